@@ -1,0 +1,44 @@
+# The README's commands. Each installs what is missing, then builds with CMake and Ninja.
+BUILD   ?= build
+RUN     := $(BUILD)/run
+JOBS    ?= $(shell nproc)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
+.PHONY: all setup configure build test prepare run bench fuzz clean
+
+all: build
+
+setup:
+	@sh tools/setup.sh
+
+$(BUILD)/build.ninja:
+	@$(MAKE) --no-print-directory setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+configure: $(BUILD)/build.ninja
+
+build: setup configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Lays out the program folder; the delivered databases are made only where none exist yet.
+prepare: build
+	sh tools/prepare.sh $(BUILD) $(RUN)
+
+run: prepare
+	cd $(RUN) && ./Pelkan
+
+bench: build
+	sh tools/bench.sh $(BUILD)
+
+# libFuzzer builds of the fuzz targets (clang); `make test` replays their seed corpora.
+fuzz: setup
+	cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELKAN_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-fuzz

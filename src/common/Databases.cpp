@@ -1,0 +1,10 @@
+#include "common/Databases.h"
+
+namespace pelkan {
+
+Databases& dbs() {
+    static Databases d;
+    return d;
+}
+
+}  // namespace pelkan

@@ -1,0 +1,2 @@
+// placeholder until this library has code
+namespace { [[maybe_unused]] int placeholder_text; }
