@@ -1,27 +1,25 @@
 #include "common/ByteText.h"
 
-#include <QStringEncoder>
+#include "platform/text/Cp932.h"
 
 namespace pelkan {
 
 namespace {
 
-// Length in UTF-16 units of the character starting at i.
-qsizetype charLength(const QString& s, qsizetype i) {
-    return (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) ? 2 : 1;
+// The character starting at i, a surrogate pair taken whole.
+char32_t charAt(const QString& s, qsizetype i, qsizetype& length) {
+    if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+        length = 2;
+        return QChar::surrogateToUcs4(s[i], s[i + 1]);
+    }
+    length = 1;
+    return s[i].unicode();
 }
 
-int widthOf(QStringView ch) {
-    if (ch.isEmpty())
-        return 0;
-    const char16_t u = ch.front().unicode();
-    if (u < 0x80 || (u >= 0xFF61 && u <= 0xFF9F))  // ASCII, half-width katakana
-        return 1;
-    QStringEncoder encoder("windows-31j");
-    const QByteArray bytes = encoder.encode(ch);
-    if (encoder.hasError())
-        return 1;
-    return bytes.size() == 1 ? 1 : 2;
+// A character the code page cannot hold would be written as "?": one byte.
+int widthOf(char32_t ch) {
+    const int w = text::charByteWidth(ch);
+    return w == 0 ? 1 : w;
 }
 
 }  // namespace
@@ -29,19 +27,20 @@ int widthOf(QStringView ch) {
 int CharByteWidth(const QString& ch) {
     if (ch.isEmpty())
         return 0;
-    return widthOf(QStringView(ch).left(charLength(ch, 0)));
+    qsizetype length = 0;
+    return widthOf(charAt(ch, 0, length));
 }
 
 QString LeftByByte(const QString& text, qint32 width) {
     qint64 total = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype n = charLength(text, i);
-        const int w = widthOf(QStringView(text).mid(i, n));
+        qsizetype length = 0;
+        const int w = widthOf(charAt(text, i, length));
         if (total + w > width)
             break;
         total += w;
-        i += n;
+        i += length;
     }
     return text.left(i);
 }
