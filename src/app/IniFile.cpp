@@ -11,7 +11,7 @@
 #include <cmath>
 #include <limits>
 
-namespace pelkan {
+namespace pelkan::app {
 
 namespace {
 
@@ -155,4 +155,4 @@ void ReadIniFile(const QString& programFolder) {
     ParseIniLines(lines, s);
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::app

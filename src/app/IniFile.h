@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-namespace pelkan {
+#include "common/SharedSettings.h"
 
-struct SharedSettings;
+namespace pelkan::app {
 
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
 // a missing file is replaced by the default file and leaves folders and codes untouched.
@@ -28,4 +28,4 @@ double ValOf(QStringView text);
 // The key line that carries the installation's master code hash (see MasterCode.h).
 inline QString MasterCodeKey() { return QStringLiteral("[MASTERCODE]"); }
 
-}  // namespace pelkan
+}  // namespace pelkan::app
