@@ -18,8 +18,8 @@ void WriteDefaultIni();
 
 // The reading itself, line by line (each line without its end), into s.
 void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s);
-// The lines of the default file for a program folder.
-QStringList DefaultIniLines(const QString& appFolder);
+// The lines of the default file.
+QStringList DefaultIniLines();
 
 // A number read as the configuration file reads one: blanks ignored, reading stops at the
 // first character that cannot continue a decimal number, no digits give 0.

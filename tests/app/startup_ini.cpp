@@ -1,6 +1,7 @@
 // The configuration file: reading its lines, the default file, and bad input.
 #include "app/IniFile.h"
 #include "common/SharedSettings.h"
+#include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ TEST(StartupIni, LinesAsTheReaderTakesThem) {
          "/srv/Kyuyo/", "/srv/Syokuin/", "/srv/Kihon/", {}},
         {"keys in any case, values keep theirs", {"[pelkan] = /Data/Mixed/"}, "/Data/Mixed/", "", "", {}},
         {"a Windows-style value: drive to the root, separators ours",
-         {"[PELKAN] = c:\\data\\"}, sep + "data" + sep, "", "", {}},
+         {"[PELKAN] = c:\\data\\"}, shell::driveRoot('c') + "data/", "", "", {}},
         {"spaces inside the brackets match no key", {"[ PELKAN ] = /x/"}, "", "", "", {}},
         {"an apostrophe after a value belongs to it", {"[KIHON] = /DB/ ' note"}, "", "", "/DB/ ' note", {}},
         {"only the first = splits", {"[KIHON] = /A=B/"}, "", "", "/A=B/", {}},
@@ -119,7 +120,7 @@ TEST(StartupIni, MissingFileIsReplacedByTheDefaultFileAndNotRead) {
     ASSERT_EQ(lines.size(), 20);
     EXPECT_EQ(lines[0], "'");
     EXPECT_EQ(lines[1], "'給与情報のデータバースのあるディレクトリを指定します。");
-    const QString folder = DefaultIniLines(dir.path() + sep)[3].mid(11);
+    const QString folder = shell::mapDrivePath("C:\\DATABASE\\");
     EXPECT_TRUE(folder.endsWith(sep + "DATABASE" + sep));
     EXPECT_EQ(lines[3], "[PELKAN] = " + folder);
     EXPECT_EQ(lines[4], "");
@@ -135,8 +136,11 @@ TEST(StartupIni, MissingFileIsReplacedByTheDefaultFileAndNotRead) {
 }
 
 TEST(StartupIni, DefaultFolderIsTheRootOfTheProgramFoldersFileSystem) {
-    const QStringList lines = DefaultIniLines(QDir::rootPath());
-    EXPECT_EQ(lines[3], "[PELKAN] = " + sep + "DATABASE" + sep);
+    shell::setDriveRoot("/");
+    EXPECT_EQ(DefaultIniLines()[3], "[PELKAN] = /DATABASE/");
+    shell::setDriveRoot("/mnt/d");
+    EXPECT_EQ(DefaultIniLines()[8], "[SYOKUIN] = /mnt/d/DATABASE/");
+    shell::setDriveRoot({});
 }
 
 TEST(StartupIni, EmptyOrGarbageFileSetsNothingAndIsNotRewritten) {
