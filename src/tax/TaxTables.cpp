@@ -1,12 +1,11 @@
 #include "tax/TaxTables.h"
 
 #include "common/Databases.h"
+#include "common/FileHelpers.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -128,9 +127,7 @@ QString nenchoPrefix(int year) {
     return {};
 }
 
-QString importFolder(const QString& programFolder) {
-    return QDir(programFolder).filePath(u".tempZei"_s);
-}
+QString importFolder(const QString& programFolder) { return JoinPath(programFolder, u".tempZei"_s); }
 
 QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -142,8 +139,7 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
             result.present.append(spec.name);
             continue;
         }
-        const QFileInfo file(QDir(folder).filePath(spec.name + u".txt"_s));
-        if (!file.isFile()) {
+        if (!ExistFile(JoinPath(folder, spec.name + u".txt"_s))) {
             result.missingFile.append(spec.name);
             continue;
         }
@@ -166,6 +162,15 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
         result.installed.append(spec.name);
     }
     return result;
+}
+
+QString installProblems(const InstallResult& result) {
+    QStringList lines;
+    if (result.failed())
+        lines << u"税表「%1」の取り込みに失敗しました。"_s.arg(result.failedTable) << result.error;
+    if (!result.missingFile.isEmpty())
+        lines << u"次の税表の取り込みファイルが見つかりません。"_s << result.missingFile;
+    return lines.join(u'\n');
 }
 
 InstallResult CreateZeihyo2013(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2013, f); }
