@@ -4,8 +4,7 @@
 #include "platform/db/JetParser.h"
 #include "platform/db/JetValue.h"
 
-#include <array>
-#include <vector>
+#include <QVarLengthArray>
 
 namespace jet {
 
@@ -127,15 +126,9 @@ private:
             }
             return {};
         }
-        std::array<QVariant, 6> small;
-        std::vector<QVariant> large;
-        QVariant* args = small.data();
-        if (n > int(small.size())) {
-            large.resize(size_t(n));
-            args = large.data();
-        }
-        for (int i = 0; i < n; ++i) args[i] = eval(*e.args[i]);
-        return f.impl(args, n);
+        QVarLengthArray<QVariant, 4> args;
+        for (int i = 0; i < n; ++i) args.append(eval(*e.args[i]));
+        return f.impl(args.data(), n);
     }
 
     const Expression::Resolver& resolve_;

@@ -57,6 +57,7 @@ QVariant fChoose(const QVariant* a, int n) {
 }
 
 QVariant fInt(const QVariant* a, int) {
+    if (isReal(a[0])) return std::floor(realOf(a[0]));
     if (null(a[0])) return {};
     Num x = toNum(a[0]);
     if (x.isInt) return x.i;

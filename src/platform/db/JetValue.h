@@ -25,6 +25,12 @@ QString errorText(int number);
 enum class Kind { Null, Int, Double, Text, Date, Blob };
 Kind kindOf(const QVariant& v);
 
+// Direct reads of the two number forms the layer itself makes (qint64 and double).
+inline bool isInt64(const QVariant& v) { return v.typeId() == QMetaType::LongLong; }
+inline bool isReal(const QVariant& v) { return v.typeId() == QMetaType::Double; }
+inline qint64 int64Of(const QVariant& v) { return *static_cast<const qint64*>(v.constData()); }
+inline double realOf(const QVariant& v) { return *static_cast<const double*>(v.constData()); }
+
 // A number as arithmetic sees it: a whole number while it stays one, else a double.
 struct Num {
     bool isInt = true;
