@@ -751,12 +751,9 @@ void Parser::parseIn(QString& path, QString& connect, bool& hasIn) {
     next();
     hasIn = true;
     path = expectString();
-    if (peek().type == Token::String) connect = next().text;
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';') == false &&
-             peek().text.contains(u';'))
-        connect = next().text;  // IN '' [Text;DATABASE=folder]
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';'))
-        connect = next().text;  // IN '' [;DATABASE=path]
+    if (peek().type == Token::String) connect = next().text;  // IN '<folder>' 'Text;HDR=YES'
+    else if (peek().type == Token::Ident && peek().bracketed && peek().text.contains(u';'))
+        connect = next().text;  // IN '' [Text;DATABASE=<folder>] or IN '' [;DATABASE=<path>]
 }
 
 TableRefPtr Parser::parseTablePrimary() {

@@ -530,7 +530,7 @@ QVariant concat(const QVariant& a, const QVariant& b) {
     if (na && nb) return {};
     QString r = na ? QString() : toText(a);
     if (!nb) r += toText(b);
-    if (r.size() > (1 << 24)) raise(ErrOutOfStringSpace);
+    if (r.size() > kMaxTextLength) raise(ErrOutOfStringSpace);
     return r;
 }
 

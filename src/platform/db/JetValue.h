@@ -19,6 +19,9 @@ enum RuntimeError : int {
     ErrUndefinedFunction = 3085,
 };
 
+// Longest text an expression may build; beyond it is "out of string space", not memory exhaustion.
+inline constexpr qsizetype kMaxTextLength = 1 << 20;
+
 QString errorText(int number);
 [[noreturn]] void raise(int number);
 

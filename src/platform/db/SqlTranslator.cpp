@@ -263,7 +263,9 @@ QString Translator::select(const Select& s, bool topLevel) {
     if (!s.orderBy.empty()) {
         QStringList o;
         for (const auto& item : s.orderBy) {
-            QString x = expr(*item.expr, Ctx::Value);
+            // A union is ordered by its result columns, which carry no table names.
+            QString x = s.unionNext && item.expr->kind == Expr::Kind::Name ? quoteIdent(item.expr->parts.last())
+                                                                             : expr(*item.expr, Ctx::Value);
             bool position = item.expr->kind == Expr::Kind::Literal && detail::kindOf(item.expr->value) == detail::Kind::Int;
             if (item.expr->kind != Expr::Kind::Name && !position) x += QStringLiteral(" COLLATE JETTEXT");
             o << x + (item.desc ? QStringLiteral(" DESC") : QString());
@@ -318,8 +320,10 @@ QString Translator::tableSql(const TableRef& t) {
     out_.sourceTables << t.name.last();
     QString alias = t.alias;
     QString sql;
-    if (t.hasIn) {
-        InTarget in = inTarget(t.inPath, t.inConnect);
+    // [Text;HDR=YES;DATABASE=<folder>].[file#txt] and [;DATABASE=<path>].[table] name the source inline.
+    bool inlineSource = t.name.size() == 2 && t.name[0].contains(u';');
+    if (t.hasIn || inlineSource) {
+        InTarget in = inlineSource ? inTarget(QString(), t.name[0]) : inTarget(t.inPath, t.inConnect);
         if (in.text) {
             TextSource src;
             src.folder = in.path;

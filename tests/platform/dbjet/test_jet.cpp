@@ -514,6 +514,17 @@ TEST_F(Fixture, QueriesAsTheScreensWriteThem) {
          "ORDER BY 家族区分.職員ID",
          {"Abe", "佐藤", "-"}, {}},
         {"PARAMETERS [月] Long; SELECT Count(*) AS n FROM 給与（月次） WHERE 計算月 = [月]", {"3"}, {4}},
+        {"SELECT 家族区分.職員ID, 基本情報.職員ID FROM 基本情報 RIGHT JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID "
+         "ORDER BY 家族区分.職員ID",
+         {"1|1", "2|2", "4|Null"}, {}},
+        {"SELECT TOP 50 PERCENT 職員ID FROM 給与マスター ORDER BY 職員ID", {"1", "2"}, {}},
+        {"SELECT 給与マスター.職員ID FROM 給与マスター UNION ALL SELECT 家族区分.職員ID FROM 家族区分 ORDER BY 給与マスター.職員ID DESC",
+         {"4", "3", "2", "2", "1", "1"}, {}},
+        {"SELECT 職員ID FROM 給与マスター AS m WHERE Exists (SELECT * FROM 家族区分 f WHERE f.職員ID = m.職員ID) ORDER BY 1",
+         {"1", "2"}, {}},
+        {"SELECT 名字 FROM 基本情報 WHERE 名字 Not Like 'a*' ORDER BY ﾌﾘｶﾞﾅ", {"佐藤", "山本"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE (職員ID = 1) Xor (本給 > 260000) ORDER BY 職員ID", {"1", "2"}, {}},
+        {"SELECT Count(*) FROM 給与（月次） GROUP BY UCase(所属名) ORDER BY 1", {"1", "3"}, {}},
     };
     for (const Q& q : queries) {
         QString text = QString::fromUtf8(q.sql);
@@ -576,6 +587,14 @@ TEST(JetTranslate, SourcesNamedByIn) {
     ASSERT_EQ(x.externalDatabases.size(), 1);
     EXPECT_EQ(x.externalDatabases[0].path, QStringLiteral("C:\\Data\\kihon.mdb"));
     EXPECT_TRUE(x.sql.contains(u'"' + x.externalDatabases[0].alias + QStringLiteral("\".\"銀行マスター\""))) << x.sql.toStdString();
+
+    auto inl = sql::translate(QStringLiteral("SELECT * FROM [Text;HDR=YES;DATABASE=/data/zei].[a#txt]"));
+    ASSERT_EQ(inl.textSources.size(), 1);
+    EXPECT_EQ(inl.textSources[0].folder, QStringLiteral("/data/zei"));
+    EXPECT_EQ(inl.textSources[0].file, QStringLiteral("a.txt"));
+    auto semi = sql::translate(QStringLiteral("SELECT * FROM t IN '' [;DATABASE=/data/kihon.mdb]"));
+    ASSERT_EQ(semi.externalDatabases.size(), 1);
+    EXPECT_EQ(semi.externalDatabases[0].path, QStringLiteral("/data/kihon.mdb"));
 
     auto into = sql::translate(QStringLiteral("SELECT * INTO 退避 FROM 給与マスター WHERE 職員ID = 1"));
     EXPECT_EQ(into.kind, sql::StatementKind::SelectInto);
@@ -664,6 +683,17 @@ TEST(JetTranslate, SyntaxErrors) {
             EXPECT_FALSE(e.text().isEmpty());
         }
     }
+}
+
+TEST(JetTranslate, TextOrderIgnoresCase) {
+    Db db;
+    db.exec(QStringLiteral("CREATE TABLE n (v TEXT COLLATE JETTEXT); INSERT INTO n VALUES ('b'), ('A'), ('ｂ'), ('Ａ'), ('a');"));
+    QStringList order;
+    for (const auto& r : db.jet(QStringLiteral("SELECT v FROM n ORDER BY v, Left(v, 1) DESC"))) order << r[0].toString();
+    EXPECT_EQ(order.mid(0, 2).join(QString()).toLower(), QStringLiteral("aa"));
+    EXPECT_EQ(order[2], QStringLiteral("b"));
+    EXPECT_EQ(order.mid(3).join(QString()).toLower(), QStringLiteral("ａｂ"));
+    EXPECT_EQ(db.jet(QStringLiteral("SELECT DISTINCT v FROM n")).size(), 4);  // a, b, ａ, ｂ
 }
 
 TEST(JetTranslate, FindFirstCriteria) {
