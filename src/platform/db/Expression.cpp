@@ -40,6 +40,8 @@ public:
         case Expr::Kind::Name: {
             QString n = e.parts.size() == 1 ? e.parts[0] : e.parts.join(u'.');
             std::optional<QVariant> v = resolve_(n);
+            // "給与マスター計算.K1" names the amount K1 all the same: a formula sees nothing else.
+            if (!v && e.parts.size() > 1) v = resolve_(e.parts.last());
             if (!v) throw JetError(ErrUnknownName, QStringLiteral("計算式の名前 '%1' が見つかりません。").arg(n));
             return *v;
         }
@@ -177,7 +179,8 @@ QString checkFormula(const QString& text, const QStringList& allowedNames) {
     try {
         Expression e = Expression::parse(text);
         for (const QString& n : e.names())
-            if (!allowedNames.contains(n, Qt::CaseInsensitive))
+            if (!allowedNames.contains(n, Qt::CaseInsensitive) &&
+                !allowedNames.contains(n.section(u'.', -1), Qt::CaseInsensitive))
                 return QStringLiteral("計算式の名前 '%1' は使えません。").arg(n);
         return QString();
     } catch (const JetError& e) {

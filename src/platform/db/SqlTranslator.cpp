@@ -450,8 +450,8 @@ void Translator::remove(const Statement& st) {
 
 }  // namespace
 
-Translated translate(const QString& jetSql) {
-    Statement st = ast::parseStatement(jetSql);
+Translated translate(const QString& jetSql, const QStringList& parameterNames) {
+    Statement st = ast::parseStatement(jetSql, parameterNames);
     Translated out;
     out.parameterCount = st.parameterCount;
     out.parameterNames = st.parameterNames;
@@ -499,42 +499,28 @@ Translated translate(const QString& jetSql) {
         out.kind = StatementKind::Delete;
         tr.remove(st);
         break;
-    case Statement::Kind::CreateTable:
-        out.kind = StatementKind::CreateTable;
+    default: {
+        // Definitions: the layer builds them itself from what the statement defines.
+        static const std::pair<Statement::Kind, StatementKind> kinds[] = {
+            {Statement::Kind::CreateTable, StatementKind::CreateTable},
+            {Statement::Kind::CreateIndex, StatementKind::CreateIndex},
+            {Statement::Kind::AddConstraint, StatementKind::CreateIndex},
+            {Statement::Kind::AlterAdd, StatementKind::AlterAddColumn},
+            {Statement::Kind::AlterColumn, StatementKind::AlterColumn},
+            {Statement::Kind::AlterDrop, StatementKind::AlterDropColumn},
+            {Statement::Kind::DropConstraint, StatementKind::DropIndex},
+            {Statement::Kind::DropIndex, StatementKind::DropIndex},
+            {Statement::Kind::DropTable, StatementKind::DropTable},
+        };
+        for (const auto& [from, to] : kinds)
+            if (from == st.kind) out.kind = to;
         out.targetTable = st.target.last();
-        out.table = st.table;
+        if (out.kind == StatementKind::CreateTable) out.table = st.table;
+        if (out.kind == StatementKind::CreateIndex) out.index = st.index;
+        if (out.kind == StatementKind::AlterAddColumn || out.kind == StatementKind::AlterColumn) out.field = st.field;
+        if (out.kind == StatementKind::AlterDropColumn || out.kind == StatementKind::DropIndex) out.fieldName = st.name;
         break;
-    case Statement::Kind::CreateIndex:
-    case Statement::Kind::AddConstraint:
-        out.kind = StatementKind::CreateIndex;
-        out.targetTable = st.target.last();
-        out.index = st.index;
-        break;
-    case Statement::Kind::AlterAdd:
-        out.kind = StatementKind::AlterAddColumn;
-        out.targetTable = st.target.last();
-        out.field = st.field;
-        break;
-    case Statement::Kind::AlterColumn:
-        out.kind = StatementKind::AlterColumn;
-        out.targetTable = st.target.last();
-        out.field = st.field;
-        break;
-    case Statement::Kind::AlterDrop:
-        out.kind = StatementKind::AlterDropColumn;
-        out.targetTable = st.target.last();
-        out.fieldName = st.name;
-        break;
-    case Statement::Kind::DropConstraint:
-    case Statement::Kind::DropIndex:
-        out.kind = StatementKind::DropIndex;
-        out.targetTable = st.target.last();
-        out.fieldName = st.name;
-        break;
-    case Statement::Kind::DropTable:
-        out.kind = StatementKind::DropTable;
-        out.targetTable = st.target.last();
-        break;
+    }
     }
     return out;
 }

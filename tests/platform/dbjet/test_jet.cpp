@@ -578,23 +578,33 @@ TEST(JetTranslate, SourcesNamedByIn) {
     EXPECT_EQ(t.textSources[0].file, QStringLiteral("2016給与甲欄税率表.txt"));
     EXPECT_TRUE(t.sql.contains(u'"' + t.textSources[0].alias + u'"')) << t.sql.toStdString();
 
-    auto h = sql::translate(QStringLiteral("SELECT * FROM [data#txt] IN 'C:\\it''s' 'Text;HDR=YES'"));
-    ASSERT_EQ(h.textSources.size(), 1);
-    EXPECT_EQ(h.textSources[0].file, QStringLiteral("data.txt"));
-    EXPECT_EQ(h.textSources[0].folder, QStringLiteral("C:\\it's"));
-
-    auto x = sql::translate(QStringLiteral("SELECT 銀行名 FROM 銀行マスター IN 'C:\\Data\\kihon.mdb' WHERE 銀行ID = 1"));
-    ASSERT_EQ(x.externalDatabases.size(), 1);
-    EXPECT_EQ(x.externalDatabases[0].path, QStringLiteral("C:\\Data\\kihon.mdb"));
-    EXPECT_TRUE(x.sql.contains(u'"' + x.externalDatabases[0].alias + QStringLiteral("\".\"銀行マスター\""))) << x.sql.toStdString();
-
-    auto inl = sql::translate(QStringLiteral("SELECT * FROM [Text;HDR=YES;DATABASE=/data/zei].[a#txt]"));
-    ASSERT_EQ(inl.textSources.size(), 1);
-    EXPECT_EQ(inl.textSources[0].folder, QStringLiteral("/data/zei"));
-    EXPECT_EQ(inl.textSources[0].file, QStringLiteral("a.txt"));
-    auto semi = sql::translate(QStringLiteral("SELECT * FROM t IN '' [;DATABASE=/data/kihon.mdb]"));
-    ASSERT_EQ(semi.externalDatabases.size(), 1);
-    EXPECT_EQ(semi.externalDatabases[0].path, QStringLiteral("/data/kihon.mdb"));
+    struct Source {
+        const char* sql;
+        bool text;
+        const char* where;  // folder of a text file, path of a database
+        const char* file;
+    };
+    const Source sources[] = {
+        {"SELECT * FROM [data#txt] IN 'C:\\it''s' 'Text;HDR=YES'", true, "C:\\it's", "data.txt"},
+        {"SELECT * FROM [Text;HDR=YES;DATABASE=/data/zei].[a#txt]", true, "/data/zei", "a.txt"},
+        {"SELECT 銀行名 FROM 銀行マスター IN 'C:\\Data\\kihon.mdb' WHERE 銀行ID = 1", false, "C:\\Data\\kihon.mdb", "銀行マスター"},
+        {"SELECT * FROM t IN '' [;DATABASE=/data/kihon.mdb]", false, "/data/kihon.mdb", "t"},
+    };
+    for (const Source& src : sources) {
+        auto r = sql::translate(QString::fromUtf8(src.sql));
+        QString where = QString::fromUtf8(src.where), file = QString::fromUtf8(src.file);
+        if (src.text) {
+            ASSERT_EQ(r.textSources.size(), 1) << src.sql;
+            EXPECT_EQ(r.textSources[0].folder, where);
+            EXPECT_EQ(r.textSources[0].file, file);
+            EXPECT_TRUE(r.sql.contains(u'"' + r.textSources[0].alias + u'"')) << r.sql.toStdString();
+        } else {
+            ASSERT_EQ(r.externalDatabases.size(), 1) << src.sql;
+            EXPECT_EQ(r.externalDatabases[0].path, where);
+            EXPECT_TRUE(r.sql.contains(u'"' + r.externalDatabases[0].alias + QStringLiteral("\".\"") + file + u'"'))
+                << r.sql.toStdString();
+        }
+    }
 
     auto into = sql::translate(QStringLiteral("SELECT * INTO 退避 FROM 給与マスター WHERE 職員ID = 1"));
     EXPECT_EQ(into.kind, sql::StatementKind::SelectInto);
@@ -683,6 +693,17 @@ TEST(JetTranslate, SyntaxErrors) {
             EXPECT_FALSE(e.text().isEmpty());
         }
     }
+}
+
+TEST(JetTranslate, ParametersInBindingOrder) {
+    auto declared = sql::translate(QStringLiteral("PARAMETERS [b] Text, [a] Long; SELECT * FROM t WHERE x = [a] AND y = [b] AND z = ?"));
+    EXPECT_EQ(declared.parameterCount, 3);
+    EXPECT_EQ(declared.parameterNames, (QStringList{QStringLiteral("b"), QStringLiteral("a"), QString()}));
+    EXPECT_TRUE(declared.sql.contains(QStringLiteral("\"x\" = ?2"))) << declared.sql.toStdString();
+    auto named = sql::translate(QStringLiteral("SELECT * FROM t WHERE y = [kana] OR x = [月] OR z = [Kana]"),
+                                {QStringLiteral("月"), QStringLiteral("kana")});
+    EXPECT_EQ(named.parameterNames, (QStringList{QStringLiteral("kana"), QStringLiteral("月")}));
+    EXPECT_TRUE(named.sql.contains(QStringLiteral("\"z\" = ?1"))) << named.sql.toStdString();
 }
 
 TEST(JetTranslate, TextOrderIgnoresCase) {
