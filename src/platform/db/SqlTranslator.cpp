@@ -222,6 +222,48 @@ QString Translator::call(const Expr& e, Ctx ctx) {
     return QStringLiteral("jet_") + n.toLower() + u'(' + args.join(QStringLiteral(", ")) + u')';
 }
 
+// The base table a change over joins aims at, with the name it carries in the FROM clause.
+struct BaseTable {
+    const TableRef* ref = nullptr;
+    QString refName;  // alias or table name
+};
+
+void collectTables(const TableRef& t, QList<BaseTable>& out) {
+    if (t.kind == TableRef::Kind::Join) {
+        collectTables(*t.left, out);
+        collectTables(*t.right, out);
+    } else if (t.kind == TableRef::Kind::Table) {
+        out << BaseTable{&t, t.alias.isEmpty() ? t.name.last() : t.alias};
+    }
+}
+
+// The one table whose fields a DISTINCTROW select over joins shows, or nullptr.
+const TableRef* distinctRowTable(const Select& s) {
+    if (!s.distinctRow || s.from.size() != 1 || s.from[0]->kind != TableRef::Kind::Join || !s.groupBy.empty() || s.having)
+        return nullptr;
+    QString owner;
+    auto ownedBy = [&](const Expr& e) {
+        if ((e.kind != Expr::Kind::Name && e.kind != Expr::Kind::Star) || e.parts.size() < (e.kind == Expr::Kind::Star ? 1 : 2))
+            return false;
+        QString q = e.kind == Expr::Kind::Star ? e.parts.last() : e.parts[e.parts.size() - 2];
+        if (owner.isEmpty()) owner = q;
+        return owner.compare(q, Qt::CaseInsensitive) == 0;
+    };
+    for (const auto& item : s.items)
+        if (!ownedBy(*item.expr)) return nullptr;
+    for (const auto& o : s.orderBy)
+        if (!ownedBy(*o.expr)) return nullptr;
+    QList<BaseTable> tables;
+    collectTables(*s.from[0], tables);
+    const TableRef* found = nullptr;
+    for (const auto& b : tables)
+        if (b.refName.compare(owner, Qt::CaseInsensitive) == 0) {
+            if (found) return nullptr;
+            found = b.ref;
+        }
+    return found;
+}
+
 QString Translator::selectItems(const Select& s, bool topLevel) {
     QStringList items;
     for (const auto& item : s.items) {
@@ -248,8 +290,18 @@ QString Translator::select(const Select& s, bool topLevel) {
         if (part->distinct) one += QStringLiteral("DISTINCT ");
         if (topLevel && part == &s) out_.distinctRow = part->distinctRow;
         one += selectItems(*part, topLevel && part == &s);
-        if (!part->from.empty()) one += QStringLiteral(" FROM ") + fromList(part->from);
-        if (part->where) one += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+        if (const TableRef* only = part == &s && !s.unionNext ? distinctRowTable(s) : nullptr) {
+            // DISTINCTROW over a join showing one table's fields gives each of its rows once.
+            QString name = quoteIdent(only->alias.isEmpty() ? only->name.last() : only->alias);
+            QString inner = QStringLiteral("SELECT ") + name + QStringLiteral(".rowid FROM ") + fromList(part->from);
+            if (part->where) inner += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+            one += QStringLiteral(" FROM ") + tableSql(*only) + QStringLiteral(" WHERE ") + name + QStringLiteral(".rowid IN (") +
+                   inner + u')';
+            out_.sourceTables.removeLast();
+        } else {
+            if (!part->from.empty()) one += QStringLiteral(" FROM ") + fromList(part->from);
+            if (part->where) one += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+        }
         if (!part->groupBy.empty()) {
             QStringList g;
             for (const auto& x : part->groupBy)
@@ -352,21 +404,6 @@ QString Translator::targetTable(const QStringList& name, bool hasIn, const QStri
     }
     if (name.size() > 1) out_.targetSchema = name[name.size() - 2];
     return qualified(name);
-}
-
-// The base table a change over joins aims at, with the name it carries in the FROM clause.
-struct BaseTable {
-    const TableRef* ref = nullptr;
-    QString refName;  // alias or table name
-};
-
-void collectTables(const TableRef& t, QList<BaseTable>& out) {
-    if (t.kind == TableRef::Kind::Join) {
-        collectTables(*t.left, out);
-        collectTables(*t.right, out);
-    } else if (t.kind == TableRef::Kind::Table) {
-        out << BaseTable{&t, t.alias.isEmpty() ? t.name.last() : t.alias};
-    }
 }
 
 BaseTable pickTarget(const std::vector<ast::TableRefPtr>& from, const QString& qualifier) {

@@ -517,6 +517,9 @@ TEST_F(Fixture, QueriesAsTheScreensWriteThem) {
         {"SELECT 家族区分.職員ID, 基本情報.職員ID FROM 基本情報 RIGHT JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID "
          "ORDER BY 家族区分.職員ID",
          {"1|1", "2|2", "4|Null"}, {}},
+        {"SELECT DISTINCTROW 給与マスター.* FROM 給与マスター INNER JOIN 給与（月次） ON 給与マスター.職員ID = 給与（月次）.職員ID "
+         "WHERE 給与（月次）.課税対象額 > 0 ORDER BY 給与マスター.職員ID",
+         {"1|4|200000", "2|5|300000", "3|4|250000"}, {}},
         {"SELECT TOP 50 PERCENT 職員ID FROM 給与マスター ORDER BY 職員ID", {"1", "2"}, {}},
         {"SELECT 給与マスター.職員ID FROM 給与マスター UNION ALL SELECT 家族区分.職員ID FROM 家族区分 ORDER BY 給与マスター.職員ID DESC",
          {"4", "3", "2", "2", "1", "1"}, {}},
