@@ -1,11 +1,11 @@
 #include "tax/TaxTables.h"
 
 #include "common/Databases.h"
+#include "common/FileHelpers.h"
+#include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -127,30 +127,19 @@ QString nenchoPrefix(int year) {
     return {};
 }
 
-QString importFolder(const QString& programFolder) {
-    return QDir(programFolder).filePath(u".tempZei"_s);
-}
+QString importFolder(const QString& programFolder) { return JoinPath(programFolder, u".tempZei"_s); }
 
 QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
-
-bool taxTableExists(jet::Database& db, const QString& name) {
-    // The catalog lists tables and saved queries alike; either kind counts as the table.
-    if (db.hasTable(name))
-        return true;
-    const QStringList names = db.tableNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
 
 InstallResult installWithholdingSet(jet::Database& db, int year, const QString& programFolder) {
     InstallResult result;
     const QString folder = importFolder(programFolder);
     for (const TableSpec& spec : withholdingSet(year)) {
-        if (taxTableExists(db, spec.name)) {
+        if (ExistTable(db, spec.name)) {
             result.present.append(spec.name);
             continue;
         }
-        const QFileInfo file(QDir(folder).filePath(spec.name + u".txt"_s));
-        if (!file.isFile()) {
+        if (!ExistFile(JoinPath(folder, spec.name + u".txt"_s))) {
             result.missingFile.append(spec.name);
             continue;
         }
@@ -173,6 +162,15 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
         result.installed.append(spec.name);
     }
     return result;
+}
+
+QString installProblems(const InstallResult& result) {
+    QStringList lines;
+    if (result.failed())
+        lines << u"税表「%1」の取り込みに失敗しました。"_s.arg(result.failedTable) << result.error;
+    if (!result.missingFile.isEmpty())
+        lines << u"次の税表の取り込みファイルが見つかりません。"_s << result.missingFile;
+    return lines.join(u'\n');
 }
 
 InstallResult CreateZeihyo2013(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2013, f); }
@@ -249,7 +247,7 @@ QStringList installNenchoTables(jet::Database& db, int year) {
     };
     QStringList created;
     for (const auto& t : tables) {
-        if (taxTableExists(db, t.spec.name))
+        if (ExistTable(db, t.spec.name))
             continue;
         runAtomically(db, nenchoStatements(t.spec, t.rows));
         created.append(t.spec.name);

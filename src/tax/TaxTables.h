@@ -65,6 +65,10 @@ struct InstallResult {
     bool complete() const { return missingFile.isEmpty() && !failed(); }
 };
 
+// What went wrong in a run, for the user: the failed import with the engine's text, and the
+// tables whose import file is missing; empty when every table exists.
+QString installProblems(const InstallResult& result);
+
 // The folder of the import files: <program folder>/.tempZei.
 QString importFolder(const QString& programFolder);
 // The running program's folder, as the platform reports it.
@@ -106,8 +110,5 @@ struct NenchoBuiltinRow {
 };
 QList<NenchoBuiltinRow> nenchoKojogoRows(int year);
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year);
-
-// True when the database has an object (table or saved query) of exactly that name.
-bool taxTableExists(jet::Database& db, const QString& name);
 
 }  // namespace pelkan::tax
