@@ -1,14 +1,18 @@
 #include "app/MDIFormTop.h"
 
 #include "common/Databases.h"
+#include "common/FormHelpers.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,16 +25,13 @@ MDIFormTop*& frame() {
     return f;
 }
 
-constexpr int px(int twips) { return twips / 15; }
-
+// A heading line: blue, centred, 96 twips left of the band's edge; its width is the screen's.
 QLabel* headingLabel(QWidget* band, int topTwips, int heightTwips) {
     auto* l = new QLabel(band);
     l->setAlignment(Qt::AlignCenter);
-    l->setFont(QFont(QStringLiteral("ＭＳ 明朝"), 12));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    l->setPalette(p);
-    l->setGeometry(-px(96), px(topTwips), 0, px(heightTwips));
+    l->setFont(ui::vbFont(QStringLiteral("ＭＳ 明朝"), 12));
+    ui::setForeColor(l, 0xFF0000);
+    ui::placeTwips(l, -96, topTwips, 0, heightTwips);
     return l;
 }
 
@@ -64,7 +65,7 @@ MDIFormTop::MDIFormTop() {
     layout->setSpacing(0);
     PictureLabel = new QWidget(central);
     PictureLabel->setObjectName(QStringLiteral("PictureLabel"));
-    PictureLabel->setFixedHeight(px(588));
+    PictureLabel->setFixedHeight(ui::twipsToPixels(588));
     Title = headingLabel(PictureLabel, 0, 228);
     Title->setObjectName(QStringLiteral("Title"));
     Title1 = headingLabel(PictureLabel, 288, 300);
@@ -75,10 +76,13 @@ MDIFormTop::MDIFormTop() {
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
     SetHeadingListener([this] { showHeadings(); });
+    // Centring reads the band's height; reading it brings the frame up.
+    SetTitleBandHeightSource([] { return ui::pixelsToTwips(MDIFormTop::instance().PictureLabel->height()); });
 }
 
 MDIFormTop::~MDIFormTop() {
     SetHeadingListener({});
+    SetTitleBandHeightSource({});
     if (frame() == this)
         frame() = nullptr;
 }
@@ -88,10 +92,8 @@ MDIFormTop& MDIFormTop::instance() {
         frame() = new MDIFormTop;
         // The frame opens with empty heading lines; the settings load fills them.
         if (dbs().DbKyuyo.isOpen()) {
-            if (const auto warning = EnsureKeisanTukiColumn(dbs().DbKyuyo)) {
-                QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), *warning, QMessageBox::Ok);
-                box.exec();
-            }
+            if (const auto warning = EnsureKeisanTukiColumn(dbs().DbKyuyo))
+                ui::MsgBox(*warning, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation);
         }
         frame()->showMaximized();
     }
@@ -121,14 +123,5 @@ void MDIFormTop::showHeadings() {
     Title1->resize(width, Title1->height());
 }
 
-void CenterChild(QWidget* window) {
-    QWidget* w = window->parentWidget() && qobject_cast<QMdiSubWindow*>(window->parentWidget())
-                     ? window->parentWidget() : window;
-    QWidget* area = w->parentWidget();
-    if (!area)
-        return;
-    const QSize space = area->size();
-    w->move(std::max(0, (space.width() - w->width()) / 2), std::max(0, (space.height() - w->height()) / 2));
-}
 
 }  // namespace pelkan::app

@@ -44,7 +44,4 @@ private:
 // warning text when the table is missing or the column cannot be added.
 std::optional<QString> EnsureKeisanTukiColumn(jet::Database& db);
 
-// Places a child window of the frame in the middle of the frame's child area.
-void CenterChild(QWidget* window);
-
 }  // namespace pelkan::app

@@ -1,6 +1,9 @@
 #include "app/ProgressWindows.h"
 
 #include "app/MDIFormTop.h"
+#include "common/FormHelpers.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,19 +15,15 @@ namespace pelkan::app {
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 
 QLabel* messageLabel(QWidget* parent, const char* name, int left, int top, int width, int height, bool framed) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
-    l->setGeometry(px(left), px(top), px(width), px(height));
+    ui::placeTwips(l, left, top, width, height);
     if (framed) {
-        l->setAutoFillBackground(true);
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, QColor(255, 255, 192));
-        l->setPalette(p);
+        ui::setBackColor(l, 0xC0FFFF);  // light yellow
         l->setFrameShape(QFrame::Box);
         l->setLineWidth(1);
     }
@@ -39,7 +38,7 @@ W* load(QPointer<W>& slot, W* w, Qt::WindowFlags extra) {
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | extra);
     sub->setFixedSize(sub->sizeHint());
     sub->show();
-    CenterChild(w);
+    CenterForm(w);
     return w;
 }
 
@@ -69,7 +68,7 @@ void closeWindow(QWidget* w) {
 FrmMessage::FrmMessage() {
     setObjectName(QStringLiteral("FrmMessage"));
     setWindowTitle(QStringLiteral("メッセージダイアログ"));
-    setFixedSize(px(6360), px(1860));
+    setFixedSize(ui::twipsToPixels(6360), ui::twipsToPixels(1860));
     LblMsg = messageLabel(this, "LblMsg", 288, 288, 5868, 876, false);
     LblMsg1 = messageLabel(this, "LblMsg1", 192, 1248, 5964, 492, true);
     LblMsg1->hide();
@@ -98,13 +97,13 @@ void FrmMessage::unload() { closeWindow(messageSlot().data()); }
 formAbout::formAbout() {
     setObjectName(QStringLiteral("formAbout"));
     setWindowTitle(QStringLiteral("メッセージ"));
-    setFixedSize(px(5730), px(2205));
+    setFixedSize(ui::twipsToPixels(5730), ui::twipsToPixels(2205));
     LabelMsg = messageLabel(this, "LabelMsg", 525, 525, 4635, 750, true);
     for (int i = 0; i < 2; ++i) {
         Line1[i] = new QFrame(this);
         Line1[i]->setObjectName(QStringLiteral("Line1_%1").arg(i));
         Line1[i]->setFrameShape(QFrame::HLine);
-        Line1[i]->setGeometry(px(240), px(i == 0 ? 300 : 1500), px(5250), 2);
+        ui::placeTwips(Line1[i], 240, i == 0 ? 300 : 1500, 5250, 30);
     }
 }
 

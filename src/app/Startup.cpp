@@ -11,10 +11,9 @@
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Cp932.h"
+#include "platform/ui/SingleInstance.h"
 
 #include <QCoreApplication>
-#include <QLockFile>
-#include <QStandardPaths>
 
 namespace pelkan::app {
 
@@ -89,9 +88,8 @@ void LoadSettingsAndUpgrade() {
 
 StartOutcome Main(const QString& programFolder) {
     // One instance only: the lock lives as long as the process.
-    static QLockFile lock(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/Pelkan.lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0))
+    static ui::SingleInstanceLock lock;
+    if (!lock.tryLock())
         return StartOutcome::AlreadyRunning;
 
     DatetimeObj();

@@ -2,9 +2,13 @@
 
 #include "app/MDIFormTop.h"
 #include "app/Password.h"
+#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -14,48 +18,39 @@
 
 namespace pelkan::app {
 
-namespace {
-constexpr int px(int twips) { return twips / 15; }
-}  // namespace
-
 frmStart::frmStart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmStart"));
     setWindowTitle(QString());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(192, 255, 255));
-    setPalette(pal);
-    setFixedSize(px(5400), px(2700));
+    ui::setBackColor(this, 0xFFFFC0);  // light cyan
+    setFixedSize(ui::twipsToPixels(5400), ui::twipsToPixels(2700));
 
     // Tab order follows creation: the code box, 実行, the labels, ｷｬﾝｾﾙ.
     PassWord = new QLineEdit(this);
     PassWord->setObjectName(QStringLiteral("PassWord"));
     PassWord->setEchoMode(QLineEdit::Password);
     PassWord->setMaxLength(4);
-    PassWord->setAttribute(Qt::WA_InputMethodEnabled, false);  // no kana-kanji conversion
-    PassWord->setGeometry(px(1800), px(1560), px(1800), px(360));
+    CloseIme(PassWord);  // no kana-kanji conversion in the code box
+    ui::placeTwips(PassWord, 1800, 1560, 1800, 360);
 
     cmdOK = new QPushButton(QStringLiteral("実行"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdOK->setGeometry(px(1200), px(2100), px(1320), px(420));
+    ui::placeTwips(cmdOK, 1200, 2100, 1320, 420);
 
     Label2 = new QLabel(ProductName(), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    QFont big = Label2->font();
-    big.setPointSize(24);
-    Label2->setFont(big);
+    Label2->setFont(ui::vbFont(QStringLiteral("ＭＳ ゴシック"), 24));
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setGeometry(px(240), px(120), px(4920), px(720));
+    ui::placeTwips(Label2, 240, 120, 4920, 720);
 
     Label4 = new QLabel(QStringLiteral("４桁のパスワードを入力してください。"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setGeometry(px(240), px(960), px(4920), px(360));
+    ui::placeTwips(Label4, 240, 960, 4920, 360);
 
     Cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     Cancel->setObjectName(QStringLiteral("Cancel"));
-    Cancel->setGeometry(px(2880), px(2100), px(1320), px(420));
+    ui::placeTwips(Cancel, 2880, 2100, 1320, 420);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmStart::cmdOK_Click);
     connect(PassWord, &QLineEdit::returnPressed, this, &frmStart::cmdOK_Click);
@@ -72,7 +67,7 @@ frmStart* frmStart::showInFrame() {
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->adjustSize();
     sub->show();
-    CenterChild(w);
+    CenterForm(w);
     w->PassWord->setFocus();
     return w;
 }
