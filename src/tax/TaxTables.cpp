@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -91,6 +92,21 @@ void runAtomically(jet::Database& db, const QStringList& statements) {
     tx.commit();
 }
 
+// Whether the database holds an object of exactly that name: a table, or a saved query (a view),
+// which the catalog lists alike; either counts as the table.
+bool objectExists(jet::Database& db, const QString& name) {
+    if (ExistTable(db, name))
+        return true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW)
+        found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == name;
+    sqlite3_finalize(st);
+    return found;
+}
+
 }  // namespace
 
 QList<TableSpec> withholdingSet(int year) {
@@ -135,7 +151,7 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
     InstallResult result;
     const QString folder = importFolder(programFolder);
     for (const TableSpec& spec : withholdingSet(year)) {
-        if (ExistTable(db, spec.name)) {
+        if (objectExists(db, spec.name)) {
             result.present.append(spec.name);
             continue;
         }
@@ -247,7 +263,7 @@ QStringList installNenchoTables(jet::Database& db, int year) {
     };
     QStringList created;
     for (const auto& t : tables) {
-        if (ExistTable(db, t.spec.name))
+        if (objectExists(db, t.spec.name))
             continue;
         runAtomically(db, nenchoStatements(t.spec, t.rows));
         created.append(t.spec.name);

@@ -138,8 +138,9 @@ TEST_F(TaxDb, WithholdingInstallerCases) {
         EXPECT_EQ(r.failed(), !r.error.isEmpty());
         EXPECT_EQ(r.complete(), c.missingFile.isEmpty() && c.failed.isEmpty());
         EXPECT_EQ(installProblems(r).isEmpty(), r.complete());
-        if (r.failed())
+        if (r.failed()) {
             EXPECT_TRUE(installProblems(r).contains(r.failedTable));
+        }
         for (const QString& t : r.installed) {
             EXPECT_TRUE(pelkan::ExistTable(db, t)) << t.toStdString();
             EXPECT_TRUE(hasIdIndex(db, t, u"IDX_"_s + t)) << t.toStdString();
