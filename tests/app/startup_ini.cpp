@@ -31,7 +31,7 @@ struct IniCase {
     const char* name;
     QStringList lines;
     QString pelkan, syokuin, kihon;
-    std::vector<Slot> slots;  // slots to check; every other slot must be unusable
+    std::vector<Slot> codeSlots;  // slots to check; every other slot must be unusable
 };
 
 const QString sep = QDir::separator();
@@ -78,7 +78,7 @@ TEST(StartupIni, LinesAsTheReaderTakesThem) {
         EXPECT_EQ(s.SyokuinDbFolder, c.syokuin);
         EXPECT_EQ(s.KihonDbFolder, c.kihon);
         std::vector<bool> checked(PassSlotCount, false);
-        for (const Slot& sl : c.slots) {
+        for (const Slot& sl : c.codeSlots) {
             checked[sl.index] = true;
             EXPECT_EQ(s.PassSlotUsable[sl.index], sl.usable) << "slot " << sl.index;
             if (sl.usable) {
@@ -87,7 +87,9 @@ TEST(StartupIni, LinesAsTheReaderTakesThem) {
             }
         }
         for (int i = 0; i < PassSlotCount; ++i)
-            if (!checked[i]) EXPECT_FALSE(s.PassSlotUsable[i]) << "slot " << i;
+            if (!checked[i]) {
+                EXPECT_FALSE(s.PassSlotUsable[i]) << "slot " << i;
+            }
     }
 }
 

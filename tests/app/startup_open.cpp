@@ -7,7 +7,10 @@
 #include "app/frmStart.h"
 #include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
+#if __has_include("mkdb/MakeDatabases.h")
 #include "mkdb/MakeDatabases.h"
+#define HAVE_MKDB 1
+#endif
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
@@ -30,6 +33,12 @@ using namespace startup_test;
 
 namespace {
 
+// A box that no case expects fails the test instead of waiting for a hand.
+int unexpectedBox(const ui::MsgBoxRequest& r) {
+    ADD_FAILURE() << "unexpected message box: " << r.text.toStdString();
+    return ui::buttonAnswers(r.buttons).first();
+}
+
 // Collects the boxes that would have been shown, answering each with its first button.
 struct Boxes {
     QList<ui::MsgBoxRequest> shown;
@@ -39,7 +48,7 @@ struct Boxes {
             return ui::buttonAnswers(r.buttons).first();
         });
     }
-    ~Boxes() { ui::setMsgBoxHook({}); }
+    ~Boxes() { ui::setMsgBoxHook(unexpectedBox); }
 };
 
 void writeIni(const QString& folder, const QStringList& lines) {
@@ -53,8 +62,10 @@ protected:
     void SetUp() override {
         sharedSettings() = SharedSettings{};
         dbs().workspace.close();
+        ui::setMsgBoxHook(unexpectedBox);
     }
     void TearDown() override {
+        ui::setMsgBoxHook({});
         MDIFormTop::unload();
         dbs().RsWork.close();
         dbs().workspace.close();
@@ -147,6 +158,7 @@ TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {
     EXPECT_TRUE(message->startsWith("給与データベースファイルが見つかりませんでした。\r\n"));
 }
 
+#ifdef HAVE_MKDB
 TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
     makeDeliveredDatabases(dir.path(), 202503);
     const QString folder = dir.path() + "/";
@@ -160,7 +172,9 @@ TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
     EXPECT_EQ(sharedSettings().Title1, "［令和０７年０３月処理分］");
     EXPECT_EQ(sharedSettings().Title, "テスト商会\u3000\u3000ハルモ");
 }
+#endif
 
+#ifdef HAVE_MKDB
 TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
     makeDeliveredDatabases(dir.path(), 202503);
     const QString folder = dir.path() + "/";
@@ -171,6 +185,7 @@ TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 0);
     EXPECT_EQ(sharedSettings().MeisaiSu, 20);
 }
+#endif
 
 TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
     FormRegistry::add("frmMenu", [](QWidget* parent) {
@@ -253,6 +268,7 @@ TEST_F(StartupRoad, FrameAddsTheKeisanTukiColumnOnceAndWarnsWithoutTheTable) {
 TEST_F(StartupRoad, FrameShowsTheHeadingsAcrossTheScreen) {
     PayrollFixture fx;
     fx.settings({jigyosyoRow()});
+    makeTable(fx.db(), "印刷用源泉徴収簿", {col("計算月", jet::FieldType::Integer)}, {});
     MDIFormTop& f = MDIFormTop::instance();
     EXPECT_EQ(f.windowTitle(), "ハルモ");
     EXPECT_TRUE(f.Title->text().isEmpty());

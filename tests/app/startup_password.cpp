@@ -74,7 +74,7 @@ TEST(StartupPassword, MasterCodeFormIsSaltedAndNeverTheCode) {
     EXPECT_TRUE(MatchesMasterCode(a, 4321));
     EXPECT_TRUE(MatchesMasterCode(a.toUpper(), 4321));  // the file's keys are upper-cased at times
     EXPECT_FALSE(MatchesMasterCode(a, 4320));
-    for (const QString bad : {QString(), QStringLiteral("4321"), QStringLiteral("pbkdf2-sha256$0$00$00"),
+    for (const QString& bad : {QString(), QStringLiteral("4321"), QStringLiteral("pbkdf2-sha256$0$00$00"),
                               QStringLiteral("md5$1$aa$bb"), a.left(a.size() - 2)})
         EXPECT_FALSE(MatchesMasterCode(bad, 4321)) << bad.toStdString();
 }

@@ -109,7 +109,7 @@ TEST_F(StartupSettings, GuardsStopTheLoadingWhereThePartSays) {
         const char* name;
         QVariantMap changes;
         bool headNameLoaded;   // Title, name, telephone, SiyouBango
-        bool monthLoaded;      // SyoriDate, Title1 and everything after
+        bool laterLoaded;      // the settings after the processing month
     };
     const std::vector<Case> cases = {
         {"name of spaces only", {{"事業所名", "   "}}, false, false},
@@ -117,7 +117,8 @@ TEST_F(StartupSettings, GuardsStopTheLoadingWhereThePartSays) {
         {"month 13", {{"現在月", 13}}, true, false},
         {"month 0", {{"現在月", 0}}, true, false},
         {"Null year", {{"現在年度", QVariant()}}, true, false},
-        {"Null month: the guard cannot answer, the date cannot form", {{"現在月", QVariant()}}, true, false},
+        // The guard cannot answer, so the loading goes on; the date cannot form.
+        {"Null month", {{"現在月", QVariant()}}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +131,8 @@ TEST_F(StartupSettings, GuardsStopTheLoadingWhereThePartSays) {
         EXPECT_EQ(s.SiyouBango, c.headNameLoaded ? 200 : 111);
         EXPECT_EQ(s.Title1, "前の処理月");
         EXPECT_EQ(s.SyoriDate, QDate(2001, 2, 1));
-        EXPECT_EQ(s.KyuyoSikyuNiti, 9);
-        EXPECT_EQ(s.SyahoKojinRitu, 7);
+        EXPECT_EQ(s.KyuyoSikyuNiti, c.laterLoaded ? 25 : 9);
+        EXPECT_EQ(s.SyahoKojinRitu, c.laterLoaded ? 4100 : 7);
     }
 }
 
