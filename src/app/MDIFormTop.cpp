@@ -95,6 +95,9 @@ MDIFormTop& MDIFormTop::instance() {
             if (const auto warning = EnsureKeisanTukiColumn(dbs().DbKyuyo))
                 ui::MsgBox(*warning, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation);
         }
+        // Maximized; the geometry also holds where no window manager maximizes.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            frame()->setGeometry(screen->availableGeometry());
         frame()->showMaximized();
     }
     return *frame();

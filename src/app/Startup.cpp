@@ -98,9 +98,11 @@ StartOutcome Main(const QString& programFolder) {
         return StartOutcome::Failed;
     }
 
-    // Shown now, answered once the start-up has returned to the event loop.
+    // Shown now and drawn, but answered only once the start-up has returned to the event loop:
+    // clicks and keys wait until the settings are loaded and the databases upgraded.
     frmStart* start = frmStart::showInFrame();
     QObject::connect(start, &frmStart::cancelled, [] { EndProgram(0); });
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     try {
         LoadSettingsAndUpgrade();
