@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Convert.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlShape.h"
@@ -288,20 +289,27 @@ void RecordsetImpl::writeInsert() {
     row.keys = QVector<qint64>(l.bases.size(), kNoKey);
     for (int b : touched) {
         const RecordsetLayout::Base& base = l.bases[b];
-        QStringList cols, marks;
-        QList<int> bound;
-        for (int c : base.columns) {
-            if (!dirty[c] || bound.contains(c)) continue;
-            cols << quoteId(l.columns[c].baseColumn);
-            marks << QStringLiteral("?");
-            bound << c;
+        // The statement for this set of assigned fields, made once.
+        QByteArray key(1, char(b));
+        for (int c : base.columns) key += dirty[c] ? '1' : '0';
+        auto it = insertSql.find(key);
+        if (it == insertSql.end()) {
+            InsertSql made;
+            QStringList cols, marks;
+            for (int c : base.columns) {
+                if (!dirty[c] || made.bound.contains(c)) continue;
+                cols << quoteId(l.columns[c].baseColumn);
+                marks << QStringLiteral("?");
+                made.bound << c;
+            }
+            const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
+            made.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
+                                      : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                                            cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+            it = insertSql.insert(key, made);
         }
-        const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
-                                           : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
-                                                 cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') +
-                                                 u')';
-        StatementCache::Use st(d.cache, sql);
+        const QList<int>& bound = it->bound;
+        StatementCache::Use st(d.cache, it->sql);
         for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
         st.step();
         row.keys[b] = sqlite3_last_insert_rowid(d.db);
@@ -366,7 +374,7 @@ void RecordsetImpl::writeEdit() {
         for (int o = 0; o < l.columns.size(); ++o)
             if (l.columns[o].base == l.columns[c].base && l.columns[o].base >= 0 &&
                 l.columns[o].baseColumn.compare(l.columns[c].baseColumn, Qt::CaseInsensitive) == 0)
-                row.values[o] = buffer[c];
+                row.values[o] = lite::readForm(buffer[c], l.columns[o].type);
     }
     lastModifiedRow = pos;
 }
@@ -603,8 +611,22 @@ QVariant Recordset::value(const QString& name) const { return value(requireColum
 QVariant Recordset::value(int index) const {
     RecordsetImpl& r = impl(d_);
     requireIndex(r, index);
-    if (r.mode != EditMode::None) return r.buffer[index];
+    if (r.mode != EditMode::None) return lite::readForm(r.buffer[index], r.layout->columns[index].type);
     return r.current().values[index];
+}
+
+// A value as its field stores it. A date already in the storage form is taken as it is.
+static QVariant toStored(const QVariant& v, const lite::ColumnType& t) {
+    if (t.type == FieldType::Date && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (detail::isStorageDateText(s)) {
+            auto num = [&](int at, int len) { return QStringView(s).mid(at, len).toInt(); };
+            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 &&
+                num(17, 2) < 60)
+                return v;
+        }
+    }
+    return coerceToField(v, t.type, t.size);
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) { setValue(requireColumn(impl(d_), name), v); }
@@ -615,8 +637,8 @@ void Recordset::setValue(int index, const QVariant& v) {
     if (r.mode == EditMode::None) raise(ErrNoEditInProgress);
     const RecordsetLayout::Column& col = r.layout->columns[index];
     if (col.base < 0 || col.type.autoIncrement) raise(ErrFieldNotUpdatable, col.name);
-    QVariant stored = col.type.known ? coerceToField(v, col.type.type, col.type.size) : v;
-    r.buffer[index] = lite::readForm(stored, col.type);
+    // The buffer keeps the stored form; it is shown in the read form.
+    r.buffer[index] = col.type.known ? toStored(v, col.type) : v;
     r.dirty[index] = true;
 }
 
@@ -636,8 +658,12 @@ void Recordset::addNew() {
     RecordsetImpl& r = impl(d_);
     r.checkWritable();
     const int n = int(r.layout->columns.size());
-    r.buffer = QVector<QVariant>(n);
-    r.dirty = QVector<bool>(n, false);
+    if (r.buffer.size() == n && r.buffer.isDetached()) {
+        r.buffer.fill(QVariant());
+    } else {
+        r.buffer = QVector<QVariant>(n);
+    }
+    r.dirty.fill(false, n);
     r.mode = EditMode::AddNew;
 }
 
