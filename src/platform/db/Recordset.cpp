@@ -30,13 +30,18 @@ static bool isStatementText(const QString& s) {
 static QString columnString(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 // Reads the result columns of sql and finds, for each, the base table it can be written to.
+// refresh: the tables changed since the statement was prepared (a step prepares it anew).
 static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                   const QVariantList& params) {
+                                                   const QVariantList& params, bool refresh = false) {
     auto layout = std::make_shared<RecordsetLayout>();
     const shape::SelectShape sh = shape::scanSelect(sql);
     wantUpdatable = wantUpdatable && sh.ok && sh.fromPos >= 0 && !sh.distinct && !sh.grouped && !sh.compound;
     StatementCache::Use probe(d.cache, sql);
     sqlite3_stmt* st = probe.get();
+    if (refresh) {
+        lite::bindAll(st, params);
+        probe.step();
+    }
     const int n = sqlite3_column_count(st);
     layout->visibleColumns = n;
     QList<int> refOfBase;  // the FROM entry of each base
@@ -116,6 +121,10 @@ static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QStrin
     const QString withKeys = sql.left(sh.fromPos) + hidden + u' ' + sql.mid(sh.fromPos);
     try {
         StatementCache::Use check(d.cache, withKeys);
+        if (refresh) {
+            lite::bindAll(check.get(), params);
+            check.step();
+        }
         if (sqlite3_column_count(check.get()) != n + layout->bases.size()) throw JetError(ErrGeneric, QString());
         layout->sql = withKeys;
     } catch (const JetError&) {
@@ -123,7 +132,6 @@ static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QStrin
         for (RecordsetLayout::Column& col : layout->columns) col.base = -1;
         layout->bases.clear();
     }
-    Q_UNUSED(params);
     return layout;
 }
 
@@ -156,7 +164,14 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
         rs->layout = makeLayout(d, rs->translated.sql, false, params);
         rs->load();
     } else {
-        rs->layout = makeLayout(d, rs->translated.sql, type != RecordsetType::Snapshot, params);
+        const bool wantUpdatable = type != RecordsetType::Snapshot;
+        const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + rs->translated.sql;
+        auto it = d.layouts.find(key);
+        if (it == d.layouts.end()) {
+            if (d.layouts.size() >= 256) d.layouts.clear();
+            it = d.layouts.insert(key, makeLayout(d, rs->translated.sql, wantUpdatable, params));
+        }
+        rs->layout = *it;
     }
     rs->updatable = type != RecordsetType::Snapshot && !rs->layout->bases.isEmpty();
     return rs;
@@ -178,17 +193,37 @@ void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) const {
     }
 }
 
+bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
+    if (sqlite3_column_count(st) != layout->visibleColumns + layout->bases.size()) return false;
+    for (int i = 0; i < layout->visibleColumns; ++i)
+        if (layout->columns[i].shortName != columnString(sqlite3_column_name(st, i))) return false;
+    return true;
+}
+
 void RecordsetImpl::load() {
     DatabaseImpl& d = live();
     rows.clear();
-    StatementCache::Use st(d.cache, layout->sql);
-    if (sqlite3_column_count(st.get()) != layout->visibleColumns + layout->bases.size())
-        raise(ErrInvalidOperation);  // the table changed under the set
-    lite::bindAll(st.get(), params);
-    while (st.step()) {
-        Row row;
-        fillRow(st.get(), row);
-        rows.append(std::move(row));
+    for (int attempt = 0;; ++attempt) {
+        StatementCache::Use st(d.cache, layout->sql);
+        lite::bindAll(st.get(), params);
+        bool row = st.step();
+        // The statement is prepared anew when a table changed: its columns must still be ours.
+        if (!layoutCurrent(st.get())) {
+            if (attempt > 0) raise(ErrInvalidOperation);
+            d.schemaChanged();
+            const bool keyed = !layout->bases.isEmpty();
+            layout = makeLayout(d, translated.sql, keyed, params, true);
+            updatable = updatable && !layout->bases.isEmpty();
+            insertSql.clear();
+            findCriteria.clear();
+            continue;
+        }
+        for (; row; row = st.step()) {
+            Row r;
+            fillRow(st.get(), r);
+            rows.append(std::move(r));
+        }
+        break;
     }
     loaded = true;
     ++generation;

@@ -85,6 +85,7 @@ public:
 
     DatabaseImpl& live();
     void load();
+    bool layoutCurrent(sqlite3_stmt* st) const;
     void ensureLoaded() {
         if (!loaded) load();
     }

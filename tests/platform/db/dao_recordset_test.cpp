@@ -250,3 +250,21 @@ TEST_F(RecordsetTest, FourTableStaffRecord) {
     EXPECT_TRUE(db.openRecordset(sql, RecordsetType::Dynaset, {1}).eof());
 }
 
+
+TEST_F(RecordsetTest, RequeryAfterTheTableChanged) {
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY ID");
+    {
+        Database other = Database::open(path("test.mdb"));  // another workstation
+        other.execute("ALTER TABLE T ADD COLUMN Extra LONG");
+    }
+    rs.requery();
+    EXPECT_GE(rs.fieldIndex("Extra"), 0);
+    rs.moveLast();
+    rs.edit();
+    rs["Amount"] = 1;
+    rs["Extra"] = 7;
+    rs.update();
+    EXPECT_EQ(stored("SELECT Amount FROM T WHERE ID = 5").toInt(), 1);
+    EXPECT_EQ(stored("SELECT Extra FROM T WHERE ID = 5").toInt(), 7);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T WHERE Amount = 1").toInt(), 1);
+}
