@@ -33,14 +33,10 @@ QString freshDatabase(const QTemporaryDir& dir, int serial) {
 
 QString nameOf(int i) { return QStringLiteral("職員%1").arg(i); }
 
-void BM_RecordsetWrite(benchmark::State& state) {
-    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
-    int serial = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = freshDatabase(dir, serial++);
-        jet::Database db = jet::Database::open(path);
-        state.ResumeTiming();
+// The layer's side: AddNew/Update on a table recordset.
+struct LayerWriter {
+    explicit LayerWriter(const QString& path) : db(jet::Database::open(path)) {}
+    void write() {
         jet::Recordset rs = db.openRecordset(QStringLiteral("T"), jet::RecordsetType::Table);
         for (int i = 0; i < kRows; ++i) {
             rs.addNew();
@@ -51,23 +47,18 @@ void BM_RecordsetWrite(benchmark::State& state) {
             rs.setValue(4, QStringLiteral("2025-03-25 00:00:00"));
             rs.update();
         }
-        state.PauseTiming();
-        rs.close();
-        db.close();
-        state.ResumeTiming();
     }
-}
+    jet::Database db;
+};
 
-void BM_RawWrite(benchmark::State& state) {
-    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
-    int serial = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = freshDatabase(dir, serial++);
-        sqlite3* db = nullptr;
+// The raw side: one prepared INSERT on a connection with the same journal and sync settings.
+struct RawWriter {
+    explicit RawWriter(const QString& path) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
+    }
+    ~RawWriter() { sqlite3_close(db); }
+    void write() {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO T (ID, Name, Amount, Rate, Paid) VALUES (?, ?, ?, ?, ?)", -1, &st, nullptr);
         for (int i = 0; i < kRows; ++i) {
@@ -81,8 +72,23 @@ void BM_RawWrite(benchmark::State& state) {
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
+    }
+    sqlite3* db = nullptr;
+};
+
+// Each iteration writes into a fresh database; only the writing is timed.
+template <class Writer>
+void BM_Write(benchmark::State& state) {
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
+    int serial = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        sqlite3_close(db);
+        {
+            Writer writer(freshDatabase(dir, serial++));
+            state.ResumeTiming();
+            writer.write();
+            state.PauseTiming();
+        }
         state.ResumeTiming();
     }
 }
@@ -90,9 +96,9 @@ void BM_RawWrite(benchmark::State& state) {
 // The machine is shared: repetitions of the two run interleaved and the fastest of each counts.
 double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
-BENCHMARK(BM_RecordsetWrite)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
+BENCHMARK_TEMPLATE(BM_Write, LayerWriter)->Name("BM_RecordsetWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWrite)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
+BENCHMARK_TEMPLATE(BM_Write, RawWriter)->Name("BM_RawWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
     ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // Keeps the fastest time of each benchmark for the ratio line.

@@ -737,20 +737,15 @@ void Recordset::deleteRecord() {
     r.current();
     DatabaseImpl& d = r.live();
     RecordsetImpl::Row& row = r.rows[r.pos];
-    std::optional<Savepoint> sp;
-    if (r.layout->bases.size() > 1) sp.emplace(d);
-    int deleted = 0;
-    for (int b = 0; b < r.layout->bases.size(); ++b) {
-        if (row.keys[b] == RecordsetImpl::kNoKey) continue;
-        const auto& base = r.layout->bases[b];
-        StatementCache::Use st(d.cache, QStringLiteral("DELETE FROM ") + quoteId(base.schema) + u'.' +
-                                            quoteId(base.table) + QStringLiteral(" WHERE rowid=?"));
-        sqlite3_bind_int64(st.get(), 1, row.keys[b]);
-        st.step();
-        deleted += sqlite3_changes(d.db);
-    }
-    if (deleted == 0) raise(ErrRecordDeleted);
-    if (sp) sp->release();
+    // Of a join only the row of the first table goes (the monthly row, never the master row it
+    // is joined with), as the engine deletes on the "many" side.
+    const auto& base = r.layout->bases.first();
+    if (row.keys[0] == RecordsetImpl::kNoKey) raise(ErrNotUpdatable);
+    StatementCache::Use st(d.cache, QStringLiteral("DELETE FROM ") + quoteId(base.schema) + u'.' +
+                                        quoteId(base.table) + QStringLiteral(" WHERE rowid=?"));
+    sqlite3_bind_int64(st.get(), 1, row.keys[0]);
+    st.step();
+    if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     row.deleted = true;
 }
 

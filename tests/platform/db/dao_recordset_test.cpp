@@ -201,6 +201,10 @@ TEST_F(RecordsetTest, JoinWritesEachFieldToItsTable) {
     EXPECT_EQ(stored(QStringLiteral("SELECT [有給残日数] FROM [給与マスター] WHERE [職員ID] = 2")).toDouble(), 19.5);
     EXPECT_EQ(stored(QStringLiteral("SELECT [有給残日数] FROM [給与マスター] WHERE [職員ID] = 1")).toDouble(), 10);
     EXPECT_EQ(stored(QStringLiteral("SELECT [支給1] FROM [給与（月次）] WHERE [職員ID] = 1")).toInt(), 1000);
+    // Deleting the joined row deletes the monthly row; the master row stays.
+    rs.deleteRecord();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [給与（月次）] WHERE [職員ID] = 2")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [給与マスター] WHERE [職員ID] = 2")).toInt(), 1);
 }
 
 TEST_F(RecordsetTest, FourTableStaffRecord) {
