@@ -51,13 +51,14 @@ qint32 countAnswer(jet::Database& db, const QString& sql, const QVariantList& pa
     return n;
 }
 
-}  // namespace
-
+// A table or column name in brackets; a name that could close the brackets early is refused.
 QString BracketName(const QString& name) {
     if (name.isEmpty() || name.contains(u'[') || name.contains(u']'))
         throw jet::JetError(jet::ErrSyntax, QStringLiteral("名前 '%1' は使えません。").arg(name));
     return u'[' + name + u']';
 }
+
+}  // namespace
 
 bool OpenSyokuinRecord(qint32 syokuinId) {
     Databases& d = dbs();
