@@ -34,6 +34,9 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
     }
     cache.setDb(db);
     sqlite3_extended_result_codes(db, 1);
+    // A "name" that is no column must be an error, never quietly a text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(db, 5000);
     sql::registerFunctions(db);
     try {

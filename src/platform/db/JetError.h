@@ -1,6 +1,5 @@
 #pragma once
 // Errors of the database layer carry the Jet error number the program reacts to.
-#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -52,11 +51,6 @@ enum JetErrorNumber : int {
     ErrIndexExists = 3375,
 };
 
-// An error raised inside an SQL function travels through SQLite as the message
-// "jet:<number>:<text>" (sqlite3_result_error); the layer turns it back into this JetError.
-inline QByteArray sqliteErrorMessage(int number, const QString& text) {
-    return "jet:" + QByteArray::number(number) + ':' + text.toUtf8();
-}
 
 class JetError : public std::runtime_error {
 public:

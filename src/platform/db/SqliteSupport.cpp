@@ -1,6 +1,7 @@
 #include "platform/db/SqliteSupport.h"
 
 #include "platform/db/Convert.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -104,12 +105,7 @@ static QString afterColon(const QString& msg) {
 void throwSqlite(sqlite3* db, int rc) {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     const int ext = sqlite3_extended_errcode(db);
-    if (msg.startsWith(u"jet:")) {
-        int second = msg.indexOf(u':', 4);
-        bool ok = false;
-        int number = msg.mid(4, second - 4).toInt(&ok);
-        if (ok && second > 0) throw JetError(number, msg.mid(second + 1));
-    }
+    if (auto fn = sql::functionError(msg)) throw *fn;
     if (msg.startsWith(u"no such table:")) {
         QString name = afterColon(msg);
         if (name.startsWith(u"main.")) name = name.mid(5);

@@ -106,7 +106,7 @@ TEST_F(DaoTest, StatementErrorsCarryJetNumbers) {
     EXPECT_JET_ERROR(db.scalar("SELECT Missing FROM T"), ErrTooFewParameters);
     EXPECT_JET_ERROR(db.execute("SELECT * FROM T"), ErrCannotExecuteSelect);
     EXPECT_JET_ERROR(db.execute("UPDATE T SET Name = ? WHERE ID = ?", {QStringLiteral("x")}), ErrTooFewParameters);
-    EXPECT_JET_ERROR(db.execute("INSERT INTO T (ID, Name) VALUES (1)"), ErrValueCountMismatch);
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (ID, Name) SELECT ID FROM T"), ErrValueCountMismatch);
 }
 
 TEST_F(DaoTest, RecordsAffectedAndScalar) {
