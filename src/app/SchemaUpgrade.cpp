@@ -174,6 +174,25 @@ void rename(Schema& s, const QString& table, const QString& oldName, const QStri
     inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
 }
 
+// Salary-scale columns that older versions named otherwise.
+struct Rename {
+    QString table, oldName, newName;
+};
+const Rename kRenames[] = {
+    {u"給与マスター"_s, u"俸給級名"_s, u"俸給表名"_s},   {u"給与マスター"_s, u"号級名"_s, u"俸給表_級"_s},
+    {u"給与マスター"_s, u"俸給コード"_s, u"俸給表_号"_s}, {u"給与（月次）"_s, u"号級名"_s, u"俸給表_級"_s},
+    {u"給与（月次）"_s, u"俸給コード"_s, u"俸給表_号"_s}, {u"賞与"_s, u"号級名"_s, u"俸給表_級"_s},
+    {u"賞与"_s, u"俸給コード"_s, u"俸給表_号"_s},
+};
+
+bool hasOlderName(Schema& s, const QString& table, const QString& newName) {
+    for (const Rename& r : kRenames) {
+        if (r.table == table && r.newName == newName && s.hasField(table, r.oldName))
+            return true;
+    }
+    return false;
+}
+
 void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>& indexes = {}) {
     if (s.hasTable(def.name))
         return;
@@ -314,16 +333,20 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     addMissing(s, kMaster, {lng(u"6月住民税"_s)});
     const QList<FieldDef> hokyu{lng(u"本俸"_s), lng(u"俸給表コード"_s), lng(u"俸給表_級"_s), lng(u"俸給表_号"_s),
                                 lng(u"雇用保険"_s)};
-    addMissing(s, kGetuji, hokyu);
-    addMissing(s, kSyoyo, hokyu);
+    for (const QString& table : {kGetuji, kSyoyo}) {
+        // A column still under its older name gets its new name below, with its values.
+        QList<FieldDef> cols;
+        for (const FieldDef& c : hokyu) {
+            if (!hasOlderName(s, table, c.name))
+                cols.append(c);
+        }
+        addMissing(s, table, cols);
+    }
     addMissing(s, kNencho,
                {lng(u"旧生命保険料"_s), lng(u"新生命保険料"_s), lng(u"新個人年金保険料"_s), lng(u"介護医療保険料"_s)});
 
-    rename(s, kMaster, u"俸給級名"_s, u"俸給表名"_s);
-    for (const QString& table : {kMaster, kGetuji, kSyoyo}) {
-        rename(s, table, u"号級名"_s, u"俸給表_級"_s);
-        rename(s, table, u"俸給コード"_s, u"俸給表_号"_s);
-    }
+    for (const Rename& r : kRenames)
+        rename(s, r.table, r.oldName, r.newName);
     QList<FieldDef> bonusDates;
     for (const QString& n : {u"４"_s, u"５"_s, u"６"_s}) {
         bonusDates.append(lng(u"賞与支給日"_s + n + u"（月）"_s));
