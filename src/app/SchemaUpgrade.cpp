@@ -1,8 +1,10 @@
 #include "app/SchemaUpgrade.h"
 
 #include "common/Databases.h"
+#include "common/MsgBox.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/settings/Settings.h"
 #include "tax/TaxTables.h"
 
 #include <QHash>
@@ -398,9 +400,12 @@ void upgradeSchema(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& 
     upgradeKyuyo(kyuyoSchema, syokuinSchema, readSetting);
 }
 
-void upgradeSchema(const SettingReader& readSetting) {
+void upgradeSchema() {
     Databases& d = dbs();
-    upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, readSetting);
+    // The older bonus settings live under the program's name, as its messages are titled.
+    upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, [](const QString& section, const QString& key) {
+        return GetSetting(ProductTitle, section, key);
+    });
 }
 
 }  // namespace pelkan::app

@@ -349,3 +349,12 @@ TEST_F(Upgrade, FailingGroupStopsTheUpgradeAndLeavesNothingHalfDone) {
     EXPECT_FALSE(kyuyo().hasField(u"印刷用賃金台帳"_s, u"出勤日数"_s));
     EXPECT_FALSE(pelkan::ExistTable(kyuyo(), u"2013年調所得控除後"_s));
 }
+
+TEST_F(Upgrade, GroupIsDoneWholeOrNotAtAll) {
+    // The default rates cannot be written: the rate columns added in the same group go again.
+    kyuyo().deleteField(u"事業所データ"_s, u"社保個人料率"_s);
+    EXPECT_THROW(run(), jet::JetError);
+    EXPECT_TRUE(kyuyo().hasField(u"事業所データ"_s, u"年次更新"_s));
+    EXPECT_FALSE(kyuyo().hasField(u"事業所データ"_s, u"介護保険料率"_s));
+    EXPECT_FALSE(kyuyo().hasField(u"事業所データ"_s, u"児童拠出金"_s));
+}
