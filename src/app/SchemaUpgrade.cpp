@@ -176,15 +176,24 @@ void rename(Schema& s, const QString& table, const QString& oldName, const QStri
     inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
 }
 
+const QString kJigyosyo = u"事業所データ"_s;
+const QString kGetuji = u"給与（月次）"_s;
+const QString kSyoyo = u"賞与"_s;
+const QString kNencho = u"年調"_s;
+const QString kMaster = u"給与マスター"_s;
+const QString kBumonHoken = u"部門別集計保険"_s;
+const QString kTingin = u"印刷用賃金台帳"_s;
+const QString kGinko = u"銀行マスター"_s;
+
 // Salary-scale columns that older versions named otherwise.
 struct Rename {
     QString table, oldName, newName;
 };
 const Rename kRenames[] = {
-    {u"給与マスター"_s, u"俸給級名"_s, u"俸給表名"_s},   {u"給与マスター"_s, u"号級名"_s, u"俸給表_級"_s},
-    {u"給与マスター"_s, u"俸給コード"_s, u"俸給表_号"_s}, {u"給与（月次）"_s, u"号級名"_s, u"俸給表_級"_s},
-    {u"給与（月次）"_s, u"俸給コード"_s, u"俸給表_号"_s}, {u"賞与"_s, u"号級名"_s, u"俸給表_級"_s},
-    {u"賞与"_s, u"俸給コード"_s, u"俸給表_号"_s},
+    {kMaster, u"俸給級名"_s, u"俸給表名"_s},   {kMaster, u"号級名"_s, u"俸給表_級"_s},
+    {kMaster, u"俸給コード"_s, u"俸給表_号"_s}, {kGetuji, u"号級名"_s, u"俸給表_級"_s},
+    {kGetuji, u"俸給コード"_s, u"俸給表_号"_s}, {kSyoyo, u"号級名"_s, u"俸給表_級"_s},
+    {kSyoyo, u"俸給コード"_s, u"俸給表_号"_s},
 };
 
 bool hasOlderName(Schema& s, const QString& table, const QString& newName) {
@@ -204,15 +213,6 @@ void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>
             s.db().createIndex(def.name, ix);
     });
 }
-
-const QString kJigyosyo = u"事業所データ"_s;
-const QString kGetuji = u"給与（月次）"_s;
-const QString kSyoyo = u"賞与"_s;
-const QString kNencho = u"年調"_s;
-const QString kMaster = u"給与マスター"_s;
-const QString kBumonHoken = u"部門別集計保険"_s;
-const QString kTingin = u"印刷用賃金台帳"_s;
-const QString kGinko = u"銀行マスター"_s;
 
 // Bank codes and readings of the master database.
 void upgradeGinko(Schema& kihon) {
