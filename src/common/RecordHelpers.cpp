@@ -29,13 +29,19 @@ qint16 toInt16(qint64 n) {
     return qint16(n);
 }
 
-// Closes what the shared set held before the new set is opened, so that a failed open
-// never leaves another employee's row in it.
-jet::Recordset& reopen(jet::Recordset& shared) {
+// Opens a dynaset into a shared set, positioned on its first row; false when it has none.
+// What the set held is closed first, so that a failed open never leaves another
+// employee's row in it.
+bool openShared(jet::Recordset& shared, jet::Database& db, const QString& sql,
+                const QVariantList& params) {
     if (shared.isOpen())
         shared.close();
     shared = jet::Recordset();
-    return shared;
+    shared = db.openRecordset(sql, jet::RecordsetType::Dynaset, params);
+    if (shared.eof())
+        return false;
+    shared.moveFirst();
+    return true;
 }
 
 qint32 countAnswer(jet::Database& db, const QString& sql, const QVariantList& params) {
@@ -45,13 +51,14 @@ qint32 countAnswer(jet::Database& db, const QString& sql, const QVariantList& pa
     return n;
 }
 
-}  // namespace
-
+// A table or column name in brackets; a name that could close the brackets early is refused.
 QString BracketName(const QString& name) {
     if (name.isEmpty() || name.contains(u'[') || name.contains(u']'))
         throw jet::JetError(jet::ErrSyntax, QStringLiteral("名前 '%1' は使えません。").arg(name));
     return u'[' + name + u']';
 }
+
+}  // namespace
 
 bool OpenSyokuinRecord(qint32 syokuinId) {
     Databases& d = dbs();
@@ -62,12 +69,10 @@ bool OpenSyokuinRecord(qint32 syokuinId) {
         "INNER JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) "
         "INNER JOIN 本人区分 ON 計算区分.職員ID = 本人区分.職員ID "
         "WHERE 基本情報.職員ID = ?");
-    jet::Recordset& rs = reopen(d.RsSyokuin);
-    rs = d.DbSyokuin.openRecordset(sql, jet::RecordsetType::Dynaset, {syokuinId});
-    if (rs.eof())
+    if (!openShared(d.RsSyokuin, d.DbSyokuin, sql, {syokuinId}))
         return false;
-    rs.moveLast();
-    rs.moveFirst();
+    d.RsSyokuin.moveLast();  // completes the row count
+    d.RsSyokuin.moveFirst();
     return true;
 }
 
@@ -84,12 +89,7 @@ bool OpenKyuyoRecord(qint32 syokuinId, qint16 month) {
         "FROM [給与（月次）] INNER JOIN 給与マスター ON [給与（月次）].職員ID = 給与マスター.職員ID "
         "WHERE [給与（月次）].職員ID = ? AND [給与（月次）].計算月 = ?");
     try {
-        jet::Recordset& rs = reopen(d.RsWork);
-        rs = d.DbKyuyo.openRecordset(sql, jet::RecordsetType::Dynaset, {syokuinId, month});
-        if (rs.eof())
-            return false;
-        rs.moveFirst();
-        return true;
+        return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
     } catch (const std::exception&) {
         // The screens treat any failure here as "no row yet".
         return false;
@@ -100,12 +100,7 @@ bool OpenSyoyoRecord(qint32 syokuinId, qint16 month) {
     Databases& d = dbs();
     static const QString sql = QStringLiteral(
         "SELECT DISTINCTROW 賞与.* FROM 賞与 WHERE 賞与.職員ID = ? AND 賞与.計算月 = ?");
-    jet::Recordset& rs = reopen(d.RsWork);
-    rs = d.DbKyuyo.openRecordset(sql, jet::RecordsetType::Dynaset, {syokuinId, month});
-    if (rs.eof())
-        return false;
-    rs.moveFirst();
-    return true;
+    return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
 }
 
 void SetNenchoMityosei(qint32 syokuinId) {

@@ -35,8 +35,4 @@ qint32 CountRows(jet::Database& db, const QString& table, const QString& column,
 // own tables never count.
 bool ExistDaoTable(const QString& table);
 
-// A table or column name in brackets for a statement; a name that could end the brackets
-// is refused (3075).
-QString BracketName(const QString& name);
-
 }  // namespace pelkan
