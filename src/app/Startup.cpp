@@ -9,7 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
-#include "platform/settings/Settings.h"
+#include "platform/settings/Settings.h"  // SettingsError
 #include "platform/text/Cp932.h"
 #include "platform/ui/SingleInstance.h"
 
@@ -31,9 +31,6 @@ QString errorText(const std::exception& e) {
         return s->message();
     return QString::fromLocal8Bit(e.what());
 }
-
-// The per-user settings of the program are kept under its application title.
-const QString kSettingsApp = QStringLiteral("Pelkan");
 
 }  // namespace
 
@@ -82,7 +79,7 @@ void SetProcessingMonthNumbers() {
 void LoadSettingsAndUpgrade() {
     LoadJigyosyoData();
     SetProcessingMonthNumbers();
-    upgradeSchema([](const QString& section, const QString& key) { return GetSetting(kSettingsApp, section, key); });
+    upgradeSchema();
     sharedSettings().MeisaiSu = GetMeisaiCount();
 }
 

@@ -7,10 +7,7 @@
 #include "app/frmStart.h"
 #include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
-#if __has_include("mkdb/MakeDatabases.h")
 #include "mkdb/MakeDatabases.h"
-#define HAVE_MKDB 1
-#endif
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
@@ -158,7 +155,6 @@ TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {
     EXPECT_TRUE(message->startsWith("給与データベースファイルが見つかりませんでした。\r\n"));
 }
 
-#ifdef HAVE_MKDB
 TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
     makeDeliveredDatabases(dir.path(), 202503);
     const QString folder = dir.path() + "/";
@@ -172,9 +168,7 @@ TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
     EXPECT_EQ(sharedSettings().Title1, "［令和０７年０３月処理分］");
     EXPECT_EQ(sharedSettings().Title, "テスト商会\u3000\u3000ハルモ");
 }
-#endif
 
-#ifdef HAVE_MKDB
 TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
     makeDeliveredDatabases(dir.path(), 202503);
     const QString folder = dir.path() + "/";
@@ -185,7 +179,6 @@ TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 0);
     EXPECT_EQ(sharedSettings().MeisaiSu, 20);
 }
-#endif
 
 TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
     FormRegistry::add("frmMenu", [](QWidget* parent) {
