@@ -47,7 +47,7 @@ struct Env {
     Env() {
         const QString data = dir.filePath(QStringLiteral("data"));
         QDir().mkpath(data);
-        makeDeliveredDatabases(data, 202012);
+        pelkan::makeDeliveredDatabases(data, 202012);
         const QString d = data + u'/';
         pelkan::text::writeCp932Lines(dir.filePath(QStringLiteral("pelkan.ini")),
                                       {QStringLiteral("[PELKAN] = ") + d, QStringLiteral("[SYOKUIN] = ") + d,
