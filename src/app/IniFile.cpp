@@ -2,12 +2,13 @@
 
 #include "common/SharedSettings.h"
 #include "platform/db/Convert.h"
+#include "platform/db/Expression.h"
 #include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QHash>
 #include <cmath>
 #include <limits>
 
@@ -39,19 +40,13 @@ std::optional<qint16> slotNumber(QStringView text) {
 }  // namespace
 
 double ValOf(QStringView text) {
-    QString s;
-    for (const QChar c : text)
-        if (c != u' ' && c != u'\t') s += c;
-    // sign, digits, one point, an exponent: the longest leading decimal number
-    static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-    const auto m = re.match(s);
-    if (!m.hasMatch())
-        return 0.0;
-    QString num = m.captured(0);
-    num.replace(u'd', u'e').replace(u'D', u'e');
-    bool ok = false;
-    const double d = num.toDouble(&ok);
-    return ok ? d : std::numeric_limits<double>::infinity();
+    // Jet's own Val: one reading of numbers for the whole program.
+    static const jet::Expression val = jet::Expression::parse(QStringLiteral("Val([T])"));
+    try {
+        return val.evaluate(QHash<QString, QVariant>{{QStringLiteral("T"), text.toString()}}).toDouble();
+    } catch (const jet::JetError&) {
+        return std::numeric_limits<double>::infinity();  // no number that fits anything
+    }
 }
 
 void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s) {

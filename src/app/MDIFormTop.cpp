@@ -76,13 +76,10 @@ MDIFormTop::MDIFormTop() {
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
     SetHeadingListener([this] { showHeadings(); });
-    // Centring reads the band's height; reading it brings the frame up.
-    SetTitleBandHeightSource([] { return ui::pixelsToTwips(MDIFormTop::instance().PictureLabel->height()); });
 }
 
 MDIFormTop::~MDIFormTop() {
     SetHeadingListener({});
-    SetTitleBandHeightSource({});
     if (frame() == this)
         frame() = nullptr;
 }
@@ -104,6 +101,8 @@ MDIFormTop& MDIFormTop::instance() {
 }
 
 bool MDIFormTop::isLoaded() { return frame() != nullptr; }
+
+double MDIFormTop::titleBandHeightTwips() { return ui::pixelsToTwips(instance().PictureLabel->height()); }
 
 void MDIFormTop::unload() { delete frame(); }
 

@@ -21,6 +21,8 @@ public:
     // The frame of the run, loaded on first use (a child window brings up its frame).
     static MDIFormTop& instance();
     static bool isLoaded();
+    // Height of the title band in twips, as centring reads it; reading it loads the frame.
+    static double titleBandHeightTwips();
     // Unloads the frame and its children (tests; the end of the run).
     static void unload();
 

@@ -1,10 +1,12 @@
 // The start-up road: opening the databases with its one failure message, the settings load and
 // upgrade on delivered databases, the password window, the main frame and the progress windows.
+#include "app/AppForms.h"
 #include "app/IniFile.h"
 #include "app/MDIFormTop.h"
 #include "app/ProgressWindows.h"
 #include "app/Startup.h"
 #include "app/frmStart.h"
+#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
@@ -52,6 +54,11 @@ void writeIni(const QString& folder, const QStringList& lines) {
     text::writeCp932Lines(folder + "/pelkan.ini", lines);
 }
 
+// The three folder lines, all naming one folder.
+QStringList folderLines(const QString& folder) {
+    return {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder};
+}
+
 void touchDatabase(const QString& path) { jet::Database::create(path).close(); }
 
 class StartupRoad : public ::testing::Test {
@@ -67,6 +74,12 @@ protected:
         dbs().RsWork.close();
         dbs().workspace.close();
         QDir::setCurrent(cwd_);
+    }
+    // Delivered databases of a processing month, opened as the start-up opens them.
+    void openDelivered(int yyyymm) {
+        makeDeliveredDatabases(dir.path(), yyyymm);
+        writeIni(dir.path(), folderLines(dir.path() + "/"));
+        ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
     }
     QTemporaryDir dir;
     QString cwd_ = QDir::currentPath();
@@ -122,8 +135,7 @@ TEST_F(StartupRoad, FailureNamesTheDatabaseAndClosesTheOpenedOnes) {
             ASSERT_TRUE(g.open(QIODevice::WriteOnly));
             g.write(QByteArray(4096, '\x5a'));
         }
-        const QString folder = d.path() + "/";
-        writeIni(d.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
+        writeIni(d.path(), folderLines(d.path() + "/"));
         const auto message = OpenStartupDatabases(d.path());
         ASSERT_TRUE(message.has_value());
         EXPECT_TRUE(message->startsWith(QString::fromUtf8(c.kind) + "データベースファイルが見つかりませんでした。\r\n"))
@@ -156,10 +168,7 @@ TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {
 }
 
 TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
-    makeDeliveredDatabases(dir.path(), 202503);
-    const QString folder = dir.path() + "/";
-    writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
-    ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    openDelivered(202503);
     dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = 'テスト商会'");
     LoadSettingsAndUpgrade();
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 202503);
@@ -170,10 +179,7 @@ TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
 }
 
 TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
-    makeDeliveredDatabases(dir.path(), 202503);
-    const QString folder = dir.path() + "/";
-    writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
-    ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    openDelivered(202503);
     dbs().DbKyuyo.execute("DELETE FROM [事業所データ]");
     EXPECT_NO_THROW(LoadSettingsAndUpgrade());
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 0);
@@ -270,6 +276,15 @@ TEST_F(StartupRoad, FrameShowsTheHeadingsAcrossTheScreen) {
     EXPECT_EQ(f.Title1->text(), "［令和０２年１２月処理分］");
     EXPECT_EQ(f.Title1->width(), f.screen()->geometry().width());
     EXPECT_EQ(f.Title->alignment(), Qt::AlignCenter);
+}
+
+TEST_F(StartupRoad, RegistrationNamesTheWindowsAndCentringReadsTheBand) {
+    RegisterAppForms();
+    for (const char* name : {"frmStart", "FrmMessage", "formAbout"}) EXPECT_TRUE(FormRegistry::has(name)) << name;
+    EXPECT_FALSE(MDIFormTop::isLoaded());
+    EXPECT_NEAR(TitleBandHeight(), 588, 15);  // the band, one pixel of rounding
+    EXPECT_TRUE(MDIFormTop::isLoaded());      // reading it brought the frame up
+    SetTitleBandHeightSource({});
 }
 
 TEST_F(StartupRoad, ProgressWindowsOpenWhenALabelIsWritten) {
