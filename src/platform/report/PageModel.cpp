@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include <cmath>
+
 namespace report {
 
 QStringList Page::texts() const {
@@ -16,8 +18,15 @@ const PageItem* Page::findByName(const QString& name) const {
 }
 
 QSizeF paperSizeTwips(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
-    const QSizeF pt = QPageSize::size(paper, QPageSize::Point);
-    QSizeF tw(pt.width() * kTwipsPerPoint, pt.height() * kTwipsPerPoint);
+    // From the paper's own definition (A4 is 210 x 297 mm): points are rounded to whole numbers.
+    const QSizeF def = QPageSize::definitionSize(paper);
+    double perUnit = kTwipsPerPoint;
+    switch (QPageSize::definitionUnits(paper)) {
+    case QPageSize::Millimeter: perUnit = kTwipsPerInch / 25.4; break;
+    case QPageSize::Inch: perUnit = kTwipsPerInch; break;
+    default: break;
+    }
+    QSizeF tw(std::round(def.width() * perUnit), std::round(def.height() * perUnit));
     if (orientation == QPageLayout::Landscape) tw.transpose();
     return tw;
 }

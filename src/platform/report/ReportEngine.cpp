@@ -357,12 +357,10 @@ private:
         for (Summary& s : summaries_) s.pageTotal = 0;
         y_ = def_.margins.top();
         bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height;
-        pageEmpty_ = true;
+        bodyPlaced_ = false;
+        reportHeaderHere_ = first && def_.reportHeader.height > 0;
         lastRowOnPage_ = row;
-        if (first && !def_.reportHeader.absent()) {
-            render(def_.reportHeader, row);
-            pageEmpty_ = def_.reportHeader.height <= 0;
-        }
+        if (first) render(def_.reportHeader, row);
         render(def_.pageHeader, row);
     }
 
@@ -378,7 +376,11 @@ private:
 
     void place(const BandDef& band, int row, bool detail) {
         if (band.absent()) return;
-        if ((breakPending_ || band.newPageBefore || y_ + band.height > bodyBottom_ + 0.001) && !pageEmpty_) {
+        // Asked-for breaks never leave a page with nothing but its headers; a band too tall for
+        // a fresh page is placed there all the same.
+        const bool asked = (breakPending_ || band.newPageBefore) && bodyPlaced_;
+        const bool full = y_ + band.height > bodyBottom_ + 0.001 && (bodyPlaced_ || reportHeaderHere_);
+        if (asked || full) {
             finishPage();
             beginPage(row, false);
         }
@@ -388,7 +390,7 @@ private:
                 if (s.scope == Summary::Scope::Page) s.pageTotal += s.prefix[size_t(row) + 1] - s.prefix[size_t(row)];
             }
         render(band, row);
-        if (band.height > 0) pageEmpty_ = false;
+        if (band.height > 0) bodyPlaced_ = true;
         if (row >= 0) lastRowOnPage_ = row;
         breakPending_ = band.newPageAfter;
     }
@@ -498,7 +500,7 @@ private:
 
     int pageNumber_ = 0, totalPages_ = 0;
     double y_ = 0, bodyBottom_ = 0;
-    bool pageEmpty_ = true, breakPending_ = false;
+    bool bodyPlaced_ = false, reportHeaderHere_ = false, breakPending_ = false;
     int lastRowOnPage_ = -1;
     std::vector<Deferred> pageDeferred_, endDeferred_;
 };
