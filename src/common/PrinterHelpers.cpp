@@ -18,24 +18,15 @@ report::PageFont PrintTarget::currentFont() const {
     return f;
 }
 
-namespace {
-// The font with its size in twips, so that its metrics come out in twips.
-QFont twipsFont(const report::PageFont& f) {
-    QFont font = report::qfontOf(f);
-    font.setPixelSize(std::max(1, int(std::lround(f.size * report::kTwipsPerPoint))));
-    return font;
-}
-}  // namespace
-
 double PagePrintTarget::Width() const { return designer_.paperSize().width(); }
 
 double PagePrintTarget::TextWidth(const QString& text) const {
-    return QFontMetricsF(twipsFont(currentFont())).horizontalAdvance(text);
+    return QFontMetricsF(report::qfontInTwips(currentFont())).horizontalAdvance(text);
 }
 
 void PagePrintTarget::Print(const QString& text) {
     const report::PageFont font = currentFont();
-    const QFontMetricsF fm(twipsFont(font));
+    const QFontMetricsF fm(report::qfontInTwips(font));
     designer_.setFont(font);
     designer_.drawText(QRectF(CurrentX, CurrentY, fm.horizontalAdvance(text), fm.height()), text,
                        report::HAlign::Left, report::VAlign::Top);

@@ -69,8 +69,6 @@ private:
     QList<Column> columns_;
 };
 
-QString localPath(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
-
 }  // namespace
 
 QString DatabaseProvider::selectStatement(const DataSourceDef& source, const QList<FieldKey>& fields) {
@@ -100,7 +98,7 @@ std::unique_ptr<RowSource> DatabaseProvider::open(const DataSourceDef& source, c
     // Every distinct data file is reachable; a table is found in the first that holds it.
     QStringList paths;
     for (const QString& f : dataFiles) {
-        const QString p = localPath(f.trimmed());
+        const QString p = f.trimmed();
         if (p.isEmpty()) continue;
         const QString canon = QFileInfo(p).absoluteFilePath();
         if (!std::any_of(paths.begin(), paths.end(),

@@ -63,4 +63,10 @@ QFont qfontOf(const PageFont& f) {
     return font;
 }
 
+QFont qfontInTwips(const PageFont& f) {
+    QFont font = qfontOf(f);
+    font.setPixelSize(std::max(1, int(std::lround((f.size > 0 ? f.size : 9.0) * kTwipsPerPoint))));
+    return font;
+}
+
 }  // namespace report

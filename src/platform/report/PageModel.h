@@ -69,5 +69,7 @@ QPageLayout pageLayoutOf(const Page& page);
 // The font that draws a layout font: Windows font names map to the IPA fonts.
 QString mapFontFamily(const QString& windowsName);
 QFont qfontOf(const PageFont& font);
+// The same font sized in twips, for painters and metrics that work in twips.
+QFont qfontInTwips(const PageFont& font);
 
 }  // namespace report

@@ -25,8 +25,7 @@ const QFont& fontFor(const PageFont& f) {
                             .arg(int(f.strikeout));
     auto it = cache.find(key);
     if (it == cache.end()) {
-        QFont font = qfontOf(f);
-        font.setPixelSize(std::max(1, int(std::lround((f.size > 0 ? f.size : 9.0) * kTwipsPerPoint))));
+        QFont font = qfontInTwips(f);
         font.setHintingPreference(QFont::PreferNoHinting);
         it = cache.insert(key, font);
     }
