@@ -336,8 +336,11 @@ private:
     size_t p_ = 0;
     int nest_ = 0;
     int exprNest_ = 0;
-    QStringList params_;
-    int positional_ = 0;
+    QStringList params_;      // PARAMETERS clause
+    QStringList implicit_;    // names the caller says are parameters
+    QStringList paramNames_;  // per marker index; "" for '?'
+public:
+    void setImplicitParameters(const QStringList& names) { implicit_ = names; }
 };
 
 void Parser::lex() {
@@ -549,7 +552,8 @@ ExprPtr Parser::parsePrimary() {
         if (formula_) refuse(QStringLiteral("パラメータ '?' は計算式に使えません。"));
         next();
         auto e = make(Expr::Kind::Param);
-        e->index = int(params_.size()) + positional_++;
+        e->index = int(paramNames_.size());
+        paramNames_ << QString();
         return e;
     }
     case Token::Sym:
@@ -619,14 +623,16 @@ ExprPtr Parser::parsePrimary() {
         if (part.type != Token::Ident) fail(QStringLiteral("'.' の後に名前がありません。"));
         e->parts << next().text;
     }
-    if (e->parts.size() == 1) {
-        for (qsizetype i = 0; i < params_.size(); ++i)
-            if (params_[i].compare(e->parts[0], Qt::CaseInsensitive) == 0) {
-                auto p = make(Expr::Kind::Param);
-                p->index = int(i);
-                p->name = params_[i];
-                return p;
-            }
+    if (e->parts.size() == 1 && (params_.contains(e->parts[0], Qt::CaseInsensitive) ||
+                                 implicit_.contains(e->parts[0], Qt::CaseInsensitive))) {
+        // A declared parameter keeps its place; another takes the next one where it first appears.
+        auto p = make(Expr::Kind::Param);
+        p->name = e->parts[0];
+        qsizetype i = 0;
+        while (i < paramNames_.size() && paramNames_[i].compare(p->name, Qt::CaseInsensitive) != 0) ++i;
+        if (i == paramNames_.size()) paramNames_ << p->name;
+        p->index = int(i);
+        return p;
     }
     return e;
 }
@@ -751,12 +757,9 @@ void Parser::parseIn(QString& path, QString& connect, bool& hasIn) {
     next();
     hasIn = true;
     path = expectString();
-    if (peek().type == Token::String) connect = next().text;
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';') == false &&
-             peek().text.contains(u';'))
-        connect = next().text;  // IN '' [Text;DATABASE=folder]
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';'))
-        connect = next().text;  // IN '' [;DATABASE=path]
+    if (peek().type == Token::String) connect = next().text;  // IN '<folder>' 'Text;HDR=YES'
+    else if (peek().type == Token::Ident && peek().bracketed && peek().text.contains(u';'))
+        connect = next().text;  // IN '' [Text;DATABASE=<folder>] or IN '' [;DATABASE=<path>]
 }
 
 TableRefPtr Parser::parseTablePrimary() {
@@ -825,6 +828,7 @@ void Parser::parseParameters(Statement& st) {
     } while (acceptSym(","));
     expectSym(";");
     params_ = st.parameterNames;
+    paramNames_ = st.parameterNames;
 }
 
 void Parser::parseInsert(Statement& st) {
@@ -1159,7 +1163,8 @@ Statement Parser::statement() {
                                             "'PROCEDURE'、'SELECT'、または 'UPDATE' を使用してください。"));
     }
     endOfStatement();
-    st.parameterCount = int(params_.size()) + positional_;
+    st.parameterCount = int(paramNames_.size());
+    st.parameterNames = paramNames_;
     return st;
 }
 
@@ -1180,8 +1185,9 @@ ExprPtr Parser::wholeExpression() {
 
 }  // namespace
 
-Statement parseStatement(const QString& sql) {
+Statement parseStatement(const QString& sql, const QStringList& parameterNames) {
     Parser p(sql, false, false);
+    p.setImplicitParameters(parameterNames);
     return p.statement();
 }
 
