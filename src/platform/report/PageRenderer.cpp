@@ -15,6 +15,11 @@ namespace {
 
 // Fonts are sized in twips (the painter's units), so that one drawing serves every device.
 const QFont& fontFor(const PageFont& f) {
+    // Neighbouring items mostly share their font: keep the last one at hand.
+    static PageFont lastKey;
+    static QFont lastFont;
+    static bool haveLast = false;
+    if (haveLast && f == lastKey) return lastFont;
     static QHash<QString, QFont> cache;
     const QString key = QStringLiteral("%1|%2|%3%4%5%6")
                             .arg(f.name)
@@ -29,7 +34,10 @@ const QFont& fontFor(const PageFont& f) {
         font.setHintingPreference(QFont::PreferNoHinting);
         it = cache.insert(key, font);
     }
-    return *it;
+    lastKey = f;
+    lastFont = *it;
+    haveLast = true;
+    return lastFont;
 }
 
 // Characters that turn a quarter when written vertically: brackets, dashes and the long vowel.
