@@ -30,7 +30,27 @@ enum JetErrorNumber : int {
     ErrUnknownName = 2482,         // formula names something it cannot see
     ErrDatabaseClosed = 3420,
     ErrGeneric = 3146,
+    ErrDiskFull = 3026,
+    ErrObjectNotFound = 3011,       // the text driver's file is missing
+    ErrNoTransaction = 3034,        // commit or rollback without BeginTrans
+    ErrInvalidPath = 3044,
+    ErrCannotExecuteSelect = 3065,
+    ErrUnknownField = 3070,         // a find criteria names something that is no field
+    ErrInvalidName = 3125,
+    ErrInvalidBookmark = 3159,
+    ErrFieldNotUpdatable = 3164,
+    ErrRecordDeleted = 3167,
+    ErrDatabaseExists = 3204,
+    ErrLocked = 3218,
+    ErrInvalidOperation = 3219,
+    ErrNoFields = 3264,
+    ErrFieldInIndex = 3280,
+    ErrPrimaryKeyExists = 3283,
+    ErrFieldRequired = 3314,
+    ErrValueCountMismatch = 3346,
+    ErrIndexExists = 3375,
 };
+
 
 class JetError : public std::runtime_error {
 public:

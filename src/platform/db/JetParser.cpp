@@ -189,34 +189,40 @@ private:
     ExprPtr expr() {
         Nest n(*this);
         ++exprNest_;
-        ExprPtr e = parseImp();
+        ExprPtr e = parseLevel(0);
         --exprNest_;
         return e;
     }
-    ExprPtr parseImp() {
-        ExprPtr e = parseEqv();
-        while (acceptWord("IMP")) e = binary(Op::Imp, std::move(e), parseEqv());
-        return e;
+    // Binary operators from the loosest: Imp, Eqv, Xor, Or, And, (Not, comparisons), &, + -, Mod, \, * /.
+    struct Level {
+        const char* first;
+        Op firstOp;
+        const char* second;  // nullptr: one operator only
+        Op secondOp;
+        bool words;
+    };
+    static constexpr int kLogicalLevels = 5;
+    static constexpr Level kLevels[] = {
+        {"IMP", Op::Imp, nullptr, Op::Imp, true},   {"EQV", Op::Eqv, nullptr, Op::Eqv, true},
+        {"XOR", Op::Xor, nullptr, Op::Xor, true},   {"OR", Op::Or, nullptr, Op::Or, true},
+        {"AND", Op::And, nullptr, Op::And, true},   {"&", Op::Concat, nullptr, Op::Concat, false},
+        {"+", Op::Add, "-", Op::Sub, false},        {"MOD", Op::Mod, nullptr, Op::Mod, true},
+        {"\\", Op::IntDiv, nullptr, Op::IntDiv, false}, {"*", Op::Mul, "/", Op::Div, false},
+    };
+    ExprPtr parseOperand(int level) {
+        if (level + 1 == kLogicalLevels) return parseNot();
+        if (level + 1 == int(std::size(kLevels))) return parseUnary();
+        return parseLevel(level + 1);
     }
-    ExprPtr parseEqv() {
-        ExprPtr e = parseXor();
-        while (acceptWord("EQV")) e = binary(Op::Eqv, std::move(e), parseXor());
-        return e;
-    }
-    ExprPtr parseXor() {
-        ExprPtr e = parseOr();
-        while (acceptWord("XOR")) e = binary(Op::Xor, std::move(e), parseOr());
-        return e;
-    }
-    ExprPtr parseOr() {
-        ExprPtr e = parseAnd();
-        while (acceptWord("OR")) e = binary(Op::Or, std::move(e), parseAnd());
-        return e;
-    }
-    ExprPtr parseAnd() {
-        ExprPtr e = parseNot();
-        while (acceptWord("AND")) e = binary(Op::And, std::move(e), parseNot());
-        return e;
+    ExprPtr parseLevel(int level) {
+        const Level& l = kLevels[level];
+        ExprPtr e = parseOperand(level);
+        for (;;) {
+            auto accept = [&](const char* t) { return t && (l.words ? acceptWord(t) : acceptSym(t)); };
+            if (accept(l.first)) e = binary(l.firstOp, std::move(e), parseOperand(level));
+            else if (accept(l.second)) e = binary(l.secondOp, std::move(e), parseOperand(level));
+            else return e;
+        }
     }
     ExprPtr parseNot() {
         if (acceptWord("NOT")) {
@@ -228,37 +234,7 @@ private:
         return parseCompare();
     }
     ExprPtr parseCompare();
-    ExprPtr parseConcat() {
-        ExprPtr e = parseAddSub();
-        while (acceptSym("&")) e = binary(Op::Concat, std::move(e), parseAddSub());
-        return e;
-    }
-    ExprPtr parseAddSub() {
-        ExprPtr e = parseMod();
-        for (;;) {
-            if (acceptSym("+")) e = binary(Op::Add, std::move(e), parseMod());
-            else if (acceptSym("-")) e = binary(Op::Sub, std::move(e), parseMod());
-            else return e;
-        }
-    }
-    ExprPtr parseMod() {
-        ExprPtr e = parseIntDiv();
-        while (acceptWord("MOD")) e = binary(Op::Mod, std::move(e), parseIntDiv());
-        return e;
-    }
-    ExprPtr parseIntDiv() {
-        ExprPtr e = parseMulDiv();
-        while (acceptSym("\\")) e = binary(Op::IntDiv, std::move(e), parseMulDiv());
-        return e;
-    }
-    ExprPtr parseMulDiv() {
-        ExprPtr e = parseUnary();
-        for (;;) {
-            if (acceptSym("*")) e = binary(Op::Mul, std::move(e), parseUnary());
-            else if (acceptSym("/")) e = binary(Op::Div, std::move(e), parseUnary());
-            else return e;
-        }
-    }
+    ExprPtr parseConcat() { return parseLevel(kLogicalLevels); }
     ExprPtr negate(ExprPtr operand) {
         if (operand->kind == Expr::Kind::Literal && !operand->dateLiteral) {
             detail::Kind k = detail::kindOf(operand->value);
