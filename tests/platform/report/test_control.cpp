@@ -144,6 +144,27 @@ TEST(ReportControl, ReadsTheAttachedDatabases) {
     EXPECT_EQ(textsNamed(doc, QStringLiteral("総合計")).first().second, QStringLiteral("7,797,000"));
     EXPECT_EQ(textsNamed(doc, QStringLiteral("単価")).first().second, QStringLiteral("1,235"));
 
+    // A report over a query of its own: columns found by "table.field" or by the bare name.
+    QFile f(db.dir.filePath(QStringLiteral("query.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"json({"pelkanReport": 1,
+      "data": {"sql": "SELECT 給与（月次）.職員ID AS [給与（月次）.職員ID], 氏名, 支給合計 FROM 給与（月次） INNER JOIN 基本情報 ON 給与（月次）.職員ID = 基本情報.職員ID WHERE 計算月 = 4 ORDER BY 支給合計 DESC"},
+      "detail": {"height": 300, "items": [
+        {"type": "field", "name": "職員ID", "x": 0, "y": 0, "w": 800, "h": 300, "value": "{給与（月次）.職員ID}", "format": "0000"},
+        {"type": "field", "name": "氏名", "x": 900, "y": 0, "w": 2000, "h": 300, "value": "{基本情報.氏名}"}]},
+      "reportFooter": {"height": 300, "items": [
+        {"type": "summary", "name": "計", "value": "{給与（月次）.支給合計}", "x": 0, "y": 0, "w": 2000, "h": 300, "format": "#,##0"}]}})json");
+    f.close();
+    ReportControl q;
+    q.ReportFileName = f.fileName();
+    q.DataFiles(0) = db.payroll;
+    q.DataFiles(1) = db.staff;
+    q.SelectionFormula = QStringLiteral("{給与（月次）.職員ID} < 150");
+    const ReportDocument qd = q.run();
+    EXPECT_EQ(detailIds(qd).mid(0, 2), (QStringList{"0149", "0148"}));
+    EXPECT_EQ(textsNamed(qd, QStringLiteral("氏名")).first().second, QStringLiteral("製造 149"));
+    EXPECT_EQ(detailIds(qd).size(), 55);
+
     // A data file that does not exist is named.
     c.DataFiles(1) = db.dir.filePath(QStringLiteral("kihon.mdb"));
     const ReportError e = errorOf([&] { c.run(); });
