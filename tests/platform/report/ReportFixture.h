@@ -3,6 +3,7 @@
 #include "platform/report/ReportEngine.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace report::test {
 
@@ -40,6 +41,16 @@ inline QList<QPair<int, QString>> textsNamed(const ReportDocument& doc, const QS
         for (const PageItem& it : doc.pages[p].items)
             if (it.name == name) out << qMakePair(p, it.text);
     return out;
+}
+
+// The report error that fn throws (number 0 when it throws none).
+inline ReportError errorOf(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const ReportError& e) {
+        return e;
+    }
+    return ReportError(0, QString());
 }
 
 }  // namespace report::test

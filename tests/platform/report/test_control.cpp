@@ -20,15 +20,6 @@ QStringList detailIds(const ReportDocument& doc) {
     return ids;
 }
 
-ReportError errorOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const ReportError& e) {
-        return e;
-    }
-    return ReportError(0, QString());
-}
-
 // Two database files as the program keeps them: the month's rows in the payroll database, the
 // names in the staff database.
 struct Databases {

@@ -103,14 +103,6 @@ TEST(ReportLayout, NoRecordsStillPrintsOnePageWithZeroTotals) {
 }
 
 TEST(ReportLayout, ClearErrors) {
-    auto errorOf = [](const std::function<void()>& fn) -> ReportError {
-        try {
-            fn();
-        } catch (const ReportError& e) {
-            return e;
-        }
-        return ReportError(0, QString());
-    };
     const ReportError bad = errorOf([] {
         RunOptions opt;
         opt.selection = QStringLiteral("{給与（月次）.計算月} = = 4");
