@@ -119,7 +119,7 @@ QVariant RecordsetTableModel::headerData(int section, Qt::Orientation orientatio
     return isNewRowLine(section) ? u"*"_s : QString();
 }
 
-QVariant RecordsetTableModel::converted(int column, const QVariant& typed, QString* why) const {
+std::optional<QVariant> RecordsetTableModel::converted(int column, const QVariant& typed, QString* why) const {
     QVariant v = typed;
     if (v.typeId() == QMetaType::QString) {
         const QString text = v.toString().trimmed();
@@ -127,20 +127,23 @@ QVariant RecordsetTableModel::converted(int column, const QVariant& typed, QStri
         v = text;
     }
     const jet::FieldType type = types_.value(column);
+    double lo = 0, hi = 0;
+    const bool whole = wholeRange(type, &lo, &hi);
+    const auto outOfRange = [&] {
+        *why = QString(u"には %1 から %2 までの値を入力してください。"_s)
+                   .arg(jet::fn::format(qint64(lo), u"#,##0"_s).toString(), jet::fn::format(qint64(hi), u"#,##0"_s).toString());
+        return std::optional<QVariant>();
+    };
     try {
         v = jet::coerceToField(v, type, sizes_.value(column));
     } catch (const jet::JetError& e) {
-        *why = e.number() == jet::ErrFieldTooSmall ? u"文字数が多すぎます。"_s : u"数値を入力してください。"_s;
-        return QVariant(QMetaType(QMetaType::QByteArray));  // marks a refusal
+        if (e.number() == jet::ErrOverflow && whole) return outOfRange();
+        *why = e.number() == jet::ErrFieldTooSmall ? u"の文字数が多すぎます。"_s : u"には数値を入力してください。"_s;
+        return std::nullopt;
     }
-    double lo = 0, hi = 0;
-    if (!jet::isNull(v) && wholeRange(type, &lo, &hi)) {
+    if (!jet::isNull(v) && whole) {
         const double d = v.toDouble();
-        if (!std::isfinite(d) || d < lo || d > hi) {
-            *why = QString(u"%1 から %2 までの値を入力してください。"_s)
-                       .arg(jet::fn::format(qint64(lo), u"#,##0"_s).toString(), jet::fn::format(qint64(hi), u"#,##0"_s).toString());
-            return QVariant(QMetaType(QMetaType::QByteArray));
-        }
+        if (!std::isfinite(d) || d < lo || d > hi) return outOfRange();
     }
     return v;
 }
@@ -155,11 +158,12 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
     const int row = index.row(), column = index.column();
     const QString& caption = columns_[column].caption.isEmpty() ? columns_[column].field : columns_[column].caption;
     QString why;
-    const QVariant v = converted(column, value, &why);
-    if (v.typeId() == QMetaType::QByteArray) {
+    const std::optional<QVariant> typed = converted(column, value, &why);
+    if (!typed) {
         Q_EMIT refused(u"「"_s + caption + u"」"_s + why);
         return false;
     }
+    const QVariant& v = *typed;
     const bool adding = isNewRowLine(row);
     if (adding && jet::isNull(v)) return false;  // nothing typed into the new line
     try {

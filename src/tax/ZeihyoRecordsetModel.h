@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace pelkan {
 
@@ -51,7 +52,8 @@ Q_SIGNALS:
     void refused(const QString& message);
 
 private:
-    QVariant converted(int column, const QVariant& typed, QString* why) const;
+    // The typed value as its column stores it; none when the column cannot hold it.
+    std::optional<QVariant> converted(int column, const QVariant& typed, QString* why) const;
     QVariantList readCurrent();
     QVariant nextKey();
 
