@@ -28,18 +28,16 @@ protected:
         for (int i = 0; i < 9; ++i) kojo << u"[控除%1] LONG"_s.arg(i);
         createTable(db_, u"年調基礎・扶養等控除額"_s, kojo);
 
-        // Unprefixed sets take the 2013 layouts; the yearly sets their own.
-        for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(2013)) {
-            QStringList cols;
-            for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
-            createTable(db_, t.name.mid(4), cols);
-        }
-        for (int year : pelkan::tax::kWithholdingYears)
+        // The unprefixed set takes the 2013 layouts; the yearly sets their own.
+        const auto createSet = [this](int year, bool unprefixed) {
             for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(year)) {
                 QStringList cols;
                 for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
-                createTable(db_, t.name, cols);
+                createTable(db_, unprefixed ? t.name.mid(4) : t.name, cols);
             }
+        };
+        createSet(2013, true);
+        for (int year : pelkan::tax::kWithholdingYears) createSet(year, false);
         createTable(db_, u"年調計算基準額"_s, {u"[ID] LONG"_s, u"[収入金額] LONG"_s, u"[階差] LONG"_s});
         createTable(db_, u"年調所得控除後"_s,
                     {u"[ID] LONG"_s, u"[基準額] MONEY"_s, u"[率] LONG"_s, u"[控除額] MONEY"_s});
