@@ -70,8 +70,9 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         SCOPED_TRACE(c.form);
         const QString kouran = QString::fromUtf16(c.kouran);
         db_.execute(u"DELETE FROM [給与扶養・他控除]"_s);
-        db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (5, 88000, 0, 0)"_s);
+        db_.execute(u"DELETE FROM ["_s + kouran + u"]"_s);  // the two oldest versions share their tables
         db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (2, 0, 45.945, 0)"_s);
+        db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (5, 88000, 0, 0)"_s);
 
         QPointer<FrmZeihyoBase> w = open(c.year);
         ASSERT_TRUE(w);
@@ -98,6 +99,7 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         ASSERT_TRUE(ed);
         QTest::keyClicks(ed, u"98000"_s);
         QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid commits after the key
         EXPECT_EQ(g->currentIndex().column(), 1);
         g->setCurrentIndex(m->index(1, 2));
         QTest::keyClick(g, Qt::Key_F2);
@@ -105,7 +107,9 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         ASSERT_TRUE(ed);
         QTest::keyClicks(ed, u"1500"_s);
         QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
         EXPECT_EQ(g->currentIndex().column(), 2);
+        EXPECT_EQ(m->data(m->index(1, 2)).toString(), u"1,500"_s);
         // A new band in the line after the last row.
         ASSERT_TRUE(m->setData(m->index(2, 0), u"300,000"_s));
 
