@@ -60,7 +60,8 @@ void DatabaseImpl::close() {
     transDepth = 0;
     attached.clear();
     scopedAttach.clear();
-    columnTypeCache_.clear();
+    schemaChanged();
+    translations_.clear();
 }
 
 void DatabaseImpl::ensureOpen() const {
@@ -69,7 +70,12 @@ void DatabaseImpl::ensureOpen() const {
 
 sql::Translated DatabaseImpl::translate(const QString& jetSql) const {
     ensureOpen();
-    return sql::translate(jetSql);
+    auto it = translations_.find(jetSql);
+    if (it != translations_.end()) return *it;
+    sql::Translated tr = sql::translate(jetSql);
+    if (translations_.size() >= 512) translations_.clear();
+    translations_.insert(jetSql, tr);
+    return tr;
 }
 
 void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList& params) const {
@@ -151,6 +157,7 @@ void DatabaseImpl::attach(const QString& alias, const QString& filePath, bool sc
         raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
     }
     if (!scoped) attached.insert(alias.toLower(), fi.absoluteFilePath());
+    schemaChanged();
 }
 
 void DatabaseImpl::detach(const QString& alias) {
@@ -158,6 +165,7 @@ void DatabaseImpl::detach(const QString& alias) {
     cache.clear();  // statements on the alias would keep it busy
     lite::exec(db, QStringLiteral("DETACH DATABASE ") + quoteId(alias));
     attached.remove(alias.toLower());
+    schemaChanged();
 }
 
 // ---- statements

@@ -10,6 +10,8 @@
 
 namespace jet {
 
+struct RecordsetLayout;
+
 class DatabaseImpl {
 public:
     ~DatabaseImpl();
@@ -30,7 +32,12 @@ public:
     // Column types of a table for conversions on insert, dropped on every change of a definition.
     const QHash<QString, lite::ColumnType>& columnTypes(const QString& schemaName, const QString& table,
                                                          QStringList* order = nullptr);
-    void schemaChanged() { columnTypeCache_.clear(); }
+    void schemaChanged() {
+        columnTypeCache_.clear();
+        layouts.clear();
+    }
+    // Result layouts of recordset statements (fields, base tables), by statement.
+    QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts;
 
     sql::Translated translate(const QString& jetSql) const;
     void checkParameters(const sql::Translated& tr, const QVariantList& params) const;
@@ -61,6 +68,7 @@ public:
 
 private:
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
+    mutable QHash<QString, sql::Translated> translations_;  // statements run again are not parsed again
 };
 
 // A savepoint around one operation of several statements: all or nothing.

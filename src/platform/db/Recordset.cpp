@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Convert.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlShape.h"
@@ -29,13 +30,18 @@ static bool isStatementText(const QString& s) {
 static QString columnString(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 // Reads the result columns of sql and finds, for each, the base table it can be written to.
+// refresh: the tables changed since the statement was prepared (a step prepares it anew).
 static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                   const QVariantList& params) {
+                                                   const QVariantList& params, bool refresh = false) {
     auto layout = std::make_shared<RecordsetLayout>();
     const shape::SelectShape sh = shape::scanSelect(sql);
     wantUpdatable = wantUpdatable && sh.ok && sh.fromPos >= 0 && !sh.distinct && !sh.grouped && !sh.compound;
     StatementCache::Use probe(d.cache, sql);
     sqlite3_stmt* st = probe.get();
+    if (refresh) {
+        lite::bindAll(st, params);
+        probe.step();
+    }
     const int n = sqlite3_column_count(st);
     layout->visibleColumns = n;
     QList<int> refOfBase;  // the FROM entry of each base
@@ -115,6 +121,10 @@ static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QStrin
     const QString withKeys = sql.left(sh.fromPos) + hidden + u' ' + sql.mid(sh.fromPos);
     try {
         StatementCache::Use check(d.cache, withKeys);
+        if (refresh) {
+            lite::bindAll(check.get(), params);
+            check.step();
+        }
         if (sqlite3_column_count(check.get()) != n + layout->bases.size()) throw JetError(ErrGeneric, QString());
         layout->sql = withKeys;
     } catch (const JetError&) {
@@ -122,7 +132,6 @@ static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QStrin
         for (RecordsetLayout::Column& col : layout->columns) col.base = -1;
         layout->bases.clear();
     }
-    Q_UNUSED(params);
     return layout;
 }
 
@@ -155,7 +164,14 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
         rs->layout = makeLayout(d, rs->translated.sql, false, params);
         rs->load();
     } else {
-        rs->layout = makeLayout(d, rs->translated.sql, type != RecordsetType::Snapshot, params);
+        const bool wantUpdatable = type != RecordsetType::Snapshot;
+        const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + rs->translated.sql;
+        auto it = d.layouts.find(key);
+        if (it == d.layouts.end()) {
+            if (d.layouts.size() >= 256) d.layouts.clear();
+            it = d.layouts.insert(key, makeLayout(d, rs->translated.sql, wantUpdatable, params));
+        }
+        rs->layout = *it;
     }
     rs->updatable = type != RecordsetType::Snapshot && !rs->layout->bases.isEmpty();
     return rs;
@@ -177,17 +193,37 @@ void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) const {
     }
 }
 
+bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
+    if (sqlite3_column_count(st) != layout->visibleColumns + layout->bases.size()) return false;
+    for (int i = 0; i < layout->visibleColumns; ++i)
+        if (layout->columns[i].shortName != columnString(sqlite3_column_name(st, i))) return false;
+    return true;
+}
+
 void RecordsetImpl::load() {
     DatabaseImpl& d = live();
     rows.clear();
-    StatementCache::Use st(d.cache, layout->sql);
-    if (sqlite3_column_count(st.get()) != layout->visibleColumns + layout->bases.size())
-        raise(ErrInvalidOperation);  // the table changed under the set
-    lite::bindAll(st.get(), params);
-    while (st.step()) {
-        Row row;
-        fillRow(st.get(), row);
-        rows.append(std::move(row));
+    for (int attempt = 0;; ++attempt) {
+        StatementCache::Use st(d.cache, layout->sql);
+        lite::bindAll(st.get(), params);
+        bool row = st.step();
+        // The statement is prepared anew when a table changed: its columns must still be ours.
+        if (!layoutCurrent(st.get())) {
+            if (attempt > 0) raise(ErrInvalidOperation);
+            d.schemaChanged();
+            const bool keyed = !layout->bases.isEmpty();
+            layout = makeLayout(d, translated.sql, keyed, params, true);
+            updatable = updatable && !layout->bases.isEmpty();
+            insertSql.clear();
+            findCriteria.clear();
+            continue;
+        }
+        for (; row; row = st.step()) {
+            Row r;
+            fillRow(st.get(), r);
+            rows.append(std::move(r));
+        }
+        break;
     }
     loaded = true;
     ++generation;
@@ -288,20 +324,27 @@ void RecordsetImpl::writeInsert() {
     row.keys = QVector<qint64>(l.bases.size(), kNoKey);
     for (int b : touched) {
         const RecordsetLayout::Base& base = l.bases[b];
-        QStringList cols, marks;
-        QList<int> bound;
-        for (int c : base.columns) {
-            if (!dirty[c] || bound.contains(c)) continue;
-            cols << quoteId(l.columns[c].baseColumn);
-            marks << QStringLiteral("?");
-            bound << c;
+        // The statement for this set of assigned fields, made once.
+        QByteArray key(1, char(b));
+        for (int c : base.columns) key += dirty[c] ? '1' : '0';
+        auto it = insertSql.find(key);
+        if (it == insertSql.end()) {
+            InsertSql made;
+            QStringList cols, marks;
+            for (int c : base.columns) {
+                if (!dirty[c] || made.bound.contains(c)) continue;
+                cols << quoteId(l.columns[c].baseColumn);
+                marks << QStringLiteral("?");
+                made.bound << c;
+            }
+            const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
+            made.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
+                                      : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                                            cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+            it = insertSql.insert(key, made);
         }
-        const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
-        const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
-                                           : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
-                                                 cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') +
-                                                 u')';
-        StatementCache::Use st(d.cache, sql);
+        const QList<int>& bound = it->bound;
+        StatementCache::Use st(d.cache, it->sql);
         for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
         st.step();
         row.keys[b] = sqlite3_last_insert_rowid(d.db);
@@ -366,7 +409,7 @@ void RecordsetImpl::writeEdit() {
         for (int o = 0; o < l.columns.size(); ++o)
             if (l.columns[o].base == l.columns[c].base && l.columns[o].base >= 0 &&
                 l.columns[o].baseColumn.compare(l.columns[c].baseColumn, Qt::CaseInsensitive) == 0)
-                row.values[o] = buffer[c];
+                row.values[o] = lite::readForm(buffer[c], l.columns[o].type);
     }
     lastModifiedRow = pos;
 }
@@ -603,8 +646,22 @@ QVariant Recordset::value(const QString& name) const { return value(requireColum
 QVariant Recordset::value(int index) const {
     RecordsetImpl& r = impl(d_);
     requireIndex(r, index);
-    if (r.mode != EditMode::None) return r.buffer[index];
+    if (r.mode != EditMode::None) return lite::readForm(r.buffer[index], r.layout->columns[index].type);
     return r.current().values[index];
+}
+
+// A value as its field stores it. A date already in the storage form is taken as it is.
+static QVariant toStored(const QVariant& v, const lite::ColumnType& t) {
+    if (t.type == FieldType::Date && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (detail::isStorageDateText(s)) {
+            auto num = [&](int at, int len) { return QStringView(s).mid(at, len).toInt(); };
+            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 &&
+                num(17, 2) < 60)
+                return v;
+        }
+    }
+    return coerceToField(v, t.type, t.size);
 }
 
 void Recordset::setValue(const QString& name, const QVariant& v) { setValue(requireColumn(impl(d_), name), v); }
@@ -615,8 +672,8 @@ void Recordset::setValue(int index, const QVariant& v) {
     if (r.mode == EditMode::None) raise(ErrNoEditInProgress);
     const RecordsetLayout::Column& col = r.layout->columns[index];
     if (col.base < 0 || col.type.autoIncrement) raise(ErrFieldNotUpdatable, col.name);
-    QVariant stored = col.type.known ? coerceToField(v, col.type.type, col.type.size) : v;
-    r.buffer[index] = lite::readForm(stored, col.type);
+    // The buffer keeps the stored form; it is shown in the read form.
+    r.buffer[index] = col.type.known ? toStored(v, col.type) : v;
     r.dirty[index] = true;
 }
 
@@ -636,8 +693,12 @@ void Recordset::addNew() {
     RecordsetImpl& r = impl(d_);
     r.checkWritable();
     const int n = int(r.layout->columns.size());
-    r.buffer = QVector<QVariant>(n);
-    r.dirty = QVector<bool>(n, false);
+    if (r.buffer.size() == n && r.buffer.isDetached()) {
+        r.buffer.fill(QVariant());
+    } else {
+        r.buffer = QVector<QVariant>(n);
+    }
+    r.dirty.fill(false, n);
     r.mode = EditMode::AddNew;
 }
 
@@ -676,20 +737,15 @@ void Recordset::deleteRecord() {
     r.current();
     DatabaseImpl& d = r.live();
     RecordsetImpl::Row& row = r.rows[r.pos];
-    std::optional<Savepoint> sp;
-    if (r.layout->bases.size() > 1) sp.emplace(d);
-    int deleted = 0;
-    for (int b = 0; b < r.layout->bases.size(); ++b) {
-        if (row.keys[b] == RecordsetImpl::kNoKey) continue;
-        const auto& base = r.layout->bases[b];
-        StatementCache::Use st(d.cache, QStringLiteral("DELETE FROM ") + quoteId(base.schema) + u'.' +
-                                            quoteId(base.table) + QStringLiteral(" WHERE rowid=?"));
-        sqlite3_bind_int64(st.get(), 1, row.keys[b]);
-        st.step();
-        deleted += sqlite3_changes(d.db);
-    }
-    if (deleted == 0) raise(ErrRecordDeleted);
-    if (sp) sp->release();
+    // Of a join only the row of the first table goes (the monthly row, never the master row it
+    // is joined with), as the engine deletes on the "many" side.
+    const auto& base = r.layout->bases.first();
+    if (row.keys[0] == RecordsetImpl::kNoKey) raise(ErrNotUpdatable);
+    StatementCache::Use st(d.cache, QStringLiteral("DELETE FROM ") + quoteId(base.schema) + u'.' +
+                                        quoteId(base.table) + QStringLiteral(" WHERE rowid=?"));
+    sqlite3_bind_int64(st.get(), 1, row.keys[0]);
+    st.step();
+    if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     row.deleted = true;
 }
 

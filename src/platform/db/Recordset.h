@@ -71,7 +71,9 @@ public:
     void edit();
     void update();        // writes the edit or new row; an updatable join writes each base table
     void cancelUpdate();
-    void deleteRecord();  // deletes the current row; the position stays on the deleted row
+    // Deletes the current row (of a join: the row of the table of its first field); the position
+    // stays on the deleted row.
+    void deleteRecord();
     EditMode editMode() const;
 
     // Finds by a Jet condition over the set's fields, from the top, onward, from the end, backward.

@@ -71,6 +71,13 @@ public:
     int lastModifiedRow = -1;
     bool noMatch = false;
 
+    // INSERT statements by the fields assigned.
+    struct InsertSql {
+        QString sql;
+        QList<int> bound;
+    };
+    QHash<QByteArray, InsertSql> insertSql;
+
     // The last find criteria, prepared.
     QString findCriteria;
     lite::Stmt findStmt;
@@ -78,6 +85,7 @@ public:
 
     DatabaseImpl& live();
     void load();
+    bool layoutCurrent(sqlite3_stmt* st) const;
     void ensureLoaded() {
         if (!loaded) load();
     }

@@ -179,6 +179,24 @@ TEST_F(DaoTest, AttachedDatabaseJoinsInOneStatement) {
     EXPECT_FALSE(QFileInfo::exists(path("none.mdb")));
 }
 
+TEST_F(DaoTest, StatementsReachOtherDatabasesByPath) {
+    {
+        Database old = Database::create(path("old year.mdb"));
+        old.execute("CREATE TABLE Bank (ID LONG, Name TEXT(20))");
+        old.execute("INSERT INTO Bank (ID, Name) VALUES (1, 'B1')");
+    }
+    const QString other = path("old year.mdb");
+    run({"CREATE TABLE Bank (ID LONG, Name TEXT(20))"});
+    db.execute(QStringLiteral("INSERT INTO Bank SELECT * FROM Bank IN '%1'").arg(other));
+    EXPECT_EQ(db.recordsAffected(), 1);
+    db.execute(QStringLiteral("INSERT INTO Bank IN '%1' (ID, Name) VALUES (2, 'B2')").arg(other));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Bank IN '%1'").arg(other)).toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM Bank").toInt(), 1);
+    EXPECT_JET_ERROR(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Bank IN '%1'").arg(path("none.mdb"))),
+                     ErrFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("none.mdb")));
+}
+
 TEST_F(DaoTest, CompactWritesACopy) {
     run({"CREATE TABLE T (ID LONG)", "INSERT INTO T (ID) VALUES (1)"});
     db.close();

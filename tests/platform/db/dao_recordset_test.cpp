@@ -201,6 +201,10 @@ TEST_F(RecordsetTest, JoinWritesEachFieldToItsTable) {
     EXPECT_EQ(stored(QStringLiteral("SELECT [有給残日数] FROM [給与マスター] WHERE [職員ID] = 2")).toDouble(), 19.5);
     EXPECT_EQ(stored(QStringLiteral("SELECT [有給残日数] FROM [給与マスター] WHERE [職員ID] = 1")).toDouble(), 10);
     EXPECT_EQ(stored(QStringLiteral("SELECT [支給1] FROM [給与（月次）] WHERE [職員ID] = 1")).toInt(), 1000);
+    // Deleting the joined row deletes the monthly row; the master row stays.
+    rs.deleteRecord();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [給与（月次）] WHERE [職員ID] = 2")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM [給与マスター] WHERE [職員ID] = 2")).toInt(), 1);
 }
 
 TEST_F(RecordsetTest, FourTableStaffRecord) {
@@ -250,3 +254,21 @@ TEST_F(RecordsetTest, FourTableStaffRecord) {
     EXPECT_TRUE(db.openRecordset(sql, RecordsetType::Dynaset, {1}).eof());
 }
 
+
+TEST_F(RecordsetTest, RequeryAfterTheTableChanged) {
+    Recordset rs = db.openRecordset("SELECT * FROM T ORDER BY ID");
+    {
+        Database other = Database::open(path("test.mdb"));  // another workstation
+        other.execute("ALTER TABLE T ADD COLUMN Extra LONG");
+    }
+    rs.requery();
+    EXPECT_GE(rs.fieldIndex("Extra"), 0);
+    rs.moveLast();
+    rs.edit();
+    rs["Amount"] = 1;
+    rs["Extra"] = 7;
+    rs.update();
+    EXPECT_EQ(stored("SELECT Amount FROM T WHERE ID = 5").toInt(), 1);
+    EXPECT_EQ(stored("SELECT Extra FROM T WHERE ID = 5").toInt(), 7);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM T WHERE Amount = 1").toInt(), 1);
+}

@@ -1,0 +1,135 @@
+// Writing rows through a table recordset (AddNew/Update, each row its own commit as DAO does
+// without a transaction) against the same rows through raw prepared SQLite statements with the
+// same commit pattern, on a memory-backed folder where one is available.
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kRows = 10000;
+
+QString benchFolder() { return QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath(); }
+
+const char* kCreate = "CREATE TABLE T (ID LONG, Name TEXT(50), Amount LONG, Rate DOUBLE, Paid DATETIME)";
+
+// A fresh database with the table, made through the layer so that both sides write the same schema.
+QString freshDatabase(const QTemporaryDir& dir, int serial) {
+    const QString path = dir.filePath(QStringLiteral("bench%1.mdb").arg(serial));
+    jet::Database db = jet::Database::create(path);
+    db.execute(QString::fromLatin1(kCreate));
+    db.close();
+    return path;
+}
+
+QString nameOf(int i) { return QStringLiteral("職員%1").arg(i); }
+
+// The layer's side: AddNew/Update on a table recordset.
+struct LayerWriter {
+    explicit LayerWriter(const QString& path) : db(jet::Database::open(path)) {}
+    void write() {
+        jet::Recordset rs = db.openRecordset(QStringLiteral("T"), jet::RecordsetType::Table);
+        for (int i = 0; i < kRows; ++i) {
+            rs.addNew();
+            rs.setValue(0, i);
+            rs.setValue(1, nameOf(i));
+            rs.setValue(2, i * 100);
+            rs.setValue(3, i * 0.5);
+            rs.setValue(4, QStringLiteral("2025-03-25 00:00:00"));
+            rs.update();
+        }
+    }
+    jet::Database db;
+};
+
+// The raw side: one prepared INSERT on a connection with the same journal and sync settings.
+struct RawWriter {
+    explicit RawWriter(const QString& path) {
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    ~RawWriter() { sqlite3_close(db); }
+    void write() {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO T (ID, Name, Amount, Rate, Paid) VALUES (?, ?, ?, ?, ?)", -1, &st, nullptr);
+        for (int i = 0; i < kRows; ++i) {
+            const QByteArray name = nameOf(i).toUtf8();
+            sqlite3_bind_int64(st, 1, i);
+            sqlite3_bind_text(st, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 3, i * 100);
+            sqlite3_bind_double(st, 4, i * 0.5);
+            sqlite3_bind_text(st, 5, "2025-03-25 00:00:00", -1, SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3* db = nullptr;
+};
+
+// Each iteration writes into a fresh database; only the writing is timed.
+template <class Writer>
+void BM_Write(benchmark::State& state) {
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
+    int serial = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Writer writer(freshDatabase(dir, serial++));
+            state.ResumeTiming();
+            writer.write();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+}
+
+// The machine is shared: repetitions of the two run interleaved and the fastest of each counts.
+double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK_TEMPLATE(BM_Write, LayerWriter)->Name("BM_RecordsetWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Write, RawWriter)->Name("BM_RawWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Keeps the fastest time of each benchmark for the ratio line.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    Collector() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    double recordset = 0, raw = 0;
+    for (const auto& [name, t] : collector.times) {
+        if (name == "BM_RecordsetWrite") recordset = t;
+        if (name == "BM_RawWrite") raw = t;
+    }
+    if (raw > 0 && recordset > 0) std::printf("ratio recordset_write: %.2f (target <= 1.5)\n", recordset / raw);
+    benchmark::Shutdown();
+    return 0;
+}
