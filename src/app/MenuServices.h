@@ -8,12 +8,14 @@
 
 namespace pelkan::app {
 
+class frmMenu;
+
 struct MenuServices {
     std::function<MenuSettings()> settings;                       // current shared settings
     std::function<void(const QString& name, int value)> setShared; // PrintDocKind, ...
     std::function<void(const QString& installer)> runInstaller;   // throws on failure
-    std::function<void()> monthlyClose;                            // GetujiKousin
-    std::function<void()> yearlyClose;                             // NenjiKousin
+    std::function<void(frmMenu&)> monthlyClose;                    // GetujiKousin
+    std::function<void(frmMenu&)> yearlyClose;                     // NenjiKousin
     std::function<void(int kind)> bumonSyukei;                     // department summary
     std::function<void()> nenchoFlow;                              // year-end start dialog + run
     // Reopens the databases for yyyymm `target` (the archive or the current data), reloads the

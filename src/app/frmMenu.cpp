@@ -191,10 +191,10 @@ void frmMenu::perform(const MenuAction& a) {
     case ActionKind::OpenForm: openForm(a.formName, a.closesMenu); break;
     case ActionKind::Message: svc().showMsg(a.message); break;
     case ActionKind::MonthlyClose:
-        if (svc().askYesNo(a.question) == 6 && svc().monthlyClose) svc().monthlyClose();
+        if (svc().askYesNo(a.question) == 6 && svc().monthlyClose) svc().monthlyClose(*this);
         break;
     case ActionKind::YearlyClose:
-        if (svc().askYesNo(a.question) == 6 && svc().yearlyClose) svc().yearlyClose();
+        if (svc().askYesNo(a.question) == 6 && svc().yearlyClose) svc().yearlyClose(*this);
         break;
     case ActionKind::BumonSyukei:
         if (svc().bumonSyukei) svc().bumonSyukei(a.bumonArg);

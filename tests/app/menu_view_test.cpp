@@ -37,8 +37,8 @@ struct MenuFixture : ::testing::Test {
         m.warn = m.showMsg;
         m.setShared = [this](const QString& n, int v) { shared << QStringLiteral("%1=%2").arg(n).arg(v); };
         m.runInstaller = [this](const QString& n) { ran << n; };
-        m.monthlyClose = [this] { ran << "GetujiKousin"; };
-        m.yearlyClose = [this] { ran << "NenjiKousin"; };
+        m.monthlyClose = [this](frmMenu&) { ran << "GetujiKousin"; };
+        m.yearlyClose = [this](frmMenu&) { ran << "NenjiKousin"; };
         m.closeWorkspaceAndQuit = [this] { ran << "quit"; };
         m.switchData = [this](int t) { s.DataNengetu = t; return true; };
         m.payrollFolder = {};
