@@ -124,6 +124,40 @@ void installMenuServices() {
     };
     m.monthlyClose = [](frmMenu& menu) { GetujiKousin(menu); };
     m.yearlyClose = [](frmMenu& menu) { NenjiKousin(menu); };
+    m.switchData = [](int target) {
+        SharedSettings& s = sharedSettings();
+        Databases& d = dbs();
+        const bool current = target == s.GenzaiNengetu;
+        const QString f = frmMenu::LastYearFolder;
+        auto openAll = [&](const QString& k, const QString& sy, const QString& ki) {
+            d.DbKyuyo = jet::Database::open(k);
+            d.DbSyokuin = jet::Database::open(sy);
+            d.DbKihon = jet::Database::open(ki);
+        };
+        try {
+            d.RsWork.close();
+            d.DbKyuyo.close();
+            d.DbSyokuin.close();
+            d.DbKihon.close();
+            if (current)
+                openAll(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+            else
+                openAll(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"), shell::joinPath(f, "kihon.mdb"));
+        } catch (const std::exception& e) {
+            try {
+                openAll(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+            } catch (...) {}
+            svc().warn(msgSwitchFailed(errorText(e)));
+            return false;
+        }
+        LoadJigyosyoData();
+        s.DataNengetu = target;
+        auto folderOf = [](const jet::Database& db) { return QFileInfo(db.name()).absolutePath() + QLatin1Char('/'); };
+        s.KyuyoDbFolder = folderOf(d.DbKyuyo);
+        s.KihonDbFolder = folderOf(d.DbKihon);
+        s.SyokuinDbFolder = folderOf(d.DbSyokuin);
+        return true;
+    };
     m.payrollFolder = [] { return QFileInfo(dbs().DbKyuyo.name()).absolutePath(); };
 }
 
