@@ -2,16 +2,16 @@
 
 #include "common/SharedSettings.h"
 #include "platform/db/Convert.h"
+#include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <cmath>
 #include <limits>
 
-namespace pelkan {
+namespace pelkan::app {
 
 namespace {
 
@@ -25,14 +25,8 @@ QString trimSpaces(QStringView s) {
 }
 
 // Folder values keep their case (this file system tells cases apart); a Windows-style value
-// ("D:\DATA\") has its drive mapped to the file system's root and its separators made ours.
-QString folderValue(const QString& value) {
-    QString v = value;
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:(?=[\\\\/])"));
-    v.remove(drive);
-    v.replace(u'\\', QDir::separator());
-    return v;
-}
+// ("D:\DATA\") has its drive mapped and its separators made ours.
+QString folderValue(const QString& value) { return shell::mapDrivePath(value); }
 
 // A level or code as a signed 16-bit number; nothing when it does not fit.
 std::optional<qint16> slotNumber(QStringView text) {
@@ -104,13 +98,9 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s) {
     }
 }
 
-QStringList DefaultIniLines(const QString& appFolder) {
-    QString root = QStorageInfo(appFolder).rootPath();
-    if (root.isEmpty())
-        root = QDir::rootPath();
-    if (!root.endsWith(QDir::separator()))
-        root += QDir::separator();
-    const QString folder = root + QStringLiteral("DATABASE") + QDir::separator();
+QStringList DefaultIniLines() {
+    // The drive letter of the program folder stands for the root of its file system.
+    const QString folder = shell::mapDrivePath(QString(shell::programDriveLetter()) + QStringLiteral(":\\DATABASE\\"));
     return {
         QStringLiteral("'"),
         QStringLiteral("'給与情報のデータバースのあるディレクトリを指定します。"),
@@ -135,8 +125,7 @@ QStringList DefaultIniLines(const QString& appFolder) {
 }
 
 void WriteDefaultIni() {
-    const QString folder = sharedSettings().AppFolder;
-    text::writeCp932Lines(folder + kIniName, DefaultIniLines(folder));
+    text::writeCp932Lines(sharedSettings().AppFolder + kIniName, DefaultIniLines());
 }
 
 void ReadIniFile(const QString& programFolder) {
@@ -155,4 +144,4 @@ void ReadIniFile(const QString& programFolder) {
     ParseIniLines(lines, s);
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::app

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-namespace pelkan {
+#include "common/SharedSettings.h"
 
-struct SharedSettings;
+namespace pelkan::app {
 
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
 // a missing file is replaced by the default file and leaves folders and codes untouched.
@@ -18,8 +18,8 @@ void WriteDefaultIni();
 
 // The reading itself, line by line (each line without its end), into s.
 void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s);
-// The lines of the default file for a program folder.
-QStringList DefaultIniLines(const QString& appFolder);
+// The lines of the default file.
+QStringList DefaultIniLines();
 
 // A number read as the configuration file reads one: blanks ignored, reading stops at the
 // first character that cannot continue a decimal number, no digits give 0.
@@ -28,4 +28,4 @@ double ValOf(QStringView text);
 // The key line that carries the installation's master code hash (see MasterCode.h).
 inline QString MasterCodeKey() { return QStringLiteral("[MASTERCODE]"); }
 
-}  // namespace pelkan
+}  // namespace pelkan::app

@@ -42,9 +42,15 @@ struct Translated {
     std::optional<FieldDef> field;       // ALTER TABLE ADD/ALTER COLUMN
     QString fieldName;                   // ALTER TABLE DROP COLUMN, DROP INDEX name
     QStringList insertColumns;           // INSERT INTO t (cols): for type coercion of values
+    QStringList parameterNames;          // PARAMETERS clause, bound first and in this order
+    bool distinctRow = false;            // SELECT DISTINCTROW (dropped from the SQL)
+    QStringList sourceTables;            // tables of the FROM clause, in order (Jet names)
+    QString targetSchema;                // alias of the attached database holding targetTable, or ""
 };
 
 // Translates one Jet statement; a syntax error throws JetError (3000 / 3075).
+// SELECT ... INTO gives kind SelectInto with sql the SELECT alone; DDL gives no sql, only the
+// definitions. An UPDATE or DELETE over joins becomes a statement on the target table's rowids.
 Translated translate(const QString& jetSql);
 
 // Translates a Jet condition (FindFirst criteria, WHERE text) to an SQLite expression.
@@ -57,5 +63,9 @@ void registerFunctions(sqlite3* db);
 
 // The collation name used for every text column.
 inline constexpr const char* kTextCollation = "JETTEXT";
+
+// A Jet function that failed inside SQLite leaves its Jet number in the statement's error text;
+// this gives that error back, or nullopt when the text is SQLite's own.
+std::optional<JetError> functionError(const QString& sqliteMessage);
 
 }  // namespace jet::sql

@@ -1,0 +1,30 @@
+#pragma once
+// The Jet functions that statements and formulas may call, one table for both roads: the direct
+// evaluator calls them by index, SQLite by the name "jet_<name>".
+#include <QString>
+#include <QVariant>
+
+namespace jet::fn {
+
+using Impl = QVariant (*)(const QVariant* args, int count);
+
+struct Function {
+    const char* name;  // upper case, as looked up
+    int minArgs;
+    int maxArgs;       // -1: any number
+    Impl impl;
+    bool deterministic;  // false for Date, Now, Time
+    bool lazy;           // IIf, Switch: arguments chosen, not all evaluated
+};
+
+int indexOf(QStringView upperName);  // -1 when unknown
+const Function& at(int index);
+int count();
+
+// Aggregates are SQL only (Count, Sum, Avg, Min, Max, First, Last, StDev, Var ...).
+bool isAggregate(QStringView upperName);
+
+// Format(value, format) as the functions give it, for reports and screens as well.
+QVariant format(const QVariant& value, const QString& fmt);
+
+}  // namespace jet::fn

@@ -1,0 +1,212 @@
+// The Jet functions, operators and text collation as SQLite functions of a connection.
+#include "platform/db/JetFunctions.h"
+#include "platform/db/JetValue.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace jet::sql {
+
+using namespace jet::detail;
+
+namespace {
+
+QVariant fromSqlite(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default: return QVariant();
+    }
+}
+
+void toSqlite(sqlite3_context* ctx, const QVariant& v) {
+    switch (kindOf(v)) {
+    case Kind::Null: sqlite3_result_null(ctx); break;
+    case Kind::Int: sqlite3_result_int64(ctx, v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toLongLong()); break;
+    case Kind::Double: sqlite3_result_double(ctx, v.toDouble()); break;
+    case Kind::Date: {
+        QByteArray b = storageText(toDate(v)).toUtf8();
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Kind::Blob: {
+        QByteArray b = v.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Kind::Text: {
+        QByteArray b = v.toString().toUtf8();
+        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+void resultError(sqlite3_context* ctx, int number, const QString& text) {
+    QByteArray b = (QStringLiteral("JET#%1:").arg(number) + text).toUtf8();
+    sqlite3_result_error(ctx, b.constData(), int(b.size()));
+}
+
+template <typename F>
+void guarded(sqlite3_context* ctx, F&& f) {
+    try {
+        f();
+    } catch (const JetError& e) {
+        resultError(ctx, e.number(), e.text());
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+    } catch (const std::exception& e) {
+        resultError(ctx, ErrGeneric, QString::fromUtf8(e.what()));
+    }
+}
+
+// Arguments of one call, on the stack for the usual few.
+struct ArgList {
+    std::array<QVariant, 6> small;
+    std::vector<QVariant> large;
+    QVariant* data = nullptr;
+    ArgList(int n, sqlite3_value** argv) {
+        if (n <= int(small.size())) {
+            data = small.data();
+        } else {
+            large.resize(size_t(n));
+            data = large.data();
+        }
+        for (int i = 0; i < n; ++i) data[i] = fromSqlite(argv[i]);
+    }
+};
+
+void callFunction(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        const auto& f = fn::at(int(reinterpret_cast<intptr_t>(sqlite3_user_data(ctx))));
+        if (n < f.minArgs || (f.maxArgs >= 0 && n > f.maxArgs))
+            throw JetError(ErrSyntax, QStringLiteral("関数 '%1' の引数の数が正しくありません。").arg(QLatin1String(f.name)));
+        ArgList args(n, argv);
+        toSqlite(ctx, f.impl(args.data, n));
+    });
+}
+
+using Binary = QVariant (*)(const QVariant&, const QVariant&);
+using Unary = QVariant (*)(const QVariant&);
+
+void callBinary(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto f = reinterpret_cast<Binary>(sqlite3_user_data(ctx));
+        toSqlite(ctx, f(fromSqlite(argv[0]), fromSqlite(argv[1])));
+    });
+}
+
+void callUnary(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    guarded(ctx, [&] {
+        auto f = reinterpret_cast<Unary>(sqlite3_user_data(ctx));
+        toSqlite(ctx, f(fromSqlite(argv[0])));
+    });
+}
+
+// Fast paths of the commonest arithmetic: two integers or two reals, no conversion needed.
+QVariant addOp(const QVariant& a, const QVariant& b) { return add(a, b); }
+
+int collate(void*, int na, const void* a, int nb, const void* b) {
+    return compareTextUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+// ---- aggregates
+
+struct FirstLast {
+    QVariant* value;
+    bool seen;
+};
+
+void firstStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, sizeof(FirstLast)));
+    if (!s) return;
+    bool last = sqlite3_user_data(ctx) != nullptr;
+    if (!s->seen || last) {
+        if (!s->value) s->value = new QVariant;
+        *s->value = fromSqlite(argv[0]);
+        s->seen = true;
+    }
+}
+
+void firstFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<FirstLast*>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->value) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    toSqlite(ctx, *s->value);
+    delete s->value;
+    s->value = nullptr;
+}
+
+struct Spread {
+    qint64 n;
+    double mean;
+    double m2;
+};
+
+void spreadStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, sizeof(Spread)));
+    if (!s) return;
+    guarded(ctx, [&] {
+        double x = toReal(fromSqlite(argv[0]));
+        ++s->n;
+        double d = x - s->mean;
+        s->mean += d / double(s->n);
+        s->m2 += d * (x - s->mean);
+    });
+}
+
+void spreadFinal(sqlite3_context* ctx) {
+    auto* s = static_cast<Spread*>(sqlite3_aggregate_context(ctx, 0));
+    intptr_t mode = reinterpret_cast<intptr_t>(sqlite3_user_data(ctx));  // 0 StDev 1 StDevP 2 Var 3 VarP
+    bool population = mode == 1 || mode == 3;
+    qint64 n = s ? s->n : 0;
+    if (n < (population ? 1 : 2)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    double var = s->m2 / double(population ? n : n - 1);
+    sqlite3_result_double(ctx, mode < 2 ? std::sqrt(var) : var);
+}
+
+}  // namespace
+
+void registerFunctions(sqlite3* db) {
+    sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    for (int i = 0; i < fn::count(); ++i) {
+        const fn::Function& f = fn::at(i);
+        QByteArray name = "jet_" + QByteArray(f.name).toLower();
+        sqlite3_create_function_v2(db, name.constData(), -1, f.deterministic ? det : SQLITE_UTF8,
+                                   reinterpret_cast<void*>(intptr_t(i)), callFunction, nullptr, nullptr, nullptr);
+    }
+    const std::pair<const char*, Binary> binaries[] = {
+        {"jet_add", addOp}, {"jet_sub", sub}, {"jet_mul", mul}, {"jet_div", div}, {"jet_idiv", intDiv},
+        {"jet_mod", mod}, {"jet_pow", power}, {"jet_concat", concat}, {"jet_and", logicalAnd},
+        {"jet_or", logicalOr}, {"jet_xor", logicalXor}, {"jet_eqv", logicalEqv}, {"jet_imp", logicalImp},
+        {"jet_like", like},
+    };
+    for (auto& [name, f] : binaries)
+        sqlite3_create_function_v2(db, name, 2, det, reinterpret_cast<void*>(f), callBinary, nullptr, nullptr, nullptr);
+    const std::pair<const char*, Unary> unaries[] = {{"jet_neg", negate}, {"jet_not", logicalNot}};
+    for (auto& [name, f] : unaries)
+        sqlite3_create_function_v2(db, name, 1, det, reinterpret_cast<void*>(f), callUnary, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, firstFinal, nullptr);
+    sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, reinterpret_cast<void*>(intptr_t(1)), nullptr, firstStep,
+                               firstFinal, nullptr);
+    const char* spreads[] = {"jet_stdev", "jet_stdevp", "jet_var", "jet_varp"};
+    for (intptr_t i = 0; i < 4; ++i)
+        sqlite3_create_function_v2(db, spreads[i], 1, det, reinterpret_cast<void*>(i), nullptr, spreadStep, spreadFinal, nullptr);
+}
+
+}  // namespace jet::sql

@@ -1,0 +1,677 @@
+// Jet expressions and statements: the direct evaluator and the SQLite road must agree.
+#include "platform/db/Convert.h"
+#include "platform/db/Expression.h"
+#include "platform/db/SqlTranslator.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace jet;
+
+namespace {
+
+// An in-memory SQLite connection with the Jet functions.
+struct Db {
+    sqlite3* db = nullptr;
+    Db() {
+        sqlite3_open(":memory:", &db);
+        sql::registerFunctions(db);
+    }
+    ~Db() { sqlite3_close(db); }
+    void exec(const QString& s) {
+        char* err = nullptr;
+        int rc = sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &err);
+        QString msg = err ? QString::fromUtf8(err) : QString();
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) throw std::runtime_error((s + QStringLiteral(" -> ") + msg).toStdString());
+    }
+    // Rows of a query, each column as a QVariant; a Jet function error comes back as JetError.
+    QList<QVariantList> rows(const QString& s, const QVariantList& params = {}, QStringList* columns = nullptr) {
+        sqlite3_stmt* st = nullptr;
+        QByteArray text = s.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error((s + QStringLiteral(" -> ") + QString::fromUtf8(sqlite3_errmsg(db))).toStdString());
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+        for (int i = 0; i < params.size(); ++i) {
+            QByteArray b = params[i].toString().toUtf8();
+            if (params[i].typeId() == QMetaType::Int || params[i].typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(st, i + 1, params[i].toLongLong());
+            else
+                sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        if (columns)
+            for (int c = 0; c < sqlite3_column_count(st); ++c) *columns << QString::fromUtf8(sqlite3_column_name(st, c));
+        QList<QVariantList> out;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            QVariantList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(st, c))); break;
+                case SQLITE_FLOAT: row << QVariant(sqlite3_column_double(st, c)); break;
+                case SQLITE_NULL: row << QVariant(); break;
+                default: row << QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))));
+                }
+            }
+            out << row;
+        }
+        if (rc != SQLITE_DONE) {
+            QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+            if (auto e = sql::functionError(msg)) throw *e;
+            throw std::runtime_error(msg.toStdString());
+        }
+        return out;
+    }
+    QList<QVariantList> jet(const QString& jetSql, const QVariantList& params = {}, QStringList* columns = nullptr) {
+        return rows(sql::translate(jetSql).sql, params, columns);
+    }
+    void jetExec(const QString& jetSql) {
+        sql::Translated t = sql::translate(jetSql);
+        exec(t.sql);
+    }
+};
+
+// Values compared as the user sees them: numbers by value, dates by their storage text.
+QString shown(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QStringLiteral("Null");
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: return dateTimeStorageText(v);
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double: {
+        double d = v.toDouble();
+        return QStringLiteral("n:") + QString::number(d, 'g', 15);
+    }
+    default: return QStringLiteral("s:") + v.toString();
+    }
+}
+
+QHash<QString, QVariant> formulaNames() {
+    return {{QStringLiteral("K1"), qint64(250000)}, {QStringLiteral("K2"), qint64(1000)},
+            {QStringLiteral("N"), QVariant()}, {QStringLiteral("S"), QStringLiteral("abc")},
+            {QStringLiteral("D"), QDateTime(QDate(2020, 1, 31), QTime(0, 0))}};
+}
+
+struct Both {
+    Db db;
+    Both() {
+        db.exec(QStringLiteral("CREATE TABLE w (K1 INTEGER, K2 INTEGER, N INTEGER, S TEXT COLLATE JETTEXT, D TEXT)"));
+        db.exec(QStringLiteral("INSERT INTO w VALUES (250000, 1000, NULL, 'abc', '2020-01-31 00:00:00')"));
+    }
+    QVariant direct(const QString& e) { return Expression::parse(e).evaluate(formulaNames()); }
+    QVariant viaSql(const QString& e) {
+        auto r = db.jet(QStringLiteral("SELECT ") + e + QStringLiteral(" AS v FROM w"));
+        return r.value(0).value(0);
+    }
+};
+
+struct Case {
+    const char* expr;
+    const char* expected;  // "n:<number>", "s:<text>", "Null", or a storage date text
+};
+
+const Case kValueCases[] = {
+    {"-1/2", "n:-0.5"},
+    {"7\\2", "n:3"},
+    {"-7\\2", "n:-3"},
+    {"7.5\\2", "n:4"},
+    {"6.5\\2", "n:3"},
+    {"7.5 Mod 2", "n:0"},
+    {"-7 Mod 2", "n:-1"},
+    {"2^10", "n:1024"},
+    {"-2^2", "n:-4"},
+    {"2^-1", "n:0.5"},
+    {"Int(-0.5)", "n:-1"},
+    {"Fix(-0.5)", "n:0"},
+    {"Int(250000/3)", "n:83333"},
+    {"Round(2.5)", "n:2"},
+    {"Round(3.5)", "n:4"},
+    {"Round(-2.5)", "n:-2"},
+    {"Round(1.25, 1)", "n:1.2"},
+    {"Round(0.125, 2)", "n:0.12"},
+    {"CLng(2.5)", "n:2"},
+    {"CLng(-2.5)", "n:-2"},
+    {"CLng(\"12,345\")", "n:12345"},
+    {"CInt(3.5)", "n:4"},
+    {"CCur(1.23456)", "n:1.2346"},
+    {"CDbl(\"1,234.5\")", "n:1234.5"},
+    {"CStr(1.5)", "s:1.5"},
+    {"CStr(-0.5)", "s:-0.5"},
+    {"True", "n:-1"},
+    {"False", "n:0"},
+    {"Null + 1", "Null"},
+    {"N * 2", "Null"},
+    {"\"a\" & Null", "s:a"},
+    {"Null & Null", "Null"},
+    {"1 & 2", "s:12"},
+    {"\"12\" + 3", "n:15"},
+    {"\"ab\" + \"cd\"", "s:abcd"},
+    {"IIf(Null, 1, 2)", "n:2"},
+    {"IIf(K1 > 0, 1, 1/0)", "n:1"},
+    {"IIf(K1>0, Int(K1*1.25/173), 0) + K2", "n:2806"},
+    {"(K1 + K2) * 1.25", "n:313750"},
+    {"(k1 > 100) * 500", "n:-500"},
+    {"Nz(Null, 0)", "n:0"},
+    {"Nz(N) + 1", "n:1"},
+    {"Nz(N) & \"x\"", "s:x"},
+    {"Nz(K2, 0)", "n:1000"},
+    {"Val(\"12abc\")", "n:12"},
+    {"Val(\"  1 2\")", "n:12"},
+    {"Val(\"&H10\")", "n:16"},
+    {"Val(\"abc\")", "n:0"},
+    {"Val(\"-1.5e2x\")", "n:-150"},
+    {"Abs(-3)", "n:3"},
+    {"Sgn(-2)", "n:-1"},
+    {"Sqr(16)", "n:4"},
+    {"Exp(0)", "n:1"},
+    {"Len(\"あいう\")", "n:3"},
+    {"Len(N)", "Null"},
+    {"Left(\"abcdef\", 2)", "s:ab"},
+    {"Right(\"abcdef\", 2)", "s:ef"},
+    {"Mid(\"abcdef\", 2, 3)", "s:bcd"},
+    {"Mid(\"abcdef\", 4)", "s:def"},
+    {"InStr(\"abcABC\", \"C\")", "n:3"},
+    {"InStr(4, \"abcabc\", \"b\")", "n:5"},
+    {"Trim(\"　a \")", "s:a"},
+    {"LTrim(\"  a \")", "s:a "},
+    {"UCase(\"abc\")", "s:ABC"},
+    {"LCase(\"ＡB\")", "s:ａb"},
+    {"Space(3)", "s:   "},
+    {"String(3, \"*\")", "s:***"},
+    {"StrConv(\"ｱｲｳ\", 4)", "s:アイウ"},
+    {"StrConv(\"ｶﾞﾊﾟ\", 4)", "s:ガパ"},
+    {"StrConv(\"ガパA\", 8)", "s:ｶﾞﾊﾟA"},
+    {"StrConv(\"あア\", 16)", "s:アア"},
+    {"Asc(\"A\")", "n:65"},
+    {"Chr(65)", "s:A"},
+    {"Switch(K1 > 1000000, 1, K1 > 0, 2)", "n:2"},
+    {"Switch(False, 1)", "Null"},
+    {"Choose(2, \"a\", \"b\")", "s:b"},
+    {"Choose(3, \"a\", \"b\")", "Null"},
+    {"IsNumeric(\"1,234\")", "n:-1"},
+    {"IsNumeric(\"abc\")", "n:0"},
+    {"IsDate(\"2020/01/05\")", "n:-1"},
+    {"IsNull(N)", "n:-1"},
+    {"True Xor False", "n:-1"},
+    {"True And Null", "Null"},
+    {"False And Null", "n:0"},
+    {"True Or Null", "n:-1"},
+    {"Not 0", "n:-1"},
+    {"5 And 3", "n:1"},
+    {"False Imp Null", "n:-1"},
+    {"True Eqv True", "n:-1"},
+    // text compares without regard to case, ASCII and full-width alike
+    {"\"abc\" = \"ABC\"", "n:-1"},
+    {"\"ａ\" = \"Ａ\"", "n:-1"},
+    {"\"ABC\" = S", "n:-1"},
+    {"\"a\" < \"B\"", "n:-1"},
+    {"1 < 2", "n:-1"},
+    {"1 = N", "Null"},
+    // Like
+    {"\"abc\" Like \"a*\"", "n:-1"},
+    {"\"ABC\" Like \"a?c\"", "n:-1"},
+    {"\"a1\" Like \"a#\"", "n:-1"},
+    {"\"ab\" Like \"a#\"", "n:0"},
+    {"\"b\" Like \"[a-c]\"", "n:-1"},
+    {"\"d\" Like \"[!a-c]\"", "n:-1"},
+    {"\"b\" Like \"[Ａ-Ｃ]\"", "n:0"},
+    {"\"ｂ\" Like \"[Ａ-Ｃ]\"", "n:-1"},
+    {"\"ａＢ\" Like \"ＡＢ\"", "n:-1"},
+    {"\"a*c\" Like \"a[*]c\"", "n:-1"},
+    {"\"abc\" Not Like \"x*\"", "n:-1"},
+    {"N Like \"a\"", "Null"},
+    {"S Like \"*B*\"", "n:-1"},
+    // Between, In, Is Null
+    {"5 Between 1 And 10", "n:-1"},
+    {"5 Not Between 1 And 4", "n:-1"},
+    {"\"b\" Between \"A\" And \"C\"", "n:-1"},
+    {"3 In (1, 2, 3)", "n:-1"},
+    {"\"B\" In (\"a\", \"b\")", "n:-1"},
+    {"4 Not In (1, 2)", "n:-1"},
+    {"N Is Null", "n:-1"},
+    {"K1 Is Not Null", "n:-1"},
+    // dates
+    {"#2020/01/31#", "2020-01-31 00:00:00"},
+    {"#1/31/2020#", "2020-01-31 00:00:00"},
+    {"#2020/01/31 13:05:09#", "2020-01-31 13:05:09"},
+    {"#2020/01/31# + 1", "2020-02-01 00:00:00"},
+    {"D + 1", "2020-02-01 00:00:00"},
+    {"#2020/03/01# - #2020/01/01#", "n:60"},
+    {"DateAdd(\"m\", 1, #2020/01/31#)", "2020-02-29 00:00:00"},
+    {"DateAdd(\"yyyy\", -1, D)", "2019-01-31 00:00:00"},
+    {"DateAdd(\"d\", 10, D)", "2020-02-10 00:00:00"},
+    {"DateSerial(2020, 13, 1)", "2021-01-01 00:00:00"},
+    {"DateSerial(2020, 3, 0)", "2020-02-29 00:00:00"},
+    {"Year(#2020/05/06#)", "n:2020"},
+    {"Month(D)", "n:1"},
+    {"Day(D)", "n:31"},
+    {"Hour(#2020/01/01 13:45:10#)", "n:13"},
+    {"Weekday(#2020/01/05#)", "n:1"},
+    {"DateDiff(\"d\", #2020/01/01#, #2020/03/01#)", "n:60"},
+    {"DateDiff(\"m\", #2019/12/31#, #2020/01/01#)", "n:1"},
+    {"DateDiff(\"yyyy\", #2019/12/31#, #2020/01/01#)", "n:1"},
+    {"DatePart(\"q\", #2020/05/06#)", "n:2"},
+    {"CDate(\"令和2年1月5日\")", "2020-01-05 00:00:00"},
+    {"#2020/01/31# = D", "n:-1"},
+    {"D > #2020/01/01#", "n:-1"},
+    // Format in the forms the program uses
+    {"Format(12345.5, \"#,##0\")", "s:12,346"},
+    {"Format(-1234, \"#,##0\")", "s:-1,234"},
+    {"Format(0, \"#,##0\")", "s:0"},
+    {"Format(5, \"0000\")", "s:0005"},
+    {"Format(2, \"###0.#0\")", "s:2.00"},
+    {"Format(4.45, \"##0.00\")", "s:4.45"},
+    {"Format(0.9, \"#0.0\")", "s:0.9"},
+    {"Format(2.5, \"0\")", "s:3"},
+    {"Format(1234567, \"#,###,##0\")", "s:1,234,567"},
+    {"Format(0.125, \"0.00%\")", "s:12.50%"},
+    {"Format(#2020/01/05#, \"yyyy/mm/dd\")", "s:2020/01/05"},
+    {"Format(#2020/01/05#, \"yyyymmdd\")", "s:20200105"},
+    {"Format(D, \"yyyy年m月d日\")", "s:2020年1月31日"},
+    {"Format(#2019/05/01#, \"ggge年m月d日\")", "s:令和1年5月1日"},
+    {"Format(#2019/04/30#, \"gee/mm/dd\")", "s:H31/04/30"},
+    {"Format(#2020/01/05 9:05:03#, \"hh:nn:ss\")", "s:09:05:03"},
+    {"Format(\"abc\", \"@\")", "s:abc"},
+    {"Format(\"ab\", \"@@@@\")", "s:  ab"},
+    {"Format(N, \"0\")", "Null"},
+};
+
+TEST(JetExpression, DirectAndSqliteAgree) {
+    Both both;
+    for (const Case& c : kValueCases) {
+        QString e = QString::fromUtf8(c.expr);
+        QString want = QString::fromUtf8(c.expected);
+        QString direct, viaSql;
+        try {
+            direct = shown(both.direct(e));
+        } catch (const JetError& err) {
+            direct = QStringLiteral("error ") + err.text();
+        }
+        try {
+            viaSql = shown(both.viaSql(e));
+        } catch (const std::exception& err) {
+            viaSql = QStringLiteral("error ") + QString::fromUtf8(err.what());
+        }
+        // Dates come back from SQLite as storage text, which is what they are stored as.
+        if (viaSql.startsWith(u"s:") && viaSql.size() == 21 && viaSql[6] == u'-') viaSql = viaSql.mid(2);
+        EXPECT_EQ(direct.toStdString(), want.toStdString()) << "direct: " << c.expr;
+        EXPECT_EQ(viaSql.toStdString(), want.toStdString()) << "sqlite: " << c.expr << "  "
+                                                            << sql::translateExpression(e).toStdString();
+    }
+}
+
+struct ErrorCase {
+    const char* expr;
+    int number;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"1 + \"x\"", 13},      {"5/0", 11},          {"0/0", 6},           {"5 \\ 0", 11},
+    {"5 Mod 0", 11},        {"CLng(3000000000)", 6}, {"CInt(40000)", 6},  {"CLng(Null)", 94},
+    {"Left(\"a\", -1)", 5}, {"Sqr(-1)", 5},       {"Log(0)", 5},        {"\"a\" Like \"[a\"", 93},
+    {"CDate(\"abc\")", 13}, {"(-8)^0.5", 5},      {"DateAdd(\"x\", 1, D)", 5},
+};
+
+TEST(JetExpression, RuntimeErrorsOnBothRoads) {
+    Both both;
+    for (const ErrorCase& c : kErrorCases) {
+        QString e = QString::fromUtf8(c.expr);
+        int direct = 0, viaSql = 0;
+        try {
+            both.direct(e);
+        } catch (const JetError& err) {
+            direct = err.number();
+        }
+        try {
+            both.viaSql(e);
+        } catch (const JetError& err) {
+            viaSql = err.number();
+        }
+        EXPECT_EQ(direct, c.number) << c.expr;
+        EXPECT_EQ(viaSql, c.number) << c.expr;
+    }
+}
+
+TEST(JetFormula, RefusesWhatIsNoValue) {
+    const QStringList allowed{QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3")};
+    const char* refused[] = {
+        "(SELECT K1 FROM 給与マスター計算)",
+        "K1 In (SELECT K1 FROM 給与マスター計算)",
+        "Exists (SELECT 1)",
+        "K1; DELETE FROM 給与マスター計算",
+        "K1;",
+        "K3 = K1 + K2",
+        "SELECT K1",
+        "K1 FROM 給与マスター計算",
+        "K1 +",
+        "(K1",
+        "Foo(K1)",
+        "Count(K1)",
+        "?",
+        "K1 * 2 K2",
+        "K99 + 1",
+        "",
+    };
+    for (const char* f : refused) {
+        QString text = QString::fromUtf8(f);
+        EXPECT_FALSE(checkFormula(text, allowed).isEmpty()) << f;
+    }
+    EXPECT_TRUE(checkFormula(QStringLiteral("(K1 + K2) * 1.25"), allowed).isEmpty());
+    EXPECT_TRUE(checkFormula(QStringLiteral("IIf(k1 > 0, K1 \\ 3, 0)"), allowed).isEmpty());
+    // an unknown name is an error when evaluated, never a silent Null
+    Expression e = Expression::parse(QStringLiteral("K1 + K99"));
+    EXPECT_EQ(e.names(), (QStringList{QStringLiteral("K1"), QStringLiteral("K99")}));
+    try {
+        e.evaluate(formulaNames());
+        ADD_FAILURE() << "evaluated an unknown name";
+    } catch (const JetError& err) {
+        EXPECT_EQ(err.number(), ErrUnknownName);
+    }
+    for (const char* f : {"(SELECT 1)", "1; DROP TABLE x", "SELECT 1"}) {
+        try {
+            Expression::parse(QString::fromUtf8(f));
+            ADD_FAILURE() << f;
+        } catch (const JetError&) {
+        }
+    }
+}
+
+// ---- conversions for storage
+
+TEST(JetConvert, CoerceToField) {
+    struct C {
+        QVariant in;
+        FieldType type;
+        int size;
+        QVariant out;  // invalid: Null expected
+        int error;
+    };
+    const C cases[] = {
+        {QStringLiteral("12,345"), FieldType::Long, 0, qint64(12345), 0},
+        {QStringLiteral(" 12,345 "), FieldType::Double, 0, 12345.0, 0},
+        {QStringLiteral("１２３"), FieldType::Long, 0, qint64(123), 0},
+        {QStringLiteral("abc"), FieldType::Long, 0, {}, 13},
+        {QStringLiteral(""), FieldType::Long, 0, {}, 13},
+        {40000, FieldType::Integer, 0, {}, 6},
+        {-32768, FieldType::Integer, 0, qint64(-32768), 0},
+        {2.5, FieldType::Long, 0, qint64(2), 0},
+        {3.5, FieldType::Long, 0, qint64(4), 0},
+        {qint64(3000000000LL), FieldType::Long, 0, {}, 6},
+        {256, FieldType::Byte, 0, {}, 6},
+        {true, FieldType::Boolean, 0, qint64(-1), 0},
+        {QStringLiteral("Yes"), FieldType::Boolean, 0, qint64(-1), 0},
+        {5, FieldType::Boolean, 0, qint64(-1), 0},
+        {0, FieldType::Boolean, 0, qint64(0), 0},
+        {1.23456, FieldType::Currency, 0, 1.2346, 0},
+        {QDate(2020, 1, 5), FieldType::Date, 0, QStringLiteral("2020-01-05 00:00:00"), 0},
+        {QStringLiteral("2020/01/05"), FieldType::Date, 0, QStringLiteral("2020-01-05 00:00:00"), 0},
+        {QStringLiteral("令和2年1月5日"), FieldType::Date, 0, QStringLiteral("2020-01-05 00:00:00"), 0},
+        {QStringLiteral("H31.4.30"), FieldType::Date, 0, QStringLiteral("2019-04-30 00:00:00"), 0},
+        {QStringLiteral("2020-01-05 10:20:30"), FieldType::Date, 0, QStringLiteral("2020-01-05 10:20:30"), 0},
+        {QStringLiteral("2020/02/30"), FieldType::Date, 0, {}, 13},
+        {QStringLiteral("abcdef"), FieldType::Text, 5, {}, ErrFieldTooSmall},
+        {QStringLiteral("あいうえお"), FieldType::Text, 5, QStringLiteral("あいうえお"), 0},
+        {12, FieldType::Text, 10, QStringLiteral("12"), 0},
+        {QVariant(), FieldType::Long, 0, {}, 0},
+    };
+    for (const C& c : cases) {
+        int error = 0;
+        QVariant got;
+        try {
+            got = coerceToField(c.in, c.type, c.size);
+        } catch (const JetError& e) {
+            error = e.number();
+        }
+        EXPECT_EQ(error, c.error) << c.in.toString().toStdString();
+        if (!c.error) {
+            EXPECT_EQ(shown(got).toStdString(), shown(c.out).toStdString()) << c.in.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(-3.5), -4);
+    EXPECT_EQ(toNumber(QStringLiteral("1,000")).toLongLong(), 1000);
+    EXPECT_EQ(dateTimeStorageText(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7))), QStringLiteral("2021-03-04 05:06:07"));
+    EXPECT_EQ(toDateTime(QStringLiteral("2021-03-04 05:06:07")).toDateTime(), QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)));
+}
+
+// ---- statements
+
+struct Fixture : ::testing::Test {
+    Db db;
+    void SetUp() override {
+        db.exec(QStringLiteral(
+            "CREATE TABLE \"給与マスター\" (\"職員ID\" INTEGER, \"有給付与更新月\" INTEGER, \"本給\" INTEGER);"
+            "CREATE TABLE \"計算区分\" (\"職員ID\" INTEGER, \"在職状況\" INTEGER);"
+            "CREATE TABLE \"基本情報\" (\"職員ID\" INTEGER, \"名字\" TEXT COLLATE JETTEXT, \"ﾌﾘｶﾞﾅ\" TEXT COLLATE JETTEXT,"
+            " \"入職年月日\" TEXT);"
+            "CREATE TABLE \"家族区分\" (\"職員ID\" INTEGER, \"扶養０人数\" INTEGER);"
+            "CREATE TABLE \"給与（月次）\" (\"職員ID\" INTEGER, \"所属名\" TEXT COLLATE JETTEXT, \"計算月\" INTEGER,"
+            " \"課税対象額\" INTEGER);"
+            "CREATE TABLE \"2013給与甲欄税率表\" (\"ID\" INTEGER, \"課税所得金額\" INTEGER);"
+            "CREATE TABLE \"給与扶養・他控除\" (\"ID\" INTEGER, \"甲欄扶養控除\" INTEGER);"
+            "INSERT INTO \"給与マスター\" VALUES (1, 4, 200000), (2, 5, 300000), (3, 4, 250000);"
+            "INSERT INTO \"計算区分\" VALUES (1, 1), (2, 1), (3, 2);"
+            "INSERT INTO \"基本情報\" VALUES (1, 'Abe', 'ﾔﾏﾀﾞ', '2019-04-01 00:00:00'),"
+            " (2, '佐藤', 'ｻﾄｳ', '2020-04-01 00:00:00'), (3, '山本', 'ﾔﾏﾓﾄ', '2021-10-01 00:00:00');"
+            "INSERT INTO \"家族区分\" VALUES (1, 0), (2, 2), (4, 1);"
+            "INSERT INTO \"給与（月次）\" VALUES (1, '総務', 4, 180000), (2, '総務', 4, 270000), (3, '営業', 4, 230000),"
+            " (1, '総務', 5, 181000);"
+            "INSERT INTO \"2013給与甲欄税率表\" VALUES (2, 1950000), (1, 0);"
+            "INSERT INTO \"給与扶養・他控除\" VALUES (1, 31667);"));
+    }
+    QStringList column(const QString& jetSql, const QVariantList& params = {}) {
+        QStringList out;
+        for (const auto& r : db.jet(jetSql, params)) {
+            QStringList cells;
+            for (const auto& v : r) cells << (v.isNull() ? QStringLiteral("Null") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_F(Fixture, QueriesAsTheScreensWriteThem) {
+    struct Q {
+        const char* sql;
+        QStringList rows;
+        QVariantList params;
+    };
+    const Q queries[] = {
+        {"SELECT DISTINCTROW 給与マスター.職員ID, 計算区分.在職状況 FROM 給与マスター INNER JOIN 計算区分 ON "
+         "給与マスター.職員ID = 計算区分.職員ID WHERE (((給与マスター.有給付与更新月)=4) AND ((計算区分.在職状況)=1)) "
+         "ORDER BY 給与マスター.職員ID;",
+         {"1|1"}, {}},
+        {"SELECT DISTINCTROW 給与マスター.*, 計算区分.在職状況, 基本情報.入職年月日 FROM (給与マスター INNER JOIN 計算区分 ON "
+         "給与マスター.職員ID = 計算区分.職員ID) INNER JOIN 基本情報 ON 給与マスター.職員ID = 基本情報.職員ID "
+         "WHERE 基本情報.入職年月日 >= #2020/04/01# ORDER BY [給与マスター].[職員ID] DESC",
+         {"3|4|250000|2|2021-10-01 00:00:00", "2|5|300000|1|2020-04-01 00:00:00"}, {}},
+        {"SELECT 家族区分.職員ID, 基本情報.名字, 計算区分.在職状況 FROM ((家族区分  LEFT JOIN 基本情報 ON 家族区分.職員ID = "
+         "基本情報.職員ID) LEFT JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) ORDER BY 家族区分.職員ID",
+         {"1|Abe|1", "2|佐藤|1", "4|Null|Null"}, {}},
+        {"SELECT * FROM 2013給与甲欄税率表 ORDER BY ID", {"1|0", "2|1950000"}, {}},
+        {"SELECT DISTINCTROW 甲欄扶養控除 FROM 給与扶養・他控除 WHERE ID=1;", {"31667"}, {}},
+        {"SELECT 所属名 From 給与（月次） GROUP BY 所属名, 計算月 HAVING (計算月=4) ORDER BY 所属名;", {"営業", "総務"}, {}},
+        {"SELECT DISTINCTROW 給与（月次）.計算月,Count(給与（月次）.職員ID) AS 給与職員ID, Sum(給与（月次）.課税対象額) AS "
+         "給与課税対象額 From 給与（月次） GROUP BY 給与（月次）.計算月 ORDER BY 給与（月次）.計算月",
+         {"4|3|680000", "5|1|181000"}, {}},
+        {"SELECT 職員ID FROM 基本情報 WHERE ﾌﾘｶﾞﾅ Like ? & \"*\" ORDER BY 職員ID", {"1", "3"}, {QStringLiteral("ﾔﾏ")}},
+        {"SELECT 職員ID FROM 基本情報 WHERE 名字 = 'ABE'", {"1"}, {}},
+        {"SELECT 職員ID FROM 基本情報 WHERE UCase(名字) = 'abe'", {"1"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE 本給 Between 200000 And 260000 AND 職員ID Not In (3) ", {"1"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE 職員ID In (SELECT 職員ID FROM 計算区分 WHERE 在職状況 = 2)", {"3"}, {}},
+        {"SELECT TOP 1 職員ID FROM 給与マスター ORDER BY 本給 DESC", {"2"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE 職員ID = 1 UNION SELECT 職員ID FROM 家族区分 WHERE 職員ID = 4 ORDER BY 1",
+         {"1", "4"}, {}},
+        {"SELECT Format(本給, \"#,##0\") AS 金額, 本給 \\ 3 AS q, 本給 Mod 7 AS r FROM 給与マスター WHERE 職員ID=1",
+         {"200,000|66666|3"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE NOT (職員ID = 1 OR 職員ID = 2)", {"3"}, {}},
+        {"SELECT IIf(IsNull(基本情報.名字), '-', 基本情報.名字) FROM 家族区分 LEFT JOIN 基本情報 ON 家族区分.職員ID = 基本情報.職員ID "
+         "ORDER BY 家族区分.職員ID",
+         {"Abe", "佐藤", "-"}, {}},
+        {"PARAMETERS [月] Long; SELECT Count(*) AS n FROM 給与（月次） WHERE 計算月 = [月]", {"3"}, {4}},
+    };
+    for (const Q& q : queries) {
+        QString text = QString::fromUtf8(q.sql);
+        try {
+            EXPECT_EQ(column(text, q.params), q.rows) << q.sql << "\n" << sql::translate(text).sql.toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << q.sql << ": " << e.what() << "\n" << sql::translate(text).sql.toStdString();
+        }
+    }
+}
+
+TEST_F(Fixture, ColumnCaptionsOfUnnamedExpressions) {
+    QStringList cols;
+    db.jet(QStringLiteral("SELECT Count(*), Sum(課税対象額), 所属名, 計算月 + 1 FROM 給与（月次） GROUP BY 所属名, 計算月"), {}, &cols);
+    EXPECT_EQ(cols, (QStringList{QStringLiteral("Expr1000"), QStringLiteral("SumOf課税対象額"), QStringLiteral("所属名"),
+                                 QStringLiteral("Expr1001")}));
+}
+
+TEST_F(Fixture, ActionStatements) {
+    db.jetExec(QStringLiteral("UPDATE 給与マスター SET 本給 = 本給 + 1000 WHERE 職員ID = 1"));
+    db.jetExec(QStringLiteral("UPDATE 給与マスター INNER JOIN 計算区分 ON 給与マスター.職員ID = 計算区分.職員ID "
+                              "SET 給与マスター.有給付与更新月 = 計算区分.在職状況 * 10 WHERE 計算区分.在職状況 = 2"));
+    EXPECT_EQ(column(QStringLiteral("SELECT 職員ID, 有給付与更新月, 本給 FROM 給与マスター ORDER BY 職員ID")),
+              (QStringList{"1|4|201000", "2|5|300000", "3|20|250000"}));
+    // a left join sets Null where no row matches, as Jet does
+    db.jetExec(QStringLiteral("UPDATE 家族区分 LEFT JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID "
+                              "SET 家族区分.扶養０人数 = 計算区分.在職状況"));
+    EXPECT_EQ(column(QStringLiteral("SELECT 扶養０人数 FROM 家族区分 ORDER BY 職員ID")), (QStringList{"1", "1", "Null"}));
+    db.jetExec(QStringLiteral("DELETE * FROM 給与（月次） WHERE 計算月 = 5;"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Count(*) FROM 給与（月次）")), QStringList{"3"});
+    db.jetExec(QStringLiteral("DELETE DISTINCTROW 給与（月次）.* FROM 給与（月次） INNER JOIN 計算区分 ON 給与（月次）.職員ID = "
+                              "計算区分.職員ID WHERE 計算区分.在職状況 = 2"));
+    EXPECT_EQ(column(QStringLiteral("SELECT 職員ID FROM 給与（月次） ORDER BY 職員ID")), (QStringList{"1", "2"}));
+    db.jetExec(QStringLiteral("INSERT INTO 基本情報 (職員ID, 名字, 入職年月日) VALUES (9, \"O'Neil\", #4/1/2022#)"));
+    EXPECT_EQ(column(QStringLiteral("SELECT 名字, 入職年月日 FROM 基本情報 WHERE 職員ID = 9")),
+              QStringList{"O'Neil|2022-04-01 00:00:00"});
+    db.jetExec(QStringLiteral("INSERT INTO 2013給与甲欄税率表 SELECT  ID + 10,  課税所得金額 FROM 2013給与甲欄税率表"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Count(*) FROM 2013給与甲欄税率表")), QStringList{"4"});
+    db.jetExec(QStringLiteral("DELETE FROM 給与扶養・他控除"));
+    EXPECT_EQ(column(QStringLiteral("SELECT Count(*) FROM 給与扶養・他控除")), QStringList{"0"});
+}
+
+TEST(JetTranslate, SourcesNamedByIn) {
+    auto t = sql::translate(QStringLiteral(
+        "INSERT INTO 2016給与甲欄税率表 SELECT  ID,  課税所得金額,  税率,  控除額 FROM [2016給与甲欄税率表.txt] IN "
+        "'C:\\Pelkan\\.tempZei' 'Text;HDR=YES'"));
+    EXPECT_EQ(t.kind, sql::StatementKind::Insert);
+    EXPECT_EQ(t.targetTable, QStringLiteral("2016給与甲欄税率表"));
+    ASSERT_EQ(t.textSources.size(), 1);
+    EXPECT_EQ(t.textSources[0].folder, QStringLiteral("C:\\Pelkan\\.tempZei"));
+    EXPECT_EQ(t.textSources[0].file, QStringLiteral("2016給与甲欄税率表.txt"));
+    EXPECT_TRUE(t.sql.contains(u'"' + t.textSources[0].alias + u'"')) << t.sql.toStdString();
+
+    auto h = sql::translate(QStringLiteral("SELECT * FROM [data#txt] IN 'C:\\it''s' 'Text;HDR=YES'"));
+    ASSERT_EQ(h.textSources.size(), 1);
+    EXPECT_EQ(h.textSources[0].file, QStringLiteral("data.txt"));
+    EXPECT_EQ(h.textSources[0].folder, QStringLiteral("C:\\it's"));
+
+    auto x = sql::translate(QStringLiteral("SELECT 銀行名 FROM 銀行マスター IN 'C:\\Data\\kihon.mdb' WHERE 銀行ID = 1"));
+    ASSERT_EQ(x.externalDatabases.size(), 1);
+    EXPECT_EQ(x.externalDatabases[0].path, QStringLiteral("C:\\Data\\kihon.mdb"));
+    EXPECT_TRUE(x.sql.contains(u'"' + x.externalDatabases[0].alias + QStringLiteral("\".\"銀行マスター\""))) << x.sql.toStdString();
+
+    auto into = sql::translate(QStringLiteral("SELECT * INTO 退避 FROM 給与マスター WHERE 職員ID = 1"));
+    EXPECT_EQ(into.kind, sql::StatementKind::SelectInto);
+    EXPECT_EQ(into.targetTable, QStringLiteral("退避"));
+    EXPECT_FALSE(into.sql.contains(QStringLiteral("INTO")));
+}
+
+TEST(JetTranslate, DataDefinitions) {
+    auto t = sql::translate(QStringLiteral("CREATE TABLE 2015給与甲欄税率表 (  ID LONG,  課税所得金額 LONG,  税率 DOUBLE,  控除額 LONG)"));
+    ASSERT_EQ(t.kind, sql::StatementKind::CreateTable);
+    ASSERT_TRUE(t.table);
+    EXPECT_EQ(t.table->name, QStringLiteral("2015給与甲欄税率表"));
+    ASSERT_EQ(t.table->fields.size(), 4);
+    EXPECT_EQ(t.table->fields[2].name, QStringLiteral("税率"));
+    EXPECT_EQ(t.table->fields[2].type, FieldType::Double);
+    EXPECT_EQ(t.table->fields[0].type, FieldType::Long);
+    EXPECT_TRUE(t.sql.isEmpty());
+
+    auto m = sql::translate(QStringLiteral("CREATE TABLE 2013年調所得控除後(  ID INTEGER,  基準額 MONEY,  率 INTEGER,  控除額 MONEY)"));
+    EXPECT_EQ(m.table->fields[0].type, FieldType::Long);  // INTEGER is 32-bit in Jet's SQL
+    EXPECT_EQ(m.table->fields[1].type, FieldType::Currency);
+
+    auto all = sql::translate(QStringLiteral(
+        "CREATE TABLE [t x] (a COUNTER CONSTRAINT pk PRIMARY KEY, b TEXT(50) NOT NULL, c YESNO, d DATETIME, e MEMO, "
+        "f BYTE, g SHORT, h SINGLE, i CURRENCY, 扶養０課税所得金額 LONG, k TEXT, l BIT, m DATE)"));
+    const auto& f = all.table->fields;
+    ASSERT_EQ(f.size(), 13);
+    EXPECT_TRUE(f[0].autoIncrement);
+    EXPECT_EQ(f[0].type, FieldType::Long);
+    EXPECT_TRUE(f[0].required);
+    EXPECT_EQ(f[1].type, FieldType::Text);
+    EXPECT_EQ(f[1].size, 50);
+    EXPECT_TRUE(f[1].required);
+    EXPECT_EQ(f[2].type, FieldType::Boolean);
+    EXPECT_EQ(f[3].type, FieldType::Date);
+    EXPECT_EQ(f[4].type, FieldType::Memo);
+    EXPECT_EQ(f[5].type, FieldType::Byte);
+    EXPECT_EQ(f[6].type, FieldType::Integer);
+    EXPECT_EQ(f[7].type, FieldType::Single);
+    EXPECT_EQ(f[8].type, FieldType::Currency);
+    EXPECT_EQ(f[9].name, QStringLiteral("扶養０課税所得金額"));
+    EXPECT_EQ(f[10].size, 255);
+    EXPECT_EQ(f[11].type, FieldType::Boolean);
+    EXPECT_EQ(f[12].type, FieldType::Date);
+    ASSERT_EQ(all.table->indexes.size(), 1);
+    EXPECT_EQ(all.table->indexes[0].name, QStringLiteral("pk"));
+    EXPECT_TRUE(all.table->indexes[0].primary);
+
+    auto ix = sql::translate(QStringLiteral("CREATE UNIQUE INDEX IDX_x ON [t x] (a DESC, b) WITH PRIMARY"));
+    ASSERT_EQ(ix.kind, sql::StatementKind::CreateIndex);
+    EXPECT_EQ(ix.targetTable, QStringLiteral("t x"));
+    EXPECT_EQ(ix.index->fields, (QStringList{QStringLiteral("-a"), QStringLiteral("b")}));
+    EXPECT_TRUE(ix.index->primary && ix.index->unique);
+    auto ix2 = sql::translate(QStringLiteral("CREATE INDEX IDX_2016給与甲欄税率表 ON 2016給与甲欄税率表 (ID)"));
+    EXPECT_EQ(ix2.index->name, QStringLiteral("IDX_2016給与甲欄税率表"));
+    EXPECT_FALSE(ix2.index->unique);
+
+    auto add = sql::translate(QStringLiteral("ALTER TABLE 給与（月次） ADD COLUMN 支給25 LONG"));
+    EXPECT_EQ(add.kind, sql::StatementKind::AlterAddColumn);
+    EXPECT_EQ(add.targetTable, QStringLiteral("給与（月次）"));
+    EXPECT_EQ(add.field->name, QStringLiteral("支給25"));
+    auto alter = sql::translate(QStringLiteral("ALTER TABLE 年調 ALTER COLUMN 摘要欄１ VARCHAR(100)"));
+    EXPECT_EQ(alter.kind, sql::StatementKind::AlterColumn);
+    EXPECT_EQ(alter.field->size, 100);
+    auto drop = sql::translate(QStringLiteral("ALTER TABLE 年調 DROP COLUMN 摘要欄２"));
+    EXPECT_EQ(drop.kind, sql::StatementKind::AlterDropColumn);
+    EXPECT_EQ(drop.fieldName, QStringLiteral("摘要欄２"));
+    EXPECT_EQ(sql::translate(QStringLiteral("DROP TABLE 部門別集計")).kind, sql::StatementKind::DropTable);
+    auto di = sql::translate(QStringLiteral("DROP INDEX NewIndex ON 部門別集計保険"));
+    EXPECT_EQ(di.kind, sql::StatementKind::DropIndex);
+    EXPECT_EQ(di.fieldName, QStringLiteral("NewIndex"));
+    EXPECT_EQ(di.targetTable, QStringLiteral("部門別集計保険"));
+}
+
+TEST(JetTranslate, SyntaxErrors) {
+    const char* bad[] = {
+        "SELECT FROM t",  "SELEC * FROM t", "SELECT * FROM t WHERE", "SELECT * FROM t; DROP TABLE t",
+        "SELECT 'abc FROM t", "CREATE TABLE t (a FOO)", "SELECT * FROM [t", "SELECT * FROM t WHERE a = #13/45/2020#",
+        "UPDATE t SET", "DELETE FROM", "SELECT * FROM t WHERE Foo(a) = 1", "SELECT Left(a) FROM t",
+    };
+    for (const char* s : bad) {
+        try {
+            sql::translate(QString::fromUtf8(s));
+            ADD_FAILURE() << s;
+        } catch (const JetError& e) {
+            EXPECT_FALSE(e.text().isEmpty());
+        }
+    }
+}
+
+TEST(JetTranslate, FindFirstCriteria) {
+    Db db;
+    db.exec(QStringLiteral("CREATE TABLE b (\"銀行ID\" INTEGER, \"銀行名\" TEXT COLLATE JETTEXT)"));
+    db.exec(QStringLiteral("INSERT INTO b VALUES (1, 'みずほ'), (2, 'ABC銀行')"));
+    QString c = sql::translateExpression(QStringLiteral("銀行名 = 'abc銀行' And 銀行ID > ?"));
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT 銀行ID FROM b WHERE ") + c, {0}).size(), 1);
+}
+
+}  // namespace
