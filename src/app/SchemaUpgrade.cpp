@@ -1,6 +1,7 @@
 #include "app/SchemaUpgrade.h"
 
 #include "common/Databases.h"
+#include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 #include "tax/TaxTables.h"
 
@@ -144,7 +145,7 @@ void retype(Schema& s, const QString& table, const QList<FieldDef>& cols) {
 void rename(Schema& s, const QString& table, const QString& oldName, const QString& newName) {
     if (s.hasField(table, newName))
         return;
-    inGroup(s, table, [&] { s.db().renameField(table, oldName, newName); });
+    inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
 }
 
 void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>& indexes = {}) {

@@ -1,6 +1,7 @@
 #include "tax/TaxTables.h"
 
 #include "common/Databases.h"
+#include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
@@ -133,19 +134,11 @@ QString importFolder(const QString& programFolder) {
 
 QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
-bool taxTableExists(jet::Database& db, const QString& name) {
-    // The catalog lists tables and saved queries alike; either kind counts as the table.
-    if (db.hasTable(name))
-        return true;
-    const QStringList names = db.tableNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 InstallResult installWithholdingSet(jet::Database& db, int year, const QString& programFolder) {
     InstallResult result;
     const QString folder = importFolder(programFolder);
     for (const TableSpec& spec : withholdingSet(year)) {
-        if (taxTableExists(db, spec.name)) {
+        if (ExistTable(db, spec.name)) {
             result.present.append(spec.name);
             continue;
         }
@@ -249,7 +242,7 @@ QStringList installNenchoTables(jet::Database& db, int year) {
     };
     QStringList created;
     for (const auto& t : tables) {
-        if (taxTableExists(db, t.spec.name))
+        if (ExistTable(db, t.spec.name))
             continue;
         runAtomically(db, nenchoStatements(t.spec, t.rows));
         created.append(t.spec.name);

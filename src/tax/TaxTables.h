@@ -107,7 +107,4 @@ struct NenchoBuiltinRow {
 QList<NenchoBuiltinRow> nenchoKojogoRows(int year);
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year);
 
-// True when the database has an object (table or saved query) of exactly that name.
-bool taxTableExists(jet::Database& db, const QString& name);
-
 }  // namespace pelkan::tax
