@@ -1,5 +1,7 @@
 #include "app/DataSwitch.h"
 
+#include "common/SharedSettings.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,15 +31,9 @@ QString FindYearFolder(const QString& folder, int year) {
     return {};
 }
 
-QString toFullWidthDigits(const QString& text) {
-    QString out;
-    for (QChar c : text) out += (c >= u'0' && c <= u'9') ? QChar(0xFF10 + (c.unicode() - u'0')) : c;
-    return out;
-}
-
 QString lastYearCaption(int year, bool fullWidth) {
     const QString y = QString::number(year);
-    return (fullWidth ? toFullWidthDigits(y) : y) + QStringLiteral("年データ");
+    return (fullWidth ? ToFullWidthDigits(y) : y) + QStringLiteral("年データ");
 }
 
 int previousYearTarget(int n) { return (n / 100 - 1) * 100 + n % 100; }

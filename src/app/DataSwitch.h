@@ -24,6 +24,4 @@ inline const QString kAskReturnToCurrent = QStringLiteral("データを現在の
 QString msgNoArchive(int genzaiNengetu);
 QString msgSwitchFailed(const QString& error);
 
-QString toFullWidthDigits(const QString& text);
-
 }  // namespace pelkan::app
