@@ -98,8 +98,12 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
             return failure(ExtractResult::ReadFailed, QStringLiteral("書庫の中のファイル名を読めません。"));
 
         QSaveFile out(joinPath(dest, name));
-        if (!out.open(QIODevice::WriteOnly))
+        // Whatever fails, the half-written file is dropped and an older one stays as it was.
+        auto cannotWrite = [&] {
+            out.cancelWriting();
             return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
+        };
+        if (!out.open(QIODevice::WriteOnly)) return cannotWrite();
         for (;;) {
             const void* buf = nullptr;
             size_t size = 0;
@@ -114,22 +118,13 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
                                QStringLiteral("「%1」を解凍できません。").arg(name) + libarchiveError(a.get()));
             }
             // Sparse entries give their blocks at offsets; fill the holes.
-            if (offset > out.pos() && !out.seek(offset)) {
-                out.cancelWriting();
-                return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
-            }
-            if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size)) {
-                out.cancelWriting();
-                return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
-            }
+            if (offset > out.pos() && !out.seek(offset)) return cannotWrite();
+            if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size)) return cannotWrite();
         }
-        if (archive_entry_size_is_set(entry) && out.size() < archive_entry_size(entry)
-            && !out.resize(archive_entry_size(entry))) {  // a sparse file's final hole
-            out.cancelWriting();
-            return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
-        }
-        if (!out.commit())
-            return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
+        if (archive_entry_size_is_set(entry) && out.size() < archive_entry_size(entry) &&
+            !out.resize(archive_entry_size(entry)))  // a sparse file's final hole
+            return cannotWrite();
+        if (!out.commit()) return cannotWrite();
         result.files << name;
     }
     if (result.files.isEmpty()) return failure(ExtractResult::Empty, QStringLiteral("書庫にファイルがありません。"));

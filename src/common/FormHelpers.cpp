@@ -1,0 +1,228 @@
+#include "common/FormHelpers.h"
+
+#include "platform/ui/InputMethod.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextEdit>
+
+namespace pelkan {
+namespace {
+
+std::function<double()>& titleBandSource() {
+    static std::function<double()> f;
+    return f;
+}
+
+enum class Kind { Text, Check, Option, Combo, Label, Other, Container };
+
+Kind kindOf(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return Kind::Text;
+    if (qobject_cast<const QCheckBox*>(w)) return Kind::Check;
+    if (qobject_cast<const QRadioButton*>(w)) return Kind::Option;
+    if (qobject_cast<const QComboBox*>(w)) return Kind::Combo;
+    if (qobject_cast<const QLabel*>(w)) return Kind::Label;
+    // Compound controls: their inner line edits and buttons are theirs, not the screen's.
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+        qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+        qobject_cast<const QTabBar*>(w))
+        return Kind::Other;
+    return Kind::Container;
+}
+
+// Every control of root in creation order, looking into frames and panels; windows of their
+// own (dialogs) and the subtree skip are not part of it.
+template <class F>
+void forEachControl(QWidget* root, const QWidget* skip, F&& f) {
+    for (QObject* o : root->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || w == skip) continue;
+        const Kind k = kindOf(w);
+        if (k == Kind::Container) forEachControl(w, skip, f);
+        else f(w, k);
+    }
+}
+
+void clearText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+    else if (auto* t = qobject_cast<QTextEdit*>(w)) t->clear();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->clear();
+}
+
+QString textOf(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->toPlainText();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return p->toPlainText();
+    return {};
+}
+
+// 0 unchecked, 1 checked, 2 greyed, as the check boxes of the forms count.
+int checkValue(const QCheckBox* c) {
+    switch (c->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void uncheckOption(QRadioButton* r) {
+    if (!r->isChecked()) return;
+    // Qt refuses to uncheck the checked button of an exclusive set; lift that for the moment.
+    QButtonGroup* g = r->group();
+    const bool groupExclusive = g && g->exclusive();
+    const bool autoExclusive = r->autoExclusive();
+    if (groupExclusive) g->setExclusive(false);
+    r->setAutoExclusive(false);
+    r->setChecked(false);
+    r->setAutoExclusive(autoExclusive);
+    if (groupExclusive) g->setExclusive(true);
+}
+
+}  // namespace
+
+void SetTitleBandHeightSource(std::function<double()> twips) { titleBandSource() = std::move(twips); }
+
+double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : TitleBandDesignHeight; }
+
+void CenterForm(QWidget* form) {
+    const QScreen* s = ui::screenOf(form);
+    const QSize screen = ui::screenSizePixels(s);
+    const QSize window = ui::formSizePixels(form);
+    ui::CenterMetrics m;
+    m.screenWidth = ui::pixelsToTwips(screen.width());
+    m.screenHeight = ui::pixelsToTwips(screen.height());
+    m.windowWidth = ui::pixelsToTwips(window.width());
+    m.windowHeight = ui::pixelsToTwips(window.height());
+    m.titleBandHeight = TitleBandHeight();
+    m.taskbarPixels = ui::panelHeightPixels(s);
+    m.twipsPerPixelY = ui::TwipsPerPixel;
+    const QPointF p = ui::centeredPositionTwips(m);
+    ui::moveFormTwips(form, p.x(), p.y());
+}
+
+void OpenIme(QWidget* w, int /*mode*/) { ui::setInputMethodOpen(w, true); }
+
+void CloseIme(QWidget* w) { ui::setInputMethodOpen(w, false); }
+
+QRect ReportWindowRect() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return QRect(QPoint(0, 0), ui::screenSizePixels(s));
+}
+
+void ClearControls(QWidget* form, const QList<const QWidget*>& excluded, const QList<const QLabel*>& labels,
+                   QWidget* child) {
+    forEachControl(form, child, [&](QWidget* w, Kind k) {
+        if (excluded.contains(w)) return;
+        switch (k) {
+        case Kind::Text: clearText(w); break;
+        case Kind::Check: static_cast<QCheckBox*>(w)->setCheckState(Qt::Unchecked); break;
+        case Kind::Option: uncheckOption(static_cast<QRadioButton*>(w)); break;
+        case Kind::Combo: {
+            auto* c = static_cast<QComboBox*>(w);
+            if (c->isEditable()) c->clearEditText();
+            c->setCurrentIndex(-1);
+            break;
+        }
+        case Kind::Label:
+            if (labels.contains(static_cast<QLabel*>(w))) static_cast<QLabel*>(w)->clear();
+            break;
+        default: break;
+        }
+    });
+    if (child) {
+        forEachControl(child, nullptr, [](QWidget* w, Kind k) {
+            if (k == Kind::Text) clearText(w);
+        });
+    }
+}
+
+QString ControlsSignature(QWidget* form, const QList<const QWidget*>& excluded, QWidget* child) {
+    QString sig;
+    auto add = [&sig](const QString& part) {
+        sig += part;
+        sig += SignatureSeparator;
+    };
+    forEachControl(form, child, [&](QWidget* w, Kind k) {
+        if (excluded.contains(w)) return;
+        switch (k) {
+        case Kind::Text: add(textOf(w)); break;
+        case Kind::Check: add(QString::number(checkValue(static_cast<QCheckBox*>(w)))); break;
+        case Kind::Option: add(static_cast<QRadioButton*>(w)->isChecked() ? QStringLiteral("True") : QStringLiteral("False")); break;
+        case Kind::Combo: add(static_cast<QComboBox*>(w)->currentText()); break;
+        default: break;
+        }
+    });
+    if (child) {
+        forEachControl(child, nullptr, [&](QWidget* w, Kind k) {
+            if (k == Kind::Text) add(textOf(w));
+        });
+    }
+    return sig;
+}
+
+bool IsNumericKey(int keyAscii) { return ui::isAmountKey(keyAscii); }
+
+namespace {
+QByteArray windowLongProperty(qint32 index) { return "pelkanWindowLong" + QByteArray::number(index); }
+}  // namespace
+
+qint32 CallSetWindowLong(QWidget* window, qint32 index, qint32 newValue) {
+    (void)GetPlatformId();
+    const qint32 previous = GetWindowLongValue(window, index);
+    window->setProperty(windowLongProperty(index).constData(), newValue);
+    return previous;
+}
+
+qint32 GetWindowLongValue(const QWidget* window, qint32 index) {
+    return window->property(windowLongProperty(index).constData()).toInt();
+}
+
+qint32 GetPlatformId() {
+    static const qint32 id = 2;
+    return id;
+}
+
+FormDataSelect::FormDataSelect(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FormDataSelect"));
+    setWindowTitle(QStringLiteral("データの選択"));
+    VSFlexGrid1 = new QTableWidget(this);
+    VSFlexGrid1->setObjectName(QStringLiteral("VSFlexGrid1"));
+    CommandOk = new QPushButton(QStringLiteral("選択"), this);
+    CommandOk->setObjectName(QStringLiteral("CommandOk"));
+    CommandCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    CommandCancel->setObjectName(QStringLiteral("CommandCancel"));
+    resize(ui::twipsToPixels(6000), ui::twipsToPixels(4500));
+    ui::placeTwips(VSFlexGrid1, 120, 120, 5640, 3480);
+    ui::placeTwips(CommandOk, 2880, 3720, 1335, 375);
+    ui::placeTwips(CommandCancel, 4425, 3720, 1335, 375);
+    connect(CommandCancel, &QPushButton::clicked, this, [this] {
+        selected_ = false;
+        reject();
+    });
+}
+
+bool FormDataSelect::ShowForm(QWidget* ownerForm) {
+    selected_ = false;  // loading the dialog clears the selection
+    if (ownerForm) setParent(ownerForm, windowFlags() | Qt::Dialog);
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    return selected_;
+}
+
+}  // namespace pelkan

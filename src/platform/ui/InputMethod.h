@@ -1,0 +1,23 @@
+#pragma once
+// Input method (IME) of a control switched on and off through Qt, and the key filter of amount
+// boxes.
+class QWidget;
+class QObject;
+
+namespace pelkan::ui {
+
+// On: the control takes input-method text (Japanese input). Off: it takes none, so typing
+// gives plain half-width characters. A container passes the switch to its text controls.
+void setInputMethodOpen(QWidget* w, bool open);
+bool isInputMethodOpen(const QWidget* w);
+
+// The character codes an amount box accepts: backspace (8), comma (44), point (46), 0 to 9.
+bool isAmountKey(int charCode);
+
+// Installs the amount-box filter on a control: keys that type a character pass only when
+// isAmountKey allows it; Enter, Tab, Esc and keys that type nothing (arrows, Delete, function
+// keys) pass on to the screen and the control; input-method text with other characters is
+// dropped. The filter belongs to the control.
+void installAmountKeyFilter(QWidget* w);
+
+}  // namespace pelkan::ui

@@ -1,0 +1,103 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace pelkan::ui;
+
+namespace {
+
+// What the box looked like when it was answered.
+struct Seen {
+    QString title, text;
+    QStringList buttons;
+    QString defaultButton;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stillOpenAfterEscape = false;
+};
+
+// Presses keys in the modal box once it is up.
+void answerWith(const QList<int>& keys, Seen* seen) {
+    QTimer::singleShot(0, [keys, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen->title = box->windowTitle();
+        seen->text = box->text();
+        for (QAbstractButton* b : box->buttons()) seen->buttons << b->text();
+        seen->defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        seen->icon = box->icon();
+        for (int k : keys) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
+            QTest::keyClick(target, Qt::Key(k));
+            if (k == Qt::Key_Escape) seen->stillOpenAfterEscape = QApplication::activeModalWidget() == box;
+        }
+    });
+}
+
+}  // namespace
+
+TEST(MsgBox, HookSeesExactlyWhatIsAsked) {
+    QList<MsgBoxRequest> asked;
+    setMsgBoxHook([&](const MsgBoxRequest& r) {
+        asked << r;
+        return r.buttons == MsgButtons::RetryCancel ? vbRetry : vbOK;
+    });
+    EXPECT_EQ(MsgBox("A:\\ にアクセスできません。\rデバイスの準備ができていません。", MsgButtons::RetryCancel, MsgIcon::Critical, "参照"), vbRetry);
+    EXPECT_EQ(MsgBox("解凍に失敗しました。", MsgButtons::OKOnly, MsgIcon::Critical), vbOK);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].text, "A:\\ にアクセスできません。\rデバイスの準備ができていません。");
+    EXPECT_EQ(asked[0].title, "参照");
+    EXPECT_EQ(asked[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(asked[0].defaultButton, 1);
+    EXPECT_EQ(asked[1].title, ApplicationTitle);  // no title of its own
+    // An answer the box does not have is a fault of the test, not a silent OK.
+    setMsgBoxHook([](const MsgBoxRequest&) { return vbYes; });
+    EXPECT_THROW(MsgBox("x", MsgButtons::OKCancel), std::invalid_argument);
+    setMsgBoxHook({});
+}
+
+TEST(MsgBox, RealBoxEnterPressesTheDefault) {
+    struct Case { MsgButtons buttons; int def; int answer; QStringList texts; } cases[] = {
+        {MsgButtons::YesNo, 2, vbNo, {"はい(&Y)", "いいえ(&N)"}},
+        {MsgButtons::YesNo, 1, vbYes, {"はい(&Y)", "いいえ(&N)"}},
+        {MsgButtons::OKCancel, 1, vbOK, {"OK", "キャンセル"}},
+        {MsgButtons::AbortRetryIgnore, 3, vbIgnore, {"中止(&A)", "再試行(&R)", "無視(&I)"}},
+        {MsgButtons::RetryCancel, 9, vbRetry, {"再試行(&R)", "キャンセル"}},  // a wrong default is the first
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        answerWith({Qt::Key_Return}, &seen);
+        EXPECT_EQ(MsgBox("給与データを更新しますか？", c.buttons, MsgIcon::Question, "確認", c.def), c.answer);
+        EXPECT_EQ(seen.title, "確認");
+        EXPECT_EQ(seen.text, "給与データを更新しますか？");
+        EXPECT_EQ(seen.icon, QMessageBox::Question);
+        // Qt may order buttons by platform roles; the set and the default are what count.
+        QStringList got = seen.buttons, want = c.texts;
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(MsgBox, EscapeAnswersCancelOrNothing) {
+    Seen seen;
+    answerWith({Qt::Key_Escape}, &seen);
+    EXPECT_EQ(MsgBox("x", MsgButtons::YesNoCancel, MsgIcon::None, "t", 1), vbCancel);
+
+    Seen ok;
+    answerWith({Qt::Key_Escape}, &ok);
+    EXPECT_EQ(MsgBox("x"), vbOK);
+    EXPECT_EQ(ok.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(ok.title, ApplicationTitle);
+
+    // Yes/No has no escape: the box stays until a button is pressed.
+    Seen yn;
+    answerWith({Qt::Key_Escape, Qt::Key_Y}, &yn);
+    EXPECT_EQ(MsgBox("x", MsgButtons::YesNo, MsgIcon::None, "t", 2), vbYes);
+    EXPECT_TRUE(yn.stillOpenAfterEscape);
+}

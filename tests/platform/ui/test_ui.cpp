@@ -1,0 +1,169 @@
+#include "platform/ui/Colors.h"
+#include "platform/ui/ControlArray.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/InputMethod.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pelkan::ui;
+
+TEST(Twips, FifteenTwipsAPixel) {
+    struct Case { double twips; int pixels; } cases[] = {{0, 0}, {15, 1}, {7, 0}, {8, 1}, {588, 39}, {11520, 768}, {-15, -1}};
+    for (const auto& c : cases) EXPECT_EQ(twipsToPixels(c.twips), c.pixels) << c.twips;
+    EXPECT_EQ(pixelsToTwips(40), 600);
+    QWidget parent;
+    QWidget child(&parent);
+    placeTwips(&child, 120, 240, 1500, 300);
+    EXPECT_EQ(child.geometry(), QRect(8, 16, 100, 20));
+}
+
+TEST(Colors, LongValuesAreBlueGreenRed) {
+    EXPECT_EQ(vbColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(vbColor(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(vbColor(0x00C0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(toVbColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+    // System colours come from the palette: button face and window text.
+    EXPECT_EQ(vbColor(0x8000000F), QApplication::palette().color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(vbColor(qint64(0x80000008)), QApplication::palette().color(QPalette::Active, QPalette::Text));
+    QWidget w;
+    setBackColor(&w, 0x00FFFF00);
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0, 255, 255));
+}
+
+TEST(Fonts, WindowsNamesShowTheIpaFonts) {
+    installFontSubstitutions();
+    struct Case { const char* name; const char* family; } cases[] = {
+        {"ＭＳ ゴシック", "IPAGothic"}, {"MS Gothic", "IPAGothic"}, {"ＭＳ Ｐゴシック", "IPAPGothic"},
+        {"MS UI Gothic", "IPAPGothic"}, {"ＭＳ 明朝", "IPAMincho"}, {"MS Mincho", "IPAMincho"},
+        {"ＭＳ Ｐ明朝", "IPAPMincho"}, {"MS Sans Serif", "IPAPGothic"}, {"System", "IPAPGothic"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(substituteFamily(QString::fromUtf8(c.name)), c.family) << c.name;
+        // The substitution works for a font asked by its Windows name, too.
+        EXPECT_EQ(QFontInfo(QFont(QString::fromUtf8(c.name))).family(), c.family) << c.name;
+    }
+    const QFont f = vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9, true);
+    EXPECT_EQ(f.pixelSize(), 12);
+    EXPECT_TRUE(f.bold());
+    EXPECT_EQ(QFontInfo(f).family(), "IPAPGothic");
+    EXPECT_EQ(substituteFamily("Arial"), "Arial");
+}
+
+TEST(ControlArray, EventsCarryTheIndex) {
+    QWidget form;
+    ControlArray<QPushButton> KeyFunc;
+    ControlArray<QLineEdit> TxtSikyu;
+    for (int i : {1, 2, 5}) KeyFunc.add(i, new QPushButton(QString::number(i), &form));
+    for (int i = 0; i < 3; ++i) TxtSikyu.add(i, new QLineEdit(&form));
+    EXPECT_EQ(KeyFunc.count(), 3);
+    EXPECT_EQ(KeyFunc.lbound(), 1);
+    EXPECT_EQ(KeyFunc.ubound(), 5);
+    EXPECT_EQ(KeyFunc[5]->text(), "5");
+    EXPECT_THROW(KeyFunc[3], std::out_of_range);
+    EXPECT_EQ(KeyFunc.indexOf(KeyFunc[2]), 2);
+
+    QSignalSpy clicked(&KeyFunc, &ControlArrayBase::clicked);
+    KeyFunc[5]->click();
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), 5);
+
+    QSignalSpy changed(&TxtSikyu, &ControlArrayBase::changed);
+    TxtSikyu[2]->setText("1000");
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toInt(), 2);
+
+    // A key handler can swallow the key of one member.
+    QObject::connect(&TxtSikyu, &ControlArrayBase::keyPress, [](int index, QKeyEvent* e, bool* discard) {
+        *discard = index == 1 && e->text() == "x";
+    });
+    QTest::keyClicks(TxtSikyu[1], "axb");
+    QTest::keyClicks(TxtSikyu[0], "axb");
+    EXPECT_EQ(TxtSikyu[1]->text(), "ab");
+    EXPECT_EQ(TxtSikyu[0]->text(), "axb");
+
+    delete KeyFunc[2];
+    EXPECT_FALSE(KeyFunc.contains(2));
+    EXPECT_EQ(KeyFunc.members().size(), 2);
+}
+
+TEST(InputMethod, OnAndOff) {
+    QWidget form;
+    auto* name = new QLineEdit(&form);
+    auto* combo = new QComboBox(&form);
+    combo->setEditable(true);
+    setInputMethodOpen(name, false);
+    EXPECT_FALSE(isInputMethodOpen(name));
+    EXPECT_TRUE(name->inputMethodHints() & Qt::ImhLatinOnly);
+    setInputMethodOpen(name, true);
+    EXPECT_TRUE(isInputMethodOpen(name));
+    EXPECT_FALSE(name->inputMethodHints() & Qt::ImhLatinOnly);
+    // A whole window: its text controls follow.
+    setInputMethodOpen(&form, false);
+    EXPECT_FALSE(isInputMethodOpen(name));
+    EXPECT_FALSE(isInputMethodOpen(combo));
+}
+
+TEST(InputMethod, AmountBoxTakesDigitsCommaPointBackspace) {
+    struct Case { int code; bool ok; } cases[] = {{8, true}, {44, true}, {46, true}, {48, true}, {57, true},
+                                                  {45, false}, {13, false}, {32, false}, {47, false}, {58, false}};
+    for (const auto& c : cases) EXPECT_EQ(isAmountKey(c.code), c.ok) << c.code;
+
+    QLineEdit box;
+    installAmountKeyFilter(&box);
+    bool entered = false;
+    QObject::connect(&box, &QLineEdit::returnPressed, [&] { entered = true; });
+    QTest::keyClicks(&box, "12a,3.-4 5");
+    EXPECT_EQ(box.text(), "12,3.45");
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "12,3.4");
+    QTest::keyClick(&box, Qt::Key_Left);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_EQ(box.text(), "12,3.");
+    QTest::keyClick(&box, Qt::Key_Return);  // Enter goes on to the screen
+    EXPECT_TRUE(entered);
+    QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));  // full-width digits are no amount keys
+    QApplication::sendEvent(&box, &wide);
+    EXPECT_EQ(box.text(), "12,3.");
+}
+
+TEST(Screen, CenteringArithmetic) {
+    CenterMetrics m;
+    m.screenWidth = 15360;
+    m.screenHeight = 11520;
+    m.windowWidth = 9000;
+    m.windowHeight = 6000;
+    m.titleBandHeight = 600;
+    m.taskbarPixels = 40;
+    m.twipsPerPixelY = 15;
+    EXPECT_EQ(centeredPositionTwips(m), QPointF(3180, 1860));
+    m.taskbarPixels = 0;
+    EXPECT_EQ(centeredPositionTwips(m).y(), 2160);
+}
+
+TEST(SingleInstance, SecondStartFindsTheLock) {
+    QTemporaryDir runtime;
+    const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        SingleInstanceLock first;
+        EXPECT_EQ(first.path(), runtime.path() + "/Pelkan.lock");
+        ASSERT_TRUE(first.tryLock());
+        EXPECT_TRUE(first.tryLock());  // asking again keeps it
+        SingleInstanceLock second;
+        EXPECT_FALSE(second.tryLock());
+    }
+    SingleInstanceLock third;
+    EXPECT_TRUE(third.tryLock());  // released when the first ended
+    old.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", old);
+}
