@@ -34,8 +34,10 @@ enum class MonthlyCloseResult { NoRows, Done };
 
 // The database part of the monthly close on the payroll database: carry the paid leave of the
 // month's rows into the pay master, lock those rows, advance the month (December stays and
-// marks the year ready). One transaction; throws after rolling back.
-MonthlyCloseResult monthlyCloseDatabase(jet::Database& kyuyo, int genzaiGetu);
+// marks the year ready). One transaction; throws after rolling back. beforeChange runs once the
+// month is known to have rows, before anything is written (the progress window).
+MonthlyCloseResult monthlyCloseDatabase(jet::Database& kyuyo, int genzaiGetu,
+                                        const std::function<void()>& beforeChange = {});
 
 // The database part of the yearly close: taxable totals into 前年末課税対象額, the year-end
 // amounts cleared, the year's rows deleted, January of the next year. One transaction.

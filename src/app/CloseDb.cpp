@@ -12,7 +12,7 @@ namespace {
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 }  // namespace
 
-MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month) {
+MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std::function<void()>& beforeChange) {
     QList<int> kinds;
     {
         jet::Recordset rs = db.openRecordset(QStringLiteral("勤怠登録テーブル"), jet::RecordsetType::Table);
@@ -39,6 +39,7 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month) {
         }
     }
     if (rows.isEmpty()) return MonthlyCloseResult::NoRows;
+    if (beforeChange) beforeChange();
 
     jet::Transaction tx(db);
     for (const Row& r : rows) {
@@ -104,7 +105,8 @@ void yearlyCloseDatabase(jet::Database& db) {
                    .arg(sets.join(QStringLiteral(", "))));
     db.execute(QStringLiteral("DELETE FROM [給与（月次）]"));
     db.execute(QStringLiteral("DELETE FROM [賞与]"));
-    db.execute(QStringLiteral("DELETE FROM [T_月次パスワード]"));
+    // The month passwords' table comes with a later version; without it there is nothing to empty.
+    if (db.hasTable(QStringLiteral("T_月次パスワード"))) db.execute(QStringLiteral("DELETE FROM [T_月次パスワード]"));
     db.execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = [現在年度] + 1, [現在月] = 1, [年次更新] = False"));
     tx.commit();
 }

@@ -2,13 +2,20 @@
 
 #include "app/Close.h"
 #include "app/DataSwitch.h"
+#include "app/FrmTaisyoku.h"
 #include "app/MenuServices.h"
+#include "app/ProgressWindows.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/shell/Paths.h"
+#include "tax/KisoKojo.h"
+#include "tax/TaxTables.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QLabel>
 
 namespace pelkan::app {
 
@@ -28,39 +35,60 @@ QList<CopyItem> copyItems(bool lowerNames) {
     return items;
 }
 
+void closeShared() {
+    Databases& d = dbs();
+    d.RsWork.close();
+    d.DbKyuyo.close();
+    d.DbKihon.close();
+    d.DbSyokuin.close();
+}
+
+// Opens through the workspace, so that quitting closes them; a handle still open is kept.
+void openShared(const QString& kyuyo, const QString& syokuin, const QString& kihon) {
+    Databases& d = dbs();
+    if (!d.DbKyuyo.isOpen()) d.DbKyuyo = d.workspace.openDatabase(kyuyo);
+    if (!d.DbSyokuin.isOpen()) d.DbSyokuin = d.workspace.openDatabase(syokuin);
+    if (!d.DbKihon.isOpen()) d.DbKihon = d.workspace.openDatabase(kihon);
+}
+
 void copyShared(const QString& sub, bool lowerNames) {
     const QList<CopyItem> items = copyItems(lowerNames);
-    Databases& d = dbs();
-    const QString k = items[0].sourcePath, sy = items[1].sourcePath, ki = items[2].sourcePath;
-    CopyDatabases(
-        items, sub,
-        [&] {
-            d.RsWork.close();
-            d.DbKyuyo.close();
-            d.DbKihon.close();
-            d.DbSyokuin.close();
-        },
-        [&] {
-            if (!d.DbKyuyo.isOpen()) d.DbKyuyo = jet::Database::open(k);
-            if (!d.DbSyokuin.isOpen()) d.DbSyokuin = jet::Database::open(sy);
-            if (!d.DbKihon.isOpen()) d.DbKihon = jet::Database::open(ki);
-        });
+    CopyDatabases(items, sub, closeShared,
+                  [&] { openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath); });
 }
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The progress window: writing the label shows it; events run once so that it is painted.
+void progress(const QString& text) {
+    FrmMessage::instance().LblMsg->setText(text);
+    QCoreApplication::processEvents();
+}
+void progressEnd(const QString& text) {
+    progress(text);
+    FrmMessage::unload();
+}
+void failed(const QString& what, const std::exception& e) {
+    FrmMessage::unload();
+    svc().showMsg(what + errorText(e));
+}
 
 }  // namespace
 
 void GetujiKousin(frmMenu& menu) {
     try {
-        if (monthlyCloseDatabase(dbs().DbKyuyo, sharedSettings().GenzaiGetu) == MonthlyCloseResult::NoRows) {
+        const auto r = monthlyCloseDatabase(dbs().DbKyuyo, sharedSettings().GenzaiGetu,
+                                            [] { progress(kMsgMonthlyRunning); });
+        if (r == MonthlyCloseResult::NoRows) {
             svc().showMsg(kMsgNoMonthRows);
             return;
         }
     } catch (const std::exception& e) {
-        svc().showMsg(QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n") + errorText(e));
+        failed(QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
+    FrmMessage::unload();
+    progressEnd(kMsgMonthlyDone);
     LoadJigyosyoData();
     menu.Form_Activate();
     try {
@@ -78,22 +106,34 @@ void NenjiKousin(frmMenu& menu) {
         return;
     }
     const int year = sharedSettings().GenzaiNendo;
+    progress(kMsgYearlyRunning);
     try {
         copyShared(yearArchiveSubFolder(year), true);
         ExportYearCopy(year, copyItems(false));
         yearlyCloseDatabase(dbs().DbKyuyo);
     } catch (const std::exception& e) {
-        svc().showMsg(QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n") + errorText(e));
+        failed(QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
     LoadJigyosyoData();
     SharedSettings& s = sharedSettings();
+    bool retirees = false;
+    try {
+        retirees = hasRetirees(dbs().DbSyokuin);
+    } catch (const std::exception& e) {
+        svc().showMsg(QStringLiteral("退職者を調べられませんでした。\r\n") + errorText(e));
+    }
+    if (retirees && svc().showRetirees) {
+        FrmMessage::unload();
+        svc().showRetirees();
+    }
     const YearTaxInstaller inst = taxInstallerAfterYearlyClose(s.SyoriDate.year());
     if (!inst.name.isEmpty() && svc().runInstaller) {
         try {
             svc().runInstaller(inst.name);
         } catch (const std::exception&) {
             if (inst.fatal) {
+                FrmMessage::unload();
                 svc().showMsg(QStringLiteral("%1年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。")
                                   .arg(s.SyoriDate.year()));
                 svc().closeWorkspaceAndQuit();
@@ -104,6 +144,7 @@ void NenjiKousin(frmMenu& menu) {
     s.GenzaiNengetu = s.DataNengetu = s.SyoriDate.year() * 100 + s.SyoriDate.month();
     menu.ShowLastYearButton();
     menu.Form_Activate();
+    progressEnd(kMsgYearlyDone);
 }
 
 void installMenuServices() {
@@ -122,6 +163,23 @@ void installMenuServices() {
         r.DataNengetu = s.DataNengetu;
         return r;
     };
+    m.runInstaller = [](const QString& name) {
+        if (name == QStringLiteral("InitKisoKojoTable")) {
+            tax::InitKisoKojoTable();
+            return;
+        }
+        static const QHash<QString, tax::InstallResult (*)()> installers = {
+            {QStringLiteral("CreateZeihyo2013"), &tax::CreateZeihyo2013},
+            {QStringLiteral("CreateZeihyo2015"), &tax::CreateZeihyo2015},
+            {QStringLiteral("CreateZeihyo2016"), &tax::CreateZeihyo2016},
+            {QStringLiteral("CreateZeihyo2017"), &tax::CreateZeihyo2017},
+            {QStringLiteral("CreateZeihyo2020"), &tax::CreateZeihyo2020}};
+        const auto f = installers.value(name);
+        if (!f) return;
+        const tax::InstallResult r = f();
+        if (r.failed())
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(r.failedTable, r.error).toStdString());
+    };
     m.monthlyClose = [](frmMenu& menu) { GetujiKousin(menu); };
     m.yearlyClose = [](frmMenu& menu) { NenjiKousin(menu); };
     m.switchData = [](int target) {
@@ -129,23 +187,17 @@ void installMenuServices() {
         Databases& d = dbs();
         const bool current = target == s.GenzaiNengetu;
         const QString f = frmMenu::LastYearFolder;
-        auto openAll = [&](const QString& k, const QString& sy, const QString& ki) {
-            d.DbKyuyo = jet::Database::open(k);
-            d.DbSyokuin = jet::Database::open(sy);
-            d.DbKihon = jet::Database::open(ki);
-        };
         try {
-            d.RsWork.close();
-            d.DbKyuyo.close();
-            d.DbSyokuin.close();
-            d.DbKihon.close();
+            closeShared();
             if (current)
-                openAll(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+                openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
             else
-                openAll(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"), shell::joinPath(f, "kihon.mdb"));
+                openShared(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"),
+                           shell::joinPath(f, "kihon.mdb"));
         } catch (const std::exception& e) {
             try {
-                openAll(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+                closeShared();
+                openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
             } catch (...) {}
             svc().warn(msgSwitchFailed(errorText(e)));
             return false;

@@ -1,7 +1,9 @@
 #include "app/MenuServices.h"
 
+#include "app/FrmTaisyoku.h"
+#include "common/MsgBox.h"
+
 #include <QApplication>
-#include <QMessageBox>
 
 namespace pelkan::app {
 
@@ -10,29 +12,20 @@ MenuServices& MenuServices::instance() {
         MenuServices d;
         d.settings = [] { return MenuSettings{}; };
         d.setShared = [](const QString&, int) {};
-        d.showMsg = [](const QString& text) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ハルモ"), text, QMessageBox::Ok,
-                            QApplication::activeWindow());
-            box.exec();
-        };
-        d.askYesNo = [](const QString& text) {
-            QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ハルモ"), text,
-                            QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-            box.setDefaultButton(QMessageBox::No);
-            return box.exec() == QMessageBox::Yes ? 6 : 7;
-        };
+        d.showMsg = [](const QString& text) { ShowMsg(text); };
+        d.askYesNo = [](const QString& text) { return AskYesNo(text); };
         d.askQuestion = [](const QString& text) {
-            QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                            QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-            box.setDefaultButton(QMessageBox::No);
-            return box.exec() == QMessageBox::Yes ? 6 : 7;
+            return ui::MsgBox(text, ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 2);
         };
-        d.warn = [](const QString& text) {
-            QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text, QMessageBox::Ok,
-                            QApplication::activeWindow());
-            box.exec();
+        d.warn = [](const QString& text) { ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation); };
+        d.closeWorkspaceAndQuit = [] {
+            CloseWorkspace();
+            QApplication::exit(0);
         };
-        d.closeWorkspaceAndQuit = [] { QApplication::exit(0); };
+        d.showRetirees = [] {
+            FrmTaisyoku list(QApplication::activeWindow());
+            list.exec();
+        };
         return d;
     }();
     return s;
