@@ -9,7 +9,8 @@ namespace jet {
 
 // A value as stored in a field of the given type, converted as Jet converts it
 // ("12,345" into a number field is 12345; a text that is no number is JetError 13).
-// Null stays Null. A Text longer than size is JetError 3163.
+// Null stays Null. A Text longer than size is JetError 3163. Integer kinds give qint64, Yes/No
+// -1 or 0, Currency a double of 4 decimals, Date its storage text "YYYY-MM-DD HH:MM:SS".
 QVariant coerceToField(const QVariant& v, FieldType type, int size = 0);
 
 // Numeric value of a Jet value as arithmetic sees it; Null gives Null, text that is no number

@@ -4,8 +4,7 @@
 #include "platform/db/JetParser.h"
 #include "platform/db/JetValue.h"
 
-#include <array>
-#include <vector>
+#include <QVarLengthArray>
 
 namespace jet {
 
@@ -41,6 +40,8 @@ public:
         case Expr::Kind::Name: {
             QString n = e.parts.size() == 1 ? e.parts[0] : e.parts.join(u'.');
             std::optional<QVariant> v = resolve_(n);
+            // "給与マスター計算.K1" names the amount K1 all the same: a formula sees nothing else.
+            if (!v && e.parts.size() > 1) v = resolve_(e.parts.last());
             if (!v) throw JetError(ErrUnknownName, QStringLiteral("計算式の名前 '%1' が見つかりません。").arg(n));
             return *v;
         }
@@ -127,15 +128,9 @@ private:
             }
             return {};
         }
-        std::array<QVariant, 6> small;
-        std::vector<QVariant> large;
-        QVariant* args = small.data();
-        if (n > int(small.size())) {
-            large.resize(size_t(n));
-            args = large.data();
-        }
-        for (int i = 0; i < n; ++i) args[i] = eval(*e.args[i]);
-        return f.impl(args, n);
+        QVarLengthArray<QVariant, 4> args;
+        for (int i = 0; i < n; ++i) args.append(eval(*e.args[i]));
+        return f.impl(args.data(), n);
     }
 
     const Expression::Resolver& resolve_;
@@ -184,7 +179,8 @@ QString checkFormula(const QString& text, const QStringList& allowedNames) {
     try {
         Expression e = Expression::parse(text);
         for (const QString& n : e.names())
-            if (!allowedNames.contains(n, Qt::CaseInsensitive))
+            if (!allowedNames.contains(n, Qt::CaseInsensitive) &&
+                !allowedNames.contains(n.section(u'.', -1), Qt::CaseInsensitive))
                 return QStringLiteral("計算式の名前 '%1' は使えません。").arg(n);
         return QString();
     } catch (const JetError& e) {

@@ -1,5 +1,6 @@
 #pragma once
 // Errors of the database layer carry the Jet error number the program reacts to.
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -30,7 +31,32 @@ enum JetErrorNumber : int {
     ErrUnknownName = 2482,         // formula names something it cannot see
     ErrDatabaseClosed = 3420,
     ErrGeneric = 3146,
+    ErrDiskFull = 3026,
+    ErrObjectNotFound = 3011,       // the text driver's file is missing
+    ErrNoTransaction = 3034,        // commit or rollback without BeginTrans
+    ErrInvalidPath = 3044,
+    ErrCannotExecuteSelect = 3065,
+    ErrUnknownField = 3070,         // a find criteria names something that is no field
+    ErrInvalidName = 3125,
+    ErrInvalidBookmark = 3159,
+    ErrFieldNotUpdatable = 3164,
+    ErrRecordDeleted = 3167,
+    ErrDatabaseExists = 3204,
+    ErrLocked = 3218,
+    ErrInvalidOperation = 3219,
+    ErrNoFields = 3264,
+    ErrFieldInIndex = 3280,
+    ErrPrimaryKeyExists = 3283,
+    ErrFieldRequired = 3314,
+    ErrValueCountMismatch = 3346,
+    ErrIndexExists = 3375,
 };
+
+// An error raised inside an SQL function travels through SQLite as the message
+// "jet:<number>:<text>" (sqlite3_result_error); the layer turns it back into this JetError.
+inline QByteArray sqliteErrorMessage(int number, const QString& text) {
+    return "jet:" + QByteArray::number(number) + ':' + text.toUtf8();
+}
 
 class JetError : public std::runtime_error {
 public:

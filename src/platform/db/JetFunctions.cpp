@@ -16,7 +16,6 @@ using namespace jet::detail;
 namespace {
 
 constexpr qint64 kLongMin = -2147483648LL, kLongMax = 2147483647LL;
-constexpr int kMaxText = 1 << 24;
 
 inline bool null(const QVariant& v) { return kindOf(v) == Kind::Null; }
 inline void needValue(const QVariant& v) {
@@ -57,6 +56,7 @@ QVariant fChoose(const QVariant* a, int n) {
 }
 
 QVariant fInt(const QVariant* a, int) {
+    if (isReal(a[0])) return std::floor(realOf(a[0]));
     if (null(a[0])) return {};
     Num x = toNum(a[0]);
     if (x.isInt) return x.i;
@@ -290,7 +290,7 @@ QVariant fLCase(const QVariant* a, int) {
 QVariant fSpace(const QVariant* a, int) {
     if (null(a[0])) return {};
     qint64 n = lengthArg(a[0]);
-    if (n > kMaxText) raise(ErrOutOfStringSpace);
+    if (n > kMaxTextLength) raise(ErrOutOfStringSpace);
     return QString(qsizetype(n), u' ');
 }
 
@@ -318,7 +318,7 @@ QString chrOf(qint64 code) {
 QVariant fString(const QVariant* a, int) {
     if (null(a[0]) || null(a[1])) return {};
     qint64 n = lengthArg(a[0]);
-    if (n > kMaxText) raise(ErrOutOfStringSpace);
+    if (n > kMaxTextLength) raise(ErrOutOfStringSpace);
     QString ch;
     Kind k = kindOf(a[1]);
     if (k == Kind::Text) {

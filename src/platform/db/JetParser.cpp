@@ -189,34 +189,40 @@ private:
     ExprPtr expr() {
         Nest n(*this);
         ++exprNest_;
-        ExprPtr e = parseImp();
+        ExprPtr e = parseLevel(0);
         --exprNest_;
         return e;
     }
-    ExprPtr parseImp() {
-        ExprPtr e = parseEqv();
-        while (acceptWord("IMP")) e = binary(Op::Imp, std::move(e), parseEqv());
-        return e;
+    // Binary operators from the loosest: Imp, Eqv, Xor, Or, And, (Not, comparisons), &, + -, Mod, \, * /.
+    struct Level {
+        const char* first;
+        Op firstOp;
+        const char* second;  // nullptr: one operator only
+        Op secondOp;
+        bool words;
+    };
+    static constexpr int kLogicalLevels = 5;
+    static constexpr Level kLevels[] = {
+        {"IMP", Op::Imp, nullptr, Op::Imp, true},   {"EQV", Op::Eqv, nullptr, Op::Eqv, true},
+        {"XOR", Op::Xor, nullptr, Op::Xor, true},   {"OR", Op::Or, nullptr, Op::Or, true},
+        {"AND", Op::And, nullptr, Op::And, true},   {"&", Op::Concat, nullptr, Op::Concat, false},
+        {"+", Op::Add, "-", Op::Sub, false},        {"MOD", Op::Mod, nullptr, Op::Mod, true},
+        {"\\", Op::IntDiv, nullptr, Op::IntDiv, false}, {"*", Op::Mul, "/", Op::Div, false},
+    };
+    ExprPtr parseOperand(int level) {
+        if (level + 1 == kLogicalLevels) return parseNot();
+        if (level + 1 == int(std::size(kLevels))) return parseUnary();
+        return parseLevel(level + 1);
     }
-    ExprPtr parseEqv() {
-        ExprPtr e = parseXor();
-        while (acceptWord("EQV")) e = binary(Op::Eqv, std::move(e), parseXor());
-        return e;
-    }
-    ExprPtr parseXor() {
-        ExprPtr e = parseOr();
-        while (acceptWord("XOR")) e = binary(Op::Xor, std::move(e), parseOr());
-        return e;
-    }
-    ExprPtr parseOr() {
-        ExprPtr e = parseAnd();
-        while (acceptWord("OR")) e = binary(Op::Or, std::move(e), parseAnd());
-        return e;
-    }
-    ExprPtr parseAnd() {
-        ExprPtr e = parseNot();
-        while (acceptWord("AND")) e = binary(Op::And, std::move(e), parseNot());
-        return e;
+    ExprPtr parseLevel(int level) {
+        const Level& l = kLevels[level];
+        ExprPtr e = parseOperand(level);
+        for (;;) {
+            auto accept = [&](const char* t) { return t && (l.words ? acceptWord(t) : acceptSym(t)); };
+            if (accept(l.first)) e = binary(l.firstOp, std::move(e), parseOperand(level));
+            else if (accept(l.second)) e = binary(l.secondOp, std::move(e), parseOperand(level));
+            else return e;
+        }
     }
     ExprPtr parseNot() {
         if (acceptWord("NOT")) {
@@ -228,37 +234,7 @@ private:
         return parseCompare();
     }
     ExprPtr parseCompare();
-    ExprPtr parseConcat() {
-        ExprPtr e = parseAddSub();
-        while (acceptSym("&")) e = binary(Op::Concat, std::move(e), parseAddSub());
-        return e;
-    }
-    ExprPtr parseAddSub() {
-        ExprPtr e = parseMod();
-        for (;;) {
-            if (acceptSym("+")) e = binary(Op::Add, std::move(e), parseMod());
-            else if (acceptSym("-")) e = binary(Op::Sub, std::move(e), parseMod());
-            else return e;
-        }
-    }
-    ExprPtr parseMod() {
-        ExprPtr e = parseIntDiv();
-        while (acceptWord("MOD")) e = binary(Op::Mod, std::move(e), parseIntDiv());
-        return e;
-    }
-    ExprPtr parseIntDiv() {
-        ExprPtr e = parseMulDiv();
-        while (acceptSym("\\")) e = binary(Op::IntDiv, std::move(e), parseMulDiv());
-        return e;
-    }
-    ExprPtr parseMulDiv() {
-        ExprPtr e = parseUnary();
-        for (;;) {
-            if (acceptSym("*")) e = binary(Op::Mul, std::move(e), parseUnary());
-            else if (acceptSym("/")) e = binary(Op::Div, std::move(e), parseUnary());
-            else return e;
-        }
-    }
+    ExprPtr parseConcat() { return parseLevel(kLogicalLevels); }
     ExprPtr negate(ExprPtr operand) {
         if (operand->kind == Expr::Kind::Literal && !operand->dateLiteral) {
             detail::Kind k = detail::kindOf(operand->value);
@@ -336,8 +312,11 @@ private:
     size_t p_ = 0;
     int nest_ = 0;
     int exprNest_ = 0;
-    QStringList params_;
-    int positional_ = 0;
+    QStringList params_;      // PARAMETERS clause
+    QStringList implicit_;    // names the caller says are parameters
+    QStringList paramNames_;  // per marker index; "" for '?'
+public:
+    void setImplicitParameters(const QStringList& names) { implicit_ = names; }
 };
 
 void Parser::lex() {
@@ -549,7 +528,8 @@ ExprPtr Parser::parsePrimary() {
         if (formula_) refuse(QStringLiteral("パラメータ '?' は計算式に使えません。"));
         next();
         auto e = make(Expr::Kind::Param);
-        e->index = int(params_.size()) + positional_++;
+        e->index = int(paramNames_.size());
+        paramNames_ << QString();
         return e;
     }
     case Token::Sym:
@@ -619,14 +599,16 @@ ExprPtr Parser::parsePrimary() {
         if (part.type != Token::Ident) fail(QStringLiteral("'.' の後に名前がありません。"));
         e->parts << next().text;
     }
-    if (e->parts.size() == 1) {
-        for (qsizetype i = 0; i < params_.size(); ++i)
-            if (params_[i].compare(e->parts[0], Qt::CaseInsensitive) == 0) {
-                auto p = make(Expr::Kind::Param);
-                p->index = int(i);
-                p->name = params_[i];
-                return p;
-            }
+    if (e->parts.size() == 1 && (params_.contains(e->parts[0], Qt::CaseInsensitive) ||
+                                 implicit_.contains(e->parts[0], Qt::CaseInsensitive))) {
+        // A declared parameter keeps its place; another takes the next one where it first appears.
+        auto p = make(Expr::Kind::Param);
+        p->name = e->parts[0];
+        qsizetype i = 0;
+        while (i < paramNames_.size() && paramNames_[i].compare(p->name, Qt::CaseInsensitive) != 0) ++i;
+        if (i == paramNames_.size()) paramNames_ << p->name;
+        p->index = int(i);
+        return p;
     }
     return e;
 }
@@ -751,12 +733,9 @@ void Parser::parseIn(QString& path, QString& connect, bool& hasIn) {
     next();
     hasIn = true;
     path = expectString();
-    if (peek().type == Token::String) connect = next().text;
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';') == false &&
-             peek().text.contains(u';'))
-        connect = next().text;  // IN '' [Text;DATABASE=folder]
-    else if (peek().type == Token::Ident && peek().bracketed && peek().text.startsWith(u';'))
-        connect = next().text;  // IN '' [;DATABASE=path]
+    if (peek().type == Token::String) connect = next().text;  // IN '<folder>' 'Text;HDR=YES'
+    else if (peek().type == Token::Ident && peek().bracketed && peek().text.contains(u';'))
+        connect = next().text;  // IN '' [Text;DATABASE=<folder>] or IN '' [;DATABASE=<path>]
 }
 
 TableRefPtr Parser::parseTablePrimary() {
@@ -825,6 +804,7 @@ void Parser::parseParameters(Statement& st) {
     } while (acceptSym(","));
     expectSym(";");
     params_ = st.parameterNames;
+    paramNames_ = st.parameterNames;
 }
 
 void Parser::parseInsert(Statement& st) {
@@ -1159,7 +1139,8 @@ Statement Parser::statement() {
                                             "'PROCEDURE'、'SELECT'、または 'UPDATE' を使用してください。"));
     }
     endOfStatement();
-    st.parameterCount = int(params_.size()) + positional_;
+    st.parameterCount = int(paramNames_.size());
+    st.parameterNames = paramNames_;
     return st;
 }
 
@@ -1180,8 +1161,9 @@ ExprPtr Parser::wholeExpression() {
 
 }  // namespace
 
-Statement parseStatement(const QString& sql) {
+Statement parseStatement(const QString& sql, const QStringList& parameterNames) {
     Parser p(sql, false, false);
+    p.setImplicitParameters(parameterNames);
     return p.statement();
 }
 

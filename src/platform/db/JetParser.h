@@ -10,8 +10,9 @@ namespace jet::ast {
 // Deepest expression tree accepted: keeps recursion bounded on hostile input.
 inline constexpr int kMaxDepth = 200;
 
-// One statement, an optional ';' at its end; a syntax error throws JetError.
-Statement parseStatement(const QString& sql);
+// One statement, an optional ';' at its end; a syntax error throws JetError. Names in
+// parameterNames are parameters as if declared by a PARAMETERS clause.
+Statement parseStatement(const QString& sql, const QStringList& parameterNames = {});
 
 // One expression and nothing after it. A formula refuses what cannot compute a value from the
 // names alone: subqueries, parameters, '*', statement separators and SQL words.

@@ -28,8 +28,10 @@ QString errorText(int number) {
 void raise(int number) { throw JetError(number, errorText(number)); }
 
 Kind kindOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Kind::Null;
     switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return Kind::Null;
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -57,11 +59,13 @@ Kind kindOf(const QVariant& v) {
     case QMetaType::QByteArray:
         return Kind::Blob;
     default:
+        if (v.isNull()) return Kind::Null;
         return v.canConvert<QString>() ? Kind::Text : Kind::Blob;
     }
 }
 
 static inline qint64 intOf(const QVariant& v) {
+    if (isInt64(v)) return int64Of(v);
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     return v.toLongLong();
 }
@@ -168,10 +172,15 @@ std::optional<Num> parseNumberText(QStringView in) {
     return Num::ofReal(d);
 }
 
+static inline double doubleOf(const QVariant& v) { return isReal(v) ? realOf(v) : v.toDouble(); }
+static inline bool isNumber(const QVariant& v) { return isInt64(v) || isReal(v); }
+
 Num toNum(const QVariant& v) {
+    if (isInt64(v)) return Num::ofInt(int64Of(v));
+    if (isReal(v)) return Num::ofReal(realOf(v));
     switch (kindOf(v)) {
     case Kind::Int: return Num::ofInt(intOf(v));
-    case Kind::Double: return Num::ofReal(v.toDouble());
+    case Kind::Double: return Num::ofReal(doubleOf(v));
     case Kind::Text: {
         QString s = v.toString();
         if (isStorageDateText(s)) return Num::ofReal(toSerial(toDate(v)));
@@ -227,7 +236,7 @@ QString numberText(double x) {
 QString toText(const QVariant& v) {
     switch (kindOf(v)) {
     case Kind::Int: return QString::number(intOf(v));
-    case Kind::Double: return numberText(v.toDouble());
+    case Kind::Double: return numberText(doubleOf(v));
     case Kind::Text: return v.toString();
     case Kind::Date: return dateDisplayText(toDate(v));
     case Kind::Null: raise(ErrInvalidUseOfNull);
@@ -411,7 +420,7 @@ std::optional<bool> truth(const QVariant& v) {
     switch (kindOf(v)) {
     case Kind::Null: return std::nullopt;
     case Kind::Int: return intOf(v) != 0;
-    case Kind::Double: return v.toDouble() != 0;
+    case Kind::Double: return doubleOf(v) != 0;
     case Kind::Text: {
         QString s = v.toString().trimmed();
         if (s.compare(u"True", Qt::CaseInsensitive) == 0) return true;
@@ -429,6 +438,7 @@ static inline bool isDateLike(const QVariant& v, Kind k) {
 static QVariant dateResult(double serial) { return QVariant(fromSerial(serial)); }
 
 QVariant add(const QVariant& a, const QVariant& b) {
+    if (isNumber(a) && isNumber(b) && !(isInt64(a) && isInt64(b))) return toReal(a) + toReal(b);
     Kind ka = kindOf(a), kb = kindOf(b);
     if (ka == Kind::Null || kb == Kind::Null) return {};
     if (ka == Kind::Int && kb == Kind::Int) {
@@ -456,7 +466,11 @@ QVariant sub(const QVariant& a, const QVariant& b) {
 }
 
 QVariant mul(const QVariant& a, const QVariant& b) {
-    if (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null) return {};
+    if (isInt64(a) && isInt64(b)) {
+        qint64 r;
+        if (!__builtin_mul_overflow(int64Of(a), int64Of(b), &r)) return r;
+    }
+    if (!(isNumber(a) && isNumber(b)) && (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null)) return {};
     Num x = toNum(a), y = toNum(b);
     qint64 r;
     if (x.isInt && y.isInt && !__builtin_mul_overflow(x.i, y.i, &r)) return r;
@@ -466,7 +480,7 @@ QVariant mul(const QVariant& a, const QVariant& b) {
 }
 
 QVariant div(const QVariant& a, const QVariant& b) {
-    if (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null) return {};
+    if (!(isNumber(a) && isNumber(b)) && (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null)) return {};
     double x = toReal(a), y = toReal(b);
     if (y == 0) raise(x == 0 ? int(ErrOverflow) : int(ErrDivisionByZero));
     double d = x / y;
@@ -516,7 +530,7 @@ QVariant concat(const QVariant& a, const QVariant& b) {
     if (na && nb) return {};
     QString r = na ? QString() : toText(a);
     if (!nb) r += toText(b);
-    if (r.size() > (1 << 24)) raise(ErrOutOfStringSpace);
+    if (r.size() > kMaxTextLength) raise(ErrOutOfStringSpace);
     return r;
 }
 
@@ -619,6 +633,10 @@ int compareTextUtf8(const char* a, int na, const char* b, int nb) {
 static int cmpReal(double x, double y) { return x < y ? -1 : (x > y ? 1 : 0); }
 
 std::optional<int> compare(const QVariant& a, const QVariant& b) {
+    if (isInt64(a) && isInt64(b)) {
+        qint64 x = int64Of(a), y = int64Of(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
     Kind ka = kindOf(a), kb = kindOf(b);
     if (ka == Kind::Null || kb == Kind::Null) return std::nullopt;
     bool numA = ka == Kind::Int || ka == Kind::Double, numB = kb == Kind::Int || kb == Kind::Double;
@@ -627,7 +645,7 @@ std::optional<int> compare(const QVariant& a, const QVariant& b) {
             qint64 x = intOf(a), y = intOf(b);
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-        return cmpReal(a.toDouble(), b.toDouble());
+        return cmpReal(toReal(a), toReal(b));
     }
     if (ka == Kind::Text && kb == Kind::Text) return compareText(a.toString(), b.toString());
     if (ka == Kind::Date || kb == Kind::Date) {

@@ -19,11 +19,20 @@ enum RuntimeError : int {
     ErrUndefinedFunction = 3085,
 };
 
+// Longest text an expression may build; beyond it is "out of string space", not memory exhaustion.
+inline constexpr qsizetype kMaxTextLength = 1 << 20;
+
 QString errorText(int number);
 [[noreturn]] void raise(int number);
 
 enum class Kind { Null, Int, Double, Text, Date, Blob };
 Kind kindOf(const QVariant& v);
+
+// Direct reads of the two number forms the layer itself makes (qint64 and double).
+inline bool isInt64(const QVariant& v) { return v.typeId() == QMetaType::LongLong; }
+inline bool isReal(const QVariant& v) { return v.typeId() == QMetaType::Double; }
+inline qint64 int64Of(const QVariant& v) { return *static_cast<const qint64*>(v.constData()); }
+inline double realOf(const QVariant& v) { return *static_cast<const double*>(v.constData()); }
 
 // A number as arithmetic sees it: a whole number while it stays one, else a double.
 struct Num {

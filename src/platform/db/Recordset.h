@@ -65,6 +65,7 @@ public:
     void setValue(const QString& name, const QVariant& v);
     void setValue(int index, const QVariant& v);
     FieldType fieldType(int index) const;
+    int fieldSize(int index) const;  // characters of a Text field, 0 for other types
 
     void addNew();
     void edit();

@@ -222,6 +222,48 @@ QString Translator::call(const Expr& e, Ctx ctx) {
     return QStringLiteral("jet_") + n.toLower() + u'(' + args.join(QStringLiteral(", ")) + u')';
 }
 
+// The base table a change over joins aims at, with the name it carries in the FROM clause.
+struct BaseTable {
+    const TableRef* ref = nullptr;
+    QString refName;  // alias or table name
+};
+
+void collectTables(const TableRef& t, QList<BaseTable>& out) {
+    if (t.kind == TableRef::Kind::Join) {
+        collectTables(*t.left, out);
+        collectTables(*t.right, out);
+    } else if (t.kind == TableRef::Kind::Table) {
+        out << BaseTable{&t, t.alias.isEmpty() ? t.name.last() : t.alias};
+    }
+}
+
+// The one table whose fields a DISTINCTROW select over joins shows, or nullptr.
+const TableRef* distinctRowTable(const Select& s) {
+    if (!s.distinctRow || s.from.size() != 1 || s.from[0]->kind != TableRef::Kind::Join || !s.groupBy.empty() || s.having)
+        return nullptr;
+    QString owner;
+    auto ownedBy = [&](const Expr& e) {
+        if ((e.kind != Expr::Kind::Name && e.kind != Expr::Kind::Star) || e.parts.size() < (e.kind == Expr::Kind::Star ? 1 : 2))
+            return false;
+        QString q = e.kind == Expr::Kind::Star ? e.parts.last() : e.parts[e.parts.size() - 2];
+        if (owner.isEmpty()) owner = q;
+        return owner.compare(q, Qt::CaseInsensitive) == 0;
+    };
+    for (const auto& item : s.items)
+        if (!ownedBy(*item.expr)) return nullptr;
+    for (const auto& o : s.orderBy)
+        if (!ownedBy(*o.expr)) return nullptr;
+    QList<BaseTable> tables;
+    collectTables(*s.from[0], tables);
+    const TableRef* found = nullptr;
+    for (const auto& b : tables)
+        if (b.refName.compare(owner, Qt::CaseInsensitive) == 0) {
+            if (found) return nullptr;
+            found = b.ref;
+        }
+    return found;
+}
+
 QString Translator::selectItems(const Select& s, bool topLevel) {
     QStringList items;
     for (const auto& item : s.items) {
@@ -248,8 +290,18 @@ QString Translator::select(const Select& s, bool topLevel) {
         if (part->distinct) one += QStringLiteral("DISTINCT ");
         if (topLevel && part == &s) out_.distinctRow = part->distinctRow;
         one += selectItems(*part, topLevel && part == &s);
-        if (!part->from.empty()) one += QStringLiteral(" FROM ") + fromList(part->from);
-        if (part->where) one += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+        if (const TableRef* only = part == &s && !s.unionNext ? distinctRowTable(s) : nullptr) {
+            // DISTINCTROW over a join showing one table's fields gives each of its rows once.
+            QString name = quoteIdent(only->alias.isEmpty() ? only->name.last() : only->alias);
+            QString inner = QStringLiteral("SELECT ") + name + QStringLiteral(".rowid FROM ") + fromList(part->from);
+            if (part->where) inner += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+            one += QStringLiteral(" FROM ") + tableSql(*only) + QStringLiteral(" WHERE ") + name + QStringLiteral(".rowid IN (") +
+                   inner + u')';
+            out_.sourceTables.removeLast();
+        } else {
+            if (!part->from.empty()) one += QStringLiteral(" FROM ") + fromList(part->from);
+            if (part->where) one += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
+        }
         if (!part->groupBy.empty()) {
             QStringList g;
             for (const auto& x : part->groupBy)
@@ -263,7 +315,9 @@ QString Translator::select(const Select& s, bool topLevel) {
     if (!s.orderBy.empty()) {
         QStringList o;
         for (const auto& item : s.orderBy) {
-            QString x = expr(*item.expr, Ctx::Value);
+            // A union is ordered by its result columns, which carry no table names.
+            QString x = s.unionNext && item.expr->kind == Expr::Kind::Name ? quoteIdent(item.expr->parts.last())
+                                                                             : expr(*item.expr, Ctx::Value);
             bool position = item.expr->kind == Expr::Kind::Literal && detail::kindOf(item.expr->value) == detail::Kind::Int;
             if (item.expr->kind != Expr::Kind::Name && !position) x += QStringLiteral(" COLLATE JETTEXT");
             o << x + (item.desc ? QStringLiteral(" DESC") : QString());
@@ -318,8 +372,10 @@ QString Translator::tableSql(const TableRef& t) {
     out_.sourceTables << t.name.last();
     QString alias = t.alias;
     QString sql;
-    if (t.hasIn) {
-        InTarget in = inTarget(t.inPath, t.inConnect);
+    // [Text;HDR=YES;DATABASE=<folder>].[file#txt] and [;DATABASE=<path>].[table] name the source inline.
+    bool inlineSource = t.name.size() == 2 && t.name[0].contains(u';');
+    if (t.hasIn || inlineSource) {
+        InTarget in = inlineSource ? inTarget(QString(), t.name[0]) : inTarget(t.inPath, t.inConnect);
         if (in.text) {
             TextSource src;
             src.folder = in.path;
@@ -348,21 +404,6 @@ QString Translator::targetTable(const QStringList& name, bool hasIn, const QStri
     }
     if (name.size() > 1) out_.targetSchema = name[name.size() - 2];
     return qualified(name);
-}
-
-// The base table a change over joins aims at, with the name it carries in the FROM clause.
-struct BaseTable {
-    const TableRef* ref = nullptr;
-    QString refName;  // alias or table name
-};
-
-void collectTables(const TableRef& t, QList<BaseTable>& out) {
-    if (t.kind == TableRef::Kind::Join) {
-        collectTables(*t.left, out);
-        collectTables(*t.right, out);
-    } else if (t.kind == TableRef::Kind::Table) {
-        out << BaseTable{&t, t.alias.isEmpty() ? t.name.last() : t.alias};
-    }
 }
 
 BaseTable pickTarget(const std::vector<ast::TableRefPtr>& from, const QString& qualifier) {
@@ -446,8 +487,8 @@ void Translator::remove(const Statement& st) {
 
 }  // namespace
 
-Translated translate(const QString& jetSql) {
-    Statement st = ast::parseStatement(jetSql);
+Translated translate(const QString& jetSql, const QStringList& parameterNames) {
+    Statement st = ast::parseStatement(jetSql, parameterNames);
     Translated out;
     out.parameterCount = st.parameterCount;
     out.parameterNames = st.parameterNames;
@@ -495,42 +536,28 @@ Translated translate(const QString& jetSql) {
         out.kind = StatementKind::Delete;
         tr.remove(st);
         break;
-    case Statement::Kind::CreateTable:
-        out.kind = StatementKind::CreateTable;
+    default: {
+        // Definitions: the layer builds them itself from what the statement defines.
+        static const std::pair<Statement::Kind, StatementKind> kinds[] = {
+            {Statement::Kind::CreateTable, StatementKind::CreateTable},
+            {Statement::Kind::CreateIndex, StatementKind::CreateIndex},
+            {Statement::Kind::AddConstraint, StatementKind::CreateIndex},
+            {Statement::Kind::AlterAdd, StatementKind::AlterAddColumn},
+            {Statement::Kind::AlterColumn, StatementKind::AlterColumn},
+            {Statement::Kind::AlterDrop, StatementKind::AlterDropColumn},
+            {Statement::Kind::DropConstraint, StatementKind::DropIndex},
+            {Statement::Kind::DropIndex, StatementKind::DropIndex},
+            {Statement::Kind::DropTable, StatementKind::DropTable},
+        };
+        for (const auto& [from, to] : kinds)
+            if (from == st.kind) out.kind = to;
         out.targetTable = st.target.last();
-        out.table = st.table;
+        if (out.kind == StatementKind::CreateTable) out.table = st.table;
+        if (out.kind == StatementKind::CreateIndex) out.index = st.index;
+        if (out.kind == StatementKind::AlterAddColumn || out.kind == StatementKind::AlterColumn) out.field = st.field;
+        if (out.kind == StatementKind::AlterDropColumn || out.kind == StatementKind::DropIndex) out.fieldName = st.name;
         break;
-    case Statement::Kind::CreateIndex:
-    case Statement::Kind::AddConstraint:
-        out.kind = StatementKind::CreateIndex;
-        out.targetTable = st.target.last();
-        out.index = st.index;
-        break;
-    case Statement::Kind::AlterAdd:
-        out.kind = StatementKind::AlterAddColumn;
-        out.targetTable = st.target.last();
-        out.field = st.field;
-        break;
-    case Statement::Kind::AlterColumn:
-        out.kind = StatementKind::AlterColumn;
-        out.targetTable = st.target.last();
-        out.field = st.field;
-        break;
-    case Statement::Kind::AlterDrop:
-        out.kind = StatementKind::AlterDropColumn;
-        out.targetTable = st.target.last();
-        out.fieldName = st.name;
-        break;
-    case Statement::Kind::DropConstraint:
-    case Statement::Kind::DropIndex:
-        out.kind = StatementKind::DropIndex;
-        out.targetTable = st.target.last();
-        out.fieldName = st.name;
-        break;
-    case Statement::Kind::DropTable:
-        out.kind = StatementKind::DropTable;
-        out.targetTable = st.target.last();
-        break;
+    }
     }
     return out;
 }

@@ -32,7 +32,7 @@ enum class StatementKind {
 struct Translated {
     StatementKind kind = StatementKind::Select;
     QString sql;                 // SQLite text (DML); empty for DDL, which the layer builds itself
-    int parameterCount = 0;      // '?' and [parameter] markers in order
+    int parameterCount = 0;      // '?' and [parameter] markers: ?1..?N in the SQL
     QList<TextSource> textSources;
     QList<ExternalDatabase> externalDatabases;
     // DDL and SELECT INTO carry what they define.
@@ -42,7 +42,7 @@ struct Translated {
     std::optional<FieldDef> field;       // ALTER TABLE ADD/ALTER COLUMN
     QString fieldName;                   // ALTER TABLE DROP COLUMN, DROP INDEX name
     QStringList insertColumns;           // INSERT INTO t (cols): for type coercion of values
-    QStringList parameterNames;          // PARAMETERS clause, bound first and in this order
+    QStringList parameterNames;          // name of each marker in binding order ("" for '?')
     bool distinctRow = false;            // SELECT DISTINCTROW (dropped from the SQL)
     QStringList sourceTables;            // tables of the FROM clause, in order (Jet names)
     QString targetSchema;                // alias of the attached database holding targetTable, or ""
@@ -51,7 +51,9 @@ struct Translated {
 // Translates one Jet statement; a syntax error throws JetError (3000 / 3075).
 // SELECT ... INTO gives kind SelectInto with sql the SELECT alone; DDL gives no sql, only the
 // definitions. An UPDATE or DELETE over joins becomes a statement on the target table's rowids.
-Translated translate(const QString& jetSql);
+// A [name] that is no column is a parameter to Jet; as the layer cannot know the columns, the
+// caller names such parameters in parameterNames (a PARAMETERS clause declares them as well).
+Translated translate(const QString& jetSql, const QStringList& parameterNames = {});
 
 // Translates a Jet condition (FindFirst criteria, WHERE text) to an SQLite expression.
 QString translateExpression(const QString& jetExpr);

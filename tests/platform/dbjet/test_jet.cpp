@@ -189,6 +189,11 @@ const Case kValueCases[] = {
     {"StrConv(\"あア\", 16)", "s:アア"},
     {"Asc(\"A\")", "n:65"},
     {"Chr(65)", "s:A"},
+    {"Asc(\"あ\")", "n:-32096"},
+    {"Chr(-32096)", "s:あ"},
+    {"Asc(\"ｱ\")", "n:177"},
+    {"Chr(177)", "s:ｱ"},
+    {"Choose(2.5, \"a\", \"b\", \"c\")", "s:b"},
     {"Switch(K1 > 1000000, 1, K1 > 0, 2)", "n:2"},
     {"Switch(False, 1)", "Null"},
     {"Choose(2, \"a\", \"b\")", "s:b"},
@@ -514,6 +519,20 @@ TEST_F(Fixture, QueriesAsTheScreensWriteThem) {
          "ORDER BY 家族区分.職員ID",
          {"Abe", "佐藤", "-"}, {}},
         {"PARAMETERS [月] Long; SELECT Count(*) AS n FROM 給与（月次） WHERE 計算月 = [月]", {"3"}, {4}},
+        {"SELECT 家族区分.職員ID, 基本情報.職員ID FROM 基本情報 RIGHT JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID "
+         "ORDER BY 家族区分.職員ID",
+         {"1|1", "2|2", "4|Null"}, {}},
+        {"SELECT DISTINCTROW 給与マスター.* FROM 給与マスター INNER JOIN 給与（月次） ON 給与マスター.職員ID = 給与（月次）.職員ID "
+         "WHERE 給与（月次）.課税対象額 > 0 ORDER BY 給与マスター.職員ID",
+         {"1|4|200000", "2|5|300000", "3|4|250000"}, {}},
+        {"SELECT TOP 50 PERCENT 職員ID FROM 給与マスター ORDER BY 職員ID", {"1", "2"}, {}},
+        {"SELECT 給与マスター.職員ID FROM 給与マスター UNION ALL SELECT 家族区分.職員ID FROM 家族区分 ORDER BY 給与マスター.職員ID DESC",
+         {"4", "3", "2", "2", "1", "1"}, {}},
+        {"SELECT 職員ID FROM 給与マスター AS m WHERE Exists (SELECT * FROM 家族区分 f WHERE f.職員ID = m.職員ID) ORDER BY 1",
+         {"1", "2"}, {}},
+        {"SELECT 名字 FROM 基本情報 WHERE 名字 Not Like 'a*' ORDER BY ﾌﾘｶﾞﾅ", {"佐藤", "山本"}, {}},
+        {"SELECT 職員ID FROM 給与マスター WHERE (職員ID = 1) Xor (本給 > 260000) ORDER BY 職員ID", {"1", "2"}, {}},
+        {"SELECT Count(*) FROM 給与（月次） GROUP BY UCase(所属名) ORDER BY 1", {"1", "3"}, {}},
     };
     for (const Q& q : queries) {
         QString text = QString::fromUtf8(q.sql);
@@ -567,15 +586,33 @@ TEST(JetTranslate, SourcesNamedByIn) {
     EXPECT_EQ(t.textSources[0].file, QStringLiteral("2016給与甲欄税率表.txt"));
     EXPECT_TRUE(t.sql.contains(u'"' + t.textSources[0].alias + u'"')) << t.sql.toStdString();
 
-    auto h = sql::translate(QStringLiteral("SELECT * FROM [data#txt] IN 'C:\\it''s' 'Text;HDR=YES'"));
-    ASSERT_EQ(h.textSources.size(), 1);
-    EXPECT_EQ(h.textSources[0].file, QStringLiteral("data.txt"));
-    EXPECT_EQ(h.textSources[0].folder, QStringLiteral("C:\\it's"));
-
-    auto x = sql::translate(QStringLiteral("SELECT 銀行名 FROM 銀行マスター IN 'C:\\Data\\kihon.mdb' WHERE 銀行ID = 1"));
-    ASSERT_EQ(x.externalDatabases.size(), 1);
-    EXPECT_EQ(x.externalDatabases[0].path, QStringLiteral("C:\\Data\\kihon.mdb"));
-    EXPECT_TRUE(x.sql.contains(u'"' + x.externalDatabases[0].alias + QStringLiteral("\".\"銀行マスター\""))) << x.sql.toStdString();
+    struct Source {
+        const char* sql;
+        bool text;
+        const char* where;  // folder of a text file, path of a database
+        const char* file;
+    };
+    const Source sources[] = {
+        {"SELECT * FROM [data#txt] IN 'C:\\it''s' 'Text;HDR=YES'", true, "C:\\it's", "data.txt"},
+        {"SELECT * FROM [Text;HDR=YES;DATABASE=/data/zei].[a#txt]", true, "/data/zei", "a.txt"},
+        {"SELECT 銀行名 FROM 銀行マスター IN 'C:\\Data\\kihon.mdb' WHERE 銀行ID = 1", false, "C:\\Data\\kihon.mdb", "銀行マスター"},
+        {"SELECT * FROM t IN '' [;DATABASE=/data/kihon.mdb]", false, "/data/kihon.mdb", "t"},
+    };
+    for (const Source& src : sources) {
+        auto r = sql::translate(QString::fromUtf8(src.sql));
+        QString where = QString::fromUtf8(src.where), file = QString::fromUtf8(src.file);
+        if (src.text) {
+            ASSERT_EQ(r.textSources.size(), 1) << src.sql;
+            EXPECT_EQ(r.textSources[0].folder, where);
+            EXPECT_EQ(r.textSources[0].file, file);
+            EXPECT_TRUE(r.sql.contains(u'"' + r.textSources[0].alias + u'"')) << r.sql.toStdString();
+        } else {
+            ASSERT_EQ(r.externalDatabases.size(), 1) << src.sql;
+            EXPECT_EQ(r.externalDatabases[0].path, where);
+            EXPECT_TRUE(r.sql.contains(u'"' + r.externalDatabases[0].alias + QStringLiteral("\".\"") + file + u'"'))
+                << r.sql.toStdString();
+        }
+    }
 
     auto into = sql::translate(QStringLiteral("SELECT * INTO 退避 FROM 給与マスター WHERE 職員ID = 1"));
     EXPECT_EQ(into.kind, sql::StatementKind::SelectInto);
@@ -664,6 +701,28 @@ TEST(JetTranslate, SyntaxErrors) {
             EXPECT_FALSE(e.text().isEmpty());
         }
     }
+}
+
+TEST(JetTranslate, ParametersInBindingOrder) {
+    auto declared = sql::translate(QStringLiteral("PARAMETERS [b] Text, [a] Long; SELECT * FROM t WHERE x = [a] AND y = [b] AND z = ?"));
+    EXPECT_EQ(declared.parameterCount, 3);
+    EXPECT_EQ(declared.parameterNames, (QStringList{QStringLiteral("b"), QStringLiteral("a"), QString()}));
+    EXPECT_TRUE(declared.sql.contains(QStringLiteral("\"x\" = ?2"))) << declared.sql.toStdString();
+    auto named = sql::translate(QStringLiteral("SELECT * FROM t WHERE y = [kana] OR x = [月] OR z = [Kana]"),
+                                {QStringLiteral("月"), QStringLiteral("kana")});
+    EXPECT_EQ(named.parameterNames, (QStringList{QStringLiteral("kana"), QStringLiteral("月")}));
+    EXPECT_TRUE(named.sql.contains(QStringLiteral("\"z\" = ?1"))) << named.sql.toStdString();
+}
+
+TEST(JetTranslate, TextOrderIgnoresCase) {
+    Db db;
+    db.exec(QStringLiteral("CREATE TABLE n (v TEXT COLLATE JETTEXT); INSERT INTO n VALUES ('b'), ('A'), ('ｂ'), ('Ａ'), ('a');"));
+    QStringList order;
+    for (const auto& r : db.jet(QStringLiteral("SELECT v FROM n ORDER BY v, Left(v, 1) DESC"))) order << r[0].toString();
+    EXPECT_EQ(order.mid(0, 2).join(QString()).toLower(), QStringLiteral("aa"));
+    EXPECT_EQ(order[2], QStringLiteral("b"));
+    EXPECT_EQ(order.mid(3).join(QString()).toLower(), QStringLiteral("ａｂ"));
+    EXPECT_EQ(db.jet(QStringLiteral("SELECT DISTINCT v FROM n")).size(), 4);  // a, b, ａ, ｂ
 }
 
 TEST(JetTranslate, FindFirstCriteria) {

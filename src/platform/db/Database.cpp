@@ -1,0 +1,530 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Convert.h"
+#include "platform/db/DatabaseImpl.h"
+#include "platform/db/RecordsetImpl.h"
+#include "platform/db/Schema.h"
+#include "platform/db/SqlShape.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace jet {
+
+using lite::quoteId;
+using lite::raise;
+using lite::StatementCache;
+
+// Marks files made by this program (any SQLite file still opens).
+static constexpr int kApplicationId = 0x504C4B4E;
+
+// ---- DatabaseImpl: connection
+
+DatabaseImpl::~DatabaseImpl() { close(); }
+
+void DatabaseImpl::openConnection(const QString& filePath, int flags) {
+    path = filePath;
+    readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        raise(ErrCannotOpenDatabase, filePath);
+    }
+    cache.setDb(db);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sql::registerFunctions(db);
+    try {
+        // Data folders may lie on a shared drive: rollback journal, full sync, never WAL.
+        if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        lite::exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        probe.step();
+    } catch (const JetError&) {
+        close();
+        raise(ErrCannotOpenDatabase, filePath);
+    }
+}
+
+void DatabaseImpl::close() {
+    if (!db) return;
+    cache.clear();
+    // Statements still held by open recordsets keep the connection until they are finalized.
+    sqlite3_close_v2(db);
+    db = nullptr;
+    transDepth = 0;
+    attached.clear();
+    scopedAttach.clear();
+    columnTypeCache_.clear();
+}
+
+void DatabaseImpl::ensureOpen() const {
+    if (!db) raise(ErrDatabaseClosed);
+}
+
+sql::Translated DatabaseImpl::translate(const QString& jetSql) const {
+    ensureOpen();
+    return sql::translate(jetSql);
+}
+
+void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList& params) const {
+    if (params.size() < tr.parameterCount)
+        raise(ErrTooFewParameters, QString::number(tr.parameterCount - params.size()));
+}
+
+const QHash<QString, lite::ColumnType>& DatabaseImpl::columnTypes(const QString& schemaName, const QString& table,
+                                                                  QStringList* order) {
+    const QString key = schemaName.toLower() + u'.' + table.toLower();
+    auto it = columnTypeCache_.find(key);
+    if (it == columnTypeCache_.end()) {
+        QString stored = schema::findTable(db, table, schemaName);
+        if (stored.isEmpty()) raise(ErrTableMissing, table);
+        TableDef def = schema::readTableDef(db, stored, schemaName);
+        std::pair<QStringList, QHash<QString, lite::ColumnType>> entry;
+        for (const FieldDef& f : def.fields) {
+            lite::ColumnType t;
+            t.type = f.type;
+            t.size = f.size;
+            t.known = true;
+            t.autoIncrement = f.autoIncrement;
+            entry.first << f.name;
+            entry.second.insert(f.name.toLower(), t);
+        }
+        it = columnTypeCache_.insert(key, entry);
+    }
+    if (order) *order = it->first;
+    return it->second;
+}
+
+// ---- savepoints and transactions
+
+Savepoint::Savepoint(DatabaseImpl& d) : d_(d) {
+    name_ = QStringLiteral("pelkan_op_%1").arg(++d.savepointSerial);
+    lite::exec(d_.db, QStringLiteral("SAVEPOINT ") + name_);
+}
+
+Savepoint::~Savepoint() {
+    if (done_ || !d_.db) return;
+    char* err = nullptr;
+    sqlite3_exec(d_.db, ("ROLLBACK TO " + name_ + "; RELEASE " + name_).toUtf8().constData(), nullptr, nullptr,
+                 &err);
+    sqlite3_free(err);
+}
+
+void Savepoint::release() {
+    lite::exec(d_.db, QStringLiteral("RELEASE ") + name_);
+    done_ = true;
+}
+
+// ---- attached databases
+
+QString statementPath(const QString& folder, const QString& file) {
+    QString dir = folder;
+    if (!QFileInfo::exists(dir) && dir.contains(u'\\')) dir.replace(u'\\', u'/');
+    if (file.isEmpty()) return dir;
+    return QDir(dir).filePath(file);
+}
+
+void DatabaseImpl::attach(const QString& alias, const QString& filePath, bool scoped) {
+    ensureOpen();
+    QFileInfo fi(filePath);
+    if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
+    if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
+    {
+        lite::Stmt st(db, QStringLiteral("ATTACH DATABASE ?1 AS ") + quoteId(alias));
+        lite::bindValue(st.get(), 1, fi.absoluteFilePath());
+        st.step();
+    }
+    try {
+        const QString q = quoteId(alias);
+        lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(q));
+        probe.step();
+        if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(q));
+        lite::exec(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(q));
+    } catch (const JetError&) {
+        detach(alias);
+        raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
+    }
+    if (!scoped) attached.insert(alias.toLower(), fi.absoluteFilePath());
+}
+
+void DatabaseImpl::detach(const QString& alias) {
+    ensureOpen();
+    cache.clear();  // statements on the alias would keep it busy
+    lite::exec(db, QStringLiteral("DETACH DATABASE ") + quoteId(alias));
+    attached.remove(alias.toLower());
+}
+
+// ---- statements
+
+// Hidden line numbers travel with the rows of a text file, so that a conversion error can
+// name the line it comes from.
+static QString withLineColumn(const QString& select, const SourceScope& scope, int* lineCol, int columns,
+                             QString* file) {
+    *lineCol = -1;
+    if (scope.texts().isEmpty()) return select;
+    shape::SelectShape sh = shape::scanSelect(select);
+    if (!sh.ok || sh.fromPos < 0 || sh.distinct || sh.grouped || sh.compound) return select;
+    for (const shape::TableRef& ref : sh.tables) {
+        if (!ref.schema.isEmpty() && ref.schema.compare(u"temp", Qt::CaseInsensitive) != 0) continue;
+        if (const SourceScope::LoadedText* text = scope.text(ref.name)) {
+            *lineCol = columns;
+            *file = text->file;
+            return select.left(sh.fromPos) + QStringLiteral(", ") + ref.qualifier() + u'.' +
+                   quoteId(QLatin1String(SourceScope::kLineColumn)) + u' ' + select.mid(sh.fromPos);
+        }
+    }
+    return select;
+}
+
+static QString importErrorText(const QString& file, qint64 line, const QString& column, const QVariant& value,
+                               const JetError& e) {
+    return QStringLiteral("ファイル '%1' の %2 行目: フィールド '%3' の値 '%4' を変換できません。(%5)")
+        .arg(file)
+        .arg(line)
+        .arg(column, value.toString(), e.text());
+}
+
+void DatabaseImpl::runInsert(const sql::Translated& tr, const QVariantList& params, SourceScope& scope) {
+    shape::InsertShape sh = shape::scanInsert(tr.sql);
+    if (!sh.ok) {
+        StatementCache::Use st(cache, tr.sql);
+        lite::bindAll(st.get(), params);
+        st.step();
+        recordsAffected = sqlite3_changes(db);
+        return;
+    }
+    // Values reach the table converted as Jet converts them ("12,345" into a number field).
+    QString schemaName = sh.target.schema;
+    if (schemaName.isEmpty())
+        schemaName = schema::findTable(db, sh.target.name, QStringLiteral("temp")).isEmpty() ? QStringLiteral("main")
+                                                                                             : QStringLiteral("temp");
+    QStringList order;
+    const auto& types = columnTypes(schemaName, sh.target.name, &order);
+    QStringList columns = sh.columns.isEmpty() ? order : sh.columns;
+    QList<lite::ColumnType> colTypes;
+    for (const QString& c : columns) {
+        auto it = types.find(c.toLower());
+        if (it == types.end()) raise(ErrTooFewParameters, QStringLiteral("1"));  // Jet: unknown field
+        colTypes << *it;
+    }
+    int lineCol = -1;
+    QString textFile;
+    const QString source = sh.values ? tr.sql.mid(sh.sourcePos)
+                                     : withLineColumn(tr.sql.mid(sh.sourcePos), scope, &lineCol,
+                                                      int(columns.size()), &textFile);
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << quoteId(c);
+        marks << QStringLiteral("?");
+    }
+    const QString insertSql = QStringLiteral("INSERT INTO ") + quoteId(schemaName) + u'.' + quoteId(sh.target.name) +
+                              QStringLiteral(" (") + quoted.join(u',') + QStringLiteral(") VALUES (") +
+                              marks.join(u',') + u')';
+    Savepoint sp(*this);
+    StatementCache::Use src(cache, source);
+    lite::bindAll(src.get(), params);
+    const int n = sqlite3_column_count(src.get());
+    if (n - (lineCol >= 0 ? 1 : 0) != columns.size()) raise(ErrValueCountMismatch);
+    // All rows are read before the first is written: a source that reads the target table
+    // must not see the rows being added.
+    struct Pending {
+        QVector<QVariant> values;
+        qint64 line = 0;
+    };
+    QList<Pending> pending;
+    const lite::ColumnType raw;
+    while (src.step()) {
+        Pending row;
+        row.values.resize(columns.size());
+        if (lineCol >= 0) row.line = sqlite3_column_int64(src.get(), lineCol);
+        for (int i = 0; i < columns.size(); ++i) {
+            QVariant v = lite::readValue(src.get(), i, raw);
+            try {
+                row.values[i] = coerceToField(v, colTypes[i].type, colTypes[i].size);
+            } catch (const JetError& e) {
+                if (lineCol < 0) throw;
+                throw JetError(ErrTextFileConversion, importErrorText(textFile, row.line, columns[i], v, e));
+            }
+        }
+        pending.append(std::move(row));
+    }
+    StatementCache::Use ins(cache, insertSql);
+    for (const Pending& row : pending) {
+        for (int i = 0; i < columns.size(); ++i) lite::bindValue(ins.get(), i + 1, row.values[i]);
+        try {
+            ins.step();
+        } catch (const JetError& e) {
+            if (lineCol < 0) throw;
+            throw JetError(e.number(), QStringLiteral("%1 (ファイル '%2' の %3 行目)").arg(e.text(), textFile).arg(row.line));
+        }
+        sqlite3_reset(ins.get());
+    }
+    const int count = int(pending.size());
+    sp.release();
+    recordsAffected = count;
+}
+
+void DatabaseImpl::runSelectInto(const sql::Translated& tr, const QVariantList& params) {
+    if (!tr.sql.trimmed().startsWith(u"SELECT", Qt::CaseInsensitive)) {
+        StatementCache::Use st(cache, tr.sql);
+        lite::bindAll(st.get(), params);
+        st.step();
+        recordsAffected = sqlite3_changes(db);
+        return;
+    }
+    if (!schema::findTable(db, tr.targetTable).isEmpty()) raise(ErrObjectExists, tr.targetTable);
+    TableDef def;
+    def.name = tr.targetTable;
+    {
+        lite::Stmt probe(db, tr.sql);
+        lite::bindAll(probe.get(), params);
+        const bool row = probe.step();
+        QSet<QString> seen;
+        for (int i = 0; i < probe.columnCount(); ++i) {
+            FieldDef f;
+            f.name = QString::fromUtf8(sqlite3_column_name(probe.get(), i));
+            for (int k = 1; seen.contains(f.name.toLower()); ++k)
+                f.name = QString::fromUtf8(sqlite3_column_name(probe.get(), i)) + QString::number(k);
+            seen.insert(f.name.toLower());
+            const char* decl = sqlite3_column_decltype(probe.get(), i);
+            lite::ColumnType t = schema::parseDeclaredType(decl ? QString::fromUtf8(decl) : QString());
+            if (t.known) {
+                f.type = t.type;
+                f.size = t.size;
+            } else {
+                switch (row ? sqlite3_column_type(probe.get(), i) : SQLITE_NULL) {
+                case SQLITE_INTEGER: f.type = FieldType::Long; break;
+                case SQLITE_FLOAT: f.type = FieldType::Double; break;
+                case SQLITE_BLOB: f.type = FieldType::LongBinary; break;
+                default: f.type = FieldType::Text; f.size = 255;
+                }
+            }
+            def.fields << f;
+        }
+    }
+    Savepoint sp(*this);
+    createTable(def);
+    QStringList cols;
+    for (const FieldDef& f : def.fields) cols << quoteId(f.name);
+    lite::Stmt ins(db, QStringLiteral("INSERT INTO ") + quoteId(def.name) + QStringLiteral(" (") + cols.join(u',') +
+                           QStringLiteral(") ") + tr.sql);
+    lite::bindAll(ins.get(), params);
+    ins.step();
+    recordsAffected = sqlite3_changes(db);
+    sp.release();
+}
+
+void DatabaseImpl::runDdl(const sql::Translated& tr) {
+    using K = sql::StatementKind;
+    switch (tr.kind) {
+    case K::CreateTable: {
+        if (!tr.table) raise(ErrSqlSyntax, QString());
+        TableDef def = *tr.table;
+        if (!tr.targetTable.isEmpty()) def.name = tr.targetTable;
+        createTable(def);
+        break;
+    }
+    case K::CreateIndex:
+        if (!tr.index) raise(ErrSqlSyntax, QString());
+        createIndex(tr.targetTable, *tr.index, false);
+        break;
+    case K::AlterAddColumn:
+        if (!tr.field) raise(ErrSqlSyntax, QString());
+        appendField(tr.targetTable, *tr.field, false);
+        break;
+    case K::AlterDropColumn: deleteField(tr.targetTable, tr.fieldName, false); break;
+    case K::AlterColumn:
+        if (!tr.field) raise(ErrSqlSyntax, QString());
+        alterField(tr.targetTable, *tr.field, false);
+        break;
+    case K::DropTable: dropTable(tr.targetTable, false); break;
+    case K::DropIndex: dropIndex(tr.targetTable, tr.fieldName, false); break;
+    default: break;
+    }
+    recordsAffected = 0;
+}
+
+// ---- Database
+
+Database::Database() = default;
+
+Database Database::open(const QString& path, bool readOnly) {
+    QFileInfo fi(path);
+    if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
+    if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
+    auto d = std::make_shared<DatabaseImpl>();
+    d->openConnection(fi.absoluteFilePath(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    return Database(d);
+}
+
+Database Database::create(const QString& path) {
+    QFileInfo fi(path);
+    if (fi.exists()) raise(ErrDatabaseExists, fi.absoluteFilePath());
+    if (!fi.absoluteDir().exists()) raise(ErrInvalidPath, fi.absolutePath());
+    auto d = std::make_shared<DatabaseImpl>();
+    d->openConnection(fi.absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Writes the header at once: an empty file is never taken for a database.
+    lite::exec(d->db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+    return Database(d);
+}
+
+void Database::compact(const QString& src, const QString& dst) {
+    if (QFileInfo::exists(dst)) raise(ErrDatabaseExists, QFileInfo(dst).absoluteFilePath());
+    Database from = open(src, true);
+    lite::Stmt st(from.handle(), QStringLiteral("VACUUM INTO ?1"));
+    lite::bindValue(st.get(), 1, QFileInfo(dst).absoluteFilePath());
+    st.step();
+}
+
+bool Database::isOpen() const { return d_ && d_->db; }
+
+void Database::close() {
+    if (d_) d_->close();
+}
+
+QString Database::name() const { return d_ ? d_->path : QString(); }
+
+sqlite3* Database::handle() const { return d_ ? d_->db : nullptr; }
+
+static DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d) {
+    if (!d || !d->db) raise(ErrDatabaseClosed);
+    return *d;
+}
+
+void Database::execute(const QString& jetSql, const QVariantList& params) {
+    DatabaseImpl& d = live(d_);
+    sql::Translated tr = d.translate(jetSql);
+    d.checkParameters(tr, params);
+    using K = sql::StatementKind;
+    if (tr.kind == K::Select) raise(ErrCannotExecuteSelect);
+    SourceScope scope(d, tr);
+    switch (tr.kind) {
+    case K::Insert: d.runInsert(tr, params, scope); break;
+    case K::Update:
+    case K::Delete: {
+        StatementCache::Use st(d.cache, tr.sql);
+        lite::bindAll(st.get(), params);
+        st.step();
+        d.recordsAffected = sqlite3_changes(d.db);
+        break;
+    }
+    case K::SelectInto: d.runSelectInto(tr, params); break;
+    default: d.runDdl(tr); break;
+    }
+}
+
+int Database::recordsAffected() const { return d_ ? d_->recordsAffected : 0; }
+
+QVariant Database::scalar(const QString& jetSql, const QVariantList& params) {
+    DatabaseImpl& d = live(d_);
+    sql::Translated tr = d.translate(jetSql);
+    d.checkParameters(tr, params);
+    if (tr.kind != sql::StatementKind::Select) raise(ErrInvalidOperation);
+    SourceScope scope(d, tr);
+    StatementCache::Use st(d.cache, tr.sql);
+    lite::bindAll(st.get(), params);
+    if (!st.step()) return {};
+    const char* decl = sqlite3_column_decltype(st.get(), 0);
+    return lite::readValue(st.get(), 0, schema::parseDeclaredType(decl ? QString::fromUtf8(decl) : QString()));
+}
+
+Recordset Database::openRecordset(const QString& nameOrSql, RecordsetType type, const QVariantList& params) {
+    return Recordset(RecordsetImpl::open(live(d_), d_, nameOrSql, type, params));
+}
+
+QStringList Database::tableNames() const { return schema::tableNames(live(d_).db); }
+
+bool Database::hasTable(const QString& name) const { return tableNames().contains(name); }
+
+bool Database::hasField(const QString& table, const QString& field) const {
+    const TableDef def = tableDef(table);
+    return def.field(field) != nullptr;
+}
+
+TableDef Database::tableDef(const QString& name) const {
+    DatabaseImpl& d = live(d_);
+    return schema::readTableDef(d.db, d.requireTable(name, true));
+}
+
+void Database::createTable(const TableDef& def) { live(d_).createTable(def); }
+void Database::dropTable(const QString& name) { live(d_).dropTable(name, true); }
+void Database::renameTable(const QString& oldName, const QString& newName) {
+    live(d_).renameTable(oldName, newName);
+}
+void Database::appendField(const QString& table, const FieldDef& field) { live(d_).appendField(table, field, true); }
+void Database::deleteField(const QString& table, const QString& field) { live(d_).deleteField(table, field, true); }
+void Database::renameField(const QString& table, const QString& oldName, const QString& newName) {
+    live(d_).renameField(table, oldName, newName);
+}
+void Database::alterField(const QString& table, const FieldDef& field) { live(d_).alterField(table, field, true); }
+void Database::createIndex(const QString& table, const IndexDef& index) {
+    live(d_).createIndex(table, index, true);
+}
+void Database::dropIndex(const QString& table, const QString& indexName) {
+    live(d_).dropIndex(table, indexName, true);
+}
+
+void Database::beginTrans() {
+    DatabaseImpl& d = live(d_);
+    if (d.transDepth == 0)
+        lite::exec(d.db, d.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        lite::exec(d.db, QStringLiteral("SAVEPOINT jet_trans_%1").arg(d.transDepth));
+    ++d.transDepth;
+}
+
+// The engine ends a transaction by itself on some failures (a full disk): our count follows it.
+static bool transactionLost(DatabaseImpl& d) {
+    if (d.transDepth > 0 && sqlite3_get_autocommit(d.db)) {
+        d.transDepth = 0;
+        return true;
+    }
+    return false;
+}
+
+void Database::commitTrans() {
+    DatabaseImpl& d = live(d_);
+    if (transactionLost(d)) raise(ErrGeneric, QStringLiteral("トランザクションは既に取り消されています。"));
+    if (d.transDepth == 0) raise(ErrNoTransaction);
+    if (d.transDepth == 1)
+        lite::exec(d.db, QStringLiteral("COMMIT"));
+    else
+        lite::exec(d.db, QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
+    --d.transDepth;
+}
+
+void Database::rollback() {
+    DatabaseImpl& d = live(d_);
+    if (transactionLost(d)) return;
+    if (d.transDepth == 0) raise(ErrNoTransaction);
+    if (d.transDepth == 1)
+        lite::exec(d.db, QStringLiteral("ROLLBACK"));
+    else
+        lite::exec(d.db, QStringLiteral("ROLLBACK TO jet_trans_%1; RELEASE jet_trans_%1").arg(d.transDepth - 1));
+    --d.transDepth;
+    d.schemaChanged();
+}
+
+bool Database::inTransaction() const { return d_ && d_->db && d_->transDepth > 0; }
+
+void Database::attach(const QString& alias, const QString& path) { live(d_).attach(alias, path, false); }
+
+void Database::detach(const QString& alias) { live(d_).detach(alias); }
+
+// ---- Workspace
+
+Database Workspace::openDatabase(const QString& path, bool readOnly) {
+    Database db = Database::open(path, readOnly);
+    open_.append(db);
+    return db;
+}
+
+void Workspace::close() {
+    for (Database& db : open_) db.close();
+    open_.clear();
+}
+
+}  // namespace jet

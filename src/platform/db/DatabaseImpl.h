@@ -1,0 +1,110 @@
+#pragma once
+// The connection behind a Database handle, shared with its recordsets.
+#include "platform/db/Database.h"
+#include "platform/db/SqlTranslator.h"
+#include "platform/db/SqliteSupport.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace jet {
+
+class DatabaseImpl {
+public:
+    ~DatabaseImpl();
+    void openConnection(const QString& path, int flags);
+    void close();
+    void ensureOpen() const;  // 3420 once closed
+
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    lite::StatementCache cache;
+    int transDepth = 0;
+    int recordsAffected = 0;
+    int savepointSerial = 0;
+    QHash<QString, QString> attached;  // alias (lower case) -> path, for this connection's lifetime
+    QHash<QString, int> scopedAttach;  // alias (lower case) -> uses by running statements
+
+    // Column types of a table for conversions on insert, dropped on every change of a definition.
+    const QHash<QString, lite::ColumnType>& columnTypes(const QString& schemaName, const QString& table,
+                                                         QStringList* order = nullptr);
+    void schemaChanged() { columnTypeCache_.clear(); }
+
+    sql::Translated translate(const QString& jetSql) const;
+    void checkParameters(const sql::Translated& tr, const QVariantList& params) const;
+
+    // Statement work.
+    void runInsert(const sql::Translated& tr, const QVariantList& params, class SourceScope& scope);
+    void runSelectInto(const sql::Translated& tr, const QVariantList& params);
+    void runDdl(const sql::Translated& tr);
+
+    // Schema work (api: DAO collection errors 3265; otherwise the statement errors 3078).
+    QString requireTable(const QString& name, bool api) const;
+    void createTable(const TableDef& def);
+    void appendField(const QString& table, const FieldDef& field, bool api);
+    void deleteField(const QString& table, const QString& field, bool api);
+    void renameField(const QString& table, const QString& oldName, const QString& newName);
+    void alterField(const QString& table, const FieldDef& field, bool api);
+    void createIndex(const QString& table, const IndexDef& index, bool api);
+    void dropIndex(const QString& table, const QString& name, bool api);
+    void dropTable(const QString& table, bool api);
+    void renameTable(const QString& oldName, const QString& newName);
+    // Rebuilds a table with new fields; fieldSources[i] names the old column for fields[i]
+    // (empty: none). Values are converted to the new types; indexes are made again.
+    void rebuildTable(const QString& table, const QList<FieldDef>& fields, const QStringList& fieldSources,
+                      const QList<IndexDef>& indexes);
+
+    void attach(const QString& alias, const QString& path, bool scoped);
+    void detach(const QString& alias);
+
+private:
+    QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
+};
+
+// A savepoint around one operation of several statements: all or nothing.
+class Savepoint {
+public:
+    explicit Savepoint(DatabaseImpl& d);
+    ~Savepoint();
+    void release();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+private:
+    DatabaseImpl& d_;
+    QString name_;
+    bool done_ = false;
+};
+
+// What one statement needs beside the connection: the external databases of its IN clauses
+// attached, its text files loaded into temporary tables. Undone when the statement is done.
+class SourceScope {
+public:
+    SourceScope(DatabaseImpl& d, const sql::Translated& tr);
+    ~SourceScope();
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+    struct LoadedText {
+        QString alias;
+        QString file;   // the file's name as the statement gives it
+    };
+    const QList<LoadedText>& texts() const { return texts_; }
+    const LoadedText* text(const QString& alias) const;
+
+    // The hidden column of a loaded text that holds the line of each row.
+    static constexpr const char* kLineColumn = "__pelkan_line";
+
+private:
+    void cleanup();
+    DatabaseImpl& d_;
+    QList<LoadedText> texts_;
+    QStringList attachedAliases_;
+};
+
+// The path of a file named in a statement's IN clause: Windows separators allowed.
+QString statementPath(const QString& folder, const QString& file = {});
+
+}  // namespace jet

@@ -1,0 +1,98 @@
+#pragma once
+// The rows of a recordset, kept in memory with the rowid of each base table they come from, so
+// that an edit of a joined row is written to each table by that table's own key.
+#include "platform/db/DatabaseImpl.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+#include <QVector>
+#include <limits>
+
+namespace jet {
+
+// What a query's result looks like: its fields and the base tables they can be written to.
+struct RecordsetLayout {
+    struct Column {
+        QString name;       // the field's name (qualified "table.column" where two share a name)
+        QString shortName;  // the column's own name
+        lite::ColumnType type;
+        int base = -1;      // index into bases; -1 when the field is computed (read-only)
+        QString baseColumn;
+    };
+    struct Base {
+        QString schema;
+        QString table;
+        int keyColumn = -1;       // result column of the hidden rowid
+        QList<int> columns;       // the fields that belong to this table
+        QString reloadSql;        // reads those fields by rowid
+    };
+    QString sql;            // the statement run, with the hidden rowid columns
+    int visibleColumns = 0;
+    QList<Column> columns;
+    QList<Base> bases;
+    QHash<QString, int> exactNames;
+    QHash<QString, int> foldedNames;
+    QHash<QString, int> foldedShortNames;
+};
+
+class RecordsetImpl {
+public:
+    static std::shared_ptr<RecordsetImpl> open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,
+                                               const QString& nameOrSql, RecordsetType type,
+                                               const QVariantList& params);
+
+    static constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();
+    struct Row {
+        QVector<QVariant> values;
+        QVector<qint64> keys;  // per base table
+        bool deleted = false;
+        bool stale = false;    // written by us: read again before it is shown
+        bool added = false;
+    };
+
+    std::shared_ptr<DatabaseImpl> db;
+    RecordsetType type = RecordsetType::Dynaset;
+    bool updatable = false;
+    sql::Translated translated;
+    QVariantList params;
+    std::shared_ptr<const RecordsetLayout> layout;
+
+    QList<Row> rows;
+    bool loaded = false;
+    int pos = -1;
+    bool bof = true;
+    bool eof = true;
+    int highWater = -1;  // the furthest row visited: DAO's record count of a dynaset
+    quint32 generation = 0;
+
+    EditMode mode = EditMode::None;
+    QVector<QVariant> buffer;
+    QVector<bool> dirty;
+    int lastModifiedRow = -1;
+    bool noMatch = false;
+
+    // The last find criteria, prepared.
+    QString findCriteria;
+    lite::Stmt findStmt;
+    QList<std::pair<int, int>> findBinds;  // parameter index, column
+
+    DatabaseImpl& live();
+    void load();
+    void ensureLoaded() {
+        if (!loaded) load();
+    }
+    void fillRow(sqlite3_stmt* st, Row& row) const;
+    void refresh(int index);
+    const Row& current();
+    int liveCount() const;
+    void visit(int index);
+    void positionFirst();
+    void checkWritable() const;
+    void writeInsert();
+    void writeEdit();
+    int columnOf(const QString& name) const;
+    bool find(const QString& criteria, const QVariantList& params, bool forward, int start);
+    bool matches(int row, const QVariantList& params);
+};
+
+}  // namespace jet

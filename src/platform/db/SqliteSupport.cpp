@@ -1,0 +1,387 @@
+#include "platform/db/SqliteSupport.h"
+
+#include "platform/db/Convert.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace jet::lite {
+
+QString quoteId(const QString& name) {
+    QString s = name;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+QString quoteText(const QString& text) {
+    QString s = text;
+    s.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + s + u'\'';
+}
+
+// The engine's texts, "|" marking where a name goes.
+static QString messageText(int number) {
+    switch (number) {
+    case ErrTypeMismatch: return QStringLiteral("型が一致しません。");
+    case ErrOverflow: return QStringLiteral("オーバーフローしました。");
+    case ErrObjectExists: return QStringLiteral("テーブル '|' は既に存在します。");
+    case ErrObjectNotFound:
+        return QStringLiteral("オブジェクト '|' が見つかりませんでした。オブジェクトが存在するかどうか、"
+                              "および名前やパス名のスペルが正しいかどうかを確認してください。");
+    case ErrNoEditInProgress:
+        return QStringLiteral("Edit メソッドまたは AddNew メソッドを使わずに Update メソッドまたは "
+                              "CancelUpdate メソッドを使いました。");
+    case ErrNoCurrentRecord: return QStringLiteral("カレント レコードがありません。");
+    case ErrDuplicateKey:
+        return QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、"
+                              "テーブルを変更できませんでした。重複する値のあるフィールドの値を変更するか、"
+                              "インデックスを削除するか、または重複する値を使用できるように再定義してください。");
+    case ErrFileNotFound: return QStringLiteral("ファイル '|' が見つかりませんでした。");
+    case ErrDiskFull: return QStringLiteral("ディスクの空き容量が不足しています。");
+    case ErrNotUpdatable:
+        return QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。");
+    case ErrNoTransaction:
+        return QStringLiteral("BeginTrans を使わずに CommitTrans または Rollback を使おうとしました。");
+    case ErrInvalidPath:
+        return QStringLiteral("'|' は正しいパスではありません。パス名のスペルが正しいかどうかを確認してください。");
+    case ErrCannotOpenDatabase:
+        return QStringLiteral("データベース '|' を開けません。アプリケーションで認識できないデータベースであるか、"
+                              "またはファイルが破損しています。");
+    case ErrTooFewParameters: return QStringLiteral("パラメータが少なすぎます。| を指定してください。");
+    case ErrCannotExecuteSelect: return QStringLiteral("選択クエリは実行できません。");
+    case ErrUnknownField: return QStringLiteral("フィールド名または式として '|' を認識できません。");
+    case ErrTableMissing:
+        return QStringLiteral("入力テーブルまたはクエリ '|' が見つかりませんでした。テーブルまたはクエリが"
+                              "存在するかどうか、および名前のスペルが正しいかどうかを確認してください。");
+    case ErrInvalidName: return QStringLiteral("'|' は正しい名前ではありません。");
+    case ErrInvalidBookmark: return QStringLiteral("ブックマークが正しくありません。");
+    case ErrFieldTooSmall:
+        return QStringLiteral("フィールドが小さすぎて、追加しようとしたデータを全部入れることができません。"
+                              "より小さいデータを挿入または貼り付けてください。");
+    case ErrFieldNotUpdatable: return QStringLiteral("フィールド '|' を更新できません。");
+    case ErrRecordDeleted: return QStringLiteral("レコードは削除されています。");
+    case ErrFieldExists: return QStringLiteral("フィールド '|' を 2 回以上定義することはできません。");
+    case ErrDatabaseExists: return QStringLiteral("データベース '|' は既に存在します。");
+    case ErrLocked: return QStringLiteral("更新できません。他のユーザーがロックしています。");
+    case ErrInvalidOperation: return QStringLiteral("操作が正しくありません。");
+    case ErrNoFields:
+        return QStringLiteral("フィールドが定義されていません。TableDef オブジェクトまたは Index オブジェクトを"
+                              "追加できません。");
+    case ErrItemNotFound: return QStringLiteral("コレクションにアイテムが見つかりません。");
+    case ErrFieldInIndex:
+        return QStringLiteral("フィールド '|' はインデックスの一部なので削除できません。");
+    case ErrPrimaryKeyExists: return QStringLiteral("主キーは既に存在します。");
+    case ErrFieldRequired:
+        return QStringLiteral("フィールド '|' には Null 値は入力できません。このフィールドの Required "
+                              "プロパティが True に設定されています。値を入力してください。");
+    case ErrValueCountMismatch:
+        return QStringLiteral("クエリの値の数と出力先のフィールドの数が一致しません。");
+    case ErrIndexExists: return QStringLiteral("テーブル '|' には既に '|' という名前のインデックスがあります。");
+    case ErrDatabaseClosed: return QStringLiteral("オブジェクトが無効か、既に設定されていません。");
+    case ErrSqlSyntax: return QStringLiteral("SQL ステートメントの構文エラーです。|");
+    default: return QStringLiteral("データベース エンジンのエラーです。|");
+    }
+}
+
+JetError makeError(int number, const QString& arg1, const QString& arg2) {
+    QString text = messageText(number);
+    int at = text.indexOf(u'|');
+    if (at >= 0) {
+        text.replace(at, 1, arg1);
+        at = text.indexOf(u'|', at + arg1.size());
+        if (at >= 0) text.replace(at, 1, arg2);
+    }
+    return JetError(number, text);
+}
+
+void raise(int number, const QString& arg1, const QString& arg2) { throw makeError(number, arg1, arg2); }
+
+static QString afterColon(const QString& msg) {
+    int at = msg.indexOf(u':');
+    return at < 0 ? QString() : msg.mid(at + 1).trimmed();
+}
+
+void throwSqlite(sqlite3* db, int rc) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int ext = sqlite3_extended_errcode(db);
+    if (msg.startsWith(u"jet:")) {
+        int second = msg.indexOf(u':', 4);
+        bool ok = false;
+        int number = msg.mid(4, second - 4).toInt(&ok);
+        if (ok && second > 0) throw JetError(number, msg.mid(second + 1));
+    }
+    if (msg.startsWith(u"no such table:")) {
+        QString name = afterColon(msg);
+        if (name.startsWith(u"main.")) name = name.mid(5);
+        raise(ErrTableMissing, name);
+    }
+    if (msg.startsWith(u"no such column:"))
+        throw JetError(ErrTooFewParameters,
+                       makeError(ErrTooFewParameters, QStringLiteral("1")).text() + QStringLiteral(" (") + afterColon(msg) + u')');
+    if (msg.contains(u"already exists")) {
+        static const QRegularExpression re(QStringLiteral(R"(^(?:table|index) (.*) already exists$)"));
+        auto m = re.match(msg);
+        raise(ErrObjectExists, m.hasMatch() ? m.captured(1) : msg);
+    }
+    if (msg.startsWith(u"duplicate column name:")) raise(ErrFieldExists, afterColon(msg));
+    switch (ext) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY: raise(ErrDuplicateKey);
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        QString col = afterColon(msg);
+        int dot = col.indexOf(u'.');
+        raise(ErrFieldRequired, dot >= 0 ? col.mid(dot + 1) : col);
+    }
+    default: break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: raise(ErrLocked);
+    case SQLITE_READONLY: raise(ErrNotUpdatable);
+    case SQLITE_FULL: raise(ErrDiskFull);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN: raise(ErrCannotOpenDatabase, QString::fromUtf8(sqlite3_db_filename(db, "main")));
+    case SQLITE_ERROR:
+        if (msg.contains(u"syntax error")) raise(ErrSqlSyntax, msg);
+        break;
+    default: break;
+    }
+    raise(ErrGeneric, msg);
+}
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
+    if (isNull(v)) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::ULong: sqlite3_bind_int64(st, index, v.toLongLong()); return;
+    case QMetaType::ULongLong: {
+        quint64 u = v.toULongLong();
+        if (u <= quint64(std::numeric_limits<qint64>::max()))
+            sqlite3_bind_int64(st, index, qint64(u));
+        else
+            sqlite3_bind_double(st, index, double(u));
+        return;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: {
+        QByteArray s = dateTimeStorageText(v).toUtf8();
+        sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        QByteArray s = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+void bindAll(sqlite3_stmt* st, const QVariantList& values, int first) {
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 0; i < values.size() && first + i <= n; ++i) bindValue(st, first + i, values[i]);
+}
+
+static QString textOf(sqlite3_stmt* st, int col) {
+    const void* p = sqlite3_column_text16(st, col);
+    int bytes = sqlite3_column_bytes16(st, col);
+    return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+}
+
+// Dates are read from their storage text; anything else (a number, a foreign text) as it is.
+static QVariant dateOf(const QVariant& stored) {
+    try {
+        return toDateTime(stored);
+    } catch (const JetError&) {
+        return stored;
+    }
+}
+
+QVariant readValue(sqlite3_stmt* st, int col, const ColumnType& t) {
+    const int storage = sqlite3_column_type(st, col);
+    if (storage == SQLITE_NULL) return {};
+    if (!t.known) {
+        switch (storage) {
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, col)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, col));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
+                                       sqlite3_column_bytes(st, col)));
+        default: return QVariant(textOf(st, col));
+        }
+    }
+    switch (t.type) {
+    case FieldType::Boolean:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(st, col) != 0);
+        return QVariant(textOf(st, col));
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+        if (storage == SQLITE_INTEGER) {
+            qint64 v = sqlite3_column_int64(st, col);
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                return QVariant(int(v));
+            return QVariant(qlonglong(v));
+        }
+        if (storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, col));
+        return QVariant(textOf(st, col));
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, col));
+        return QVariant(textOf(st, col));
+    case FieldType::Date:
+        if (storage == SQLITE_TEXT) return dateOf(QVariant(textOf(st, col)));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+            return dateOf(QVariant(sqlite3_column_double(st, col)));
+        break;
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QVariant(textOf(st, col));
+    case FieldType::LongBinary: break;
+    }
+    if (storage == SQLITE_BLOB)
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col)));
+    return QVariant(textOf(st, col));
+}
+
+QVariant readForm(const QVariant& stored, const ColumnType& t) {
+    if (isNull(stored) || !t.known) return stored;
+    switch (t.type) {
+    case FieldType::Boolean:
+        return stored.typeId() == QMetaType::QString ? stored : QVariant(stored.toDouble() != 0);
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        if (stored.typeId() == QMetaType::QString || stored.typeId() == QMetaType::Double) return stored;
+        qint64 v = stored.toLongLong();
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return QVariant(int(v));
+        return QVariant(qlonglong(v));
+    }
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double:
+        return stored.typeId() == QMetaType::QString ? stored : QVariant(stored.toDouble());
+    case FieldType::Date: return dateOf(stored);
+    default: return stored;
+    }
+}
+
+Stmt::Stmt(sqlite3* db, const QString& sql, bool persistent) : db_(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), persistent ? SQLITE_PREPARE_PERSISTENT : 0,
+                                &st_, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throwSqlite(db, rc);
+    }
+}
+
+Stmt::~Stmt() {
+    if (st_) sqlite3_finalize(st_);
+}
+
+Stmt& Stmt::operator=(Stmt&& o) noexcept {
+    if (this != &o) {
+        if (st_) sqlite3_finalize(st_);
+        db_ = o.db_;
+        st_ = o.st_;
+        o.st_ = nullptr;
+    }
+    return *this;
+}
+
+bool stepRow(sqlite3* db, sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st);
+    throwSqlite(db, rc);
+}
+
+bool Stmt::step() { return stepRow(db_, st_); }
+
+void Stmt::reset() {
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+}
+
+void exec(sqlite3* db, const QString& sql) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) throwSqlite(db, rc);
+}
+
+void StatementCache::clear() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->busy) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->st);
+        it = entries_.erase(it);
+    }
+}
+
+StatementCache::Use::Use(StatementCache& cache, const QString& sql) : cache_(cache), sql_(sql) {
+    auto it = cache.entries_.find(sql);
+    if (it != cache.entries_.end() && !it->busy) {
+        it->busy = true;
+        st_ = it->st;
+        return;
+    }
+    if (it == cache.entries_.end() && cache.entries_.size() >= 256) cache.clear();
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v3(cache.db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st_,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throwSqlite(cache.db_, rc);
+    }
+    if (it == cache.entries_.end()) {
+        cache.entries_.insert(sql, Entry{st_, true});
+    } else {
+        owned_ = true;
+    }
+}
+
+StatementCache::Use::~Use() {
+    if (!st_) return;
+    if (owned_) {
+        sqlite3_finalize(st_);
+        return;
+    }
+    sqlite3_reset(st_);
+    sqlite3_clear_bindings(st_);
+    auto it = cache_.entries_.find(sql_);
+    if (it != cache_.entries_.end()) it->busy = false;
+}
+
+}  // namespace jet::lite

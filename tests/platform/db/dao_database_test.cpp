@@ -1,0 +1,202 @@
+// Opening, statements, transactions, attached databases and compacting.
+#include "dao_fixture.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+using namespace jet;
+
+TEST_F(DaoTest, MissingFileIsFileNotFoundAndNothingIsCreated) {
+    const QString missing = path("syokuin.mdb");
+    try {
+        Database::open(missing);
+        FAIL() << "opened a missing file";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.number(), ErrFileNotFound);
+        EXPECT_TRUE(e.text().contains(missing)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("見つかりませんでした"))) << e.text().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(DaoTest, FileThatIsNoDatabaseIsRefused) {
+    const QList<std::pair<const char*, QByteArray>> cases = {
+        {"empty.mdb", QByteArray()},
+        {"text.mdb", QByteArray("ID,Name\r\n1,abc\r\n")},
+        {"jet.mdb", QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4000, '\x11')},
+    };
+    for (const auto& [name, bytes] : cases) {
+        writeFile(name, bytes);
+        EXPECT_JET_ERROR(Database::open(path(name)), ErrCannotOpenDatabase);
+        QFile f(path(name));
+        EXPECT_EQ(f.size(), bytes.size()) << name;  // left as it was
+    }
+    EXPECT_JET_ERROR(Database::open(dir.path()), ErrCannotOpenDatabase);
+}
+
+TEST_F(DaoTest, CreateRefusesAnExistingFile) {
+    EXPECT_JET_ERROR(Database::create(path("test.mdb")), ErrDatabaseExists);
+}
+
+TEST_F(DaoTest, RollbackJournalWithFullSync) {
+    db.close();
+    Database reopened = Database::open(path("test.mdb"));
+    EXPECT_EQ(reopened.scalar("SELECT 1").toInt(), 1);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(reopened.handle(), "PRAGMA journal_mode", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete");
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(reopened.handle(), "PRAGMA synchronous", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);  // FULL
+    sqlite3_finalize(st);
+}
+
+TEST_F(DaoTest, InsertConvertsValuesAsJet) {
+    run({"CREATE TABLE T (L LONG, D DOUBLE, C CURRENCY, B BIT, S TEXT(5), DT DATETIME)"});
+    struct Case {
+        const char* column;
+        QVariant input;
+        QVariant stored;  // Null: an error is expected
+        int error;
+    };
+    const QList<Case> cases = {
+        {"L", QStringLiteral("12,345"), 12345, 0},
+        {"L", QStringLiteral(" 7 "), 7, 0},
+        {"L", QStringLiteral("abc"), {}, ErrTypeMismatch},
+        {"D", QStringLiteral("1,234.5"), 1234.5, 0},
+        {"C", 1.23456, 1.2346, 0},
+        {"B", true, -1, 0},
+        {"S", QStringLiteral("abcdef"), {}, ErrFieldTooSmall},
+        {"DT", QDateTime(QDate(2025, 3, 1), QTime(8, 30)), QStringLiteral("2025-03-01 08:30:00"), 0},
+    };
+    for (const Case& c : cases) {
+        db.execute("DELETE FROM T");
+        const QString sql = QStringLiteral("INSERT INTO T (%1) VALUES (?)").arg(QLatin1String(c.column));
+        if (c.error) {
+            EXPECT_JET_ERROR(db.execute(sql, {c.input}), c.error);
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0) << c.column;
+            continue;
+        }
+        db.execute(sql, {c.input});
+        EXPECT_EQ(db.recordsAffected(), 1);
+        // The raw stored value, not the read form.
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db.handle(), QStringLiteral("SELECT %1 FROM T").arg(QLatin1String(c.column)).toUtf8(), -1,
+                           &st, nullptr);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        if (c.stored.typeId() == QMetaType::QString) {
+            EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), c.stored.toString());
+        } else {
+            EXPECT_DOUBLE_EQ(sqlite3_column_double(st, 0), c.stored.toDouble()) << c.column;
+        }
+        if (c.stored.typeId() == QMetaType::Int) {
+            EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_INTEGER);
+        }
+        sqlite3_finalize(st);
+    }
+}
+
+TEST_F(DaoTest, StatementErrorsCarryJetNumbers) {
+    run({"CREATE TABLE T (ID LONG, Name TEXT(10))", "CREATE UNIQUE INDEX IX ON T (ID)",
+         "INSERT INTO T (ID, Name) VALUES (1, 'a')"});
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (ID, Name) VALUES (1, 'b')"), ErrDuplicateKey);
+    EXPECT_JET_ERROR(db.execute("UPDATE Missing SET X = 1"), ErrTableMissing);
+    EXPECT_JET_ERROR(db.scalar("SELECT Missing FROM T"), ErrTooFewParameters);
+    EXPECT_JET_ERROR(db.execute("SELECT * FROM T"), ErrCannotExecuteSelect);
+    EXPECT_JET_ERROR(db.execute("UPDATE T SET Name = ? WHERE ID = ?", {QStringLiteral("x")}), ErrTooFewParameters);
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (ID, Name) VALUES (1)"), ErrValueCountMismatch);
+}
+
+TEST_F(DaoTest, RecordsAffectedAndScalar) {
+    run({"CREATE TABLE T (ID LONG, V LONG)", "INSERT INTO T (ID, V) VALUES (1, 10)",
+         "INSERT INTO T (ID, V) VALUES (2, 20)", "INSERT INTO T (ID, V) VALUES (3, 30)"});
+    db.execute("UPDATE T SET V = V + 1 WHERE ID >= 2");
+    EXPECT_EQ(db.recordsAffected(), 2);
+    db.execute("INSERT INTO T (ID, V) SELECT ID + 10, V FROM T");
+    EXPECT_EQ(db.recordsAffected(), 3);
+    db.execute("DELETE FROM T WHERE ID > 10");
+    EXPECT_EQ(db.recordsAffected(), 3);
+    EXPECT_EQ(db.scalar("SELECT SUM(V) FROM T").toInt(), 62);
+    EXPECT_TRUE(isNull(db.scalar("SELECT V FROM T WHERE ID = 99")));
+}
+
+TEST_F(DaoTest, SelectIntoMakesATableOfTheSourceTypes) {
+    run({"CREATE TABLE T (ID LONG, Name TEXT(20), Amount CURRENCY)", "INSERT INTO T (ID, Name, Amount) VALUES (1, 'a', 5)"});
+    db.execute("SELECT ID, Name, Amount * 2 AS Twice INTO Copy FROM T");
+    EXPECT_EQ(db.recordsAffected(), 1);
+    TableDef def = db.tableDef("Copy");
+    ASSERT_EQ(def.fields.size(), 3);
+    EXPECT_EQ(def.fields[0].type, FieldType::Long);
+    EXPECT_EQ(def.fields[1].type, FieldType::Text);
+    EXPECT_EQ(def.fields[1].size, 20);
+    EXPECT_EQ(db.scalar("SELECT Twice FROM Copy").toDouble(), 10);
+    EXPECT_JET_ERROR(db.execute("SELECT ID INTO Copy FROM T"), ErrObjectExists);
+}
+
+TEST_F(DaoTest, TransactionsNestAsJet) {
+    run({"CREATE TABLE T (ID LONG)"});
+    db.beginTrans();
+    db.execute("INSERT INTO T (ID) VALUES (1)");
+    db.beginTrans();
+    db.execute("INSERT INTO T (ID) VALUES (2)");
+    db.rollback();  // only the inner work goes
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    db.beginTrans();
+    db.execute("INSERT INTO T (ID) VALUES (3)");
+    db.commitTrans();
+    EXPECT_TRUE(db.inTransaction());
+    db.rollback();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    EXPECT_JET_ERROR(db.commitTrans(), ErrNoTransaction);
+    {
+        Transaction t(db);
+        db.execute("INSERT INTO T (ID) VALUES (4)");
+    }  // not committed: rolled back
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 0);
+    {
+        Transaction t(db);
+        db.execute("INSERT INTO T (ID) VALUES (5)");
+        t.commit();
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+}
+
+TEST_F(DaoTest, AttachedDatabaseJoinsInOneStatement) {
+    {
+        Database other = Database::create(path("kihon.mdb"));
+        other.execute("CREATE TABLE Bank (ID LONG, Name TEXT(20))");
+        other.execute("INSERT INTO Bank (ID, Name) VALUES (7, 'B7')");
+    }
+    run({"CREATE TABLE Staff (ID LONG, BankID LONG)", "INSERT INTO Staff (ID, BankID) VALUES (1, 7)"});
+    db.attach("K", path("kihon.mdb"));
+    EXPECT_EQ(db.scalar("SELECT b.Name FROM Staff AS s INNER JOIN K.Bank AS b ON s.BankID = b.ID").toString(), "B7");
+    db.detach("K");
+    EXPECT_JET_ERROR(db.scalar("SELECT Name FROM K.Bank"), ErrTableMissing);
+    EXPECT_JET_ERROR(db.attach("X", path("none.mdb")), ErrFileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path("none.mdb")));
+}
+
+TEST_F(DaoTest, CompactWritesACopy) {
+    run({"CREATE TABLE T (ID LONG)", "INSERT INTO T (ID) VALUES (1)"});
+    db.close();
+    Database::compact(path("test.mdb"), path("copy.mdb"));
+    Database copy = Database::open(path("copy.mdb"));
+    EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
+    EXPECT_JET_ERROR(Database::compact(path("test.mdb"), path("copy.mdb")), ErrDatabaseExists);
+}
+
+TEST_F(DaoTest, WorkspaceClosesItsDatabases) {
+    db.close();
+    Database::create(path("b.mdb")).close();
+    Workspace ws;
+    Database a = ws.openDatabase(path("test.mdb"));
+    Database b = ws.openDatabase(path("b.mdb"));
+    EXPECT_EQ(a.name(), QFileInfo(path("test.mdb")).absoluteFilePath());
+    ws.close();
+    EXPECT_FALSE(a.isOpen());
+    EXPECT_FALSE(b.isOpen());
+    EXPECT_JET_ERROR(a.execute("DELETE FROM T"), ErrDatabaseClosed);
+}
