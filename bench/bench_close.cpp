@@ -2,11 +2,10 @@
 // against copying the three database files once, on delivered databases.
 #include "app/CloseRun.h"
 #include "app/MenuServices.h"
-#include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
-#include "mkdb/MakeDatabases.h"
+#include "../tests/app/close_databases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,19 +32,10 @@ struct Env {
     Env() {
         using namespace pelkan;
         folder = dir.path() + u'/';
-        makeDeliveredDatabases(dir.path(), 202300 + kMonth);
-        Databases& d = dbs();
-        d.DbKyuyo = d.workspace.openDatabase(folder + "pelkan.mdb");
-        d.DbSyokuin = d.workspace.openDatabase(folder + "syokuin.mdb");
-        d.DbKihon = d.workspace.openDatabase(folder + "kihon.mdb");
-        app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, [](const QString&, const QString&) { return QString(); });
-        SharedSettings& s = sharedSettings();
-        s.KyuyoIniFolder = s.KyuyoDbFolder = s.SyokuinDbFolder = s.KihonDbFolder = folder;
-        s.KyuyoDbPath = folder + "pelkan.mdb";
-        s.SyokuinDbPath = folder + "syokuin.mdb";
-        s.KihonDbPath = folder + "kihon.mdb";
+        close_test::openDeliveredDatabases(folder, 202300 + kMonth);
+        dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1234-5678'");
 
-        jet::Database& k = d.DbKyuyo;
+        jet::Database& k = dbs().DbKyuyo;
         {
             jet::Transaction tx(k);
             k.execute("UPDATE [勤怠登録テーブル] SET [勤怠種別] = 5 WHERE [勤怠項目番号] = 5");
