@@ -22,37 +22,23 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std:
         }
     }
     const int k = paidLeaveItem(kinds);
-    const QString taken = QStringLiteral("%1月有給使用数").arg(month);
-
-    struct Row {
-        QVariant id, taken, remain;
-    };
-    QList<Row> rows;
-    {
-        jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [給与（月次）] WHERE [計算月] = ?"),
-                                             jet::RecordsetType::Snapshot, {month});
-        while (!rs.eof()) {
-            rows.append({rs.value(QStringLiteral("職員ID")),
-                         k ? rs.value(QStringLiteral("勤怠%1").arg(k)) : QVariant(),
-                         rs.value(QStringLiteral("有給残日数"))});
-            rs.moveNext();
-        }
-    }
-    if (rows.isEmpty()) return MonthlyCloseResult::NoRows;
+    if (db.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ?"), {month}).toLongLong() == 0)
+        return MonthlyCloseResult::NoRows;
     if (beforeChange) beforeChange();
 
     jet::Transaction tx(db);
-    for (const Row& r : rows) {
-        // Without a paid-leave item there is nothing to carry as leave taken; the remainder still is.
-        if (k)
-            db.execute(QStringLiteral("UPDATE [給与マスター] SET [%1] = ?, [有給残日数] = ? WHERE [職員ID] = ?").arg(taken),
-                       {r.taken, r.remain, r.id});
-        else
-            db.execute(QStringLiteral("UPDATE [給与マスター] SET [有給残日数] = ? WHERE [職員ID] = ?"), {r.remain, r.id});
-        if (db.recordsAffected() == 0) continue;  // no pay master: neither carried nor locked
-        db.execute(QStringLiteral("UPDATE [給与（月次）] SET [計算区分] = True WHERE [職員ID] = ? AND [計算月] = ?"),
-                   {r.id, month});
-    }
+    // Each of the month's rows into its employee's pay master; a row without one is neither
+    // carried nor locked. Without a paid-leave item only the remainder is carried.
+    QString carry = QStringLiteral("[給与マスター].[有給残日数] = [給与（月次）].[有給残日数]");
+    if (k)
+        carry.prepend(QStringLiteral("[給与マスター].[%1月有給使用数] = [給与（月次）].[勤怠%2], ").arg(month).arg(k));
+    db.execute(QStringLiteral("UPDATE [給与マスター] INNER JOIN [給与（月次）] ON [給与マスター].[職員ID] = "
+                              "[給与（月次）].[職員ID] SET %1 WHERE [給与（月次）].[計算月] = ?")
+                   .arg(carry),
+               {month});
+    db.execute(QStringLiteral("UPDATE [給与（月次）] SET [計算区分] = True WHERE [計算月] = ? AND "
+                              "[職員ID] IN (SELECT [職員ID] FROM [給与マスター])"),
+               {month});
     db.execute(QStringLiteral("UPDATE [事業所データ] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
                               "[年次更新] = ?"),
                {month == 12 ? -1 : 0});

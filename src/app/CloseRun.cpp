@@ -87,7 +87,7 @@ void GetujiKousin(frmMenu& menu) {
         failed(QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
-    FrmMessage::unload();
+    // The finished text replaces the working one in the same window.
     progressEnd(kMsgMonthlyDone);
     LoadJigyosyoData();
     menu.Form_Activate();

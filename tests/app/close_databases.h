@@ -9,10 +9,12 @@
 #include "mkdb/MakeDatabases.h"
 #else
 #include <QFile>
+#include <QFileInfo>
 // Until the maker tool's library is part of the build: the same schema scripts, run here.
 inline void makeDeliveredDatabases(const QString& folder, int yyyymm) {
     for (const char* name : {"pelkan", "syokuin", "kihon"}) {
-        QFile f(QStringLiteral(PELKAN_SOURCE_DIR "/data/schema/%1.sql").arg(name));
+        // The scripts lie two folders above this header.
+        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../data/schema/%1.sql").arg(name));
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema script missing");
         jet::Database db = jet::Database::create(folder + name + ".mdb");
         QString stmt;
