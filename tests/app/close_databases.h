@@ -8,13 +8,23 @@
 #if __has_include("mkdb/MakeDatabases.h")
 #include "mkdb/MakeDatabases.h"
 #else
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
+// The schema scripts, two folders above this header (a relative name of it is relative to
+// the build folder, the parent of the test's or benchmark's own folder).
+inline QString schemaFolder() {
+#ifdef TEST_DATA_DIR
+    return QStringLiteral(TEST_DATA_DIR "/../../data/schema");
+#else
+    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    return QDir::cleanPath(build.absoluteFilePath(QString::fromUtf8(__FILE__)) + QStringLiteral("/../../../data/schema"));
+#endif
+}
 // Until the maker tool's library is part of the build: the same schema scripts, run here.
 inline void makeDeliveredDatabases(const QString& folder, int yyyymm) {
     for (const char* name : {"pelkan", "syokuin", "kihon"}) {
-        // The scripts lie two folders above this header.
-        QFile f(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../data/schema/%1.sql").arg(name));
+        QFile f(schemaFolder() + QStringLiteral("/%1.sql").arg(name));
         if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("schema script missing");
         jet::Database db = jet::Database::create(folder + name + ".mdb");
         QString stmt;
