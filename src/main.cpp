@@ -1,6 +1,8 @@
 // The program Pelkan: start-up, then the window events of the password window and what it opens.
 #include "app/AppForms.h"
+#include "app/CloseRun.h"
 #include "app/Startup.h"
+#include "app/frmMenu.h"
 
 #include <QApplication>
 
@@ -9,6 +11,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pelkan"));
     // Every subsystem's windows are reachable by their form names.
     pelkan::app::RegisterAppForms();
+    pelkan::app::registerFrmMenu();
+    pelkan::app::installMenuServices();
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
         return app.exec();

@@ -1,0 +1,216 @@
+#include "app/CloseRun.h"
+
+#include "app/Close.h"
+#include "app/DataSwitch.h"
+#include "app/FrmTaisyoku.h"
+#include "app/MenuServices.h"
+#include "app/ProgressWindows.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "platform/shell/Paths.h"
+#include "tax/KisoKojo.h"
+#include "tax/TaxTables.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QLabel>
+
+namespace pelkan::app {
+
+namespace {
+
+MenuServices& svc() { return MenuServices::instance(); }
+
+QList<CopyItem> copyItems(bool lowerNames) {
+    const SharedSettings& s = sharedSettings();
+    Databases& d = dbs();
+    QList<CopyItem> items = {{d.DbKyuyo.name(), s.KyuyoDbFolder, QStringLiteral("PELKAN.MDB")},
+                             {d.DbSyokuin.name(), s.SyokuinDbFolder, QStringLiteral("SYOKUIN.MDB")},
+                             {d.DbKihon.name(), s.KihonDbFolder, QStringLiteral("KIHON.MDB")}};
+    // The switch looks for the archive by lower-case names; write them so.
+    if (lowerNames)
+        for (CopyItem& it : items) it.copyName = it.copyName.toLower();
+    return items;
+}
+
+void closeShared() {
+    Databases& d = dbs();
+    d.RsWork.close();
+    d.DbKyuyo.close();
+    d.DbKihon.close();
+    d.DbSyokuin.close();
+}
+
+// Opens through the workspace, so that quitting closes them; a handle still open is kept.
+void openShared(const QString& kyuyo, const QString& syokuin, const QString& kihon) {
+    Databases& d = dbs();
+    if (!d.DbKyuyo.isOpen()) d.DbKyuyo = d.workspace.openDatabase(kyuyo);
+    if (!d.DbSyokuin.isOpen()) d.DbSyokuin = d.workspace.openDatabase(syokuin);
+    if (!d.DbKihon.isOpen()) d.DbKihon = d.workspace.openDatabase(kihon);
+}
+
+void copyShared(const QString& sub, bool lowerNames) {
+    const QList<CopyItem> items = copyItems(lowerNames);
+    CopyDatabases(items, sub, closeShared,
+                  [&] { openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath); });
+}
+
+QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+// The progress window: writing the label shows it; events run once so that it is painted.
+void progress(const QString& text) {
+    FrmMessage::instance().LblMsg->setText(text);
+    QCoreApplication::processEvents();
+}
+void progressEnd(const QString& text) {
+    progress(text);
+    FrmMessage::unload();
+}
+void failed(const QString& what, const std::exception& e) {
+    FrmMessage::unload();
+    svc().showMsg(what + errorText(e));
+}
+
+}  // namespace
+
+void GetujiKousin(frmMenu& menu) {
+    try {
+        const auto r = monthlyCloseDatabase(dbs().DbKyuyo, sharedSettings().GenzaiGetu,
+                                            [] { progress(kMsgMonthlyRunning); });
+        if (r == MonthlyCloseResult::NoRows) {
+            svc().showMsg(kMsgNoMonthRows);
+            return;
+        }
+    } catch (const std::exception& e) {
+        failed(QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
+        return;
+    }
+    // The finished text replaces the working one in the same window.
+    progressEnd(kMsgMonthlyDone);
+    LoadJigyosyoData();
+    menu.Form_Activate();
+    try {
+        copyShared(QStringLiteral("BackUp/"), false);
+    } catch (const std::exception& e) {
+        svc().showMsg(QStringLiteral("月次更新は終了しましたが、BackUp への複写に失敗しました。\r\n") + errorText(e));
+    }
+    menu.hideLastYearButton();
+}
+
+void NenjiKousin(frmMenu& menu) {
+    const QString payroll = dbs().DbKyuyo.name();
+    if (!DriveShareName(DriveNameOf(payroll)).isEmpty() || isOnNetworkDrive(payroll)) {
+        svc().showMsg(kMsgYearlyNetwork);
+        return;
+    }
+    const int year = sharedSettings().GenzaiNendo;
+    progress(kMsgYearlyRunning);
+    try {
+        copyShared(yearArchiveSubFolder(year), true);
+        ExportYearCopy(year, copyItems(false));
+        yearlyCloseDatabase(dbs().DbKyuyo);
+    } catch (const std::exception& e) {
+        failed(QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
+        return;
+    }
+    LoadJigyosyoData();
+    SharedSettings& s = sharedSettings();
+    bool retirees = false;
+    try {
+        retirees = hasRetirees(dbs().DbSyokuin);
+    } catch (const std::exception& e) {
+        svc().showMsg(QStringLiteral("退職者を調べられませんでした。\r\n") + errorText(e));
+    }
+    if (retirees && svc().showRetirees) {
+        FrmMessage::unload();
+        svc().showRetirees();
+    }
+    const YearTaxInstaller inst = taxInstallerAfterYearlyClose(s.SyoriDate.year());
+    if (!inst.name.isEmpty() && svc().runInstaller) {
+        try {
+            svc().runInstaller(inst.name);
+        } catch (const std::exception&) {
+            if (inst.fatal) {
+                FrmMessage::unload();
+                svc().showMsg(QStringLiteral("%1年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。")
+                                  .arg(s.SyoriDate.year()));
+                svc().closeWorkspaceAndQuit();
+                return;
+            }
+        }
+    }
+    s.GenzaiNengetu = s.DataNengetu = s.SyoriDate.year() * 100 + s.SyoriDate.month();
+    menu.ShowLastYearButton();
+    menu.Form_Activate();
+    progressEnd(kMsgYearlyDone);
+}
+
+void installMenuServices() {
+    MenuServices& m = svc();
+    m.settings = [] {
+        const SharedSettings& s = sharedSettings();
+        MenuSettings r;
+        r.SyoriDate = s.SyoriDate;
+        r.GenzaiNendo = s.GenzaiNendo;
+        r.GenzaiGetu = s.GenzaiGetu;
+        r.SiyouBango = s.SiyouBango;
+        r.MeisaiSu = s.MeisaiSu;
+        r.NenjiKousinFlag = s.NenjiKousinFlag;
+        r.SyoyoSikyuDate = s.SyoyoSikyuDate;
+        r.GenzaiNengetu = s.GenzaiNengetu;
+        r.DataNengetu = s.DataNengetu;
+        return r;
+    };
+    m.runInstaller = [](const QString& name) {
+        if (name == QStringLiteral("InitKisoKojoTable")) {
+            tax::InitKisoKojoTable();
+            return;
+        }
+        static const QHash<QString, tax::InstallResult (*)()> installers = {
+            {QStringLiteral("CreateZeihyo2013"), &tax::CreateZeihyo2013},
+            {QStringLiteral("CreateZeihyo2015"), &tax::CreateZeihyo2015},
+            {QStringLiteral("CreateZeihyo2016"), &tax::CreateZeihyo2016},
+            {QStringLiteral("CreateZeihyo2017"), &tax::CreateZeihyo2017},
+            {QStringLiteral("CreateZeihyo2020"), &tax::CreateZeihyo2020}};
+        const auto f = installers.value(name);
+        if (!f) return;
+        const tax::InstallResult r = f();
+        if (r.failed())
+            throw std::runtime_error(QStringLiteral("%1: %2").arg(r.failedTable, r.error).toStdString());
+    };
+    m.monthlyClose = [](frmMenu& menu) { GetujiKousin(menu); };
+    m.yearlyClose = [](frmMenu& menu) { NenjiKousin(menu); };
+    m.switchData = [](int target) {
+        SharedSettings& s = sharedSettings();
+        Databases& d = dbs();
+        const bool current = target == s.GenzaiNengetu;
+        const QString f = frmMenu::LastYearFolder;
+        try {
+            closeShared();
+            if (current)
+                openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+            else
+                openShared(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"),
+                           shell::joinPath(f, "kihon.mdb"));
+        } catch (const std::exception& e) {
+            try {
+                closeShared();
+                openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
+            } catch (...) {}
+            svc().warn(msgSwitchFailed(errorText(e)));
+            return false;
+        }
+        LoadJigyosyoData();
+        s.DataNengetu = target;
+        auto folderOf = [](const jet::Database& db) { return QFileInfo(db.name()).absolutePath() + QLatin1Char('/'); };
+        s.KyuyoDbFolder = folderOf(d.DbKyuyo);
+        s.KihonDbFolder = folderOf(d.DbKihon);
+        s.SyokuinDbFolder = folderOf(d.DbSyokuin);
+        return true;
+    };
+    m.payrollFolder = [] { return QFileInfo(dbs().DbKyuyo.name()).absolutePath(); };
+}
+
+}  // namespace pelkan::app

@@ -1,0 +1,165 @@
+#include "app/MenuModel.h"
+
+namespace pelkan::app {
+
+bool IsSyoyoMonth(const MenuSettings& s) {
+    for (const QDate& d : s.SyoyoSikyuDate) {
+        if (d.isValid() && d.month() == s.GenzaiGetu && d.year() > 1990) return true;
+    }
+    return false;
+}
+
+bool nenjiKousinEnabled(const MenuSettings& s) { return s.GenzaiGetu == 12 && s.NenjiKousinFlag; }
+
+namespace {
+
+MenuAction open(const QString& form, bool closes, SetFirst first = {}) {
+    MenuAction a;
+    a.kind = ActionKind::OpenForm;
+    a.formName = form;
+    a.closesMenu = closes;
+    a.setFirst = std::move(first);
+    return a;
+}
+
+MenuAction message(const QString& text) {
+    MenuAction a;
+    a.kind = ActionKind::Message;
+    a.message = text;
+    return a;
+}
+
+MenuAction kind(ActionKind k, const QString& question = {}) {
+    MenuAction a;
+    a.kind = k;
+    a.question = question;
+    return a;
+}
+
+MenuAction tou(int index, int ym) {
+    switch (index) {
+    case 0:
+        if (ym >= 202012) return open(QStringLiteral("FrmTou0_R2"), true);
+        if (ym >= 201101) return open(QStringLiteral("FrmTou0_H23"), true);
+        return open(QStringLiteral("FrmTou0"), true);
+    case 1: return open(QStringLiteral("FrmTou1_Parent"), true);
+    }
+    return {};
+}
+
+MenuAction kyu(int index, int y, const MenuSettings& s) {
+    switch (index) {
+    case 0:
+        if (y >= 2015) return open(QStringLiteral("FrmKyu0_Parent_H27"), false);
+        if (y >= 2013) return open(QStringLiteral("FrmKyu0_H25"), false);
+        if (y < 2007) return open(QStringLiteral("FrmKyu0"), true);
+        if (s.SiyouBango < 200) return open(QStringLiteral("FrmKyu0_H19"), true);
+        if (s.MeisaiSu == 24) return open(QStringLiteral("FrmKyu0_24_ITEM"), true);
+        return message(kMsg24Items);
+    case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 0});
+    case 2: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 1});
+    case 3: {
+        MenuAction a = kind(ActionKind::BumonSyukei);
+        a.bumonArg = 0;
+        return a;
+    }
+    case 4: return open(QStringLiteral("FrmGinkoFurikomi"), true, {QStringLiteral("FurikomiKind"), 0});
+    case 5: return kind(ActionKind::MonthlyClose, kAskMonthlyClose);
+    }
+    return {};
+}
+
+MenuAction syo(int index, int y, const MenuSettings& s) {
+    if (index < 0 || index > 4) return {};
+    if (!IsSyoyoMonth(s)) return message(kMsgNotBonusMonth);
+    switch (index) {
+    case 0:
+        if (y >= 2015) return open(QStringLiteral("FrmSho0_H27"), true);
+        if (y >= 2013) return open(QStringLiteral("FrmSho0_H25"), true);
+        return open(QStringLiteral("FrmSho0"), true);
+    case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 2});
+    case 2: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 3});
+    case 3: {
+        MenuAction a = kind(ActionKind::BumonSyukei);
+        a.bumonArg = 1;
+        return a;
+    }
+    default: return open(QStringLiteral("FrmGinkoFurikomi"), true, {QStringLiteral("FurikomiKind"), 1});
+    }
+}
+
+MenuAction nen(int index, int y) {
+    switch (index) {
+    case 0:
+        if (y >= 2020) return open(QStringLiteral("FrmNen0_R2"), true);
+        if (y >= 2018) return open(QStringLiteral("FrmNen0_H30"), true);
+        if (y >= 2013) return open(QStringLiteral("FrmNen0_H25"), true);
+        if (y == 2012) return open(QStringLiteral("FrmNen0_H24"), true);
+        if (y >= 2009) return open(QStringLiteral("FrmNen0_H21"), true);
+        if (y >= 2007) return open(QStringLiteral("FrmNen0_H19"), true);
+        return open(QStringLiteral("FrmNen0"), true);
+    case 1: return kind(ActionKind::NenchoFlow);
+    case 2: return open(QStringLiteral("FrmGensenSokatu"), true);
+    case 3: return open(QStringLiteral("FormSelPrinter"), true);
+    case 4: return open(QStringLiteral("FrmTingin"), true, {QStringLiteral("TinginMode"), 1});
+    case 5: return open(QStringLiteral("FrmTingin"), true, {QStringLiteral("TinginMode"), 2});
+    case 6: return kind(ActionKind::YearlyClose, kAskYearlyClose);
+    }
+    return {};
+}
+
+MenuAction hos(int index) {
+    switch (index) {
+    case 0: return open(QStringLiteral("FrmKakusyu"), true);
+    case 1: return open(QStringLiteral("FormBackUp"), true, {QStringLiteral("BackUpMode"), 0});
+    case 2: return open(QStringLiteral("FormBackUp"), true, {QStringLiteral("BackUpMode"), 1});
+    case 4: return kind(ActionKind::DataSwitch);
+    }
+    return {};  // 3: the password button has no action
+}
+
+}  // namespace
+
+MenuAction resolveButton(MenuGroup group, int index, const MenuSettings& s) {
+    const int y = s.SyoriDate.year();
+    const int ym = y * 100 + s.SyoriDate.month();
+    switch (group) {
+    case MenuGroup::Tou: return tou(index, ym);
+    case MenuGroup::Kyu: return kyu(index, y, s);
+    case MenuGroup::Syo: return syo(index, y, s);
+    case MenuGroup::Nen: return nen(index, y);
+    case MenuGroup::Hos: return hos(index);
+    case MenuGroup::End: return kind(ActionKind::Quit, kAskQuit);
+    }
+    return {};
+}
+
+QString versionLabel(int major, int minor, int revision) {
+    return QStringLiteral("ハルモ  Version %1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+QStringList taxInstallersOnLoad(int year) {
+    if (year >= 2019) return {QStringLiteral("CreateZeihyo2020"), QStringLiteral("InitKisoKojoTable")};
+    if (year >= 2017) return {QStringLiteral("CreateZeihyo2017")};
+    if (year == 2016) return {QStringLiteral("CreateZeihyo2016")};
+    if (year == 2015) return {QStringLiteral("CreateZeihyo2015")};
+    if (year >= 2004) return {QStringLiteral("CreateZeihyo2013")};
+    return {};
+}
+
+YearTaxInstaller taxInstallerAfterYearlyClose(int newYear) {
+    switch (newYear) {
+    case 2015: return {QStringLiteral("CreateZeihyo2015"), true};
+    case 2016: return {QStringLiteral("CreateZeihyo2016"), true};
+    case 2017: return {QStringLiteral("CreateZeihyo2017"), false};
+    case 2020: return {QStringLiteral("CreateZeihyo2020"), true};
+    }
+    return {};
+}
+
+DataButtonAtLoad dataButtonAtLoad(const MenuSettings& s) {
+    if (s.GenzaiNengetu != s.DataNengetu) return DataButtonAtLoad::ShowReturn;
+    return s.GenzaiGetu == 1 ? DataButtonAtLoad::Search : DataButtonAtLoad::Hide;
+}
+
+}  // namespace pelkan::app

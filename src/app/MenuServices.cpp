@@ -1,0 +1,34 @@
+#include "app/MenuServices.h"
+
+#include "app/FrmTaisyoku.h"
+#include "common/MsgBox.h"
+
+#include <QApplication>
+
+namespace pelkan::app {
+
+MenuServices& MenuServices::instance() {
+    static MenuServices s = [] {
+        MenuServices d;
+        d.settings = [] { return MenuSettings{}; };
+        d.setShared = [](const QString&, int) {};
+        d.showMsg = [](const QString& text) { ShowMsg(text); };
+        d.askYesNo = [](const QString& text) { return AskYesNo(text); };
+        d.askQuestion = [](const QString& text) {
+            return ui::MsgBox(text, ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 2);
+        };
+        d.warn = [](const QString& text) { ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation); };
+        d.closeWorkspaceAndQuit = [] {
+            CloseWorkspace();
+            QApplication::exit(0);
+        };
+        d.showRetirees = [] {
+            FrmTaisyoku list(QApplication::activeWindow());
+            list.exec();
+        };
+        return d;
+    }();
+    return s;
+}
+
+}  // namespace pelkan::app

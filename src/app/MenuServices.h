@@ -1,0 +1,39 @@
+#pragma once
+// What the main menu needs from the rest of the program. Start-up fills these in once the
+// shared settings, the databases and the other subsystems are wired; tests fill them directly.
+#include "app/MenuModel.h"
+
+#include <QString>
+#include <functional>
+
+namespace pelkan::app {
+
+class frmMenu;
+
+struct MenuServices {
+    std::function<MenuSettings()> settings;                       // current shared settings
+    std::function<void(const QString& name, int value)> setShared; // PrintDocKind, ...
+    std::function<void(const QString& installer)> runInstaller;   // throws on failure
+    std::function<void(frmMenu&)> monthlyClose;                    // GetujiKousin
+    std::function<void(frmMenu&)> yearlyClose;                     // NenjiKousin
+    std::function<void(int kind)> bumonSyukei;                     // department summary
+    std::function<void()> nenchoFlow;                              // year-end start dialog + run
+    // Reopens the databases for yyyymm `target` (the archive or the current data), reloads the
+    // shared settings, sets DataNengetu and the data folders; false after it has reported.
+    std::function<bool(int target)> switchData;
+    std::function<QString()> payrollFolder;                        // folder of the open pelkan.mdb
+    std::function<void()> closeWorkspaceAndQuit;
+    // The yearly close's retiree list, modal (FrmTaisyoku on the shared databases).
+    std::function<void()> showRetirees;
+
+    // Message and question boxes (title "ハルモ", no icon, No the default); AskYesNo gives 6/7.
+    std::function<void(const QString&)> showMsg;
+    std::function<int(const QString&)> askYesNo;
+    // The data switch's own boxes: question icon / exclamation icon, no title of their own.
+    std::function<int(const QString&)> askQuestion;
+    std::function<void(const QString&)> warn;
+
+    static MenuServices& instance();
+};
+
+}  // namespace pelkan::app

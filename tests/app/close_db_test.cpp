@@ -1,0 +1,227 @@
+// The monthly and the yearly close on delivered databases.
+#include "app/Close.h"
+#include "app/DataSwitch.h"
+#include "app/ProgressWindows.h"
+#include "close_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <sqlite3.h>
+
+using namespace pelkan;
+using namespace pelkan::app;
+using close_test::insert;
+
+namespace {
+
+struct MonthlyClose : close_test::CloseFixture {
+    void SetUp() override {
+        CloseFixture::SetUp();
+        kyuyo().execute("UPDATE [勤怠登録テーブル] SET [勤怠種別] = 5 WHERE [勤怠項目番号] = 5");
+        for (int id : {1, 2}) insert(kyuyo(), "給与マスター", {{"職員ID", id}, {"有給残日数", 20}});
+    }
+    // A row of the month: paid leave taken in 勤怠5, the remainder.
+    void row(int id, int month, double taken, double remain) {
+        insert(kyuyo(), "給与（月次）",
+               {{"職員ID", id}, {"計算月", month}, {"計算区分", 0}, {"勤怠5", taken}, {"有給残日数", remain}});
+    }
+    QVariant locked(int id, int month) {
+        return value("SELECT [計算区分] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?", {id, month});
+    }
+    QVariant master(int id, const QString& col) {
+        return value("SELECT [" + col + "] FROM [給与マスター] WHERE [職員ID] = ?", {id});
+    }
+};
+
+TEST_F(MonthlyClose, CarriesLeaveLocksRowsAdvancesAndCopies) {
+    at(2023, 10);
+    row(1, 10, 1.5, 8.5);
+    row(2, 10, 2, 10);
+    row(3, 10, 3, 4);  // no pay master: neither carried nor locked
+    row(1, 9, 7, 7);   // another month stays as it is
+    QDir().mkpath(folder + "BackUp");
+    QFile old(folder + "BackUp/PELKAN.MDB");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+
+    GetujiKousin(*menu);
+
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_DOUBLE_EQ(master(1, "10月有給使用数").toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(master(1, "有給残日数").toDouble(), 8.5);
+    EXPECT_DOUBLE_EQ(master(2, "10月有給使用数").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(master(2, "有給残日数").toDouble(), 10);
+    EXPECT_TRUE(master(1, "9月有給使用数").isNull());
+    EXPECT_EQ(locked(1, 10).toInt(), -1);
+    EXPECT_EQ(locked(2, 10).toInt(), -1);
+    EXPECT_EQ(locked(3, 10).toInt(), 0);
+    EXPECT_EQ(locked(1, 9).toInt(), 0);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
+    EXPECT_FALSE(value("SELECT [年次更新] FROM [事業所データ]").toBool());
+    EXPECT_EQ(sharedSettings().GenzaiGetu, 11);
+    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
+    EXPECT_FALSE(menu->CmdNen[6]->isEnabled());
+
+    // The copies hold the state after the close, and open.
+    for (const char* name : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"})
+        EXPECT_TRUE(QFileInfo::exists(folder + "BackUp/" + name)) << name;
+    EXPECT_EQ(QDir(folder + "BackUp").entryList(QDir::Files).size(), 3);
+    jet::Database copy = jet::Database::open(folder + "BackUp/PELKAN.MDB", true);
+    EXPECT_EQ(copy.scalar("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
+    for (const char* name : {"SYOKUIN.MDB", "KIHON.MDB"})
+        EXPECT_NO_THROW(jet::Database::open(folder + "BackUp/" + name, true).tableNames()) << name;
+}
+
+TEST_F(MonthlyClose, DecemberMarksTheYearInsteadOfAdvancing) {
+    at(2023, 12);
+    row(1, 12, 1, 5);
+    GetujiKousin(*menu);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 12);
+    EXPECT_TRUE(value("SELECT [年次更新] FROM [事業所データ]").toBool());
+    EXPECT_DOUBLE_EQ(master(1, "12月有給使用数").toDouble(), 1);
+    EXPECT_TRUE(sharedSettings().NenjiKousinFlag);
+    EXPECT_TRUE(menu->CmdNen[6]->isEnabled());
+}
+
+TEST_F(MonthlyClose, AMonthWithoutRowsOnlySaysSo) {
+    at(2023, 10);
+    row(1, 9, 1, 5);
+    GetujiKousin(*menu);
+    EXPECT_EQ(shown, QStringList{kMsgNoMonthRows});
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
+    EXPECT_FALSE(QFileInfo::exists(folder + "BackUp"));
+    EXPECT_FALSE(FrmMessage::isLoaded());
+}
+
+TEST_F(MonthlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
+    at(2023, 10);
+    row(1, 10, 1.5, 8.5);
+    row(2, 10, 2, 10);
+    // The second employee's lock fails after the first has been carried and locked.
+    char* err = nullptr;
+    ASSERT_EQ(sqlite3_exec(kyuyo().handle(),
+                           "CREATE TRIGGER fail_second BEFORE UPDATE ON [給与（月次）] WHEN OLD.[職員ID] = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                           nullptr, nullptr, &err),
+              SQLITE_OK)
+        << err;
+    GetujiKousin(*menu);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("月次更新に失敗しました。データは更新前の状態のままです。")) << shown[0].toStdString();
+    EXPECT_TRUE(master(1, "10月有給使用数").isNull());
+    EXPECT_DOUBLE_EQ(master(1, "有給残日数").toDouble(), 20);
+    EXPECT_EQ(locked(1, 10).toInt(), 0);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
+    EXPECT_EQ(sharedSettings().GenzaiGetu, 10);
+    EXPECT_FALSE(QFileInfo::exists(folder + "BackUp"));
+    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(kyuyo().inTransaction());
+}
+
+struct YearlyClose : close_test::CloseFixture {
+    void SetUp() override {
+        CloseFixture::SetUp();
+        for (int id : {1, 2}) insert(kyuyo(), "給与マスター", {{"職員ID", id}, {"前年末課税対象額", 123}});
+        for (int m = 1; m <= 12; ++m)
+            insert(kyuyo(), "給与（月次）", {{"職員ID", 1}, {"計算月", m}, {"課税対象額", 300000}});
+        insert(kyuyo(), "給与（月次）", {{"職員ID", 2}, {"計算月", 1}});  // no taxable amount at all
+        insert(kyuyo(), "賞与", {{"職員ID", 1}, {"計算月", 7}, {"課税対象額", 500000}});
+        for (int id : {1, 9})  // 9 has no pay master: its year-end row keeps its amounts
+            insert(kyuyo(), "年調", {{"職員ID", id}, {"年調", "調整済"}, {"前職総支給額", 1000}, {"年税額", 2000},
+                                     {"介護医療保険料", 3000}, {"非課税備考", "通勤"}, {"年調区分", 1}});
+        insert(kyuyo(), "T_月次パスワード", {{"処理月", 12}, {"パスワード", "1234"}});
+    }
+    QVariant nencho(int id, const QString& col) {
+        return value("SELECT [" + col + "] FROM [年調] WHERE [職員ID] = ?", {id});
+    }
+};
+
+TEST_F(YearlyClose, TotalsClearsAdvancesAndArchives) {
+    at(2023, 12, true);
+    NenjiKousin(*menu);
+
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = 1").toInt(), 4100000);
+    EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = 2").toInt(), 0);
+    EXPECT_EQ(count("給与（月次）"), 0);
+    EXPECT_EQ(count("賞与"), 0);
+    EXPECT_EQ(count("T_月次パスワード"), 0);
+    for (const char* c : {"前職総支給額", "年税額", "介護医療保険料", "年調区分"}) EXPECT_EQ(nencho(1, c).toInt(), 0) << c;
+    EXPECT_TRUE(nencho(1, "非課税備考").isNull());
+    EXPECT_EQ(nencho(1, "年調").toString(), "調整済");
+    EXPECT_EQ(nencho(9, "前職総支給額").toInt(), 1000);
+    EXPECT_EQ(nencho(9, "非課税備考").toString(), "通勤");
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 1);
+    EXPECT_FALSE(value("SELECT [年次更新] FROM [事業所データ]").toBool());
+    EXPECT_EQ(sharedSettings().GenzaiNengetu, 202401);
+    EXPECT_EQ(sharedSettings().DataNengetu, 202401);
+    EXPECT_EQ(retireeLists, 0);
+    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(menu->CmdNen[6]->isEnabled());
+
+    // The archive holds the year as it was, and the switch finds it.
+    const QString archive = FindYearFolder(dir.path(), 2023);
+    ASSERT_FALSE(archive.isEmpty());
+    EXPECT_EQ(QFileInfo(archive).fileName(), " 2023");
+    jet::Database old = jet::Database::open(archive + "/pelkan.mdb", true);
+    EXPECT_EQ(old.scalar("SELECT Count(*) FROM [給与（月次）]").toInt(), 13);
+    EXPECT_EQ(old.scalar("SELECT [現在年度] FROM [事業所データ]").toInt(), 2023);
+    EXPECT_TRUE(menu->cmdhos[4]->isVisibleTo(menu.get()));
+    EXPECT_EQ(menu->cmdhos[4]->text(), "2023年データ");
+}
+
+TEST_F(YearlyClose, TheRetireeListOnlyWhenSomeoneRetired) {
+    insert(syokuin(), "基本情報", {{"職員ID", 1}, {"名字", "山田"}, {"名前", "太郎"}, {"退職年月日", "未定"}});
+    at(2023, 12, true);
+    NenjiKousin(*menu);
+    EXPECT_EQ(retireeLists, 0);
+
+    syokuin().execute("UPDATE [基本情報] SET [退職年月日] = '2023/3/31'");
+    at(2024, 12, true);
+    NenjiKousin(*menu);
+    EXPECT_EQ(retireeLists, 1);
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2025);
+}
+
+TEST_F(YearlyClose, TheNewYearsTaxTablesAreInstalled) {
+    at(2019, 12, true);
+    installed.clear();
+    NenjiKousin(*menu);
+    EXPECT_EQ(installed, QStringList{"CreateZeihyo2020"});
+
+    // A failing installer of such a year ends the program after its message.
+    int quit = 0;
+    MenuServices::instance().closeWorkspaceAndQuit = [&] { ++quit; };
+    MenuServices::instance().runInstaller = [](const QString&) { throw std::runtime_error("disk full"); };
+    at(2014, 12, true);
+    NenjiKousin(*menu);
+    EXPECT_EQ(quit, 1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), "2015年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。");
+}
+
+TEST_F(YearlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
+    // The second employee's total does not fit the column: found after the first is written.
+    insert(kyuyo(), "給与（月次）", {{"職員ID", 2}, {"計算月", 2}, {"課税対象額", 2000000000}});
+    insert(kyuyo(), "賞与", {{"職員ID", 2}, {"計算月", 7}, {"課税対象額", 2000000000}});
+    at(2023, 12, true);
+    NenjiKousin(*menu);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("年次更新に失敗しました。データは更新前の状態のままです。")) << shown[0].toStdString();
+    EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = 1").toInt(), 123);
+    EXPECT_EQ(count("給与（月次）"), 14);
+    EXPECT_EQ(count("賞与"), 2);
+    EXPECT_EQ(count("T_月次パスワード"), 1);
+    EXPECT_EQ(nencho(1, "年税額").toInt(), 2000);
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2023);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 12);
+    EXPECT_EQ(sharedSettings().GenzaiNengetu, 202312);
+    EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
+    EXPECT_FALSE(FrmMessage::isLoaded());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The retiree list of the yearly close on delivered databases.
+#include "app/FrmTaisyoku.h"
+#include "close_fixture.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace pelkan;
+using namespace pelkan::app;
+using close_test::insert;
+
+namespace {
+
+struct Retirees : close_test::CloseFixture {
+    QList<ui::MsgBoxRequest> boxes;
+    int answer = ui::vbOK;
+
+    void SetUp() override {
+        CloseFixture::SetUp();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes << r;
+            return answer;
+        });
+        // id, surname, name, reading, retirement date
+        const QList<std::tuple<int, QString, QString, QString, QVariant>> staff = {
+            {1, "山田", "太郎", "ﾔﾏﾀﾞ", "2021/10/1"},  {2, "佐藤", "花子", "ｻﾄｳ", "2021/3/31"},
+            {3, "鈴木", "一郎", "ｽｽﾞｷ", "2021/3/31"},  {4, "田中", "次郎", "ﾀﾅｶ", QVariant()},
+            {5, "高橋", "三郎", "ﾀｶﾊｼ", "未定"},       {6, "伊藤", "四郎", "ｲﾄｳ", "2030/1/5"}};
+        for (const auto& [id, sei, mei, kana, date] : staff) {
+            insert(syokuin(), "基本情報",
+                   {{"職員ID", id}, {"名字", sei}, {"名前", mei}, {"ﾌﾘｶﾞﾅ", kana}, {"退職年月日", date}});
+            for (const char* t : {"本人区分", "家族区分", "計算区分"}) insert(syokuin(), t, {{"職員ID", id}});
+            insert(kyuyo(), "給与マスター", {{"職員ID", id}});
+            insert(kyuyo(), "年調", {{"職員ID", id}});
+        }
+    }
+    void TearDown() override {
+        ui::setMsgBoxHook({});
+        CloseFixture::TearDown();
+    }
+    qint64 rowsOf(int id) {
+        qint64 n = 0;
+        for (const char* t : {"基本情報", "本人区分", "家族区分", "計算区分"})
+            n += syokuin().scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [職員ID] = ?").arg(t), {id}).toLongLong();
+        for (const char* t : {"給与マスター", "年調"})
+            n += kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [職員ID] = ?").arg(t), {id}).toLongLong();
+        return n;
+    }
+    static QStringList lines(QListWidget* l) {
+        QStringList out;
+        for (int i = 0; i < l->count(); ++i) out << l->item(i)->text();
+        return out;
+    }
+};
+
+TEST_F(Retirees, ListsDatedRetireesInDateOrder) {
+    EXPECT_TRUE(hasRetirees(syokuin()));
+    FrmTaisyoku f;
+    EXPECT_EQ(f.windowTitle(), "退職者一覧表");
+    // By the date, not its text; the same date by reading; no date or a text that is none: not listed.
+    EXPECT_EQ(lines(f.lstName), QStringList({"佐藤　花子", "鈴木　一郎", "山田　太郎", "伊藤　四郎"}));
+    EXPECT_EQ(lines(f.lstTaisyoku),
+              QStringList({"令和03年03月31日", "令和03年03月31日", "令和03年10月01日", "令和12年01月05日"}));
+    EXPECT_EQ(f.lstName->item(0)->data(Qt::UserRole).toLongLong(), 2);
+    EXPECT_FALSE(f.lstTaisyoku->isEnabled());
+    EXPECT_EQ(f.LabelTaisyokuCount->text(), "４人");
+
+    f.lstName->item(2)->setSelected(true);
+    emit f.lstName->itemClicked(f.lstName->item(2));
+    EXPECT_TRUE(f.lstTaisyoku->item(2)->isSelected());
+
+    syokuin().execute("UPDATE [基本情報] SET [退職年月日] = Null");
+    EXPECT_FALSE(hasRetirees(syokuin()));
+}
+
+TEST_F(Retirees, DeletesTheSelectedOnes) {
+    FrmTaisyoku f;
+    f.lstName->item(0)->setSelected(true);  // 佐藤 (2)
+    f.lstName->item(2)->setSelected(true);  // 山田 (1)
+    f.lstName->item(3)->setSelected(true);  // 伊藤 (6)
+    EXPECT_EQ(f.CountSelected(), 3);
+    f.cmdDel->click();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, "選択されている退職者を削除します．．．\r\nよろしいですか？");
+    EXPECT_EQ(boxes[0].title, "削除の確認");
+    EXPECT_EQ(boxes[0].buttons, ui::MsgButtons::OKCancel);
+    EXPECT_EQ(boxes[1].text, "退職者を３件削除しました。");
+    EXPECT_EQ(boxes[1].icon, ui::MsgIcon::Information);
+    EXPECT_EQ(boxes[1].title, "退職者一覧表");
+    for (int id : {1, 2, 6}) EXPECT_EQ(rowsOf(id), 0) << id;
+    for (int id : {3, 4, 5}) EXPECT_EQ(rowsOf(id), 6) << id;
+    EXPECT_EQ(lines(f.lstName), QStringList{"鈴木　一郎"});
+    EXPECT_EQ(lines(f.lstTaisyoku), QStringList{"令和03年03月31日"});
+    EXPECT_EQ(f.LabelTaisyokuCount->text(), "１人");
+}
+
+TEST_F(Retirees, AFailingEmployeeStaysWholeAndListed) {
+    kyuyo().execute("DROP TABLE [年調]");  // every payroll delete now fails
+    FrmTaisyoku f;
+    f.lstName->item(0)->setSelected(true);
+    f.cmdDel->click();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[1].icon, ui::MsgIcon::Critical);
+    EXPECT_TRUE(boxes[1].text.startsWith("次の退職者を削除できませんでした。")) << boxes[1].text.toStdString();
+    EXPECT_EQ(boxes[2].text, "退職者を０件削除しました。");
+    EXPECT_EQ(syokuin().scalar("SELECT Count(*) FROM [基本情報] WHERE [職員ID] = 2").toInt(), 1);
+    EXPECT_EQ(kyuyo().scalar("SELECT Count(*) FROM [給与マスター] WHERE [職員ID] = 2").toInt(), 1);
+    EXPECT_EQ(f.lstName->count(), 4);
+}
+
+TEST_F(Retirees, RefusalsAndQuestions) {
+    FrmTaisyoku f;
+    f.show();
+    f.cmdDel->click();  // nothing selected
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "削除する退職者を選択してください。");
+    EXPECT_EQ(boxes[0].icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(boxes[0].title, "退職者一覧表");
+
+    answer = ui::vbCancel;
+    f.lstName->item(1)->setSelected(true);
+    f.LabelTaisyokuCount->clear();
+    f.cmdDel->click();  // cancelled: nothing deleted, the count shown again
+    EXPECT_EQ(rowsOf(3), 6);
+    EXPECT_EQ(f.LabelTaisyokuCount->text(), "４人");
+
+    boxes.clear();
+    f.cmdClose->click();  // names remain: asked, Cancel keeps the list open
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "表示されている退職者の登録データは残ります．．．よろしいですか？");
+    EXPECT_EQ(boxes[0].title, "退職者の削除確認");
+    EXPECT_TRUE(f.isVisible());
+    answer = ui::vbOK;
+    f.cmdClose->click();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+}  // namespace
