@@ -1,12 +1,9 @@
 #pragma once
-// Questions about files and folders, answered on the platform's own path rules.
+// Questions about files and folders, in the names the screens use, on the shell layer's
+// path rules (platform/shell: paths are built with shell::joinPath).
 #include <QString>
 
 namespace pelkan {
-
-// folder + one separator + name: the one way paths are built (folder settings end with a
-// separator, file names are appended to them).
-QString JoinPath(const QString& folder, const QString& name);
 
 bool ExistFile(const QString& path);    // false for a folder
 bool ExistFolder(const QString& path);  // false for a file
@@ -20,8 +17,8 @@ QString ParentFolderOf(const QString& path);
 // with overwrite, and then as a whole: a failed copy leaves it as it was.
 bool CopyFileIfExist(const QString& source, const QString& destination, bool overwrite);
 QString MyDocumentsFolder();
-// The program registered (desktop default) to open fileName found in folder; empty text
-// when the file is missing or no program is registered.
+// The program the desktop opens fileName of folder with; empty text when the file is
+// missing or no program is registered.
 QString FindExecutablePath(const QString& fileName, const QString& folder);
 
 }  // namespace pelkan
