@@ -1,35 +1,13 @@
 #include "common/SchemaHelpers.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
+#include "platform/ui/MessageBox.h"
 
 namespace pelkan {
-
-namespace {
-
-SchemaNotice& notice() {
-    static SchemaNotice n;
-    return n;
-}
-
-void tell(const QString& text) {
-    if (notice()) {
-        notice()(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok);
-    box.exec();
-}
-
-}  // namespace
-
-void SetSchemaNotice(SchemaNotice n) { notice() = std::move(n); }
 
 void EditTableField(jet::Database& db, const QString& table, const QString& action,
                     const QString& fieldName, jet::FieldType type, std::optional<int> size) {
     if (!db.tableDef(table).updatable) {
-        tell(QStringLiteral("TableDef not Updatable! ") + QStringLiteral("Unable to complete task."));
+        ui::MsgBox(QStringLiteral("TableDef not Updatable! ") + QStringLiteral("Unable to complete task."));
         return;
     }
     const QString verb = action.toUpper();

@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace pelkan {
@@ -13,7 +12,7 @@ namespace pelkan {
 // "APPEND" (in any case) adds the field to the table, existing rows holding Null in it;
 // "DELETE" removes it with its data; any other action does nothing. size is the size of a
 // Text field (none: the engine's default). A table that cannot be changed gets a message
-// and is left alone.
+// box (the program's caption, OK) and is left alone.
 void EditTableField(jet::Database& db, const QString& table, const QString& action,
                     const QString& fieldName, jet::FieldType type, std::optional<int> size = {});
 
@@ -23,10 +22,5 @@ bool ExistColumn(jet::Database& catalog, const QString& table, const QString& co
 // The column keeps its type and data; a missing table or column is an error.
 void RenameColumn(jet::Database& catalog, const QString& table, const QString& oldName,
                   const QString& newName);
-
-// Where EditTableField's message goes: a message box with the program's caption and an OK
-// button unless replaced (tests, batch runs). An empty function restores the message box.
-using SchemaNotice = std::function<void(const QString& text)>;
-void SetSchemaNotice(SchemaNotice notice);
 
 }  // namespace pelkan
