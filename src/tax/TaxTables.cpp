@@ -4,6 +4,7 @@
 #include "common/FileHelpers.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/shell/Paths.h"
 
 #include <QCoreApplication>
 
@@ -127,7 +128,7 @@ QString nenchoPrefix(int year) {
     return {};
 }
 
-QString importFolder(const QString& programFolder) { return JoinPath(programFolder, u".tempZei"_s); }
+QString importFolder(const QString& programFolder) { return shell::joinPath(programFolder, u".tempZei"_s); }
 
 QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -139,7 +140,7 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
             result.present.append(spec.name);
             continue;
         }
-        if (!ExistFile(JoinPath(folder, spec.name + u".txt"_s))) {
+        if (!ExistFile(shell::joinPath(folder, spec.name + u".txt"_s))) {
             result.missingFile.append(spec.name);
             continue;
         }
