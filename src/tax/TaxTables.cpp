@@ -5,6 +5,7 @@
 #include "platform/shell/Paths.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/shell/Paths.h"
 
 #include <QCoreApplication>
 #include <sqlite3.h>

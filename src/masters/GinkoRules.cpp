@@ -1,0 +1,59 @@
+#include "masters/GinkoRules.h"
+
+#include "masters/JigyosyoRecord.h"
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::masters {
+
+BankNameParts splitBankName(const QString& name) {
+    for (const QString& word : {u"銀行"_s, u"金庫"_s, u"組合"_s, u"農協"_s}) {
+        const qsizetype p = name.indexOf(word);
+        if (p < 0) continue;
+        const qsizetype end = p + word.size();
+        // Only half-width spaces are trimmed, as the name's own convention uses them.
+        QString bank = name.left(end);
+        while (bank.startsWith(u' ')) bank.remove(0, 1);
+        while (bank.endsWith(u' ')) bank.chop(1);
+        return {bank, name.mid(end)};
+    }
+    return {name, QString()};
+}
+
+QString padCode(const QString& text, const QString& zeros) {
+    const auto n = numberOf(text);
+    if (!n) return text;
+    return jet::fn::format(*n, zeros).toString();
+}
+
+QString toHalfWidthKana(const QString& text) {
+    static const int strConv = jet::fn::indexOf(u"STRCONV");
+    const auto conv = [](const QString& s, int how) {
+        const std::array<QVariant, 2> args{QVariant(s), QVariant(how)};
+        return jet::fn::at(strConv).impl(args.data(), 2).toString();
+    };
+    return conv(conv(text, 16), 8);  // vbKatakana, then vbNarrow
+}
+
+void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& bankId, const QString& oldName,
+                const QString& newName) {
+    const QString alias = u"rename_staff"_s;
+    kihon.attach(alias, staffPath);
+    try {
+        jet::Transaction t(kihon);
+        kihon.execute(u"UPDATE [rename_staff].[基本情報] SET [振込銀行名] = ? WHERE [振込銀行名] = ?"_s,
+                      {newName, oldName});
+        kihon.execute(u"UPDATE [銀行マスター] SET [銀行名] = ? WHERE [銀行ID] = ?"_s, {newName, bankId});
+        t.commit();
+    } catch (...) {
+        try { kihon.detach(alias); } catch (...) {}
+        throw;
+    }
+    kihon.detach(alias);
+}
+
+}  // namespace pelkan::masters

@@ -1,0 +1,33 @@
+#pragma once
+// Rules of the bank master: the split of a bank's full name into bank and branch, the
+// normalised codes and readings of the detail boxes, and the rename of a bank with its employees.
+#include <QString>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::masters {
+
+struct BankNameParts {
+    QString bank;    // up to and including the first of 銀行, 金庫, 組合, 農協 found, trimmed
+    QString branch;  // the rest exactly as it stands
+};
+// The words are tried in that order; the first word found anywhere in the name decides.
+BankNameParts splitBankName(const QString& name);
+// The full name: bank, one half-width space, branch.
+inline QString joinBankName(const QString& bank, const QString& branch) { return bank + u' ' + branch; }
+
+// A code that reads as a number with leading zeros to the width of the format ("0000", "000");
+// an empty text stays empty and any other text unchanged.
+QString padCode(const QString& text, const QString& zeros);
+// A reading as half-width katakana: hiragana become katakana, then everything full-width narrow.
+QString toHalfWidthKana(const QString& text);
+
+// Renames the bank with the given 銀行ID to newName and moves every employee whose 振込銀行名
+// is oldName to it, in one transaction over kihon.mdb and the staff database at staffPath;
+// throws jet::JetError and changes nothing when any part fails.
+void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& bankId, const QString& oldName,
+                const QString& newName);
+
+}  // namespace pelkan::masters

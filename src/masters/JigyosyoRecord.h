@@ -1,0 +1,76 @@
+#pragma once
+// The business settings record (the single row of 事業所データ) as the settings editor shows
+// and stores it, without widgets: the editor copies its boxes into JigyosyoValues and back.
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace jet {
+class Recordset;
+}
+
+namespace pelkan::masters {
+
+// What the editor's controls hold. A combo index of -1 means no entry is selected.
+struct JigyosyoValues {
+    QString SiyouNo, DataVer, Jigyosyo, YubinNo, Jusyo1, Jusyo2, TelNo1, TelNo2;
+    QString GenzaiNen, GenzaiTuki, KijunNisu, KijunJikan, YukyuFuyo;
+    bool Koteituki = false, Nyusyatuki = false;
+    int CmbSiharai = -1, CmbSyukin = -1, CmbNenCho = -1;
+    QString KyuyoSikyuBi;
+    std::array<QString, 6> SyoyoSikyuTuki, SyoyoSikyuBi;
+    std::array<QString, 5> Zangyo;
+    std::array<QString, 8> Zeikin;
+    QString TokuZeiTuki, TokuZeiRitu, TokuZeiGaku, NenTokuZeiRitu, NenTokuZeiGaku;
+};
+
+// Column names of bonus date n (1..6): 賞与支給日１（月） and 賞与支給日１（日）.
+QString bonusMonthColumn(int n);
+QString bonusDayColumn(int n);
+
+// A box's text as a number: digit-group commas and a decimal point allowed; none for a blank
+// or any other text.
+std::optional<double> numberOf(const QString& text);
+
+// Fills the values from the current row. A Null or unreadable value shows as an empty box.
+// The two grant options stay as they are when 有給付与更新月 is 0 or Null.
+void ShowJigyosyoData(jet::Recordset& rs, JigyosyoValues& v);
+
+// Writes every column from the values into the row being edited or added, each column on its
+// own: a box its column cannot take leaves that column as it was. Then updates the row; a
+// failed update throws jet::JetError, so the caller can tell the user and keep the boxes.
+void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v);
+
+// The controls the input check can send the focus to.
+enum class JigyosyoFocus { Unchanged, Jigyosyo, YubinNo, Jusyo1, TelNo1, GenzaiNen, KijunNisu };
+
+struct InputCheck {
+    bool ok = true;
+    QString message;
+    JigyosyoFocus focus = JigyosyoFocus::Unchanged;
+};
+
+// The required-field check of a save, stopping at the first failure.
+InputCheck CheckInput(const JigyosyoValues& v);
+
+// Leave checks of single boxes; an empty result passes, else the message to show.
+QString CheckDay(const QString& text);
+QString CheckMonth(const QString& text);
+QString CheckNendo(const QString& text);
+// The amount boxes' reformatting on leave: a number gains digit-group commas, other text stays.
+QString FormatAmount(const QString& text);
+
+// The payslip item-count group of the editor, decided once from the row at opening.
+struct MeisaiGroupState {
+    bool labelVisible = true;   // LabelMeisaiCount
+    bool optionsVisible = true;
+    bool optionsEnabled = false;
+    int mark = 0;               // 24, 30 or 0: the option marked at the first activation
+    bool changeLabel = true;    // false: the label keeps its initial state
+    bool changeOptions = true;  // false: the options keep their initial state
+};
+MeisaiGroupState meisaiGroupState(int year, int month, int siyouNo, int loadedMeisaiSu);
+// The count in force: 24 when 明細24 is yes, else 明細数, 24 when that is Null.
+int loadedMeisaiCount(jet::Recordset& rs);
+
+}  // namespace pelkan::masters

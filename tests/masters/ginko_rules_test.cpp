@@ -1,0 +1,85 @@
+// Bank names, codes and readings, and the rename of a bank with its employees.
+#include "masters/GinkoRules.h"
+#include "masters_fixture.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace pelkan::masters;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(GinkoRules, SplitAtTheFirstWordOfTheList) {
+    const QList<std::array<QString, 3>> cases = {
+        {u"東西銀行中央支店"_s, u"東西銀行"_s, u"中央支店"_s},
+        {u"東西信用金庫本店"_s, u"東西信用金庫"_s, u"本店"_s},
+        {u"北金庫南銀行駅前"_s, u"北金庫南銀行"_s, u"駅前"_s},  // 銀行 is tried first
+        {u"みどり信用組合本所"_s, u"みどり信用組合"_s, u"本所"_s},
+        {u"山川農協西出張所"_s, u"山川農協"_s, u"西出張所"_s},
+        {u"東西銀行 中央支店"_s, u"東西銀行"_s, u" 中央支店"_s},  // already split: the space stays
+        {u"  東西銀行"_s, u"東西銀行"_s, u""_s},
+        {u"ゆうちょ"_s, u"ゆうちょ"_s, u""_s},
+    };
+    for (const auto& c : cases) {
+        const BankNameParts p = splitBankName(c[0]);
+        EXPECT_EQ(p.bank, c[1]) << c[0].toStdString();
+        EXPECT_EQ(p.branch, c[2]) << c[0].toStdString();
+    }
+    EXPECT_EQ(joinBankName(u"ゆうちょ"_s, u""_s), u"ゆうちょ "_s);
+    const BankNameParts twice = splitBankName(u"東西銀行 中央支店"_s);
+    EXPECT_EQ(joinBankName(twice.bank, twice.branch), u"東西銀行  中央支店"_s);
+}
+
+TEST(GinkoRules, CodesGetLeadingZerosAndReadingsBecomeHalfWidth) {
+    const QList<std::array<QString, 3>> codes = {
+        {u"1"_s, u"0000"_s, u"0001"_s}, {u"12"_s, u"000"_s, u"012"_s}, {u"7"_s, u"000"_s, u"007"_s},
+        {u""_s, u"0000"_s, u""_s},      {u"12a"_s, u"0000"_s, u"12a"_s}, {u"0005"_s, u"0000"_s, u"0005"_s},
+    };
+    for (const auto& c : codes) EXPECT_EQ(padCode(c[0], c[1]), c[2]) << c[0].toStdString();
+    const QList<std::array<QString, 2>> kana = {
+        {u"ぎんこう"_s, u"ｷﾞﾝｺｳ"_s}, {u"ギンコウ"_s, u"ｷﾞﾝｺｳ"_s}, {u"ぱーく"_s, u"ﾊﾟｰｸ"_s},
+        {u"ＡＢＣ１２３"_s, u"ABC123"_s}, {u"ﾄｳｻﾞｲ"_s, u"ﾄｳｻﾞｲ"_s}, {u""_s, u""_s},
+    };
+    for (const auto& c : kana) EXPECT_EQ(toHalfWidthKana(c[0]), c[1]) << c[0].toStdString();
+}
+
+struct Rename : ::testing::Test {
+    masters_test::Fixture f;
+    void SetUp() override {
+        f.kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, '東西銀行中央支店')"_s);
+        f.kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (2, '南北銀行 本店')"_s);
+        for (int id = 1; id <= 3; ++id)
+            f.syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [振込銀行名]) VALUES (?, ?)"_s,
+                                {id, id == 3 ? u"南北銀行 本店"_s : u"東西銀行中央支店"_s});
+    }
+    QStringList staffBanks() {
+        QStringList out;
+        jet::Recordset rs = f.syokuin().openRecordset(u"SELECT [振込銀行名] FROM [基本情報] ORDER BY [職員ID]"_s);
+        for (; !rs.eof(); rs.moveNext()) out << rs.value(0).toString();
+        return out;
+    }
+};
+
+TEST_F(Rename, BankAndEmployeesTakeTheNewName) {
+    renameBank(f.kihon(), f.syokuin().name(), 1, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s);
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString(), u"東西銀行 中央支店"_s);
+    EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行 中央支店"_s, u"東西銀行 中央支店"_s, u"南北銀行 本店"_s}));
+}
+
+TEST_F(Rename, AFailureChangesNeitherTable) {
+    // The bank's row refuses the change after the employees were rewritten: they must not move either.
+    sqlite3_exec(f.kihon().handle(),
+                 "CREATE TRIGGER refuse BEFORE UPDATE ON 銀行マスター BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                 nullptr, nullptr, nullptr);
+    EXPECT_THROW(renameBank(f.kihon(), f.syokuin().name(), 1, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s),
+                 jet::JetError);
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString(), u"東西銀行中央支店"_s);
+    EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行中央支店"_s, u"東西銀行中央支店"_s, u"南北銀行 本店"_s}));
+    // The staff database is usable again afterwards.
+    sqlite3_exec(f.kihon().handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    renameBank(f.kihon(), f.syokuin().name(), 2, u"南北銀行 本店"_s, u"南北銀行 駅前支店"_s);
+    EXPECT_EQ(staffBanks().last(), u"南北銀行 駅前支店"_s);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The registration screens opened offscreen: a value entered, saved and read back; the prints.
+#include "common/FormRegistry.h"
+#include "masters/MastersForms.h"
+#include "masters_fixture.h"
+#include "tax/ZeihyoRecordsetModel.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace pelkan::masters;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class W>
+W* openedForm(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return qobject_cast<W*>(w);
+    return nullptr;
+}
+
+void closeAll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QApplication::processEvents();
+}
+
+void leave(QWidget* box) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(box, &out);
+}
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Screens : ::testing::Test {
+    masters_test::Fixture f;
+    void SetUp() override { registerMastersForms(); }
+    void TearDown() override { closeAll(); }
+};
+
+TEST(Hub, ChoosesTheWindowByLayoutNumberAndYear) {
+    struct Case { int group, index, siyou, year; const char* form; };
+    const QList<Case> cases = {
+        {1, 0, 200, 2020, "FrmJigyosyo"}, {1, 3, 200, 2020, "FrmGinko"},
+        {2, 1, 199, 2020, "FrmKyuyoMeisai"}, {2, 1, 200, 2020, "FrmKyuyoMeisai_24_ITEM"},
+        {2, 1, -5, 2020, "FrmKyuyoMeisai"}, {3, 0, 200, 2006, "FrmZeihyo"}, {3, 0, 200, 2007, "FrmZeihyo_H19"},
+        {3, 0, 200, 2012, "FrmZeihyo_H19"}, {3, 0, 200, 2014, "FrmZeihyo_H25"}, {3, 0, 200, 2015, "FrmZeihyo_H27"},
+        {3, 0, 200, 2016, "FrmZeihyo_H28"}, {3, 0, 200, 2030, "FrmZeihyo_H28"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FrmKakusyu::targetForm(c.group, c.index, qint16(c.siyou), QDate(c.year, 4, 1)),
+                  QString::fromUtf8(c.form));
+}
+
+TEST_F(Screens, SettingsEditorSavesThroughTheHubAndReadsBack) {
+    QWidget* hub = pelkan::FormRegistry::create(u"FrmKakusyu"_s);
+    hub->setAttribute(Qt::WA_DeleteOnClose);
+    hub->show();
+    static_cast<FrmKakusyu*>(hub)->CmdTou1[0]->click();
+    auto* ed = openedForm<FrmJigyosyo>(u"FrmJigyosyo"_s);
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(openedForm<FrmKakusyu>(u"FrmKakusyu"_s), nullptr);
+    EXPECT_EQ(ed->Zeikin[3]->text(), u"4.45"_s);
+    EXPECT_EQ(ed->TelNo2->text(), u"1234-5678"_s);
+
+    ed->Jigyosyo->setText(u"   "_s);
+    ed->CmdEnd_Click();
+    EXPECT_EQ(f.asked.value(0), u"事業所名を入力して下さい．"_s);
+    EXPECT_FALSE(ed->SaveOk);
+    EXPECT_EQ(openedForm<FrmKakusyu>(u"FrmKakusyu"_s), nullptr);
+
+    ed->Jigyosyo->setText(u"山田商店 本社"_s);
+    ed->YubinNo->setText(u"100-0001"_s);
+    ed->Jusyo1->setText(u"東京都千代田区"_s);
+    ed->KijunJikan->setText(u"8"_s);
+    ed->Zeikin[3]->setText(u"4.5"_s);
+    ed->KijunNisu->setText(u"32"_s);
+    leave(ed->KijunNisu);
+    EXPECT_EQ(f.asked.last(), u"１～３１までの数値を入力して下さい．"_s);
+    ed->KijunNisu->setText(u"21"_s);
+    ed->NenTokuZeiGaku->setText(u"2000000"_s);
+    leave(ed->NenTokuZeiGaku);
+    EXPECT_EQ(ed->NenTokuZeiGaku->text(), u"2,000,000"_s);
+    ed->CmdEnd_Click();
+    EXPECT_TRUE(ed->SaveOk);
+    QApplication::processEvents();
+    EXPECT_NE(openedForm<FrmKakusyu>(u"FrmKakusyu"_s), nullptr);
+    EXPECT_EQ(pelkan::sharedSettings().JigyosyoMei, u"山田商店 本社"_s);
+    EXPECT_EQ(f.kyuyo().scalar(u"SELECT [介護保険料率] FROM [事業所データ]"_s).toInt(), 450);
+
+    FrmJigyosyo again;
+    EXPECT_EQ(again.Jigyosyo->text(), u"山田商店 本社"_s);
+    EXPECT_EQ(again.Zeikin[3]->text(), u"4.50"_s);
+    EXPECT_EQ(again.NenTokuZeiGaku->text(), u"2,000,000"_s);
+}
+
+TEST_F(Screens, SettingsEditorThatCannotStoreSaysSoAndKeepsTheBoxes) {
+    FrmJigyosyo ed;
+    ed.YubinNo->setText(u"100-0001"_s);
+    ed.Jusyo1->setText(u"東京都"_s);
+    ed.KijunJikan->setText(u"8"_s);
+    ed.Jigyosyo->setText(u"新しい名前"_s);
+    f.kyuyo().execute(u"DROP TABLE [事業所データ]"_s);
+    ed.CmdSave_Click();
+    EXPECT_FALSE(ed.SaveOk);
+    ASSERT_FALSE(f.asked.isEmpty());
+    EXPECT_TRUE(f.asked.last().startsWith(u"事業所データを保存できませんでした。"_s));
+    EXPECT_EQ(ed.Jigyosyo->text(), u"新しい名前"_s);
+}
+
+TEST_F(Screens, SettingsSheetPrintsToPdf) {
+    FrmJigyosyo ed;
+    ed.YubinNo->setText(u"100-0001"_s);
+    ed.Jusyo1->setText(u"東京都千代田区"_s);
+    ed.KijunJikan->setText(u"8"_s);
+    const QString pdf = f.dir.filePath(u"jigyosyo.pdf"_s);
+    ed.Report1.Destination = report::ReportControl::ToFile;
+    ed.Report1.PrintFileName = pdf;
+    ed.CmdPrint_Click();
+    ASSERT_TRUE(f.asked.isEmpty()) << f.asked.join(u'\n').toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& s : {u"事業所登録内容"_s, u"山田商店"_s, u"東京都千代田区"_s, u"03-1234-5678"_s, u"4.45"_s,
+                             u"2,000,000"_s, u"1 / 1"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+}
+
+TEST_F(Screens, DepartmentAndAssignmentMastersEditAndDeleteTheTopRow) {
+    for (const auto& [form, table] : {std::pair{u"FrmSyozoku"_s, u"所属マスター"_s}, {u"FrmHaizoku"_s, u"配属マスター"_s}}) {
+        std::unique_ptr<QWidget> w(pelkan::FormRegistry::create(form));
+        auto* m = static_cast<MasterGridForm*>(w.get());
+        w->show();
+        EXPECT_EQ(m->Touroku->text(), u"0"_s);
+        m->model()->setData(m->model()->index(0, 0), u"10"_s);
+        m->model()->setData(m->model()->index(0, 1), u"総務部"_s);
+        w.reset(pelkan::FormRegistry::create(form));
+        m = static_cast<MasterGridForm*>(w.get());
+        w->show();
+        EXPECT_EQ(m->Touroku->text(), u"1"_s);
+        EXPECT_EQ(m->model()->data(m->model()->index(0, 1)).toString(), u"総務部"_s);
+        f.answer = pelkan::ui::vbNo;
+        m->CmdDel_Click();
+        EXPECT_EQ(f.asked.last(), u"総務部を削除してもよろしいですか？"_s);
+        EXPECT_EQ(f.kihon().scalar(u"SELECT Count(*) FROM ["_s + table + u"]"_s).toInt(), 1);
+        f.answer = pelkan::ui::vbYes;
+        m->grid()->setCurrentIndex(m->model()->index(0, 1));
+        m->CmdDel_Click();
+        EXPECT_EQ(f.kihon().scalar(u"SELECT Count(*) FROM ["_s + table + u"]"_s).toInt(), 0);
+        EXPECT_EQ(m->Touroku->text(), u"1"_s);  // taken at opening
+    }
+}
+
+TEST_F(Screens, BankMasterStoresCodesAndReadingsAndRenames) {
+    f.kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, '東西銀行中央支店')"_s);
+    f.syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [振込銀行名]) VALUES (7, '東西銀行中央支店')"_s);
+    auto g = std::make_unique<FrmGinko>();
+    g->show();
+    EXPECT_EQ(g->LabelGinko->text(), u"東西銀行中央支店"_s);
+    g->txtHontenCode->setText(u"1"_s);
+    leave(g->txtHontenCode);
+    g->txtSitenCode->setText(u"12"_s);
+    leave(g->txtSitenCode);
+    g->txtSitenKana->setText(u"ちゅうおう"_s);
+    leave(g->txtSitenKana);
+    EXPECT_EQ(g->txtHontenCode->text(), u"0001"_s);
+    g = std::make_unique<FrmGinko>();
+    g->show();
+    EXPECT_EQ(g->txtHontenCode->text(), u"0001"_s);
+    EXPECT_EQ(g->txtSitenCode->text(), u"012"_s);
+    EXPECT_EQ(g->txtSitenKana->text(), u"ﾁｭｳｵｳ"_s);
+    g->txtHontenCode->clear();
+    leave(g->txtHontenCode);
+    EXPECT_TRUE(jet::isNull(f.kihon().scalar(u"SELECT [本店コード] FROM [銀行マスター]"_s)));
+
+    FrmGinkoConvert dialog;
+    dialog.fill(g->LabelGinko->text(), 1);
+    EXPECT_EQ(dialog.txtGinko->text(), u"東西銀行"_s);
+    EXPECT_EQ(dialog.txtSiten->text(), u"中央支店"_s);
+    f.answer = pelkan::ui::vbCancel;
+    dialog.cmdStart_Click();
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター]"_s).toString(), u"東西銀行中央支店"_s);
+    f.answer = pelkan::ui::vbOK;
+    dialog.cmdStart_Click();
+    EXPECT_EQ(f.asked.last(), u"銀行登録および振込先銀行を\n東西銀行中央支店から東西銀行 中央支店に変更します．\nよろしいですか？"_s);
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター]"_s).toString(), u"東西銀行 中央支店"_s);
+    EXPECT_EQ(f.syokuin().scalar(u"SELECT [振込銀行名] FROM [基本情報]"_s).toString(), u"東西銀行 中央支店"_s);
+
+    // The new-row line cannot be deleted; the top written row can.
+    g->grid()->setCurrentIndex(g->model()->index(1, 1));
+    g->CmdDel_Click();
+    EXPECT_EQ(f.asked.last(), u"を削除することはできません。"_s);
+}
+
+TEST_F(Screens, BankListPrintsToPdf) {
+    f.kihon().execute(u"INSERT INTO [銀行マスター] VALUES (1, '東西銀行 中央支店', '0001', '012', 'ﾄｳｻﾞｲ', 'ﾁｭｳｵｳ')"_s);
+    f.kihon().execute(u"INSERT INTO [銀行マスター] VALUES (2, '南北信用金庫 本店', '1234', '001', 'ﾅﾝﾎﾞｸ', 'ﾎﾝﾃﾝ')"_s);
+    FrmGinko g;
+    const QString pdf = f.dir.filePath(u"bank.pdf"_s);
+    g.CrystalReport1.Destination = report::ReportControl::ToFile;
+    g.CrystalReport1.PrintFileName = pdf;
+    g.cmdPrint_Click();
+    ASSERT_TRUE(f.asked.isEmpty()) << f.asked.join(u'\n').toStdString();
+    const QString text = pdfText(pdf);
+    for (const QString& s : {u"銀行登録一覧表"_s, u"東西銀行 中央支店"_s, u"南北信用金庫 本店"_s, u"0001"_s, u"ﾁｭｳｵｳ"_s,
+                             u"2件"_s, u"1 / 1"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+}
+
+}  // namespace
