@@ -1,0 +1,349 @@
+#include "app/SchemaUpgrade.h"
+
+#include "common/Databases.h"
+#include "common/SchemaHelpers.h"
+#include "platform/db/Database.h"
+#include "tax/TaxTables.h"
+
+#include <QHash>
+#include <QLocale>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using jet::FieldDef;
+using jet::FieldType;
+
+namespace pelkan::app {
+
+namespace {
+
+FieldDef column(const QString& name, FieldType type, int size = 0) {
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+FieldDef lng(const QString& name) { return column(name, FieldType::Long); }
+FieldDef int16(const QString& name) { return column(name, FieldType::Integer); }
+FieldDef dbl(const QString& name) { return column(name, FieldType::Double); }
+FieldDef date(const QString& name) { return column(name, FieldType::Date); }
+FieldDef text(const QString& name, int size = 0) { return column(name, FieldType::Text, size); }
+// Yes/no columns read False on the rows that exist when they are added.
+FieldDef yesNo(const QString& name) {
+    FieldDef f = column(name, FieldType::Boolean);
+    f.defaultValue = QVariant(false);
+    return f;
+}
+
+jet::TableDef table(const QString& name, const QList<FieldDef>& fields) {
+    jet::TableDef def;
+    def.name = name;
+    def.fields = fields;
+    return def;
+}
+
+// A plain index on one column, neither primary nor unique.
+jet::IndexDef index(const QString& name, const QString& field) {
+    jet::IndexDef ix;
+    ix.name = name;
+    ix.fields = {field};
+    return ix;
+}
+
+QList<FieldDef> numbered(const QString& stem, int from, int to) {
+    QList<FieldDef> cols;
+    for (int i = from; i <= to; ++i)
+        cols.append(lng(stem + QString::number(i)));
+    return cols;
+}
+
+// The structure of one database as far as the upgrade has looked at it in this run: each table
+// definition is read once, and again only after the upgrade changed that table.
+class Schema {
+public:
+    explicit Schema(jet::Database& db) : db_(db) {}
+    jet::Database& db() { return db_; }
+
+    bool hasTable(const QString& name) {
+        if (!tables_)
+            tables_ = db_.tableNames();
+        return tables_->contains(name);
+    }
+    // The table must exist: a missing one is the engine's error.
+    const FieldDef* field(const QString& table, const QString& name) {
+        auto it = defs_.find(table);
+        if (it == defs_.end())
+            it = defs_.insert(table, db_.tableDef(table));
+        return it->field(name);
+    }
+    bool hasField(const QString& table, const QString& name) { return field(table, name) != nullptr; }
+    void changed(const QString& table) {
+        defs_.remove(table);
+        tables_.reset();
+    }
+    // Tables were created behind the cache's back.
+    void tablesCreated(const QStringList& created) {
+        if (!created.isEmpty())
+            tables_.reset();
+    }
+
+private:
+    jet::Database& db_;
+    std::optional<QStringList> tables_;
+    QHash<QString, jet::TableDef> defs_;
+};
+
+// Runs one group of changes of a table as a whole.
+template <typename Change>
+void inGroup(Schema& s, const QString& table, Change change) {
+    jet::Transaction tx(s.db());
+    change();
+    tx.commit();
+    s.changed(table);
+}
+
+// Appends, in the given order, each of the columns that the table lacks.
+void addMissing(Schema& s, const QString& table, const QList<FieldDef>& cols) {
+    QList<FieldDef> missing;
+    for (const FieldDef& c : cols) {
+        if (!s.hasField(table, c.name))
+            missing.append(c);
+    }
+    if (missing.isEmpty())
+        return;
+    inGroup(s, table, [&] {
+        for (const FieldDef& c : missing)
+            s.db().appendField(table, c);
+    });
+}
+
+// Work-table columns that must have a type: one of another type is dropped with its contents
+// and appended anew, a missing one appended, in the given order.
+void retype(Schema& s, const QString& table, const QList<FieldDef>& cols) {
+    QStringList wrong;
+    QList<FieldDef> append;
+    for (const FieldDef& c : cols) {
+        const FieldDef* f = s.field(table, c.name);
+        if (f && f->type == c.type)
+            continue;
+        if (f)
+            wrong.append(c.name);
+        append.append(c);
+    }
+    if (append.isEmpty())
+        return;
+    inGroup(s, table, [&] {
+        for (const QString& name : wrong)
+            s.db().deleteField(table, name);
+        for (const FieldDef& c : append)
+            s.db().appendField(table, c);
+    });
+}
+
+// Gives an older column its new name when the new name is missing; the old one must exist.
+void rename(Schema& s, const QString& table, const QString& oldName, const QString& newName) {
+    if (s.hasField(table, newName))
+        return;
+    inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
+}
+
+void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>& indexes = {}) {
+    if (s.hasTable(def.name))
+        return;
+    inGroup(s, def.name, [&] {
+        s.db().createTable(def);
+        for (const jet::IndexDef& ix : indexes)
+            s.db().createIndex(def.name, ix);
+    });
+}
+
+const QString kJigyosyo = u"事業所データ"_s;
+const QString kGetuji = u"給与（月次）"_s;
+const QString kSyoyo = u"賞与"_s;
+const QString kNencho = u"年調"_s;
+const QString kMaster = u"給与マスター"_s;
+const QString kBumonHoken = u"部門別集計保険"_s;
+const QString kTingin = u"印刷用賃金台帳"_s;
+const QString kGinko = u"銀行マスター"_s;
+
+// Bank codes and readings of the master database.
+void upgradeGinko(Schema& kihon) {
+    addMissing(kihon, kGinko, {text(u"本店コード"_s, 10), text(u"支店コード"_s, 10)});
+    addMissing(kihon, kGinko, {text(u"本店フリガナ"_s, 20), text(u"支店フリガナ"_s, 20)});
+}
+
+// The newer rates and caps; the default rates go in with the rate column that they come with,
+// so a database that has the rate keeps its own values.
+void UpgradeJigyosyoRates(Schema& s) {
+    const QList<FieldDef> cols{lng(u"介護保険料率"_s), lng(u"社保保険料上限額"_s), lng(u"年金上限額"_s),
+                               lng(u"児童拠出金"_s)};
+    if (s.hasField(kJigyosyo, cols.first().name)) {
+        addMissing(s, kJigyosyo, cols);
+        return;
+    }
+    inGroup(s, kJigyosyo, [&] {
+        for (const FieldDef& c : cols) {
+            if (!s.hasField(kJigyosyo, c.name))
+                s.db().appendField(kJigyosyo, c);
+        }
+        s.db().execute(u"UPDATE [事業所データ] SET [社保個人料率] = 4100, [社保事業主料率] = 4100, "
+                       u"[賞与年金料率] = 6790, [介護保険料率] = 445, [児童拠出金] = 90, "
+                       u"[社保保険料上限額] = 2000000, [年金上限額] = 1500000"_s);
+    });
+}
+
+void UpgradeColumns(Schema& s) {
+    addMissing(s, kGetuji, {lng(u"介護保険料"_s)});
+    addMissing(s, kSyoyo, {lng(u"介護保険料"_s)});
+    retype(s, kBumonHoken,
+           {dbl(u"年金特別保険料"_s), dbl(u"社保特別保険料"_s), lng(u"介護保険人数"_s), lng(u"介護保険支給額"_s),
+            dbl(u"介護保険料"_s), lng(u"児童拠出人数"_s), dbl(u"児童拠出額"_s)});
+    addMissing(s, kGetuji, {text(u"備考"_s, 100)});
+    addMissing(s, kSyoyo, {text(u"備考"_s, 100)});
+    addMissing(s, kTingin, {text(u"（出勤回数）"_s, 10)});
+    addMissing(s, kNencho, {date(u"居住開始年月日"_s), text(u"居住開始年月日（和暦）"_s, 20)});
+    addMissing(s, kJigyosyo, {yesNo(u"明細24"_s)});
+    addMissing(s, kGetuji, numbered(u"支給"_s, 21, 24) + numbered(u"控除"_s, 21, 24));
+    addMissing(s, u"印刷用源泉徴収簿"_s, {text(u"入職年月日"_s), text(u"退職年月日"_s)});
+    addMissing(s, kNencho, {int16(u"住居特定_1"_s), int16(u"住居特定_2"_s)});
+}
+
+void UpgradeKeisanKubun(Schema& syokuin) { addMissing(syokuin, u"計算区分"_s, {int16(u"介護保険"_s)}); }
+
+// The bank-name work table of the transfer printing, of whatever layout it already has.
+void createGinkoPrintTable(Schema& syokuin) {
+    createTable(syokuin, table(u"印刷用銀行名"_s, {lng(u"職員ID"_s), text(u"銀行名１"_s, 50), text(u"銀行名２"_s, 50)}),
+                {index(u"NewIndex"_s, u"職員ID"_s)});
+}
+
+// 内容 of a bonus setting: the number its text holds, -1 when it holds none.
+double settingNumber(const QString& textValue) {
+    QString t = textValue.trimmed();
+    t.remove(u',');
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    return ok ? v : -1;
+}
+
+// The bonus settings table, seeded from the older per-user settings when it is created.
+void CreateSyoyoKeisanTable(Schema& s, const SettingReader& readSetting) {
+    const QString name = u"T_賞与計算"_s;
+    if (s.hasTable(name))
+        return;
+    const struct {
+        int kind;
+        QString section;
+        int count;
+    } sources[] = {{1, u"Kijun"_s, 5}, {2, u"Keisan"_s, 2}, {3, u"Kakeritu"_s, 2}};
+    inGroup(s, name, [&] {
+        s.db().createTable(table(name, {lng(u"種類"_s), lng(u"番号"_s), dbl(u"内容"_s)}));
+        for (const auto& src : sources) {
+            for (int n = 1; n <= src.count; ++n) {
+                const QString v = readSetting ? readSetting(src.section, QString::number(n)) : QString();
+                s.db().execute(u"INSERT INTO [T_賞与計算] ([種類], [番号], [内容]) VALUES (?, ?, ?)"_s,
+                               {src.kind, n, settingNumber(v)});
+            }
+        }
+    });
+}
+
+// The remark columns of the year-end rows hold 100 characters; their contents stay.
+void widenRemarks(Schema& s) {
+    for (const QString& name : {u"摘要欄１"_s, u"摘要欄２"_s}) {
+        const FieldDef wanted = text(name, 100);
+        const FieldDef* f = s.field(kNencho, name);
+        if (!f) {
+            addMissing(s, kNencho, {wanted});
+            continue;
+        }
+        if (f->type == FieldType::Text && f->size == 100)
+            continue;
+        inGroup(s, kNencho, [&] { s.db().alterField(kNencho, wanted); });
+    }
+}
+
+void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) {
+    addMissing(s, kJigyosyo, {yesNo(u"年次更新"_s)});
+    addMissing(s, kNencho, {lng(u"所属ID"_s)});
+    addMissing(s, kNencho, {lng(u"配属ID"_s)});
+    UpgradeJigyosyoRates(s);
+    UpgradeColumns(s);
+    UpgradeKeisanKubun(syokuin);
+    addMissing(s, kTingin, {text(u"出勤日数"_s), text(u"有給日数"_s)});
+    createGinkoPrintTable(syokuin);
+    addMissing(s, kBumonHoken,
+               {lng(u"労災常用金額（対象外）"_s), lng(u"労災臨時金額（対象外）"_s), lng(u"雇用保険金額（対象外）"_s),
+                lng(u"内雇用高齢金額（対象外）"_s)});
+    addMissing(s, kTingin, numbered(u"支給"_s, 21, 24) + numbered(u"控除"_s, 21, 24));
+    addMissing(s, kJigyosyo, {lng(u"残業超過掛率"_s)});
+    addMissing(s, kMaster, {lng(u"6月住民税"_s)});
+    const QList<FieldDef> hokyu{lng(u"本俸"_s), lng(u"俸給表コード"_s), lng(u"俸給表_級"_s), lng(u"俸給表_号"_s),
+                                lng(u"雇用保険"_s)};
+    addMissing(s, kGetuji, hokyu);
+    addMissing(s, kSyoyo, hokyu);
+    addMissing(s, kNencho,
+               {lng(u"旧生命保険料"_s), lng(u"新生命保険料"_s), lng(u"新個人年金保険料"_s), lng(u"介護医療保険料"_s)});
+
+    rename(s, kMaster, u"俸給級名"_s, u"俸給表名"_s);
+    for (const QString& table : {kMaster, kGetuji, kSyoyo}) {
+        rename(s, table, u"号級名"_s, u"俸給表_級"_s);
+        rename(s, table, u"俸給コード"_s, u"俸給表_号"_s);
+    }
+    QList<FieldDef> bonusDates;
+    for (const QString& n : {u"４"_s, u"５"_s, u"６"_s}) {
+        bonusDates.append(lng(u"賞与支給日"_s + n + u"（月）"_s));
+        bonusDates.append(lng(u"賞与支給日"_s + n + u"（日）"_s));
+    }
+    addMissing(s, kJigyosyo, bonusDates);
+    addMissing(s, kGetuji,
+               {lng(u"勤務種別"_s), lng(u"給与計算"_s), lng(u"雇用保険"_s), lng(u"医療保険"_s), lng(u"年金"_s),
+                lng(u"介護保険"_s)});
+    addMissing(s, kSyoyo,
+               {lng(u"勤務種別"_s), lng(u"給与計算"_s), lng(u"医療保険"_s), lng(u"年金"_s), lng(u"介護保険"_s)});
+    s.tablesCreated(tax::CreateNenchoZeihyo2013(s.db()));
+    addMissing(s, kNencho,
+               {lng(u"年調所得税額"_s), lng(u"居住借入金残高"_s), lng(u"増改築借入金残高"_s), date(u"増改築居住年月日"_s),
+                text(u"増改築居住年月日（和暦）"_s, 20), lng(u"居住区分_1"_s), lng(u"居住区分_2"_s)});
+    addMissing(s, kNencho, {text(u"非課税備考"_s, 20)});
+    createTable(s, table(u"源泉総括非課税差額"_s, {text(u"所属名"_s), lng(u"非課税差額"_s)}),
+                {index(u"IDX_源泉非課税差額"_s, u"所属名"_s)});
+    addMissing(s, u"印刷用源泉総括表"_s, {lng(u"非課税差額"_s)});
+    addMissing(s, kJigyosyo, {int16(u"明細数"_s)});
+
+    jet::TableDef pList = table(u"P_LIST"_s, {lng(u"グループ番号"_s), text(u"グループタイトル"_s)});
+    for (int i = 1; i <= 10; ++i)
+        pList.fields.append(text(u"文字列_"_s + QString::number(i)));
+    for (int i = 1; i <= 10; ++i)
+        pList.fields.append(lng(u"数値_"_s + QString::number(i)));
+    createTable(s, pList);
+    addMissing(s, kTingin, numbered(u"支給"_s, 25, 30) + numbered(u"控除"_s, 25, 30));
+    addMissing(s, u"給与マスター計算"_s, numbered(u"K"_s, 21, 30));
+    s.tablesCreated(tax::CreateNenchoZeihyo2017(s.db()));
+    s.tablesCreated(tax::CreateNenchoZeihyo2016(s.db()));
+    widenRemarks(s);
+    createTable(s, table(u"T_月次パスワード"_s, {lng(u"処理月"_s), text(u"パスワード"_s)}));
+    CreateSyoyoKeisanTable(s, readSetting);
+    addMissing(s, kNencho,
+               {lng(u"年調区分"_s), lng(u"配偶者控除"_s), lng(u"基礎控除額"_s), lng(u"所得金額調整控除額"_s),
+                lng(u"給与所得調整控除後の金額"_s), yesNo(u"所得金額調整控除申告書"_s)});
+    s.tablesCreated(tax::CreateNenchoZeihyo2020(s.db()));
+}
+
+}  // namespace
+
+void upgradeSchema(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon,
+                   const SettingReader& readSetting) {
+    Schema kihonSchema(kihon);
+    Schema syokuinSchema(syokuin);
+    Schema kyuyoSchema(kyuyo);
+    upgradeGinko(kihonSchema);
+    upgradeKyuyo(kyuyoSchema, syokuinSchema, readSetting);
+}
+
+void upgradeSchema(const SettingReader& readSetting) {
+    Databases& d = dbs();
+    upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, readSetting);
+}
+
+}  // namespace pelkan::app

@@ -1,0 +1,24 @@
+#pragma once
+// Questions about files and folders, in the names the screens use, on the shell layer's
+// path rules (platform/shell: paths are built with shell::joinPath).
+#include <QString>
+
+namespace pelkan {
+
+bool ExistFile(const QString& path);    // false for a folder
+bool ExistFolder(const QString& path);  // false for a file
+QString FileNameOf(const QString& path);  // last component, with its extension
+QString BaseNameOf(const QString& path);  // last component without its last extension
+// Full path of an existing folder; empty text when there is none.
+QString FolderPathOf(const QString& path);
+// The folder that contains the last component; empty text when the path has none.
+QString ParentFolderOf(const QString& path);
+// True when the source existed and was copied. An existing destination is replaced only
+// with overwrite, and then as a whole: a failed copy leaves it as it was.
+bool CopyFileIfExist(const QString& source, const QString& destination, bool overwrite);
+QString MyDocumentsFolder();
+// The program the desktop opens fileName of folder with; empty text when the file is
+// missing or no program is registered.
+QString FindExecutablePath(const QString& fileName, const QString& folder);
+
+}  // namespace pelkan

@@ -1,0 +1,161 @@
+#include "common/RecordHelpers.h"
+
+#include "common/Databases.h"
+
+#include <QListWidget>
+#include <limits>
+
+namespace pelkan {
+
+namespace {
+
+constexpr int kErrInvalidUseOfNull = 94;
+
+void throwOverflow() { throw jet::JetError(jet::ErrOverflow, QStringLiteral("オーバーフローしました。")); }
+
+qint64 wholeNumber(const QVariant& v) {
+    if (jet::isNull(v))
+        throw jet::JetError(kErrInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        throw jet::JetError(jet::ErrTypeMismatch, QStringLiteral("型が一致しません。"));
+    return n;
+}
+
+qint16 toInt16(qint64 n) {
+    if (n < std::numeric_limits<qint16>::min() || n > std::numeric_limits<qint16>::max())
+        throwOverflow();
+    return qint16(n);
+}
+
+// Opens a dynaset into a shared set, positioned on its first row; false when it has none.
+// What the set held is closed first, so that a failed open never leaves another
+// employee's row in it.
+bool openShared(jet::Recordset& shared, jet::Database& db, const QString& sql,
+                const QVariantList& params) {
+    if (shared.isOpen())
+        shared.close();
+    shared = jet::Recordset();
+    shared = db.openRecordset(sql, jet::RecordsetType::Dynaset, params);
+    if (shared.eof())
+        return false;
+    shared.moveFirst();
+    return true;
+}
+
+qint32 countAnswer(jet::Database& db, const QString& sql, const QVariantList& params) {
+    jet::Recordset rs = db.openRecordset(sql, jet::RecordsetType::Dynaset, params);
+    const qint32 n = rs.eof() ? 0 : qint32(rs.value(QStringLiteral("ANS")).toLongLong());
+    rs.close();
+    return n;
+}
+
+// A table or column name in brackets; a name that could close the brackets early is refused.
+QString BracketName(const QString& name) {
+    if (name.isEmpty() || name.contains(u'[') || name.contains(u']'))
+        throw jet::JetError(jet::ErrSyntax, QStringLiteral("名前 '%1' は使えません。").arg(name));
+    return u'[' + name + u']';
+}
+
+}  // namespace
+
+bool OpenSyokuinRecord(qint32 syokuinId) {
+    Databases& d = dbs();
+    static const QString sql = QStringLiteral(
+        "SELECT DISTINCTROW 基本情報.職員ID, 基本情報.名字, 基本情報.名前, 基本情報.所属名, "
+        "基本情報.配属名, 基本情報.生年月日, 家族区分.*, 計算区分.*, 本人区分.*, 基本情報.勤務種別 "
+        "FROM ((基本情報 INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID) "
+        "INNER JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) "
+        "INNER JOIN 本人区分 ON 計算区分.職員ID = 本人区分.職員ID "
+        "WHERE 基本情報.職員ID = ?");
+    if (!openShared(d.RsSyokuin, d.DbSyokuin, sql, {syokuinId}))
+        return false;
+    d.RsSyokuin.moveLast();  // completes the row count
+    d.RsSyokuin.moveFirst();
+    return true;
+}
+
+qint16 CountFuyo() {
+    jet::Recordset& rs = dbs().RsSyokuin;
+    return toInt16(wholeNumber(rs.value(QStringLiteral("老人扶養")))
+                   + wholeNumber(rs.value(QStringLiteral("その他扶養者"))));
+}
+
+bool OpenKyuyoRecord(qint32 syokuinId, qint16 month) {
+    Databases& d = dbs();
+    static const QString sql = QStringLiteral(
+        "SELECT DISTINCTROW [給与（月次）].*, 給与マスター.有給残日数 "
+        "FROM [給与（月次）] INNER JOIN 給与マスター ON [給与（月次）].職員ID = 給与マスター.職員ID "
+        "WHERE [給与（月次）].職員ID = ? AND [給与（月次）].計算月 = ?");
+    try {
+        return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
+    } catch (const std::exception&) {
+        // The screens treat any failure here as "no row yet".
+        return false;
+    }
+}
+
+bool OpenSyoyoRecord(qint32 syokuinId, qint16 month) {
+    Databases& d = dbs();
+    static const QString sql = QStringLiteral(
+        "SELECT DISTINCTROW 賞与.* FROM 賞与 WHERE 賞与.職員ID = ? AND 賞与.計算月 = ?");
+    return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
+}
+
+void SetNenchoMityosei(qint32 syokuinId) {
+    jet::Recordset rs = dbs().DbKyuyo.openRecordset(
+        QStringLiteral("SELECT 年調.年調 FROM 年調 WHERE 年調.職員ID = ?"),
+        jet::RecordsetType::Dynaset, {syokuinId});
+    if (!rs.eof()) {
+        rs.edit();
+        rs.setValue(QStringLiteral("年調"), QStringLiteral("未調整"));
+        rs.update();
+    }
+    rs.close();
+}
+
+int FindNameListIndex(qint32 syokuinId, const QListWidget* nameList) {
+    if (!nameList)
+        return -1;
+    for (int i = 0; i < nameList->count(); ++i) {
+        bool ok = false;
+        const qint64 id = nameList->item(i)->data(Qt::UserRole).toLongLong(&ok);
+        if (ok && id == syokuinId)
+            return i;
+    }
+    return -1;
+}
+
+qint16 CountRecords(const QString& table) {
+    jet::Recordset rs = dbs().DbKyuyo.openRecordset(
+        QStringLiteral("SELECT Count(*) AS レコード数 FROM ") + BracketName(table),
+        jet::RecordsetType::Snapshot);
+    const qint64 n = wholeNumber(rs.value(QStringLiteral("レコード数")));
+    rs.close();
+    return toInt16(n);
+}
+
+qint32 CountRows(jet::Database& db, const QString& table) {
+    return countAnswer(db, QStringLiteral("SELECT Count(*) AS ANS FROM ") + BracketName(table), {});
+}
+
+qint32 CountRows(jet::Database& db, const QString& table, const QString& column, const QVariant& value) {
+    return countAnswer(db,
+                       QStringLiteral("SELECT Count(*) AS ANS FROM ") + BracketName(table)
+                           + QStringLiteral(" WHERE ") + BracketName(column) + QStringLiteral(" = ?"),
+                       {value});
+}
+
+bool ExistDaoTable(const QString& table) {
+    for (const QString& name : dbs().DbKyuyo.tableNames()) {
+        // The engine's own tables: Jet's MSys*, SQLite's sqlite_*.
+        if (name.startsWith(QStringLiteral("MSys")) || name.startsWith(QStringLiteral("sqlite_")))
+            continue;
+        if (name == table)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace pelkan

@@ -1,0 +1,26 @@
+#pragma once
+// Inspecting and changing the structure of a database. The catalog routines take the
+// database itself as their catalog. Names compare exactly: case, full-width and half-width
+// all count. No routine catches an error: every failure of the engine reaches the caller.
+#include "platform/db/Database.h"
+
+#include <QString>
+#include <optional>
+
+namespace pelkan {
+
+// "APPEND" (in any case) adds the field to the table, existing rows holding Null in it;
+// "DELETE" removes it with its data; any other action does nothing. size is the size of a
+// Text field (none: the engine's default). A table that cannot be changed gets a message
+// box (the program's caption, OK) and is left alone.
+void EditTableField(jet::Database& db, const QString& table, const QString& action,
+                    const QString& fieldName, jet::FieldType type, std::optional<int> size = {});
+
+bool ExistTable(jet::Database& catalog, const QString& table);
+// A missing table is an error (3265).
+bool ExistColumn(jet::Database& catalog, const QString& table, const QString& column);
+// The column keeps its type and data; a missing table or column is an error.
+void RenameColumn(jet::Database& catalog, const QString& table, const QString& oldName,
+                  const QString& newName);
+
+}  // namespace pelkan

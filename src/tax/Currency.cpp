@@ -1,0 +1,70 @@
+#include "tax/Currency.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelkan::tax {
+
+namespace {
+
+// q = n / d rounded to the nearest integer, a half to the even neighbour (d > 0).
+qint64 divRoundHalfEven(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) {  // floor division
+        q -= 1;
+        r += d;
+    }
+    const __int128 twice = 2 * r;
+    if (twice > d || (twice == d && (q % 2 != 0)))
+        q += 1;
+    return qint64(q);
+}
+
+}  // namespace
+
+Currency Currency::fromDouble(double v) {
+    double scaled = v * kScale;
+    // A double that stands for a decimal (a whole or a half ten-thousandth) sits a few units
+    // in the last place off it; snap to it before rounding so that halves go to even.
+    const double half = std::nearbyint(scaled * 2) / 2;
+    if (std::fabs(scaled - half) <= 1e-12 * std::max(1.0, std::fabs(scaled)))
+        scaled = half;
+    const double fl = std::floor(scaled);
+    const double diff = scaled - fl;
+    qint64 r = qint64(fl);
+    if (diff > 0.5 || (diff == 0.5 && (r % 2 != 0)))
+        r += 1;
+    return Currency(r);
+}
+
+qint64 Currency::floorYen() const {
+    qint64 q = raw_ / kScale;
+    if (raw_ % kScale != 0 && raw_ < 0)
+        q -= 1;
+    return q;
+}
+
+qint64 Currency::ceilYen() const {
+    qint64 q = raw_ / kScale;
+    if (raw_ % kScale != 0 && raw_ > 0)
+        q += 1;
+    return q;
+}
+
+Currency Currency::mulDiv(qint64 num, qint64 den) const {
+    __int128 n = __int128(raw_) * num;
+    __int128 d = den;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return Currency(divRoundHalfEven(n, d));
+}
+
+Currency Currency::percent(double ratePercent) const {
+    const Currency rate = fromDouble(ratePercent);
+    return Currency(divRoundHalfEven(__int128(raw_) * rate.raw_, __int128(100) * kScale));
+}
+
+}  // namespace pelkan::tax

@@ -1,0 +1,39 @@
+#pragma once
+// The engine's currency type: a decimal fixed-point amount with four places after the point.
+// Tax arithmetic runs on it so that a yen never drifts through binary fractions.
+#include <QtGlobal>
+#include <compare>
+
+namespace pelkan::tax {
+
+class Currency {
+public:
+    static constexpr qint64 kScale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency fromYen(qint64 yen) { return Currency(yen * kScale); }
+    static constexpr Currency fromRaw(qint64 tenThousandths) { return Currency(tenThousandths); }
+    // Rounded to four places, a half to the even neighbour, as the engine converts to currency.
+    static Currency fromDouble(double v);
+
+    constexpr qint64 raw() const { return raw_; }
+    double toDouble() const { return double(raw_) / kScale; }
+    qint64 floorYen() const;  // largest whole yen not above the amount (also below zero)
+    qint64 ceilYen() const;   // smallest whole yen not below the amount
+
+    // amount * num / den, rounded to four places (half to even); den must not be 0.
+    Currency mulDiv(qint64 num, qint64 den) const;
+    // amount * percent / 100, the percentage first taken to four places as the engine does.
+    Currency percent(double ratePercent) const;
+
+    constexpr Currency operator+(Currency o) const { return Currency(raw_ + o.raw_); }
+    constexpr Currency operator-(Currency o) const { return Currency(raw_ - o.raw_); }
+    constexpr Currency operator-() const { return Currency(-raw_); }
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    constexpr explicit Currency(qint64 raw) : raw_(raw) {}
+    qint64 raw_ = 0;
+};
+
+}  // namespace pelkan::tax

@@ -1,0 +1,279 @@
+#include "tax/TaxTables.h"
+
+#include "common/Databases.h"
+#include "common/FileHelpers.h"
+#include "common/SchemaHelpers.h"
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::tax {
+
+QString roleName(Role role) {
+    switch (role) {
+    case Role::KyuyoKouran: return u"給与甲欄税率表"_s;
+    case Role::KyuyoKojogo: return u"給与所得控除後の額"_s;
+    case Role::KyuyoOtsuran: return u"給与乙欄税率表"_s;
+    case Role::KyuyoOtsuKaisa: return u"給与乙欄階差表"_s;
+    case Role::SyoyoKouran: return u"賞与甲欄税率表"_s;
+    case Role::SyoyoOtsuran: return u"賞与乙欄税率表"_s;
+    case Role::NenchoKojogo: return u"年調所得控除後"_s;
+    case Role::NenchoNenzei: return u"年調年税額"_s;
+    case Role::NenchoKijun: return u"年調計算基準額"_s;
+    }
+    return {};
+}
+
+QString tableName(const QString& prefix, Role role) { return prefix + roleName(role); }
+
+namespace {
+
+QList<ColumnDef> rateLayout() {
+    return {{u"ID"_s, u"LONG"_s}, {u"課税所得金額"_s, u"LONG"_s}, {u"税率"_s, u"DOUBLE"_s}, {u"控除額"_s, u"LONG"_s}};
+}
+
+QList<ColumnDef> kojogoLayout() {
+    return {{u"ID"_s, u"LONG"_s}, {u"控除後給与等金額"_s, u"LONG"_s}, {u"掛率"_s, u"LONG"_s}, {u"控除額"_s, u"LONG"_s}};
+}
+
+QList<ColumnDef> kaisaLayout(const QString& formulaType) {
+    return {{u"ID"_s, u"LONG"_s}, {u"区分"_s, u"LONG"_s}, {u"階差"_s, u"LONG"_s}, {u"計算式"_s, formulaType}};
+}
+
+QList<ColumnDef> syoyoKouranLayout() {
+    QList<ColumnDef> cols{{u"ID"_s, u"LONG"_s}, {u"税率"_s, u"DOUBLE"_s}};
+    const QString digits = u"０１２３４５６７"_s;
+    for (QChar d : digits)
+        cols.append({u"扶養"_s + d + u"課税所得金額"_s, u"LONG"_s});
+    return cols;
+}
+
+QList<ColumnDef> syoyoOtsuranLayout() {
+    return {{u"ID"_s, u"LONG"_s}, {u"税率"_s, u"DOUBLE"_s}, {u"課税所得金額"_s, u"LONG"_s}};
+}
+
+// The year-end layouts as the creators write them.
+QList<ColumnDef> nenchoKojogoLayout() {
+    return {{u"ID"_s, u"INTEGER"_s}, {u"基準額"_s, u"MONEY"_s}, {u"率"_s, u"INTEGER"_s}, {u"控除額"_s, u"MONEY"_s}};
+}
+
+QList<ColumnDef> nenchoNenzeiLayout() {
+    return {{u"ID"_s, u"INTEGER"_s}, {u"課税対象額"_s, u"MONEY"_s}, {u"税率"_s, u"INTEGER"_s}, {u"控除額"_s, u"MONEY"_s}};
+}
+
+bool isWithholdingYear(int year) {
+    return std::find(std::begin(kWithholdingYears), std::end(kWithholdingYears), year) != std::end(kWithholdingYears);
+}
+
+// Names in statements go between brackets: most begin with a digit.
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+QString createTableSql(const TableSpec& spec) {
+    QStringList cols;
+    for (const ColumnDef& c : spec.columns)
+        cols.append(bracket(c.name) + u' ' + c.type);
+    return u"CREATE TABLE "_s + bracket(spec.name) + u" ("_s + cols.join(u", "_s) + u')';
+}
+
+QString createIndexSql(const QString& indexName, const QString& table) {
+    return u"CREATE INDEX "_s + bracket(indexName) + u" ON "_s + bracket(table) + u" ([ID])"_s;
+}
+
+// Runs the statements of one table as a whole: on an error nothing of them stays.
+void runAtomically(jet::Database& db, const QStringList& statements) {
+    jet::Transaction tx(db);
+    for (const QString& sql : statements)
+        db.execute(sql);
+    tx.commit();
+}
+
+// Whether the database holds an object of exactly that name: a table, or a saved query (a view),
+// which the catalog lists alike; either counts as the table.
+bool objectExists(jet::Database& db, const QString& name) {
+    if (ExistTable(db, name))
+        return true;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool found = false;
+    while (!found && sqlite3_step(st) == SQLITE_ROW)
+        found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == name;
+    sqlite3_finalize(st);
+    return found;
+}
+
+}  // namespace
+
+QList<TableSpec> withholdingSet(int year) {
+    if (!isWithholdingYear(year))
+        return {};
+    const QString p = QString::number(year);
+    QList<TableSpec> set{
+        {tableName(p, Role::KyuyoKouran), rateLayout()},
+        {tableName(p, Role::KyuyoKojogo), kojogoLayout()},
+        // Before 2015 the secondary column is one table in the band and formula layout.
+        {tableName(p, Role::KyuyoOtsuran), year == 2013 ? kaisaLayout(u"CHAR(50)"_s) : rateLayout()},
+        {tableName(p, Role::SyoyoKouran), syoyoKouranLayout()},
+        {tableName(p, Role::SyoyoOtsuran), syoyoOtsuranLayout()},
+    };
+    if (year != 2013)
+        set.append({tableName(p, Role::KyuyoOtsuKaisa), kaisaLayout(u"TEXT"_s)});
+    return set;
+}
+
+QString withholdingPrefix(int year) {
+    if (year >= 2020) return u"2020"_s;
+    if (year >= 2017) return u"2017"_s;
+    if (year == 2016) return u"2016"_s;
+    if (year == 2015) return u"2015"_s;
+    if (year >= 2013) return u"2013"_s;
+    return {};
+}
+
+QString nenchoPrefix(int year) {
+    if (year >= 2020) return u"2020"_s;
+    if (year >= 2017) return u"2017"_s;
+    if (year == 2016) return u"2016"_s;
+    if (year >= 2013) return u"2013"_s;
+    return {};
+}
+
+QString importFolder(const QString& programFolder) { return JoinPath(programFolder, u".tempZei"_s); }
+
+QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
+
+InstallResult installWithholdingSet(jet::Database& db, int year, const QString& programFolder) {
+    InstallResult result;
+    const QString folder = importFolder(programFolder);
+    for (const TableSpec& spec : withholdingSet(year)) {
+        if (objectExists(db, spec.name)) {
+            result.present.append(spec.name);
+            continue;
+        }
+        if (!ExistFile(JoinPath(folder, spec.name + u".txt"_s))) {
+            result.missingFile.append(spec.name);
+            continue;
+        }
+        QStringList cols;
+        for (const ColumnDef& c : spec.columns)
+            cols.append(bracket(c.name));
+        QString quotedFolder = folder;
+        quotedFolder.replace(u'\'', u"''"_s);
+        const QString import = u"INSERT INTO "_s + bracket(spec.name) + u" SELECT "_s + cols.join(u", "_s) +
+                               u" FROM "_s + bracket(spec.name + u"#txt"_s) + u" IN '"_s + quotedFolder +
+                               u"' 'Text;HDR=YES'"_s;
+        try {
+            runAtomically(db, {createTableSql(spec), createIndexSql(u"IDX_"_s + spec.name, spec.name), import});
+        } catch (const jet::JetError& e) {
+            result.failedTable = spec.name;
+            result.error = e.text();
+            result.errorNumber = e.number();
+            break;
+        }
+        result.installed.append(spec.name);
+    }
+    return result;
+}
+
+QString installProblems(const InstallResult& result) {
+    QStringList lines;
+    if (result.failed())
+        lines << u"税表「%1」の取り込みに失敗しました。"_s.arg(result.failedTable) << result.error;
+    if (!result.missingFile.isEmpty())
+        lines << u"次の税表の取り込みファイルが見つかりません。"_s << result.missingFile;
+    return lines.join(u'\n');
+}
+
+InstallResult CreateZeihyo2013(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2013, f); }
+InstallResult CreateZeihyo2015(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2015, f); }
+InstallResult CreateZeihyo2016(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2016, f); }
+InstallResult CreateZeihyo2017(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2017, f); }
+InstallResult CreateZeihyo2020(jet::Database& db, const QString& f) { return installWithholdingSet(db, 2020, f); }
+InstallResult CreateZeihyo2013() { return CreateZeihyo2013(dbs().DbKyuyo, defaultProgramFolder()); }
+InstallResult CreateZeihyo2015() { return CreateZeihyo2015(dbs().DbKyuyo, defaultProgramFolder()); }
+InstallResult CreateZeihyo2016() { return CreateZeihyo2016(dbs().DbKyuyo, defaultProgramFolder()); }
+InstallResult CreateZeihyo2017() { return CreateZeihyo2017(dbs().DbKyuyo, defaultProgramFolder()); }
+InstallResult CreateZeihyo2020() { return CreateZeihyo2020(dbs().DbKyuyo, defaultProgramFolder()); }
+
+QList<NenchoBuiltinRow> nenchoKojogoRows(int year) {
+    // The employment income deduction by pay band (thousands of yen), as in force each year.
+    switch (year) {
+    case 2013:
+        return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
+                {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
+                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 15000, 5, 1700000}, {12, 20000, 0, 2450000}};
+    case 2016:
+        return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
+                {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
+                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 12000, 5, 1700000}, {12, 20000, 0, 2300000}};
+    case 2017:
+        return {{1, 651, 100, 0},      {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
+                {5, 1624, 40, 1200},   {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
+                {9, 6600, 20, 540000}, {10, 10000, 10, 1200000}, {12, 20000, 0, 2200000}};
+    case 2020:
+        return {{1, 551, 100, 0},      {2, 1619, 0, 550000},   {3, 1620, 40, -97600},  {4, 1622, 40, -98000},
+                {5, 1624, 40, -98800}, {6, 1628, 40, -99600},  {7, 1800, 40, -100000}, {8, 3600, 30, 80000},
+                {9, 6600, 20, 440000}, {10, 8500, 10, 1100000}, {12, 20000, 0, 1950000}};
+    default:
+        return {};
+    }
+}
+
+QList<NenchoBuiltinRow> nenchoNenzeiRows(int year) {
+    if (year != 2013 && year != 2016 && year != 2017 && year != 2020)
+        return {};
+    // The income tax bands; from 2016 the last band reaches further.
+    const qint64 last = year == 2013 ? 17170 : 17320;
+    return {{1, 1950, 5, 0}, {2, 3300, 10, 97500}, {3, 6950, 20, 427500}, {4, 9000, 23, 636000}, {5, last, 33, 1536000}};
+}
+
+namespace {
+
+QStringList nenchoStatements(const TableSpec& spec, const QList<NenchoBuiltinRow>& rows) {
+    QStringList cols;
+    for (const ColumnDef& c : spec.columns)
+        cols.append(bracket(c.name));
+    QStringList sql{createTableSql(spec)};
+    for (const NenchoBuiltinRow& r : rows)
+        sql.append(u"INSERT INTO %1 (%2) VALUES (%3, %4, %5, %6)"_s.arg(bracket(spec.name), cols.join(u", "_s))
+                       .arg(r.id).arg(r.bound).arg(r.rate).arg(r.kojo));
+    // The index comes after the rows; every year-end table names it IDX_ID.
+    sql.append(createIndexSql(u"IDX_ID"_s, spec.name));
+    return sql;
+}
+
+}  // namespace
+
+QStringList installNenchoTables(jet::Database& db, int year) {
+    const QList<NenchoBuiltinRow> kojogo = nenchoKojogoRows(year);
+    if (kojogo.isEmpty())
+        return {};
+    const QString p = QString::number(year);
+    const struct {
+        TableSpec spec;
+        QList<NenchoBuiltinRow> rows;
+    } tables[] = {
+        {{tableName(p, Role::NenchoKojogo), nenchoKojogoLayout()}, kojogo},
+        {{tableName(p, Role::NenchoNenzei), nenchoNenzeiLayout()}, nenchoNenzeiRows(year)},
+    };
+    QStringList created;
+    for (const auto& t : tables) {
+        if (objectExists(db, t.spec.name))
+            continue;
+        runAtomically(db, nenchoStatements(t.spec, t.rows));
+        created.append(t.spec.name);
+    }
+    return created;
+}
+
+QStringList CreateNenchoZeihyo2013(jet::Database& db) { return installNenchoTables(db, 2013); }
+QStringList CreateNenchoZeihyo2016(jet::Database& db) { return installNenchoTables(db, 2016); }
+QStringList CreateNenchoZeihyo2017(jet::Database& db) { return installNenchoTables(db, 2017); }
+QStringList CreateNenchoZeihyo2020(jet::Database& db) { return installNenchoTables(db, 2020); }
+
+}  // namespace pelkan::tax
