@@ -1,5 +1,7 @@
 #include "items/ItemTables.h"
 
+#include "platform/db/Expression.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -96,6 +98,21 @@ QString GetKintaiName(int code) { return CodeLabel(kintaiLinkCodes(), code); }
 QString GetKazeiKubunName(int code) { return CodeLabel(kazeiCodes(), code); }
 QString GetKyuyoSyubetuName(int code) { return CodeLabel(syubetuCodes(), code); }
 
+QString CheckItemFormula(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return {};
+    if (text.size() > 50)
+        return u"計算式は５０文字以内で入力して下さい．"_s;
+    static const QStringList names = [] {
+        QStringList l{u"K"_s};
+        for (int n = 1; n <= 30; ++n)
+            l << u"K"_s + QString::number(n);
+        return l;
+    }();
+    const QString reason = jet::checkFormula(text, names);
+    return reason.isEmpty() ? QString() : u"計算式に誤りがあります．\n"_s + reason;
+}
+
 int CompleteItemTable(jet::Database& db, const QString& table, const QString& keyColumn, int target) {
     const QString t = u"["_s + table + u"]"_s, k = u"["_s + keyColumn + u"]"_s;
     jet::Transaction tr(db);
@@ -144,8 +161,11 @@ CellCheck CheckItemCell(ItemPage page, int column, const QString& text) {
     case 3:
         return checkCode(kintai ? KintaiNyuryokuCodes() : ZangyoCodes(), text);
     case 4:
-        if (!kintai) {  // the formula, checked by the formula box's own check
-            c.stored = text.isEmpty() ? QVariant() : QVariant(text);
+        if (!kintai) {
+            c.message = CheckItemFormula(text);
+            c.accepted = c.message.isEmpty();
+            if (c.accepted)
+                c.stored = text.isEmpty() ? QVariant() : QVariant(text);
             return c;
         }
         return checkCode(HyojiCodes(), text);

@@ -41,6 +41,11 @@ inline int HalfSize(int meisaiCount) { return meisaiCount == 30 ? 26 : 20; }
 // One transaction: all missing rows are added or none. Returns the number of rows added.
 int CompleteItemTable(jet::Database& db, const QString& table, const QString& keyColumn, int target);
 
+// The check of a pay or deduction item's formula where it is typed (grid column or formula box):
+// empty text when it is good or empty, otherwise the message that says why. A formula may use
+// the amounts K1..K30 and K, numbers, operators and the engine's functions, nothing else.
+QString CheckItemFormula(const QString& text);
+
 // The pages of the item editor's grids.
 enum class ItemPage { Kyuyo = 0, Koujo = 1, Kintai = 2 };
 
