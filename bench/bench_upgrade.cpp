@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     folder = &dir;
-    makeDeliveredDatabases(dir.path(), 202501);
+    pelkan::makeDeliveredDatabases(dir.path(), 202501);
     {
         Three t = openThree();
         runUpgrade(t);  // from here on the databases are current

@@ -1,12 +1,15 @@
 #include "app/SchemaUpgrade.h"
 
 #include "common/Databases.h"
+#include "common/MsgBox.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/settings/Settings.h"
 #include "tax/TaxTables.h"
 
 #include <QHash>
 #include <QLocale>
+#include <sqlite3.h>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -58,8 +61,9 @@ QList<FieldDef> numbered(const QString& stem, int from, int to) {
     return cols;
 }
 
-// The structure of one database as far as the upgrade has looked at it in this run: each table
-// definition is read once, and again only after the upgrade changed that table.
+// The structure of one database as far as the upgrade has looked at it in this run. Each table's
+// column names are read once (a light query, as every start reads them all), its full definition
+// only where a column's type matters; both again after the upgrade changed that table.
 class Schema {
 public:
     explicit Schema(jet::Database& db) : db_(db) {}
@@ -71,14 +75,15 @@ public:
         return tables_->contains(name);
     }
     // The table must exist: a missing one is the engine's error.
+    bool hasField(const QString& table, const QString& name) { return columns(table).contains(name); }
     const FieldDef* field(const QString& table, const QString& name) {
         auto it = defs_.find(table);
         if (it == defs_.end())
             it = defs_.insert(table, db_.tableDef(table));
         return it->field(name);
     }
-    bool hasField(const QString& table, const QString& name) { return field(table, name) != nullptr; }
     void changed(const QString& table) {
+        names_.remove(table);
         defs_.remove(table);
         tables_.reset();
     }
@@ -89,8 +94,31 @@ public:
     }
 
 private:
+    const QStringList& columns(const QString& table) {
+        auto it = names_.find(table);
+        if (it != names_.end())
+            return *it;
+        QStringList names;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_.handle(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            const QByteArray t = table.toUtf8();
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        if (names.isEmpty()) {
+            // No such table: let the engine say so in its own words.
+            for (const FieldDef& f : db_.tableDef(table).fields)
+                names << f.name;
+        }
+        return *names_.insert(table, names);
+    }
+
     jet::Database& db_;
     std::optional<QStringList> tables_;
+    QHash<QString, QStringList> names_;
     QHash<QString, jet::TableDef> defs_;
 };
 
@@ -148,6 +176,34 @@ void rename(Schema& s, const QString& table, const QString& oldName, const QStri
     inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
 }
 
+const QString kJigyosyo = u"事業所データ"_s;
+const QString kGetuji = u"給与（月次）"_s;
+const QString kSyoyo = u"賞与"_s;
+const QString kNencho = u"年調"_s;
+const QString kMaster = u"給与マスター"_s;
+const QString kBumonHoken = u"部門別集計保険"_s;
+const QString kTingin = u"印刷用賃金台帳"_s;
+const QString kGinko = u"銀行マスター"_s;
+
+// Salary-scale columns that older versions named otherwise.
+struct Rename {
+    QString table, oldName, newName;
+};
+const Rename kRenames[] = {
+    {kMaster, u"俸給級名"_s, u"俸給表名"_s},   {kMaster, u"号級名"_s, u"俸給表_級"_s},
+    {kMaster, u"俸給コード"_s, u"俸給表_号"_s}, {kGetuji, u"号級名"_s, u"俸給表_級"_s},
+    {kGetuji, u"俸給コード"_s, u"俸給表_号"_s}, {kSyoyo, u"号級名"_s, u"俸給表_級"_s},
+    {kSyoyo, u"俸給コード"_s, u"俸給表_号"_s},
+};
+
+bool hasOlderName(Schema& s, const QString& table, const QString& newName) {
+    for (const Rename& r : kRenames) {
+        if (r.table == table && r.newName == newName && s.hasField(table, r.oldName))
+            return true;
+    }
+    return false;
+}
+
 void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>& indexes = {}) {
     if (s.hasTable(def.name))
         return;
@@ -157,15 +213,6 @@ void createTable(Schema& s, const jet::TableDef& def, const QList<jet::IndexDef>
             s.db().createIndex(def.name, ix);
     });
 }
-
-const QString kJigyosyo = u"事業所データ"_s;
-const QString kGetuji = u"給与（月次）"_s;
-const QString kSyoyo = u"賞与"_s;
-const QString kNencho = u"年調"_s;
-const QString kMaster = u"給与マスター"_s;
-const QString kBumonHoken = u"部門別集計保険"_s;
-const QString kTingin = u"印刷用賃金台帳"_s;
-const QString kGinko = u"銀行マスター"_s;
 
 // Bank codes and readings of the master database.
 void upgradeGinko(Schema& kihon) {
@@ -263,6 +310,14 @@ void widenRemarks(Schema& s) {
     }
 }
 
+// The year-end tables of a year with their built-in rows, when the catalog lacks one of them.
+void createNenchoTables(Schema& s, int year) {
+    const QString p = QString::number(year);
+    if (s.hasTable(tax::tableName(p, tax::Role::NenchoKojogo)) && s.hasTable(tax::tableName(p, tax::Role::NenchoNenzei)))
+        return;
+    s.tablesCreated(tax::installNenchoTables(s.db(), year));
+}
+
 void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) {
     addMissing(s, kJigyosyo, {yesNo(u"年次更新"_s)});
     addMissing(s, kNencho, {lng(u"所属ID"_s)});
@@ -280,16 +335,20 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     addMissing(s, kMaster, {lng(u"6月住民税"_s)});
     const QList<FieldDef> hokyu{lng(u"本俸"_s), lng(u"俸給表コード"_s), lng(u"俸給表_級"_s), lng(u"俸給表_号"_s),
                                 lng(u"雇用保険"_s)};
-    addMissing(s, kGetuji, hokyu);
-    addMissing(s, kSyoyo, hokyu);
+    for (const QString& table : {kGetuji, kSyoyo}) {
+        // A column still under its older name gets its new name below, with its values.
+        QList<FieldDef> cols;
+        for (const FieldDef& c : hokyu) {
+            if (!hasOlderName(s, table, c.name))
+                cols.append(c);
+        }
+        addMissing(s, table, cols);
+    }
     addMissing(s, kNencho,
                {lng(u"旧生命保険料"_s), lng(u"新生命保険料"_s), lng(u"新個人年金保険料"_s), lng(u"介護医療保険料"_s)});
 
-    rename(s, kMaster, u"俸給級名"_s, u"俸給表名"_s);
-    for (const QString& table : {kMaster, kGetuji, kSyoyo}) {
-        rename(s, table, u"号級名"_s, u"俸給表_級"_s);
-        rename(s, table, u"俸給コード"_s, u"俸給表_号"_s);
-    }
+    for (const Rename& r : kRenames)
+        rename(s, r.table, r.oldName, r.newName);
     QList<FieldDef> bonusDates;
     for (const QString& n : {u"４"_s, u"５"_s, u"６"_s}) {
         bonusDates.append(lng(u"賞与支給日"_s + n + u"（月）"_s));
@@ -301,7 +360,7 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
                 lng(u"介護保険"_s)});
     addMissing(s, kSyoyo,
                {lng(u"勤務種別"_s), lng(u"給与計算"_s), lng(u"医療保険"_s), lng(u"年金"_s), lng(u"介護保険"_s)});
-    s.tablesCreated(tax::CreateNenchoZeihyo2013(s.db()));
+    createNenchoTables(s, 2013);
     addMissing(s, kNencho,
                {lng(u"年調所得税額"_s), lng(u"居住借入金残高"_s), lng(u"増改築借入金残高"_s), date(u"増改築居住年月日"_s),
                 text(u"増改築居住年月日（和暦）"_s, 20), lng(u"居住区分_1"_s), lng(u"居住区分_2"_s)});
@@ -319,15 +378,15 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     createTable(s, pList);
     addMissing(s, kTingin, numbered(u"支給"_s, 25, 30) + numbered(u"控除"_s, 25, 30));
     addMissing(s, u"給与マスター計算"_s, numbered(u"K"_s, 21, 30));
-    s.tablesCreated(tax::CreateNenchoZeihyo2017(s.db()));
-    s.tablesCreated(tax::CreateNenchoZeihyo2016(s.db()));
+    createNenchoTables(s, 2017);
+    createNenchoTables(s, 2016);
     widenRemarks(s);
     createTable(s, table(u"T_月次パスワード"_s, {lng(u"処理月"_s), text(u"パスワード"_s)}));
     CreateSyoyoKeisanTable(s, readSetting);
     addMissing(s, kNencho,
                {lng(u"年調区分"_s), lng(u"配偶者控除"_s), lng(u"基礎控除額"_s), lng(u"所得金額調整控除額"_s),
                 lng(u"給与所得調整控除後の金額"_s), yesNo(u"所得金額調整控除申告書"_s)});
-    s.tablesCreated(tax::CreateNenchoZeihyo2020(s.db()));
+    createNenchoTables(s, 2020);
 }
 
 }  // namespace
@@ -341,9 +400,12 @@ void upgradeSchema(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& 
     upgradeKyuyo(kyuyoSchema, syokuinSchema, readSetting);
 }
 
-void upgradeSchema(const SettingReader& readSetting) {
+void upgradeSchema() {
     Databases& d = dbs();
-    upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, readSetting);
+    // The older bonus settings live under the program's name, as its messages are titled.
+    upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, [](const QString& section, const QString& key) {
+        return GetSetting(ProductTitle, section, key);
+    });
 }
 
 }  // namespace pelkan::app

@@ -22,7 +22,7 @@ using SettingReader = std::function<QString(const QString& section, const QStrin
 void upgradeSchema(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon,
                    const SettingReader& readSetting);
 
-// The same on the program's shared database handles.
-void upgradeSchema(const SettingReader& readSetting);
+// The same on the program's shared database handles and its own per-user settings.
+void upgradeSchema();
 
 }  // namespace pelkan::app

@@ -30,6 +30,13 @@ QList<Row> readRows(jet::Database& db, const QString& table, Read read) {
     return rows;
 }
 
+// Rows in ascending order of one column; rows of equal value keep their stored order.
+template <typename Row, typename Key>
+QList<Row> sortedBy(QList<Row> rows, Key Row::*key) {
+    std::stable_sort(rows.begin(), rows.end(), [key](const Row& a, const Row& b) { return a.*key < b.*key; });
+    return rows;
+}
+
 }  // namespace
 
 std::optional<KyuyoKojogoRow> findKyuyoKojogo(const QList<KyuyoKojogoRow>& rows, Currency a) {
@@ -161,12 +168,11 @@ QList<RateRow> loadRateRows(jet::Database& db, const QString& table) {
 }
 
 QList<KaisaRow> loadKaisaRows(jet::Database& db, const QString& table) {
-    QList<KaisaRow> rows = readRows<KaisaRow>(db, table, [](jet::Recordset& rs) {
-        return KaisaRow{rs[u"ID"_s].toLongLong(), rs[u"区分"_s].toLongLong(), rs[u"階差"_s].toLongLong(),
-                        rs[u"計算式"_s].toString()};
-    });
-    std::stable_sort(rows.begin(), rows.end(), [](const KaisaRow& a, const KaisaRow& b) { return a.kubun < b.kubun; });
-    return rows;
+    return sortedBy(readRows<KaisaRow>(db, table, [](jet::Recordset& rs) {
+                        return KaisaRow{rs[u"ID"_s].toLongLong(), rs[u"区分"_s].toLongLong(),
+                                        rs[u"階差"_s].toLongLong(), rs[u"計算式"_s].toString()};
+                    }),
+                    &KaisaRow::kubun);
 }
 
 QList<SyoyoKouranRow> loadSyoyoKouran(jet::Database& db, const QString& table) {
@@ -186,32 +192,26 @@ QList<SyoyoOtsuranRow> loadSyoyoOtsuran(jet::Database& db, const QString& table)
 }
 
 QList<NenchoKijunRow> loadNenchoKijun(jet::Database& db, const QString& table) {
-    QList<NenchoKijunRow> rows = readRows<NenchoKijunRow>(db, table, [](jet::Recordset& rs) {
-        return NenchoKijunRow{rs[u"収入金額"_s].toLongLong(), rs[u"階差"_s].toLongLong()};
-    });
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const NenchoKijunRow& a, const NenchoKijunRow& b) { return a.income < b.income; });
-    return rows;
+    return sortedBy(readRows<NenchoKijunRow>(db, table, [](jet::Recordset& rs) {
+                        return NenchoKijunRow{rs[u"収入金額"_s].toLongLong(), rs[u"階差"_s].toLongLong()};
+                    }),
+                    &NenchoKijunRow::income);
 }
 
 QList<NenchoKojogoRow> loadNenchoKojogo(jet::Database& db, const QString& table) {
-    QList<NenchoKojogoRow> rows = readRows<NenchoKojogoRow>(db, table, [](jet::Recordset& rs) {
-        return NenchoKojogoRow{rs[u"ID"_s].toLongLong(), money(rs, u"基準額"_s), rs[u"率"_s].toLongLong(),
-                               money(rs, u"控除額"_s)};
-    });
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const NenchoKojogoRow& a, const NenchoKojogoRow& b) { return a.base < b.base; });
-    return rows;
+    return sortedBy(readRows<NenchoKojogoRow>(db, table, [](jet::Recordset& rs) {
+                        return NenchoKojogoRow{rs[u"ID"_s].toLongLong(), money(rs, u"基準額"_s),
+                                               rs[u"率"_s].toLongLong(), money(rs, u"控除額"_s)};
+                    }),
+                    &NenchoKojogoRow::base);
 }
 
 QList<NenchoNenzeiRow> loadNenchoNenzei(jet::Database& db, const QString& table) {
-    QList<NenchoNenzeiRow> rows = readRows<NenchoNenzeiRow>(db, table, [](jet::Recordset& rs) {
-        return NenchoNenzeiRow{rs[u"ID"_s].toLongLong(), money(rs, u"課税対象額"_s), rs[u"税率"_s].toLongLong(),
-                               money(rs, u"控除額"_s)};
-    });
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const NenchoNenzeiRow& a, const NenchoNenzeiRow& b) { return a.bound < b.bound; });
-    return rows;
+    return sortedBy(readRows<NenchoNenzeiRow>(db, table, [](jet::Recordset& rs) {
+                        return NenchoNenzeiRow{rs[u"ID"_s].toLongLong(), money(rs, u"課税対象額"_s),
+                                               rs[u"税率"_s].toLongLong(), money(rs, u"控除額"_s)};
+                    }),
+                    &NenchoNenzeiRow::bound);
 }
 
 }  // namespace pelkan::tax

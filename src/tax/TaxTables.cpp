@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
+#include "platform/shell/Paths.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 
@@ -143,7 +144,7 @@ QString nenchoPrefix(int year) {
     return {};
 }
 
-QString importFolder(const QString& programFolder) { return JoinPath(programFolder, u".tempZei"_s); }
+QString importFolder(const QString& programFolder) { return shell::joinPath(programFolder, u".tempZei"_s); }
 
 QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); }
 
@@ -155,7 +156,7 @@ InstallResult installWithholdingSet(jet::Database& db, int year, const QString& 
             result.present.append(spec.name);
             continue;
         }
-        if (!ExistFile(JoinPath(folder, spec.name + u".txt"_s))) {
+        if (!ExistFile(shell::joinPath(folder, spec.name + u".txt"_s))) {
             result.missingFile.append(spec.name);
             continue;
         }

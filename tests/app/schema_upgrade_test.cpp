@@ -22,7 +22,7 @@ class Upgrade : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        makeDeliveredDatabases(dir_.path(), 202501);
+        pelkan::makeDeliveredDatabases(dir_.path(), 202501);
         open();
     }
     void open() {
@@ -197,8 +197,9 @@ TEST_F(Upgrade, DeliveredDatabasesReachTheCurrentStructure) {
                                 u"部門別集計保険.社保特別保険料"_s, u"部門別集計保険.介護保険人数"_s,
                                 u"部門別集計保険.介護保険支給額"_s};
     for (const ColumnCase& c : columns) {
-        if (!delivered.contains(c.table + u'.' + c.column))
+        if (!delivered.contains(c.table + u'.' + c.column)) {
             EXPECT_FALSE(db_[c.db].hasField(c.table, c.column)) << c.table.toStdString() << "." << c.column.toStdString();
+        }
     }
     for (const auto& t : kExpectedTables)
         EXPECT_FALSE(pelkan::ExistTable(db_[t.db], QString::fromUtf16(t.table)));
@@ -211,8 +212,9 @@ TEST_F(Upgrade, DeliveredDatabasesReachTheCurrentStructure) {
         const jet::FieldDef* f = def.field(c.column);
         ASSERT_TRUE(f) << where;
         EXPECT_EQ(f->type, c.type) << where;
-        if (c.type == FieldType::Text)
+        if (c.type == FieldType::Text) {
             EXPECT_EQ(f->size, c.size) << where;
+        }
     }
     // Renamed columns keep no old name.
     for (const auto& [table, old] : {std::pair{u"給与マスター"_s, u"俸給級名"_s}, {u"給与マスター"_s, u"号級名"_s},
@@ -346,4 +348,13 @@ TEST_F(Upgrade, FailingGroupStopsTheUpgradeAndLeavesNothingHalfDone) {
     EXPECT_TRUE(kyuyo().hasField(u"年調"_s, u"住居特定_2"_s));
     EXPECT_FALSE(kyuyo().hasField(u"印刷用賃金台帳"_s, u"出勤日数"_s));
     EXPECT_FALSE(pelkan::ExistTable(kyuyo(), u"2013年調所得控除後"_s));
+}
+
+TEST_F(Upgrade, GroupIsDoneWholeOrNotAtAll) {
+    // The default rates cannot be written: the rate columns added in the same group go again.
+    kyuyo().deleteField(u"事業所データ"_s, u"社保個人料率"_s);
+    EXPECT_THROW(run(), jet::JetError);
+    EXPECT_TRUE(kyuyo().hasField(u"事業所データ"_s, u"年次更新"_s));
+    EXPECT_FALSE(kyuyo().hasField(u"事業所データ"_s, u"介護保険料率"_s));
+    EXPECT_FALSE(kyuyo().hasField(u"事業所データ"_s, u"児童拠出金"_s));
 }
