@@ -35,6 +35,14 @@ const CodeList& KintaiSyubetuCodes() {
     return l;
 }
 
+std::optional<double> readNumber(const QString& text) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 namespace {
 const CodeList& keisanCodes() {
     static const CodeList l{{u"入力"_s, 0}, {u"自動計算"_s, 90}, {u"集１"_s, 91}, {u"集２"_s, 92}, {u"不集"_s, 93}};
@@ -55,14 +63,6 @@ const CodeList& syubetuCodes() {
     return l;
 }
 
-// The number a cell's text reads as; none for text that is no number, and for empty text.
-std::optional<double> readNumber(const QString& text) {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
 
 // A code column checked against its list: text that is no number stores 0, which must be a code too.
 CellCheck checkCode(const CodeList& list, const QString& text) {
