@@ -1,5 +1,8 @@
 #include "items/FrmKyuyoKintai.h"
 
+#include "items/CheckedCellDelegate.h"
+#include "items/FrmKyuyoMeisai.h"
+
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
@@ -31,46 +34,6 @@
 using namespace Qt::StringLiterals;
 
 namespace pelkan {
-
-// Checks a typed cell before the grid stores it; a refused cell opens again with the typed text.
-class ItemCellDelegate : public QStyledItemDelegate {
-public:
-    ItemCellDelegate(FrmKyuyoKintai* form, int grid) : QStyledItemDelegate(form), form_(form), grid_(grid) {}
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (pending_ && pendingIndex_ == index) {
-            if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-                e->setText(*pending_);
-                pending_.reset();
-                return;
-            }
-        }
-        QStyledItemDelegate::setEditorData(editor, index);
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        auto* e = qobject_cast<QLineEdit*>(editor);
-        if (!e) return;
-        const QString text = e->text();
-        if (text == index.data(Qt::EditRole).toString()) return;  // nothing typed: nothing written
-        bool keep = false;
-        form_->cellEdited(grid_, index.row(), index.column(), text, &keep);
-        if (!keep) return;
-        pending_ = text;
-        pendingIndex_ = index;
-        QPointer<QTableView> view = form_->DBGrid1[grid_];
-        QTimer::singleShot(0, view, [view, index] {
-            if (!view) return;
-            view->setCurrentIndex(index);
-            view->edit(index);
-        });
-    }
-
-private:
-    FrmKyuyoKintai* form_;
-    int grid_;
-    mutable std::optional<QString> pending_;
-    mutable QPersistentModelIndex pendingIndex_;
-};
 
 namespace {
 
@@ -116,13 +79,12 @@ FrmKyuyoKintai::FrmKyuyoKintai(QWidget* parent) : QWidget(parent) {
         lay->addWidget(new QLabel(QString::fromUtf8(titles[g])));
         auto* grid = new QTableView;
         grid->setObjectName(u"DBGrid1_%1"_s.arg(g));
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        grid->setTabKeyNavigation(false);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-        grid->setItemDelegate(new ItemCellDelegate(this, g));
+        SetupItemGrid(grid);
+        grid->setItemDelegate(new CheckedCellDelegate(grid, [this, g](const QModelIndex& i, const QString& text) {
+            bool keep = false;
+            cellEdited(g, i.row(), i.column(), text, &keep);
+            return keep;
+        }));
         grid->installEventFilter(this);
         DBGrid1[g] = grid;
         lay->addWidget(grid);
@@ -467,6 +429,8 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
 
 void registerItemsForms() {
     FormRegistry::add(u"FrmKyuyoKintai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoKintai(p); });
+    FormRegistry::add(u"FrmKyuyoMeisai_24_ITEM"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai_24_ITEM(p); });
+    FormRegistry::add(u"FrmKyuyoMeisai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai(p); });
 }
 
 }  // namespace pelkan

@@ -65,7 +65,6 @@ private:
 
     KyuyoKintaiModel* model_;
     bool showHub_ = false;
-    friend class ItemCellDelegate;
 };
 
 // Adds the screen to the form registry.
