@@ -1,6 +1,7 @@
 #include "items/FrmKyuyoKintai.h"
 
 #include "items/CheckedCellDelegate.h"
+#include "items/FormSyoKeisan.h"
 #include "items/FrmKyuyoMeisai.h"
 
 #include "common/FormHelpers.h"
@@ -431,6 +432,7 @@ void registerItemsForms() {
     FormRegistry::add(u"FrmKyuyoKintai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoKintai(p); });
     FormRegistry::add(u"FrmKyuyoMeisai_24_ITEM"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai_24_ITEM(p); });
     FormRegistry::add(u"FrmKyuyoMeisai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai(p); });
+    FormRegistry::add(u"FormSyoKeisan"_s, [](QWidget* p) -> QWidget* { return new FormSyoKeisan(p); });
 }
 
 }  // namespace pelkan
