@@ -167,10 +167,9 @@ FormSyoKeisan::FormSyoKeisan(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* FormSyoKeisan::layoutEditor() const {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != this && w->objectName().toLower().contains(u"frmkyuyomeisai"_s)) return w;
+    // An open window only: a closed editor may still wait for its deletion.
     for (QWidget* w : QApplication::allWidgets())
-        if (w != this && w->objectName().toLower().contains(u"frmkyuyomeisai"_s)) return w;
+        if (w != this && w->isVisible() && w->objectName().toLower().contains(u"frmkyuyomeisai"_s)) return w;
     return nullptr;
 }
 

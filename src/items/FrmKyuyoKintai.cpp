@@ -3,6 +3,7 @@
 #include "items/CheckedCellDelegate.h"
 #include "items/FormSyoKeisan.h"
 #include "items/FrmKyuyoMeisai.h"
+#include "items/ItemPrints.h"
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
@@ -149,6 +150,10 @@ FrmKyuyoKintai::FrmKyuyoKintai(QWidget* parent) : QWidget(parent) {
 
     // Opening: each step on its own, a failing one is skipped.
     CenterForm(this);
+    MaximizeReportWindow(Report1);
+    connect(this, &FrmKyuyoKintai::printRequested, this, [this](int list) {
+        RunItemPrint(list == 0 ? ItemPrint::KyuyoToroku : ItemPrint::Kintai, Report1);
+    });
     Frame1->setTitle(QString());
     Text1->setPlainText(model_->helpText());
     model_->open();

@@ -3,6 +3,9 @@
 // boxes, and the unit-price rules page. A thin view over KyuyoKintaiModel.
 #include "items/KyuyoKintaiModel.h"
 
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
+
 #include <QWidget>
 #include <array>
 
@@ -42,6 +45,7 @@ public:
     QPushButton* CmdPrintKyuyo;
     QPushButton* CmdPrintKintai;
     QPushButton* CmdEnd;
+    report::ReportControl Report1;
 
 Q_SIGNALS:
     // A print button: the list to print (0 the pay and deduction items, 1 the attendance items).

@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "items/CheckedCellDelegate.h"
+#include "items/ItemPrints.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -134,6 +135,13 @@ FrmKyuyoMeisaiBase::FrmKyuyoMeisaiBase(const QString& formName, MeisaiProfile pr
 
     // Opening: every step on its own; a failing one is passed over.
     Frame1->setTitle(QString());
+    MaximizeReportWindow(Report1);
+    connect(this, &FrmKyuyoMeisaiBase::printRequested, this, [this](int layout) {
+        RunItemPrint(layout == 1                               ? ItemPrint::SyoyoMeisai
+                     : model_->profile().directSalaryPrint ? ItemPrint::KyuyoMeisai20
+                                                           : ItemPrint::KyuyoMeisai,
+                     Report1);
+    });
     Text1->setPlainText(model_->profile().helpText);
     model_->open();
     Text1->setPlainText(model_->profile().helpText);  // a move to 24 items changes the ranges

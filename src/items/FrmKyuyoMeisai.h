@@ -3,6 +3,9 @@
 // MeisaiLayoutModel, differing in their profile (ranges, help text, the move to 24 items).
 #include "items/MeisaiLayoutModel.h"
 
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
+
 #include <QWidget>
 #include <array>
 
@@ -40,6 +43,7 @@ public:
     QPushButton* CmdKyuyo;
     QPushButton* CmdSyoyo;
     QPushButton* CmdEnd;
+    report::ReportControl Report1;
 
 Q_SIGNALS:
     // A print button: 0 the salary layout, 1 the bonus layout (pending edits already written).

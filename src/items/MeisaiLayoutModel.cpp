@@ -79,6 +79,7 @@ MeisaiProfile MeisaiProfile20() {
     p.moveTo24 = false;
     p.hideKintaiOnBonus = false;
     p.frameCaption = false;
+    p.directSalaryPrint = true;
     const QStringList lines{u"給与・賞与の項目番号の"_s, u"1～20までは支給項目、"_s, u"21～40までは控除項目"_s,
                             u"です。"_s,               u"☆項目番号は変更できま"_s, u"　せん。"_s,
                             u"☆明細項目は漢字６文字"_s, u"　以内で入力して下さい"_s, u"☆他は数値で入力して下"_s,

@@ -16,6 +16,7 @@ struct MeisaiProfile {
     bool moveTo24 = false;        // opening may move a 20-item salary layout to 24
     bool hideKintaiOnBonus = true;
     bool frameCaption = true;     // the code panel shows the current line's print name
+    bool directSalaryPrint = false;  // the salary list reads the layout itself, not P_LIST
     QString helpText;
 };
 // The 24/30-item editor's profile for the item count and its help text.
