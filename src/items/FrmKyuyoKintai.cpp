@@ -1,8 +1,6 @@
 #include "items/FrmKyuyoKintai.h"
 
 #include "items/CheckedCellDelegate.h"
-#include "items/FormSyoKeisan.h"
-#include "items/FrmKyuyoMeisai.h"
 #include "items/ItemPrints.h"
 
 #include "common/FormHelpers.h"
@@ -433,11 +431,5 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void registerItemsForms() {
-    FormRegistry::add(u"FrmKyuyoKintai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoKintai(p); });
-    FormRegistry::add(u"FrmKyuyoMeisai_24_ITEM"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai_24_ITEM(p); });
-    FormRegistry::add(u"FrmKyuyoMeisai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai(p); });
-    FormRegistry::add(u"FormSyoKeisan"_s, [](QWidget* p) -> QWidget* { return new FormSyoKeisan(p); });
-}
 
 }  // namespace pelkan

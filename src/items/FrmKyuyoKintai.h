@@ -71,7 +71,4 @@ private:
     bool showHub_ = false;
 };
 
-// Adds the screen to the form registry.
-void registerItemsForms();
-
 }  // namespace pelkan

@@ -59,6 +59,16 @@ bool ItemRangeModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     return n >= lo_ && n <= hi_;
 }
 
+bool ItemRangeModel::writeIfChanged(int row, int column, const QVariant& value) {
+    const QModelIndex idx = index(row, column);
+    if (!idx.isValid()) return false;
+    const QString now = data(idx, Qt::EditRole).toString();
+    const QString next = jet::isNull(value) ? QString() : jet::fn::format(value, QString()).toString();
+    const std::optional<double> a = readNumber(now), b = readNumber(next);
+    if (now == next || (a && b && *a == *b)) return true;
+    return setData(idx, jet::isNull(value) ? QVariant(QString()) : value);
+}
+
 QString FormatTankaValue(double v) {
     return QLocale::c().toString(v, 'f', 2);
 }
@@ -115,25 +125,12 @@ QString KyuyoKintaiModel::cellText(ItemPage page, int row, int column) const {
 
 CellCheck KyuyoKintaiModel::setCell(ItemPage page, int row, int column, const QString& text) {
     CellCheck c = CheckItemCell(page, column, text);
-    ItemRangeModel* g = grid(page);
-    if (!c.accepted || !g) return c;
-    const QVariant stored = jet::isNull(c.stored) ? QVariant(QString()) : c.stored;
-    // An unchanged cell is not written again.
-    if (g->data(g->index(row, column), Qt::EditRole).toString() == (jet::isNull(c.stored) ? QString() : jet::fn::format(c.stored, QString()).toString()))
-        return c;
-    if (!g->setData(g->index(row, column), stored)) {
-        c.accepted = false;  // the engine refused it; the table model has said why
-    }
+    if (c.accepted && grid(page) && !grid(page)->writeIfChanged(row, column, c.stored)) c.accepted = false;
     return c;
 }
 
 bool KyuyoKintaiModel::setCode(ItemPage page, int row, int column, int code) {
-    ItemRangeModel* g = grid(page);
-    if (!g || row < 0 || row >= g->rowCount()) return false;
-    const QModelIndex idx = g->index(row, column);
-    const QString now = g->data(idx, Qt::EditRole).toString();
-    if (!now.isEmpty() && readNumber(now) == double(code)) return true;
-    return g->setData(idx, code);
+    return grid(page) && grid(page)->writeIfChanged(row, column, code);
 }
 
 void KyuyoKintaiModel::showTankaJoken() {

@@ -19,6 +19,9 @@ public:
     ItemRangeModel(int lo, int hi, QObject* parent = nullptr) : QSortFilterProxyModel(parent), lo_(lo), hi_(hi) {}
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     RecordsetTableModel* table() const { return static_cast<RecordsetTableModel*>(sourceModel()); }
+    // Stores the value (Null as an invalid QVariant) unless the cell already holds it, so that
+    // an unchanged cell is never written again. False: the table refused it (and said why).
+    bool writeIfChanged(int row, int column, const QVariant& value);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

@@ -239,22 +239,12 @@ QString MeisaiLayoutModel::cellText(int tab, int row, int column) const {
 CellCheck MeisaiLayoutModel::setCell(int tab, int row, int column, const QString& text) {
     if (tab != listsTab_) fillLists(tab);
     CellCheck c = CheckMeisaiCell(lists_, tab, column, text);
-    ItemRangeModel* g = grid(tab);
-    if (!c.accepted || !g) return c;
-    const QString now = g->data(g->index(row, column), Qt::EditRole).toString();
-    const QString next = jet::isNull(c.stored) ? QString() : jet::fn::format(c.stored, QString()).toString();
-    if (now == next) return c;
-    if (!g->setData(g->index(row, column), jet::isNull(c.stored) ? QVariant(QString()) : c.stored)) c.accepted = false;
+    if (c.accepted && grid(tab) && !grid(tab)->writeIfChanged(row, column, c.stored)) c.accepted = false;
     return c;
 }
 
 bool MeisaiLayoutModel::setCode(int tab, int row, int column, int code) {
-    ItemRangeModel* g = grid(tab);
-    if (!g || column < 0 || row < 0 || row >= g->rowCount()) return false;
-    const QModelIndex idx = g->index(row, column);
-    const QString now = g->data(idx, Qt::EditRole).toString();
-    if (!now.isEmpty() && readNumber(now) == double(code)) return true;
-    return g->setData(idx, code);
+    return grid(tab) && grid(tab)->writeIfChanged(row, column, code);
 }
 
 void MeisaiLayoutModel::markMoved() {

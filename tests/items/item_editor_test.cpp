@@ -3,7 +3,7 @@
 // a cursor move that writes nothing.
 #include "common/FormRegistry.h"
 #include "items/FrmKyuyoKintai.h"
-#include "items_fixture.h"
+#include "forms_fixture.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -21,20 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ItemEditor : public ItemsDb {
+class ItemEditor : public ItemsForms {
 protected:
-    void SetUp() override {
-        ItemsDb::SetUp();
-        registerItemsForms();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r.text;
-            return ui::buttonAnswers(r.buttons).first();
-        });
-    }
-    void TearDown() override {
-        ui::setMsgBoxHook({});
-        ItemsDb::TearDown();
-    }
     FrmKyuyoKintai* open() {
         auto* w = qobject_cast<FrmKyuyoKintai*>(FormRegistry::create(u"FrmKyuyoKintai"_s));
         if (w) {
@@ -64,7 +52,6 @@ protected:
                                     {number});
     }
 
-    QStringList boxes;
 };
 
 }  // namespace

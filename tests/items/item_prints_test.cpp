@@ -4,7 +4,7 @@
 #include "items/FrmKyuyoKintai.h"
 #include "items/FrmKyuyoMeisai.h"
 #include "items/ItemPrints.h"
-#include "items_fixture.h"
+#include "forms_fixture.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -18,10 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ItemPrints : public ItemsDb {
+class ItemPrints : public ItemsForms {
 protected:
     void SetUp() override {
-        ItemsDb::SetUp();
+        ItemsForms::SetUp();
         jet::Database& db = dbs().DbKyuyo;
         db.execute(u"UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '残業', [入力区分] = 3, [表示区分] = 1, [勤怠種別] = 11 "
                    "WHERE [勤怠項目番号] = 3"_s);
@@ -30,17 +30,7 @@ protected:
                    "[計算式] = 'K1 * 2' WHERE [給与登録項目番号] = 4"_s);
         sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
         sharedSettings().KyuyoDbFolder = dir.path() + u"/"_s;
-        registerItemsForms();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r.text;
-            return ui::buttonAnswers(r.buttons).first();
-        });
     }
-    void TearDown() override {
-        ui::setMsgBoxHook({});
-        ItemsDb::TearDown();
-    }
-    QStringList boxes;
 };
 
 Rows pList() {

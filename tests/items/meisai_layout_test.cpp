@@ -3,7 +3,7 @@
 #include "common/FormRegistry.h"
 #include "items/FrmKyuyoKintai.h"
 #include "items/FrmKyuyoMeisai.h"
-#include "items_fixture.h"
+#include "forms_fixture.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -20,25 +20,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MeisaiLayout : public ItemsDb {
+class MeisaiLayout : public ItemsForms {
 protected:
     void SetUp() override {
-        ItemsDb::SetUp();
+        ItemsForms::SetUp();
         jet::Database& db = dbs().DbKyuyo;
         db.execute(u"UPDATE [給与登録テーブル] SET [入力区分] = 0 WHERE [給与登録項目番号] = 5"_s);
         db.execute(u"UPDATE [給与登録テーブル] SET [給与登録項目名] = '  ' WHERE [給与登録項目番号] = 6"_s);
         db.execute(u"UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '残業', [入力区分] = 0 WHERE [勤怠項目番号] = 3"_s);
-        registerItemsForms();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r.text;
-            return ui::buttonAnswers(r.buttons).first();
-        });
     }
-    void TearDown() override {
-        ui::setMsgBoxHook({});
-        ItemsDb::TearDown();
-    }
-    QStringList boxes;
 };
 
 }  // namespace

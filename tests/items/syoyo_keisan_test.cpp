@@ -5,7 +5,7 @@
 #include "items/FormSyoKeisan.h"
 #include "items/FrmKyuyoKintai.h"
 #include "items/FrmKyuyoMeisai.h"
-#include "items_fixture.h"
+#include "forms_fixture.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -22,10 +22,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SyoyoKeisan : public ItemsDb {
+class SyoyoKeisan : public ItemsForms {
 protected:
     void SetUp() override {
-        ItemsDb::SetUp();
+        ItemsForms::SetUp();
         jet::Database& db = dbs().DbKyuyo;
         if (!ExistDaoTable(u"T_賞与計算"_s)) {
             jet::TableDef t;
@@ -38,20 +38,10 @@ protected:
         for (auto [k, n] : {std::pair{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 1}, {3, 1}, {3, 2}})  // (2, 2) missing
             db.execute(u"INSERT INTO [T_賞与計算] VALUES (?, ?, ?)"_s, {k, n, k == 1 && n == 3 ? 7 : -1});
         db.execute(u"UPDATE [賞与明細テーブル] SET [計算区分] = 90 WHERE [明細項目] IN (4, 6)"_s);
-        registerItemsForms();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r.text;
-            return ui::buttonAnswers(r.buttons).first();
-        });
-    }
-    void TearDown() override {
-        ui::setMsgBoxHook({});
-        ItemsDb::TearDown();
     }
     static double stored(int kind, int number) {
         return dbs().DbKyuyo.scalar(u"SELECT [内容] FROM [T_賞与計算] WHERE [種類] = ? AND [番号] = ?"_s, {kind, number}).toDouble();
     }
-    QStringList boxes;
 };
 
 }  // namespace
