@@ -181,3 +181,23 @@ TEST_F(ItemEditor, ThirtyItemsShowTwentySixASide) {
     EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT Max([給与登録項目番号]) FROM [給与登録テーブル]"_s).toInt(), 52);
     w->close();
 }
+
+TEST_F(ItemEditor, RuleBoxesStepWithEnterAndReformat) {
+    QPointer<FrmKyuyoKintai> w = open();
+    ASSERT_TRUE(w);
+    w->showPage(3);
+    EXPECT_TRUE(w->Frame1->isHidden());
+    w->Suti[1][3]->setFocus();
+    QTest::keyClick(w->Suti[1][3], Qt::Key_Return);
+    EXPECT_TRUE(w->CmbHasu[1]->hasFocus());
+    QTest::keyClick(w->CmbHasu[1], Qt::Key_Return);
+    EXPECT_TRUE(w->Suti[4][0]->hasFocus());  // rule 5 follows rule 2 on the page
+    QTest::keyClicks(w->Suti[4][0], u"8-x"_s);
+    QTest::keyClick(w->Suti[4][0], Qt::Key_Return);
+    EXPECT_TRUE(w->Suti[4][1]->hasFocus());
+    QApplication::processEvents();
+    EXPECT_EQ(w->Suti[4][0]->text(), u"0.01"_s);  // 0.008 typed after the caret, minus and letter dropped
+    w->showPage(0);
+    EXPECT_FALSE(w->Frame1->isHidden());
+    w->close();
+}

@@ -131,6 +131,11 @@ TEST_F(MeisaiLayout, LineChangedInBothEditors) {
         QApplication::processEvents();
         EXPECT_EQ(w->CmbKeisan->currentText(), u"集１"_s);
 
+        // Entering the empty display name of line 5 fills it from the print name.
+        grid->setCurrentIndex(grid->model()->index(4, 2));
+        EXPECT_EQ(w->model().cellText(0, 4, 2), u"明細5"_s);
+        grid->setCurrentIndex(grid->model()->index(1, 1));
+
         // A code chosen in a list goes into the current line.
         const int i = w->CmbKazei->findData(4);
         w->CmbKazei->setCurrentIndex(i);
