@@ -1,0 +1,203 @@
+#include "items/KyuyoKintaiModel.h"
+
+#include "platform/db/Convert.h"
+#include "platform/db/JetFunctions.h"
+
+#include <QLocale>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan {
+
+namespace {
+
+const QString kKyuyo = u"給与登録テーブル"_s;
+const QString kKintai = u"勤怠登録テーブル"_s;
+const QString kTanka = u"単価算出条件"_s;
+
+QList<RecordsetColumn> kyuyoColumns() {
+    return {{u"給与登録項目番号"_s, {}, u"項目番号"_s},
+            {u"給与登録項目名"_s, {}, u"登録項目名"_s},
+            {u"入力区分"_s, {}, u"入力区分"_s},
+            {u"残業計算区分"_s, {}, u"残業計算"_s},
+            {u"計算式"_s, {}, u"式"_s}};
+}
+QList<RecordsetColumn> kintaiColumns() {
+    return {{u"勤怠項目番号"_s, {}, u"項目番号"_s}, {u"勤怠項目名"_s, {}, u"印刷勤怠項目"_s},
+            {u"表示勤怠項目名"_s, {}, u"表示項目"_s}, {u"入力区分"_s, {}, u"入力区分"_s},
+            {u"表示区分"_s, {}, u"表示区分"_s},       {u"勤怠種別"_s, {}, u"勤怠種別"_s}};
+}
+
+// The rule's place on the page, for messages.
+QString ruleName(int id) {
+    static const char* names[] = {"日額単価 1：俸給(8H)", "日額単価 2：賃金", "残業単価 1：俸給(8H)",
+                                  "残業単価 2:賃金",      "日額単価 3：俸給(10H)", "残業単価 3：俸給(10H)"};
+    return QString::fromUtf8(names[id - 1]);
+}
+
+// A box's value; empty text is 0, as a missing value reads.
+std::optional<double> boxValue(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    t.remove(u',');
+    return readNumber(t);
+}
+
+}  // namespace
+
+Qt::ItemFlags ItemRangeModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    if (index.column() == 0) f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+bool ItemRangeModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    const QVariant k = table()->key(sourceRow);
+    if (jet::isNull(k)) return false;  // the line for new rows
+    const qint64 n = k.toLongLong();
+    return n >= lo_ && n <= hi_;
+}
+
+bool ItemRangeModel::writeIfChanged(int row, int column, const QVariant& value) {
+    const QModelIndex idx = index(row, column);
+    if (!idx.isValid()) return false;
+    const QString now = data(idx, Qt::EditRole).toString();
+    const QString next = jet::isNull(value) ? QString() : jet::fn::format(value, QString()).toString();
+    const std::optional<double> a = readNumber(now), b = readNumber(next);
+    if (now == next || (a && b && *a == *b)) return true;
+    return setData(idx, jet::isNull(value) ? QVariant(QString()) : value);
+}
+
+QString FormatTankaValue(double v) {
+    return QLocale::c().toString(v, 'f', 2);
+}
+
+KyuyoKintaiModel::KyuyoKintaiModel(jet::Database& db, int meisaiCount, QObject* parent)
+    : QObject(parent), db_(db), meisaiCount_(meisaiCount), half_(HalfSize(meisaiCount)) {}
+
+QString KyuyoKintaiModel::helpText() const {
+    const int p = half_;
+    const QStringList lines{u"給与の項目番号"_s,
+                            u"[1～%1]は支給項目､"_s.arg(p),
+                            u"[%1～%2]は控除項目です｡"_s.arg(p + 1).arg(2 * p),
+                            p == 20 ? u"☆項目番号は変更できません。"_s : u"☆項目番号は変更できません｡"_s,
+                            u"☆明細項目は漢字6文字以内"_s,
+                            u"　で入力して下さい。"_s,
+                            u"☆他は数値で入力して下さい｡"_s,
+                            u"右側のコンボボックスを選択"_s,
+                            u"すると登録します。"_s};
+    return lines.join(u"\r\n"_s);
+}
+
+void KyuyoKintaiModel::open() {
+    errors_.clear();
+    const auto complete = [&](const QString& table, const QString& key, int target) {
+        try {
+            CompleteItemTable(db_, table, key, target);
+        } catch (const jet::JetError& e) {
+            errors_ << table + u"："_s + e.text();
+        }
+    };
+    complete(kKyuyo, u"給与登録項目番号"_s, 2 * half_);
+    complete(kKintai, u"勤怠項目番号"_s, 20);
+    const struct {
+        const QString& table;
+        QString key;
+        QList<RecordsetColumn> columns;
+        int lo, hi;
+    } sources[3] = {{kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), 1, half_},
+                    {kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), half_ + 1, 2 * half_},
+                    {kKintai, u"勤怠項目番号"_s, kintaiColumns(), 1, 20}};
+    for (int i = 0; i < 3; ++i) {
+        tables_[i] = std::make_unique<RecordsetTableModel>(db_, sources[i].table, sources[i].columns, sources[i].key);
+        connect(tables_[i].get(), &RecordsetTableModel::refused, this, &KyuyoKintaiModel::refused);
+        if (!tables_[i]->refresh()) errors_ << tables_[i]->error();
+        grids_[i] = std::make_unique<ItemRangeModel>(sources[i].lo, sources[i].hi);
+        grids_[i]->setSourceModel(tables_[i].get());
+    }
+}
+
+QString KyuyoKintaiModel::cellText(ItemPage page, int row, int column) const {
+    const ItemRangeModel* g = grid(page);
+    return g ? g->data(g->index(row, column), Qt::EditRole).toString() : QString();
+}
+
+CellCheck KyuyoKintaiModel::setCell(ItemPage page, int row, int column, const QString& text) {
+    CellCheck c = CheckItemCell(page, column, text);
+    if (c.accepted && grid(page) && !grid(page)->writeIfChanged(row, column, c.stored)) c.accepted = false;
+    return c;
+}
+
+bool KyuyoKintaiModel::setCode(ItemPage page, int row, int column, int code) {
+    return grid(page) && grid(page)->writeIfChanged(row, column, code);
+}
+
+void KyuyoKintaiModel::showTankaJoken() {
+    for (TankaRule& r : rules_) r = TankaRule();
+    try {
+        for (int id = 1; id <= kTankaRuleCount; ++id) {
+            const QString sql = u"SELECT * FROM [単価算出条件] WHERE [ID] = ?"_s;
+            jet::Recordset rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
+            if (rs.eof()) {
+                rs.addNew();
+                rs.setValue(u"ID"_s, id);
+                rs.update();
+                rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
+            }
+            TankaRule& r = rules_[id - 1];
+            for (int b = 0; b < 4; ++b) {
+                const QVariant v = rs.value(u"数値%1"_s.arg(b + 1));
+                const std::optional<double> d = jet::isNull(v) ? std::nullopt : readNumber(v.toString());
+                r.suti[b] = FormatTankaValue(d.value_or(0.0));
+            }
+            const QVariant h = rs.value(u"端数"_s);
+            const std::optional<double> hd = jet::isNull(h) ? std::nullopt : readNumber(h.toString());
+            // A rounding outside the list shows none chosen.
+            r.hasu = hd && *hd >= 0 && *hd <= 3 && *hd == std::floor(*hd) ? int(*hd) : -1;
+        }
+    } catch (const jet::JetError& e) {
+        errors_ << kTanka + u"："_s + e.text();
+    }
+}
+
+QString KyuyoKintaiModel::checkTankaJoken() const {
+    for (int id = 1; id <= kTankaRuleCount; ++id)
+        for (int b = 0; b < 4; ++b)
+            if (!boxValue(rules_[id - 1].suti[b]))
+                return u"単価算出条件の「%1」に数値でない値「%2」があります．\n数値で入力して下さい．"_s.arg(
+                    ruleName(id), rules_[id - 1].suti[b]);
+    return {};
+}
+
+bool KyuyoKintaiModel::saveTankaJoken(QString* why) {
+    const QString bad = checkTankaJoken();
+    if (!bad.isEmpty()) {
+        if (why) *why = bad;
+        return false;
+    }
+    try {
+        jet::Transaction tr(db_);
+        for (int id = 1; id <= kTankaRuleCount; ++id) {
+            const TankaRule& r = rules_[id - 1];
+            jet::Recordset rs = db_.openRecordset(u"SELECT * FROM [単価算出条件] WHERE [ID] = ?"_s,
+                                                  jet::RecordsetType::Dynaset, {id});
+            if (rs.eof()) {
+                rs.addNew();
+                rs.setValue(u"ID"_s, id);
+            } else {
+                rs.edit();
+            }
+            for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), *boxValue(r.suti[b]));
+            rs.setValue(u"端数"_s, r.hasu);
+            rs.update();
+        }
+        tr.commit();
+    } catch (const jet::JetError& e) {
+        if (why) *why = u"単価算出条件を保存できませんでした．\n"_s + e.text();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pelkan

@@ -1,0 +1,89 @@
+#pragma once
+// What the pay and attendance item editor edits, without widgets: the three item grids over
+// the item tables (a range of item numbers each) and the six unit-price rules.
+#include "items/ItemTables.h"
+#include "platform/db/Database.h"
+#include "tax/ZeihyoRecordsetModel.h"
+
+#include <QSortFilterProxyModel>
+#include <array>
+#include <memory>
+
+namespace pelkan {
+
+// One grid's rows: the rows of a table whose number lies in [lo, hi], no line for new rows,
+// the number column never editable.
+class ItemRangeModel : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    ItemRangeModel(int lo, int hi, QObject* parent = nullptr) : QSortFilterProxyModel(parent), lo_(lo), hi_(hi) {}
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    RecordsetTableModel* table() const { return static_cast<RecordsetTableModel*>(sourceModel()); }
+    // Stores the value (Null as an invalid QVariant) unless the cell already holds it, so that
+    // an unchanged cell is never written again. False: the table refused it (and said why).
+    bool writeIfChanged(int row, int column, const QVariant& value);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    int lo_, hi_;
+};
+
+// A unit-price rule as the page shows it: the four boxes' texts and the chosen rounding (-1: none).
+struct TankaRule {
+    std::array<QString, 4> suti;
+    int hasu = -1;
+};
+
+// The rules in the order of their IDs 1..6.
+inline constexpr int kTankaRuleCount = 6;
+
+// "###0.#0" for rules 1-4, "##0.#0" for 5 and 6: the same digits, at least two decimals.
+QString FormatTankaValue(double v);
+
+class KyuyoKintaiModel : public QObject {
+    Q_OBJECT
+public:
+    KyuyoKintaiModel(jet::Database& db, int meisaiCount, QObject* parent = nullptr);
+
+    int half() const { return half_; }
+    int meisaiCount() const { return meisaiCount_; }
+    // The help text of the screen for the item count.
+    QString helpText() const;
+
+    // Completes the item tables and reads the grids; a part that fails is skipped and its
+    // reason kept in errors().
+    void open();
+    const QStringList& errors() const { return errors_; }
+    ItemRangeModel* grid(ItemPage page) const { return grids_[int(page)].get(); }
+
+    // A cell typed into a grid: checked, then stored when accepted. The row is a grid row.
+    CellCheck setCell(ItemPage page, int row, int column, const QString& text);
+    // A code chosen in a pick list, written into its column of the row (a change only).
+    bool setCode(ItemPage page, int row, int column, int code);
+    QString cellText(ItemPage page, int row, int column) const;
+
+    // The unit-price rules: read (missing rows added) and written in one transaction.
+    void showTankaJoken();
+    TankaRule& rule(int id) { return rules_[id - 1]; }
+    const TankaRule& rule(int id) const { return rules_[id - 1]; }
+    // Empty text when every box reads as a number (empty boxes store 0); otherwise the message
+    // naming the first box that does not, and nothing is written.
+    QString checkTankaJoken() const;
+    // Writes all six rows or none; false with the reason in why.
+    bool saveTankaJoken(QString* why);
+
+Q_SIGNALS:
+    void refused(const QString& message);
+
+private:
+    jet::Database& db_;
+    int meisaiCount_, half_;
+    std::array<std::unique_ptr<RecordsetTableModel>, 3> tables_;
+    std::array<std::unique_ptr<ItemRangeModel>, 3> grids_;
+    std::array<TankaRule, kTankaRuleCount> rules_;
+    QStringList errors_;
+};
+
+}  // namespace pelkan
