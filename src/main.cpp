@@ -3,6 +3,10 @@
 #include "app/CloseRun.h"
 #include "app/Startup.h"
 #include "app/frmMenu.h"
+#include "common/SharedSettings.h"
+#include "items/ItemsForms.h"
+#include "masters/MastersForms.h"
+#include "tax/FrmZeihyo.h"
 
 #include <QApplication>
 
@@ -13,6 +17,9 @@ int main(int argc, char** argv) {
     pelkan::app::RegisterAppForms();
     pelkan::app::registerFrmMenu();
     pelkan::app::installMenuServices();
+    pelkan::masters::registerMastersForms();
+    pelkan::registerItemsForms();
+    pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
         return app.exec();
