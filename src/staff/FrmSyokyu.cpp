@@ -86,7 +86,7 @@ void FrmSyokyu::print() {
     Report1.Formulas(30) = QuotedFormula(u"Jigyosyo"_s, JigyosyoName());
     Report1.Formulas(31) = u"Tuki='%1'"_s.arg(m);
     Report1.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + u"月 昇 給 者 一 覧 表'"_s;
-    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"Pelkan.mdb"_s;
+    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
     Report1.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
     Report1.ReportFileName = sharedSettings().AppFolder + u"Syokyu.rpt"_s;
     Report1.WindowTitle = u"ハルモ"_s;

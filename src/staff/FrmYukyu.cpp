@@ -145,7 +145,7 @@ void FrmYukyu::print() {
     Report1.Formulas(31) = u"Tuki='%1'"_s.arg(m);
     Report1.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + u"月 有 給 更 新 一 覧 表'"_s;
     Report1.Formulas(33) = usage_ ? u"Flag='1'"_s : u"Flag='0'"_s;
-    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"Pelkan.mdb"_s;
+    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
     Report1.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
     Report1.ReportFileName = sharedSettings().AppFolder + u"Yukyu.rpt"_s;
     Report1.WindowTitle = u"ハルモ"_s;
