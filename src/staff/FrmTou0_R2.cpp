@@ -9,6 +9,7 @@
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmYukyu.h"
 #include "staff/FrmSyokyu.h"
+#include "staff/StaffForms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

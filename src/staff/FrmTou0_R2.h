@@ -116,6 +116,5 @@ private:
     bool inLeave_ = false;
 };
 
-void registerStaffForms();
 
 }  // namespace pelkan::staff

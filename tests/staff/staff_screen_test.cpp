@@ -2,7 +2,10 @@
 // unsaved changes; and the bank picker.
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmTou0_R2.h"
+#include "staff/StaffForms.h"
 #include "staff_fixture.h"
+
+#include "common/FormRegistry.h"
 
 #include "platform/ui/MessageBox.h"
 
@@ -227,6 +230,38 @@ TEST_F(Screen, FieldsOnLeaving) {
     EXPECT_TRUE(form->CmbKyuSikyu->currentText().isEmpty());
     form->KFurikomi->setChecked(true);
     EXPECT_EQ(form->CmbKyuSikyu->currentText(), u"全額"_s);
+}
+
+TEST_F(Screen, SameNameDeclinedStartsAgain) {
+    enterId(u"20"_s);
+    form->Namae->setText(u"一"_s);
+    form->Myouji->setFocus();
+    form->Myouji->setText(u"青木"_s);
+    answer = ui::vbNo;
+    form->Furigana->setFocus();
+    EXPECT_EQ(asked.value(0), u"青木　一さんはすでに登録されています．\r\n登録を行いますか？"_s);
+    EXPECT_TRUE(form->TxtId->text().isEmpty());
+    EXPECT_TRUE(form->Myouji->text().isEmpty());
+}
+
+TEST_F(Screen, ClosingAsksAndSavesOnYes) {
+    form->NameList->setCurrentRow(0);
+    QTest::keyClick(form->NameList, Qt::Key_Return);
+    form->Telno->setText(u"0120"_s);
+    answer = ui::vbYes;
+    form->KeyFuncClick(11);
+    EXPECT_EQ(asked.value(0), u"データは変更されています。\r\n保存して終了しますか？"_s);
+    EXPECT_EQ(col("自宅電話", 2).toString(), u"0120"_s);
+    form = nullptr;  // closed and deleted
+}
+
+TEST_F(Screen, FormsAreRegisteredByName) {
+    registerStaffForms();
+    for (const char* n : {"FrmTou0_R2", "FrmTou0_BankList", "FrmYukyu", "FrmSyokyu"})
+        EXPECT_TRUE(pelkan::FormRegistry::has(QString::fromLatin1(n))) << n;
+    QWidget* w = pelkan::FormRegistry::create(u"FrmTou0_R2"_s);
+    EXPECT_NE(qobject_cast<FrmTou0_R2*>(w), nullptr);
+    delete w;
 }
 
 TEST_F(Screen, BankPickerChoosesAndCancels) {
