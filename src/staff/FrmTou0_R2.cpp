@@ -23,7 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -187,8 +187,19 @@ void FrmTou0_R2::build() {
     hdr->addWidget(seibetu, 6, 2, 2, 1);
     right->addLayout(hdr);
 
-    SSTab1 = new QTabWidget;
+    SSTab1 = new QTabBar;
     SSTab1->setObjectName(u"SSTab1"_s);
+    SSTab1->setExpanding(false);
+    auto* pageBox = new QFrame;
+    pageBox->setFrameShape(QFrame::StyledPanel);
+    auto* pageLayout = new QVBoxLayout(pageBox);
+    int pageNo = 0;
+    const auto addTab = [&](QWidget* page, const QString& caption) {
+        SSTab1->addTab(caption);
+        pageLayout->addWidget(page);
+        page->setVisible(pageNo == 0);
+        SSTab1Pages[size_t(pageNo++)] = page;
+    };
     // 基本
     auto* p0 = new QWidget;
     auto* g0 = new QGridLayout(p0);
@@ -210,7 +221,7 @@ void FrmTou0_R2::build() {
     }
     g0->addWidget(CmdBankSelect, 5, 2);
     g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s}, {&TouzaYokin, u"当座"_s}}, &gYokin, {0, 1}), 7, 0, 1, 3);
-    SSTab1->addTab(p0, u"基　　本"_s);
+    addTab(p0, u"基　　本"_s);
     // 本人区分
     auto* p1 = new QWidget;
     auto* g1 = new QGridLayout(p1);
@@ -224,7 +235,7 @@ void FrmTou0_R2::build() {
     g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s}, {&NoSaigai, u"非該当"_s}}), 2, 1);
     g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s}, {&Nogaikoku, u"非該当"_s}}), 3, 0);
     g1->addWidget(frame(u"ひとり親"_s, {{&TokuKaFu, u"該当"_s}, {&NoTokuKaFu, u"非該当"_s}}), 3, 1);
-    SSTab1->addTab(p1, u"本人区分"_s);
+    addTab(p1, u"本人区分"_s);
     // 家族区分
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
@@ -241,13 +252,13 @@ void FrmTou0_R2::build() {
         Fuyou[size_t(i)] = box(name.constData());
         Fuyou[size_t(i)]->setAlignment(Qt::AlignRight);
         QGridLayout* into = (i >= 4 && i <= 6) ? gd : g2;
-        const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 4 : i + 1);
+        const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 5 : i + 1);
         into->addWidget(new QLabel(fcaps[i]), row, 0);
         into->addWidget(Fuyou[size_t(i)], row, 1);
         into->addWidget(new QLabel(u"人"_s), row, 2);
     }
-    g2->addWidget(disabled, 5, 0, 1, 3);
-    SSTab1->addTab(p2, u"家族区分"_s);
+    g2->addWidget(disabled, 6, 0, 1, 3);
+    addTab(p2, u"家族区分"_s);
     // 計算区分
     auto* p3 = new QWidget;
     auto* g3 = new QGridLayout(p3);
@@ -273,15 +284,16 @@ void FrmTou0_R2::build() {
     syo->layout()->addWidget(CmbSyoyoSikyu);
     g3->addWidget(kyu, 4, 0);
     g3->addWidget(syo, 4, 1);
-    SSTab1->addTab(p3, u"計算区分"_s);
+    addTab(p3, u"計算区分"_s);
     // 勤務区分
     auto* p4 = new QWidget;
     auto* g4 = new QVBoxLayout(p4);
     g4->addWidget(frame(u"勤務種別"_s, {{&Jokin, u"常勤"_s}, {&HiJokin, u"非常勤"_s}, {&Syokutaku, u"嘱託"_s}}, &gKinmuSyubetu, {0, 1, 2}));
     g4->addWidget(frame(u"勤務形態"_s, {{&Syukin, u"主勤"_s}, {&Jukin, u"従勤"_s}}, &gKinmuKeitai, {0, 1}));
     g4->addStretch();
-    SSTab1->addTab(p4, u"勤務区分"_s);
+    addTab(p4, u"勤務区分"_s);
     right->addWidget(SSTab1);
+    right->addWidget(pageBox, 1);
     body->addLayout(right, 1);
     top->addLayout(body);
 
@@ -319,7 +331,8 @@ void FrmTou0_R2::connectHandlers() {
         picker.exec();
         if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
     });
-    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int page) {
+    connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
+        for (int i = 0; i < int(SSTab1Pages.size()); ++i) SSTab1Pages[size_t(i)]->setVisible(i == page);
         if (page != 0) return;
         for (QComboBox* c : {Syozoku, Haizoku, ComboKamoku, Ginkou})
             if (c->lineEdit()) c->lineEdit()->setSelection(0, 0);

@@ -16,7 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
+class QTabBar;
 class QTimer;
 
 namespace pelkan::staff {
@@ -67,7 +67,10 @@ public:
     QLineEdit* Touroku;
     QLineEdit *TxtId, *Myouji, *Namae, *Furigana, *Yuubinno, *Jusyo1, *Jusyo2, *Birthday, *Telno;
     QRadioButton *Otoko, *Onna;
-    QTabWidget* SSTab1;
+    // The tab strip; its pages stay in one fixed order among the screen's children, so that the
+    // change snapshot does not depend on the page shown (a stacked widget reorders them).
+    QTabBar* SSTab1;
+    std::array<QWidget*, 5> SSTab1Pages;
     // 基本
     QComboBox *Syozoku, *Haizoku, *ComboKamoku, *Ginkou;
     QLineEdit *SyugyoYear, *TaisyokuYear, *Kouzano;

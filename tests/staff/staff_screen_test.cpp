@@ -125,7 +125,11 @@ TEST_F(Screen, ChangeAnEmployeeAndMoveWithTheSaveQuestion) {
     EXPECT_EQ(form->TxtId->text(), u"2"_s);
     EXPECT_EQ(form->Myouji->text(), u"青木"_s);
     EXPECT_EQ(form->LabelMode->text(), u"修正登録"_s);
+    // Looking through the pages is no change.
+    for (int page : {1, 2, 3, 4, 0}) form->SSTab1->setCurrentIndex(page);
     EXPECT_FALSE(form->changed());
+    form->timerTick();
+    EXPECT_TRUE(form->NameList->isEnabled());
 
     form->Jusyo1->setFocus();
     form->Jusyo1->setText(u"東京都"_s);
