@@ -19,8 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::staff {
 
-QString JigyosyoName();
-
 FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
     setObjectName(u"FrmSyokyu"_s);
     setWindowTitle(u"昇給者一覧"_s);
@@ -81,22 +79,7 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
 
 FrmSyokyu::~FrmSyokyu() = default;
 
-void FrmSyokyu::print() {
-    const int m = sharedSettings().GenzaiGetu;
-    Report1.Formulas(30) = QuotedFormula(u"Jigyosyo"_s, JigyosyoName());
-    Report1.Formulas(31) = u"Tuki='%1'"_s.arg(m);
-    Report1.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + u"月 昇 給 者 一 覧 表'"_s;
-    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
-    Report1.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
-    Report1.ReportFileName = sharedSettings().AppFolder + u"Syokyu.rpt"_s;
-    Report1.WindowTitle = u"ハルモ"_s;
-    Report1.WindowState = 2;
-    try {
-        Report1.PrintReport();
-    } catch (const std::exception& e) {
-        ShowMsg(u"印刷できませんでした．\r\n"_s + QString::fromUtf8(e.what()));
-    }
-}
+void FrmSyokyu::print() { RunListReport(Report1, u"Syokyu.rpt"_s, u"月 昇 給 者 一 覧 表"_s); }
 
 void FrmSyokyu::closeEvent(QCloseEvent* e) {
     DBGrid1->setModel(nullptr);

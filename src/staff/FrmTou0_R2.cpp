@@ -350,33 +350,26 @@ void FrmTou0_R2::LockNavigation(bool flag) {
     for (QWidget* w : pickers()) w->setEnabled(!flag);
 }
 
-void FrmTou0_R2::LoadSyozokuList() {
-    Syozoku->clear();
-    Syozokumei->clear();
-    Syozokumei->addItem(u"すべてを表示"_s);
+namespace {
+// A master's names into the entry combo and into its filter, which starts with "show all".
+void fillMasterCombos(QComboBox* entry, QComboBox* filter, const QString& all, std::vector<ListEntry> (*read)()) {
+    entry->clear();
+    filter->clear();
+    filter->addItem(all);
     try {
-        for (const ListEntry& e : staff::LoadSyozokuList()) {
-            Syozoku->addItem(e.text, e.id);
-            Syozokumei->addItem(e.text, e.id);
+        for (const ListEntry& e : read()) {
+            entry->addItem(e.text, e.id);
+            filter->addItem(e.text, e.id);
         }
     } catch (const jet::JetError&) {
     }
-    Syozokumei->setCurrentIndex(0);
+    filter->setCurrentIndex(0);
 }
+}  // namespace
 
-void FrmTou0_R2::LoadHaizokuList() {
-    Haizoku->clear();
-    Haizokumei->clear();
-    Haizokumei->addItem(u"すべてを表示   "_s);
-    try {
-        for (const ListEntry& e : staff::LoadHaizokuList()) {
-            Haizoku->addItem(e.text, e.id);
-            Haizokumei->addItem(e.text, e.id);
-        }
-    } catch (const jet::JetError&) {
-    }
-    Haizokumei->setCurrentIndex(0);
-}
+void FrmTou0_R2::LoadSyozokuList() { fillMasterCombos(Syozoku, Syozokumei, u"すべてを表示"_s, &staff::LoadSyozokuList); }
+
+void FrmTou0_R2::LoadHaizokuList() { fillMasterCombos(Haizoku, Haizokumei, u"すべてを表示   "_s, &staff::LoadHaizokuList); }
 
 void FrmTou0_R2::LoadGinkoList() {
     Ginkou->clear();
@@ -581,6 +574,15 @@ bool FrmTou0_R2::SaveSyokuin() {
     return true;
 }
 
+void FrmTou0_R2::showMode(bool sinki) {
+    LabelMode->setText(sinki ? u"新規登録"_s : u"修正登録"_s);
+    QPalette pal = LabelMode->palette();
+    pal.setColor(QPalette::Window, sinki ? Qt::red : Qt::green);
+    pal.setColor(QPalette::WindowText, sinki ? Qt::green : Qt::red);
+    LabelMode->setPalette(pal);
+    LabelMode->show();
+}
+
 void FrmTou0_R2::TxtIdLeft() {
     const QString t = TxtId->text();
     if (t == Bid->text() || !isNumber(t)) {
@@ -595,24 +597,15 @@ void FrmTou0_R2::TxtIdLeft() {
     } catch (const jet::JetError&) {
     }
     LockNavigation(true);
-    QPalette pal = LabelMode->palette();
     if (n == 0) {
         SinkiMode = true;
-        LabelMode->setText(u"新規登録"_s);
-        pal.setColor(QPalette::Window, Qt::red);
-        pal.setColor(QPalette::WindowText, Qt::green);
-        LabelMode->setPalette(pal);
-        LabelMode->show();
+        showMode(true);
         InitSyokuin();
         if (Syozokumei->currentIndex() > 0) Syozoku->setEditText(Syozokumei->currentText());
         if (Haizokumei->currentIndex() > 0) Haizoku->setEditText(Haizokumei->currentText());
     } else {
         SinkiMode = false;
-        LabelMode->setText(u"修正登録"_s);
-        pal.setColor(QPalette::Window, Qt::green);
-        pal.setColor(QPalette::WindowText, Qt::red);
-        LabelMode->setPalette(pal);
-        LabelMode->show();
+        showMode(false);
         LoadSyokuin();
     }
     Bid->setText(TxtId->text());
@@ -643,12 +636,7 @@ void FrmTou0_R2::pickSelected() {
     QListWidgetItem* item = NameList->currentItem();
     if (!item) return;
     TxtId->setText(QString::number(item->data(Qt::UserRole).toInt()));
-    LabelMode->setText(u"修正登録"_s);
-    QPalette pal = LabelMode->palette();
-    pal.setColor(QPalette::Window, Qt::green);
-    pal.setColor(QPalette::WindowText, Qt::red);
-    LabelMode->setPalette(pal);
-    LabelMode->show();
+    showMode(false);
     LoadSyokuin();
     Bid->setText(TxtId->text());
 }

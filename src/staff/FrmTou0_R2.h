@@ -104,6 +104,7 @@ private:
     void connectHandlers();
     bool saveQuestion();  // false when a save the user asked for did not succeed
     void clearScreen();
+    void showMode(bool sinki);
     void pickSelected();
     void moveTo(int row);
     void deleteSelected();

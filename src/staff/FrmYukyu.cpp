@@ -28,6 +28,7 @@ QWidget* FindFormByName(const QString& fragment) {
     return nullptr;
 }
 
+namespace {
 // The business name for the prints; empty when the settings row cannot be read.
 QString JigyosyoName() {
     try {
@@ -37,6 +38,7 @@ QString JigyosyoName() {
     }
     return {};
 }
+}  // namespace
 
 FrmYukyu::FrmYukyu(QWidget* parent) : QWidget(parent) {
     setObjectName(u"FrmYukyu"_s);
@@ -139,22 +141,26 @@ void FrmYukyu::showUsage() {
     layoutMonths(*start);
 }
 
-void FrmYukyu::print() {
-    Report1.Formulas(30) = QuotedFormula(u"Jigyosyo"_s, JigyosyoName());
+void RunListReport(report::ReportControl& report, const QString& file, const QString& title) {
     const int m = sharedSettings().GenzaiGetu;
-    Report1.Formulas(31) = u"Tuki='%1'"_s.arg(m);
-    Report1.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + u"月 有 給 更 新 一 覧 表'"_s;
-    Report1.Formulas(33) = usage_ ? u"Flag='1'"_s : u"Flag='0'"_s;
-    Report1.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
-    Report1.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
-    Report1.ReportFileName = sharedSettings().AppFolder + u"Yukyu.rpt"_s;
-    Report1.WindowTitle = u"ハルモ"_s;
-    Report1.WindowState = 2;
+    report.Formulas(30) = QuotedFormula(u"Jigyosyo"_s, JigyosyoName());
+    report.Formulas(31) = u"Tuki='%1'"_s.arg(m);
+    report.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + title + u'\'';
+    report.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
+    report.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
+    report.ReportFileName = sharedSettings().AppFolder + file;
+    report.WindowTitle = u"ハルモ"_s;
+    report.WindowState = 2;
     try {
-        Report1.PrintReport();
+        report.PrintReport();
     } catch (const std::exception& e) {
         ShowMsg(u"印刷できませんでした．\r\n"_s + QString::fromUtf8(e.what()));
     }
+}
+
+void FrmYukyu::print() {
+    Report1.Formulas(33) = usage_ ? u"Flag='1'"_s : u"Flag='0'"_s;
+    RunListReport(Report1, u"Yukyu.rpt"_s, u"月 有 給 更 新 一 覧 表"_s);
 }
 
 bool FrmYukyu::eventFilter(QObject* watched, QEvent* event) {

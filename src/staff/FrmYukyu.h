@@ -53,6 +53,10 @@ private:
     int start_ = 1;
 };
 
+// The list prints: business name, month and title formulas, the two databases, then the run;
+// a failure is told to the user.
+void RunListReport(report::ReportControl& report, const QString& file, const QString& title);
+
 // The first open window whose name, in lower case, contains the fragment; nullptr when none.
 QWidget* FindFormByName(const QString& fragment);
 
