@@ -1,0 +1,92 @@
+#include "staff/FieldRules.h"
+
+#include "staff/SyokuinRecord.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::staff {
+
+const std::vector<FieldRule>& FieldRules() {
+    using enum ImeMode;
+    static const std::vector<FieldRule> rules{
+        {"TxtId", Disabled, 0, true, "Myouji", false},
+        {"Myouji", Hiragana, 8, true, "Namae", false},
+        {"Namae", Hiragana, 8, true, "Furigana", false},
+        {"Furigana", HalfKatakana, 20, true, "Yuubinno", false},
+        {"Yuubinno", Off, 0, true, "Jusyo1", false},
+        {"Jusyo1", Hiragana, 40, true, "Jusyo2", false},
+        {"Jusyo2", Hiragana, 40, true, "Birthday", false},
+        {"Birthday", Off, 18, true, "Telno", false},
+        {"Telno", Off, 18, true, "Syozoku", false},
+        {"Syozoku", Hiragana, 0, false, "Haizoku", true},
+        {"Haizoku", Hiragana, 0, false, "SyugyoYear", true},
+        {"SyugyoYear", Off, 0, true, "TaisyokuYear", false},
+        {"TaisyokuYear", Off, 0, true, "Ginkou", false},
+        {"Ginkou", Hiragana, 0, false, "Kouzano", true},
+        {"Kouzano", Off, 0, false, nullptr, false},
+        {"ComboKamoku", None, 0, false, nullptr, false},
+        {"Fuyou0", Disabled, 0, true, "Fuyou1", false},
+        {"Fuyou1", Disabled, 0, true, "Fuyou2", false},
+        {"Fuyou2", Disabled, 0, true, "Fuyou3", false},
+        {"Fuyou3", Disabled, 0, true, "Fuyou4", false},
+        {"Fuyou4", Disabled, 0, true, "Fuyou5", false},
+        {"Fuyou5", Disabled, 0, true, "Fuyou6", false},
+        {"Fuyou6", Disabled, 0, true, nullptr, false},
+        {"Fuyou7", Disabled, 0, true, nullptr, false},
+        {"TxtKana", HalfKatakana, 0, true, nullptr, false},
+    };
+    return rules;
+}
+
+const FieldRule* FindFieldRule(const QString& control) {
+    for (const FieldRule& r : FieldRules())
+        if (control == QLatin1String(r.control)) return &r;
+    return nullptr;
+}
+
+QString DateOnEnter(const QString& text) {
+    const auto d = ReadDate(text);
+    const QString s = d ? ShortEraText(*d) : QString();
+    return s.isEmpty() ? text : s;
+}
+
+DateLeave DateOnLeave(const QString& text, const QString& caption) {
+    if (text.trimmed().isEmpty()) return {text, {}};
+    const auto d = ReadDate(text);
+    const QString s = d ? LongEraText(*d) : QString();
+    if (s.isEmpty()) return {text, u"正しい"_s + caption + u"を入力して下さい．"_s};
+    return {s, {}};
+}
+
+QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone) {
+    std::array<qint64, 8> n{};
+    for (size_t i = 0; i < counts.size(); ++i) {
+        bool ok = false;
+        const double d = ToNarrow(counts[i]).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(d)) {
+            counts[i] = u"0"_s;
+            continue;
+        }
+        n[i] = qint64(std::floor(d));
+    }
+    switch (index) {
+    case 1:
+        if (n[1] > n[0]) return u"老人扶養の人数を超えています．"_s;
+        break;
+    case 5:
+        if (n[5] > n[4]) return u"特別障害者の人数を超えています．"_s;
+        break;
+    case 3:
+    case 4:
+    case 6:
+        if (n[4] + n[6] > n[0] + n[2] + n[7] + (spouseNone ? 0 : 1)) return u"扶養者の人数を超えています．"_s;
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+}  // namespace pelkan::staff

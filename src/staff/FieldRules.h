@@ -1,0 +1,40 @@
+#pragma once
+// The entry rules of the registration screen's boxes: input method, length, what entering and
+// leaving a box does and where Enter goes; the date forms and the dependant-count warnings.
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace pelkan::staff {
+
+enum class ImeMode { None, Disabled, Off, Hiragana, HalfKatakana };
+
+struct FieldRule {
+    const char* control;
+    ImeMode ime;
+    int maxLength;        // 0: no limit
+    bool selectAll;       // entering selects the whole text
+    const char* enterTo;  // the box Enter moves to; nullptr: Enter does nothing
+    bool passEnter;       // the combos pass the key on after moving; text boxes swallow it
+};
+
+const std::vector<FieldRule>& FieldRules();
+const FieldRule* FindFieldRule(const QString& control);
+
+// Birth date: entering shows a readable date in the short era form (R03/04/01); leaving shows
+// it in the long form (令和3年4月1日). Other texts stay as they are.
+QString DateOnEnter(const QString& text);
+struct DateLeave {
+    QString text;     // what the box shows after leaving
+    QString message;  // non-empty: the text is refused, the focus goes back to the box
+};
+// Leaving a date box: a readable date is shown in the long era form, an empty box is accepted,
+// anything else is refused with the message (caption: 生年月日, 就職年月日, 退職年月日).
+DateLeave DateOnLeave(const QString& text, const QString& caption);
+
+// Leaving dependant count box index (0..7): every box that holds no number is set to "0";
+// the warning for that box, empty when none. spouseNone: the spouse option 無 is chosen.
+QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone);
+
+}  // namespace pelkan::staff

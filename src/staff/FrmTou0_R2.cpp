@@ -1,0 +1,846 @@
+#include "staff/FrmTou0_R2.h"
+
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+#include "common/RecordHelpers.h"
+#include "platform/db/JetError.h"
+#include "staff/FieldRules.h"
+#include "staff/FrmTou0_BankList.h"
+#include "staff/FrmYukyu.h"
+#include "staff/FrmSyokyu.h"
+#include "staff/StaffForms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::staff {
+
+// The mode the menu reads when the registration-list print dialog opens.
+int TourokuPrintMode = 0;
+
+Choice OptionGroup::chosen() const {
+    for (const auto& [b, code] : options)
+        if (b->isChecked()) return code;
+    return std::nullopt;
+}
+
+void OptionGroup::set(Choice code) const {
+    if (!code) return;
+    for (const auto& [b, c] : options)
+        if (c == *code) b->setChecked(true);
+}
+
+namespace {
+
+const QString kCaption = u"職員登録"_s;
+
+QGroupBox* frame(const QString& caption, std::initializer_list<std::pair<QRadioButton**, QString>> opts,
+                 OptionGroup* group = nullptr, std::initializer_list<int> codes = {}) {
+    auto* g = new QGroupBox(caption);
+    auto* l = new QHBoxLayout(g);
+    auto code = codes.begin();
+    for (const auto& [ptr, text] : opts) {
+        *ptr = new QRadioButton(text, g);
+        l->addWidget(*ptr);
+        if (group && code != codes.end()) group->options.push_back({*ptr, *code++});
+    }
+    return g;
+}
+
+QLineEdit* box(const char* name, QWidget* parent = nullptr) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (const FieldRule* r = FindFieldRule(e->objectName())) {
+        if (r->maxLength > 0) e->setMaxLength(r->maxLength);
+        if (r->ime == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    return e;
+}
+
+QComboBox* combo(const char* name, bool editable) {
+    auto* c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(editable);
+    return c;
+}
+
+bool isNumber(const QString& t) { return ParseSyokuinId(t).has_value(); }
+
+}  // namespace
+
+FrmTou0_R2::FrmTou0_R2(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"FrmTou0_R2"_s);
+    setWindowTitle(kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    connectHandlers();
+
+    // Load, in the order the lists depend on one another.
+    ExceptControls = {TxtKana, NameList, Syozokumei, Haizokumei, Touroku};
+    ClearControls(this, ExceptControls);
+    LockNavigation(false);
+    LoadedSignature = ControlsSignature(this, ExceptControls);
+    AddNensyoFuyoColumn();
+    LoadCompleted = false;
+    CenterForm(this);
+    LoadSyozokuList();
+    LoadHaizokuList();
+    LoadGinkoList();
+    FillNameList();
+    LoadSikyuList();
+    LoadCompleted = true;
+    SSTab1->setCurrentIndex(0);
+    LabelMode->hide();
+    TxtId->setFocus();
+    qApp->installEventFilter(this);
+    Timer1->start(100);
+}
+
+FrmTou0_R2::~FrmTou0_R2() { qApp->removeEventFilter(this); }
+
+void FrmTou0_R2::build() {
+    auto* top = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    LabelMode = new QLabel(u"新規登録"_s);
+    LabelMode->setObjectName(u"LabelMode"_s);
+    LabelMode->setAutoFillBackground(true);
+    Bid = new QLabel;
+    Bid->setObjectName(u"Bid"_s);
+    Bid->hide();
+    Syozokumei = combo("Syozokumei", false);
+    Haizokumei = combo("Haizokumei", false);
+    head->addWidget(LabelMode);
+    head->addWidget(Bid);
+    head->addWidget(new QLabel(u"検　索"_s));
+    head->addWidget(new QLabel(u"所属名"_s));
+    head->addWidget(Syozokumei);
+    head->addWidget(new QLabel(u"配属名"_s));
+    head->addWidget(Haizokumei);
+    head->addStretch();
+    top->addLayout(head);
+
+    auto* body = new QHBoxLayout;
+    auto* frameNames = new QGroupBox(u"  氏名リスト  "_s);
+    frameNames->setObjectName(u"FrameNameList"_s);
+    auto* fl = new QGridLayout(frameNames);
+    TxtKana = box("TxtKana");
+    NameList = new QListWidget;
+    NameList->setObjectName(u"NameList"_s);
+    Touroku = new QLineEdit;
+    Touroku->setObjectName(u"Touroku"_s);
+    Touroku->setReadOnly(true);
+    Touroku->setAlignment(Qt::AlignRight);
+    Touroku->setStyleSheet(u"background: #c0c0c0; font-weight: bold;"_s);
+    fl->addWidget(new QLabel(u"ﾌﾘｶﾞﾅ"_s), 0, 0);
+    fl->addWidget(TxtKana, 0, 1);
+    fl->addWidget(NameList, 1, 0, 1, 2);
+    fl->addWidget(new QLabel(u"表示件数"_s), 2, 0);
+    fl->addWidget(Touroku, 2, 1);
+    fl->addWidget(new QLabel(u"コード順"_s), 3, 0);
+    body->addWidget(frameNames);
+
+    auto* right = new QVBoxLayout;
+    auto* hdr = new QGridLayout;
+    TxtId = box("TxtId");
+    Myouji = box("Myouji");
+    Namae = box("Namae");
+    Furigana = box("Furigana");
+    Yuubinno = box("Yuubinno");
+    Jusyo1 = box("Jusyo1");
+    Jusyo2 = box("Jusyo2");
+    Birthday = box("Birthday");
+    Telno = box("Telno");
+    hdr->addWidget(new QLabel(u"職員番号"_s), 0, 0);
+    hdr->addWidget(TxtId, 0, 1);
+    hdr->addWidget(new QLabel(u"氏　名"_s), 1, 0);
+    hdr->addWidget(Myouji, 1, 1);
+    hdr->addWidget(Namae, 1, 2);
+    hdr->addWidget(new QLabel(u"ﾌﾘｶﾞﾅ"_s), 2, 0);
+    hdr->addWidget(Furigana, 2, 1, 1, 2);
+    hdr->addWidget(new QLabel(u"郵便番号"_s), 3, 0);
+    hdr->addWidget(Yuubinno, 3, 1);
+    hdr->addWidget(new QLabel(u"住　所"_s), 4, 0);
+    hdr->addWidget(Jusyo1, 4, 1, 1, 2);
+    hdr->addWidget(Jusyo2, 5, 1, 1, 2);
+    hdr->addWidget(new QLabel(u"生　年　月　日"_s), 6, 0);
+    hdr->addWidget(Birthday, 6, 1);
+    hdr->addWidget(new QLabel(u"電　話　番　号"_s), 7, 0);
+    hdr->addWidget(Telno, 7, 1);
+    QGroupBox* seibetu = frame(u"性別"_s, {{&Otoko, u"男"_s}, {&Onna, u"女"_s}}, &gSeibetu, {0, 1});
+    seibetu->setObjectName(u"Seibetu"_s);
+    hdr->addWidget(seibetu, 6, 2, 2, 1);
+    right->addLayout(hdr);
+
+    SSTab1 = new QTabBar;
+    SSTab1->setObjectName(u"SSTab1"_s);
+    SSTab1->setExpanding(false);
+    auto* pageBox = new QFrame;
+    pageBox->setFrameShape(QFrame::StyledPanel);
+    auto* pageLayout = new QVBoxLayout(pageBox);
+    int pageNo = 0;
+    const auto addTab = [&](QWidget* page, const QString& caption) {
+        SSTab1->addTab(caption);
+        pageLayout->addWidget(page);
+        page->setVisible(pageNo == 0);
+        SSTab1Pages[size_t(pageNo++)] = page;
+    };
+    // 基本
+    auto* p0 = new QWidget;
+    auto* g0 = new QGridLayout(p0);
+    Syozoku = combo("Syozoku", true);
+    Haizoku = combo("Haizoku", true);
+    SyugyoYear = box("SyugyoYear");
+    TaisyokuYear = box("TaisyokuYear");
+    ComboKamoku = combo("ComboKamoku", true);
+    ComboKamoku->addItems({u"俸給"_s, u"賃金"_s});
+    Ginkou = combo("Ginkou", true);
+    CmdBankSelect = new QPushButton(u"参照..."_s);
+    CmdBankSelect->setObjectName(u"CmdBankSelect"_s);
+    Kouzano = box("Kouzano");
+    const QStringList caps{u"所　　属"_s, u"配　　属"_s, u"就職年月日"_s, u"退職年月日"_s, u"支 払 科 目"_s, u"振込先銀行"_s, u"口座番号"_s};
+    QList<QWidget*> ws{Syozoku, Haizoku, SyugyoYear, TaisyokuYear, ComboKamoku, Ginkou, Kouzano};
+    for (int i = 0; i < ws.size(); ++i) {
+        g0->addWidget(new QLabel(caps[i]), i, 0);
+        g0->addWidget(ws[i], i, 1);
+    }
+    g0->addWidget(CmdBankSelect, 5, 2);
+    g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s}, {&TouzaYokin, u"当座"_s}}, &gYokin, {0, 1}), 7, 0, 1, 3);
+    addTab(p0, u"基　　本"_s);
+    // 本人区分
+    auto* p1 = new QWidget;
+    auto* g1 = new QGridLayout(p1);
+    g1->addWidget(frame(u"未成年"_s, {{&miseinen, u"該当"_s}, {&NoMiseinen, u"非該当"_s}}), 0, 0);
+    g1->addWidget(frame(u"障害者"_s, {{&syougai[0], u"特障"_s}, {&syougai[1], u"障害"_s}, {&NoSyougai, u"非該当"_s}},
+                        &gSyougai, {1, 2, 0}),
+                  0, 1);
+    g1->addWidget(frame(u"老年者"_s, {{&Rourei, u"該当"_s}, {&Norourei, u"非該当"_s}}), 1, 0);
+    g1->addWidget(frame(u"寡婦"_s, {{&KaFufu, u"該当"_s}, {&NoKaFufu, u"非該当"_s}}), 1, 1);
+    g1->addWidget(frame(u"勤労学生"_s, {{&Kinrou, u"該当"_s}, {&NoKinrou, u"非該当"_s}}), 2, 0);
+    g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s}, {&NoSaigai, u"非該当"_s}}), 2, 1);
+    g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s}, {&Nogaikoku, u"非該当"_s}}), 3, 0);
+    g1->addWidget(frame(u"ひとり親"_s, {{&TokuKaFu, u"該当"_s}, {&NoTokuKaFu, u"非該当"_s}}), 3, 1);
+    addTab(p1, u"本人区分"_s);
+    // 家族区分
+    auto* p2 = new QWidget;
+    auto* g2 = new QGridLayout(p2);
+    g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s}, {&Haiguu[1], u"有控無"_s}, {&Haiguu[2], u"控除有"_s}, {&Haiguu[3], u"老控除"_s}},
+                        &gHaiguu, {0, 1, 2, 3}),
+                  0, 0, 1, 4);
+    const QStringList fcaps{u"老人扶養の人数（７０歳以上）"_s, u"（内同居老親等）"_s, u"その他扶養の人数（１６歳以上７０歳未満）"_s,
+                            u"（内特定扶養）"_s, u"特別障害者の人数"_s, u"（内同居特別障害）"_s, u"一般障害者の人数"_s,
+                            u"年少扶養の人数（１６歳未満）"_s};
+    auto* disabled = new QGroupBox;
+    auto* gd = new QGridLayout(disabled);
+    for (int i = 0; i < 8; ++i) {
+        const QByteArray name = "Fuyou" + QByteArray::number(i);
+        Fuyou[size_t(i)] = box(name.constData());
+        Fuyou[size_t(i)]->setAlignment(Qt::AlignRight);
+        QGridLayout* into = (i >= 4 && i <= 6) ? gd : g2;
+        const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 5 : i + 1);
+        into->addWidget(new QLabel(fcaps[i]), row, 0);
+        into->addWidget(Fuyou[size_t(i)], row, 1);
+        into->addWidget(new QLabel(u"人"_s), row, 2);
+    }
+    g2->addWidget(disabled, 6, 0, 1, 3);
+    addTab(p2, u"家族区分"_s);
+    // 計算区分
+    auto* p3 = new QWidget;
+    auto* g3 = new QGridLayout(p3);
+    g3->addWidget(frame(u"在職状況"_s, {{&Zaisyoku[0], u"在職"_s}, {&Zaisyoku[1], u"休職"_s}, {&Zaisyoku[2], u"退職"_s}, {&Zaisyoku[3], u"保留"_s}},
+                        &gZaisyoku, {0, 1, 2, 3}),
+                  0, 0);
+    g3->addWidget(frame(u"残業計算"_s, {{&Zangyo, u"有"_s}, {&NoZangyo, u"無"_s}}, &gZangyo, {1, 0}), 0, 1);
+    g3->addWidget(frame(u"給与計算"_s, {{&Gekyu, u"月給"_s}, {&Nikyu, u"日給"_s}, {&Jikyu, u"時給"_s}, {&Nenpou, u"年俸"_s}},
+                        &gKyuyoKeisan, {0, 1, 2, 3}),
+                  1, 0);
+    g3->addWidget(frame(u"雇用計算"_s, {{&Koyou, u"有"_s}, {&NoKoyou, u"無"_s}, {&Kourei, u"高齢"_s}, {&SaiKoyou, u"労災"_s}},
+                        &gKoyou, {1, 0, 2, 3}),
+                  1, 1);
+    g3->addWidget(frame(u"健康保険"_s, {{&Iryou, u"有"_s}, {&NoIryou, u"無"_s}}), 2, 0);
+    g3->addWidget(frame(u"年金"_s, {{&Nenkin, u"有"_s}, {&NoNenkin, u"無"_s}}), 2, 1);
+    g3->addWidget(frame(u"介護保険"_s, {{&Kaigo, u"有"_s}, {&NoKaigo, u"無"_s}}), 3, 0);
+    g3->addWidget(frame(u"税金欄"_s, {{&Kouran, u"甲欄"_s}, {&Oturan, u"乙欄"_s}, {&TaZei, u"他"_s}}, &gZeikin, {1, 2, 0}), 3, 1);
+    QGroupBox* kyu = frame(u"給与支給方法"_s, {{&KGenkin, u"現金"_s}, {&KFurikomi, u"振込"_s}});
+    CmbKyuSikyu = combo("CmbKyuSikyu", false);
+    kyu->layout()->addWidget(CmbKyuSikyu);
+    QGroupBox* syo = frame(u"賞与支給方法"_s, {{&SGenkin, u"現金"_s}, {&SFurikomi, u"振込"_s}, {&NoSyoyo, u"無"_s}});
+    CmbSyoyoSikyu = combo("CmbSyoyoSikyu", false);
+    syo->layout()->addWidget(CmbSyoyoSikyu);
+    g3->addWidget(kyu, 4, 0);
+    g3->addWidget(syo, 4, 1);
+    addTab(p3, u"計算区分"_s);
+    // 勤務区分
+    auto* p4 = new QWidget;
+    auto* g4 = new QVBoxLayout(p4);
+    g4->addWidget(frame(u"勤務種別"_s, {{&Jokin, u"常勤"_s}, {&HiJokin, u"非常勤"_s}, {&Syokutaku, u"嘱託"_s}}, &gKinmuSyubetu, {0, 1, 2}));
+    g4->addWidget(frame(u"勤務形態"_s, {{&Syukin, u"主勤"_s}, {&Jukin, u"従勤"_s}}, &gKinmuKeitai, {0, 1}));
+    g4->addStretch();
+    addTab(p4, u"勤務区分"_s);
+    right->addWidget(SSTab1);
+    right->addWidget(pageBox, 1);
+    body->addLayout(right, 1);
+    top->addLayout(body);
+
+    auto* strip = new QFrame;
+    strip->setObjectName(u"PictureFunction"_s);
+    auto* sl = new QGridLayout(strip);
+    const QStringList keys{u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, u"削　 除"_s, u""_s,
+                           u""_s, u""_s, u"ｷｬﾝｾﾙ"_s, u"登　録"_s, u"印　刷"_s, u"閉じる"_s};
+    for (int i = 0; i < 12; ++i) {
+        auto* l = new QLabel(u"F%1"_s.arg(i + 1));
+        l->setObjectName(u"Label35_%1"_s.arg(i));
+        KeyFunc[size_t(i)] = new QPushButton(keys[i]);
+        KeyFunc[size_t(i)]->setObjectName(u"KeyFunc_%1"_s.arg(i));
+        KeyFunc[size_t(i)]->setFocusPolicy(Qt::NoFocus);
+        sl->addWidget(l, 0, i);
+        sl->addWidget(KeyFunc[size_t(i)], 1, i);
+    }
+    top->addWidget(strip);
+    Timer1 = new QTimer(this);
+}
+
+void FrmTou0_R2::connectHandlers() {
+    for (int i = 0; i < 12; ++i)
+        connect(KeyFunc[size_t(i)], &QPushButton::clicked, this, [this, i] { KeyFuncClick(i); });
+    connect(Timer1, &QTimer::timeout, this, &FrmTou0_R2::timerTick);
+    connect(Myouji, &QLineEdit::textChanged, this, [this] { MyoujiChanged = true; });
+    connect(Namae, &QLineEdit::textChanged, this, [this] { NamaeChanged = true; });
+    connect(KFurikomi, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbKyuSikyu->setCurrentIndex(0); });
+    connect(KGenkin, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbKyuSikyu->setCurrentIndex(-1); });
+    connect(SFurikomi, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbSyoyoSikyu->setCurrentIndex(0); });
+    for (QRadioButton* b : {SGenkin, NoSyoyo})
+        connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbSyoyoSikyu->setCurrentIndex(-1); });
+    connect(CmdBankSelect, &QPushButton::clicked, this, [this] {
+        FrmTou0_BankList picker(this);
+        picker.exec();
+        if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
+    });
+    connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
+        for (int i = 0; i < int(SSTab1Pages.size()); ++i) SSTab1Pages[size_t(i)]->setVisible(i == page);
+        if (page != 0) return;
+        for (QComboBox* c : {Syozoku, Haizoku, ComboKamoku, Ginkou})
+            if (c->lineEdit()) c->lineEdit()->setSelection(0, 0);
+    });
+    for (QComboBox* f : {Syozokumei, Haizokumei})
+        connect(f, &QComboBox::currentIndexChanged, this, [this] {
+            if (LoadCompleted) filterChanged();
+        });
+    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { pickSelected(); });
+}
+
+QList<QWidget*> FrmTou0_R2::pickers() const { return {TxtId, TxtKana, NameList, Syozokumei, Haizokumei}; }
+
+void FrmTou0_R2::LockNavigation(bool flag) {
+    for (QWidget* w : pickers()) w->setEnabled(!flag);
+}
+
+namespace {
+// A master's names into the entry combo and into its filter, which starts with "show all".
+void fillMasterCombos(QComboBox* entry, QComboBox* filter, const QString& all, std::vector<ListEntry> (*read)()) {
+    entry->clear();
+    filter->clear();
+    filter->addItem(all);
+    try {
+        for (const ListEntry& e : read()) {
+            entry->addItem(e.text, e.id);
+            filter->addItem(e.text, e.id);
+        }
+    } catch (const jet::JetError&) {
+    }
+    filter->setCurrentIndex(0);
+}
+}  // namespace
+
+void FrmTou0_R2::LoadSyozokuList() { fillMasterCombos(Syozoku, Syozokumei, u"すべてを表示"_s, &staff::LoadSyozokuList); }
+
+void FrmTou0_R2::LoadHaizokuList() { fillMasterCombos(Haizoku, Haizokumei, u"すべてを表示   "_s, &staff::LoadHaizokuList); }
+
+void FrmTou0_R2::LoadGinkoList() {
+    Ginkou->clear();
+    try {
+        for (const ListEntry& e : staff::LoadGinkoList()) Ginkou->addItem(e.text, e.id);
+    } catch (const jet::JetError&) {
+    }
+    Ginkou->setCurrentIndex(-1);
+}
+
+void FrmTou0_R2::LoadSikyuList() {
+    for (QComboBox* c : {CmbKyuSikyu, CmbSyoyoSikyu}) {
+        c->clear();
+        for (const QString& s : SikyuSplitEntries()) c->addItem(s);
+        c->setCurrentIndex(-1);
+    }
+}
+
+void FrmTou0_R2::FillNameList() {
+    NameListQuery q;
+    if (KanaSearch) {
+        q.kana = TxtKana->text();
+        KanaSearch = false;
+    } else {
+        if (Syozokumei->currentIndex() > 0) q.syozoku = Syozokumei->currentText();
+        if (Haizokumei->currentIndex() > 0) q.haizoku = Haizokumei->currentText();
+    }
+    NameList->clear();
+    try {
+        for (const ListEntry& e : staff::FillNameList(q)) {
+            auto* item = new QListWidgetItem(e.text, NameList);
+            item->setData(Qt::UserRole, e.id);
+        }
+    } catch (const jet::JetError&) {
+    }
+    Touroku->setText(QString::number(NameList->count()));
+}
+
+SyokuinRecord FrmTou0_R2::recordFromControls() const {
+    SyokuinRecord r;
+    r.id = ParseSyokuinId(TxtId->text()).value_or(0);
+    r.myouji = Myouji->text();
+    r.namae = Namae->text();
+    r.furigana = Furigana->text();
+    if (const Choice s = gSeibetu.chosen()) r.onna = *s == 1;
+    r.birthday = Birthday->text();
+    r.yuubinno = Yuubinno->text();
+    r.jusyo1 = Jusyo1->text();
+    r.jusyo2 = Jusyo2->text();
+    r.telno = Telno->text();
+    r.syozoku = Syozoku->currentText();
+    r.haizoku = Haizoku->currentText();
+    r.syugyoYear = SyugyoYear->text();
+    r.taisyokuYear = TaisyokuYear->text();
+    r.kamoku = ComboKamoku->currentText();
+    r.ginkou = Ginkou->currentText();
+    r.kouzano = Kouzano->text();
+    r.yokin = gYokin.chosen();
+    r.kinmuSyubetu = gKinmuSyubetu.chosen();
+    r.kinmuKeitai = gKinmuKeitai.chosen();
+    r.miseinen = miseinen->isChecked();
+    r.rourei = Rourei->isChecked();
+    r.kinrou = Kinrou->isChecked();
+    r.saigai = Saigai->isChecked();
+    r.gaikoku = Gaikoku->isChecked();
+    r.tokuKafu = TokuKaFu->isChecked();
+    r.kafufu = KaFufu->isChecked();
+    r.syougai = gSyougai.chosen();
+    r.haiguu = gHaiguu.chosen();
+    for (size_t i = 0; i < 8; ++i) r.fuyou[i] = Fuyou[i]->text();
+    r.zaisyoku = gZaisyoku.chosen();
+    r.zangyo = gZangyo.chosen();
+    r.kyuyoKeisan = gKyuyoKeisan.chosen();
+    r.zeikin = gZeikin.chosen();
+    r.koyou = gKoyou.chosen();
+    r.iryou = Iryou->isChecked();
+    r.nenkin = Nenkin->isChecked();
+    r.kaigo = Kaigo->isChecked();
+    if (KGenkin->isChecked()) r.kyuyoSikyu = 0;
+    else if (KFurikomi->isChecked()) r.kyuyoSikyu = CmbKyuSikyu->currentIndex() + 1;
+    if (SGenkin->isChecked()) r.syoyoSikyu = 0;
+    else if (SFurikomi->isChecked()) r.syoyoSikyu = CmbSyoyoSikyu->currentIndex() + 1;
+    else if (NoSyoyo->isChecked()) r.syoyoSikyu = 5;
+    return r;
+}
+
+void FrmTou0_R2::showRecord(const SyokuinRecord& r) {
+    Myouji->setText(r.myouji);
+    Namae->setText(r.namae);
+    Furigana->setText(r.furigana);
+    if (r.onna) (*r.onna ? Onna : Otoko)->setChecked(true);
+    Birthday->setText(r.birthday);
+    Yuubinno->setText(r.yuubinno);
+    Jusyo1->setText(r.jusyo1);
+    Jusyo2->setText(r.jusyo2);
+    Telno->setText(r.telno);
+    Syozoku->setEditText(r.syozoku);
+    Haizoku->setEditText(r.haizoku);
+    SyugyoYear->setText(r.syugyoYear);
+    TaisyokuYear->setText(r.taisyokuYear);
+    ComboKamoku->setEditText(r.kamoku);
+    Ginkou->setEditText(r.ginkou);
+    Kouzano->setText(r.kouzano);
+    gYokin.set(r.yokin);
+    gKinmuSyubetu.set(r.kinmuSyubetu);
+    gKinmuKeitai.set(r.kinmuKeitai);
+    (r.miseinen ? miseinen : NoMiseinen)->setChecked(true);
+    gSyougai.set(r.syougai);
+    (r.rourei ? Rourei : Norourei)->setChecked(true);
+    (r.kinrou ? Kinrou : NoKinrou)->setChecked(true);
+    (r.saigai ? Saigai : NoSaigai)->setChecked(true);
+    (r.gaikoku ? Gaikoku : Nogaikoku)->setChecked(true);
+    (r.kafufu ? KaFufu : NoKaFufu)->setChecked(true);
+    (r.tokuKafu ? TokuKaFu : NoTokuKaFu)->setChecked(true);
+    gHaiguu.set(r.haiguu);
+    for (size_t i = 0; i < 8; ++i) Fuyou[i]->setText(r.fuyou[i]);
+    gZaisyoku.set(r.zaisyoku);
+    gZangyo.set(r.zangyo);
+    gKyuyoKeisan.set(r.kyuyoKeisan);
+    gZeikin.set(r.zeikin);
+    gKoyou.set(r.koyou);
+    (r.iryou ? Iryou : NoIryou)->setChecked(true);
+    (r.nenkin ? Nenkin : NoNenkin)->setChecked(true);
+    (r.kaigo ? Kaigo : NoKaigo)->setChecked(true);
+    // The option first, then the split, so that the stored split wins over the option's default.
+    if (r.kyuyoSikyu) {
+        if (*r.kyuyoSikyu == 0) KGenkin->setChecked(true);
+        else {
+            KFurikomi->setChecked(true);
+            CmbKyuSikyu->setCurrentIndex(*r.kyuyoSikyu - 1);
+        }
+    }
+    if (r.syoyoSikyu) {
+        if (*r.syoyoSikyu == 0) SGenkin->setChecked(true);
+        else if (*r.syoyoSikyu == 5) NoSyoyo->setChecked(true);
+        else {
+            SFurikomi->setChecked(true);
+            CmbSyoyoSikyu->setCurrentIndex(*r.syoyoSikyu - 1);
+        }
+    }
+}
+
+void FrmTou0_R2::LoadSyokuin() {
+    std::optional<SyokuinRecord> r;
+    const auto id = ParseSyokuinId(TxtId->text());
+    try {
+        if (id) r = staff::LoadSyokuin(*id);
+    } catch (const jet::JetError&) {
+    }
+    // Nothing of the employee shown before may stay for a later save of this one.
+    const QString idText = TxtId->text();
+    ClearControls(this, ExceptControls);
+    TxtId->setText(idText);
+    if (r) showRecord(*r);
+    MyoujiChanged = NamaeChanged = false;
+    SinkiMode = false;
+    LoadedSignature = ControlsSignature(this, ExceptControls);
+}
+
+void FrmTou0_R2::InitSyokuin() {
+    TxtId->setEnabled(true);
+    const QString idText = TxtId->text();
+    ClearControls(this, ExceptControls);
+    TxtId->setText(idText);
+    showRecord(staff::InitSyokuin());
+}
+
+int FrmTou0_R2::askYesNo(const QString& line1, const QString& line2) {
+    return ui::MsgBox(line1 + u"\r\n"_s + line2, ui::MsgButtons::YesNo, ui::MsgIcon::Question, kCaption, 2);
+}
+
+bool FrmTou0_R2::CheckSameName() {
+    const auto id = ParseSyokuinId(TxtId->text());
+    if (!id) {
+        InitSyokuin();
+        return false;
+    }
+    bool same = false;
+    try {
+        same = ExistsSameName(Myouji->text(), Namae->text(), *id);
+    } catch (const jet::JetError&) {
+    }
+    if (!same) return false;
+    return AskYesNo(Myouji->text() + u"　"_s + Namae->text() + u"さんはすでに登録されています．\r\n登録を行いますか？"_s) != ui::vbYes;
+}
+
+bool FrmTou0_R2::SaveSyokuin() {
+    const SyokuinRecord r = recordFromControls();
+    if (r.myouji.isEmpty() || r.id <= 0) Bid->clear();
+    const SaveResult res = staff::SaveSyokuin(r, SinkiMode);
+    if (!res.ok()) {
+        ShowMsg(res.message);
+        return false;
+    }
+    if (res.outcome == SaveOutcome::Saved && SinkiMode) {
+        auto* item = new QListWidgetItem(r.myouji + u"　"_s + r.namae, NameList);
+        item->setData(Qt::UserRole, r.id);
+        Touroku->setText(QString::number(NameList->count()));
+    }
+    SinkiMode = false;
+    LoadedSignature = ControlsSignature(this, ExceptControls);
+    return true;
+}
+
+void FrmTou0_R2::showMode(bool sinki) {
+    LabelMode->setText(sinki ? u"新規登録"_s : u"修正登録"_s);
+    QPalette pal = LabelMode->palette();
+    pal.setColor(QPalette::Window, sinki ? Qt::red : Qt::green);
+    pal.setColor(QPalette::WindowText, sinki ? Qt::green : Qt::red);
+    LabelMode->setPalette(pal);
+    LabelMode->show();
+}
+
+void FrmTou0_R2::TxtIdLeft() {
+    const QString t = TxtId->text();
+    if (t == Bid->text() || !isNumber(t)) {
+        if (!t.trimmed().isEmpty() && !isNumber(t)) TxtId->setFocus();
+        return;
+    }
+    TxtId->setText(ToNarrow(t).trimmed());
+    const qint32 id = *ParseSyokuinId(TxtId->text());
+    qint32 n = 0;
+    try {
+        n = CountRows(dbs().DbSyokuin, u"基本情報"_s, u"職員ID"_s, id);
+    } catch (const jet::JetError&) {
+    }
+    LockNavigation(true);
+    if (n == 0) {
+        SinkiMode = true;
+        showMode(true);
+        InitSyokuin();
+        if (Syozokumei->currentIndex() > 0) Syozoku->setEditText(Syozokumei->currentText());
+        if (Haizokumei->currentIndex() > 0) Haizoku->setEditText(Haizokumei->currentText());
+    } else {
+        SinkiMode = false;
+        showMode(false);
+        LoadSyokuin();
+    }
+    Bid->setText(TxtId->text());
+}
+
+bool FrmTou0_R2::changed() const { return ControlsSignature(const_cast<FrmTou0_R2*>(this), ExceptControls) != LoadedSignature; }
+
+void FrmTou0_R2::timerTick() {
+    QWidget* active = QApplication::focusWidget();
+    if (active == Birthday) return;
+    LockNavigation(active != TxtId && isNumber(TxtId->text()) && changed());
+}
+
+bool FrmTou0_R2::saveQuestion() {
+    if (!changed()) return true;
+    if (askYesNo(u"データは変更されています。"_s, u"保存しますか？"_s) != ui::vbYes) return true;
+    return SaveSyokuin();
+}
+
+void FrmTou0_R2::clearScreen() {
+    ClearControls(this, ExceptControls);
+    LockNavigation(false);
+    LoadedSignature = ControlsSignature(this, ExceptControls);
+}
+
+void FrmTou0_R2::pickSelected() {
+    SinkiMode = false;
+    QListWidgetItem* item = NameList->currentItem();
+    if (!item) return;
+    TxtId->setText(QString::number(item->data(Qt::UserRole).toInt()));
+    showMode(false);
+    LoadSyokuin();
+    Bid->setText(TxtId->text());
+}
+
+void FrmTou0_R2::moveTo(int row) {
+    if (row >= 0 && row < NameList->count()) NameList->setCurrentRow(row);
+    else if (row < 0) NameList->setCurrentRow(-1);
+    if (QListWidgetItem* item = NameList->currentItem()) TxtId->setText(QString::number(item->data(Qt::UserRole).toInt()));
+    LoadSyokuin();
+    Bid->setText(TxtId->text());
+}
+
+void FrmTou0_R2::deleteSelected() {
+    QListWidgetItem* item = NameList->currentItem();
+    if (!item) return;
+    const qint32 id = item->data(Qt::UserRole).toInt();
+    const QString text = item->text();
+    bool has = false;
+    try {
+        has = ExistKyuyoData(id);
+    } catch (const jet::JetError& e) {
+        ShowMsg(e.text());
+        return;
+    }
+    if (has) {
+        ShowMsg(text + u"さんは給与データが存在するため削除できません。"_s);
+    } else if (AskYesNo(text + u"さんを削除します．よろしいですか？"_s) == ui::vbYes) {
+        QString why;
+        if (!staff::DeleteSyokuin(id, &why)) {
+            ShowMsg(why);
+        } else {
+            const auto shown = ParseSyokuinId(TxtId->text());
+            if (!shown || *shown == id) {
+                InitSyokuin();
+                TxtId->clear();
+                Bid->clear();
+                LabelMode->hide();
+                LoadedSignature = ControlsSignature(this, ExceptControls);
+            }
+            delete NameList->takeItem(NameList->row(item));
+        }
+    }
+    Touroku->setText(QString::number(NameList->count()));
+}
+
+void FrmTou0_R2::filterChanged() {
+    LabelMode->hide();
+    TxtId->clear();
+    Bid->clear();
+    FillNameList();
+    InitSyokuin();
+    LoadedSignature = ControlsSignature(this, ExceptControls);
+}
+
+void FrmTou0_R2::KeyFuncClick(int index) {
+    const int n = NameList->count();
+    const int cur = NameList->currentRow();
+    switch (index) {
+    case 0:
+        if (saveQuestion()) moveTo(0);
+        break;
+    case 1:
+        if (saveQuestion()) moveTo(cur < 0 ? 0 : cur - 1);
+        break;
+    case 2:
+        if (saveQuestion()) moveTo(cur < 0 ? 0 : std::min(cur + 1, n - 1));
+        break;
+    case 3:
+        if (saveQuestion()) moveTo(n - 1);
+        break;
+    case 4:
+        deleteSelected();
+        break;
+    case 8:
+        // Edits are never dropped without the user's word.
+        if (changed() && askYesNo(u"データは変更されています。"_s, u"キャンセルしますか？"_s) != ui::vbYes) break;
+        clearScreen();
+        break;
+    case 9:
+        if (!isNumber(TxtId->text())) break;
+        if (SaveSyokuin()) clearScreen();
+        break;
+    case 10:
+        if (!saveQuestion()) break;
+        TourokuPrintMode = 0;
+        if (QWidget* dlg = FormRegistry::create(u"FrmPrintTouroku"_s, nullptr)) dlg->show();
+        break;
+    case 11:
+        closingByKey_ = true;
+        if (close()) {
+            if (QWidget* menu = FormRegistry::create(u"frmMenu"_s, nullptr)) menu->show();
+        }
+        closingByKey_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmTou0_R2::closeEvent(QCloseEvent* event) {
+    if (changed() && isNumber(TxtId->text()) &&
+        askYesNo(u"データは変更されています。"_s, u"保存して終了しますか？"_s) == ui::vbYes && !SaveSyokuin()) {
+        // The save was refused: the typed values stay on screen for the user to correct.
+        event->ignore();
+        return;
+    }
+    Timer1->stop();
+    event->accept();
+}
+
+void FrmTou0_R2::leaveDate(QLineEdit* box, const QString& caption) {
+    const DateLeave l = DateOnLeave(box->text(), caption);
+    box->setText(l.text);
+    if (!l.message.isEmpty()) {
+        QApplication::beep();
+        ShowMsg(l.message);
+        box->setFocus();
+    }
+}
+
+void FrmTou0_R2::leaveFuyou(int index) {
+    std::array<QString, 8> counts;
+    for (size_t i = 0; i < 8; ++i) counts[i] = Fuyou[i]->text();
+    const QString msg = CheckFuyou(counts, index, Haiguu[0]->isChecked());
+    for (size_t i = 0; i < 8; ++i)
+        if (Fuyou[i]->text() != counts[i]) Fuyou[i]->setText(counts[i]);
+    if (!msg.isEmpty()) ShowMsg(msg);
+}
+
+bool FrmTou0_R2::eventFilter(QObject* watched, QEvent* event) {
+    // Function keys from anywhere in the screen; the key still reaches the focused control.
+    if (event->type() == QEvent::KeyPress) {
+        static const QEvent* last = nullptr;
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (w && (w == this || isAncestorOf(w)) && ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F12 && event != last) {
+            last = event;
+            KeyFuncClick(ke->key() - Qt::Key_F1);
+            return false;
+        }
+    }
+    // The screen's own controls only (the filter sits on the application).
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !isAncestorOf(w) || inLeave_) return false;
+    const QString name = w->objectName();
+    if (event->type() == QEvent::FocusIn) {
+        if (w == TxtId) SinkiMode = false;
+        if ((w == Myouji || w == Namae) && TxtId->text().trimmed().isEmpty()) {
+            QTimer::singleShot(0, TxtId, qOverload<>(&QWidget::setFocus));
+            return false;
+        }
+        if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text()));
+        if (const FieldRule* r = FindFieldRule(name)) {
+            if (r->ime == ImeMode::Hiragana || r->ime == ImeMode::HalfKatakana) OpenIme(w);
+            else if (r->ime == ImeMode::Off) CloseIme(w);
+            if (r->selectAll)
+                if (auto* e = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, e, [e] { e->setCursorPosition(0); e->selectAll(); });
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        inLeave_ = true;
+        if (w == TxtId) TxtIdLeft();
+        else if (w == Myouji || w == Namae) {
+            QLineEdit* other = w == Myouji ? Namae : Myouji;
+            if ((MyoujiChanged || NamaeChanged) && !other->text().trimmed().isEmpty() && CheckSameName()) {
+                InitSyokuin();
+                TxtId->clear();
+            }
+        } else if (w == Birthday) leaveDate(Birthday, u"生年月日"_s);
+        else if (w == SyugyoYear) leaveDate(SyugyoYear, u"就職年月日"_s);
+        else if (w == TaisyokuYear) leaveDate(TaisyokuYear, u"退職年月日"_s);
+        else
+            for (int i = 0; i < 8; ++i)
+                if (w == Fuyou[size_t(i)]) leaveFuyou(i);
+        inLeave_ = false;
+    } else if (event->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
+        if (w == TxtKana) {
+            KanaSearch = true;
+            FillNameList();
+            NameList->setFocus();
+            if (NameList->count() > 0) NameList->setCurrentRow(0);
+            return true;
+        }
+        if (w == NameList) {
+            pickSelected();
+            return true;
+        }
+        QString target = name;
+        if (auto* c = qobject_cast<QComboBox*>(w)) target = c->objectName();
+        if (const FieldRule* r = FindFieldRule(target)) {
+            if (r->enterTo)
+                if (QWidget* next = findChild<QWidget*>(QString::fromLatin1(r->enterTo))) next->setFocus();
+            return !r->passEnter;
+        }
+    }
+    return false;
+}
+
+void registerStaffForms() {
+    FormRegistry::add(u"FrmTou0_R2"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_R2(p); });
+    FormRegistry::add(u"FrmTou0_BankList"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_BankList(p); });
+    FormRegistry::add(u"FrmYukyu"_s, [](QWidget* p) -> QWidget* { return new FrmYukyu(p); });
+    FormRegistry::add(u"FrmSyokyu"_s, [](QWidget* p) -> QWidget* { return new FrmSyokyu(p); });
+}
+
+}  // namespace pelkan::staff

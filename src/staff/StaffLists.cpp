@@ -1,0 +1,135 @@
+#include "staff/StaffLists.h"
+
+#include "platform/db/JetError.h"
+#include "staff/SyokuinRecord.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::staff {
+
+StaffAttachment::StaffAttachment(jet::Database& kyuyo, const QString& syokuinPath) : db_(kyuyo) {
+    try {
+        db_.attach(kStaffAlias, syokuinPath);
+        attached_ = true;
+    } catch (const jet::JetError& e) {
+        error_ = e.text();
+    }
+}
+
+StaffAttachment::~StaffAttachment() {
+    if (!attached_) return;
+    try {
+        db_.detach(kStaffAlias);
+    } catch (const jet::JetError&) {
+        // Closing the payroll database detaches it as well.
+    }
+}
+
+double GrantRemainder(double remainder, double previouslyAdded, double grant) {
+    const double r = remainder - previouslyAdded + grant;
+    return r > kYukyuCap ? kYukyuCap : r;
+}
+
+std::optional<int> ParseStartMonth(const QString& text) {
+    bool ok = false;
+    const int m = ToNarrow(text).trimmed().toInt(&ok);
+    if (!ok || m > 12) return std::nullopt;
+    return m <= 0 ? 12 : m;
+}
+
+std::array<int, 12> MonthsFrom(int start) {
+    std::array<int, 12> m{};
+    for (int i = 0; i < 12; ++i) m[size_t(i)] = (start - 1 + i) % 12 + 1;
+    return m;
+}
+
+QString UsageColumn(int month) { return QString::number(month) + u"月有給使用数"_s; }
+
+QStringList YukyuMonthFormulas(int start) {
+    QStringList f;
+    const auto months = MonthsFrom(start);
+    for (int i = 0; i < 12; ++i) {
+        const int m = months[size_t(i)];
+        f << u"Y%1={給与マスター.%2}"_s.arg(i + 1).arg(UsageColumn(m));
+        f << u"Tuki%1='%2月'"_s.arg(i + 1).arg(m);
+    }
+    return f;
+}
+
+QList<qint32> YukyuIds(jet::Database& kyuyo, int month) {
+    QString sql = u"SELECT 給与マスター.職員ID FROM 給与マスター INNER JOIN "_s + kStaffAlias +
+                  u".計算区分 AS K ON 給与マスター.職員ID = K.職員ID WHERE "_s;
+    QVariantList params;
+    if (month > 0) {
+        sql += u"給与マスター.有給付与更新月 = ?"_s;
+        params << month;
+    } else {
+        sql += u"給与マスター.有給付与更新月 <> 0"_s;
+    }
+    sql += u" AND K.在職状況 = 0 ORDER BY 給与マスター.職員ID"_s;
+    QList<qint32> ids;
+    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    for (; !rs.eof(); rs.moveNext()) ids << qint32(rs.value(0).toLongLong());
+    return ids;
+}
+
+bool YukyuQuarterDays(jet::Database& kyuyo) {
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT 勤怠種別, 入力区分 FROM 勤怠登録テーブル ORDER BY 勤怠項目番号"_s,
+                                            jet::RecordsetType::Snapshot);
+    for (int n = 0; !rs.eof() && n < 21; rs.moveNext(), ++n)
+        if (rs.value(0).toInt() == 5 && rs.value(1).toInt() == 6) return true;
+    return false;
+}
+
+QString FullWidthDigits(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'0' && c <= u'9') c = QChar(char16_t(c.unicode() + 0xFEE0));
+    return out;
+}
+
+std::optional<QString> KeikenNensu(const QString& hireDate, int year, int month) {
+    const auto d = ReadDate(hireDate);
+    if (!d) return std::nullopt;
+    const int months = (year * 12 + month) - (*d / 10000 * 12 + *d / 100 % 100);
+    if (months < 0) return std::nullopt;
+    QString s;
+    if (months / 12 > 0) s = FullWidthDigits(QString::number(months / 12)) + u"年"_s;
+    return s + FullWidthDigits(QString::number(months % 12)) + u"月"_s;
+}
+
+QList<RaiseRow> SyokyuRows(jet::Database& kyuyo, int month) {
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT 給与マスター.職員ID, B.入職年月日 FROM (給与マスター INNER JOIN "_s + kStaffAlias +
+            u".計算区分 AS K ON 給与マスター.職員ID = K.職員ID) INNER JOIN "_s + kStaffAlias +
+            u".基本情報 AS B ON 給与マスター.職員ID = B.職員ID WHERE 給与マスター.昇給月 = ? AND K.在職状況 = 0 "
+            u"ORDER BY 給与マスター.職員ID"_s,
+        jet::RecordsetType::Snapshot, {month});
+    QList<RaiseRow> rows;
+    for (; !rs.eof(); rs.moveNext()) rows.append({qint32(rs.value(0).toLongLong()), rs.value(1).toString()});
+    return rows;
+}
+
+void UpdateKeikenNensu(jet::Database& kyuyo, int year, int month) {
+    const QList<RaiseRow> rows = SyokyuRows(kyuyo, month);
+    jet::Transaction tr(kyuyo);
+    for (const RaiseRow& r : rows)
+        kyuyo.execute(u"UPDATE 給与マスター SET 経験年数 = ? WHERE 職員ID = ?"_s,
+                      {KeikenNensu(r.hireDate, year, month).value_or(QString()), r.id});
+    tr.commit();
+}
+
+std::optional<int> BasePayItem(jet::Database& kyuyo) {
+    const QVariant n = kyuyo.scalar(
+        u"SELECT Max(給与登録項目番号) FROM 給与登録テーブル WHERE 入力区分 = 3 AND 給与登録項目番号 BETWEEN 1 AND 20"_s);
+    if (n.isNull() || !n.isValid()) return std::nullopt;
+    return n.toInt();
+}
+
+QString QuotedFormula(const QString& name, const QString& value) {
+    QString v = value;
+    v.replace(u'\'', u"''"_s);
+    return name + u"='"_s + v + u'\'';
+}
+
+}  // namespace pelkan::staff

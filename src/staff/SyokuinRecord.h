@@ -1,0 +1,127 @@
+#pragma once
+// One employee's staff record (基本情報, 本人区分, 家族区分, 計算区分) as the registration
+// screen shows it, and the operations that move it between the four tables and the screen.
+// The operations work on the shared database handles of dbs().
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace pelkan::staff {
+
+// A group of option buttons: the chosen code, or none chosen (the column keeps its value).
+using Choice = std::optional<int>;
+
+struct SyokuinRecord {
+    qint32 id = 0;
+    // 基本情報
+    QString myouji, namae, furigana;
+    std::optional<bool> onna;  // 性別: true 女, false 男
+    QString birthday;          // 生年月日 as shown (long era form) or as typed
+    QString yuubinno, jusyo1, jusyo2, telno;
+    QString syozoku, haizoku;
+    QString syugyoYear, taisyokuYear;  // 入職年月日, 退職年月日 as shown or typed
+    QString kamoku;                    // 支払科目
+    QString ginkou, kouzano;           // 振込銀行名, 振込口座番号
+    Choice yokin;                      // 預金種別 0 普通, 1 当座
+    Choice kinmuSyubetu;               // 0 常勤, 1 非常勤, 2 嘱託
+    Choice kinmuKeitai;                // 0 主勤, 1 従勤
+    // 本人区分
+    bool miseinen = false, rourei = false, kinrou = false, saigai = false, gaikoku = false;
+    bool tokuKafu = false, kafufu = false;
+    Choice syougai;  // 0 非該当, 1 特障, 2 障害
+    // 家族区分
+    Choice haiguu;  // 0 無, 1 有控無, 2 控除有, 3 老控除
+    std::array<QString, 8> fuyou;  // 老人扶養 .. 一般障害者, 年少扶養親族 as typed
+    // 計算区分
+    Choice zaisyoku;     // 0 在職, 1 休職, 2 退職, 3 保留
+    Choice zangyo;       // 1 有, 0 無
+    Choice kyuyoKeisan;  // 0 月給, 1 日給, 2 時給, 3 年俸
+    Choice zeikin;       // 1 甲欄, 2 乙欄, 0 他 (none chosen saves 0)
+    Choice koyou;        // 1 有, 2 高齢, 3 労災, 0 無 (none chosen saves 0)
+    bool iryou = false, nenkin = false, kaigo = false;
+    Choice kyuyoSikyu;  // 0 現金, 1..4 振込 with the split
+    Choice syoyoSikyu;  // as kyuyoSikyu, 5 無 (none chosen saves 5)
+
+    bool operator==(const SyokuinRecord&) const = default;
+};
+
+// The columns of the four tables, in the order the save writes them.
+extern const std::array<const char*, 8> kFuyouColumns;
+
+// The defaults of a new employee; every field is set, 介護保険 無 (it depends on age, so it is chosen by hand).
+SyokuinRecord InitSyokuin(qint32 id = 0);
+
+// The employee's record from the inner join of the four tables; none when a row is missing
+// or the number is unknown. Null texts show empty, Null counts 0.
+std::optional<SyokuinRecord> LoadSyokuin(qint32 id);
+
+// Display forms of the dates: "令和2年12月1日" and "R02/12/01"; empty when the number is no date.
+QString LongEraText(qint32 yyyymmdd);
+QString ShortEraText(qint32 yyyymmdd);
+// A stored or typed date read by the era-date class (Gregorian or era forms); none when unreadable.
+std::optional<qint32> ReadDate(const QString& text);
+
+// The employee number typed into the number box: full-width digits are read as digits; none
+// when the text is no whole number that fits 職員ID.
+std::optional<qint32> ParseSyokuinId(const QString& text);
+
+// 男 with 寡婦 該当 is refused: false with the message text in why.
+bool CheckKafu(const SyokuinRecord& rec, QString* why = nullptr);
+// Another employee (number other than id) with the same 名字 and 名前.
+bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id);
+
+enum class SaveOutcome { Saved, Unchanged, Refused, Failed };
+struct SaveResult {
+    SaveOutcome outcome = SaveOutcome::Failed;
+    QString message;  // why it was refused or failed
+    bool ok() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Unchanged; }
+};
+
+// Writes the record into the four tables in one transaction (new rows when sinki) and marks the
+// employee's 年調 row "未調整". A stored employee whose record is unchanged is not written and
+// keeps its 年調 state. Empty 名字 or number, 男 with 寡婦, an unreadable date or count: refused,
+// nothing written. Any engine error rolls the four tables back.
+SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki);
+
+// True when 給与（月次） holds a row of the employee with 支給合計 or 控除合計 above 0.
+bool ExistKyuyoData(qint32 id);
+
+// Deletes the employee's rows of the four tables in one transaction, then the 年調 rows.
+// False with the reason when anything could not be deleted (the staff rows then stay whole).
+bool DeleteSyokuin(qint32 id, QString* why = nullptr);
+
+// Adds 家族区分.年少扶養親族 when it is missing.
+void AddNensyoFuyoColumn();
+
+// A list entry: its text and the id it stands for.
+struct ListEntry {
+    QString text;
+    qint32 id = 0;
+    bool operator==(const ListEntry&) const = default;
+};
+
+// 銀行マスター ordered by 本店コード, 支店コード, 銀行名 (names that are Null left out).
+std::vector<ListEntry> LoadGinkoList();
+// 配属マスター or 所属マスター ordered by their ID (Null names left out).
+std::vector<ListEntry> LoadHaizokuList();
+std::vector<ListEntry> LoadSyozokuList();
+// The split entries of the payment combos; the stored code of entry i is i + 1.
+const std::array<QString, 4>& SikyuSplitEntries();
+
+// The name list: 名字, a full-width space, 名前 per employee, in number order. With kana set,
+// only readings that start with it (the filters then do not apply); otherwise a non-empty
+// department or assignment narrows to that name. All texts are matched literally.
+struct NameListQuery {
+    std::optional<QString> kana;
+    QString syozoku, haizoku;
+};
+std::vector<ListEntry> FillNameList(const NameListQuery& q);
+
+// Half-width katakana of a reading typed in hiragana or full-width forms.
+QString ToNarrowKana(const QString& text);
+// The half-width form of a text (full-width letters, digits and kana).
+QString ToNarrow(const QString& text);
+
+}  // namespace pelkan::staff

@@ -1,0 +1,57 @@
+#pragma once
+// Fresh delivered databases, upgraded as start-up does, opened as the shared handles.
+#include "app/SchemaUpgrade.h"
+#include "common/Databases.h"
+#include "mkdb/MakeDatabases.h"
+#include "staff/SyokuinRecord.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace staff_test {
+
+class StaffDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        pelkan::makeDeliveredDatabases(dir_.path(), 202012);
+        auto& d = pelkan::dbs();
+        d.DbKyuyo = jet::Database::open(dir_.filePath(QStringLiteral("pelkan.mdb")));
+        d.DbSyokuin = jet::Database::open(dir_.filePath(QStringLiteral("syokuin.mdb")));
+        d.DbKihon = jet::Database::open(dir_.filePath(QStringLiteral("kihon.mdb")));
+        pelkan::app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, {});
+        pelkan::staff::AddNensyoFuyoColumn();  // as the registration screen does on load
+    }
+    void TearDown() override {
+        auto& d = pelkan::dbs();
+        d.RsWork.close();
+        d.RsSyokuin.close();
+        d.DbKyuyo.close();
+        d.DbSyokuin.close();
+        d.DbKihon.close();
+    }
+    jet::Database& syokuin() { return pelkan::dbs().DbSyokuin; }
+    jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
+    jet::Database& kihon() { return pelkan::dbs().DbKihon; }
+    QVariant scalar(jet::Database& db, const QString& sql, const QVariantList& p = {}) { return db.scalar(sql, p); }
+
+    QTemporaryDir dir_;
+};
+
+}  // namespace staff_test
+
+namespace pelkan::staff {
+// Readable failures: the fields that differ are easier to find in text.
+inline void PrintTo(const SyokuinRecord& r, std::ostream* os) {
+    auto c = [](const Choice& x) { return x ? QString::number(*x) : QStringLiteral("-"); };
+    QStringList f{QString::number(r.id), r.myouji, r.namae, r.furigana, r.onna ? QString::number(*r.onna) : u"-"_qs,
+                  r.birthday, r.syozoku, r.haizoku, r.syugyoYear, r.taisyokuYear, r.kamoku, r.ginkou, r.kouzano,
+                  c(r.yokin), c(r.kinmuSyubetu), c(r.kinmuKeitai), c(r.syougai), c(r.haiguu), c(r.zaisyoku),
+                  c(r.zangyo), c(r.kyuyoKeisan), c(r.zeikin), c(r.koyou), c(r.kyuyoSikyu), c(r.syoyoSikyu)};
+    for (const QString& s : r.fuyou) f << s;
+    f << QString::number(r.miseinen) + QString::number(r.rourei) + QString::number(r.kinrou) + QString::number(r.saigai)
+             + QString::number(r.gaikoku) + QString::number(r.tokuKafu) + QString::number(r.kafufu)
+             + QString::number(r.iryou) + QString::number(r.nenkin) + QString::number(r.kaigo);
+    *os << f.join(u'|').toStdString();
+}
+}  // namespace pelkan::staff

@@ -1,0 +1,151 @@
+// The paid-leave and pay-raise lists on screen, and their prints read back from PDF.
+#include "staff/FrmSyokyu.h"
+#include "staff/FrmYukyu.h"
+#include "staff_fixture.h"
+
+#include "common/SharedSettings.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan::staff;
+
+namespace {
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return u"<pdftotext failed>"_s;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ListScreens : public staff_test::StaffDb {
+protected:
+    void SetUp() override {
+        StaffDb::SetUp();
+        auto& s = pelkan::sharedSettings();
+        s.GenzaiGetu = 4;
+        s.SyoriDate = QDate(2021, 4, 1);
+        s.KyuyoDbFolder = dir_.path() + u'/';
+        s.SyokuinDbFolder = dir_.path() + u'/';
+        s.AppFolder = QDir(QStringLiteral(TEST_DATA_DIR "/../../data/reports")).absolutePath() + u'/';
+        kyuyo().execute(u"UPDATE 事業所データ SET 事業所名 = 'みなと''商会'"_s);
+        const struct {
+            int id;
+            const char* name;
+            int zaisyoku, grantMonth, raiseMonth;
+            double remainder;
+            const char* hire;
+        } people[] = {
+            {1, "青木 一", 0, 4, 4, 15, "2019/9/20"},
+            {2, "石井 二", 0, 4, 5, 3.5, "2020/10/1"},
+            {3, "上田 三", 2, 4, 4, 1, "2011/4/1"},
+            {5, "江藤 五", 0, 10, 4, 0, "2011/4/1"},
+        };
+        for (const auto& p : people) {
+            SyokuinRecord r = InitSyokuin(p.id);
+            r.myouji = QString::fromUtf8(p.name);
+            r.zaisyoku = p.zaisyoku;
+            r.syugyoYear = QString::fromUtf8(p.hire);
+            ASSERT_TRUE(SaveSyokuin(r, true).ok());
+            kyuyo().execute(u"INSERT INTO 給与マスター (職員ID, 氏名, 有給付与更新月, 昇給月, 有給日数, 有給残日数, "
+                            u"[4月有給使用数], [3月有給使用数], 単価金額2, 単価金額5, 新本給) VALUES (?, ?, ?, ?, 0, ?, 1.5, 2, 200000, 250000, 210000)"_s,
+                            {p.id, QString::fromUtf8(p.name), p.grantMonth, p.raiseMonth, p.remainder});
+        }
+        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
+            asked << r.text;
+            return int(pelkan::ui::vbOK);
+        });
+    }
+    void TearDown() override {
+        pelkan::ui::setMsgBoxHook({});
+        StaffDb::TearDown();
+    }
+    double remainder(int id) {
+        return kyuyo().scalar(u"SELECT 有給残日数 FROM 給与マスター WHERE 職員ID = ?"_s, {id}).toDouble();
+    }
+    QStringList asked;
+};
+
+TEST_F(ListScreens, YukyuGrantsOnceAndCaps) {
+    auto* f = new FrmYukyu;
+    ListGrid* g = f->grid();
+    ASSERT_EQ(g->rowCount(), 2);  // in service with grant month 4
+    EXPECT_EQ(g->stored(0, 0).toInt(), 1);
+    EXPECT_EQ(f->LblTuki[0]->text(), u"4月"_s);
+    EXPECT_EQ(f->LblTuki[11]->text(), u"3月"_s);
+    EXPECT_FALSE(g->flags(g->index(0, 0)).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(g->flags(g->index(0, 2)).testFlag(Qt::ItemIsEditable));
+
+    EXPECT_TRUE(g->setData(g->index(0, 2), 10));
+    EXPECT_DOUBLE_EQ(remainder(1), 20);
+    EXPECT_TRUE(g->setData(g->index(1, 2), 10));
+    EXPECT_DOUBLE_EQ(remainder(2), 13.5);
+    EXPECT_TRUE(g->setData(g->index(1, 2), 12));  // corrected: the difference only
+    EXPECT_DOUBLE_EQ(remainder(2), 15.5);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT 有給日数 FROM 給与マスター WHERE 職員ID = 2"_s).toDouble(), 12);
+
+    f->TextTuki->setText(u"13"_s);
+    f->showUsage();
+    EXPECT_FALSE(f->usageShown());
+    EXPECT_EQ(asked.value(0), u"開始月は１から１２までの数字で入力して下さい．"_s);
+    f->TextTuki->setText(u"0"_s);
+    f->showUsage();
+    EXPECT_TRUE(f->usageShown());
+    EXPECT_EQ(f->LblTuki[0]->text(), u"12月"_s);
+    EXPECT_EQ(f->grid()->rowCount(), 3);  // every grant month, in service
+    f->close();
+    EXPECT_FALSE(kyuyo().hasTable(u"計算区分"_s));
+}
+
+TEST_F(ListScreens, YukyuPrintsToPdf) {
+    auto* f = new FrmYukyu;
+    const QString pdf = dir_.filePath(u"yukyu.pdf"_s);
+    f->Report1.Destination = report::ReportControl::ToFile;
+    f->Report1.PrintFileName = pdf;
+    f->print();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    EXPECT_EQ(f->Report1.Formulas(33), u"Flag='0'"_s);
+    EXPECT_EQ(f->Report1.Formulas(30), u"Jigyosyo='みなと''商会'"_s);
+    const QString text = pdfText(pdf);
+    for (const char* s : {"４月 有 給 更 新 一 覧 表", "みなと'商会", "青木 一", "石井 二", "4月", "3月", "15.0", "1.5", "2人"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"上田"_s));
+    EXPECT_FALSE(text.contains(u"江藤"_s));
+    f->close();
+}
+
+TEST_F(ListScreens, SyokyuLengthOfServiceAndPrint) {
+    kyuyo().execute(u"UPDATE 給与登録テーブル SET 入力区分 = 3 WHERE 給与登録項目番号 = 5"_s);
+    auto* f = new FrmSyokyu;
+    ListGrid* g = f->grid();
+    ASSERT_EQ(g->rowCount(), 2);  // 1 and 5; 3 is retired, 2 is raised in May
+    EXPECT_EQ(g->stored(0, 4).toString(), u"１年７月"_s);
+    EXPECT_EQ(g->stored(1, 4).toString(), u"１０年０月"_s);
+    EXPECT_EQ(f->basePayColumn(), u"単価金額5"_s);
+    EXPECT_EQ(f->Report1.Formulas(0), u"Y1={給与マスター.単価金額5}"_s);
+    EXPECT_TRUE(g->flags(g->index(0, 6)).testFlag(Qt::ItemIsEditable));
+    EXPECT_FALSE(g->flags(g->index(0, 5)).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(g->setData(g->index(0, 6), 260000));
+    EXPECT_EQ(kyuyo().scalar(u"SELECT 新本給 FROM 給与マスター WHERE 職員ID = 1"_s).toInt(), 260000);
+
+    const QString pdf = dir_.filePath(u"syokyu.pdf"_s);
+    f->Report1.Destination = report::ReportControl::ToFile;
+    f->Report1.PrintFileName = pdf;
+    f->print();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+    const QString text = pdfText(pdf);
+    for (const char* s : {"４月 昇 給 者 一 覧 表", "青木 一", "江藤 五", "１年７月", "250,000", "260,000"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"上田"_s));
+    f->close();
+    EXPECT_FALSE(kyuyo().hasTable(u"基本情報"_s));
+}
+
+}  // namespace
