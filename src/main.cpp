@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
+#include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     pelkan::app::installMenuServices();
     pelkan::masters::registerMastersForms();
     pelkan::registerItemsForms();
+    pelkan::staff::registerStaffForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
