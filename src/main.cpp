@@ -1,10 +1,21 @@
+// The program Pelkan: start-up, then the window events of the password window and what it opens.
+#include "app/AppForms.h"
+#include "app/Startup.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel w(QStringLiteral("ハルモ を起動しました。"));
-    w.resize(400, 120);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("Pelkan"));
+    // Every subsystem's windows are reachable by their form names.
+    pelkan::app::RegisterAppForms();
+    switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
+    case pelkan::app::StartOutcome::Running:
+        return app.exec();
+    case pelkan::app::StartOutcome::AlreadyRunning:
+        return 0;
+    case pelkan::app::StartOutcome::Failed:
+        break;
+    }
+    return 1;
 }

@@ -11,7 +11,11 @@ DATA=$(cd "$RUN/data" && pwd)/
 if [ ! -f "$RUN/data/pelkan.mdb" ] && [ ! -f "$RUN/data/syokuin.mdb" ] && [ ! -f "$RUN/data/kihon.mdb" ]; then
   "$BUILD/tools/mkdb" "$RUN/data" "$(date +%Y%m)"
 fi
+# The configuration file in the program's own default form (code page 932, CR LF), its three
+# folder lines naming the data folder; an existing one is the user's and stays.
 if [ ! -f "$RUN/pelkan.ini" ]; then
-  printf "' Pelkan configuration\r\n[PELKAN] = %s\r\n[SYOKUIN] = %s\r\n[KIHON] = %s\r\n" "$DATA" "$DATA" "$DATA" > "$RUN/pelkan.ini"
+  printf "'\r\n'給与情報のデータバースのあるディレクトリを指定します。\r\n'\r\n[PELKAN] = %s\r\n\r\n'\r\n'職員情報のデータベースのあるディレクトリを指定します。\r\n'\r\n[SYOKUIN] = %s\r\n\r\n'\r\n'基本情報のデータベースのあるディレクトリを指定します。\r\n'\r\n[KIHON] = %s\r\n\r\n'\r\n'これよりパスワードのエリアです。\r\n'10=主任コード, 1=オペレータ\r\n'\r\n" \
+    "$DATA" "$DATA" "$DATA" | iconv -f UTF-8 -t CP932 > "$RUN/pelkan.ini.new"
+  mv "$RUN/pelkan.ini.new" "$RUN/pelkan.ini"
 fi
 echo "program folder: $RUN"

@@ -1,0 +1,127 @@
+// Time from process start to the password window taking input, on delivered databases, against
+// a bare Qt program that opens one window. Both run as fresh processes of this same binary (so
+// loading the program costs the same), each ending at its first turn of the event loop.
+#include "app/AppForms.h"
+#include "app/Startup.h"
+#include "mkdb/MakeDatabases.h"
+#include "platform/text/Cp932.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Child: the program's own start-up in the folder given, ended once it takes input.
+int runPelkan(int argc, char** argv, const QString& folder) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelkan"));
+    pelkan::app::RegisterAppForms();
+    if (pelkan::app::Main(folder) != pelkan::app::StartOutcome::Running)
+        return 3;
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    return app.exec();
+}
+
+// Child: a bare Qt program with one window.
+int runBare(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QLabel w(QStringLiteral("ハルモ"));
+    w.show();
+    QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    return app.exec();
+}
+
+struct Env {
+    QTemporaryDir dir;
+    QString program;
+    Env() {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        makeDeliveredDatabases(data, 202012);
+        const QString d = data + u'/';
+        pelkan::text::writeCp932Lines(dir.filePath(QStringLiteral("pelkan.ini")),
+                                      {QStringLiteral("[PELKAN] = ") + d, QStringLiteral("[SYOKUIN] = ") + d,
+                                       QStringLiteral("[KIHON] = ") + d, QStringLiteral("[PASS1] = 10,1234")});
+        QDir().mkpath(dir.filePath(QStringLiteral("run")));
+    }
+};
+
+Env* env = nullptr;
+QString self;
+
+// Wall time of one child process from its start to its end, in seconds.
+double timeChild(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), env->dir.filePath(QStringLiteral("run")));  // its own instance lock
+    p.setProcessEnvironment(e);
+    QElapsedTimer t;
+    t.start();
+    p.start(self, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "child %s failed: %s\n", qPrintable(args.join(u' ')), p.readAllStandardError().constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
+std::vector<double> pelkanTimes, bareTimes;
+
+void BM_StartupToPassword(benchmark::State& state) {
+    for (auto _ : state) {
+        const double s = timeChild({QStringLiteral("--child-pelkan"), env->dir.path()});
+        if (s < 0) { state.SkipWithError("start-up failed"); return; }
+        pelkanTimes.push_back(s);
+        state.SetIterationTime(s);
+    }
+}
+
+void BM_BareQtWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        const double s = timeChild({QStringLiteral("--child-bare")});
+        if (s < 0) { state.SkipWithError("bare program failed"); return; }
+        bareTimes.push_back(s);
+        state.SetIterationTime(s);
+    }
+}
+
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--child-pelkan") == 0)
+        return runPelkan(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 2 && std::strcmp(argv[1], "--child-bare") == 0)
+        return runBare(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    self = QCoreApplication::applicationFilePath();
+    Env e;
+    env = &e;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double bare = median(bareTimes);
+    if (bare > 0 && !pelkanTimes.empty())
+        std::printf("ratio startup_to_password: %.2f (target <= 2)\n", median(pelkanTimes) / bare);
+    env = nullptr;
+    return 0;
+}

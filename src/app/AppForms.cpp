@@ -1,0 +1,16 @@
+#include "app/AppForms.h"
+
+#include "app/ProgressWindows.h"
+#include "app/frmStart.h"
+#include "common/FormRegistry.h"
+
+namespace pelkan::app {
+
+void RegisterAppForms() {
+    FormRegistry::add(QStringLiteral("frmStart"), [](QWidget* parent) { return new frmStart(parent); });
+    // The progress windows exist once: their name reaches the shared instance.
+    FormRegistry::add(QStringLiteral("FrmMessage"), [](QWidget*) -> QWidget* { return &FrmMessage::instance(); });
+    FormRegistry::add(QStringLiteral("formAbout"), [](QWidget*) -> QWidget* { return &formAbout::instance(); });
+}
+
+}  // namespace pelkan::app

@@ -1,0 +1,127 @@
+#include "app/MDIFormTop.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/SharedSettings.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace pelkan::app {
+
+namespace {
+
+MDIFormTop*& frame() {
+    static MDIFormTop* f = nullptr;
+    return f;
+}
+
+// A heading line: blue, centred, 96 twips left of the band's edge; its width is the screen's.
+QLabel* headingLabel(QWidget* band, int topTwips, int heightTwips) {
+    auto* l = new QLabel(band);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFont(ui::vbFont(QStringLiteral("ＭＳ 明朝"), 12));
+    ui::setForeColor(l, 0xFF0000);
+    ui::placeTwips(l, -96, topTwips, 0, heightTwips);
+    return l;
+}
+
+}  // namespace
+
+std::optional<QString> EnsureKeisanTukiColumn(jet::Database& db) {
+    const QString table = QStringLiteral("印刷用源泉徴収簿");
+    const QString column = QStringLiteral("計算月");
+    try {
+        if (db.tableDef(table).field(column))
+            return std::nullopt;
+        jet::FieldDef f;
+        f.name = column;
+        f.type = jet::FieldType::Integer;
+        db.appendField(table, f);
+        return std::nullopt;
+    } catch (const jet::JetError& e) {
+        return QStringLiteral("データベースの更新に失敗しました。\r\n%1 %2").arg(e.number()).arg(e.text());
+    } catch (const std::exception& e) {
+        return QStringLiteral("データベースの更新に失敗しました。\r\n%1").arg(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+MDIFormTop::MDIFormTop() {
+    setObjectName(QStringLiteral("MDIFormTop"));
+    setWindowTitle(ProductName());
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    PictureLabel = new QWidget(central);
+    PictureLabel->setObjectName(QStringLiteral("PictureLabel"));
+    PictureLabel->setFixedHeight(ui::twipsToPixels(588));
+    Title = headingLabel(PictureLabel, 0, 228);
+    Title->setObjectName(QStringLiteral("Title"));
+    Title1 = headingLabel(PictureLabel, 288, 300);
+    Title1->setObjectName(QStringLiteral("Title1"));
+    mdi_ = new QMdiArea(central);
+    mdi_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    layout->addWidget(PictureLabel);
+    layout->addWidget(mdi_, 1);
+    setCentralWidget(central);
+    SetHeadingListener([this] { showHeadings(); });
+    // Centring reads the band's height; reading it brings the frame up.
+    SetTitleBandHeightSource([] { return ui::pixelsToTwips(MDIFormTop::instance().PictureLabel->height()); });
+}
+
+MDIFormTop::~MDIFormTop() {
+    SetHeadingListener({});
+    SetTitleBandHeightSource({});
+    if (frame() == this)
+        frame() = nullptr;
+}
+
+MDIFormTop& MDIFormTop::instance() {
+    if (!frame()) {
+        frame() = new MDIFormTop;
+        // The frame opens with empty heading lines; the settings load fills them.
+        if (dbs().DbKyuyo.isOpen()) {
+            if (const auto warning = EnsureKeisanTukiColumn(dbs().DbKyuyo))
+                ui::MsgBox(*warning, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation);
+        }
+        frame()->showMaximized();
+    }
+    return *frame();
+}
+
+bool MDIFormTop::isLoaded() { return frame() != nullptr; }
+
+void MDIFormTop::unload() { delete frame(); }
+
+QMdiSubWindow* MDIFormTop::showChild(QWidget* child) {
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    child->show();
+    sub->show();
+    return sub;
+}
+
+void MDIFormTop::showHeadings() {
+    const SharedSettings& s = sharedSettings();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int width = screen ? screen->geometry().width() : this->width();
+    Title->setText(s.Title);
+    Title1->setText(s.Title1);
+    Title->resize(width, Title->height());
+    Title1->resize(width, Title1->height());
+}
+
+
+}  // namespace pelkan::app

@@ -1,0 +1,28 @@
+#pragma once
+// The installation's master code: kept only as a salted, slow hash (PBKDF2-HMAC-SHA256) in
+// the line [MASTERCODE] of pelkan.ini, so that the code stands neither in the program nor in
+// clear text in any file. Text form: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+#include <QByteArray>
+#include <QString>
+
+namespace pelkan::app {
+
+constexpr int MasterCodeIterations = 200000;
+
+// The stored form of a whole-number code with a fresh random salt (or the given one).
+QString HashMasterCode(qint64 code, const QByteArray& salt = {}, int iterations = MasterCodeIterations);
+// True when the stored form is well formed and was made from this code. A malformed or empty
+// form matches nothing.
+bool MatchesMasterCode(const QString& stored, qint64 code);
+bool IsMasterCodeForm(const QString& stored);
+
+// Sets, replaces or (with an empty hash) removes the [MASTERCODE] line of a pelkan.ini, keeping
+// every other line, code page 932 and CR LF. Throws text::TextFileError when the file cannot
+// be read or written.
+void WriteMasterCodeLine(const QString& iniPath, const QString& hash);
+
+// The installation tool: "pelkan-mastercode <pelkan.ini>" asks for the code twice on the
+// terminal; "--clear" removes it. Returns the process's exit code.
+int MasterCodeToolMain(int argc, char** argv);
+
+}  // namespace pelkan::app

@@ -1,0 +1,42 @@
+#pragma once
+// The two passive progress windows of long batch work. Each exists once; reaching it by its
+// name loads it, and a loaded window is shown (centred) at once, so writing a label is enough
+// to make the window appear. Callers pump events after writing and unload when done.
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+namespace pelkan::app {
+
+class FrmMessage : public QWidget {
+    Q_OBJECT
+public:
+    static FrmMessage& instance();  // loads the window when it is closed
+    static bool isLoaded();
+    static void unload();
+
+    QLabel* LblMsg = nullptr;
+    QLabel* LblMsg1 = nullptr;  // hidden until a caller shows it
+
+private:
+    FrmMessage();
+    ~FrmMessage() override;
+};
+
+class formAbout : public QWidget {
+    Q_OBJECT
+public:
+    static formAbout& instance();
+    static bool isLoaded();
+    static void unload();
+
+    QLabel* LabelMsg = nullptr;
+    QFrame* Line1[2] = {nullptr, nullptr};
+
+private:
+    formAbout();
+    ~formAbout() override;
+};
+
+}  // namespace pelkan::app

@@ -1,0 +1,122 @@
+#include "app/Startup.h"
+
+#include "app/IniFile.h"
+#include "app/MDIFormTop.h"
+#include "app/SchemaUpgrade.h"
+#include "app/frmStart.h"
+#include "common/ClassDatetime.h"
+#include "common/Databases.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "platform/db/Database.h"
+#include "platform/settings/Settings.h"
+#include "platform/text/Cp932.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QCoreApplication>
+
+namespace pelkan::app {
+
+namespace {
+
+// The text of an error as the engine or the platform reported it.
+QString errorText(const std::exception& e) {
+    if (const auto* j = dynamic_cast<const jet::JetError*>(&e))
+        return j->text();
+    if (const auto* t = dynamic_cast<const text::TextFileError*>(&e))
+        return t->message();
+    if (const auto* c = dynamic_cast<const text::Cp932Error*>(&e))
+        return c->message();
+    if (const auto* s = dynamic_cast<const SettingsError*>(&e))
+        return s->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The per-user settings of the program are kept under its application title.
+const QString kSettingsApp = QStringLiteral("Pelkan");
+
+}  // namespace
+
+QString DatabaseKindWord(int counter) {
+    switch (counter) {
+    case 1: return QStringLiteral("職員");
+    case 2: return QStringLiteral("基本");
+    default: return QStringLiteral("給与");
+    }
+}
+
+QString DatabaseFailureMessage(int counter, const QString& errorText) {
+    return DatabaseKindWord(counter) + QStringLiteral("データベースファイルが見つかりませんでした。\r\n") + errorText;
+}
+
+std::optional<QString> OpenStartupDatabases(const QString& programFolder) {
+    SharedSettings& s = sharedSettings();
+    Databases& d = dbs();
+    int counter = 0;  // an error before the first open counts as the payroll database
+    try {
+        ReadIniFile(programFolder);
+        counter = 0;
+        d.DbKyuyo = d.workspace.openDatabase(s.KyuyoIniFolder + QStringLiteral("pelkan.mdb"));
+        counter = 1;
+        d.DbSyokuin = d.workspace.openDatabase(s.SyokuinDbFolder + QStringLiteral("syokuin.mdb"));
+        counter = 2;
+        d.DbKihon = d.workspace.openDatabase(s.KihonDbFolder + QStringLiteral("kihon.mdb"));
+    } catch (const std::exception& e) {
+        const QString message = DatabaseFailureMessage(counter, errorText(e));
+        d.workspace.close();
+        d.DbKyuyo = d.DbSyokuin = d.DbKihon = jet::Database();
+        return message;
+    }
+    s.KyuyoDbPath = d.DbKyuyo.name();
+    s.SyokuinDbPath = d.DbSyokuin.name();
+    s.KihonDbPath = d.DbKihon.name();
+    return std::nullopt;
+}
+
+void SetProcessingMonthNumbers() {
+    SharedSettings& s = sharedSettings();
+    s.GenzaiNengetu = qint32(s.GenzaiNendo) * 100 + s.GenzaiGetu;
+    s.DataNengetu = s.GenzaiNengetu;
+}
+
+void LoadSettingsAndUpgrade() {
+    LoadJigyosyoData();
+    SetProcessingMonthNumbers();
+    upgradeSchema([](const QString& section, const QString& key) { return GetSetting(kSettingsApp, section, key); });
+    sharedSettings().MeisaiSu = GetMeisaiCount();
+}
+
+StartOutcome Main(const QString& programFolder) {
+    // One instance only: the lock lives as long as the process.
+    static ui::SingleInstanceLock lock;
+    if (!lock.tryLock())
+        return StartOutcome::AlreadyRunning;
+
+    DatetimeObj();
+    if (const auto failure = OpenStartupDatabases(programFolder)) {
+        ShowMsg(*failure);
+        return StartOutcome::Failed;
+    }
+
+    // Shown now, answered once the start-up has returned to the event loop.
+    frmStart* start = frmStart::showInFrame();
+    QObject::connect(start, &frmStart::cancelled, [] { EndProgram(0); });
+
+    try {
+        LoadSettingsAndUpgrade();
+    } catch (const std::exception& e) {
+        const auto* j = dynamic_cast<const jet::JetError*>(&e);
+        ShowMsg(QStringLiteral("データベースの更新に失敗しました。\r\n")
+                + (j ? QString::number(j->number()) + u' ' : QString()) + errorText(e));
+        dbs().workspace.close();
+        return StartOutcome::Failed;
+    }
+    return StartOutcome::Running;
+}
+
+void EndProgram(int exitCode) {
+    dbs().workspace.close();
+    QCoreApplication::exit(exitCode);
+}
+
+}  // namespace pelkan::app

@@ -1,0 +1,38 @@
+#pragma once
+// The start-up procedure: one instance only, the configuration file, the three databases in
+// their order, the password window, the shared settings, the processing month numbers and the
+// schema upgrade.
+#include <QString>
+#include <optional>
+
+namespace pelkan::app {
+
+// "給与", "職員" or "基本" by the database being opened (0, 1, 2).
+QString DatabaseKindWord(int counter);
+// The one failure message of the start-up: kind word, the fixed text, CR LF, the error's text.
+QString DatabaseFailureMessage(int counter, const QString& errorText);
+
+// Reads the configuration file of the program folder, takes the workspace and opens the three
+// databases, storing their paths. On failure closes the workspace and returns the message.
+std::optional<QString> OpenStartupDatabases(const QString& programFolder);
+
+// GenzaiNengetu and DataNengetu from the loaded processing year and month.
+void SetProcessingMonthNumbers();
+
+// The settings load, the numbers and the schema upgrade that follow the password window.
+// Throws when the upgrade stops on an error.
+void LoadSettingsAndUpgrade();
+
+enum class StartOutcome {
+    Running,         // the password window is open; run the event loop
+    AlreadyRunning,  // another instance runs: end at once, silently
+    Failed,          // a message was shown; end the program
+};
+
+// The whole start-up. The program stays alive afterwards through the password window.
+StartOutcome Main(const QString& programFolder);
+
+// Ends the run: closes the workspace (and with it the databases) and leaves the event loop.
+void EndProgram(int exitCode = 0);
+
+}  // namespace pelkan::app

@@ -1,0 +1,113 @@
+#pragma once
+// The shared settings of a run: the folders and codes of the configuration file, the copy of
+// the business settings record (事業所データ) that every screen reads, the wage rates and
+// unit-price rules of the salary screens, and the payslip item count. Start-up owns them;
+// the loaders below are the only writers besides the configuration reader and the data switch.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <functional>
+
+namespace pelkan {
+
+// A bonus date that is not used: the date value 0 of the date scale.
+inline QDate ZeroDate() { return QDate(1899, 12, 30); }
+// Readers count a bonus date only when its year is after 1990.
+inline bool IsBonusDateUsed(const QDate& d) { return d.isValid() && d.year() > 1990; }
+
+constexpr int PassSlotCount = 100;
+
+// One unit-price rule: 数値1..数値4 and 端数 of its row of 単価算出条件.
+using TankaJoken = std::array<double, 5>;
+
+struct SharedSettings {
+    // Configuration file.
+    QString AppFolder;        // program folder followed by the separator
+    QString KyuyoIniFolder;   // payroll folder as the file gives it
+    QString KyuyoDbFolder;    // payroll folder in use (moved by the previous-year switch)
+    QString SyokuinDbFolder;
+    QString KihonDbFolder;
+    std::array<qint16, PassSlotCount> PassLevelTable{};
+    std::array<qint16, PassSlotCount> PassCodeTable{};
+    std::array<bool, PassSlotCount> PassSlotUsable{};  // filled by a readable code line
+    // The installation's master code as a salted hash (never the code itself); empty: none.
+    QString MasterCodeHash;
+    qint16 PassLevel = 0;
+
+    // Databases as opened at start-up, and the processing months.
+    QString KyuyoDbPath, SyokuinDbPath, KihonDbPath;
+    qint32 GenzaiNengetu = 0;
+    qint32 DataNengetu = 0;
+    qint16 MeisaiSu = 0;
+
+    // Business settings record.
+    QString JigyosyoMei;
+    QString JigyosyoTelNo;
+    qint16 SiyouBango = 0;
+    bool Meisai24Flag = false;
+    QDate SyoriDate = ZeroDate();
+    qint16 GenzaiNendo = 0;
+    qint16 GenzaiGetu = 0;
+    bool NenjiKousinFlag = false;
+    qint16 KyuyoSikyuNiti = 0;
+    std::array<QDate, 6> SyoyoSikyuDate{ZeroDate(), ZeroDate(), ZeroDate(), ZeroDate(), ZeroDate(), ZeroDate()};
+    qint16 SiharaiKubun = 0;
+    qint16 NenmatuChoseiKubun = 0;
+    qint16 NenchoTokugenRitu = 0;
+    qint32 NenchoTokugenJogen = 0;
+    qint16 SyahoKojinRitu = 0;
+    qint16 SyahoJigyonusiRitu = 0;
+    qint16 SyoyoNenkinRitu = 0;
+    qint32 SyahoJogenGaku = 0;
+    qint32 NenkinJogenGaku = 0;
+    qint16 KaigoHokenRitu = 0;
+    qint16 JidoKyosyutuKin = 0;
+
+    // The two heading lines of the main window's title band.
+    QString Title;   // business name, two full-width spaces, the product name
+    QString Title1;  // ［令和０２年１２月処理分］
+
+    // Wage rates of the salary screens.
+    qint16 KijunNissu = 0;
+    qint16 FutuZangyoRitu = 0;
+    qint16 SinyaZangyoRitu = 0;
+    qint16 ZangyoChokaRitu = 0;
+    qint16 KyujituSyukinRitu = 0;
+    qint16 KyujituSinyaRitu = 0;
+    qint16 KyuyoRodoHokenRitu = 0;
+    qint16 YukyuFuyoTuki = 0;
+
+    // Unit-price rules: daily-unit rules (ID 1, 2, 5) and overtime-unit rules (ID 3, 4, 6).
+    std::array<TankaJoken, 3> NitigakuTankaJoken{};
+    std::array<TankaJoken, 3> ZangyoTankaJoken{};
+};
+
+SharedSettings& sharedSettings();
+
+// The product name shown in titles and message boxes.
+inline QString ProductName() { return QStringLiteral("ハルモ"); }
+
+// Copies the first row of 事業所データ into the shared settings and the heading lines, step
+// by step: a step that fails keeps its settings. Never reports an error.
+void LoadJigyosyoData();
+// Wage rates of the last row of 事業所データ (Null read as 0), then MeisaiSu. Stops at the
+// first value that cannot be read, by throwing; callers ignore that and go on.
+void LoadWageRates();
+// The six unit-price rules of 単価算出条件; a missing row keeps its rule. Throws on the first
+// value that cannot be read.
+void LoadTankaJoken();
+// The payslip item count 20, 24 or 30 from 事業所データ, also stored in MeisaiSu. Throws on
+// an engine error.
+qint16 GetMeisaiCount();
+
+// The main window frame shows the heading lines; it listens here. Called at the end of every
+// LoadJigyosyoData, whatever happened before.
+using HeadingListener = std::function<void()>;
+void SetHeadingListener(HeadingListener listener);
+
+// "［令和０２年１２月処理分］" for the first day of a processing month.
+QString ProcessingMonthHeading(const QDate& syoriDate);
+// ASCII digits as full-width digits; every other character unchanged.
+QString ToFullWidthDigits(const QString& text);
+
+}  // namespace pelkan

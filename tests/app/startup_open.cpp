@@ -1,0 +1,293 @@
+// The start-up road: opening the databases with its one failure message, the settings load and
+// upgrade on delivered databases, the password window, the main frame and the progress windows.
+#include "app/IniFile.h"
+#include "app/MDIFormTop.h"
+#include "app/ProgressWindows.h"
+#include "app/Startup.h"
+#include "app/frmStart.h"
+#include "common/FormRegistry.h"
+#include "common/SharedSettings.h"
+#include "mkdb/MakeDatabases.h"
+#include "platform/text/Cp932.h"
+#include "platform/ui/MessageBox.h"
+#include "startup_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+using namespace pelkan::app;
+using namespace startup_test;
+
+namespace {
+
+// Collects the boxes that would have been shown, answering each with its first button.
+struct Boxes {
+    QList<ui::MsgBoxRequest> shown;
+    Boxes() {
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            shown << r;
+            return ui::buttonAnswers(r.buttons).first();
+        });
+    }
+    ~Boxes() { ui::setMsgBoxHook({}); }
+};
+
+void writeIni(const QString& folder, const QStringList& lines) {
+    text::writeCp932Lines(folder + "/pelkan.ini", lines);
+}
+
+void touchDatabase(const QString& path) { jet::Database::create(path).close(); }
+
+class StartupRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sharedSettings() = SharedSettings{};
+        dbs().workspace.close();
+    }
+    void TearDown() override {
+        MDIFormTop::unload();
+        dbs().RsWork.close();
+        dbs().workspace.close();
+        QDir::setCurrent(cwd_);
+    }
+    QTemporaryDir dir;
+    QString cwd_ = QDir::currentPath();
+};
+
+}  // namespace
+
+TEST(StartupMessage, NamesTheDatabaseKind) {
+    const struct {
+        int counter;
+        const char* text;
+    } cases[] = {{0, "給与"}, {1, "職員"}, {2, "基本"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DatabaseFailureMessage(c.counter, "engine text"),
+                  QString::fromUtf8(c.text) + "データベースファイルが見つかりませんでした。\r\nengine text");
+}
+
+TEST_F(StartupRoad, OpensTheThreeDatabasesFromTheConfiguredFolders) {
+    QDir(dir.path()).mkpath("k");
+    QDir(dir.path()).mkpath("s");
+    touchDatabase(dir.filePath("k/pelkan.mdb"));
+    touchDatabase(dir.filePath("s/syokuin.mdb"));
+    touchDatabase(dir.filePath("kapkihon.mdb"));  // a folder text without final separator
+    writeIni(dir.path(), {"[PELKAN] = " + dir.filePath("k/"), "[SYOKUIN] = " + dir.filePath("s/"),
+                          "[KIHON] = " + dir.filePath("kap")});
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    EXPECT_TRUE(dbs().DbKihon.isOpen());
+    EXPECT_EQ(QFileInfo(sharedSettings().KyuyoDbPath), QFileInfo(dir.filePath("k/pelkan.mdb")));
+    EXPECT_EQ(QFileInfo(sharedSettings().SyokuinDbPath), QFileInfo(dir.filePath("s/syokuin.mdb")));
+    EXPECT_EQ(QFileInfo(sharedSettings().KihonDbPath), QFileInfo(dir.filePath("kapkihon.mdb")));
+}
+
+TEST_F(StartupRoad, FailureNamesTheDatabaseAndClosesTheOpenedOnes) {
+    struct Case {
+        const char* name;
+        QStringList present;
+        QString garbage;  // a file that is not a database
+        const char* kind;
+    };
+    const std::vector<Case> cases = {
+        {"payroll missing", {"syokuin.mdb", "kihon.mdb"}, {}, "給与"},
+        {"staff missing", {"pelkan.mdb", "kihon.mdb"}, {}, "職員"},
+        {"master missing", {"pelkan.mdb", "syokuin.mdb"}, {}, "基本"},
+        {"payroll file is not a database", {"syokuin.mdb", "kihon.mdb"}, "pelkan.mdb", "給与"},
+        {"master file is not a database", {"pelkan.mdb", "syokuin.mdb"}, "kihon.mdb", "基本"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir d;
+        for (const QString& f : c.present) touchDatabase(d.filePath(f));
+        if (!c.garbage.isEmpty()) {
+            QFile g(d.filePath(c.garbage));
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(QByteArray(4096, '\x5a'));
+        }
+        const QString folder = d.path() + "/";
+        writeIni(d.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
+        const auto message = OpenStartupDatabases(d.path());
+        ASSERT_TRUE(message.has_value());
+        EXPECT_TRUE(message->startsWith(QString::fromUtf8(c.kind) + "データベースファイルが見つかりませんでした。\r\n"))
+            << message->toStdString();
+        EXPECT_GT(message->size(), QString("給与データベースファイルが見つかりませんでした。\r\n").size());
+        EXPECT_FALSE(dbs().DbKyuyo.isOpen());
+        EXPECT_FALSE(dbs().DbSyokuin.isOpen());
+        EXPECT_FALSE(dbs().DbKihon.isOpen());
+    }
+}
+
+TEST_F(StartupRoad, WithoutConfigurationTheDefaultIsWrittenAndBareNamesAreTried) {
+    QDir::setCurrent(dir.path());
+    const auto message = OpenStartupDatabases(dir.path());
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("給与データベースファイルが見つかりませんでした。\r\n"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("pelkan.ini")));
+
+    // With the three files in the current folder, the same empty folders open them.
+    sharedSettings() = SharedSettings{};
+    QFile::remove(dir.filePath("pelkan.ini"));
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+}
+
+TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {
+    const auto message = OpenStartupDatabases(dir.filePath("no/such/folder"));
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("給与データベースファイルが見つかりませんでした。\r\n"));
+}
+
+TEST_F(StartupRoad, SettingsAndUpgradeOnDeliveredDatabases) {
+    makeDeliveredDatabases(dir.path(), 202503);
+    const QString folder = dir.path() + "/";
+    writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
+    ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = 'テスト商会'");
+    LoadSettingsAndUpgrade();
+    EXPECT_EQ(sharedSettings().GenzaiNengetu, 202503);
+    EXPECT_EQ(sharedSettings().DataNengetu, 202503);
+    EXPECT_EQ(sharedSettings().MeisaiSu, 24);
+    EXPECT_EQ(sharedSettings().Title1, "［令和０７年０３月処理分］");
+    EXPECT_EQ(sharedSettings().Title, "テスト商会\u3000\u3000ハルモ");
+}
+
+TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
+    makeDeliveredDatabases(dir.path(), 202503);
+    const QString folder = dir.path() + "/";
+    writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder});
+    ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    dbs().DbKyuyo.execute("DELETE FROM [事業所データ]");
+    EXPECT_NO_THROW(LoadSettingsAndUpgrade());
+    EXPECT_EQ(sharedSettings().GenzaiNengetu, 0);
+    EXPECT_EQ(sharedSettings().MeisaiSu, 20);
+}
+
+TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
+    FormRegistry::add("frmMenu", [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        w->setObjectName("frmMenu");
+        return w;
+    });
+    sharedSettings().PassSlotUsable[0] = true;
+    sharedSettings().PassCodeTable[0] = 1234;
+    sharedSettings().PassLevelTable[0] = 10;
+    Boxes boxes;
+    frmStart* w = frmStart::showInFrame();
+    QPointer<frmStart> alive(w);
+    EXPECT_TRUE(MDIFormTop::instance().isVisible());
+    EXPECT_EQ(w->PassWord->maxLength(), 4);
+    EXPECT_EQ(w->PassWord->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(w->PassWord->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_EQ(w->cmdOK->text(), "実行");
+    EXPECT_EQ(w->Cancel->text(), "ｷｬﾝｾﾙ");
+    EXPECT_EQ(w->Label4->text(), "４桁のパスワードを入力してください。");
+
+    QTest::keyClicks(w->PassWord, "98765");
+    EXPECT_EQ(w->PassWord->text(), "9876");  // four characters at most
+    QTest::keyClick(w->PassWord, Qt::Key_Return);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, "パスワードが違います。");
+    EXPECT_EQ(boxes.shown[0].title, "ハルモ");
+    EXPECT_EQ(boxes.shown[0].icon, ui::MsgIcon::None);
+    EXPECT_EQ(w->PassWord->selectedText(), "9876");
+    QTest::keyClicks(w->PassWord, "1234");  // typing replaces the selection
+    EXPECT_EQ(w->PassWord->text(), "1234");
+
+    QSignalSpy accepted(w, &frmStart::accepted);
+    w->cmdOK->click();
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(sharedSettings().PassLevel, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+    bool menuShown = false;
+    for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
+        menuShown |= sub->widget() && sub->widget()->objectName() == "frmMenu";
+    EXPECT_TRUE(menuShown);
+}
+
+TEST_F(StartupRoad, CancelOrClosingThePasswordWindowEndsTheRun) {
+    for (const bool byButton : {true, false}) {
+        frmStart* w = frmStart::showInFrame();
+        QSignalSpy cancelled(w, &frmStart::cancelled);
+        if (byButton)
+            w->Cancel->click();
+        else
+            w->close();
+        EXPECT_EQ(cancelled.count(), 1);
+        MDIFormTop::unload();
+    }
+}
+
+TEST_F(StartupRoad, FrameAddsTheKeisanTukiColumnOnceAndWarnsWithoutTheTable) {
+    PayrollFixture fx;
+    makeTable(fx.db(), "印刷用源泉徴収簿", {col("職員ID", jet::FieldType::Long)}, {});
+    EXPECT_EQ(EnsureKeisanTukiColumn(fx.db()), std::nullopt);
+    EXPECT_TRUE(fx.db().hasField("印刷用源泉徴収簿", "計算月"));
+    EXPECT_EQ(fx.db().tableDef("印刷用源泉徴収簿").field("計算月")->type, jet::FieldType::Integer);
+    EXPECT_EQ(EnsureKeisanTukiColumn(fx.db()), std::nullopt);
+
+    fx.db().dropTable("印刷用源泉徴収簿");
+    const auto warning = EnsureKeisanTukiColumn(fx.db());
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_TRUE(warning->startsWith("データベースの更新に失敗しました。\r\n"));
+
+    // Loading the frame shows that warning with the exclamation icon and the program's title.
+    Boxes boxes;
+    MDIFormTop::instance();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(boxes.shown[0].title, ui::ApplicationTitle);
+}
+
+TEST_F(StartupRoad, FrameShowsTheHeadingsAcrossTheScreen) {
+    PayrollFixture fx;
+    fx.settings({jigyosyoRow()});
+    MDIFormTop& f = MDIFormTop::instance();
+    EXPECT_EQ(f.windowTitle(), "ハルモ");
+    EXPECT_TRUE(f.Title->text().isEmpty());
+    LoadJigyosyoData();
+    EXPECT_EQ(f.Title->text(), "山田商店\u3000\u3000ハルモ");
+    EXPECT_EQ(f.Title1->text(), "［令和０２年１２月処理分］");
+    EXPECT_EQ(f.Title1->width(), f.screen()->geometry().width());
+    EXPECT_EQ(f.Title->alignment(), Qt::AlignCenter);
+}
+
+TEST_F(StartupRoad, ProgressWindowsOpenWhenALabelIsWritten) {
+    ASSERT_FALSE(FrmMessage::isLoaded());
+    FrmMessage::instance().LblMsg->setText("月次更新中です。");
+    ASSERT_TRUE(FrmMessage::isLoaded());
+    FrmMessage& m = FrmMessage::instance();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_FALSE(m.LblMsg1->isVisible());
+    EXPECT_EQ(m.windowTitle(), "メッセージダイアログ");
+
+    // Another child window of the frame cannot take the activation from it.
+    QMdiArea* area = MDIFormTop::instance().mdiArea();
+    QMdiSubWindow* other = MDIFormTop::instance().showChild(new QWidget);
+    area->setActiveSubWindow(other);
+    EXPECT_EQ(area->activeSubWindow()->widget(), &m);
+
+    FrmMessage::unload();
+    EXPECT_FALSE(FrmMessage::isLoaded());
+    FrmMessage::instance().LblMsg1->setVisible(true);
+    FrmMessage::unload();
+    EXPECT_FALSE(FrmMessage::instance().LblMsg1->isVisible());  // a reload starts afresh
+    FrmMessage::unload();
+
+    ASSERT_FALSE(formAbout::isLoaded());
+    formAbout::instance().LabelMsg->setText("部門別集計表");
+    EXPECT_TRUE(formAbout::instance().isVisible());
+    EXPECT_EQ(formAbout::instance().windowTitle(), "メッセージ");
+    formAbout::unload();
+}
