@@ -1,0 +1,72 @@
+#include "platform/report/PageModel.h"
+
+#include <cmath>
+
+namespace report {
+
+QStringList Page::texts() const {
+    QStringList out;
+    for (const PageItem& it : items)
+        if (it.kind == PageItem::Kind::Text && !it.text.isEmpty()) out << it.text;
+    return out;
+}
+
+const PageItem* Page::findByName(const QString& name) const {
+    for (const PageItem& it : items)
+        if (it.name == name) return &it;
+    return nullptr;
+}
+
+QSizeF paperSizeTwips(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
+    // From the paper's own definition (A4 is 210 x 297 mm): points are rounded to whole numbers.
+    const QSizeF def = QPageSize::definitionSize(paper);
+    double perUnit = kTwipsPerPoint;
+    switch (QPageSize::definitionUnits(paper)) {
+    case QPageSize::Millimeter: perUnit = kTwipsPerInch / 25.4; break;
+    case QPageSize::Inch: perUnit = kTwipsPerInch; break;
+    default: break;
+    }
+    QSizeF tw(std::round(def.width() * perUnit), std::round(def.height() * perUnit));
+    if (orientation == QPageLayout::Landscape) tw.transpose();
+    return tw;
+}
+
+QPageLayout pageLayoutOf(const Page& page) {
+    QSizeF portrait = page.size / kTwipsPerPoint;
+    if (page.orientation == QPageLayout::Landscape) portrait.transpose();
+    const QPageSize size = page.paper == QPageSize::Custom
+                               ? QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch)
+                               : QPageSize(page.paper);
+    return QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QString mapFontFamily(const QString& windowsName) {
+    // Compare without width, case or blanks: "ＭＳ Ｐ明朝", "MS PMincho" and "ms p明朝" are one font.
+    QString key = windowsName.normalized(QString::NormalizationForm_KC).toLower();
+    key.remove(QLatin1Char(' '));
+    const bool proportional = key.startsWith(QLatin1String("msp")) || key.startsWith(QLatin1String("msui"));
+    const bool mincho = key.contains(QStringLiteral("明朝")) || key.contains(QLatin1String("mincho")) ||
+                        key.contains(QLatin1String("serif"));
+    if (key.startsWith(QLatin1String("ipa"))) return windowsName;  // already ours
+    if (mincho) return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
+    return proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
+}
+
+QFont qfontOf(const PageFont& f) {
+    QFont font(mapFontFamily(f.name));
+    font.setPointSizeF(f.size > 0 ? f.size : 9.0);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeout);
+    font.setKerning(false);
+    return font;
+}
+
+QFont qfontInTwips(const PageFont& f) {
+    QFont font = qfontOf(f);
+    font.setPixelSize(std::max(1, int(std::lround((f.size > 0 ? f.size : 9.0) * kTwipsPerPoint))));
+    return font;
+}
+
+}  // namespace report

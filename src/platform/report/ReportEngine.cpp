@@ -1,0 +1,515 @@
+#include "platform/report/ReportEngine.h"
+
+#include "platform/report/Format.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace report {
+
+namespace {
+
+QString keyOf(const FieldKey& k) { return (k.table + QLatin1Char('.') + k.field).toLower(); }
+
+bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+int typeRank(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString: return 2;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime: return 3;
+    case QMetaType::Bool: return 4;
+    default: return 1;
+    }
+}
+
+// Order of sort and group keys: Null first, then by value (text ignoring case).
+int orderCompare(const QVariant& a, const QVariant& b) {
+    const bool na = isNullValue(a), nb = isNullValue(b);
+    if (na || nb) return int(nb) - int(na);
+    const int ra = typeRank(a), rb = typeRank(b);
+    if (ra != rb) return ra - rb;
+    switch (ra) {
+    case 2: return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    case 3: {
+        const QDateTime x = a.typeId() == QMetaType::QDate ? QDateTime(a.toDate(), QTime(0, 0)) : a.toDateTime();
+        const QDateTime y = b.typeId() == QMetaType::QDate ? QDateTime(b.toDate(), QTime(0, 0)) : b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 4: return int(a.toBool()) - int(b.toBool());
+    default: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    }
+}
+
+enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+
+struct Summary {
+    const ItemDef* item = nullptr;
+    enum class Scope { Report, Group, Page } scope = Scope::Report;
+    int level = 0;
+    std::vector<double> prefix;  // prefix[r] = total of rows 0 .. r-1
+    double pageTotal = 0;
+};
+
+struct Deferred {
+    int page;
+    int item;
+    const ItemDef* def;
+    int row;
+    int pageNumber;
+};
+
+class Run : public FormulaContext {
+public:
+    Run(const ReportDefinition& def, const RunOptions& opt, DataProvider& data) : def_(def), opt_(opt), data_(data) {}
+
+    ReportDocument execute() {
+        prepareFormulas();
+        readRows();
+        sortRows();
+        prepareGroups();
+        prepareSummaries();
+        layout();
+        return std::move(doc_);
+    }
+
+    // ---- FormulaContext
+    QVariant fieldValue(const FieldKey& key, bool raw) override {
+        const auto it = fieldIndex_.constFind(keyOf(key));
+        if (it == fieldIndex_.constEnd() || !current_) return {};
+        const QVariant& v = (*current_)[*it];
+        if (raw || !isNullValue(v)) return v;
+        switch (columns_[*it].kind) {
+        case ValueKind::Number: return 0.0;
+        case ValueKind::Text: return QString();
+        case ValueKind::Boolean: return false;
+        default: return {};
+        }
+    }
+
+    QVariant namedFormula(const QString& name) override {
+        const QString key = name.toLower();
+        if (cacheSerial_ != rowSerial_ || cachePage_ != pageNumber_) {
+            cache_.clear();
+            cacheSerial_ = rowSerial_;
+            cachePage_ = pageNumber_;
+        }
+        const auto hit = cache_.constFind(key);
+        if (hit != cache_.constEnd()) return *hit;
+        const auto f = formulas_.constFind(key);
+        if (f == formulas_.constEnd())
+            throw ReportError(ErrFormula, QStringLiteral("式 {@%1} がありません").arg(name));
+        if (evaluating_.contains(key))
+            throw ReportError(ErrFormula, QStringLiteral("式 {@%1} が自分自身を参照しています").arg(name));
+        evaluating_.insert(key);
+        QVariant v;
+        try {
+            v = f->evaluate(*this);
+        } catch (...) {
+            evaluating_.remove(key);
+            throw;
+        }
+        evaluating_.remove(key);
+        cache_.insert(key, v);
+        return v;
+    }
+
+    QVariant special(Special which) override {
+        switch (which) {
+        case Special::PageNumber: return double(pageNumber_);
+        case Special::TotalPageCount: return double(totalPages_);
+        case Special::PrintDate: return opt_.printTime.date();
+        case Special::PrintTime: return opt_.printTime;
+        }
+        return {};
+    }
+
+private:
+    // ---- formulas
+    void prepareFormulas() {
+        for (const auto& [name, text] : def_.formulas)
+            formulas_.insert(name.toLower(), Formula::parse(text, name));
+        for (const auto& [name, text] : opt_.formulas)
+            formulas_.insert(name.toLower(), Formula::parse(text, name));
+        const QString selText = !opt_.selection.trimmed().isEmpty() ? opt_.selection : def_.selection;
+        if (!selText.trimmed().isEmpty()) selection_ = Formula::parse(selText, QStringLiteral("レコード選択式"));
+
+        QList<const Formula*> all;
+        for (const Formula& f : std::as_const(formulas_)) all << &f;
+        if (!selection_.isEmpty()) all << &selection_;
+        for (const SortDef& s : def_.sort) all << &s.by;
+        forEachBand([&](const BandDef& b, BandKind, int) {
+            for (const ItemDef& it : b.items)
+                if (!it.value.isEmpty()) all << &it.value;
+        });
+        for (const GroupDef& g : def_.groups) all << &g.by;
+
+        for (const Formula* f : all) {
+            for (const QString& n : f->formulaNames())
+                if (!formulas_.contains(n.toLower()))
+                    throw ReportError(ErrFormula, QStringLiteral("式「%1」が参照する {@%2} はこのレポートにありません")
+                                                      .arg(f->name(), n));
+            for (const FieldKey& k : f->fields())
+                if (!fields_.contains(k)) fields_ << k;
+        }
+        // Named formulas that show the page count, directly or through another formula.
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (auto it = formulas_.cbegin(); it != formulas_.cend(); ++it) {
+                if (pageCountFormulas_.contains(it.key())) continue;
+                bool uses = it->uses(Special::TotalPageCount);
+                for (const QString& n : it->formulaNames()) uses = uses || pageCountFormulas_.contains(n.toLower());
+                if (uses) {
+                    pageCountFormulas_.insert(it.key());
+                    grew = true;
+                }
+            }
+        }
+    }
+
+    bool usesPageCount(const Formula& f) const {
+        if (f.uses(Special::TotalPageCount)) return true;
+        for (const QString& n : f.formulaNames())
+            if (pageCountFormulas_.contains(n.toLower())) return true;
+        return false;
+    }
+
+    template <typename Fn>
+    void forEachBand(Fn fn) const {
+        fn(def_.reportHeader, BandKind::ReportHeader, -1);
+        fn(def_.pageHeader, BandKind::PageHeader, -1);
+        for (int g = 0; g < def_.groups.size(); ++g) fn(def_.groups[g].header, BandKind::GroupHeader, g);
+        fn(def_.detail, BandKind::Detail, -1);
+        for (int g = 0; g < def_.groups.size(); ++g) fn(def_.groups[g].footer, BandKind::GroupFooter, g);
+        fn(def_.pageFooter, BandKind::PageFooter, -1);
+        fn(def_.reportFooter, BandKind::ReportFooter, -1);
+    }
+
+    // ---- records
+    void setRow(int r) {
+        current_ = r >= 0 && size_t(r) < rows_.size() ? &rows_[size_t(r)] : nullptr;
+        ++rowSerial_;
+    }
+
+    void readRows() {
+        std::unique_ptr<RowSource> src = data_.open(def_.data, fields_, opt_.dataFiles);
+        columns_ = src->columns();
+        for (const FieldKey& k : fields_) {
+            const QString full = k.table + QLatin1Char('.') + k.field;
+            int found = -1;
+            for (int i = 0; i < columns_.size() && found < 0; ++i)
+                if (columns_[i].name.compare(full, Qt::CaseInsensitive) == 0) found = i;
+            for (int i = 0; i < columns_.size() && found < 0; ++i)
+                if (columns_[i].name.compare(k.field, Qt::CaseInsensitive) == 0) found = i;
+            if (found < 0)
+                throw ReportError(ErrDataSource, QStringLiteral("レポートファイル「%1」の項目 %2 がデータにありません")
+                                                     .arg(def_.fileName, k.text()));
+            fieldIndex_.insert(keyOf(k), found);
+        }
+        QVariantList row;
+        while (src->fetch(&row)) {
+            if (!selection_.isEmpty()) {
+                current_ = &row;
+                ++rowSerial_;
+                const bool keep = selection_.isTrue(*this);
+                current_ = nullptr;
+                if (!keep) continue;
+            }
+            rows_.push_back(row);
+        }
+    }
+
+    void sortRows() {
+        const int groups = int(def_.groups.size());
+        const int keys = groups + int(def_.sort.size());
+        if (keys == 0) return;
+        std::vector<QVariantList> k(rows_.size());
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            setRow(int(r));
+            for (const GroupDef& g : def_.groups) k[r] << g.by.evaluate(*this);
+            for (const SortDef& s : def_.sort) k[r] << s.by.evaluate(*this);
+        }
+        std::vector<size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (int i = 0; i < keys; ++i) {
+                int c = orderCompare(k[a][i], k[b][i]);
+                const bool desc = i < groups ? def_.groups[i].descending : def_.sort[i - groups].descending;
+                if (desc) c = -c;
+                if (c != 0) return c < 0;
+            }
+            return false;
+        });
+        std::vector<QVariantList> sorted;
+        sorted.reserve(rows_.size());
+        groupKeys_.resize(rows_.size());
+        for (size_t r = 0; r < order.size(); ++r) {
+            sorted.push_back(std::move(rows_[order[r]]));
+            groupKeys_[r] = k[order[r]].mid(0, groups);
+        }
+        rows_ = std::move(sorted);
+        setRow(-1);
+    }
+
+    // ---- groups: where each group instance starts and ends
+    void prepareGroups() {
+        const int groups = int(def_.groups.size());
+        const size_t n = rows_.size();
+        firstChange_.assign(n, 0);
+        for (size_t r = 1; r < n; ++r) {
+            int level = groups;
+            for (int g = 0; g < groups; ++g)
+                if (orderCompare(groupKeys_[r][g], groupKeys_[r - 1][g]) != 0) {
+                    level = g;
+                    break;
+                }
+            firstChange_[r] = level;
+        }
+        groupStart_.assign(size_t(groups), std::vector<int>(n));
+        groupEnd_.assign(size_t(groups), std::vector<int>(n));
+        for (int g = 0; g < groups; ++g) {
+            auto& start = groupStart_[size_t(g)];
+            auto& end = groupEnd_[size_t(g)];
+            for (size_t r = 0; r < n; ++r) start[r] = (r == 0 || firstChange_[r] <= g) ? int(r) : start[r - 1];
+            for (size_t r = n; r-- > 0;) end[r] = (r + 1 == n || firstChange_[r + 1] <= g) ? int(r) + 1 : end[r + 1];
+        }
+    }
+
+    // ---- summaries: every value summed once, totals as prefix sums
+    void prepareSummaries() {
+        const int groups = int(def_.groups.size());
+        forEachBand([&](const BandDef& b, BandKind kind, int level) {
+            for (const ItemDef& it : b.items) {
+                if (it.kind != ItemDef::Kind::Summary) continue;
+                Summary s;
+                s.item = &it;
+                ItemDef::Scope scope = it.scope;
+                if (scope == ItemDef::Scope::Auto) {
+                    switch (kind) {
+                    case BandKind::GroupHeader:
+                    case BandKind::GroupFooter: scope = ItemDef::Scope::Group; break;
+                    case BandKind::PageHeader:
+                    case BandKind::PageFooter: scope = ItemDef::Scope::Page; break;
+                    case BandKind::Detail: scope = groups > 0 ? ItemDef::Scope::Group : ItemDef::Scope::Report; break;
+                    default: scope = ItemDef::Scope::Report; break;
+                    }
+                }
+                s.scope = scope == ItemDef::Scope::Group  ? Summary::Scope::Group
+                          : scope == ItemDef::Scope::Page ? Summary::Scope::Page
+                                                          : Summary::Scope::Report;
+                s.level = it.group >= 0 ? it.group : (level >= 0 ? level : groups - 1);
+                if (s.scope == Summary::Scope::Group && (s.level < 0 || s.level >= groups))
+                    throw ReportError(ErrReportFileInvalid,
+                                      QStringLiteral("レポートファイル「%1」: 集計「%2」の group %3 がありません")
+                                          .arg(def_.fileName, it.value.name()).arg(s.level));
+                s.prefix.assign(rows_.size() + 1, 0.0);
+                for (size_t r = 0; r < rows_.size(); ++r) {
+                    setRow(int(r));
+                    s.prefix[r + 1] = s.prefix[r] + summand(it);
+                }
+                summaryIndex_.insert(&it, int(summaries_.size()));
+                summaries_.push_back(std::move(s));
+            }
+        });
+        setRow(-1);
+    }
+
+    double summand(const ItemDef& it) {
+        if (it.value.isEmpty()) return 1;  // a count of records
+        const QVariant v = it.value.evaluate(*this);
+        if (it.function == ItemDef::Function::Count) return isNullValue(v) ? 0 : 1;
+        if (isNullValue(v)) return 0;
+        if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::QDate ||
+            v.typeId() == QMetaType::QDateTime)
+            throw ReportError(ErrFormula, QStringLiteral("式「%1」は数値ではないので合計できません").arg(it.value.name()));
+        return v.toDouble();
+    }
+
+    double summaryValue(const Summary& s, int row) const {
+        if (s.scope == Summary::Scope::Page) return s.pageTotal;
+        if (rows_.empty() || row < 0) return 0;
+        int from = 0, to = int(rows_.size());
+        if (s.scope == Summary::Scope::Group) {
+            from = groupStart_[size_t(s.level)][size_t(row)];
+            to = groupEnd_[size_t(s.level)][size_t(row)];
+        }
+        if (s.item->running) to = row + 1;
+        return s.prefix[size_t(to)] - s.prefix[size_t(from)];
+    }
+
+    // ---- layout
+    Page& page() { return doc_.pages.last(); }
+
+    void beginPage(int row, bool first) {
+        Page p;
+        p.paper = def_.paper;
+        p.orientation = def_.orientation;
+        p.size = def_.pageSize;
+        doc_.pages << p;
+        pageNumber_ = int(doc_.pages.size());
+        for (Summary& s : summaries_) s.pageTotal = 0;
+        y_ = def_.margins.top();
+        bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height;
+        bodyPlaced_ = false;
+        reportHeaderHere_ = first && def_.reportHeader.height > 0;
+        lastRowOnPage_ = row;
+        if (first) render(def_.reportHeader, row);
+        render(def_.pageHeader, row);
+    }
+
+    void finishPage() {
+        const double keep = y_;
+        y_ = bodyBottom_;
+        render(def_.pageFooter, lastRowOnPage_);
+        y_ = keep;
+        for (const Deferred& d : pageDeferred_)
+            page().items[d.item].text = display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal);
+        pageDeferred_.clear();
+    }
+
+    void place(const BandDef& band, int row, bool detail) {
+        if (band.absent()) return;
+        // Asked-for breaks never leave a page with nothing but its headers; a band too tall for
+        // a fresh page is placed there all the same.
+        const bool asked = (breakPending_ || band.newPageBefore) && bodyPlaced_;
+        const bool full = y_ + band.height > bodyBottom_ + 0.001 && (bodyPlaced_ || reportHeaderHere_);
+        if (asked || full) {
+            finishPage();
+            beginPage(row, false);
+        }
+        breakPending_ = false;
+        if (detail)
+            for (Summary& s : summaries_) {
+                if (s.scope == Summary::Scope::Page) s.pageTotal += s.prefix[size_t(row) + 1] - s.prefix[size_t(row)];
+            }
+        render(band, row);
+        if (band.height > 0) bodyPlaced_ = true;
+        if (row >= 0) lastRowOnPage_ = row;
+        breakPending_ = band.newPageAfter;
+    }
+
+    void render(const BandDef& band, int row) {
+        if (band.items.isEmpty()) {
+            y_ += band.height;
+            return;
+        }
+        setRow(row);
+        const QPointF origin(def_.margins.left(), y_);
+        for (const ItemDef& it : band.items) {
+            PageItem p;
+            p.name = it.name;
+            p.rect = it.rect.translated(origin);
+            p.font = it.font;
+            p.align = it.align;
+            p.valign = it.valign;
+            p.vertical = it.vertical;
+            p.wrap = it.wrap;
+            p.lineWidth = it.lineWidth;
+            p.lineStyle = it.lineStyle;
+            switch (it.kind) {
+            case ItemDef::Kind::Text: p.text = it.text; break;
+            case ItemDef::Kind::Field:
+                if (usesPageCount(it.value))
+                    endDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
+                else
+                    p.text = display(it, it.value.evaluate(*this));
+                break;
+            case ItemDef::Kind::Summary: {
+                const Summary& s = summaries_[size_t(summaryIndex_.value(&it))];
+                if (s.scope == Summary::Scope::Page && !it.running)
+                    pageDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
+                else
+                    p.text = display(it, summaryValue(s, row));
+                break;
+            }
+            case ItemDef::Kind::Line:
+                p.kind = PageItem::Kind::Line;
+                p.line = it.line.translated(origin);
+                break;
+            case ItemDef::Kind::Box: p.kind = PageItem::Kind::Box; break;
+            case ItemDef::Kind::Ellipse: p.kind = PageItem::Kind::Ellipse; break;
+            }
+            page().items << p;
+        }
+        y_ += band.height;
+    }
+
+    static QString display(const ItemDef& it, const QVariant& v) {
+        if (it.blankWhenZero && v.typeId() == QMetaType::Double && v.toDouble() == 0) return QString();
+        return formatValue(v, it.format);
+    }
+
+    void layout() {
+        doc_.title = def_.title;
+        const int groups = int(def_.groups.size());
+        const int n = int(rows_.size());
+        beginPage(n > 0 ? 0 : -1, true);
+        for (int r = 0; r < n; ++r) {
+            const int level = firstChange_[size_t(r)];
+            if (r > 0)
+                for (int g = groups - 1; g >= level; --g) place(def_.groups[g].footer, r - 1, false);
+            for (int g = level; g < groups; ++g) place(def_.groups[g].header, r, false);
+            place(def_.detail, r, true);
+        }
+        if (n > 0)
+            for (int g = groups - 1; g >= 0; --g) place(def_.groups[g].footer, n - 1, false);
+        breakPending_ = breakPending_ && !def_.reportFooter.absent();
+        place(def_.reportFooter, n - 1, false);
+        finishPage();
+
+        totalPages_ = int(doc_.pages.size());
+        cache_.clear();
+        for (const Deferred& d : endDeferred_) {
+            pageNumber_ = d.pageNumber;
+            setRow(d.row);
+            doc_.pages[d.page].items[d.item].text = display(*d.def, d.def->value.evaluate(*this));
+        }
+    }
+
+    const ReportDefinition& def_;
+    const RunOptions& opt_;
+    DataProvider& data_;
+    ReportDocument doc_;
+
+    QHash<QString, Formula> formulas_;  // by lower-case name
+    QSet<QString> pageCountFormulas_;
+    Formula selection_;
+    QList<FieldKey> fields_;
+    QHash<QString, int> fieldIndex_;
+    QList<Column> columns_;
+
+    std::vector<QVariantList> rows_;
+    std::vector<QVariantList> groupKeys_;
+    std::vector<int> firstChange_;
+    std::vector<std::vector<int>> groupStart_, groupEnd_;
+    std::vector<Summary> summaries_;
+    QHash<const ItemDef*, int> summaryIndex_;
+
+    const QVariantList* current_ = nullptr;
+    quint64 rowSerial_ = 0, cacheSerial_ = ~quint64(0);
+    int cachePage_ = -1;
+    QHash<QString, QVariant> cache_;
+    QSet<QString> evaluating_;
+
+    int pageNumber_ = 0, totalPages_ = 0;
+    double y_ = 0, bodyBottom_ = 0;
+    bool bodyPlaced_ = false, reportHeaderHere_ = false, breakPending_ = false;
+    int lastRowOnPage_ = -1;
+    std::vector<Deferred> pageDeferred_, endDeferred_;
+};
+
+}  // namespace
+
+ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data) {
+    Run run(def, options, data);
+    return run.execute();
+}
+
+}  // namespace report

@@ -1,0 +1,143 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportError.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace report {
+
+// Paints one sheet at the preview's zoom.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void setPage(const Page* page, double zoom) {
+        page_ = page;
+        zoom_ = zoom;
+        const QSizeF px = page ? page->size * pixelsPerTwip() : QSizeF(0, 0);
+        setFixedSize(px.toSize() + QSize(2 * kMargin, 2 * kMargin));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        if (!page_) return;
+        const QSizeF px = page_->size * pixelsPerTwip();
+        p.fillRect(QRectF(QPointF(kMargin, kMargin), px), Qt::white);
+        p.translate(kMargin, kMargin);
+        p.scale(pixelsPerTwip(), pixelsPerTwip());
+        paintPage(p, *page_);
+    }
+
+private:
+    static constexpr int kMargin = 12;
+    double pixelsPerTwip() const { return logicalDpiX() * zoom_ / kTwipsPerInch; }
+    const Page* page_ = nullptr;
+    double zoom_ = 1.0;
+};
+
+ReportPreview::ReportPreview(ReportDocument doc, QWidget* parent) : QWidget(parent, Qt::Window) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolbar_ = new QToolBar(this);
+    layout->addWidget(toolbar_);
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    view_ = new PageView(scroll_);
+    scroll_->setWidget(view_);
+    layout->addWidget(scroll_, 1);
+
+    first_ = toolbar_->addAction(QStringLiteral("|◀"), this, [this] { showPage(0); });
+    prev_ = toolbar_->addAction(QStringLiteral("◀"), this, [this] { showPage(current_ - 1); });
+    pageLabel_ = new QLabel(toolbar_);
+    pageLabel_->setMinimumWidth(90);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    toolbar_->addWidget(pageLabel_);
+    next_ = toolbar_->addAction(QStringLiteral("▶"), this, [this] { showPage(current_ + 1); });
+    last_ = toolbar_->addAction(QStringLiteral("▶|"), this, [this] { showPage(int(doc_.pages.size()) - 1); });
+    first_->setToolTip(QStringLiteral("最初のページ"));
+    prev_->setToolTip(QStringLiteral("前のページ"));
+    next_->setToolTip(QStringLiteral("次のページ"));
+    last_->setToolTip(QStringLiteral("最後のページ"));
+    toolbar_->addSeparator();
+    zoomBox_ = new QComboBox(toolbar_);
+    for (int pct : {50, 75, 100, 125, 150, 200}) zoomBox_->addItem(QStringLiteral("%1%").arg(pct), pct / 100.0);
+    zoomBox_->setCurrentIndex(2);
+    connect(zoomBox_, &QComboBox::activated, this, [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+    toolbar_->addWidget(zoomBox_);
+    toolbar_->addSeparator();
+    toolbar_->addAction(QStringLiteral("印刷..."), this, [this] { printWithDialog(); });
+    toolbar_->addAction(QStringLiteral("閉じる"), this, &QWidget::close);
+
+    setDocument(std::move(doc));
+}
+
+void ReportPreview::setDocument(ReportDocument doc) {
+    doc_ = std::move(doc);
+    if (!doc_.title.isEmpty() && windowTitle().isEmpty()) setWindowTitle(doc_.title);
+    current_ = 0;
+    updateState();
+}
+
+void ReportPreview::showPage(int index) {
+    if (doc_.pages.isEmpty()) return;
+    current_ = std::clamp(index, 0, int(doc_.pages.size()) - 1);
+    updateState();
+}
+
+void ReportPreview::setZoom(double zoom) {
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    updateState();
+}
+
+void ReportPreview::updateState() {
+    const int n = int(doc_.pages.size());
+    view_->setPage(n > 0 ? &doc_.pages[current_] : nullptr, zoom_);
+    pageLabel_->setText(n > 0 ? QStringLiteral("%1 / %2").arg(current_ + 1).arg(n) : QStringLiteral("0 / 0"));
+    first_->setEnabled(current_ > 0);
+    prev_->setEnabled(current_ > 0);
+    next_->setEnabled(current_ + 1 < n);
+    last_->setEnabled(current_ + 1 < n);
+}
+
+void ReportPreview::fitToScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) setGeometry(screen->availableGeometry());
+}
+
+QAction* ReportPreview::addTool(const QString& caption, int id) {
+    return toolbar_->addAction(caption, this, [this, id] { Q_EMIT toolClicked(id); });
+}
+
+bool ReportPreview::printWithDialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!doc_.pages.isEmpty()) printer.setPageLayout(pageLayoutOf(doc_.pages.first()));
+    printer.setFromTo(1, int(doc_.pages.size()));
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, std::max(1, int(doc_.pages.size())));
+    if (dialog.exec() != QDialog::Accepted) return false;
+    try {
+        printDocument(doc_, printer);
+    } catch (const ReportError& e) {
+        QMessageBox::warning(this, windowTitle(), e.text());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace report

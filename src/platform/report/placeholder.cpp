@@ -1,2 +1,0 @@
-// placeholder until this library has code
-namespace { [[maybe_unused]] int placeholder_report; }

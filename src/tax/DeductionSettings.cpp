@@ -1,0 +1,197 @@
+#include "tax/DeductionSettings.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/JetFunctions.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::tax {
+
+const QList<SettingsBox>& kyuyoFuyoBoxes() {
+    static const QList<SettingsBox> boxes{
+        {u"甲欄扶養控除"_s, u"控除額（配偶者，扶養，基礎）"_s, BoxKind::Yen},
+        {u"乙欄扶養控除"_s, u"控除額（基礎）"_s, BoxKind::Yen},
+        {u"乙主賃掛率"_s, u"乙主賃掛率"_s, BoxKind::Factor},
+        {u"乙従賃掛率"_s, u"乙従賃掛率"_s, BoxKind::Factor},
+    };
+    return boxes;
+}
+
+const QList<SettingsBox>& nenchoKisoBoxes() {
+    static const QList<SettingsBox> boxes = [] {
+        const QStringList labels{
+            u"基礎控除額"_s,
+            u"同居特別障害者に当たる人がいる"_s,
+            u"同居障害者以外の特別障害者に当たる人がいる"_s,
+            u"一般障害者，一般寡夫婦又は勤労学生に当たる人がいる"_s,
+            u"特別寡婦に当たる人がいる"_s,
+            u"老年者に当たる人がいる"_s,
+            u"同居老親等に当たる人がいる"_s,
+            u"特定扶養親族に当たる人がいる"_s,
+            u"老人控除対象配偶者又は同居老親等以外の老人扶養親族に当たる人がいる"_s,
+        };
+        QList<SettingsBox> out;
+        for (int i = 0; i < labels.size(); ++i)
+            out.append({u"控除"_s + QString::number(i), labels[i], BoxKind::Man});
+        return out;
+    }();
+    return boxes;
+}
+
+namespace {
+
+// Digits with grouping commas, and for factors one decimal point. A lone point is the
+// "###.#" picture of zero, so it reads as 0.
+struct Parsed {
+    bool wellFormed = false;  // only allowed characters
+    bool hasDigit = false;
+    double value = 0;
+};
+
+Parsed parse(BoxKind kind, const QString& text) {
+    Parsed p;
+    QString digits;
+    bool point = false;
+    for (QChar c : text) {
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            p.hasDigit = true;
+        } else if (c == u',') {
+            continue;
+        } else if (c == u'.' && kind == BoxKind::Factor && !point) {
+            point = true;
+            digits += c;
+        } else {
+            return p;
+        }
+    }
+    p.wellFormed = true;
+    if (digits == u"."_s) {
+        p.hasDigit = true;
+        digits = u"0"_s;
+    }
+    if (p.hasDigit) p.value = digits.toDouble();
+    return p;
+}
+
+qint64 maxOf(BoxKind kind) { return kind == BoxKind::Man ? kManMax : kYenMax; }
+
+}  // namespace
+
+TypedState checkTyped(BoxKind kind, const QString& text) {
+    const Parsed p = parse(kind, text);
+    if (!p.wellFormed) return TypedState::Invalid;
+    if (!p.hasDigit) return TypedState::Intermediate;
+    if (kind != BoxKind::Factor && p.value > double(maxOf(kind))) return TypedState::Invalid;
+    if (!std::isfinite(p.value)) return TypedState::Invalid;
+    return TypedState::Acceptable;
+}
+
+QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
+    const Parsed p = parse(box.kind, text.trimmed());
+    if (!p.wellFormed || !p.hasDigit || !std::isfinite(p.value)) {
+        if (error) *error = u"「"_s + box.label + u"」に数値を入力してください。"_s;
+        return {};
+    }
+    if (box.kind == BoxKind::Factor) return p.value;
+    if (p.value > double(maxOf(box.kind))) {
+        if (error)
+            *error = u"「"_s + box.label + u"」は 0 から "_s + jet::fn::format(maxOf(box.kind), u"#,##0"_s).toString() +
+                     u" までの整数で入力してください。"_s;
+        return {};
+    }
+    return qint64(p.value);
+}
+
+QString leaveFormat(BoxKind kind, const QString& text, const QString& factorFormat) {
+    if (kind == BoxKind::Man) return text;
+    const Parsed p = parse(kind, text.trimmed());
+    if (!p.wellFormed || !p.hasDigit) return text;
+    return jet::fn::format(p.value, kind == BoxKind::Yen ? u"#,###,##0"_s : factorFormat).toString();
+}
+
+struct DeductionSettings::RowSpec {
+    const QString& table;
+    const QList<SettingsBox>& boxes;
+    QString yenFormat;  // the load shows amounts so; 万円 as stored
+};
+
+void DeductionSettings::open(const RowSpec& spec) {
+    rs_ = db_.openRecordset(u"SELECT * FROM ["_s + spec.table + u"] WHERE [ID] = 1;"_s, jet::RecordsetType::Dynaset);
+    openTable_ = spec.table;
+    if (rs_.eof()) {
+        rs_.addNew();
+        rs_.setValue(u"ID"_s, 1);
+    } else {
+        rs_.edit();
+    }
+}
+
+QStringList DeductionSettings::load(const RowSpec& spec) {
+    discard();
+    const bool fresh = [&] {
+        open(spec);
+        return rs_.editMode() == jet::EditMode::AddNew;
+    }();
+    QStringList texts;
+    for (const SettingsBox& box : spec.boxes) {
+        const QVariant v = fresh ? QVariant(0) : rs_.value(box.column);
+        if (jet::isNull(v)) {
+            texts << QString();  // an empty stored value shows as an empty box
+        } else if (box.kind == BoxKind::Man) {
+            texts << QString::number(v.toLongLong());
+        } else {
+            texts << jet::fn::format(v, box.kind == BoxKind::Yen ? spec.yenFormat : u"###.0"_s).toString();
+        }
+    }
+    return texts;
+}
+
+SaveResult DeductionSettings::save(const RowSpec& spec, const QStringList& texts) {
+    const QString failed = spec.table + u"を保存できませんでした。\n"_s;
+    QVariantList values;
+    for (int i = 0; i < spec.boxes.size(); ++i) {
+        QString why;
+        const QVariant v = boxValue(spec.boxes[i], i < texts.size() ? texts[i] : QString(), &why);
+        if (!v.isValid()) return {false, failed + why};
+        values << v;
+    }
+    try {
+        // After a failed store the row is opened afresh, so a second try starts clean.
+        if (openTable_ != spec.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(spec);
+        rs_.setValue(u"ID"_s, 1);
+        for (int i = 0; i < spec.boxes.size(); ++i) rs_.setValue(spec.boxes[i].column, values[i]);
+        rs_.update();
+        rs_.close();
+        openTable_.clear();
+        return {};
+    } catch (const jet::JetError& e) {
+        discard();
+        return {false, failed + e.text()};
+    }
+}
+
+void DeductionSettings::discard() {
+    if (rs_.isOpen()) {
+        try {
+            if (rs_.editMode() != jet::EditMode::None) rs_.cancelUpdate();
+            rs_.close();
+        } catch (const jet::JetError&) {
+            // The row is given up either way.
+        }
+    }
+    openTable_.clear();
+}
+
+QStringList DeductionSettings::LoadKyuyoFuyo() { return load({kKyuyoFuyoTable, kyuyoFuyoBoxes(), u"#,##0"_s}); }
+SaveResult DeductionSettings::SaveKyuyoFuyo(const QStringList& texts) {
+    return save({kKyuyoFuyoTable, kyuyoFuyoBoxes(), {}}, texts);
+}
+QStringList DeductionSettings::LoadNenchoKiso() { return load({kNenchoKisoTable, nenchoKisoBoxes(), {}}); }
+SaveResult DeductionSettings::SaveNenchoKiso(const QStringList& texts) {
+    return save({kNenchoKisoTable, nenchoKisoBoxes(), {}}, texts);
+}
+
+}  // namespace pelkan::tax

@@ -1,0 +1,88 @@
+#pragma once
+// The two single-row deduction settings the tax-table editor alone writes: 給与扶養・他控除 and
+// 年調基礎・扶養等控除額 (ID 1). A row is loaded into box texts and held open for editing in
+// the shared work recordset until it is saved. A save checks every text first and refuses
+// what its column cannot hold, so a failed save writes nothing and the caller keeps the texts.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace jet {
+class Database;
+class Recordset;
+}
+
+namespace pelkan::tax {
+
+// What a box holds: whole yen (LONG), a factor with a fraction (DOUBLE), or whole units of
+// 10,000 yen that the year-end calculation reads as a 16-bit number.
+enum class BoxKind { Yen, Factor, Man };
+
+struct SettingsBox {
+    QString column;
+    QString label;  // the label beside the box, for messages
+    BoxKind kind;
+};
+
+inline const QString kKyuyoFuyoTable = QStringLiteral("給与扶養・他控除");
+inline const QString kNenchoKisoTable = QStringLiteral("年調基礎・扶養等控除額");
+
+// TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu.
+const QList<SettingsBox>& kyuyoFuyoBoxes();
+// TxtGaku(0) .. TxtGaku(8): 控除0 .. 控除8.
+const QList<SettingsBox>& nenchoKisoBoxes();
+
+inline constexpr qint64 kYenMax = 2147483647;
+inline constexpr qint64 kManMax = 32767;
+
+// A text as the user is typing it: acceptable, incomplete (empty), or refused.
+enum class TypedState { Acceptable, Intermediate, Invalid };
+TypedState checkTyped(BoxKind kind, const QString& text);
+// The number a box's text stands for (grouping commas allowed); Null with a message in
+// *error when the text is empty, no number, or does not fit.
+QVariant boxValue(const SettingsBox& box, const QString& text, QString* error);
+// The text of a box after it is left: amounts "#,###,##0", factors in the version's format;
+// a text that is no number stays as it is, 万円 boxes are never reformatted.
+QString leaveFormat(BoxKind kind, const QString& text, const QString& factorFormat);
+
+struct SaveResult {
+    bool ok = true;
+    QString message;  // why it failed, for the user
+};
+
+// The editor stores its rows through this, so its page sequence can be driven without a database.
+class SettingsRows {
+public:
+    virtual ~SettingsRows() = default;
+    // Loads may throw the engine's JetError.
+    virtual QStringList LoadKyuyoFuyo() = 0;
+    virtual SaveResult SaveKyuyoFuyo(const QStringList& texts) = 0;
+    virtual QStringList LoadNenchoKiso() = 0;
+    virtual SaveResult SaveNenchoKiso(const QStringList& texts) = 0;
+    // Gives up the open row without storing it.
+    virtual void discard() = 0;
+};
+
+class DeductionSettings : public SettingsRows {
+public:
+    DeductionSettings(jet::Database& db, jet::Recordset& rsWork) : db_(db), rs_(rsWork) {}
+
+    QStringList LoadKyuyoFuyo() override;
+    SaveResult SaveKyuyoFuyo(const QStringList& texts) override;
+    QStringList LoadNenchoKiso() override;
+    SaveResult SaveNenchoKiso(const QStringList& texts) override;
+    void discard() override;
+
+private:
+    struct RowSpec;
+    QStringList load(const RowSpec& spec);
+    SaveResult save(const RowSpec& spec, const QStringList& texts);
+    void open(const RowSpec& spec);
+
+    jet::Database& db_;
+    jet::Recordset& rs_;
+    QString openTable_;  // the table whose row rs_ holds for editing; empty: none
+};
+
+}  // namespace pelkan::tax

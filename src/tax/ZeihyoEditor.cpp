@@ -1,0 +1,49 @@
+#include "tax/ZeihyoEditor.h"
+
+#include "platform/db/JetError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::tax {
+
+ZeihyoEditor::ZeihyoEditor(ZeihyoProfile profile, SettingsRows& rows)
+    : profile_(std::move(profile)), rows_(rows), tabs_(profile_.initialTab) {}
+
+StepResult ZeihyoEditor::storeOpenRow() {
+    if (!open_) return {};
+    const SaveResult r = *open_ == ZeihyoPage::Kyuyo ? rows_.SaveKyuyoFuyo(kyuyoFuyo) : rows_.SaveNenchoKiso(nenchoKiso);
+    if (r.ok) open_.reset();
+    return {r.ok, r.message};
+}
+
+StepResult ZeihyoEditor::choose(ZeihyoPage k) {
+    if (page_ == k) return {};
+    if (StepResult stored = storeOpenRow(); !stored.ok) return stored;
+
+    StepResult result;
+    if (k != ZeihyoPage::Syoyo) {
+        const QString table = k == ZeihyoPage::Kyuyo ? kKyuyoFuyoTable : kNenchoKisoTable;
+        try {
+            if (k == ZeihyoPage::Kyuyo)
+                kyuyoFuyo = rows_.LoadKyuyoFuyo();
+            else
+                nenchoKiso = rows_.LoadNenchoKiso();
+            open_ = k;
+        } catch (const jet::JetError& e) {
+            (k == ZeihyoPage::Kyuyo ? kyuyoFuyo : nenchoKiso).clear();
+            result.message = table + u"を読み込めませんでした。\n"_s + e.text();
+        }
+    }
+    if (profile_.firstTabEveryTime) tabs_[int(k)] = 0;
+    page_ = k;
+    return result;
+}
+
+StepResult ZeihyoEditor::close() { return storeOpenRow(); }
+
+void ZeihyoEditor::discard() {
+    rows_.discard();
+    open_.reset();
+}
+
+}  // namespace pelkan::tax

@@ -1,0 +1,164 @@
+#include "ReportFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report::test;
+
+namespace {
+
+QStringList detailIds(const ReportDocument& doc) {
+    QStringList ids;
+    for (const auto& t : textsNamed(doc, QStringLiteral("職員ID"))) ids << t.second;
+    return ids;
+}
+
+// Two database files as the program keeps them: the month's rows in the payroll database, the
+// names in the staff database.
+struct Databases {
+    QTemporaryDir dir;
+    QString payroll = dir.filePath(QStringLiteral("pelkan.mdb"));
+    QString staff = dir.filePath(QStringLiteral("syokuin.mdb"));
+    Databases() {
+        jet::Database p = jet::Database::create(payroll);
+        p.execute(QStringLiteral("CREATE TABLE 給与（月次） (職員ID LONG, 計算月 INTEGER, 所属名 TEXT(50), "
+                                 "支給合計 CURRENCY, 控除3 CURRENCY, 単価 CURRENCY)"));
+        jet::Database s = jet::Database::create(staff);
+        s.execute(QStringLiteral("CREATE TABLE 基本情報 (職員ID LONG, 氏名 TEXT(50))"));
+        for (const QVariantList& r : sampleRows()) {
+            p.execute(QStringLiteral("INSERT INTO 給与（月次） (職員ID, 計算月, 所属名, 支給合計, 控除3, 単価) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)"),
+                      {r[0], r[1], r[2], r[3], r[4], r[5]});
+            if (r[1].toInt() == 4)
+                s.execute(QStringLiteral("INSERT INTO 基本情報 (職員ID, 氏名) VALUES (?, ?)"), {r[0], r[6]});
+        }
+        p.close();
+        s.close();
+    }
+};
+
+}  // namespace
+
+TEST(ReportControl, SettingsSlotsAndTextFormulas) {
+    ReportControl c;
+    c.setDataProvider(std::make_shared<MemoryDataProvider>(sampleColumns(), sampleRows()));
+    c.ReportFileName = sampleReportPath();
+    c.Formulas(0) = QStringLiteral("Title='") + QStringLiteral("山田''s 商事") + QStringLiteral("'");
+    c.Formulas(1) = QStringLiteral("Kojo(3)=If {給与（月次）.控除3} <> 0 Then '減税' Else ''");
+    c.Formulas(5) = QStringLiteral("Tuki='4'");
+    c.WindowTitle = QStringLiteral("ハルモ");
+    ReportDocument doc = c.run();
+    EXPECT_EQ(doc.title, QStringLiteral("ハルモ"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("タイトル")).first().second, QStringLiteral("山田's 商事"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("控除3名")).first().second, QStringLiteral("減税"));
+    EXPECT_EQ(detailIds(doc).size(), 65);
+
+    // Settings stay until set again; an emptied slot sets nothing, so the report's own value holds.
+    c.Formulas(1) = QString();
+    c.Formulas(7) = QStringLiteral("Tuki='5'");  // a later slot of the same name wins
+    c.SelectionFormula = QStringLiteral("{給与（月次）.計算月} = ToNumber({@Tuki}) and {給与（月次）.職員ID} > 100");
+    doc = c.run();
+    EXPECT_EQ(detailIds(doc), QStringList{QStringLiteral("0500")});
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("タイトル")).first().second, QStringLiteral("山田's 商事"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("控除3名")).first().second, QString());
+    EXPECT_EQ(c.Formulas(7), QStringLiteral("Tuki='5'"));
+    EXPECT_EQ(c.DataFiles(3), QString());
+}
+
+TEST(ReportControl, ClearErrors) {
+    ReportControl c;
+    c.setDataProvider(std::make_shared<MemoryDataProvider>(sampleColumns(), sampleRows()));
+    c.ReportFileName = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports\\ない帳票.rpt");
+    ReportError e = errorOf([&] { c.PrintReport(); });
+    EXPECT_EQ(e.number(), ErrReportFileNotFound);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("ない帳票.rpt"))) << e.text().toStdString();
+
+    c.ReportFileName = sampleReportPath();
+    c.SelectionFormula = QStringLiteral("{給与（月次）.計算月} = 4 and and");
+    e = errorOf([&] { c.setAction(1); });
+    EXPECT_EQ(e.number(), ErrFormula);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("レコード選択式")));
+    EXPECT_FALSE(c.previewWindow());
+
+    c.SelectionFormula.clear();
+    c.Formulas(2) = QStringLiteral("no name here");
+    e = errorOf([&] { c.run(); });
+    EXPECT_EQ(e.number(), ErrFormula);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("no name here")));
+
+    c.Formulas(2) = QStringLiteral("DT7=Round({給与（月次）.単価}, ");
+    e = errorOf([&] { c.run(); });
+    EXPECT_TRUE(e.text().contains(QStringLiteral("DT7")));
+}
+
+TEST(ReportControl, DestinationsWindowAndFile) {
+    QTemporaryDir dir;
+    ReportControl c;
+    c.setDataProvider(std::make_shared<MemoryDataProvider>(sampleColumns(), sampleRows()));
+    c.ReportFileName = sampleReportPath();
+    c.WindowTitle = QStringLiteral("ハルモ");
+    c.maximizeWindow();
+    EXPECT_GT(c.WindowWidth, 0);
+    c.PrintReport();
+    ReportPreview* w = c.previewWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ハルモ"));
+    EXPECT_EQ(w->document().pages.size(), 4);
+    EXPECT_EQ(w->geometry().size(), QSize(c.WindowWidth, c.WindowHeight));
+    delete w;
+
+    c.Destination = ReportControl::ToFile;
+    c.PrintFileName = dir.filePath(QStringLiteral("一覧.pdf"));
+    c.PrintReport();
+    EXPECT_TRUE(QFile::exists(c.PrintFileName));
+}
+
+TEST(ReportControl, ReadsTheAttachedDatabases) {
+    Databases db;
+    ReportControl c;
+    c.ReportFileName = sampleReportPath();
+    for (int i = 0; i <= 100; ++i) c.DataFiles(i) = QString();
+    c.DataFiles(0) = db.payroll;
+    c.DataFiles(1) = db.staff;
+    c.Formulas(0) = QStringLiteral("Title='部門別'");
+    const ReportDocument doc = c.run();
+    ASSERT_EQ(doc.pages.size(), 4);
+    EXPECT_EQ(detailIds(doc).size(), 65);
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("氏名")).first().second, QStringLiteral("佐藤 太郎"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("総合計")).first().second, QStringLiteral("7,797,000"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("単価")).first().second, QStringLiteral("1,235"));
+
+    // A report over a query of its own: columns found by "table.field" or by the bare name.
+    QFile f(db.dir.filePath(QStringLiteral("query.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"json({"pelkanReport": 1,
+      "data": {"sql": "SELECT 給与（月次）.職員ID AS [給与（月次）.職員ID], 氏名, 支給合計 FROM 給与（月次） INNER JOIN 基本情報 ON 給与（月次）.職員ID = 基本情報.職員ID WHERE 計算月 = 4 ORDER BY 支給合計 DESC"},
+      "detail": {"height": 300, "items": [
+        {"type": "field", "name": "職員ID", "x": 0, "y": 0, "w": 800, "h": 300, "value": "{給与（月次）.職員ID}", "format": "0000"},
+        {"type": "field", "name": "氏名", "x": 900, "y": 0, "w": 2000, "h": 300, "value": "{基本情報.氏名}"}]},
+      "reportFooter": {"height": 300, "items": [
+        {"type": "summary", "name": "計", "value": "{給与（月次）.支給合計}", "x": 0, "y": 0, "w": 2000, "h": 300, "format": "#,##0"}]}})json");
+    f.close();
+    ReportControl q;
+    q.ReportFileName = f.fileName();
+    q.DataFiles(0) = db.payroll;
+    q.DataFiles(1) = db.staff;
+    q.SelectionFormula = QStringLiteral("{給与（月次）.職員ID} < 150");
+    const ReportDocument qd = q.run();
+    EXPECT_EQ(detailIds(qd).mid(0, 2), (QStringList{"0149", "0148"}));
+    EXPECT_EQ(textsNamed(qd, QStringLiteral("氏名")).first().second, QStringLiteral("製造 149"));
+    EXPECT_EQ(detailIds(qd).size(), 55);
+
+    // A data file that does not exist is named.
+    c.DataFiles(1) = db.dir.filePath(QStringLiteral("kihon.mdb"));
+    const ReportError e = errorOf([&] { c.run(); });
+    EXPECT_EQ(e.number(), ErrDataSource);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("kihon.mdb")));
+}

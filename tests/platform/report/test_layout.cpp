@@ -1,0 +1,145 @@
+#include "ReportFixture.h"
+
+#include "platform/report/Format.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report::test;
+
+namespace {
+
+ReportDocument runSample(const RunOptions& opt = RunOptions{}) {
+    const ReportDefinition def = ReportDefinition::load(sampleReportPath());
+    MemoryDataProvider data(sampleColumns(), sampleRows());
+    return runReport(def, opt, data);
+}
+
+QStringList column(const QList<QPair<int, QString>>& texts) {
+    QStringList out;
+    for (const auto& t : texts) out << t.second;
+    return out;
+}
+
+}  // namespace
+
+TEST(ReportLayout, GroupedReportPagesBreaksAndTotals) {
+    RunOptions opt;
+    opt.formulas = {{QStringLiteral("Title"), QStringLiteral("'令和２年４月分 支給一覧'")},
+                    {QStringLiteral("Kojo(3)"), QStringLiteral("If {給与（月次）.控除3} <> 0 Then '減税' Else ''")}};
+    const ReportDocument doc = runSample(opt);
+
+    // 営業部 on page 1 under the report header, 総務部 on its own page (new page before each
+    // group), 製造部 48 rows on page 3 and the last 12 with its total on page 4.
+    ASSERT_EQ(doc.pages.size(), 4);
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("頁"))),
+              (QStringList{"1 / 4", "2 / 4", "3 / 4", "4 / 4"}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("タイトル")),
+              (QList<QPair<int, QString>>{{0, QStringLiteral("令和２年４月分 支給一覧")}}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("支給日")).first().second, QStringLiteral("令和02年05月25日"));
+
+    const auto depts = textsNamed(doc, QStringLiteral("所属名"));
+    EXPECT_EQ(depts, (QList<QPair<int, QString>>{{0, "営業部"}, {1, "総務部"}, {2, "製造部"}}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("所属計")),
+              (QList<QPair<int, QString>>{{0, "6,000"}, {1, "21,000"}, {3, "7,770,000"}}));
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("所属人数"))), (QStringList{"3人", "2人", "60人"}));
+
+    // The selection kept April only, and rows are sorted by ID inside each department.
+    const auto ids = textsNamed(doc, QStringLiteral("職員ID"));
+    ASSERT_EQ(ids.size(), 65);
+    EXPECT_EQ(ids[0].second, QStringLiteral("0001"));
+    EXPECT_EQ(ids[3].second, QStringLiteral("0010"));
+    EXPECT_EQ(ids[5].second, QStringLiteral("0100"));
+    EXPECT_EQ(ids[52], qMakePair(2, QStringLiteral("0147")));
+    EXPECT_EQ(ids[53], qMakePair(3, QStringLiteral("0148")));
+    EXPECT_FALSE(column(ids).contains(QStringLiteral("0500")));
+
+    // Formulas: the text formula's If, Round, a difference printed blank at zero and with △ below.
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("控除3名"))).mid(0, 5),
+              (QStringList{"減税", "減税", "", "", "減税"}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("単価")).first().second, QStringLiteral("1,235"));
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("差引"))).mid(0, 5),
+              (QStringList{"700", "", "3,000", "10,000", "△1,000"}));
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("氏名"))).mid(3, 2), (QStringList{"", "高橋 一郎"}));
+
+    // Page totals, running total and grand totals.
+    double page3 = 0;
+    for (int id = 100; id <= 147; ++id) page3 += id * 1000.0;
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("頁計"))),
+              (QStringList{"6,000", "21,000", formatNumber(page3, "#,##0"), formatNumber(7770000 - page3, "#,##0")}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("累計")).last().second, QStringLiteral("7,797,000"));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("総合計")), (QList<QPair<int, QString>>{{3, "7,797,000"}}));
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("総人数")).first().second, QStringLiteral("65人"));
+
+    // Bands sit where their heights put them: the first detail under report and page header.
+    const PageItem* first = doc.pages[0].findByName(QStringLiteral("職員ID"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect, QRectF(567, 567 + 500 + 600 + 300, 800, 300));
+    const PageItem* footer = doc.pages[0].findByName(QStringLiteral("頁計"));
+    EXPECT_EQ(footer->rect.top(), 16838 - 567 - 400);
+}
+
+TEST(ReportLayout, SelectionFromTheControlReplacesTheReportsOwn) {
+    RunOptions opt;
+    opt.selection = QStringLiteral("{給与（月次）.所属名} = '総務部' and {給与（月次）.計算月} = 4");
+    const ReportDocument doc = runSample(opt);
+    EXPECT_EQ(column(textsNamed(doc, QStringLiteral("職員ID"))), (QStringList{"0010", "0011"}));
+    EXPECT_EQ(doc.pages.size(), 1);
+
+    // A text formula feeds the report's own selection: May instead of April.
+    RunOptions may;
+    may.formulas = {{QStringLiteral("Tuki"), QStringLiteral("'5'")}};
+    EXPECT_EQ(column(textsNamed(runSample(may), QStringLiteral("職員ID"))), (QStringList{"0001", "0500"}));
+}
+
+TEST(ReportLayout, NoRecordsStillPrintsOnePageWithZeroTotals) {
+    RunOptions opt;
+    opt.selection = QStringLiteral("{給与（月次）.計算月} = 13");
+    const ReportDocument doc = runSample(opt);
+    ASSERT_EQ(doc.pages.size(), 1);
+    EXPECT_EQ(textsNamed(doc, QStringLiteral("総合計")).first().second, QStringLiteral("0"));
+    EXPECT_TRUE(textsNamed(doc, QStringLiteral("所属名")).isEmpty());
+}
+
+TEST(ReportLayout, ClearErrors) {
+    const ReportError bad = errorOf([] {
+        RunOptions opt;
+        opt.selection = QStringLiteral("{給与（月次）.計算月} = = 4");
+        runSample(opt);
+    });
+    EXPECT_EQ(bad.number(), ErrFormula);
+    EXPECT_TRUE(bad.text().contains(QStringLiteral("レコード選択式"))) << bad.text().toStdString();
+
+    const ReportError unknownField = errorOf([] {
+        RunOptions opt;
+        opt.selection = QStringLiteral("{給与（月次）.ない項目} = 4");
+        runSample(opt);
+    });
+    EXPECT_EQ(unknownField.number(), ErrDataSource);
+    EXPECT_TRUE(unknownField.text().contains(QStringLiteral("{給与（月次）.ない項目}")));
+
+    const ReportError unknownFormula = errorOf([] {
+        RunOptions opt;
+        opt.formulas = {{QStringLiteral("Title"), QStringLiteral("{@Nothing}")}};
+        runSample(opt);
+    });
+    EXPECT_EQ(unknownFormula.number(), ErrFormula);
+    EXPECT_TRUE(unknownFormula.text().contains(QStringLiteral("Nothing")));
+
+    const ReportError cycle = errorOf([] {
+        RunOptions opt;
+        opt.formulas = {{QStringLiteral("Title"), QStringLiteral("{@Title} & 'x'")}};
+        runSample(opt);
+    });
+    EXPECT_EQ(cycle.number(), ErrFormula);
+
+    const QString missing = QStringLiteral("/nonexistent/給与明細書（線付き）.rpt");
+    const ReportError notFound = errorOf([&] { ReportDefinition::load(missing); });
+    EXPECT_EQ(notFound.number(), ErrReportFileNotFound);
+    EXPECT_TRUE(notFound.text().contains(missing));
+
+    const ReportError invalid = errorOf([] { ReportDefinition::fromJson("{\"pelkanReport\": 1, \"data\": {}}", "x.rpt"); });
+    EXPECT_EQ(invalid.number(), ErrReportFileInvalid);
+    EXPECT_TRUE(invalid.text().contains(QStringLiteral("x.rpt")));
+}

@@ -1,0 +1,120 @@
+#include "ReportFixture.h"
+
+#include "platform/report/PageDesigner.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+using namespace report::test;
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+ReportDocument samplePages() {
+    RunOptions opt;
+    opt.formulas = {{QStringLiteral("Title"), QStringLiteral("'令和２年４月分 支給一覧'")}};
+    MemoryDataProvider data(sampleColumns(), sampleRows());
+    return runReport(ReportDefinition::load(sampleReportPath()), opt, data);
+}
+
+// The rectangle that holds every dark pixel of a drawing.
+QRect inkBounds(const QImage& img) {
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+}  // namespace
+
+TEST(ReportOutput, PdfHoldsTheJapaneseTextsInEmbeddedFonts) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("一覧.pdf"));
+    const ReportDocument doc = samplePages();
+    writePdf(doc, pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* expected : {"令和２年４月分 支給一覧", "令和02年05月25日", "営業部", "佐藤 太郎", "所属計", "7,797,000", "1 / 4"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_EQ(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+4"))), true);
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("IPAMincho")) && fonts.contains(QStringLiteral("IPAGothic"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral("\\bno\\s+(yes|no)\\s+(yes|no)\\s+\\d+"))))
+        << "a font is not embedded:\n" << fonts.toStdString();
+}
+
+TEST(ReportOutput, DesignerDrawsVerticalTextLinesAndBoxes) {
+    PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
+    EXPECT_EQ(d.paperSize(), QSizeF(16838, 11906));
+    PageFont title{QStringLiteral("ＭＳ ゴシック"), 11.5};
+    d.setFont(title);
+    d.setOrigin(QPointF(250, 0));  // copy 1; copy 2 lies 8,385 twips to the right
+    const QString caption = QStringLiteral("給与支払報告書（個人明細書）");
+    for (int copy = 0; copy < 2; ++copy) {
+        d.setOrigin(QPointF(250 + copy * 8385, 0));
+        d.drawVerticalText(QRectF(100, 400, 300, 5000), caption, VAlign::Top, HAlign::Center,
+                           QStringLiteral("title%1").arg(copy + 1));
+        d.drawLine(QPointF(0, 300), QPointF(8000, 300), 3);
+        d.drawBox(QRectF(500, 400, 7400, 5000), 0.5, LineStyle::Dot);
+        d.drawCircle(QRectF(100, 0, 330, 330));
+    }
+    ReportDocument doc = d.takeDocument();
+    ASSERT_EQ(doc.pages.size(), 1);
+    const PageItem* t2 = doc.pages[0].findByName(QStringLiteral("title2"));
+    ASSERT_TRUE(t2);
+    EXPECT_TRUE(t2->vertical);
+    EXPECT_EQ(t2->text, caption);
+    EXPECT_EQ(t2->rect, QRectF(250 + 8385 + 100, 400, 300, 5000));
+    EXPECT_EQ(t2->font.name, QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(doc.pages[0].items[1].line, QLineF(250, 300, 8250, 300));
+    EXPECT_EQ(doc.pages[0].items[3].kind, PageItem::Kind::Ellipse);
+
+    // Drawn, the caption stands as one tall, narrow column.
+    Page only = doc.pages[0];
+    only.items = {*t2};
+    const double scale = 0.05;  // pixels per twip
+    QImage img((only.size * scale).toSize(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(scale, scale);
+    paintPage(p, only);
+    p.end();
+    const QRect ink = inkBounds(img);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 8 * ink.width());
+    EXPECT_NEAR(ink.center().x() / scale, t2->rect.center().x(), 120);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+    writePdf(doc, pdf);
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(text.contains(QStringLiteral("給与支払報告書"))) << text.toStdString();
+}
+
+TEST(ReportOutput, PreviewPagesThroughTheDocument) {
+    auto* w = new ReportPreview(samplePages());
+    w->fitToScreen();
+    EXPECT_EQ(w->currentPage(), 0);
+    w->showPage(2);
+    EXPECT_EQ(w->currentPage(), 2);
+    w->showPage(99);
+    EXPECT_EQ(w->currentPage(), 3);
+    w->setZoom(1.5);
+    int clicked = 0;
+    QObject::connect(w, &ReportPreview::toolClicked, [&](int id) { clicked = id; });
+    w->addTool(QStringLiteral(" 閉じる [&E]..."), 999)->trigger();
+    EXPECT_EQ(clicked, 999);
+    delete w;
+}

@@ -1,0 +1,182 @@
+// Each version of the tax-table editor opened by its registered name for a processing year:
+// a band edited and added, the settings typed, saved by the page switch and the close button,
+// and read back by the tax readers.
+#include "common/Databases.h"
+#include "common/FormRegistry.h"
+#include "platform/ui/MessageBox.h"
+#include "tax/FrmZeihyo.h"
+#include "tax/TaxReaders.h"
+#include "zeihyo_fixture.h"
+
+#include <QPointer>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::tax;
+using zeihyo_test::ZeihyoDb;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ZeihyoForm : public ZeihyoDb {
+protected:
+    void SetUp() override {
+        ZeihyoDb::SetUp();
+        dbs().DbKyuyo = db_;
+        registerTaxEditorForms([this] { return year_; }, [this] { ++hubShown_; });
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes_ << r.text;
+            return answer_ ? answer_ : ui::buttonAnswers(r.buttons).first();
+        });
+    }
+    void TearDown() override {
+        ui::setMsgBoxHook({});
+        dbs().RsWork = jet::Recordset();
+        dbs().DbKyuyo = jet::Database();
+    }
+    FrmZeihyoBase* open(int year) {
+        year_ = year;
+        auto* w = qobject_cast<FrmZeihyoBase*>(FormRegistry::create(zeihyoFormForYear(year)));
+        if (w) {
+            w->show();
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+
+    int year_ = 0;
+    int hubShown_ = 0;
+    int answer_ = 0;
+    QStringList boxes_;
+};
+
+}  // namespace
+
+TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
+    const struct {
+        int year;
+        const char* form;
+        const char16_t* kouran;
+        bool nenchoEditable;
+    } cases[] = {
+        {2006, "FrmZeihyo", u"給与甲欄税率表", true},
+        {2010, "FrmZeihyo_H19", u"給与甲欄税率表", true},
+        {2014, "FrmZeihyo_H25", u"2013給与甲欄税率表", false},
+        {2015, "FrmZeihyo_H27", u"2015給与甲欄税率表", false},
+        {2019, "FrmZeihyo_H28", u"2017給与甲欄税率表", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString kouran = QString::fromUtf16(c.kouran);
+        db_.execute(u"DELETE FROM [給与扶養・他控除]"_s);
+        db_.execute(u"DELETE FROM ["_s + kouran + u"]"_s);  // the two oldest versions share their tables
+        db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (2, 0, 45.945, 0)"_s);
+        db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (5, 88000, 0, 0)"_s);
+
+        QPointer<FrmZeihyoBase> w = open(c.year);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));
+        EXPECT_EQ(w->windowTitle(), u"税表の登録"_s);
+        // Opens on the salary page, first tab, with the empty settings row shown as zeros.
+        EXPECT_FALSE((*w->CmdSyurui)[0]->isEnabled());
+        EXPECT_TRUE((*w->CmdSyurui)[1]->isEnabled());
+        EXPECT_EQ((*w->SyoriTab)[0]->currentIndex(), 0);
+        EXPECT_EQ(w->TxtKoKojo->text(), u"0"_s);
+        EXPECT_EQ(w->TxtOtuSyu->text(), u".0"_s);
+
+        RecordsetTableModel* m = w->gridModel(ZeihyoGrid::KyuyoDB0);
+        EXPECT_EQ(m->table(), kouran);
+        ASSERT_EQ(m->recordCount(), 2);
+        EXPECT_EQ(m->key(0).toLongLong(), 2);  // in ID order
+
+        // A value typed into a salary grid: the cell moves one column on, but not past the last.
+        ZeihyoGridView* g = w->grid(ZeihyoGrid::KyuyoDB0);
+        g->setFocus();
+        g->setCurrentIndex(m->index(1, 0));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* ed = g->indexWidget(g->currentIndex());
+        ASSERT_TRUE(ed);
+        QTest::keyClicks(ed, u"98000"_s);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the grid commits after the key
+        EXPECT_EQ(g->currentIndex().column(), 1);
+        g->setCurrentIndex(m->index(1, 2));
+        QTest::keyClick(g, Qt::Key_F2);
+        ed = g->indexWidget(g->currentIndex());
+        ASSERT_TRUE(ed);
+        QTest::keyClicks(ed, u"1500"_s);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->currentIndex().column(), 2);
+        EXPECT_EQ(m->data(m->index(1, 2)).toString(), u"1,500"_s);
+        // A new band in the line after the last row.
+        ASSERT_TRUE(m->setData(m->index(2, 0), u"300,000"_s));
+
+        w->TxtKoKojo->setFocus();
+        w->TxtKoKojo->setText(u"31667"_s);
+        w->TxtOtuSyu->setFocus();  // leaving the box formats it
+        EXPECT_EQ(w->TxtKoKojo->text(), u"31,667"_s);
+
+        // The year-end grids: editable only in the versions before 2013.
+        RecordsetTableModel* nenzei = w->gridModel(ZeihyoGrid::DBGrid1);
+        EXPECT_EQ(nenzei->readOnly(), !c.nenchoEditable);
+        EXPECT_EQ(bool(nenzei->flags(nenzei->index(0, 0)) & Qt::ItemIsEditable), c.nenchoEditable);
+
+        (*w->CmdSyurui)[1]->click();  // leaving the salary page stores its row
+        EXPECT_FALSE((*w->CmdSyurui)[1]->isEnabled());
+        EXPECT_EQ(scalar(u"SELECT [甲欄扶養控除] FROM [給与扶養・他控除] WHERE [ID] = 1"_s).toLongLong(), 31667);
+
+        const int hub = hubShown_;
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(hubShown_, hub + 1);
+
+        const QList<RateRow> rows = loadRateRows(db_, kouran);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1].id, 5);
+        EXPECT_EQ(rows[1].bound, 98000);
+        EXPECT_EQ(rows[1].kojo, 1500);
+        EXPECT_EQ(rows[2].id, 6);  // the added band follows the highest ID
+        EXPECT_EQ(rows[2].bound, 300000);
+        EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'|').toStdString();
+    }
+}
+
+TEST_F(ZeihyoForm, FailedSettingsStoreSaysSoAndKeepsTheTypedValues) {
+    QPointer<FrmZeihyoBase> w = open(2020);
+    ASSERT_TRUE(w);
+    (*w->CmdSyurui)[2]->click();
+    ASSERT_TRUE((*w->TxtGaku)[3]->isEnabled());
+    // Typing past what the column holds is refused where it is typed.
+    (*w->TxtGaku)[3]->setFocus();
+    (*w->TxtGaku)[3]->selectAll();
+    QTest::keyClicks((*w->TxtGaku)[3], u"40000"_s);
+    EXPECT_EQ((*w->TxtGaku)[3]->text(), u"4000"_s);
+    // Enter goes round the nine boxes.
+    (*w->TxtGaku)[8]->setFocus();
+    QTest::keyClick((*w->TxtGaku)[8], Qt::Key_Return);
+    EXPECT_TRUE((*w->TxtGaku)[0]->hasFocus());
+
+    (*w->TxtGaku)[5]->setText(QString());
+    (*w->CmdSyurui)[0]->click();
+    ASSERT_EQ(boxes_.size(), 1);
+    EXPECT_TRUE(boxes_[0].contains(u"老年者に当たる人がいる"_s)) << boxes_[0].toStdString();
+    EXPECT_FALSE((*w->CmdSyurui)[2]->isEnabled());  // still on the year-end page
+    EXPECT_EQ((*w->TxtGaku)[3]->text(), u"4000"_s);
+
+    answer_ = ui::vbNo;  // closing: the user keeps the window and the values
+    w->CmdEnd->click();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(hubShown_, 0);
+
+    (*w->TxtGaku)[5]->setText(u"50"_s);
+    w->CmdEnd->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_EQ(hubShown_, 1);
+    EXPECT_EQ(scalar(u"SELECT [控除3] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 4000);
+    EXPECT_EQ(scalar(u"SELECT [控除5] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 50);
+}
