@@ -82,7 +82,7 @@ void SetProcessingMonthNumbers() {
 void LoadSettingsAndUpgrade() {
     LoadJigyosyoData();
     SetProcessingMonthNumbers();
-    upgradeSchema([](const QString& section, const QString& key) { return GetSetting(kSettingsApp, section, key); });
+    upgradeSchema();
     sharedSettings().MeisaiSu = GetMeisaiCount();
 }
 
