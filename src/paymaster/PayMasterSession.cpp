@@ -18,8 +18,9 @@ QString likePrefix(const QString& text) {
 }
 }  // namespace
 
-PayMasterSession::PayMasterSession(QString formName) : formName_(std::move(formName)) {
-    RegisterKeisanTarget(this);
+PayMasterSession::PayMasterSession(QString formName, bool asTarget) : formName_(std::move(formName)) {
+    if (asTarget)
+        RegisterKeisanTarget(this);
 }
 
 PayMasterSession::~PayMasterSession() { UnregisterKeisanTarget(this); }

@@ -15,7 +15,8 @@ struct NameEntry {
 
 class PayMasterSession : public KeisanTarget {
 public:
-    explicit PayMasterSession(QString formName = QStringLiteral("FrmTou1_Parent"));
+    // A session that stands for an open form is found by the batch; the screen's own is not.
+    explicit PayMasterSession(QString formName = QStringLiteral("FrmTou1_Parent"), bool asTarget = true);
     ~PayMasterSession() override;
 
     // The opening's set-up: item count, items, attendance kind, wage rates and rules, the

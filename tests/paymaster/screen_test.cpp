@@ -1,0 +1,142 @@
+#include "paymaster/FormKeisan.h"
+#include "paymaster/FrmTou1_Parent.h"
+#include "paymaster_fixture.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::paymaster;
+
+namespace {
+
+class PayMasterScreen : public pelkan::test::PaymasterDb {
+protected:
+    void SetUp() override {
+        PaymasterDb::SetUp();
+        item(1, QStringLiteral("本給"), 3, 1);
+        item(2, QStringLiteral("手当"), 1, 2);
+        item(3, QStringLiteral("計算"), 2, 0, QStringLiteral("K1/3"));
+        item(6, QStringLiteral("住宅"), 1, 0);
+        item(7, QStringLiteral("単価"), 11, 0);
+        item(21, QStringLiteral("健保"), 6, 3);
+        rule(3, 1, 173, 0, 1, 1);
+        staff(7, "山田", 0);
+        staff(8, "鈴木", 2);
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (7, 230000, 1)"));
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+        });
+        screen = new FrmTou1_Parent;
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    void TearDown() override {
+        delete screen;
+        ui::setMsgBoxHook({});
+        PaymasterDb::TearDown();
+    }
+    void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    QLineEdit* box(int i) { return screen->ChildForm()->Kingaku[i]; }
+    void loadById(const QString& id) {
+        screen->TxtId->setFocus();
+        screen->TxtId->setText(id);
+        enter(screen->TxtId);
+    }
+
+    FrmTou1_Parent* screen = nullptr;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(PayMasterScreen, OpensWithTheGridOfTheItemCount) {
+    EXPECT_EQ(screen->ChildForm()->objectName(), "FrmTou1_Meisai20");
+    EXPECT_EQ(screen->ChildForm()->boxCount(), 40);
+    EXPECT_EQ(screen->ChildForm()->LblTanka[1]->text(), QStringLiteral("本給"));
+    EXPECT_EQ(box(7)->text(), "11");  // a unit-price amount item shows its kind
+    EXPECT_EQ(screen->NameList->count(), 2);
+    EXPECT_EQ(screen->Touroku->text(), "2");
+    EXPECT_FALSE(screen->employeeShown());
+}
+
+TEST_F(PayMasterScreen, AmountsChangedSavedAndReloaded) {
+    loadById("7");
+    ASSERT_TRUE(screen->employeeShown());
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(screen->listIndex(), 0);
+    EXPECT_EQ(box(1)->text(), "230,000");
+    EXPECT_EQ(screen->ZangyoSyukei->text(), "230,000");
+    EXPECT_FALSE(screen->hasChanged());
+
+    box(2)->setFocus();
+    QTest::keyClicks(box(2), "12000");
+    box(6)->setFocus();  // leaving box 2 rewrites it and recomputes
+    EXPECT_EQ(box(2)->text(), "12,000");
+    EXPECT_EQ(screen->ZangyoSyukei->text(), "242,000");
+    screen->TxtHokyu->setText("3");
+    screen->CmbHokyu->setCurrentIndex(2);
+    EXPECT_TRUE(screen->hasChanged());
+    screen->KeyFunc_Click(9);  // F10: save, then clear
+    EXPECT_FALSE(screen->employeeShown());
+    EXPECT_EQ(box(1)->text(), "");
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額2] FROM [給与マスター] WHERE [職員ID] = 7")), 12000);
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [俸給表名] FROM [給与マスター] WHERE [職員ID] = 7")),
+              QStringLiteral("俸給表Ⅲ"));
+
+    screen->KeyFunc_Click(0);  // F1: first employee
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(box(2)->text(), "12,000");
+    EXPECT_EQ(screen->CmbHokyu->currentText(), QStringLiteral("俸給表Ⅲ"));
+    screen->KeyFunc_Click(2);  // F3: next, the hourly employee without a master
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("鈴木　太郎"));
+    EXPECT_EQ(box(1)->text(), "0");
+    EXPECT_TRUE(screen->TextKeiyaku->isHidden());  // no row: visibility as it was
+}
+
+TEST_F(PayMasterScreen, EnterWalksTheEnterableBoxes) {
+    loadById("7");
+    box(3)->setFocus();
+    enter(box(3));
+    // Items 4 and 5 are unnamed, so the focus lands in 6; item 7 takes no input either.
+    EXPECT_EQ(QApplication::focusWidget(), box(6));
+    enter(box(6));
+    EXPECT_EQ(QApplication::focusWidget(), box(21));
+    screen->ChildForm()->KingakuJuminZei6->setFocus();
+    enter(screen->ChildForm()->KingakuJuminZei6);
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+}
+
+TEST_F(PayMasterScreen, RefusesAmountsWithoutEmployeeAndTextThatIsNoNumber) {
+    box(1)->setFocus();
+    EXPECT_EQ(messages.value(0), QStringLiteral("登録する職員を選択して下さい。"));
+    EXPECT_EQ(QApplication::focusWidget(), screen->NameList);
+    messages.clear();
+    loadById("7");
+    box(2)->setFocus();
+    box(2)->setText("abc");
+    screen->Kingaku_LostFocus(2);
+    EXPECT_EQ(messages.value(0), QStringLiteral("金額は数値で入力して下さい．"));
+    EXPECT_EQ(box(2)->text(), "abc");
+    box(2)->setText("");
+    screen->Kingaku_LostFocus(2);
+    EXPECT_EQ(box(2)->text(), "0");
+}
+
+TEST_F(PayMasterScreen, BatchDialogDrivesTheScreen) {
+    auto* dlg = new FormKeisan;
+    dlg->show();
+    EXPECT_FALSE(screen->isEnabled());
+    dlg->OptionSel[1]->setChecked(true);
+    dlg->CheckGekkyu->setChecked(true);
+    dlg->CommandExec_Click();
+    EXPECT_EQ(dlg->LabelMsg->text(), kFinished);
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額3] FROM [給与マスター] WHERE [職員ID] = 7")), 76666);
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター]")).toInt(), 1);  // 時給 not saved
+    dlg->close();
+    EXPECT_TRUE(screen->isEnabled());
+    delete dlg;
+}
