@@ -518,6 +518,25 @@ void FrmTou1_Parent::tick() {
     NameList->setEnabled(flag);
 }
 
+bool FrmTou1_Parent::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !refused_) {
+        bool anyNamed = false;
+        for (int i = 1; i <= child_->boxCount(); ++i)
+            anyNamed = anyNamed || !child_->LblTanka[i]->text().isEmpty();
+        if (!anyNamed) {
+            // Without a registered item there is nothing to keep here.
+            refused_ = true;
+            QTimer::singleShot(0, this, [this] {
+                ShowMsg(QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
+                if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
+                    f->show();
+                close();
+            });
+        }
+    }
+    return QWidget::event(e);
+}
+
 void FrmTou1_Parent::keyPressEvent(QKeyEvent* e) {
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
         KeyFunc_Click(e->key() - Qt::Key_F1);

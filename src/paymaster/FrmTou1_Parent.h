@@ -60,6 +60,7 @@ public:
     QTimer* Timer1;
 
 protected:
+    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +85,7 @@ private:
     QList<const QLabel*> clearLabels_;
     QString savedSignature_;
     bool syncing_ = false;
+    bool refused_ = false;
 };
 
 // Registers FrmTou1_Parent and FormKeisan with the form registry.

@@ -1,9 +1,11 @@
+#include "common/FormRegistry.h"
 #include "paymaster/FormKeisan.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 using namespace pelkan;
@@ -139,4 +141,40 @@ TEST_F(PayMasterScreen, BatchDialogDrivesTheScreen) {
     dlg->close();
     EXPECT_TRUE(screen->isEnabled());
     delete dlg;
+}
+
+TEST_F(PayMasterScreen, ChangesLockTheListUntilSaved) {
+    loadById("7");
+    box(2)->setFocus();
+    box(2)->setText("1");
+    QTest::qWait(250);
+    EXPECT_FALSE(screen->Frame1->isEnabled());
+    EXPECT_FALSE(screen->NameList->isEnabled());
+    screen->KeyFunc_Click(8);  // F9 cancel, answered Yes
+    EXPECT_EQ(messages.last(), QStringLiteral("データは変更されています。\r\nキャンセルしますか？"));
+    QTest::qWait(250);
+    EXPECT_TRUE(screen->NameList->isEnabled());
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額2] FROM [給与マスター] WHERE [職員ID] = 7")).toInt(), 0);
+}
+
+class PayMasterNoItems : public pelkan::test::PaymasterDb {};
+
+TEST_F(PayMasterNoItems, ScreenRefusesToOpen) {
+    QStringList messages;
+    ui::setMsgBoxHook([&messages](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return int(ui::vbOK);
+    });
+    registerPaymasterForms();
+    ASSERT_TRUE(FormRegistry::has(QStringLiteral("FormKeisan")));
+    QPointer<QWidget> w = FormRegistry::create(QStringLiteral("FrmTou1_Parent"));
+    ASSERT_TRUE(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTest::qWait(100);
+    EXPECT_EQ(messages.value(0), QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
+    EXPECT_TRUE(!w || !w->isVisible());
+    delete w.data();
+    ui::setMsgBoxHook({});
 }
