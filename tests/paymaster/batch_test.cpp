@@ -25,9 +25,7 @@ protected:
         session.Open();
         session.FillNameList(0);
     }
-    QVariant column(qint32 id, const char* col) {
-        return kyuyo().scalar(QStringLiteral("SELECT [%1] FROM [給与マスター] WHERE [職員ID] = ?").arg(QString::fromUtf8(col)), {id});
-    }
+    QVariant column(qint32 id, const char* col) { return master(id, QString::fromUtf8(col)); }
     PayMasterSession session;
 };
 

@@ -58,6 +58,21 @@ protected:
                         {n1, n2, n3, n4, hasu, id});
     }
 
+    // The amount columns 21..26 that the switch to 30 items adds (older rows then hold Null).
+    void addAmountColumns21to26() {
+        for (const char* family : {"単価金額", "控除金額"})
+            for (int k = 21; k <= 26; ++k) {
+                jet::FieldDef f;
+                f.name = QString::fromUtf8(family) + QString::number(k);
+                f.type = jet::FieldType::Long;
+                kyuyo().appendField(QStringLiteral("給与マスター"), f);
+            }
+    }
+    // One column of an employee's pay master row; Null when there is no row.
+    QVariant master(qint32 id, const QString& col) {
+        return kyuyo().scalar(QStringLiteral("SELECT [%1] FROM [給与マスター] WHERE [職員ID] = ?").arg(col), {id});
+    }
+
     QTemporaryDir dir;
 };
 

@@ -34,9 +34,7 @@ protected:
         EXPECT_TRUE(o.ok) << o.message.toStdString();
         return w;
     }
-    QVariant column(qint32 id, const QString& col) {
-        return kyuyo().scalar(QStringLiteral("SELECT [%1] FROM [給与マスター] WHERE [職員ID] = ?").arg(col), {id});
-    }
+    QVariant column(qint32 id, const QString& col) { return master(id, col); }
 
     RecordContext ctx;
     PayMasterView v;
@@ -134,13 +132,7 @@ TEST_F(PayMasterRecord, HourlyContractHoursAndConditionRange) {
 
 TEST_F(PayMasterRecord, NullAmountsAndUnnamedItems) {
     // After the switch to 30 items the new columns of older rows hold Null.
-    for (const char* family : {"単価金額", "控除金額"})
-        for (int k = 21; k <= 26; ++k) {
-            jet::FieldDef f;
-            f.name = QStringLiteral("%1%2").arg(QString::fromUtf8(family)).arg(k);
-            f.type = jet::FieldType::Long;
-            kyuyo().appendField(QStringLiteral("給与マスター"), f);
-        }
+    addAmountColumns21to26();
     kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価金額4]) VALUES (7, 5000, 4444)"));
     CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
     item(21, QVariant(), 0);

@@ -1,4 +1,5 @@
 #include "common/FormRegistry.h"
+#include "items/ItemTables.h"
 #include "paymaster/FormKeisan.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
@@ -85,8 +86,8 @@ TEST_F(PayMasterScreen, AmountsChangedSavedAndReloaded) {
     screen->KeyFunc_Click(9);  // F10: save, then clear
     EXPECT_FALSE(screen->employeeShown());
     EXPECT_EQ(box(1)->text(), "");
-    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額2] FROM [給与マスター] WHERE [職員ID] = 7")), 12000);
-    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [俸給表名] FROM [給与マスター] WHERE [職員ID] = 7")),
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")), 12000);
+    EXPECT_EQ(master(7, QStringLiteral("俸給表名")),
               QStringLiteral("俸給表Ⅲ"));
 
     screen->KeyFunc_Click(0);  // F1: first employee
@@ -136,7 +137,7 @@ TEST_F(PayMasterScreen, BatchDialogDrivesTheScreen) {
     dlg->CheckGekkyu->setChecked(true);
     dlg->CommandExec_Click();
     EXPECT_EQ(dlg->LabelMsg->text(), kFinished);
-    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額3] FROM [給与マスター] WHERE [職員ID] = 7")), 76666);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額3")), 76666);
     EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター]")).toInt(), 1);  // 時給 not saved
     dlg->close();
     EXPECT_TRUE(screen->isEnabled());
@@ -154,7 +155,7 @@ TEST_F(PayMasterScreen, ChangesLockTheListUntilSaved) {
     EXPECT_EQ(messages.last(), QStringLiteral("データは変更されています。\r\nキャンセルしますか？"));
     QTest::qWait(250);
     EXPECT_TRUE(screen->NameList->isEnabled());
-    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [単価金額2] FROM [給与マスター] WHERE [職員ID] = 7")).toInt(), 0);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toInt(), 0);
 }
 
 class PayMasterNoItems : public pelkan::test::PaymasterDb {};
@@ -177,4 +178,36 @@ TEST_F(PayMasterNoItems, ScreenRefusesToOpen) {
     EXPECT_TRUE(!w || !w->isVisible());
     delete w.data();
     ui::setMsgBoxHook({});
+}
+
+class PayMasterScreen30 : public pelkan::test::PaymasterDb {};
+
+TEST_F(PayMasterScreen30, ThirtyItemPayslipsEmbedTheLargerGrid) {
+    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
+    addAmountColumns21to26();
+    CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    for (int i : {1, 26, 27, 51, 52})
+        item(i, QStringLiteral("項目%1").arg(i), 1);
+    staff(7, "山田", 0);
+    ui::setMsgBoxHook([](const ui::MsgBoxRequest&) { return int(ui::vbOK); });
+    {
+        FrmTou1_Parent screen;
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_EQ(screen.ChildForm()->objectName(), "FrmTou1_Meisai26");
+        EXPECT_EQ(screen.ChildForm()->boxCount(), 52);
+        screen.TxtId->setText("7");
+        screen.KyuyoMasterLoad();
+        QLineEdit* b51 = screen.ChildForm()->Kingaku[51];
+        b51->setFocus();
+        QTest::keyClick(b51, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), b51);  // the bound is L - 1
+        screen.ChildForm()->Kingaku[26]->setText("2600");
+        screen.ChildForm()->Kingaku[52]->setText("5200");
+        screen.KyuyoMasterSave();
+    }
+    ui::setMsgBoxHook({});
+    EXPECT_EQ(master(7, QStringLiteral("単価金額26")), 2600);
+    EXPECT_EQ(master(7, QStringLiteral("控除金額26")), 5200);
 }
