@@ -618,6 +618,14 @@ bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QLineEdit*>(watched);
             if (const auto n = ReadNumber(e->text()))
                 e->setText(QString::number(*n, 'f', session_.ctx.quarterDays ? 2 : 1));
+        } else if (watched == TxtSyokyu) {
+            // 0 means no raise; 1..12 name the month of the raise.
+            bool ok = false;
+            const int m = TxtSyokyu->text().trimmed().toInt(&ok);
+            if (!TxtSyokyu->text().trimmed().isEmpty() && (!ok || m < 0 || m > 12)) {
+                ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
+                QTimer::singleShot(0, TxtSyokyu, [this] { TxtSyokyu->setFocus(); });
+            }
         } else if (watched == TxtHokyu) {
             bool ok = false;
             const int code = TxtHokyu->text().trimmed().toInt(&ok);

@@ -211,3 +211,30 @@ TEST_F(PayMasterScreen30, ThirtyItemPayslipsEmbedTheLargerGrid) {
     EXPECT_EQ(master(7, QStringLiteral("単価金額26")), 2600);
     EXPECT_EQ(master(7, QStringLiteral("控除金額26")), 5200);
 }
+
+TEST_F(PayMasterScreen, BoxRulesOnLeaving) {
+    loadById("7");
+    struct Case {
+        QLineEdit* box;
+        QString typed, shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {screen->TxtSyokyu, "13", "13", true},  {screen->TxtSyokyu, "0", "0", false},
+        {screen->TxtYukyu, "5", "5.0", false},  {screen->TxtYukyu, "x", "x", false},
+        {screen->TxtHokyu, "3", "3", false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        c.box->setFocus();
+        c.box->setText(c.typed);
+        screen->TxtKyu->setFocus();
+        EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(!messages.isEmpty(), c.refused) << c.typed.toStdString();
+    }
+    EXPECT_EQ(screen->CmbHokyu->currentText(), QStringLiteral("俸給表Ⅲ"));
+    screen->TxtTankaSansyutu->setText("2");
+    EXPECT_EQ(screen->ComboTanka->currentIndex(), -1);  // 俸給 staff: the list offers 1 only
+    screen->TxtTankaSansyutu->setText("1");
+    EXPECT_EQ(screen->ComboTanka->currentText(), QStringLiteral("俸給(8H)"));
+}
