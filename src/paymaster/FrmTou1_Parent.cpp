@@ -321,13 +321,13 @@ void FrmTou1_Parent::saveIfAsked(const QString& question) {
         KyuyoMasterSave();
 }
 
-void FrmTou1_Parent::KyuyoMasterLoad() {
+bool FrmTou1_Parent::KyuyoMasterLoad() {
     pull();
-    session_.KyuyoMasterLoad();
-    if (session_.lastOutcome().ok) {
-        push();
-        takeSnapshot();
-    }
+    if (!session_.KyuyoMasterLoad())
+        return false;
+    push();
+    takeSnapshot();
+    return true;
 }
 
 void FrmTou1_Parent::KyuyoMasterSave() {

@@ -31,7 +31,7 @@ public:
     void Keisan() override;
     void KyuyoMasterSave() override;
     void Zangyo() override;
-    void KyuyoMasterLoad() override;
+    bool KyuyoMasterLoad() override;
 
     void KeyFunc_Click(int index);
     void Kingaku_GotFocus(int index);

@@ -38,7 +38,10 @@ BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, const std::fun
                 out.message = kNobodyShown;
                 return out;
             }
-            target->KyuyoMasterLoad();
+            if (!target->KyuyoMasterLoad()) {
+                out.ran = true;
+                return out;
+            }
             target->Keisan();
             target->Zangyo();
             target->KyuyoMasterSave();
@@ -47,10 +50,11 @@ BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, const std::fun
             const int n = target->listCount();
             for (int i = 0; i < n; ++i) {
                 target->setListIndex(i);
-                target->KyuyoMasterLoad();
+                // A failed load leaves the previous employee shown: never save it as this one.
+                const bool loaded = target->KyuyoMasterLoad();
                 const QString p = target->lblKyuyo();
-                const bool included = (p == kNenpo && c.nenpo) || (p == kGekkyu && c.gekkyu) ||
-                                      (p == kNikkyu && c.nikkyu) || (p == kJikyu && c.jikyu);
+                const bool included = loaded && ((p == kNenpo && c.nenpo) || (p == kGekkyu && c.gekkyu) ||
+                                      (p == kNikkyu && c.nikkyu) || (p == kJikyu && c.jikyu));
                 if (included) {
                     target->Keisan();
                     target->Zangyo();

@@ -16,7 +16,8 @@ public:
     virtual int listCount() const = 0;   // NameList.ListCount
     virtual void setListIndex(int i) = 0;  // selects the entry; its ID is what the load reads
     virtual QString lblKyuyo() const = 0;
-    virtual void KyuyoMasterLoad() = 0;
+    // False when the load failed (the form has said why); the employee is then passed over.
+    virtual bool KyuyoMasterLoad() = 0;
     virtual void Keisan() = 0;
     virtual void Zangyo() = 0;
     virtual void KyuyoMasterSave() = 0;

@@ -78,19 +78,6 @@ void PayMasterSession::FillNameList(int mode, const QString& furigana) {
     }
 }
 
-void PayMasterSession::Clear() {
-    PayMasterView v;
-    v.txtId = view.txtId;
-    v.lblKyuyo = view.lblKyuyo;
-    v.lblZei = view.lblZei;
-    v.lblZangyo = view.lblZangyo;
-    v.keiken = view.keiken;
-    v.comboTanka = view.comboTanka;
-    v.keiyakuVisible = view.keiyakuVisible;
-    v.boxes = QStringList(ctx.setup.boxCount());
-    view = v;
-}
-
 void PayMasterSession::setListIndex(int i) {
     listIndex_ = i >= 0 && i < names.size() ? i : -1;
     if (listIndex_ >= 0)
@@ -103,7 +90,10 @@ void PayMasterSession::told(const Outcome& o) {
         report(o.message);
 }
 
-void PayMasterSession::KyuyoMasterLoad() { told(paymaster::KyuyoMasterLoad(view, ctx)); }
+bool PayMasterSession::KyuyoMasterLoad() {
+    told(paymaster::KyuyoMasterLoad(view, ctx));
+    return last_.ok;
+}
 void PayMasterSession::Keisan() { paymaster::Keisan(ctx.setup, view.lblKyuyo, view.boxes); }
 void PayMasterSession::Zangyo() { ApplyZangyo(view, ctx); }
 void PayMasterSession::KyuyoMasterSave() { told(paymaster::KyuyoMasterSave(view, ctx)); }

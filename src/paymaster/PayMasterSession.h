@@ -24,8 +24,6 @@ public:
     void Open();
     // Mode 0 all staff with a 計算区分 row, 1 those whose ﾌﾘｶﾞﾅ starts with furigana.
     void FillNameList(int mode, const QString& furigana = {});
-    // The full clear of the shown master (labels of the header stay).
-    void Clear();
 
     // KeisanTarget
     QString formName() const override { return formName_; }
@@ -35,7 +33,7 @@ public:
     int listCount() const override { return int(names.size()); }
     void setListIndex(int i) override;
     QString lblKyuyo() const override { return view.lblKyuyo; }
-    void KyuyoMasterLoad() override;
+    bool KyuyoMasterLoad() override;
     void Keisan() override;
     void Zangyo() override;
     void KyuyoMasterSave() override;

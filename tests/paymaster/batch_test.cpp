@@ -101,3 +101,16 @@ TEST_F(PayMasterBatch, TargetIsTheFirstOpenedPayMasterForm) {
     }
     EXPECT_EQ(FindKeisanTarget(), &session);
 }
+
+TEST_F(PayMasterBatch, AFailedLoadSavesNobody) {
+    std::vector<QString> told;
+    session.report = [&told](const QString& m) { told.push_back(m); };
+    // The staff database goes away midway: every load from then on fails.
+    syokuin().execute(QStringLiteral("DROP TABLE [計算区分]"));
+    BatchChoice c{1, true, true, true, true};
+    const BatchOutcome o = RunBatch(&session, c);
+    EXPECT_TRUE(o.ran);
+    EXPECT_EQ(o.saved, 0);
+    EXPECT_EQ(told.size(), 5u);
+    EXPECT_EQ(column(1, "単価金額2"), 7);
+}
