@@ -565,8 +565,11 @@ bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == NameList && event->type() == QEvent::FocusIn) {
         if (ReadNumber(TxtId->text()) && hasChanged() && ask(QStringLiteral("登録しますか？")))
             KyuyoMasterSave();
-        if (employeeShown() || hasChanged())
-            fullClear();
+        // The boxes empty, the header labels stay; nobody is shown afterwards.
+        ClearControls(this, exclude_, {}, child_);
+        takeSnapshot();
+        pull();
+        session_.view.genzaiSyokuinId.reset();
         return false;
     }
     if ((watched == TxtId || watched == TxtFurigana) && event->type() == QEvent::FocusIn) {
