@@ -1,0 +1,104 @@
+#include "paymaster/FrmTou1_Meisai.h"
+
+#include "paymaster/FrmTou1_Parent.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace pelkan::paymaster {
+
+namespace {
+void tint(QLabel* l, const QColor& c) {
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, c);
+    l->setPalette(p);
+}
+}  // namespace
+
+AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
+    : QWidget(parent), Kingaku(this), LblTanka(this), half_(half) {
+    setObjectName(formName);
+    setWindowFlag(Qt::FramelessWindowHint);
+    const int perRow = half == 26 ? 13 : 10;
+    const double tops[4] = {1275, 1905, 2835, 3465};
+    ui::resizeFormTwips(this, half == 26 ? 15015 : 14895, 4560);
+    for (int i = 1; i <= 2 * half; ++i) {
+        const int row = (i - 1) / perRow, col = (i - 1) % perRow;
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QStringLiteral("Kingaku_%1").arg(i));
+        box->setAlignment(Qt::AlignRight);
+        box->setMaxLength(10);
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        ui::placeTwips(box, 540 + 1080 * col, tops[row], 1095, 330);
+        Kingaku.add(i, box);
+        auto* label = new QLabel(this);
+        label->setAlignment(Qt::AlignCenter);
+        ui::placeTwips(label, 540 + 1080 * col, tops[row] - 315, 1095, 330);
+        tint(label, i <= half ? QColor(192, 192, 255) : QColor(255, 192, 192));
+        LblTanka.add(i, label);
+    }
+    auto* june = new QLabel(QStringLiteral("6月住民税"), this);
+    ui::placeTwips(june, 540, 480, 1095, 300);
+    tint(june, QColor(192, 255, 192));
+    KingakuJuminZei6 = new QLineEdit(this);
+    KingakuJuminZei6->setObjectName(QStringLiteral("KingakuJuminZei6"));
+    KingakuJuminZei6->setAlignment(Qt::AlignRight);
+    KingakuJuminZei6->setMaxLength(10);
+    KingakuJuminZei6->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui::placeTwips(KingakuJuminZei6, 1620, 480, 1095, 300);
+    KingakuJuminZei6->installEventFilter(this);
+    for (int x = 0; x < 4; ++x) {
+        auto* side = new QLabel(QStringList{"支", "給", "控", "除"}[x], this);
+        ui::placeTwips(side, 240, tops[x], 300, 330);
+    }
+
+    connect(&Kingaku, &ui::ControlArrayBase::gotFocus, this, [this](int i) {
+        // A focus event of a box that no longer holds the focus is dropped.
+        if (KyuyoForm && QApplication::focusWidget() == Kingaku.value(i))
+            KyuyoForm->Kingaku_GotFocus(i);
+    });
+    connect(&Kingaku, &ui::ControlArrayBase::lostFocus, this, [this](int i) {
+        if (KyuyoForm)
+            KyuyoForm->Kingaku_LostFocus(i);
+    });
+    connect(&Kingaku, &ui::ControlArrayBase::keyPress, this, [this](int i, QKeyEvent* e, bool* discard) {
+        if (forwardFunctionKey(e)) {
+            *discard = true;
+            return;
+        }
+        if (KyuyoForm && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+            *discard = KyuyoForm->Kingaku_KeyPress(i, 13) == 0;
+    });
+    for (int i = 1; i <= 2 * half; ++i)
+        Kingaku[i]->clear();
+}
+
+bool AmountGrid::forwardFunctionKey(QKeyEvent* e) {
+    if (e->key() < Qt::Key_F1 || e->key() > Qt::Key_F12 || !KyuyoForm)
+        return false;
+    KyuyoForm->KeyFunc_Click(e->key() - Qt::Key_F1);
+    return true;
+}
+
+bool AmountGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == KingakuJuminZei6 && KyuyoForm) {
+        switch (event->type()) {
+        case QEvent::FocusIn: KyuyoForm->KingakuJuminZei6_GotFocus(); break;
+        case QEvent::FocusOut: KyuyoForm->KingakuJuminZei6_LostFocus(); break;
+        case QEvent::KeyPress: {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (forwardFunctionKey(e))
+                return true;
+            if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+                return KyuyoForm->KingakuJuminZei6_KeyPress(13) == 0;
+            break;
+        }
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pelkan::paymaster

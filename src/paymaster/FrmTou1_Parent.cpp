@@ -1,0 +1,650 @@
+#include "paymaster/FrmTou1_Parent.h"
+
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+#include "common/RecordHelpers.h"
+#include "paymaster/FormKeisan.h"
+#include "platform/db/Convert.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace pelkan::paymaster {
+
+namespace {
+const QString kCaption = QStringLiteral("基本データ登録");
+const QString kSelectEmployee = QStringLiteral("登録する職員を選択して下さい。");
+const QString kNotANumber = QStringLiteral("金額は数値で入力して下さい．");
+
+QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h = 300) {
+    auto* lab = new QLabel(text, parent);
+    ui::placeTwips(lab, l, t, w, h);
+    return lab;
+}
+QLineEdit* box(QWidget* parent, const char* name, double l, double t, double w, int maxLength = 0) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromUtf8(name));
+    e->setAlignment(Qt::AlignRight);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    ui::placeTwips(e, l, t, w, 300);
+    return e;
+}
+QLabel* value(QWidget* parent, double l, double t, double w) {
+    auto* lab = label(parent, {}, l, t, w);
+    lab->setFrameShape(QFrame::Panel);
+    lab->setFrameShadow(QFrame::Sunken);
+    return lab;
+}
+}  // namespace
+
+FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
+    : QWidget(parent), KeyFunc(this), session_(QStringLiteral("FrmTou1_Parent"), false) {
+    setObjectName(QStringLiteral("FrmTou1_Parent"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui::resizeFormTwips(this, 15300, 9000);
+
+    Frame1 = new QGroupBox(QStringLiteral("氏名リスト　"), this);
+    ui::placeTwips(Frame1, 120, 60, 3000, 3900);
+    label(Frame1, QStringLiteral("職員ID"), 120, 300, 900);
+    TxtId = box(Frame1, "TxtId", 1020, 300, 1800);
+    label(Frame1, QStringLiteral("ﾌﾘｶﾞﾅ"), 120, 660, 900);
+    TxtFurigana = box(Frame1, "TxtFurigana", 1020, 660, 1800);
+    TxtFurigana->setAlignment(Qt::AlignLeft);
+    NameList = new QListWidget(Frame1);
+    ui::placeTwips(NameList, 120, 1020, 2760, 2760);
+    label(this, QStringLiteral("登録総数"), 120, 4020, 900);
+    Touroku = value(this, 1020, 4020, 900);
+
+    label(this, QStringLiteral("氏　名"), 3300, 120, 900);
+    TxtName = value(this, 4200, 120, 2400);
+    label(this, QStringLiteral("所属名"), 3300, 480, 900);
+    TxtSyozoku = value(this, 4200, 480, 2400);
+    label(this, QStringLiteral("配属名"), 3300, 840, 900);
+    TxtHaizoku = value(this, 4200, 840, 2400);
+    LblKyuyo = value(this, 6720, 120, 900);
+    LblZei = value(this, 6720, 480, 900);
+    LblZangyo = value(this, 6720, 840, 900);
+    label(this, QStringLiteral("経験年数"), 7740, 120, 900);
+    LabelKeiken = value(this, 8640, 120, 1200);
+
+    label(this, QStringLiteral("俸給ｺｰﾄﾞ"), 3300, 1260, 900);
+    CmbHokyu = new QComboBox(this);
+    ui::placeTwips(CmbHokyu, 4200, 1260, 1500, 300);
+    label(this, QStringLiteral("ｺｰﾄﾞ"), 5760, 1260, 500);
+    TxtHokyu = box(this, "TxtHokyu", 6300, 1260, 500, 2);
+    label(this, QStringLiteral("級"), 6900, 1260, 300);
+    TxtKyu = box(this, "TxtKyu", 7200, 1260, 500, 1);
+    label(this, QStringLiteral("号"), 7800, 1260, 300);
+    TxtGo = box(this, "TxtGo", 8100, 1260, 600, 3);
+    LabelKeiyaku = label(this, QStringLiteral("契約時間"), 8900, 1260, 900);
+    TextKeiyaku = box(this, "TextKeiyaku", 9800, 1260, 700, 2);
+    LabelKeiyaku->hide();
+    TextKeiyaku->hide();
+
+    label(this, QStringLiteral("昇級月"), 3300, 1680, 900);
+    TxtSyokyu = box(this, "TxtSyokyu", 4200, 1680, 600, 2);
+    label(this, QStringLiteral("月"), 4850, 1680, 300);
+    label(this, QStringLiteral("昇級数"), 5300, 1680, 900);
+    TxtSyokyuSu = box(this, "TxtSyokyuSu", 6200, 1680, 600);
+    label(this, QStringLiteral("有給付与"), 7000, 1680, 900);
+    TxtYukyu = box(this, "TxtYukyu", 7900, 1680, 800);
+    label(this, QStringLiteral("日"), 8750, 1680, 300);
+    label(this, QStringLiteral("有給残数"), 9200, 1680, 900);
+    TxtYukyuZan = box(this, "TxtYukyuZan", 10100, 1680, 800);
+    label(this, QStringLiteral("日"), 10950, 1680, 300);
+    label(this, QStringLiteral("昇給月を０にすると昇給なしです．"), 3300, 2040, 4000);
+
+    label(this, QStringLiteral("単価算出条件"), 3300, 2460, 1200);
+    TxtTankaSansyutu = box(this, "TxtTankaSansyutu", 4500, 2460, 400, 1);
+    TxtTankaSansyutu->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ComboTanka = new QComboBox(this);
+    ui::placeTwips(ComboTanka, 5000, 2460, 1500, 300);
+    label(this, QStringLiteral("残業集計額"), 3300, 2880, 1200);
+    ZangyoSyukei = value(this, 4500, 2880, 1200);
+    label(this, QStringLiteral("普通残業"), 5900, 2880, 900);
+    LabelFutu = value(this, 6800, 2880, 1000);
+    label(this, QStringLiteral("深夜残業"), 8000, 2880, 900);
+    LabelSinya = value(this, 8900, 2880, 1000);
+    label(this, QStringLiteral("日時割給"), 10100, 2880, 900);
+    LabelNitiji = value(this, 11000, 2880, 1000);
+    for (QLabel* l : {ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    PictureParent = new QWidget(this);
+    ui::placeTwips(PictureParent, 120, 4380, 15015, 4560);
+
+    static const char* const captions[12] = {"先頭移動", "前　移動", "次　移動", "最後移動", "", "昇給 ﾘｽﾄ",
+                                             "有給更新", "一括計算", "ｷｬﾝｾﾙ", "登　録", "印　刷", "閉じる"};
+    for (int i = 0; i < 12; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(b, 120 + 1250 * i, 8400, 1200, 450);
+        KeyFunc.add(i, b);
+    }
+    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
+
+    // Opening.
+    session_.report = [](const QString& m) { ShowMsg(m); };
+    session_.Open();
+    child_ = session_.ctx.setup.meisaiSu == 30 ? static_cast<AmountGrid*>(new FrmTou1_Meisai26(PictureParent))
+                                               : static_cast<AmountGrid*>(new FrmTou1_Meisai20(PictureParent));
+    child_->KyuyoForm = this;
+    child_->move(0, 0);
+    child_->show();
+    exclude_ = {TxtId, TxtFurigana, NameList, Touroku};
+    clearLabels_ = {TxtName, TxtSyozoku, TxtHaizoku, ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji};
+    for (const QString& n : HokyuNames())
+        CmbHokyu->addItem(n, int(CmbHokyu->count() + 1));
+    fillComboTanka();
+    ClearControls(this, exclude_, clearLabels_, child_);
+    takeSnapshot();
+    CenterForm(this);
+    fillNameList(0);
+    // The item set-up: captions and the tints of formula and unit-price boxes.
+    for (int i = 1; i <= child_->boxCount(); ++i) {
+        const PayItem& it = session_.ctx.setup.items[i - 1];
+        child_->LblTanka[i]->setText(it.label);
+        QLineEdit* k = child_->Kingaku[i];
+        if (!it.named())
+            continue;
+        QPalette p = k->palette();
+        if (it.nyuryoku == 2) {
+            p.setColor(QPalette::Base, QColor(255, 224, 192));
+        } else if (it.nyuryoku == 5 || it.nyuryoku > 8) {
+            k->setText(FormatAmount(it.nyuryoku));
+            p.setColor(QPalette::Base, QColor(192, 255, 255));
+        }
+        k->setPalette(p);
+    }
+
+    // Input rules of the boxes.
+    for (QLineEdit* e : {TxtId, TxtFurigana, TxtSyokyu, TxtSyokyuSu, TxtYukyu, TxtYukyuZan, TxtHokyu, TxtKyu, TxtGo,
+                         TextKeiyaku, TxtTankaSansyutu})
+        e->installEventFilter(this);
+    NameList->installEventFilter(this);
+    NameList->viewport()->installEventFilter(this);
+    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            TxtId->setText(QString::number(NameList->item(row)->data(Qt::UserRole).toInt()));
+    });
+    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] {
+        KyuyoMasterLoad();
+        child_->Kingaku[1]->setFocus();
+    });
+    connect(TxtTankaSansyutu, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (syncing_)
+            return;
+        syncing_ = true;
+        bool ok = false;
+        const int code = t.toInt(&ok);
+        ComboTanka->setCurrentIndex(ok ? ComboTanka->findData(code) : -1);
+        syncing_ = false;
+    });
+    connect(ComboTanka, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            TxtTankaSansyutu->setText(QString::number(ComboTanka->itemData(i).toInt()));
+    });
+    connect(CmbHokyu, &QComboBox::activated, this, [this](int i) {
+        TxtHokyu->setText(i >= 0 ? QString::number(CmbHokyu->itemData(i).toInt()) : QString());
+    });
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
+    Timer1->start();
+    RegisterKeisanTarget(this);
+}
+
+FrmTou1_Parent::~FrmTou1_Parent() {
+    UnregisterKeisanTarget(this);
+    // The grid goes with the screen; its last focus events must not reach a screen half gone.
+    if (child_)
+        child_->KyuyoForm = nullptr;
+}
+
+int FrmTou1_Parent::listIndex() const {
+    return NameList->currentItem() && NameList->currentItem()->isSelected() ? NameList->currentRow() : -1;
+}
+
+void FrmTou1_Parent::setListIndex(int i) {
+    NameList->setCurrentRow(i);
+    if (i < 0)
+        NameList->clearSelection();
+}
+
+void FrmTou1_Parent::fillComboTanka() {
+    ComboTanka->clear();
+    for (const auto& [text, code] : session_.view.comboTanka)
+        ComboTanka->addItem(text, code);
+}
+
+void FrmTou1_Parent::fillNameList(int mode) {
+    session_.FillNameList(mode, TxtFurigana->text());
+    NameList->clear();
+    for (const NameEntry& e : session_.names) {
+        auto* it = new QListWidgetItem(e.text, NameList);
+        it->setData(Qt::UserRole, e.id);
+    }
+    NameList->setCurrentRow(-1);
+    NameList->clearSelection();
+    Touroku->setText(QString::number(NameList->count()));
+}
+
+void FrmTou1_Parent::pull() {
+    PayMasterView& v = session_.view;
+    v.txtId = TxtId->text();
+    v.name = TxtName->text();
+    v.syozoku = TxtSyozoku->text();
+    v.haizoku = TxtHaizoku->text();
+    v.lblKyuyo = LblKyuyo->text();
+    v.lblZei = LblZei->text();
+    v.lblZangyo = LblZangyo->text();
+    v.keiken = LabelKeiken->text();
+    v.syokyu = TxtSyokyu->text();
+    v.syokyuSu = TxtSyokyuSu->text();
+    v.yukyu = TxtYukyu->text();
+    v.yukyuZan = TxtYukyuZan->text();
+    v.tankaSansyutu = TxtTankaSansyutu->text();
+    v.keiyaku = TextKeiyaku->text();
+    v.hokyu = TxtHokyu->text();
+    v.kyu = TxtKyu->text();
+    v.go = TxtGo->text();
+    v.hokyuIndex = CmbHokyu->currentIndex();
+    v.juminZei6 = child_->KingakuJuminZei6->text();
+    v.boxes = QStringList(child_->boxCount());
+    for (int i = 1; i <= child_->boxCount(); ++i)
+        v.boxes[i - 1] = child_->Kingaku[i]->text();
+    v.syukei = ZangyoSyukei->text();
+    v.futu = LabelFutu->text();
+    v.sinya = LabelSinya->text();
+    v.nitiji = LabelNitiji->text();
+}
+
+void FrmTou1_Parent::push() {
+    const PayMasterView& v = session_.view;
+    TxtName->setText(v.name);
+    TxtSyozoku->setText(v.syozoku);
+    TxtHaizoku->setText(v.haizoku);
+    LblKyuyo->setText(v.lblKyuyo);
+    LblZei->setText(v.lblZei);
+    LblZangyo->setText(v.lblZangyo);
+    LabelKeiken->setText(v.keiken);
+    fillComboTanka();
+    TxtSyokyu->setText(v.syokyu);
+    TxtSyokyuSu->setText(v.syokyuSu);
+    TxtYukyu->setText(v.yukyu);
+    TxtYukyuZan->setText(v.yukyuZan);
+    TxtTankaSansyutu->setText(QString());
+    TxtTankaSansyutu->setText(v.tankaSansyutu);
+    TextKeiyaku->setText(v.keiyaku);
+    LabelKeiyaku->setVisible(v.keiyakuVisible);
+    TextKeiyaku->setVisible(v.keiyakuVisible);
+    TxtHokyu->setText(v.hokyu);
+    TxtKyu->setText(v.kyu);
+    TxtGo->setText(v.go);
+    CmbHokyu->setCurrentIndex(v.hokyuIndex);
+    child_->KingakuJuminZei6->setText(v.juminZei6);
+    for (int i = 1; i <= child_->boxCount() && i <= v.boxes.size(); ++i)
+        child_->Kingaku[i]->setText(v.boxes[i - 1]);
+    ZangyoSyukei->setText(v.syukei);
+    LabelFutu->setText(v.futu);
+    LabelSinya->setText(v.sinya);
+    LabelNitiji->setText(v.nitiji);
+}
+
+void FrmTou1_Parent::takeSnapshot() { savedSignature_ = ControlsSignature(this, exclude_, child_); }
+
+bool FrmTou1_Parent::hasChanged() const {
+    return ControlsSignature(const_cast<FrmTou1_Parent*>(this), exclude_, child_) != savedSignature_;
+}
+
+void FrmTou1_Parent::fullClear() {
+    ClearControls(this, exclude_, clearLabels_, child_);
+    takeSnapshot();
+    pull();
+    session_.view.genzaiSyokuinId.reset();
+}
+
+bool FrmTou1_Parent::ask(const QString& question) {
+    return ui::MsgBox(QStringLiteral("データは変更されています。\r\n") + question, ui::MsgButtons::YesNo,
+                      ui::MsgIcon::Question, kCaption, 2) == ui::vbYes;
+}
+
+void FrmTou1_Parent::saveIfAsked(const QString& question) {
+    if (employeeShown() && hasChanged() && ask(question))
+        KyuyoMasterSave();
+}
+
+bool FrmTou1_Parent::KyuyoMasterLoad() {
+    pull();
+    if (!session_.KyuyoMasterLoad())
+        return false;
+    push();
+    takeSnapshot();
+    return true;
+}
+
+void FrmTou1_Parent::KyuyoMasterSave() {
+    pull();
+    session_.KyuyoMasterSave();
+}
+
+void FrmTou1_Parent::Keisan() {
+    pull();
+    session_.Keisan();
+    push();
+}
+
+void FrmTou1_Parent::Zangyo() {
+    pull();
+    session_.Zangyo();
+    ZangyoSyukei->setText(session_.view.syukei);
+    LabelFutu->setText(session_.view.futu);
+    LabelSinya->setText(session_.view.sinya);
+    LabelNitiji->setText(session_.view.nitiji);
+}
+
+bool FrmTou1_Parent::isAmountFocusable(int i) const { return session_.ctx.setup.items.value(i - 1).enterable(); }
+
+void FrmTou1_Parent::Kingaku_GotFocus(int index) {
+    if (TxtName->text().trimmed().isEmpty()) {
+        NameList->setFocus();
+        ShowMsg(kSelectEmployee);
+        return;
+    }
+    if (isAmountFocusable(index)) {
+        QLineEdit* k = child_->Kingaku[index];
+        QTimer::singleShot(0, k, [k] { k->selectAll(); });
+        return;
+    }
+    const int L = child_->boxCount();
+    for (int j = index; j <= L; ++j)
+        if (isAmountFocusable(j)) {
+            child_->Kingaku[j]->setFocus();
+            return;
+        }
+    if (index != 1)
+        child_->Kingaku[1]->setFocus();
+}
+
+int FrmTou1_Parent::Kingaku_KeyPress(int index, int keyAscii) {
+    if (keyAscii == 13) {
+        if (index < child_->boxCount() - 1)
+            child_->Kingaku[index + 1]->setFocus();
+        return 0;
+    }
+    return keyAscii;
+}
+
+void FrmTou1_Parent::Kingaku_LostFocus(int index) {
+    if (TxtName->text().trimmed().isEmpty())
+        return;
+    QLineEdit* k = child_->Kingaku[index];
+    if (const auto n = ReadNumber(k->text())) {
+        k->setText(FormatAmount(*n));
+    } else if (!child_->LblTanka[index]->text().isEmpty()) {
+        if (!k->text().trimmed().isEmpty()) {
+            // Refused where it is typed, so that it is never stored as 0 unnoticed.
+            ShowMsg(kNotANumber);
+            QTimer::singleShot(0, k, [k] { k->setFocus(); });
+            return;
+        }
+        k->setText(QStringLiteral("0"));
+    }
+    Zangyo();
+}
+
+void FrmTou1_Parent::KingakuJuminZei6_GotFocus() {
+    if (TxtName->text().trimmed().isEmpty()) {
+        ShowMsg(kSelectEmployee);
+        NameList->setFocus();
+        return;
+    }
+    QLineEdit* k = child_->KingakuJuminZei6;
+    QTimer::singleShot(0, k, [k] { k->selectAll(); });
+}
+
+int FrmTou1_Parent::KingakuJuminZei6_KeyPress(int keyAscii) {
+    if (keyAscii == 13) {
+        child_->Kingaku[1]->setFocus();
+        return 0;
+    }
+    return keyAscii;
+}
+
+void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
+    if (TxtName->text().trimmed().isEmpty())
+        return;
+    QLineEdit* k = child_->KingakuJuminZei6;
+    if (const auto n = ReadNumber(k->text())) {
+        k->setText(FormatAmount(*n));
+    } else if (!k->text().trimmed().isEmpty()) {
+        ShowMsg(kNotANumber);
+        QTimer::singleShot(0, k, [k] { k->setFocus(); });
+    } else {
+        k->setText(QStringLiteral("0"));
+    }
+}
+
+void FrmTou1_Parent::moveAndLoad(int index) {
+    if (hasChanged() && ask(QStringLiteral("保存しますか？")))
+        KyuyoMasterSave();
+    const int n = NameList->count();
+    const int cur = listIndex();
+    int target = -1;
+    switch (index) {
+    case 0: target = 0; break;
+    case 1: target = cur > 0 ? cur - 1 : 0; break;
+    case 2: target = cur < 0 ? 0 : qMin(cur + 1, n - 1); break;
+    case 3: target = n - 1; break;
+    }
+    if (n > 0 && target >= 0) {
+        setListIndex(target);
+        TxtId->setText(QString::number(NameList->item(target)->data(Qt::UserRole).toInt()));
+    }
+    KyuyoMasterLoad();
+    child_->Kingaku[1]->setFocus();
+}
+
+void FrmTou1_Parent::KeyFunc_Click(int index) {
+    switch (index) {
+    case 0: case 1: case 2: case 3: moveAndLoad(index); break;
+    case 5:
+        if (hasChanged() && ask(QStringLiteral("保存して計算しますか？"))) {
+            KyuyoMasterSave();
+            takeSnapshot();
+        }
+        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmSyokyu"), parentWidget()))
+            f->show();
+        break;
+    case 6:
+        if (hasChanged() && ask(QStringLiteral("保存しますか？")))
+            KyuyoMasterSave();
+        session_.UpdateYukyuFuyoTuki();
+        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmYukyu"), parentWidget()))
+            f->show();
+        break;
+    case 7: {
+        if (hasChanged() && ask(QStringLiteral("保存して計算しますか？"))) {
+            KyuyoMasterSave();
+            takeSnapshot();
+        }
+        auto* dlg = new FormKeisan(parentWidget());
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->show();
+        break;
+    }
+    case 8:
+        if (hasChanged() && !ask(QStringLiteral("キャンセルしますか？")))
+            break;
+        fullClear();
+        break;
+    case 9:
+        if (!employeeShown())
+            break;
+        KyuyoMasterSave();
+        if (session_.lastOutcome().ok)  // a refused save keeps the screen for correction
+            fullClear();
+        break;
+    case 10:
+        if (employeeShown() && hasChanged() && ask(QStringLiteral("保存して印刷しますか？"))) {
+            KyuyoMasterSave();
+            if (session_.lastOutcome().ok)
+                fullClear();
+        }
+        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmPrintTouroku"), parentWidget()))
+            f->show();
+        break;
+    case 11:
+        close();
+        if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
+            f->show();
+        break;
+    default: break;
+    }
+}
+
+void FrmTou1_Parent::tick() {
+    bool flag = true;
+    if (employeeShown() && QApplication::focusWidget() != TxtId)
+        flag = !hasChanged();
+    Frame1->setEnabled(flag);
+    NameList->setEnabled(flag);
+}
+
+bool FrmTou1_Parent::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !refused_) {
+        bool anyNamed = false;
+        for (int i = 1; i <= child_->boxCount(); ++i)
+            anyNamed = anyNamed || !child_->LblTanka[i]->text().isEmpty();
+        if (!anyNamed) {
+            // Without a registered item there is nothing to keep here.
+            refused_ = true;
+            QTimer::singleShot(0, this, [this] {
+                ShowMsg(QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
+                if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
+                    f->show();
+                close();
+            });
+        }
+    }
+    return QWidget::event(e);
+}
+
+void FrmTou1_Parent::keyPressEvent(QKeyEvent* e) {
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
+        KeyFunc_Click(e->key() - Qt::Key_F1);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FrmTou1_Parent::closeEvent(QCloseEvent* e) {
+    saveIfAsked(QStringLiteral("保存して終了しますか？"));
+    Timer1->stop();
+    if (child_)
+        child_->KyuyoForm = nullptr;
+    e->accept();
+}
+
+bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::LeftButton && m->modifiers() == Qt::NoModifier) {
+            saveIfAsked(QStringLiteral("登録しますか？"));
+            fullClear();
+        }
+        return false;
+    }
+    if (watched == NameList && event->type() == QEvent::FocusIn) {
+        if (ReadNumber(TxtId->text()) && hasChanged() && ask(QStringLiteral("登録しますか？")))
+            KyuyoMasterSave();
+        // The boxes empty, the header labels stay; nobody is shown afterwards.
+        ClearControls(this, exclude_, {}, child_);
+        takeSnapshot();
+        pull();
+        session_.view.genzaiSyokuinId.reset();
+        return false;
+    }
+    if ((watched == TxtId || watched == TxtFurigana) && event->type() == QEvent::FocusIn) {
+        saveIfAsked(QStringLiteral("登録しますか？"));
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == NameList && enter) {
+            KyuyoMasterLoad();
+            child_->Kingaku[1]->setFocus();
+            return true;
+        }
+        if (watched == TxtTankaSansyutu) {
+            const QString t = k->text();
+            if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
+                return false;
+            return !(t == u"1" || t == u"2" || t == u"3");
+        }
+        if (!enter)
+            return false;
+        if (watched == TxtId) {
+            if (const auto n = ReadNumber(TxtId->text())) {
+                const int i = *n >= -2147483648.0 && *n <= 2147483647.0
+                                  ? FindNameListIndex(qint32(jet::roundHalfEven(*n)), NameList) : -1;
+                setListIndex(i);
+                if (i >= 0)
+                    KyuyoMasterLoad();
+            }
+            return true;
+        }
+        if (watched == TxtFurigana) {
+            fillNameList(1);
+            if (NameList->count() > 0)
+                setListIndex(0);
+            return true;
+        }
+        QWidget* next = watched == TxtYukyu ? TxtYukyuZan
+                      : watched == TxtHokyu ? TxtKyu
+                      : watched == TxtKyu ? TxtGo
+                      : watched == TxtGo ? static_cast<QWidget*>(child_->KingakuJuminZei6) : nullptr;
+        if (next)
+            next->setFocus();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == TxtYukyu || watched == TxtYukyuZan) {
+            auto* e = static_cast<QLineEdit*>(watched);
+            if (const auto n = ReadNumber(e->text()))
+                e->setText(QString::number(*n, 'f', session_.ctx.quarterDays ? 2 : 1));
+        } else if (watched == TxtSyokyu) {
+            // 0 means no raise; 1..12 name the month of the raise.
+            bool ok = false;
+            const int m = TxtSyokyu->text().trimmed().toInt(&ok);
+            if (!TxtSyokyu->text().trimmed().isEmpty() && (!ok || m < 0 || m > 12)) {
+                ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
+                QTimer::singleShot(0, TxtSyokyu, [this] { TxtSyokyu->setFocus(); });
+            }
+        } else if (watched == TxtHokyu) {
+            bool ok = false;
+            const int code = TxtHokyu->text().trimmed().toInt(&ok);
+            CmbHokyu->setCurrentIndex(ok && code != 0 ? CmbHokyu->findData(code) : -1);
+        }
+    }
+    if (watched == TxtTankaSansyutu && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, TxtTankaSansyutu, [this] { TxtTankaSansyutu->selectAll(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void registerPaymasterForms() {
+    FormRegistry::add(QStringLiteral("FrmTou1_Parent"), [](QWidget* p) -> QWidget* {
+        return new FrmTou1_Parent(p);
+    });
+    FormRegistry::add(QStringLiteral("FormKeisan"), [](QWidget* p) -> QWidget* { return new FormKeisan(p); });
+}
+
+}  // namespace pelkan::paymaster

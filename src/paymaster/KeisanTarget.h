@@ -1,0 +1,54 @@
+#pragma once
+// What the batch calculation drives: an open pay master form, reached through these members
+// rather than by looking a form up by its name and calling it by name.
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace pelkan::paymaster {
+
+class KeisanTarget {
+public:
+    virtual ~KeisanTarget();
+    virtual QString formName() const = 0;
+    virtual void setTargetEnabled(bool enabled) = 0;
+    virtual int listIndex() const = 0;   // NameList.ListIndex, -1 none
+    virtual int listCount() const = 0;   // NameList.ListCount
+    virtual void setListIndex(int i) = 0;  // selects the entry; its ID is what the load reads
+    virtual QString lblKyuyo() const = 0;
+    // False when the load failed (the form has said why); the employee is then passed over.
+    virtual bool KyuyoMasterLoad() = 0;
+    virtual void Keisan() = 0;
+    virtual void Zangyo() = 0;
+    virtual void KyuyoMasterSave() = 0;
+};
+
+// The open targets in the order they were opened; a target adds itself when it opens and
+// leaves when it closes.
+void RegisterKeisanTarget(KeisanTarget* t);
+void UnregisterKeisanTarget(KeisanTarget* t);
+// The first open target whose name in lower case contains "frmtou1"; nullptr when none.
+KeisanTarget* FindKeisanTarget();
+
+// The dialog's choices: OptionSel (-1 none, 0 "表示者", 1 "全員") and the four pay types.
+struct BatchChoice {
+    int option = -1;
+    bool nenpo = false, gekkyu = false, nikkyu = false, jikyu = false;
+};
+
+struct BatchOutcome {
+    QString message;  // shown with ShowMsg when not empty
+    bool ran = false; // the status line then ends with "終了しました．"
+    int saved = 0;    // masters recalculated and saved
+};
+
+inline const QString kChooseTargets = QStringLiteral("対象者の選択を行ってください．");
+inline const QString kNobodyShown = QStringLiteral("計算対象者が表示されていません．");
+inline const QString kRunning = QStringLiteral("計算中です．．．．しばらくお待ちください。");
+inline const QString kFinished = QStringLiteral("終了しました．");
+
+// A run of the batch over target (nullptr: no target, nothing is called). yield runs the
+// pending window events after each employee of a "全員" run.
+BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& choice, const std::function<void()>& yield = {});
+
+}  // namespace pelkan::paymaster

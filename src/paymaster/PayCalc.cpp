@@ -1,0 +1,226 @@
+#include "paymaster/PayCalc.h"
+
+#include "platform/db/Convert.h"
+#include "platform/db/Expression.h"
+#include "platform/db/JetValue.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace pelkan::paymaster {
+
+ItemSetup LoadKyuyoItems(jet::Database& db, int meisaiSu) {
+    ItemSetup setup;
+    setup.meisaiSu = meisaiSu;
+    const int count = setup.boxCount();
+    jet::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT * FROM [給与登録テーブル] ORDER BY [給与登録項目番号]"), jet::RecordsetType::Snapshot);
+    for (int i = 0; i < count; ++i) {
+        PayItem item;
+        if (!rs.eof()) {
+            const QVariant name = rs.value(QStringLiteral("給与登録項目名"));
+            if (!name.isNull()) {
+                item.label = name.toString().left(4);
+                item.nyuryoku = rs[QStringLiteral("入力区分")].toInt();
+                item.zangyo = rs[QStringLiteral("残業計算区分")].toInt();
+                item.siki = rs.value(QStringLiteral("計算式"));
+            }
+            rs.moveNext();
+        }
+        setup.items << item;
+    }
+    return setup;
+}
+
+std::optional<double> ReadNumber(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        return jet::toNumber(text).toDouble();
+    } catch (const jet::JetError&) {
+        return std::nullopt;
+    }
+}
+
+QString FormatAmount(double value) {
+    const qint64 whole = std::llround(value);  // halves away from zero
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    return c.toString(whole);
+}
+
+void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes) {
+    const int n = setup.half();
+    // The one row every formula sees: typed amounts of the pay items, never a formula's result.
+    QHash<QString, QVariant> row;
+    for (int k = 1; k <= 30; ++k)
+        row.insert(QStringLiteral("K%1").arg(k), QVariant());
+    for (int i = 1; i <= n; ++i) {
+        if (setup.items[i - 1].nyuryoku == 2 || !ReadNumber(boxes[i - 1]))
+            continue;
+        try {
+            row[QStringLiteral("K%1").arg(i)] = jet::coerceToField(boxes[i - 1], jet::FieldType::Long);
+        } catch (const jet::JetError&) {
+            // an amount the column cannot hold gives no value, as a failed write would
+        }
+    }
+    const jet::Expression::Resolver names = [&row](const QString& name) -> std::optional<QVariant> {
+        const auto it = row.constFind(name.toUpper());
+        if (it == row.constEnd())
+            return std::nullopt;
+        return *it;
+    };
+    for (int i = 1; i <= n; ++i) {
+        const PayItem& item = setup.items[i - 1];
+        if (!item.named() || item.nyuryoku != 2)
+            continue;
+        if (kyuyo != kGekkyu) {
+            boxes[i - 1] = QStringLiteral("0");
+            continue;
+        }
+        try {
+            const QVariant v = jet::Expression::parse(item.siki.toString()).evaluate(names);
+            if (v.isNull())
+                continue;
+            boxes[i - 1] = FormatAmount(std::floor(jet::toNumber(v).toDouble()));
+        } catch (const jet::JetError&) {
+            // a formula the engine rejects leaves its box as it was
+        }
+    }
+}
+
+std::optional<double> RoundTanka(double x, int hasu) {
+    switch (hasu) {
+    case 0: return x;
+    case 1: return std::floor(x + 0.999999);  // a whole x stays x, floating noise is dropped
+    case 2: return std::floor(x);
+    case 3: return std::floor(x + 0.5);
+    default: return std::nullopt;
+    }
+}
+
+double ApplyRule(const TankaJoken& rule, double base) {
+    return (base * rule[0] / rule[1] + rule[2]) * rule[3];
+}
+
+QString CheckTankaRule(const TankaJoken& rule) {
+    if (rule[1] == 0)
+        return QStringLiteral("数値２に０は使用できません．０以外の数値を入力して下さい．");
+    return {};
+}
+
+ZangyoFigures ZangyoValues(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
+                           const SharedSettings& s) {
+    ZangyoFigures out;
+    const int n = setup.half();
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const PayItem& item = setup.items[i - 1];
+        if (!item.named() || (item.zangyo != 1 && item.zangyo != 2))
+            continue;
+        if (const auto v = ReadNumber(boxes[i - 1]))
+            sum += *v;
+    }
+    // The base is what its caption shows, whole yen.
+    out.base = *ReadNumber(FormatAmount(sum));
+    const double honkyu = ReadNumber(boxes.value(0)).value_or(0);
+
+    bool okCondition = false;
+    const int c = in.tankaSansyutu.trimmed().toInt(&okCondition);
+    if (!okCondition || c < 1 || c > 3)
+        return out;
+    const TankaJoken& daily = s.NitigakuTankaJoken[c - 1];
+    const TankaJoken& overtime = s.ZangyoTankaJoken[c - 1];
+    const bool nikkyu = in.kyuyo == kNikkyu;
+    const int h = int(nikkyu ? daily[4] : overtime[4]);
+    if (!RoundTanka(0, h))
+        return out;
+    // A rule that would divide by zero computes nothing rather than an undefined value.
+    const TankaJoken& unitRule = nikkyu ? daily : overtime;
+    if ((nikkyu || in.kyuyo == kJikyu) && CheckTankaRule(unitRule).isEmpty())
+        out.unit = RoundTanka(ApplyRule(unitRule, honkyu), h);
+    if (CheckTankaRule(overtime).isEmpty()) {
+        const double ot = ApplyRule(overtime, out.base);
+        out.futu = RoundTanka(s.FutuZangyoRitu / 1000.0 * ot, h);
+        out.sinya = RoundTanka(s.SinyaZangyoRitu / 1000.0 * ot, h);
+    }
+    return out;
+}
+
+ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
+                    const SharedSettings& s) {
+    const ZangyoFigures f = ZangyoValues(setup, boxes, in, s);
+    ZangyoResult r;
+    r.syukei = FormatAmount(f.base);
+    if (in.kyuyo == kNikkyu || in.kyuyo == kJikyu)
+        r.nitiji = FormatAmount(std::floor(f.unit.value_or(0)));
+    if (in.zangyo == kZangyoAri) {
+        // Nothing computed: the ordinary price has no value and stays empty, the late-night one 0.
+        if (f.futu)
+            r.futu = FormatAmount(*f.futu);
+        r.sinya = FormatAmount(jet::roundHalfEven(f.sinya.value_or(0)));
+    }
+    return r;
+}
+
+bool CheckHokyu10H(jet::Database& db) {
+    jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [単価算出条件] WHERE [ID] = 5"),
+                                         jet::RecordsetType::Snapshot);
+    if (rs.eof())
+        return false;
+    auto whole = [&rs](const char* col) -> qint64 {
+        const QVariant v = rs.value(QString::fromUtf8(col));
+        if (v.isNull())
+            return 0;
+        const auto n = ReadNumber(v.toString());
+        return n ? qint64(jet::roundHalfEven(*n)) : 0;
+    };
+    return whole("数値1") > 0 && whole("数値2") > 0 && whole("数値4") > 0;
+}
+
+TankaEntries TankaEntriesFor(const QVariant& siharaiKamoku, bool hokyu10H) {
+    const QString k = siharaiKamoku.isNull() ? QString() : siharaiKamoku.toString();
+    TankaEntries e;
+    if (k == QStringLiteral("賃金"))
+        return {{QStringLiteral("賃金"), 2}};
+    e << qMakePair(QStringLiteral("俸給(8H)"), 1);
+    if (k != QStringLiteral("俸給"))
+        e << qMakePair(QStringLiteral("賃金"), 2);
+    if (hokyu10H)
+        e << qMakePair(QStringLiteral("俸給(10H)"), 3);
+    return e;
+}
+
+QVariant YukyuFuyoMonth(int setting, std::optional<int> hireMonth) {
+    if (setting <= 12)
+        return qMax(setting, 0);
+    if (!hireMonth)
+        return QVariant();
+    // Months after joining wrap around the year however large the setting is.
+    const int months = setting - 20 + *hireMonth;
+    return ((months - 1) % 12 + 12) % 12 + 1;
+}
+
+std::optional<int> HireMonth(const QVariant& nyusyoku) {
+    if (nyusyoku.isNull())
+        return std::nullopt;
+    const auto dt = jet::detail::parseDateText(nyusyoku.toString());
+    if (!dt || !dt->isValid())
+        return std::nullopt;
+    return dt->date().month();
+}
+
+int UpdateYukyuFuyoTuki(jet::Database& kyuyo, jet::Database& syokuin, int setting) {
+    jet::Recordset staff = syokuin.openRecordset(QStringLiteral("SELECT [職員ID], [入職年月日] FROM [基本情報]"),
+                                                 jet::RecordsetType::Snapshot);
+    int written = 0;
+    for (; !staff.eof(); staff.moveNext()) {
+        const QVariant id = staff.value(0);
+        const QVariant month = YukyuFuyoMonth(setting, HireMonth(staff.value(1)));
+        kyuyo.execute(QStringLiteral("UPDATE [給与マスター] SET [有給付与更新月] = ? WHERE [職員ID] = ?"), {month, id});
+        written += kyuyo.recordsAffected();
+    }
+    return written;
+}
+
+}  // namespace pelkan::paymaster

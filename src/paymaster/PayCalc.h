@@ -1,0 +1,97 @@
+#pragma once
+// The pay master's calculations, widget-free: the registered items, the formula items, the
+// unit prices with the overtime base, and the paid-leave renewal month. They take the texts the
+// screen shows and return the texts it is to show.
+#include "common/SharedSettings.h"
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace pelkan::paymaster {
+
+// One pay or deduction item as the item set-up reads it from 給与登録テーブル.
+struct PayItem {
+    QString label;    // first four characters of the name; empty: the item is not registered
+    int nyuryoku = 0; // 入力区分 (2 formula, 11 unit-price amount)
+    int zangyo = 0;   // 残業計算区分 (1 and 2 enter the overtime base)
+    QVariant siki;    // 計算式, Null when none
+    bool named() const { return !label.isEmpty(); }
+    bool enterable() const { return named() && nyuryoku < 10; }
+};
+
+struct ItemSetup {
+    int meisaiSu = 20;
+    QList<PayItem> items;  // index 0 is item 1; 2N items
+    int half() const { return meisaiSu == 30 ? 26 : 20; }
+    int boxCount() const { return 2 * half(); }
+};
+
+// The items 1..2N in item-number order, the i-th row standing for item i.
+ItemSetup LoadKyuyoItems(jet::Database& db, int meisaiSu);
+
+// A text that reads as a number as a whole (blanks, sign, thousands separators, decimals).
+std::optional<double> ReadNumber(const QString& text);
+// "#,##0": whole yen, halves away from zero, thousands grouped.
+QString FormatAmount(double value);
+
+// The pay-type captions of LblKyuyo.
+inline const QString kGekkyu = QStringLiteral("月給");
+inline const QString kNikkyu = QStringLiteral("日給");
+inline const QString kJikyu = QStringLiteral("時給");
+inline const QString kNenpo = QStringLiteral("年俸");
+inline const QString kZangyoAri = QStringLiteral("残業有");
+
+// Recomputes the boxes of the formula items among pay items 1..N. boxes holds the 2N box texts.
+// Every formula sees the typed amounts only (never another formula's result); a formula that
+// cannot be evaluated leaves its box as it was for 月給 staff; other pay types get 0.
+void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes);
+
+// Rounding by 端数: 0 none, 1 up (Int(x + 0.999999)), 2 down, 3 half up; nullopt otherwise.
+std::optional<double> RoundTanka(double x, int hasu);
+// (base × 数値1 ÷ 数値2 + 数値3) × 数値4.
+double ApplyRule(const TankaJoken& rule, double base);
+// Empty when the rule can be used; otherwise why not (数値2 = 0 would divide by zero).
+QString CheckTankaRule(const TankaJoken& rule);
+
+struct ZangyoInput {
+    QString kyuyo;          // LblKyuyo
+    QString zangyo;         // LblZangyo
+    QString tankaSansyutu;  // TxtTankaSansyutu
+};
+struct ZangyoResult {
+    QString syukei;  // ZangyoSyukei
+    QString nitiji;  // LabelNitiji
+    QString futu;    // LabelFutu
+    QString sinya;   // LabelSinya
+};
+// The unrounded figures as well, for the tests of the rules.
+struct ZangyoFigures {
+    double base = 0;
+    std::optional<double> unit, futu, sinya;
+};
+ZangyoFigures ZangyoValues(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
+                           const SharedSettings& s);
+ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
+                    const SharedSettings& s);
+
+// Whether the condition 3 "俸給(10H)" can be offered: row ID 5 with 数値1, 数値2, 数値4 above 0.
+bool CheckHokyu10H(jet::Database& db);
+
+// The entries of ComboTanka (text, condition number) by the employee's 支払科目.
+using TankaEntries = QList<QPair<QString, int>>;
+TankaEntries TankaEntriesFor(const QVariant& siharaiKamoku, bool hokyu10H);
+
+// The renewal month of one employee for the setting: 0..12 as set; 20 + n the n-th month after
+// the month of joining, always 1..12; Null without a month of joining under such a setting.
+QVariant YukyuFuyoMonth(int setting, std::optional<int> hireMonth);
+// Month 1..12 of a 入職年月日 text; nullopt when it is no date.
+std::optional<int> HireMonth(const QVariant& nyusyoku);
+// Applies the setting to the pay master of every employee of 基本情報. Returns the number of
+// masters written; an engine error is thrown after the employees before it were written.
+int UpdateYukyuFuyoTuki(jet::Database& kyuyo, jet::Database& syokuin, int setting);
+
+}  // namespace pelkan::paymaster

@@ -1,0 +1,70 @@
+#pragma once
+// The pay master record (給与マスター) as the screen shows it: a plain type holding the texts of
+// the boxes and labels, with its load and save. The screen and the batch go through these.
+#include "paymaster/PayCalc.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace pelkan::paymaster {
+
+// The salary-scale list CmbHokyu: 俸給表Ⅰ..Ⅳ with the codes 1..4.
+const QStringList& HokyuNames();
+
+struct PayMasterView {
+    QString txtId;                          // TxtId: the employee to load
+    std::optional<qint32> genzaiSyokuinId;  // the employee shown; none: a save writes nothing
+
+    // Staff header.
+    QString name, syozoku, haizoku;         // TxtName, TxtSyozoku, TxtHaizoku
+    QString lblZangyo, lblKyuyo, lblZei;    // LblZangyo, LblKyuyo, LblZei
+    QString keiken;                         // LabelKeiken
+    TankaEntries comboTanka;                // ComboTanka
+
+    // Master boxes.
+    QString syokyu, syokyuSu, yukyu, yukyuZan;  // TxtSyokyu, TxtSyokyuSu, TxtYukyu, TxtYukyuZan
+    QString tankaSansyutu;                      // TxtTankaSansyutu
+    QString keiyaku;                            // TextKeiyaku
+    bool keiyakuVisible = false;                // LabelKeiyaku and TextKeiyaku shown (時給 staff)
+    QString hokyu, kyu, go;                     // TxtHokyu, TxtKyu, TxtGo
+    int hokyuIndex = -1;                        // selection of CmbHokyu
+    QString juminZei6;                          // KingakuJuminZei6
+    QStringList boxes;                          // Kingaku(1..2N)
+
+    // Derived figures.
+    QString syukei, futu, sinya, nitiji;  // ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji
+
+    QString hokyuName() const { return hokyuIndex >= 0 && hokyuIndex < HokyuNames().size() ? HokyuNames()[hokyuIndex] : QString(); }
+    ZangyoInput zangyoInput() const { return {lblKyuyo, lblZangyo, tankaSansyutu}; }
+};
+
+// What the record needs of the screen's set-up.
+struct RecordContext {
+    ItemSetup setup;
+    bool quarterDays = false;  // the paid-leave attendance item counts quarter days (入力区分 6)
+    bool hokyu10H = false;     // the condition 3 can be offered
+    QDate today = QDate::currentDate();
+};
+
+struct Outcome {
+    bool ok = true;
+    QString message;  // why it failed, for the user
+};
+
+// "3年5ヶ月" from 入職年月日 to today; no or an invalid date gives 0年0ヶ月.
+QString KeikenText(const QVariant& nyusyoku, const QDate& today);
+
+// Shows the employee of v.txtId. On failure v keeps everything it showed and the outcome says why.
+Outcome KyuyoMasterLoad(PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
+// Writes the shown employee's master, creating the row; nothing without an employee shown.
+// Texts that are no number are refused before anything is written; a failure writes nothing.
+Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
+// Empty when every box the save reads can be stored; otherwise the message naming the first one.
+QString CheckForSave(const PayMasterView& v, const RecordContext& ctx);
+
+// Recomputes the derived figures of v.
+void ApplyZangyo(PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
+
+}  // namespace pelkan::paymaster

@@ -1,0 +1,111 @@
+#include "paymaster/PayMasterSession.h"
+
+#include "common/Databases.h"
+
+namespace pelkan::paymaster {
+
+namespace {
+// A typed prefix matches literally: Like's wildcards in it are bracketed.
+QString likePrefix(const QString& text) {
+    QString out;
+    for (const QChar ch : text) {
+        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
+            out += u'[' + QString(ch) + u']';
+        else
+            out += ch;
+    }
+    return out + u'*';
+}
+}  // namespace
+
+PayMasterSession::PayMasterSession(QString formName, bool asTarget) : formName_(std::move(formName)) {
+    if (asTarget)
+        RegisterKeisanTarget(this);
+}
+
+PayMasterSession::~PayMasterSession() { UnregisterKeisanTarget(this); }
+
+void PayMasterSession::Open() {
+    int meisaiSu = 20;
+    try {
+        meisaiSu = GetMeisaiCount();
+    } catch (const jet::JetError&) {
+        meisaiSu = sharedSettings().MeisaiSu;
+    }
+    try {
+        ctx.setup = LoadKyuyoItems(dbs().DbKyuyo, meisaiSu);
+    } catch (const jet::JetError&) {
+        ctx.setup = ItemSetup{meisaiSu, QList<PayItem>(2 * (meisaiSu == 30 ? 26 : 20))};
+    }
+    view.boxes = QStringList(ctx.setup.boxCount());
+    try {
+        // The paid-leave attendance item (勤怠種別 5) decides how its days are written.
+        jet::Recordset rs = dbs().DbKyuyo.openRecordset(QStringLiteral("勤怠登録テーブル"), jet::RecordsetType::Snapshot);
+        ctx.quarterDays = false;
+        for (int i = 1; i <= 20 && !rs.eof(); ++i, rs.moveNext()) {
+            const QString name = rs.value(QStringLiteral("勤怠項目名")).toString().trimmed();
+            if (!name.isEmpty() && rs[QStringLiteral("勤怠種別")].toInt() == 5)
+                ctx.quarterDays = rs[QStringLiteral("入力区分")].toInt() == 6;
+        }
+    } catch (const jet::JetError&) {
+    }
+    try { LoadWageRates(); } catch (const jet::JetError&) {}
+    try { LoadTankaJoken(); } catch (const jet::JetError&) {}
+    try {
+        ctx.hokyu10H = CheckHokyu10H(dbs().DbKyuyo);
+    } catch (const jet::JetError&) {
+        ctx.hokyu10H = false;
+    }
+    view.comboTanka = TankaEntriesFor(QVariant(), ctx.hokyu10H);
+}
+
+void PayMasterSession::FillNameList(int mode, const QString& furigana) {
+    names.clear();
+    listIndex_ = -1;
+    try {
+        QString sql = QStringLiteral("SELECT [基本情報].[職員ID], [名字], [名前] FROM [基本情報] INNER JOIN [計算区分] "
+                                     "ON [基本情報].[職員ID] = [計算区分].[職員ID]");
+        QVariantList params;
+        if (mode == 1) {
+            sql += QStringLiteral(" WHERE [ﾌﾘｶﾞﾅ] Like ?");
+            params << likePrefix(furigana);
+        }
+        sql += QStringLiteral(" ORDER BY [基本情報].[職員ID]");
+        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+        for (; !rs.eof(); rs.moveNext())
+            names << NameEntry{rs[1].toString() + QChar(0x3000) + rs[2].toString(), qint32(rs[0].toLongLong())};
+    } catch (const jet::JetError&) {
+    }
+}
+
+void PayMasterSession::setListIndex(int i) {
+    listIndex_ = i >= 0 && i < names.size() ? i : -1;
+    if (listIndex_ >= 0)
+        view.txtId = QString::number(names[listIndex_].id);
+}
+
+void PayMasterSession::told(const Outcome& o) {
+    last_ = o;
+    if (!o.ok && report)
+        report(o.message);
+}
+
+bool PayMasterSession::KyuyoMasterLoad() {
+    told(paymaster::KyuyoMasterLoad(view, ctx));
+    return last_.ok;
+}
+void PayMasterSession::Keisan() { paymaster::Keisan(ctx.setup, view.lblKyuyo, view.boxes); }
+void PayMasterSession::Zangyo() { ApplyZangyo(view, ctx); }
+void PayMasterSession::KyuyoMasterSave() { told(paymaster::KyuyoMasterSave(view, ctx)); }
+
+bool PayMasterSession::UpdateYukyuFuyoTuki() {
+    try {
+        paymaster::UpdateYukyuFuyoTuki(dbs().DbKyuyo, dbs().DbSyokuin, sharedSettings().YukyuFuyoTuki);
+        return true;
+    } catch (const jet::JetError& e) {
+        told({false, QStringLiteral("有給付与更新月を更新できませんでした。\r\n") + e.text()});
+        return false;
+    }
+}
+
+}  // namespace pelkan::paymaster

@@ -1,0 +1,79 @@
+#pragma once
+// Delivered databases brought up to date as start-up does, opened as the shared handles, with
+// helpers to register items and staff.
+#include "app/SchemaUpgrade.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "mkdb/MakeDatabases.h"
+#include "paymaster/PayCalc.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace pelkan::test {
+
+class PaymasterDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        makeDeliveredDatabases(dir.path(), 202104);
+        dbs().DbKyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
+        dbs().DbSyokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
+        dbs().DbKihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
+        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
+                           [](const QString&, const QString&) { return QString(); });
+        sharedSettings() = SharedSettings{};
+        LoadWageRates();
+        LoadTankaJoken();
+    }
+    void TearDown() override {
+        dbs().RsWork.close();
+        dbs().RsSyokuin.close();
+        dbs().DbKyuyo.close();
+        dbs().DbSyokuin.close();
+        dbs().DbKihon.close();
+    }
+
+    jet::Database& kyuyo() { return dbs().DbKyuyo; }
+    jet::Database& syokuin() { return dbs().DbSyokuin; }
+
+    void item(int no, const QVariant& name, int nyuryoku, int zangyo = 0, const QVariant& siki = {}) {
+        kyuyo().execute(QStringLiteral("UPDATE [給与登録テーブル] SET [給与登録項目名] = ?, [入力区分] = ?, "
+                                       "[残業計算区分] = ?, [計算式] = ? WHERE [給与登録項目番号] = ?"),
+                        {name, nyuryoku, zangyo, siki, no});
+    }
+    // A staff row with its 計算区分 (給与計算 0 月給, 1 日給, 2 時給, 3 年俸).
+    void staff(int id, const QString& sei, int kyuyoKeisan, const QVariant& nyusyoku = QStringLiteral("2020/04/01"),
+               const QVariant& siharai = QStringLiteral("俸給"), int zangyo = 1) {
+        syokuin().execute(QStringLiteral("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ], [所属名], [配属名], "
+                                         "[入職年月日], [支払科目]) VALUES (?, ?, '太郎', 'ﾀﾛｳ', '総務', '本社', ?, ?)"),
+                          {id, sei, nyusyoku, siharai});
+        syokuin().execute(QStringLiteral("INSERT INTO [計算区分] ([職員ID], [残業計算], [給与計算], [税金欄]) "
+                                         "VALUES (?, ?, ?, 1)"),
+                          {id, zangyo, kyuyoKeisan});
+    }
+    void rule(int id, double n1, double n2, double n3, double n4, int hasu) {
+        kyuyo().execute(QStringLiteral("UPDATE [単価算出条件] SET [数値1] = ?, [数値2] = ?, [数値3] = ?, [数値4] = ?, "
+                                       "[端数] = ? WHERE [ID] = ?"),
+                        {n1, n2, n3, n4, hasu, id});
+    }
+
+    // The amount columns 21..26 that the switch to 30 items adds (older rows then hold Null).
+    void addAmountColumns21to26() {
+        for (const char* family : {"単価金額", "控除金額"})
+            for (int k = 21; k <= 26; ++k) {
+                jet::FieldDef f;
+                f.name = QString::fromUtf8(family) + QString::number(k);
+                f.type = jet::FieldType::Long;
+                kyuyo().appendField(QStringLiteral("給与マスター"), f);
+            }
+    }
+    // One column of an employee's pay master row; Null when there is no row.
+    QVariant master(qint32 id, const QString& col) {
+        return kyuyo().scalar(QStringLiteral("SELECT [%1] FROM [給与マスター] WHERE [職員ID] = ?").arg(col), {id});
+    }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace pelkan::test

@@ -1,0 +1,240 @@
+#include "common/FormRegistry.h"
+#include "items/ItemTables.h"
+#include "paymaster/FormKeisan.h"
+#include "paymaster/FrmTou1_Parent.h"
+#include "paymaster_fixture.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::paymaster;
+
+namespace {
+
+class PayMasterScreen : public pelkan::test::PaymasterDb {
+protected:
+    void SetUp() override {
+        PaymasterDb::SetUp();
+        item(1, QStringLiteral("本給"), 3, 1);
+        item(2, QStringLiteral("手当"), 1, 2);
+        item(3, QStringLiteral("計算"), 2, 0, QStringLiteral("K1/3"));
+        item(6, QStringLiteral("住宅"), 1, 0);
+        item(7, QStringLiteral("単価"), 11, 0);
+        item(21, QStringLiteral("健保"), 6, 3);
+        rule(3, 1, 173, 0, 1, 1);
+        staff(7, "山田", 0);
+        staff(8, "鈴木", 2);
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (7, 230000, 1)"));
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+        });
+        screen = new FrmTou1_Parent;
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    }
+    void TearDown() override {
+        delete screen;
+        ui::setMsgBoxHook({});
+        PaymasterDb::TearDown();
+    }
+    void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+    QLineEdit* box(int i) { return screen->ChildForm()->Kingaku[i]; }
+    void loadById(const QString& id) {
+        screen->TxtId->setFocus();
+        screen->TxtId->setText(id);
+        enter(screen->TxtId);
+    }
+
+    FrmTou1_Parent* screen = nullptr;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(PayMasterScreen, OpensWithTheGridOfTheItemCount) {
+    EXPECT_EQ(screen->ChildForm()->objectName(), "FrmTou1_Meisai20");
+    EXPECT_EQ(screen->ChildForm()->boxCount(), 40);
+    EXPECT_EQ(screen->ChildForm()->LblTanka[1]->text(), QStringLiteral("本給"));
+    EXPECT_EQ(box(7)->text(), "11");  // a unit-price amount item shows its kind
+    EXPECT_EQ(screen->NameList->count(), 2);
+    EXPECT_EQ(screen->Touroku->text(), "2");
+    EXPECT_FALSE(screen->employeeShown());
+}
+
+TEST_F(PayMasterScreen, AmountsChangedSavedAndReloaded) {
+    loadById("7");
+    ASSERT_TRUE(screen->employeeShown());
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(screen->listIndex(), 0);
+    EXPECT_EQ(box(1)->text(), "230,000");
+    EXPECT_EQ(screen->ZangyoSyukei->text(), "230,000");
+    EXPECT_FALSE(screen->hasChanged());
+
+    box(2)->setFocus();
+    QTest::keyClicks(box(2), "12000");
+    box(6)->setFocus();  // leaving box 2 rewrites it and recomputes
+    EXPECT_EQ(box(2)->text(), "12,000");
+    EXPECT_EQ(screen->ZangyoSyukei->text(), "242,000");
+    screen->TxtHokyu->setText("3");
+    screen->CmbHokyu->setCurrentIndex(2);
+    EXPECT_TRUE(screen->hasChanged());
+    screen->KeyFunc_Click(9);  // F10: save, then clear
+    EXPECT_FALSE(screen->employeeShown());
+    EXPECT_EQ(box(1)->text(), "");
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")), 12000);
+    EXPECT_EQ(master(7, QStringLiteral("俸給表名")),
+              QStringLiteral("俸給表Ⅲ"));
+
+    screen->KeyFunc_Click(0);  // F1: first employee
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(box(2)->text(), "12,000");
+    EXPECT_EQ(screen->CmbHokyu->currentText(), QStringLiteral("俸給表Ⅲ"));
+    screen->KeyFunc_Click(2);  // F3: next, the hourly employee without a master
+    EXPECT_EQ(screen->TxtName->text(), QStringLiteral("鈴木　太郎"));
+    EXPECT_EQ(box(1)->text(), "0");
+    EXPECT_TRUE(screen->TextKeiyaku->isHidden());  // no row: visibility as it was
+}
+
+TEST_F(PayMasterScreen, EnterWalksTheEnterableBoxes) {
+    loadById("7");
+    box(3)->setFocus();
+    enter(box(3));
+    // Items 4 and 5 are unnamed, so the focus lands in 6; item 7 takes no input either.
+    EXPECT_EQ(QApplication::focusWidget(), box(6));
+    enter(box(6));
+    EXPECT_EQ(QApplication::focusWidget(), box(21));
+    screen->ChildForm()->KingakuJuminZei6->setFocus();
+    enter(screen->ChildForm()->KingakuJuminZei6);
+    EXPECT_EQ(QApplication::focusWidget(), box(1));
+}
+
+TEST_F(PayMasterScreen, RefusesAmountsWithoutEmployeeAndTextThatIsNoNumber) {
+    box(1)->setFocus();
+    EXPECT_EQ(messages.value(0), QStringLiteral("登録する職員を選択して下さい。"));
+    EXPECT_EQ(QApplication::focusWidget(), screen->NameList);
+    messages.clear();
+    loadById("7");
+    box(2)->setFocus();
+    box(2)->setText("abc");
+    screen->Kingaku_LostFocus(2);
+    EXPECT_EQ(messages.value(0), QStringLiteral("金額は数値で入力して下さい．"));
+    EXPECT_EQ(box(2)->text(), "abc");
+    box(2)->setText("");
+    screen->Kingaku_LostFocus(2);
+    EXPECT_EQ(box(2)->text(), "0");
+}
+
+TEST_F(PayMasterScreen, BatchDialogDrivesTheScreen) {
+    auto* dlg = new FormKeisan;
+    dlg->show();
+    EXPECT_FALSE(screen->isEnabled());
+    dlg->OptionSel[1]->setChecked(true);
+    dlg->CheckGekkyu->setChecked(true);
+    dlg->CommandExec_Click();
+    EXPECT_EQ(dlg->LabelMsg->text(), kFinished);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額3")), 76666);
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター]")).toInt(), 1);  // 時給 not saved
+    dlg->close();
+    EXPECT_TRUE(screen->isEnabled());
+    delete dlg;
+}
+
+TEST_F(PayMasterScreen, ChangesLockTheListUntilSaved) {
+    loadById("7");
+    box(2)->setFocus();
+    box(2)->setText("1");
+    QTest::qWait(250);
+    EXPECT_FALSE(screen->Frame1->isEnabled());
+    EXPECT_FALSE(screen->NameList->isEnabled());
+    screen->KeyFunc_Click(8);  // F9 cancel, answered Yes
+    EXPECT_EQ(messages.last(), QStringLiteral("データは変更されています。\r\nキャンセルしますか？"));
+    QTest::qWait(250);
+    EXPECT_TRUE(screen->NameList->isEnabled());
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toInt(), 0);
+}
+
+class PayMasterNoItems : public pelkan::test::PaymasterDb {};
+
+TEST_F(PayMasterNoItems, ScreenRefusesToOpen) {
+    QStringList messages;
+    ui::setMsgBoxHook([&messages](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return int(ui::vbOK);
+    });
+    registerPaymasterForms();
+    ASSERT_TRUE(FormRegistry::has(QStringLiteral("FormKeisan")));
+    QPointer<QWidget> w = FormRegistry::create(QStringLiteral("FrmTou1_Parent"));
+    ASSERT_TRUE(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QTest::qWait(100);
+    EXPECT_EQ(messages.value(0), QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
+    EXPECT_TRUE(!w || !w->isVisible());
+    delete w.data();
+    ui::setMsgBoxHook({});
+}
+
+class PayMasterScreen30 : public pelkan::test::PaymasterDb {};
+
+TEST_F(PayMasterScreen30, ThirtyItemPayslipsEmbedTheLargerGrid) {
+    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
+    addAmountColumns21to26();
+    CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    for (int i : {1, 26, 27, 51, 52})
+        item(i, QStringLiteral("項目%1").arg(i), 1);
+    staff(7, "山田", 0);
+    ui::setMsgBoxHook([](const ui::MsgBoxRequest&) { return int(ui::vbOK); });
+    {
+        FrmTou1_Parent screen;
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_EQ(screen.ChildForm()->objectName(), "FrmTou1_Meisai26");
+        EXPECT_EQ(screen.ChildForm()->boxCount(), 52);
+        screen.TxtId->setText("7");
+        screen.KyuyoMasterLoad();
+        QLineEdit* b51 = screen.ChildForm()->Kingaku[51];
+        b51->setFocus();
+        QTest::keyClick(b51, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), b51);  // the bound is L - 1
+        screen.ChildForm()->Kingaku[26]->setText("2600");
+        screen.ChildForm()->Kingaku[52]->setText("5200");
+        screen.KyuyoMasterSave();
+    }
+    ui::setMsgBoxHook({});
+    EXPECT_EQ(master(7, QStringLiteral("単価金額26")), 2600);
+    EXPECT_EQ(master(7, QStringLiteral("控除金額26")), 5200);
+}
+
+TEST_F(PayMasterScreen, BoxRulesOnLeaving) {
+    loadById("7");
+    struct Case {
+        QLineEdit* box;
+        QString typed, shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {screen->TxtSyokyu, "13", "13", true},  {screen->TxtSyokyu, "0", "0", false},
+        {screen->TxtYukyu, "5", "5.0", false},  {screen->TxtYukyu, "x", "x", false},
+        {screen->TxtHokyu, "3", "3", false},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        c.box->setFocus();
+        c.box->setText(c.typed);
+        screen->TxtKyu->setFocus();
+        EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(!messages.isEmpty(), c.refused) << c.typed.toStdString();
+    }
+    EXPECT_EQ(screen->CmbHokyu->currentText(), QStringLiteral("俸給表Ⅲ"));
+    screen->TxtTankaSansyutu->setText("2");
+    EXPECT_EQ(screen->ComboTanka->currentIndex(), -1);  // 俸給 staff: the list offers 1 only
+    screen->TxtTankaSansyutu->setText("1");
+    EXPECT_EQ(screen->ComboTanka->currentText(), QStringLiteral("俸給(8H)"));
+}
