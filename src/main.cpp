@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
+#include "paymaster/FrmTou1_Parent.h"
 #include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     pelkan::masters::registerMastersForms();
     pelkan::registerItemsForms();
     pelkan::staff::registerStaffForms();
+    pelkan::paymaster::registerPaymasterForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
