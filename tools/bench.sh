@@ -5,8 +5,8 @@ BUILD=$1
 cmake --build "$BUILD" --target benchmarks
 found=0
 for b in "$BUILD"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   found=1
-  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 2>/dev/null | grep '^ratio ' || echo "ratio $(basename "$b"): failed"
+  QT_QPA_PLATFORM=offscreen "$b" --benchmark_min_time=0.01 --benchmark_color=false 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep '^ratio ' || echo "ratio $(basename "$b"): failed"
 done
 [ $found -eq 1 ] || echo "no benchmarks built"
