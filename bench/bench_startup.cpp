@@ -32,11 +32,12 @@ int runPelkan(int argc, char** argv, const QString& folder) {
     return app.exec();
 }
 
-// Child: a bare Qt program with one window.
+// Child: a bare Qt program with one window, drawn as the start-up draws its password window.
 int runBare(int argc, char** argv) {
     QApplication app(argc, argv);
     QLabel w(QStringLiteral("ハルモ"));
     w.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     return app.exec();
 }
@@ -96,8 +97,8 @@ void BM_BareQtWindow(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
     self = QCoreApplication::applicationFilePath();
     Env e;
     env = &e;
+    // The first start brings the delivered databases to the current structure once; every
+    // later start finds them so. It is shown apart, the ratio is of the usual start.
+    const double first = timeChild({QStringLiteral("--child-pelkan"), e.dir.path()});
+    std::printf("first start on delivered databases (schema upgrade included): %.0f ms\n", first * 1000);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
