@@ -15,6 +15,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelkan"));
+    QApplication::setApplicationVersion(QStringLiteral(PELKAN_VERSION));
     // Every subsystem's windows are reachable by their form names.
     pelkan::app::RegisterAppForms();
     pelkan::app::registerFrmMenu();
