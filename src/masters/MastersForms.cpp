@@ -5,6 +5,7 @@
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "masters/GinkoRules.h"
 #include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportError.h"
@@ -290,11 +291,76 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     if (state.changeOptions) {
         OptionMeisai24->setVisible(state.optionsVisible);
         OptionMeisai30->setVisible(state.optionsVisible);
-        // The count can change only once the item layouts can be moved; until then it is shown.
-        OptionMeisai24->setEnabled(false);
-        OptionMeisai30->setEnabled(false);
+        OptionMeisai24->setEnabled(state.optionsEnabled);
+        OptionMeisai30->setEnabled(state.optionsEnabled);
     }
     mark_ = state.mark;
+    connect(OptionMeisai30, &QRadioButton::clicked, this, [this] { OptionMeisai_Click(30); });
+    connect(OptionMeisai24, &QRadioButton::clicked, this, [this] { OptionMeisai_Click(24); });
+}
+
+void FrmJigyosyo::OptionMeisai_Click(int count) {
+    // The selection made by the first activation asks nothing.
+    if (!activated_) return;
+    const QString text = count == 30 ? u"給与の支給および控除明細を３０項目に拡張します。"_s
+                                     : u"給与の支給および控除明細を２４項目に戻します。"_s;
+    if (ui::MsgBox(text + u"\nよろしいですか？"_s, ui::MsgButtons::YesNo, ui::MsgIcon::None, windowTitle(), 2) ==
+        ui::vbYes)
+        MarkMeisaiOption(count);
+    else
+        (count == 30 ? OptionMeisai24 : OptionMeisai30)->setChecked(true);
+}
+
+bool FrmJigyosyo::ExistJanuaryKyuyo() {
+    jet::Recordset rs = dbs().DbKyuyo.openRecordset(
+        u"SELECT Count(*) AS レコード数 FROM [給与（月次）] WHERE [計算月] = 1"_s, jet::RecordsetType::Snapshot);
+    return !rs.eof() && rs.value(u"レコード数"_s).toLongLong() > 0;
+}
+
+void FrmJigyosyo::SwitchMeisai() {
+    if (!OptionMeisai24->isEnabled() || !OptionMeisai30->isEnabled()) return;
+    int count = 0;
+    if (OptionMeisai30->isChecked() && LoadedMeisaiSu == 24) count = 30;
+    else if (OptionMeisai24->isChecked() && LoadedMeisaiSu == 30) count = 24;
+    else return;
+    const bool expand = count == 30;
+    const QString sure = u"\nよろしいですか？"_s;
+    const QString caption = windowTitle();
+    bool january = false;
+    try {
+        january = ExistJanuaryKyuyo();
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"１月分の給与を確かめられませんでした。\n"_s + e.text());
+        return;
+    }
+    int answer;
+    if (january)
+        answer = ui::MsgBox(u"１月分の給与が存在します。\n"_s +
+                                (expand ? u"明細を３０項目にすると入力された１月分の再入力が必要になります。"_s
+                                        : u"明細を２４項目に戻すとと入力された１月分の再入力が必要になります。"_s) +
+                                sure,
+                            ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 2);
+    else
+        answer = ui::MsgBox((expand ? u"給与明細は３０項目が選択されました。"_s : u"給与明細を２４項目に戻します。"_s) + sure,
+                            ui::MsgButtons::YesNo, expand ? ui::MsgIcon::Question : ui::MsgIcon::None, caption, 1);
+    if (answer != ui::vbYes) return;
+    answer = ui::MsgBox(
+        (expand ? u"（再確認）給与明細を３０項目に拡張実行します。"_s : u"（再確認）給与明細を２４項目に戻します。"_s) + sure,
+        ui::MsgButtons::YesNo, ui::MsgIcon::Question, caption, 1);
+    if (answer != ui::vbYes) return;
+
+    QApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The layout and the recorded count move together or not at all.
+    QString why;
+    const bool done = SwitchMeisaiCount(count, &why);
+    QApplication::restoreOverrideCursor();
+    if (done) {
+        LoadedMeisaiSu = count;
+        return;
+    }
+    ShowMsg(u"給与明細の項目数を切り替えられませんでした。明細と項目数は元のままです。"_s +
+            (why.isEmpty() ? QString() : u"\n"_s + why));
 }
 
 FrmJigyosyo::~FrmJigyosyo() {
@@ -451,7 +517,9 @@ void FrmJigyosyo::CmdSave_Click() {
         } catch (const jet::JetError&) {
         }
         ShowMsg(u"事業所データを保存できませんでした。\n"_s + e.text());
+        return;
     }
+    SwitchMeisai();
 }
 
 void FrmJigyosyo::CmdPrint_Click() {

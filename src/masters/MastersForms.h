@@ -84,6 +84,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void OptionMeisai_Click(int count);
+    // The item-count switch that ends a save: both questions, then layout and count together.
+    void SwitchMeisai();
+    static bool ExistJanuaryKyuyo();
     void fromValues(const JigyosyoValues& v);
     JigyosyoValues values() const;
     QString leaveCheck(QLineEdit* box);
