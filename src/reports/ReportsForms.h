@@ -1,0 +1,6 @@
+#pragma once
+
+namespace pelkan::reports {
+// Registers the print dialogs of this folder with the form registry.
+void registerReportsForms();
+}  // namespace pelkan::reports
