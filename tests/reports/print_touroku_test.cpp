@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -225,6 +227,32 @@ TEST_F(Dialog, PayMasterMode) {
     if (!items.itemNames.at(0).trimmed().isEmpty()) {
         EXPECT_EQ(f.value(u"T1"_s), textLiteral(items.itemNames.at(0)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The address list drawn to a PDF and read back as text.
+TEST_F(Dialog, AddressListRendersToPdf) {
+    syokuin().execute(u"UPDATE 基本情報 SET 住所１ = '札幌市中央区' WHERE 職員ID = 4"_s);
+    TourokuContext ctx = TourokuContext::fromSettings();
+    ctx.programFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports");
+    ctx.jigyosyoMei = u"北海'商店"_s;
+    report::ReportControl rc;
+    applyRequest(buildTourokuRequest(TourokuList::Address, {std::nullopt, u"総'務"_s}, ctx), rc);
+    rc.Destination = report::ReportControl::ToFile;
+    rc.PrintFileName = dir_.filePath(u"out.pdf"_s);
+    ASSERT_NO_THROW(rc.PrintReport());
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, rc.PrintFileName, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    // pdftotext spaces the letters out as laid, so spaces are left out of the comparison.
+    const auto squeeze = [](QString s) { return s.remove(QRegularExpression(u"[\\s　]"_s)); };
+    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+    for (const QString& s : {u"住所録"_s, u"北海'商店"_s, u"郵便番号"_s, u"4石井二"_s, u"札幌市中央区"_s, u"1/1"_s})
+        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(u"青木"_s)) << text.toStdString();
 }
 
 }  // namespace
