@@ -233,26 +233,55 @@ TEST_F(Dialog, PayMasterMode) {
 
 namespace {
 
-// The address list drawn to a PDF and read back as text.
-TEST_F(Dialog, AddressListRendersToPdf) {
-    syokuin().execute(u"UPDATE 基本情報 SET 住所１ = '札幌市中央区' WHERE 職員ID = 4"_s);
-    TourokuContext ctx = TourokuContext::fromSettings();
-    ctx.programFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports");
-    ctx.jigyosyoMei = u"北海'商店"_s;
-    report::ReportControl rc;
-    applyRequest(buildTourokuRequest(TourokuList::Address, {std::nullopt, u"総'務"_s}, ctx), rc);
-    rc.Destination = report::ReportControl::ToFile;
-    rc.PrintFileName = dir_.filePath(u"out.pdf"_s);
-    ASSERT_NO_THROW(rc.PrintReport());
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, rc.PrintFileName, u"-"_s});
-    ASSERT_TRUE(p.waitForFinished(20000));
+// Each list's report file drawn to a PDF and read back as text.
+TEST_F(Dialog, ListsRenderToPdf) {
+    syokuin().execute(u"UPDATE 基本情報 SET 住所１ = '札幌市中央区', 生年月日 = '1980/05/06' WHERE 職員ID = 4"_s);
+    if (!scalar(kyuyo(), u"SELECT COUNT(*) FROM 給与マスター WHERE 職員ID = 4"_s).toInt())
+        kyuyo().execute(u"INSERT INTO 給与マスター (職員ID) VALUES (4)"_s);
+    kyuyo().execute(u"UPDATE 給与マスター SET 単価金額1 = 123456.4, 控除金額1 = 7890 WHERE 職員ID = 4"_s);
+    // The delivered pay master holds 20 amounts a side; the 30-item layout reads 26.
+    for (int i = 21; i <= 26; ++i)
+        for (const char* stem : {"単価金額", "控除金額"})
+            kyuyo().execute(u"ALTER TABLE 給与マスター ADD COLUMN "_s + QString::fromUtf8(stem) + QString::number(i) + u" DOUBLE"_s);
+    PayMasterItems items;
+    for (int i = 1; i <= 52; ++i) items.itemNames << (i == 1 ? u"基本給"_s : i == 27 || i == 21 ? u"社'保"_s : QString());
+    struct Case {
+        TourokuList list;
+        int meisai;
+        QStringList expected;
+    } cases[] = {
+        {TourokuList::Address, 24, {u"住所録"_s, u"郵便番号"_s, u"4石井二"_s, u"札幌市中央区"_s}},
+        {TourokuList::Staff, 24, {u"職員登録一覧表"_s, u"ﾌﾘｶﾞﾅ"_s, u"4石井二ｲｼｲ1980/05/06総'務"_s}},
+        {TourokuList::PayMaster, 24, {u"基本データ一覧表"_s, u"基本給"_s, u"社'保"_s, u"4石井二123,456"_s, u"7,890"_s}},
+        {TourokuList::PayMaster, 30, {u"基本データ一覧表"_s, u"基本給"_s, u"社'保"_s, u"4石井二123,456"_s, u"7,890"_s}},
+    };
     // pdftotext spaces the letters out as laid, so spaces are left out of the comparison.
     const auto squeeze = [](QString s) { return s.remove(QRegularExpression(u"[\\s　]"_s)); };
-    const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
-    for (const QString& s : {u"住所録"_s, u"北海'商店"_s, u"郵便番号"_s, u"4石井二"_s, u"札幌市中央区"_s, u"1/1"_s})
-        EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
-    EXPECT_FALSE(text.contains(u"青木"_s)) << text.toStdString();
+    for (const Case& c : cases) {
+        TourokuContext ctx = TourokuContext::fromSettings();
+        ctx.programFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports");
+        ctx.jigyosyoMei = u"北海'商店"_s;
+        ctx.meisaiSu = c.meisai;
+        report::ReportControl rc;
+        const auto req = buildTourokuRequest(c.list, {std::nullopt, u"総'務"_s}, ctx, items);
+        SCOPED_TRACE(req.reportFile.toStdString());
+        applyRequest(req, rc);
+        rc.Destination = report::ReportControl::ToFile;
+        rc.PrintFileName = dir_.filePath(u"out.pdf"_s);
+        try {
+            rc.PrintReport();
+        } catch (const jet::JetError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+            continue;
+        }
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-layout"_s, rc.PrintFileName, u"-"_s});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = squeeze(QString::fromUtf8(p.readAllStandardOutput()));
+        for (const QString& s : c.expected + QStringList{u"北海'商店"_s, u"1/1"_s})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(u"青木"_s)) << text.toStdString();
+    }
 }
 
 }  // namespace
