@@ -7,6 +7,7 @@
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
 #include "paymaster/FrmTou1_Parent.h"
+#include "reports/ReportsForms.h"
 #include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     pelkan::registerItemsForms();
     pelkan::staff::registerStaffForms();
     pelkan::paymaster::registerPaymasterForms();
+    pelkan::reports::registerReportsForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
