@@ -118,9 +118,9 @@ struct DeductionSettings::RowSpec {
     QString yenFormat;  // the load shows amounts so; 万円 as stored
 };
 
-void DeductionSettings::open(const RowSpec& spec) {
-    rs_ = db_.openRecordset(u"SELECT * FROM ["_s + spec.table + u"] WHERE [ID] = 1;"_s, jet::RecordsetType::Dynaset);
-    openTable_ = spec.table;
+void DeductionSettings::open(const RowSpec& row) {
+    rs_ = db_.openRecordset(u"SELECT * FROM ["_s + row.table + u"] WHERE [ID] = 1;"_s, jet::RecordsetType::Dynaset);
+    openTable_ = row.table;
     if (rs_.eof()) {
         rs_.addNew();
         rs_.setValue(u"ID"_s, 1);
@@ -129,40 +129,40 @@ void DeductionSettings::open(const RowSpec& spec) {
     }
 }
 
-QStringList DeductionSettings::load(const RowSpec& spec) {
+QStringList DeductionSettings::load(const RowSpec& row) {
     discard();
     const bool fresh = [&] {
-        open(spec);
+        open(row);
         return rs_.editMode() == jet::EditMode::AddNew;
     }();
     QStringList texts;
-    for (const SettingsBox& box : spec.boxes) {
+    for (const SettingsBox& box : row.boxes) {
         const QVariant v = fresh ? QVariant(0) : rs_.value(box.column);
         if (jet::isNull(v)) {
             texts << QString();  // an empty stored value shows as an empty box
         } else if (box.kind == BoxKind::Man) {
             texts << QString::number(v.toLongLong());
         } else {
-            texts << jet::fn::format(v, box.kind == BoxKind::Yen ? spec.yenFormat : u"###.0"_s).toString();
+            texts << jet::fn::format(v, box.kind == BoxKind::Yen ? row.yenFormat : u"###.0"_s).toString();
         }
     }
     return texts;
 }
 
-SaveResult DeductionSettings::save(const RowSpec& spec, const QStringList& texts) {
-    const QString failed = spec.table + u"を保存できませんでした。\n"_s;
+SaveResult DeductionSettings::save(const RowSpec& row, const QStringList& texts) {
+    const QString failed = row.table + u"を保存できませんでした。\n"_s;
     QVariantList values;
-    for (int i = 0; i < spec.boxes.size(); ++i) {
+    for (int i = 0; i < row.boxes.size(); ++i) {
         QString why;
-        const QVariant v = boxValue(spec.boxes[i], i < texts.size() ? texts[i] : QString(), &why);
+        const QVariant v = boxValue(row.boxes[i], i < texts.size() ? texts[i] : QString(), &why);
         if (!v.isValid()) return {false, failed + why};
         values << v;
     }
     try {
         // After a failed store the row is opened afresh, so a second try starts clean.
-        if (openTable_ != spec.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(spec);
+        if (openTable_ != row.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(row);
         rs_.setValue(u"ID"_s, 1);
-        for (int i = 0; i < spec.boxes.size(); ++i) rs_.setValue(spec.boxes[i].column, values[i]);
+        for (int i = 0; i < row.boxes.size(); ++i) rs_.setValue(row.boxes[i].column, values[i]);
         rs_.update();
         rs_.close();
         openTable_.clear();

@@ -76,9 +76,9 @@ public:
 
 private:
     struct RowSpec;
-    QStringList load(const RowSpec& spec);
-    SaveResult save(const RowSpec& spec, const QStringList& texts);
-    void open(const RowSpec& spec);
+    QStringList load(const RowSpec& row);
+    SaveResult save(const RowSpec& row, const QStringList& texts);
+    void open(const RowSpec& row);
 
     jet::Database& db_;
     jet::Recordset& rs_;

@@ -75,11 +75,11 @@ bool isWithholdingYear(int year) {
 // Names in statements go between brackets: most begin with a digit.
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
-QString createTableSql(const TableSpec& spec) {
+QString createTableSql(const TableSpec& def) {
     QStringList cols;
-    for (const ColumnDef& c : spec.columns)
+    for (const ColumnDef& c : def.columns)
         cols.append(bracket(c.name) + u' ' + c.type);
-    return u"CREATE TABLE "_s + bracket(spec.name) + u" ("_s + cols.join(u", "_s) + u')';
+    return u"CREATE TABLE "_s + bracket(def.name) + u" ("_s + cols.join(u", "_s) + u')';
 }
 
 QString createIndexSql(const QString& indexName, const QString& table) {
@@ -152,32 +152,32 @@ QString defaultProgramFolder() { return QCoreApplication::applicationDirPath(); 
 InstallResult installWithholdingSet(jet::Database& db, int year, const QString& programFolder) {
     InstallResult result;
     const QString folder = importFolder(programFolder);
-    for (const TableSpec& spec : withholdingSet(year)) {
-        if (objectExists(db, spec.name)) {
-            result.present.append(spec.name);
+    for (const TableSpec& def : withholdingSet(year)) {
+        if (objectExists(db, def.name)) {
+            result.present.append(def.name);
             continue;
         }
-        if (!ExistFile(shell::joinPath(folder, spec.name + u".txt"_s))) {
-            result.missingFile.append(spec.name);
+        if (!ExistFile(shell::joinPath(folder, def.name + u".txt"_s))) {
+            result.missingFile.append(def.name);
             continue;
         }
         QStringList cols;
-        for (const ColumnDef& c : spec.columns)
+        for (const ColumnDef& c : def.columns)
             cols.append(bracket(c.name));
         QString quotedFolder = folder;
         quotedFolder.replace(u'\'', u"''"_s);
-        const QString import = u"INSERT INTO "_s + bracket(spec.name) + u" SELECT "_s + cols.join(u", "_s) +
-                               u" FROM "_s + bracket(spec.name + u"#txt"_s) + u" IN '"_s + quotedFolder +
+        const QString import = u"INSERT INTO "_s + bracket(def.name) + u" SELECT "_s + cols.join(u", "_s) +
+                               u" FROM "_s + bracket(def.name + u"#txt"_s) + u" IN '"_s + quotedFolder +
                                u"' 'Text;HDR=YES'"_s;
         try {
-            runAtomically(db, {createTableSql(spec), createIndexSql(u"IDX_"_s + spec.name, spec.name), import});
+            runAtomically(db, {createTableSql(def), createIndexSql(u"IDX_"_s + def.name, def.name), import});
         } catch (const jet::JetError& e) {
-            result.failedTable = spec.name;
+            result.failedTable = def.name;
             result.error = e.text();
             result.errorNumber = e.number();
             break;
         }
-        result.installed.append(spec.name);
+        result.installed.append(def.name);
     }
     return result;
 }
@@ -236,16 +236,16 @@ QList<NenchoBuiltinRow> nenchoNenzeiRows(int year) {
 
 namespace {
 
-QStringList nenchoStatements(const TableSpec& spec, const QList<NenchoBuiltinRow>& rows) {
+QStringList nenchoStatements(const TableSpec& def, const QList<NenchoBuiltinRow>& rows) {
     QStringList cols;
-    for (const ColumnDef& c : spec.columns)
+    for (const ColumnDef& c : def.columns)
         cols.append(bracket(c.name));
-    QStringList sql{createTableSql(spec)};
+    QStringList sql{createTableSql(def)};
     for (const NenchoBuiltinRow& r : rows)
-        sql.append(u"INSERT INTO %1 (%2) VALUES (%3, %4, %5, %6)"_s.arg(bracket(spec.name), cols.join(u", "_s))
+        sql.append(u"INSERT INTO %1 (%2) VALUES (%3, %4, %5, %6)"_s.arg(bracket(def.name), cols.join(u", "_s))
                        .arg(r.id).arg(r.bound).arg(r.rate).arg(r.kojo));
     // The index comes after the rows; every year-end table names it IDX_ID.
-    sql.append(createIndexSql(u"IDX_ID"_s, spec.name));
+    sql.append(createIndexSql(u"IDX_ID"_s, def.name));
     return sql;
 }
 
@@ -257,7 +257,7 @@ QStringList installNenchoTables(jet::Database& db, int year) {
         return {};
     const QString p = QString::number(year);
     const struct {
-        TableSpec spec;
+        TableSpec def;
         QList<NenchoBuiltinRow> rows;
     } tables[] = {
         {{tableName(p, Role::NenchoKojogo), nenchoKojogoLayout()}, kojogo},
@@ -265,10 +265,10 @@ QStringList installNenchoTables(jet::Database& db, int year) {
     };
     QStringList created;
     for (const auto& t : tables) {
-        if (objectExists(db, t.spec.name))
+        if (objectExists(db, t.def.name))
             continue;
-        runAtomically(db, nenchoStatements(t.spec, t.rows));
-        created.append(t.spec.name);
+        runAtomically(db, nenchoStatements(t.def, t.rows));
+        created.append(t.def.name);
     }
     return created;
 }

@@ -153,7 +153,7 @@ TEST_F(StartupSettings, NullsAndSingleColumns) {
                           {"年次更新", true}})});
     LoadJigyosyoData();
     EXPECT_EQ(s.Title, "山田商店  \u3000\u3000ハルモ");  // trailing spaces kept
-    EXPECT_FALSE(s.Meisai24Flag);                       // spec number below 200
+    EXPECT_FALSE(s.Meisai24Flag);                       // 仕様番号 below 200
     EXPECT_EQ(s.SyoyoSikyuDate[1], QDate(2020, 6, 30));
     EXPECT_EQ(s.SyoyoSikyuDate[2], ZeroDate());  // 30 February
     EXPECT_EQ(s.SyoyoSikyuDate[0], ZeroDate());  // both Null
