@@ -3,6 +3,7 @@
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/report/Formula.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 
@@ -12,12 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::reports {
 
-QString textLiteral(const QString& value)
-{
-    QString v = value;
-    v.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + v + u'\'';
-}
+QString textLiteral(const QString& value) { return report::formulaLiteral(value); }
 
 TourokuContext TourokuContext::fromSettings()
 {

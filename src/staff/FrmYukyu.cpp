@@ -145,7 +145,7 @@ void RunListReport(report::ReportControl& report, const QString& file, const QSt
     const int m = sharedSettings().GenzaiGetu;
     report.Formulas(30) = QuotedFormula(u"Jigyosyo"_s, JigyosyoName());
     report.Formulas(31) = u"Tuki='%1'"_s.arg(m);
-    report.Formulas(32) = u"Title='"_s + FullWidthDigits(QString::number(m)) + title + u'\'';
+    report.Formulas(32) = u"Title='"_s + ToFullWidthDigits(QString::number(m)) + title + u'\'';
     report.DataFiles(0) = sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s;
     report.DataFiles(1) = sharedSettings().SyokuinDbFolder + u"syokuin.mdb"_s;
     report.ReportFileName = sharedSettings().AppFolder + file;

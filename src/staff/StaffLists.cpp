@@ -1,6 +1,8 @@
 #include "staff/StaffLists.h"
 
+#include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/report/Formula.h"
 #include "staff/SyokuinRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -81,21 +83,14 @@ bool YukyuQuarterDays(jet::Database& kyuyo) {
     return false;
 }
 
-QString FullWidthDigits(const QString& text) {
-    QString out = text;
-    for (QChar& c : out)
-        if (c >= u'0' && c <= u'9') c = QChar(char16_t(c.unicode() + 0xFEE0));
-    return out;
-}
-
 std::optional<QString> KeikenNensu(const QString& hireDate, int year, int month) {
     const auto d = ReadDate(hireDate);
     if (!d) return std::nullopt;
     const int months = (year * 12 + month) - (*d / 10000 * 12 + *d / 100 % 100);
     if (months < 0) return std::nullopt;
     QString s;
-    if (months / 12 > 0) s = FullWidthDigits(QString::number(months / 12)) + u"年"_s;
-    return s + FullWidthDigits(QString::number(months % 12)) + u"月"_s;
+    if (months / 12 > 0) s = ToFullWidthDigits(QString::number(months / 12)) + u"年"_s;
+    return s + ToFullWidthDigits(QString::number(months % 12)) + u"月"_s;
 }
 
 QList<RaiseRow> SyokyuRows(jet::Database& kyuyo, int month) {
@@ -127,9 +122,7 @@ std::optional<int> BasePayItem(jet::Database& kyuyo) {
 }
 
 QString QuotedFormula(const QString& name, const QString& value) {
-    QString v = value;
-    v.replace(u'\'', u"''"_s);
-    return name + u"='"_s + v + u'\'';
+    return name + u'=' + report::formulaLiteral(value);
 }
 
 }  // namespace pelkan::staff

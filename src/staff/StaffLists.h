@@ -72,6 +72,5 @@ std::optional<int> BasePayItem(jet::Database& kyuyo);
 
 // Text formulas of the prints.
 QString QuotedFormula(const QString& name, const QString& value);  // Name='va''lue'
-QString FullWidthDigits(const QString& text);
 
 }  // namespace pelkan::staff
