@@ -11,7 +11,16 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <functional>
+
 namespace pelkan::app {
+
+struct ProgressWindowAccess {
+    template <typename W>
+    static W* make() { return new W; }
+    template <typename W>
+    static void reset(W* w) { w->reset(); }
+};
 
 namespace {
 
@@ -42,25 +51,60 @@ W* load(QPointer<W>& slot, W* w, Qt::WindowFlags extra) {
     return w;
 }
 
-QPointer<FrmMessage>& messageSlot() {
-    static QPointer<FrmMessage> p;
-    return p;
+// A progress window once built stays in the frame: unloading hides it, and loading it again
+// shows it afresh (labels as built), so a batch that writes many progress texts does not
+// rebuild the window for each of them.
+template <typename W>
+struct WindowSlot {
+    QPointer<W> w;
+    bool loaded = false;
+};
+
+WindowSlot<FrmMessage>& messageSlot() {
+    static WindowSlot<FrmMessage> s;
+    return s;
 }
 
-QPointer<formAbout>& aboutSlot() {
-    static QPointer<formAbout> p;
-    return p;
+WindowSlot<formAbout>& aboutSlot() {
+    static WindowSlot<formAbout> s;
+    return s;
 }
 
 QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
 
-void closeWindow(QWidget* w) {
-    if (!w)
-        return;
-    if (QMdiSubWindow* sub = subOf(w))
-        delete sub;
+// Loads a progress window into the frame: fixed size, no minimise or maximise box, centred.
+template <typename W>
+W& load(WindowSlot<W>& slot, Qt::WindowFlags extra, const std::function<void(W*)>& built = {}) {
+    if (slot.w && slot.loaded) return *slot.w;
+    if (!slot.w) {
+        W* w = ProgressWindowAccess::make<W>();
+        slot.w = w;
+        QMdiSubWindow* sub = MDIFormTop::instance().showChild(w);
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | extra);
+        sub->setFixedSize(sub->sizeHint());
+        if (built) built(w);
+    } else {
+        ProgressWindowAccess::reset(slot.w.data());
+    }
+    slot.loaded = true;
+    QMdiSubWindow* sub = subOf(slot.w);
+    if (sub) {
+        sub->show();
+        sub->raise();
+        MDIFormTop::instance().mdiArea()->setActiveSubWindow(sub);
+    }
+    CenterForm(slot.w);
+    return *slot.w;
+}
+
+template <typename W>
+void unloadWindow(WindowSlot<W>& slot) {
+    if (!slot.w || !slot.loaded) return;
+    slot.loaded = false;
+    if (QMdiSubWindow* sub = subOf(slot.w))
+        sub->hide();
     else
-        delete w;
+        slot.w->hide();
 }
 
 }  // namespace
@@ -74,25 +118,29 @@ FrmMessage::FrmMessage() {
     LblMsg1->hide();
 }
 
+void FrmMessage::reset() {
+    LblMsg->clear();
+    LblMsg1->clear();
+    LblMsg1->hide();
+}
+
 FrmMessage::~FrmMessage() = default;
 
 FrmMessage& FrmMessage::instance() {
-    if (!messageSlot()) {
-        FrmMessage* w = load(messageSlot(), new FrmMessage, Qt::Tool);
+    return load<FrmMessage>(messageSlot(), Qt::Tool, [](FrmMessage* w) {
         // It keeps the focus while it is open: activating another child hands it back.
         QMdiArea* area = MDIFormTop::instance().mdiArea();
         QObject::connect(area, &QMdiArea::subWindowActivated, w, [w, area](QMdiSubWindow* activated) {
             QMdiSubWindow* own = subOf(w);
-            if (own && activated && activated != own)
+            if (own && messageSlot().loaded && activated && activated != own)
                 area->setActiveSubWindow(own);
         });
-    }
-    return *messageSlot();
+    });
 }
 
-bool FrmMessage::isLoaded() { return !messageSlot().isNull(); }
+bool FrmMessage::isLoaded() { return messageSlot().w && messageSlot().loaded; }
 
-void FrmMessage::unload() { closeWindow(messageSlot().data()); }
+void FrmMessage::unload() { unloadWindow(messageSlot()); }
 
 formAbout::formAbout() {
     setObjectName(QStringLiteral("formAbout"));
@@ -109,14 +157,12 @@ formAbout::formAbout() {
 
 formAbout::~formAbout() = default;
 
-formAbout& formAbout::instance() {
-    if (!aboutSlot())
-        load(aboutSlot(), new formAbout, Qt::WindowFlags());
-    return *aboutSlot();
-}
+void formAbout::reset() { LabelMsg->clear(); }
 
-bool formAbout::isLoaded() { return !aboutSlot().isNull(); }
+formAbout& formAbout::instance() { return load<formAbout>(aboutSlot(), Qt::WindowFlags()); }
 
-void formAbout::unload() { closeWindow(aboutSlot().data()); }
+bool formAbout::isLoaded() { return aboutSlot().w && aboutSlot().loaded; }
+
+void formAbout::unload() { unloadWindow(aboutSlot()); }
 
 }  // namespace pelkan::app

@@ -9,6 +9,8 @@ class QLabel;
 
 namespace pelkan::app {
 
+struct ProgressWindowAccess;
+
 class FrmMessage : public QWidget {
     Q_OBJECT
 public:
@@ -20,8 +22,10 @@ public:
     QLabel* LblMsg1 = nullptr;  // hidden until a caller shows it
 
 private:
+    friend struct ProgressWindowAccess;
     FrmMessage();
     ~FrmMessage() override;
+    void reset();
 };
 
 class formAbout : public QWidget {
@@ -35,8 +39,10 @@ public:
     QFrame* Line1[2] = {nullptr, nullptr};
 
 private:
+    friend struct ProgressWindowAccess;
     formAbout();
     ~formAbout() override;
+    void reset();
 };
 
 }  // namespace pelkan::app

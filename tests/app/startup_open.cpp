@@ -304,9 +304,19 @@ TEST_F(StartupRoad, ProgressWindowsOpenWhenALabelIsWritten) {
 
     FrmMessage::unload();
     EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(m.isVisible());
+    // Once unloaded it no longer holds the activation.
+    area->setActiveSubWindow(other);
+    EXPECT_EQ(area->activeSubWindow(), other);
     FrmMessage::instance().LblMsg1->setVisible(true);
+    FrmMessage::instance().LblMsg1->setText("1/3");
     FrmMessage::unload();
-    EXPECT_FALSE(FrmMessage::instance().LblMsg1->isVisible());  // a reload starts afresh
+    FrmMessage& again = FrmMessage::instance();  // a reload starts afresh
+    EXPECT_FALSE(again.LblMsg1->isVisible());
+    EXPECT_TRUE(again.LblMsg->text().isEmpty());
+    EXPECT_TRUE(again.LblMsg1->text().isEmpty());
+    EXPECT_TRUE(again.isVisible());
+    EXPECT_EQ(area->activeSubWindow()->widget(), &again);
     FrmMessage::unload();
 
     ASSERT_FALSE(formAbout::isLoaded());

@@ -46,12 +46,30 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
         lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.step();
     } catch (const JetError&) {
-        close();
+        closeNow();
         raise(ErrCannotOpenDatabase, filePath);
     }
 }
 
 void DatabaseImpl::close() {
+    if (!db) return;
+    if (parkConnection(*this)) return;
+    closeNow();
+}
+
+void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
+    // The file's name and mode stay with each side: a closed handle still names its file.
+    std::swap(db, o.db);
+    cache.swap(o.cache);
+    std::swap(savepointSerial, o.savepointSerial);
+    columnTypeCache_.swap(o.columnTypeCache_);
+    layouts.swap(o.layouts);
+    translations_.swap(o.translations_);
+    transDepth = o.transDepth = 0;
+    recordsAffected = o.recordsAffected = 0;
+}
+
+void DatabaseImpl::closeNow() {
     if (!db) return;
     cache.clear();
     // Statements still held by open recordsets keep the connection until they are finalized.
@@ -367,7 +385,8 @@ Database Database::open(const QString& path, bool readOnly) {
     if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
     if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
     auto d = std::make_shared<DatabaseImpl>();
-    d->openConnection(fi.absoluteFilePath(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (!d->takeParked(fi.absoluteFilePath(), readOnly))
+        d->openConnection(fi.absoluteFilePath(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     return Database(d);
 }
 
@@ -536,6 +555,7 @@ Database Workspace::openDatabase(const QString& path, bool readOnly) {
 void Workspace::close() {
     for (Database& db : open_) db.close();
     open_.clear();
+    closeParkedConnections();
 }
 
 }  // namespace jet

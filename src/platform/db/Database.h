@@ -91,6 +91,10 @@ private:
     bool done_ = false;
 };
 
+// Really closes the connections that closed databases left for a quick reopen (the workspace's
+// close does it too).
+void closeParkedConnections();
+
 // The DAO workspace: the databases the program has open, closed together.
 class Workspace {
 public:

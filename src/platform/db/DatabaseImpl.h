@@ -16,7 +16,13 @@ class DatabaseImpl {
 public:
     ~DatabaseImpl();
     void openConnection(const QString& path, int flags);
+    // Closing parks an idle connection (no transaction, attachment or running statement) on a
+    // local file, so that opening the same, unchanged file again takes it up with its prepared
+    // statements instead of connecting anew. The handle is closed either way.
     void close();
+    void closeNow();
+    bool takeParked(const QString& path, bool readOnly);
+    void swapConnection(DatabaseImpl& other) noexcept;
     void ensureOpen() const;  // 3420 once closed
 
     sqlite3* db = nullptr;
@@ -70,6 +76,9 @@ private:
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
     mutable QHash<QString, sql::Translated> translations_;  // statements run again are not parsed again
 };
+
+// Moves an idle connection of d into the parked ones; false when it cannot be parked.
+bool parkConnection(DatabaseImpl& d);
 
 // A savepoint around one operation of several statements: all or nothing.
 class Savepoint {

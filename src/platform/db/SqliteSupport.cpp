@@ -345,6 +345,19 @@ void StatementCache::clear() {
     }
 }
 
+bool StatementCache::holdsAllIdle() const {
+    if (!db_) return false;
+    qsizetype n = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db_, nullptr); st; st = sqlite3_next_stmt(db_, st)) {
+        if (sqlite3_stmt_busy(st)) return false;
+        ++n;
+    }
+    if (n != entries_.size()) return false;
+    for (const Entry& e : entries_)
+        if (e.busy) return false;
+    return true;
+}
+
 StatementCache::Use::Use(StatementCache& cache, const QString& sql) : cache_(cache), sql_(sql) {
     auto it = cache.entries_.find(sql);
     if (it != cache.entries_.end() && !it->busy) {

@@ -5,6 +5,7 @@
 #include "platform/db/Types.h"
 
 #include <QHash>
+#include <utility>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -76,6 +77,12 @@ public:
     ~StatementCache() { clear(); }
     void setDb(sqlite3* db) { db_ = db; }
     void clear();
+    void swap(StatementCache& other) noexcept {
+        std::swap(db_, other.db_);
+        entries_.swap(other.entries_);
+    }
+    // True when every statement of the connection is one of these and none is running.
+    bool holdsAllIdle() const;
 
     class Use {
     public:

@@ -1,0 +1,179 @@
+// Connections of closed databases, kept for a reopen of the same file. A connection is taken up
+// again only while its file is exactly as it was left: same file (device and inode), size,
+// modification time and database header (whose change counter every commit moves), and no
+// journal beside it. Anything else gets a new connection.
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseImpl.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <memory>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <vector>
+
+namespace jet {
+
+namespace {
+
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    QByteArray header;
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && header == o.header;
+    }
+};
+
+// A file on a network or user-space file system is never kept open past its close.
+bool onLocalFileSystem(const QByteArray& path) {
+    struct statfs fs {};
+    if (::statfs(path.constData(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE
+    case 0x01021997UL:  // 9P
+    case 0x00C36400UL:  // Ceph
+    case 0x5346414FUL:  // AFS
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool stampOf(const QString& path, FileStamp& out) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (QFile::exists(path + QStringLiteral("-journal")) || QFile::exists(path + QStringLiteral("-wal"))) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    out.header = f.read(100);
+    if (out.header.size() != 100) return false;
+    out.dev = st.st_dev;
+    out.ino = st.st_ino;
+    out.size = st.st_size;
+    out.mtime = st.st_mtim;
+    return true;
+}
+
+struct Parked {
+    std::unique_ptr<DatabaseImpl> conn;
+    FileStamp stamp;
+};
+
+class Pool {
+public:
+    static Pool& instance() {
+        // Never destroyed: databases closed during exit may still park here. A parked
+        // connection has nothing uncommitted, so leaving it to the exit loses nothing.
+        static Pool* p = new Pool;
+        return *p;
+    }
+
+    bool park(DatabaseImpl& d) {
+        FileStamp stamp;
+        if (!onLocalFileSystem(QFile::encodeName(d.path)) || !stampOf(d.path, stamp)) return false;
+        auto conn = std::make_unique<DatabaseImpl>();
+        conn->path = d.path;
+        conn->readOnly = d.readOnly;
+        conn->swapConnection(d);
+        std::vector<std::unique_ptr<DatabaseImpl>> dropped;
+        {
+            QMutexLocker lock(&mutex_);
+            for (auto it = parked_.begin(); it != parked_.end();) {
+                if (it->conn->path == conn->path && it->conn->readOnly == conn->readOnly) {
+                    dropped.push_back(std::move(it->conn));
+                    it = parked_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            if (parked_.size() >= kMax) {
+                dropped.push_back(std::move(parked_.front().conn));
+                parked_.erase(parked_.begin());
+            }
+            parked_.push_back({std::move(conn), stamp});
+        }
+        for (auto& c : dropped) c->closeNow();
+        return true;
+    }
+
+    std::unique_ptr<DatabaseImpl> take(const QString& path, bool readOnly) {
+        std::unique_ptr<DatabaseImpl> found;
+        FileStamp was;
+        {
+            QMutexLocker lock(&mutex_);
+            for (auto it = parked_.begin(); it != parked_.end(); ++it) {
+                if (it->conn->path == path && it->conn->readOnly == readOnly) {
+                    found = std::move(it->conn);
+                    was = it->stamp;
+                    parked_.erase(it);
+                    break;
+                }
+            }
+        }
+        if (!found) return nullptr;
+        FileStamp now;
+        if (!stampOf(path, now) || !(now == was)) {
+            found->closeNow();
+            return nullptr;
+        }
+        return found;
+    }
+
+    void closeAll() {
+        std::vector<Parked> all;
+        {
+            QMutexLocker lock(&mutex_);
+            all.swap(parked_);
+        }
+        for (auto& p : all) p.conn->closeNow();
+    }
+
+private:
+    static constexpr size_t kMax = 6;  // the three databases and a previous year's three
+    QMutex mutex_;
+    std::vector<Parked> parked_;
+};
+
+bool temporaryTablesLeft(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM temp.sqlite_master LIMIT 1", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return true;
+    }
+    const bool any = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return any;
+}
+
+}  // namespace
+
+bool parkConnection(DatabaseImpl& d) {
+    if (!d.db || d.path.isEmpty() || d.transDepth > 0 || !sqlite3_get_autocommit(d.db)) return false;
+    if (!d.attached.isEmpty() || !d.scopedAttach.isEmpty() || !d.cache.holdsAllIdle()) return false;
+    if (temporaryTablesLeft(d.db)) return false;
+    return Pool::instance().park(d);
+}
+
+bool DatabaseImpl::takeParked(const QString& filePath, bool ro) {
+    std::unique_ptr<DatabaseImpl> p = Pool::instance().take(filePath, ro);
+    if (!p) return false;
+    path = filePath;
+    readOnly = ro;
+    swapConnection(*p);
+    return true;
+}
+
+void closeParkedConnections() { Pool::instance().closeAll(); }
+
+}  // namespace jet
