@@ -30,10 +30,15 @@ void runUpgrade(Three& t) {
     pelkan::app::upgradeSchema(t.kyuyo, t.syokuin, t.kihon, [](const QString&, const QString&) { return QString(); });
 }
 
+// Opened and closed as by one start of the program: no connection of an earlier open is there
+// to be taken up.
 void BM_OpenDatabases(benchmark::State& state) {
     for (auto _ : state) {
-        Three t = openThree();
-        benchmark::DoNotOptimize(t.kyuyo.isOpen());
+        {
+            Three t = openThree();
+            benchmark::DoNotOptimize(t.kyuyo.isOpen());
+        }
+        jet::closeParkedConnections();
     }
 }
 BENCHMARK(BM_OpenDatabases);

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace pelkan::app {
 
@@ -25,6 +27,34 @@ struct Reopen {
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
+bool statOf(const QString& path, struct stat& st) {
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QByteArray firstPage(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// A copy still holds the database's bytes when it has the database's size and modification
+// time (each copy is given its database's time) and the same first page, whose change
+// counter every commit moves. Such a copy is kept rather than written again.
+bool copyIsCurrent(const QString& source, const QString& copy) {
+    struct stat a {}, b {};
+    if (!statOf(source, a) || !statOf(copy, b)) return false;
+    if (a.st_size != b.st_size || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
+        return false;
+    const QByteArray head = firstPage(source);
+    return !head.isEmpty() && head == firstPage(copy);
+}
+
+void takeModificationTime(const QString& from, const QString& to) {
+    struct stat st {};
+    if (!statOf(from, st)) return;
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
+}
+
 // Writes every copy beside its target first; only when all are complete do they replace the
 // old copies (a rename replaces in one step).
 void copyAll(const QList<CopyItem>& items, const QString& subFolder) {
@@ -39,6 +69,7 @@ void copyAll(const QList<CopyItem>& items, const QString& subFolder) {
             fail(QStringLiteral("フォルダ %1 を作成できません。").arg(dir));
         }
         const QString target = shell::joinPath(dir, it.copyName);
+        if (copyIsCurrent(it.sourcePath, target)) continue;
         const QString part = target + QStringLiteral(".part");
         QFile::remove(part);
         parts << part;
@@ -47,6 +78,7 @@ void copyAll(const QList<CopyItem>& items, const QString& subFolder) {
             cleanParts();
             fail(QStringLiteral("%1 を %2 へ複写できません。").arg(it.sourcePath, target));
         }
+        takeModificationTime(it.sourcePath, part);
     }
     for (int i = 0; i < parts.size(); ++i) {
         std::error_code ec;

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pelkan;
 using namespace pelkan::app;
@@ -51,6 +53,43 @@ TEST_F(CopyFixture, CreatesTheFolderAndReplacesOldCopies) {
     EXPECT_FALSE(QFile::exists(data + "BackUp/PELKAN.MDB.part"));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(reopened, 1);
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Puts the modification time of one file onto another, to the nanosecond.
+void copyTime(const QString& from, const QString& to) {
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &st), 0);
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0), 0);
+}
+
+TEST_F(CopyFixture, ACopyThatStillHoldsItsDatabaseIsKept) {
+    copy("BackUp/");
+    const ino_t staff = inodeOf(data + "BackUp/SYOKUIN.MDB");
+    const ino_t master = inodeOf(data + "BackUp/KIHON.MDB");
+    write(data + "pelkan.mdb", "payroll, next month");
+    // Same size and time as before, other bytes: written again all the same.
+    const QString stamp = dir.path() + "/stamp";
+    write(stamp, "");
+    copyTime(data + "kihon.mdb", stamp);
+    write(data + "kihon.mdb", "MASTER");
+    copyTime(stamp, data + "kihon.mdb");
+    copy("BackUp/");
+    EXPECT_EQ(read(data + "BackUp/PELKAN.MDB"), "payroll, next month");
+    EXPECT_EQ(read(data + "BackUp/KIHON.MDB"), "MASTER");
+    EXPECT_NE(inodeOf(data + "BackUp/KIHON.MDB"), master);
+    EXPECT_EQ(read(data + "BackUp/SYOKUIN.MDB"), "staff");
+    EXPECT_EQ(inodeOf(data + "BackUp/SYOKUIN.MDB"), staff);  // unchanged, not written again
+    // A copy changed by someone else is replaced.
+    write(data + "BackUp/SYOKUIN.MDB", "edited");
+    copy("BackUp/");
+    EXPECT_EQ(read(data + "BackUp/SYOKUIN.MDB"), "staff");
+    EXPECT_EQ(reopened, 3);
 }
 
 TEST_F(CopyFixture, AFailedCopyKeepsTheOldCopiesAndReopens) {
