@@ -16,14 +16,14 @@ const QString kKyuyo = u"給与登録テーブル"_s;
 const QString kKintai = u"勤怠登録テーブル"_s;
 const QString kTanka = u"単価算出条件"_s;
 
-QList<RecordsetColumn> kyuyoColumns() {
+QList<ui::RecordsetColumn> kyuyoColumns() {
     return {{u"給与登録項目番号"_s, {}, u"項目番号"_s},
             {u"給与登録項目名"_s, {}, u"登録項目名"_s},
             {u"入力区分"_s, {}, u"入力区分"_s},
             {u"残業計算区分"_s, {}, u"残業計算"_s},
             {u"計算式"_s, {}, u"式"_s}};
 }
-QList<RecordsetColumn> kintaiColumns() {
+QList<ui::RecordsetColumn> kintaiColumns() {
     return {{u"勤怠項目番号"_s, {}, u"項目番号"_s}, {u"勤怠項目名"_s, {}, u"印刷勤怠項目"_s},
             {u"表示勤怠項目名"_s, {}, u"表示項目"_s}, {u"入力区分"_s, {}, u"入力区分"_s},
             {u"表示区分"_s, {}, u"表示区分"_s},       {u"勤怠種別"_s, {}, u"勤怠種別"_s}};
@@ -104,14 +104,14 @@ void KyuyoKintaiModel::open() {
     const struct {
         const QString& table;
         QString key;
-        QList<RecordsetColumn> columns;
+        QList<ui::RecordsetColumn> columns;
         int lo, hi;
     } sources[3] = {{kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), 1, half_},
                     {kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), half_ + 1, 2 * half_},
                     {kKintai, u"勤怠項目番号"_s, kintaiColumns(), 1, 20}};
     for (int i = 0; i < 3; ++i) {
-        tables_[i] = std::make_unique<RecordsetTableModel>(db_, sources[i].table, sources[i].columns, sources[i].key);
-        connect(tables_[i].get(), &RecordsetTableModel::refused, this, &KyuyoKintaiModel::refused);
+        tables_[i] = std::make_unique<ui::RecordsetTableModel>(db_, sources[i].table, sources[i].columns, sources[i].key);
+        connect(tables_[i].get(), &ui::RecordsetTableModel::refused, this, &KyuyoKintaiModel::refused);
         if (!tables_[i]->refresh()) errors_ << tables_[i]->error();
         grids_[i] = std::make_unique<ItemRangeModel>(sources[i].lo, sources[i].hi);
         grids_[i]->setSourceModel(tables_[i].get());

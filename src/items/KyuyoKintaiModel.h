@@ -3,7 +3,7 @@
 // the item tables (a range of item numbers each) and the six unit-price rules.
 #include "items/ItemTables.h"
 #include "platform/db/Database.h"
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 
 #include <QSortFilterProxyModel>
 #include <array>
@@ -18,7 +18,7 @@ class ItemRangeModel : public QSortFilterProxyModel {
 public:
     ItemRangeModel(int lo, int hi, QObject* parent = nullptr) : QSortFilterProxyModel(parent), lo_(lo), hi_(hi) {}
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    RecordsetTableModel* table() const { return static_cast<RecordsetTableModel*>(sourceModel()); }
+    ui::RecordsetTableModel* table() const { return static_cast<ui::RecordsetTableModel*>(sourceModel()); }
     // Stores the value (Null as an invalid QVariant) unless the cell already holds it, so that
     // an unchanged cell is never written again. False: the table refused it (and said why).
     bool writeIfChanged(int row, int column, const QVariant& value);
@@ -80,7 +80,7 @@ Q_SIGNALS:
 private:
     jet::Database& db_;
     int meisaiCount_, half_;
-    std::array<std::unique_ptr<RecordsetTableModel>, 3> tables_;
+    std::array<std::unique_ptr<ui::RecordsetTableModel>, 3> tables_;
     std::array<std::unique_ptr<ItemRangeModel>, 3> grids_;
     std::array<TankaRule, kTankaRuleCount> rules_;
     QStringList errors_;

@@ -17,14 +17,14 @@ const QString kKyuyoMeisai = u"給与明細テーブル"_s;
 const QString kSyoyoMeisai = u"賞与明細テーブル"_s;
 const QString kKey = u"明細項目"_s;
 
-QList<RecordsetColumn> columns(bool bonus) {
-    QList<RecordsetColumn> c{{kKey, {}, u"項目番号"_s},
+QList<ui::RecordsetColumn> columns(bool bonus) {
+    QList<ui::RecordsetColumn> c{{kKey, {}, u"項目番号"_s},
                              {u"印刷明細項目名"_s, {}, u"印刷明細項目"_s},
                              {u"表示明細項目名"_s, {}, u"表示明細"_s},
                              {u"計算区分"_s, {}, u"計算区分"_s}};
-    if (!bonus) c << RecordsetColumn{u"勤怠"_s, {}, u"勤怠項目"_s};
-    c << RecordsetColumn{u"課税区分"_s, {}, u"課税区分"_s}
-      << RecordsetColumn{u"給与種別"_s, {}, bonus ? u"賞与種別"_s : u"給与種別"_s};
+    if (!bonus) c << ui::RecordsetColumn{u"勤怠"_s, {}, u"勤怠項目"_s};
+    c << ui::RecordsetColumn{u"課税区分"_s, {}, u"課税区分"_s}
+      << ui::RecordsetColumn{u"給与種別"_s, {}, bonus ? u"賞与種別"_s : u"給与種別"_s};
     return c;
 }
 
@@ -216,8 +216,8 @@ void MeisaiLayoutModel::open() {
         int lo, hi;
     } sources[4] = {{kKyuyoMeisai, 1, n}, {kKyuyoMeisai, n + 1, 2 * n}, {kSyoyoMeisai, 1, 20}, {kSyoyoMeisai, 21, 40}};
     for (int i = 0; i < 4; ++i) {
-        tables_[i] = std::make_unique<RecordsetTableModel>(db_, sources[i].table, columns(IsBonusTab(i)), kKey);
-        connect(tables_[i].get(), &RecordsetTableModel::refused, this, &MeisaiLayoutModel::refused);
+        tables_[i] = std::make_unique<ui::RecordsetTableModel>(db_, sources[i].table, columns(IsBonusTab(i)), kKey);
+        connect(tables_[i].get(), &ui::RecordsetTableModel::refused, this, &MeisaiLayoutModel::refused);
         if (!tables_[i]->refresh()) errors_ << tables_[i]->error();
         grids_[i] = std::make_unique<ItemRangeModel>(sources[i].lo, sources[i].hi);
         grids_[i]->setSourceModel(tables_[i].get());

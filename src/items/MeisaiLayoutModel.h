@@ -81,7 +81,7 @@ Q_SIGNALS:
 private:
     jet::Database& db_;
     MeisaiProfile profile_;
-    std::array<std::unique_ptr<RecordsetTableModel>, 4> tables_;
+    std::array<std::unique_ptr<ui::RecordsetTableModel>, 4> tables_;
     std::array<std::unique_ptr<ItemRangeModel>, 4> grids_;
     MeisaiCodeLists lists_;
     int listsTab_ = 0;

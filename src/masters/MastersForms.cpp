@@ -10,7 +10,7 @@
 #include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportError.h"
 #include "tax/ZeihyoProfile.h"
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 #include "tax/FrmZeihyo.h"
 
 #include <QApplication>
@@ -550,7 +550,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     layout_ = new QGridLayout(this);
     layout_->addWidget(new QLabel(p.idHeading, this), 0, 0);
     layout_->addWidget(new QLabel(p.nameHeading, this), 0, 1);
-    model_ = new RecordsetTableModel(dbs().DbKihon, p.table,
+    model_ = new ui::RecordsetTableModel(dbs().DbKihon, p.table,
                                      {{p.idField, p.table == u"銀行マスター"_s ? u"##0"_s : QString(), p.idHeading},
                                       {p.nameField, QString(), p.nameHeading}},
                                      p.idField, this);
@@ -563,7 +563,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setMinimumSize(420, 300);
     layout_->addWidget(grid_, 1, 0, 1, 2);
-    connect(model_, &RecordsetTableModel::refused, this, [](const QString& m) { ShowMsg(m); });
+    connect(model_, &ui::RecordsetTableModel::refused, this, [](const QString& m) { ShowMsg(m); });
     Touroku = new QLabel(this);
     Touroku->setObjectName(u"Touroku"_s);
     CmdDel = new QPushButton(p.table == u"銀行マスター"_s ? u"削　除"_s : u"削除(&D)"_s, this);

@@ -16,7 +16,7 @@
 #include <QWidget>
 #include <array>
 
-namespace pelkan {
+namespace pelkan::ui {
 class RecordsetTableModel;
 }
 
@@ -108,7 +108,7 @@ class MasterGridForm : public QWidget {
 public:
     MasterGridForm(const MasterProfile& profile, QWidget* parent);
     QTableView* grid() const { return grid_; }
-    RecordsetTableModel* model() const { return model_; }
+    ui::RecordsetTableModel* model() const { return model_; }
     QLabel* Touroku;
     QPushButton *CmdDel, *cmdExit;
     void CmdDel_Click();
@@ -117,7 +117,7 @@ public:
 protected:
     MasterProfile profile_;
     QTableView* grid_;
-    RecordsetTableModel* model_;
+    ui::RecordsetTableModel* model_;
     QGridLayout* layout_;
     // The current record of the grid; -1 on the new-row line or with none.
     int currentRecord() const;

@@ -68,7 +68,7 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
         }
     } catch (const jet::JetError&) {
     }
-    const QList<RecordsetColumn> cols{{u"職員ID"_s, {}, u"職員ID"_s},       {u"氏名"_s, {}, u"氏名"_s},
+    const QList<ui::RecordsetColumn> cols{{u"職員ID"_s, {}, u"職員ID"_s},       {u"氏名"_s, {}, u"氏名"_s},
                                       {u"俸給表名"_s, {}, u"俸給名"_s},     {u"俸給表_級"_s, {}, u"号級名"_s},
                                       {u"経験年数"_s, {}, u"経験年数"_s},   {basePay_, u"#,##0"_s, u"現基本給"_s},
                                       {u"新本給"_s, u"#,##0"_s, u"新基本給"_s}};

@@ -108,7 +108,7 @@ void FrmYukyu::layoutMonths(int start) {
 
 void FrmYukyu::rebuild() {
     const QString day = quarter_ ? u"##0.00"_s : u"#0.0"_s;
-    QList<RecordsetColumn> cols{{u"職員ID"_s, {}, u"職員ID"_s}, {u"氏名"_s, {}, u"氏名"_s},
+    QList<ui::RecordsetColumn> cols{{u"職員ID"_s, {}, u"職員ID"_s}, {u"氏名"_s, {}, u"氏名"_s},
                                 {u"有給日数"_s, day, u"有給日数"_s}, {u"有給残日数"_s, day, u"有給残数"_s}};
     for (int m : MonthsFrom(start_)) cols.append({UsageColumn(m), day, QString::number(m) + u"月"_s});
     grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, cols, QSet<int>{2, 3});

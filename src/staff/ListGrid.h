@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the two lists: the pay master table model of the recordset grid, narrowed to the
 // listed employees (in number order) with only some columns open to the user.
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 
 #include <QSet>
 #include <QSortFilterProxyModel>
@@ -13,9 +13,9 @@ namespace pelkan::staff {
 class ListGrid : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    ListGrid(jet::Database& db, const QList<RecordsetColumn>& columns, QSet<int> editable, QObject* parent = nullptr);
+    ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns, QSet<int> editable, QObject* parent = nullptr);
     void setIds(const QList<qint32>& ids);
-    RecordsetTableModel* table() const { return model_.get(); }
+    ui::RecordsetTableModel* table() const { return model_.get(); }
     // Called after a cell of the user was stored, with the proxy row and column.
     std::function<void(int row, int column, const QVariant& old)> afterUpdate;
 
@@ -28,7 +28,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
-    std::unique_ptr<RecordsetTableModel> model_;
+    std::unique_ptr<ui::RecordsetTableModel> model_;
     QSet<int> editable_;
     QSet<qint32> ids_;
 };

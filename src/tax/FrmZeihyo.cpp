@@ -48,7 +48,7 @@ const char16_t* const kGakuNotes[9] = {u"（一人当たり）", u"（一人当�
 
 // ---- grid
 
-ZeihyoGridView::ZeihyoGridView(RecordsetTableModel* model, bool salary, QWidget* parent)
+ZeihyoGridView::ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWidget* parent)
     : QTableView(parent), model_(model), salary_(salary) {
     model_->setParent(this);
     setModel(model_);
@@ -59,7 +59,7 @@ ZeihyoGridView::ZeihyoGridView(RecordsetTableModel* model, bool salary, QWidget*
     horizontalHeader()->setStretchLastSection(true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     if (model_->readOnly()) setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(model_, &RecordsetTableModel::refused, this, [this](const QString& message) {
+    connect(model_, &ui::RecordsetTableModel::refused, this, [this](const QString& message) {
         refusedNow_ = true;
         ShowMsg(message);
     });
@@ -138,10 +138,10 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
     for (int g = 0; g < kZeihyoGridCount; ++g) {
         const auto id = ZeihyoGrid(g);
         const GridLayout& layout = profile.layout(id);
-        QList<RecordsetColumn> columns;
+        QList<ui::RecordsetColumn> columns;
         for (int c = 0; c < layout.columns.size(); ++c)
             columns.append({layout.columns[c].field, layout.columns[c].format, layout.captions.value(c)});
-        auto* model = new RecordsetTableModel(*context_.db, profile.table(id), columns);
+        auto* model = new ui::RecordsetTableModel(*context_.db, profile.table(id), columns);
         model->setReadOnly(profile.readOnly(id));
         grids_[g] = new ZeihyoGridView(model, zeihyoGridIsSalary(id), this);
     }

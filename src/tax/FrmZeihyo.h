@@ -5,7 +5,7 @@
 #include "platform/ui/ControlArray.h"
 #include "tax/DeductionSettings.h"
 #include "tax/ZeihyoEditor.h"
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +39,8 @@ struct ZeihyoContext {
 class ZeihyoGridView : public QTableView {
     Q_OBJECT
 public:
-    ZeihyoGridView(RecordsetTableModel* model, bool salary, QWidget* parent = nullptr);
-    RecordsetTableModel* recordsetModel() const { return model_; }
+    ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWidget* parent = nullptr);
+    ui::RecordsetTableModel* recordsetModel() const { return model_; }
     // Stores a cell being edited, so a page switch or close loses nothing typed.
     void commitPending();
 
@@ -50,7 +50,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
-    RecordsetTableModel* model_;
+    ui::RecordsetTableModel* model_;
     bool salary_;
     bool refusedNow_ = false;
     bool committed_ = false;
@@ -64,7 +64,7 @@ public:
 
     ZeihyoEditor& editor() { return *editor_; }
     ZeihyoGridView* grid(ZeihyoGrid g) const { return grids_[int(g)]; }
-    RecordsetTableModel* gridModel(ZeihyoGrid g) const { return grids_[int(g)]->recordsetModel(); }
+    ui::RecordsetTableModel* gridModel(ZeihyoGrid g) const { return grids_[int(g)]->recordsetModel(); }
 
     ui::ControlArray<QPushButton>* CmdSyurui;
     QPushButton* CmdEnd;

@@ -2,7 +2,7 @@
 #include "common/FormRegistry.h"
 #include "masters/MastersForms.h"
 #include "masters_fixture.h"
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -85,7 +85,7 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         EXPECT_EQ(w->TxtKoKojo->text(), u"0"_s);
         EXPECT_EQ(w->TxtOtuSyu->text(), u".0"_s);
 
-        RecordsetTableModel* m = w->gridModel(ZeihyoGrid::KyuyoDB0);
+        ui::RecordsetTableModel* m = w->gridModel(ZeihyoGrid::KyuyoDB0);
         EXPECT_EQ(m->table(), kouran);
         ASSERT_EQ(m->recordCount(), 2);
         EXPECT_EQ(m->key(0).toLongLong(), 2);  // in ID order
@@ -119,7 +119,7 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         EXPECT_EQ(w->TxtKoKojo->text(), u"31,667"_s);
 
         // The year-end grids: editable only in the versions before 2013.
-        RecordsetTableModel* nenzei = w->gridModel(ZeihyoGrid::DBGrid1);
+        ui::RecordsetTableModel* nenzei = w->gridModel(ZeihyoGrid::DBGrid1);
         EXPECT_EQ(nenzei->readOnly(), !c.nenchoEditable);
         EXPECT_EQ(bool(nenzei->flags(nenzei->index(0, 0)) & Qt::ItemIsEditable), c.nenchoEditable);
 

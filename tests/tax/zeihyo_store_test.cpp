@@ -2,7 +2,7 @@
 // single-row tables, refused values, new band rows and their IDs.
 #include "tax/DeductionSettings.h"
 #include "tax/TaxReaders.h"
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 #include "zeihyo_fixture.h"
 
 #include <QSignalSpy>
@@ -78,13 +78,13 @@ TEST_F(SettingsStore, EmptyStoredValueShowsAsEmptyBox) {
 }
 
 namespace {
-const QList<RecordsetColumn> kRateColumns{
+const QList<ui::RecordsetColumn> kRateColumns{
     {u"課税所得金額"_s, u"#,###,##0"_s, u"給与等金額"_s}, {u"税率"_s, {}, u"税率（％）"_s}, {u"控除額"_s, u"#,###,##0"_s, u"控除金額"_s}};
 const QString kKou = u"2017給与甲欄税率表"_s;
 }  // namespace
 
 TEST_F(GridModel, RowsInIdOrderAndAnAddedRowGetsTheNextId) {
-    RecordsetTableModel m(db_, kKou, kRateColumns);
+    ui::RecordsetTableModel m(db_, kKou, kRateColumns);
     ASSERT_TRUE(m.refresh());
     EXPECT_EQ(m.rowCount(), 1);  // the new-row line only
     EXPECT_EQ(m.headerData(0, Qt::Vertical).toString(), u"*"_s);
@@ -114,9 +114,9 @@ TEST_F(GridModel, RowsInIdOrderAndAnAddedRowGetsTheNextId) {
 
 TEST_F(GridModel, ValuesTheColumnCannotHoldAreRefused) {
     db_.execute(u"INSERT INTO [2017給与甲欄税率表] VALUES (1, 88000, 0, 0)"_s);
-    RecordsetTableModel m(db_, kKou, kRateColumns);
+    ui::RecordsetTableModel m(db_, kKou, kRateColumns);
     ASSERT_TRUE(m.refresh());
-    QSignalSpy refused(&m, &RecordsetTableModel::refused);
+    QSignalSpy refused(&m, &ui::RecordsetTableModel::refused);
     for (const char* text : {"2147483648", "abc", "-2147483649"}) {
         EXPECT_FALSE(m.setData(m.index(0, 0), QString::fromLatin1(text))) << text;
         EXPECT_FALSE(m.setData(m.index(1, 0), QString::fromLatin1(text))) << text;  // nor as a new row
@@ -130,7 +130,7 @@ TEST_F(GridModel, ValuesTheColumnCannotHoldAreRefused) {
 TEST_F(GridModel, DeleteAndReadOnly) {
     db_.execute(u"INSERT INTO [2017給与甲欄税率表] VALUES (1, 88000, 0, 0)"_s);
     db_.execute(u"INSERT INTO [2017給与甲欄税率表] VALUES (2, 89000, 5.105, 0)"_s);
-    RecordsetTableModel m(db_, kKou, kRateColumns);
+    ui::RecordsetTableModel m(db_, kKou, kRateColumns);
     ASSERT_TRUE(m.refresh());
     ASSERT_TRUE(m.removeRows(0, 1));
     EXPECT_EQ(m.key(0).toLongLong(), 2);
@@ -146,7 +146,7 @@ TEST_F(GridModel, DeleteAndReadOnly) {
 }
 
 TEST_F(GridModel, MissingTableLeavesAnEmptyGridWithItsReason) {
-    RecordsetTableModel m(db_, u"2099給与甲欄税率表"_s, kRateColumns);
+    ui::RecordsetTableModel m(db_, u"2099給与甲欄税率表"_s, kRateColumns);
     EXPECT_FALSE(m.refresh());
     EXPECT_TRUE(m.error().contains(u"2099給与甲欄税率表"_s));
     EXPECT_EQ(m.rowCount(), 0);

@@ -7,7 +7,7 @@
 
 namespace report::test {
 
-inline QString sampleReportPath() { return QStringLiteral(PELKAN_SOURCE_DIR "/data/reports/sample_grouped.rpt"); }
+inline QString sampleReportPath() { return QStringLiteral(PELKAN_SOURCE_DIR "/tests/platform/report/sample_grouped.rpt"); }
 
 inline QList<Column> sampleColumns() {
     return {{QStringLiteral("給与（月次）.職員ID"), ValueKind::Number}, {QStringLiteral("給与（月次）.計算月"), ValueKind::Number},

@@ -1,4 +1,4 @@
-#include "tax/ZeihyoRecordsetModel.h"
+#include "platform/ui/RecordsetTableModel.h"
 
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::ui {
 
 namespace {
 
@@ -220,4 +220,4 @@ bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& pare
     return true;
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::ui

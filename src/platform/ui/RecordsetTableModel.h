@@ -1,9 +1,9 @@
 #pragma once
 // A table model over one table of a database, for a QTableView that edits it in place: the
-// data-bound grid of the tax-table editor. Rows come in key order; a line after the last row
+// data-bound grid of the editing screens. Rows come in key order; a line after the last row
 // takes a new row, which gets the next key (the calculations read the bands in key order);
 // each committed cell is stored at once; a value its column cannot hold is refused with a
-// message. Nothing in it is specific to tax tables, so other grids may use it as well.
+// message.
 #include "platform/db/Database.h"
 
 #include <QAbstractTableModel>
@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace pelkan {
+namespace pelkan::ui {
 
 struct RecordsetColumn {
     QString field;
@@ -71,4 +71,4 @@ private:
     QVariantList keys_;
 };
 
-}  // namespace pelkan
+}  // namespace pelkan::ui
