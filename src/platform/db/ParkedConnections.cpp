@@ -49,20 +49,29 @@ bool onLocalFileSystem(const QByteArray& path) {
     }
 }
 
-bool stampOf(const QString& path, FileStamp& out) {
+// The header is read through the connection's own file handle: opening and closing the file
+// beside the engine would drop the engine's POSIX locks on it for the whole process.
+QByteArray headerOf(sqlite3* db) {
+    sqlite3_file* f = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK || !f || !f->pMethods)
+        return {};
+    QByteArray h(100, '\0');
+    if (f->pMethods->xRead(f, h.data(), int(h.size()), 0) != SQLITE_OK) return {};
+    return h;
+}
+
+// The file as the path finds it now, with the header the connection reads.
+bool stampOf(const QString& path, sqlite3* db, FileStamp& out) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (QFile::exists(path + QStringLiteral("-journal")) || QFile::exists(path + QStringLiteral("-wal"))) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    out.header = f.read(100);
-    if (out.header.size() != 100) return false;
     out.dev = st.st_dev;
     out.ino = st.st_ino;
     out.size = st.st_size;
     out.mtime = st.st_mtim;
-    return true;
+    out.header = headerOf(db);
+    return !out.header.isEmpty();
 }
 
 struct Parked {
@@ -81,7 +90,7 @@ public:
 
     bool park(DatabaseImpl& d) {
         FileStamp stamp;
-        if (!onLocalFileSystem(QFile::encodeName(d.path)) || !stampOf(d.path, stamp)) return false;
+        if (!onLocalFileSystem(QFile::encodeName(d.path)) || !stampOf(d.path, d.db, stamp)) return false;
         auto conn = std::make_unique<DatabaseImpl>();
         conn->path = d.path;
         conn->readOnly = d.readOnly;
@@ -123,7 +132,7 @@ public:
         }
         if (!found) return nullptr;
         FileStamp now;
-        if (!stampOf(path, now) || !(now == was)) {
+        if (!stampOf(path, found->db, now) || !(now == was)) {
             found->closeNow();
             return nullptr;
         }

@@ -3,7 +3,9 @@
 #include "dao_fixture.h"
 
 #include <QFileInfo>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sqlite3.h>
 
 using namespace jet;
@@ -57,6 +59,25 @@ TEST_F(ReopenTest, SeesWhatAnotherProgramChangedWhileClosed) {
     EXPECT_EQ(db.tableDef("T").fields.size(), 3);
     Recordset rs = db.openRecordset("SELECT * FROM T", RecordsetType::Snapshot);
     EXPECT_EQ(rs.fieldCount(), 3);
+}
+
+// A change that leaves the file's size and time as they were (the time put back) is still seen,
+// also by the conversions on insert, which know the table's columns.
+TEST_F(ReopenTest, SeesAChangeBehindTheFilesTime) {
+    EXPECT_NO_THROW(db.execute("INSERT INTO T (ID, N) VALUES (2, 'b')"));
+    db.close();
+    const QByteArray native = QFile::encodeName(path("test.mdb"));
+    struct stat before {};
+    ASSERT_EQ(::stat(native.constData(), &before), 0);
+    rawExec(path("test.mdb"), "ALTER TABLE T ADD COLUMN X INTEGER;");
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    db = Database::open(path("test.mdb"));
+    EXPECT_NO_THROW(db.execute("INSERT INTO T (ID, N, X) VALUES (3, 'c', 7)"));
+    EXPECT_EQ(db.scalar("SELECT X FROM T WHERE ID = 3").toInt(), 7);
 }
 
 TEST_F(ReopenTest, SeesAFileThatReplacedItWhileClosed) {
