@@ -24,7 +24,6 @@ struct ProgressWindowAccess {
 
 namespace {
 
-
 QLabel* messageLabel(QWidget* parent, const char* name, int left, int top, int width, int height, bool framed) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -37,18 +36,6 @@ QLabel* messageLabel(QWidget* parent, const char* name, int left, int top, int w
         l->setLineWidth(1);
     }
     return l;
-}
-
-// Loads a progress window into the frame: fixed size, no minimise or maximise box, centred.
-template <typename W>
-W* load(QPointer<W>& slot, W* w, Qt::WindowFlags extra) {
-    slot = w;
-    QMdiSubWindow* sub = MDIFormTop::instance().showChild(w);
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | extra);
-    sub->setFixedSize(sub->sizeHint());
-    sub->show();
-    CenterForm(w);
-    return w;
 }
 
 // A progress window once built stays in the frame: unloading hides it, and loading it again
