@@ -79,26 +79,23 @@ double timeChild(const QStringList& args) {
 
 std::vector<double> pelkanTimes, bareTimes;
 
+// Each start of the program is preceded by one start of the bare program, so that both see the
+// machine alike.
 void BM_StartupToPassword(benchmark::State& state) {
     for (auto _ : state) {
+        state.PauseTiming();
+        const double bare = timeChild({QStringLiteral("--child-bare")});
+        state.ResumeTiming();
+        if (bare < 0) { state.SkipWithError("bare program failed"); return; }
         const double s = timeChild({QStringLiteral("--child-pelkan"), env->dir.path()});
         if (s < 0) { state.SkipWithError("start-up failed"); return; }
+        bareTimes.push_back(bare);
         pelkanTimes.push_back(s);
         state.SetIterationTime(s);
     }
 }
 
-void BM_BareQtWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        const double s = timeChild({QStringLiteral("--child-bare")});
-        if (s < 0) { state.SkipWithError("bare program failed"); return; }
-        bareTimes.push_back(s);
-        state.SetIterationTime(s);
-    }
-}
-
-BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -125,8 +122,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double bare = median(bareTimes);
-    if (bare > 0 && !pelkanTimes.empty())
+    if (bare > 0 && !pelkanTimes.empty()) {
+        std::printf("bare Qt window: %.1f ms, start-up to the password window: %.1f ms (medians)\n", bare * 1e3,
+                    median(pelkanTimes) * 1e3);
         std::printf("ratio startup_to_password: %.2f (target <= 2)\n", median(pelkanTimes) / bare);
+    }
     env = nullptr;
     return 0;
 }
