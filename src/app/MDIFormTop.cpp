@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
+#include "common/SchemaHelpers.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
@@ -41,12 +42,7 @@ std::optional<QString> EnsureKeisanTukiColumn(jet::Database& db) {
     const QString table = QStringLiteral("印刷用源泉徴収簿");
     const QString column = QStringLiteral("計算月");
     try {
-        if (db.tableDef(table).field(column))
-            return std::nullopt;
-        jet::FieldDef f;
-        f.name = column;
-        f.type = jet::FieldType::Integer;
-        db.appendField(table, f);
+        AppendFieldIfMissing(db, table, jet::fieldOf(column, jet::FieldType::Integer));
         return std::nullopt;
     } catch (const jet::JetError& e) {
         return QStringLiteral("データベースの更新に失敗しました。\r\n%1 %2").arg(e.number()).arg(e.text());

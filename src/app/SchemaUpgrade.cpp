@@ -20,21 +20,15 @@ namespace pelkan::app {
 
 namespace {
 
-FieldDef column(const QString& name, FieldType type, int size = 0) {
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
-FieldDef lng(const QString& name) { return column(name, FieldType::Long); }
-FieldDef int16(const QString& name) { return column(name, FieldType::Integer); }
-FieldDef dbl(const QString& name) { return column(name, FieldType::Double); }
-FieldDef date(const QString& name) { return column(name, FieldType::Date); }
-FieldDef text(const QString& name, int size = 0) { return column(name, FieldType::Text, size); }
+using jet::fieldOf;
+FieldDef lng(const QString& name) { return fieldOf(name, FieldType::Long); }
+FieldDef int16(const QString& name) { return fieldOf(name, FieldType::Integer); }
+FieldDef dbl(const QString& name) { return fieldOf(name, FieldType::Double); }
+FieldDef date(const QString& name) { return fieldOf(name, FieldType::Date); }
+FieldDef text(const QString& name, int size = 0) { return fieldOf(name, FieldType::Text, size); }
 // Yes/no columns read False on the rows that exist when they are added.
 FieldDef yesNo(const QString& name) {
-    FieldDef f = column(name, FieldType::Boolean);
+    FieldDef f = fieldOf(name, FieldType::Boolean);
     f.defaultValue = QVariant(false);
     return f;
 }

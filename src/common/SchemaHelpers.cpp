@@ -12,12 +12,7 @@ void EditTableField(jet::Database& db, const QString& table, const QString& acti
     }
     const QString verb = action.toUpper();
     if (verb == QStringLiteral("APPEND")) {
-        jet::FieldDef field;
-        field.name = fieldName;
-        field.type = type;
-        if (type == jet::FieldType::Text && size)
-            field.size = *size;
-        db.appendField(table, field);
+        db.appendField(table, jet::fieldOf(fieldName, type, type == jet::FieldType::Text && size ? *size : 0));
     } else if (verb == QStringLiteral("DELETE")) {
         db.deleteField(table, fieldName);
     }
@@ -32,11 +27,14 @@ bool ExistTable(jet::Database& catalog, const QString& table) {
 }
 
 bool ExistColumn(jet::Database& catalog, const QString& table, const QString& column) {
-    for (const jet::FieldDef& field : catalog.tableDef(table).fields) {
-        if (field.name == column)
-            return true;
-    }
-    return false;
+    return catalog.hasField(table, column);
+}
+
+bool AppendFieldIfMissing(jet::Database& db, const QString& table, const jet::FieldDef& field) {
+    if (db.hasField(table, field.name))
+        return false;
+    db.appendField(table, field);
+    return true;
 }
 
 void RenameColumn(jet::Database& catalog, const QString& table, const QString& oldName,

@@ -19,6 +19,9 @@ void EditTableField(jet::Database& db, const QString& table, const QString& acti
 bool ExistTable(jet::Database& catalog, const QString& table);
 // A missing table is an error (3265).
 bool ExistColumn(jet::Database& catalog, const QString& table, const QString& column);
+// Appends the field when the table has no column of its exact name; true when it did. Rows
+// that exist hold Null in it. A missing table is an error (3265).
+bool AppendFieldIfMissing(jet::Database& db, const QString& table, const jet::FieldDef& field);
 // The column keeps its type and data; a missing table or column is an error.
 void RenameColumn(jet::Database& catalog, const QString& table, const QString& oldName,
                   const QString& newName);

@@ -41,11 +41,7 @@ void CreatePListTable(jet::Database& db) {
     jet::TableDef t;
     t.name = kPList;
     const auto add = [&](const QString& name, jet::FieldType type) {
-        jet::FieldDef f;
-        f.name = name;
-        f.type = type;
-        if (type == jet::FieldType::Text) f.size = 255;
-        t.fields << f;
+        t.fields << jet::fieldOf(name, type, type == jet::FieldType::Text ? 255 : 0);
     };
     add(u"グループ番号"_s, jet::FieldType::Long);
     add(u"グループタイトル"_s, jet::FieldType::Text);

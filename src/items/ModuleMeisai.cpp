@@ -28,13 +28,6 @@ const QString kTorokuColumns = u"[給与登録項目番号], [給与登録項目
 
 jet::Database& kyuyo() { return dbs().DbKyuyo; }
 
-jet::FieldDef field(const QString& name, jet::FieldType type) {
-    jet::FieldDef f;
-    f.name = name;
-    f.type = type;
-    return f;
-}
-
 // Runs body, turning an engine failure into false with its reason. The body's own
 // jet::Transaction rolls back on the way out unless it committed.
 template <class Body>
@@ -152,16 +145,12 @@ void expandMeisai30() {
 }
 
 void addLongColumns(const QString& table, const QString& prefix, int from, int to) {
-    for (int k = from; k <= to; ++k) {
-        const QString column = prefix + QString::number(k);
-        if (!ExistColumn(kyuyo(), table, column))
-            kyuyo().appendField(table, field(column, jet::FieldType::Long));
-    }
+    for (int k = from; k <= to; ++k)
+        AppendFieldIfMissing(kyuyo(), table, jet::fieldOf(prefix + QString::number(k), jet::FieldType::Long));
 }
 
 bool expand30InTransaction() {
-    if (!ExistColumn(kyuyo(), kJigyosyo, u"明細数"_s))
-        kyuyo().appendField(kJigyosyo, field(u"明細数"_s, jet::FieldType::Integer));
+    AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細数"_s, jet::FieldType::Integer));
     jet::Recordset rs = kyuyo().openRecordset(kJigyosyo, jet::RecordsetType::Snapshot);
     if (rs.eof())
         return false;
@@ -203,10 +192,8 @@ bool revertInTransaction() {
 }
 
 void writeCount(bool meisai24, int su) {
-    if (!ExistColumn(kyuyo(), kJigyosyo, u"明細24"_s))
-        kyuyo().appendField(kJigyosyo, field(u"明細24"_s, jet::FieldType::Boolean));
-    if (!ExistColumn(kyuyo(), kJigyosyo, u"明細数"_s))
-        kyuyo().appendField(kJigyosyo, field(u"明細数"_s, jet::FieldType::Integer));
+    AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細24"_s, jet::FieldType::Boolean));
+    AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細数"_s, jet::FieldType::Integer));
     kyuyo().execute(u"UPDATE [事業所データ] SET [明細24] = ?, [明細数] = ?"_s, {meisai24, su});
 }
 
@@ -293,8 +280,7 @@ bool ExpandMeisai24(QString* why) {
                             u"[計算区分] = Null, [勤怠] = Null, [課税区分] = Null, [給与種別] = Null WHERE [明細項目] = ?"_s,
                             {i});
         }
-        if (!ExistColumn(kyuyo(), kJigyosyo, u"明細24"_s))
-            kyuyo().appendField(kJigyosyo, field(u"明細24"_s, jet::FieldType::Boolean));
+        AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細24"_s, jet::FieldType::Boolean));
         kyuyo().execute(u"UPDATE [事業所データ] SET [明細24] = True"_s);
         t.commit();
         return true;

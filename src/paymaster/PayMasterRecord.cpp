@@ -1,6 +1,7 @@
 #include "paymaster/PayMasterRecord.h"
 
 #include "common/Databases.h"
+#include "common/SchemaHelpers.h"
 #include "platform/db/JetValue.h"
 
 #include <cmath>
@@ -50,12 +51,7 @@ QString failed(const QString& what, const jet::JetError& e) {
 
 void ensureColumns(jet::Database& db, const QStringList& names) {
     for (const QString& name : names)
-        if (!db.hasField(kMaster, name)) {
-            jet::FieldDef f;
-            f.name = name;
-            f.type = jet::FieldType::Long;
-            db.appendField(kMaster, f);
-        }
+        AppendFieldIfMissing(db, kMaster, jet::fieldOf(name, jet::FieldType::Long));
 }
 
 }  // namespace

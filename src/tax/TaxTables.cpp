@@ -2,7 +2,6 @@
 
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
-#include "platform/shell/Paths.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/shell/Paths.h"

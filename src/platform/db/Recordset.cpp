@@ -306,9 +306,8 @@ int RecordsetImpl::columnOf(const QString& name) const {
 
 // ---- writing
 
-void RecordsetImpl::writeInsert() {
-    DatabaseImpl& d = live();
-    const RecordsetLayout& l = *layout;
+// The base tables that have an assigned field, in order.
+static QList<int> touchedBases(const RecordsetLayout& l, const QVector<bool>& dirty) {
     QList<int> touched;
     for (int b = 0; b < l.bases.size(); ++b)
         for (int c : l.bases[b].columns)
@@ -316,6 +315,13 @@ void RecordsetImpl::writeInsert() {
                 touched << b;
                 break;
             }
+    return touched;
+}
+
+void RecordsetImpl::writeInsert() {
+    DatabaseImpl& d = live();
+    const RecordsetLayout& l = *layout;
+    QList<int> touched = touchedBases(l, dirty);
     if (touched.isEmpty()) touched << 0;
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
@@ -373,13 +379,7 @@ void RecordsetImpl::writeEdit() {
     DatabaseImpl& d = live();
     const RecordsetLayout& l = *layout;
     Row& row = rows[pos];
-    QList<int> touched;
-    for (int b = 0; b < l.bases.size(); ++b)
-        for (int c : l.bases[b].columns)
-            if (dirty[c]) {
-                touched << b;
-                break;
-            }
+    const QList<int> touched = touchedBases(l, dirty);
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
     for (int b : touched) {

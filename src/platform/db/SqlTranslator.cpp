@@ -3,6 +3,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetParser.h"
 #include "platform/db/JetValue.h"
+#include "platform/db/SqliteSupport.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -18,21 +19,12 @@ using ast::TableRef;
 
 namespace {
 
-QString quoteIdent(const QString& name) {
-    QString s = name;
-    s.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + s + u'"';
-}
-
-QString quoteText(const QString& text) {
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
+using lite::quoteText;
+using lite::quoteId;
 
 QString qualified(const QStringList& parts) {
     QStringList q;
-    for (const QString& p : parts) q << quoteIdent(p);
+    for (const QString& p : parts) q << quoteId(p);
     return q.join(u'.');
 }
 
@@ -277,7 +269,7 @@ QString Translator::selectItems(const Select& s, bool topLevel) {
             else
                 alias = QStringLiteral("Expr%1").arg(exprNumber_++);
         }
-        if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
+        if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteId(alias);
         items << sql;
     }
     return items.join(QStringLiteral(", "));
@@ -292,7 +284,7 @@ QString Translator::select(const Select& s, bool topLevel) {
         one += selectItems(*part, topLevel && part == &s);
         if (const TableRef* only = part == &s && !s.unionNext ? distinctRowTable(s) : nullptr) {
             // DISTINCTROW over a join showing one table's fields gives each of its rows once.
-            QString name = quoteIdent(only->alias.isEmpty() ? only->name.last() : only->alias);
+            QString name = quoteId(only->alias.isEmpty() ? only->name.last() : only->alias);
             QString inner = QStringLiteral("SELECT ") + name + QStringLiteral(".rowid FROM ") + fromList(part->from);
             if (part->where) inner += QStringLiteral(" WHERE ") + expr(*part->where, Ctx::Bool);
             one += QStringLiteral(" FROM ") + tableSql(*only) + QStringLiteral(" WHERE ") + name + QStringLiteral(".rowid IN (") +
@@ -316,7 +308,7 @@ QString Translator::select(const Select& s, bool topLevel) {
         QStringList o;
         for (const auto& item : s.orderBy) {
             // A union is ordered by its result columns, which carry no table names.
-            QString x = s.unionNext && item.expr->kind == Expr::Kind::Name ? quoteIdent(item.expr->parts.last())
+            QString x = s.unionNext && item.expr->kind == Expr::Kind::Name ? quoteId(item.expr->parts.last())
                                                                              : expr(*item.expr, Ctx::Value);
             bool position = item.expr->kind == Expr::Kind::Literal && detail::kindOf(item.expr->value) == detail::Kind::Int;
             if (item.expr->kind != Expr::Kind::Name && !position) x += QStringLiteral(" COLLATE JETTEXT");
@@ -359,7 +351,7 @@ InTarget inTarget(const QString& path, const QString& connect) {
 QString Translator::tableSql(const TableRef& t) {
     switch (t.kind) {
     case TableRef::Kind::Subquery:
-        return u'(' + select(*t.sub, false) + u')' + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteIdent(t.alias));
+        return u'(' + select(*t.sub, false) + u')' + (t.alias.isEmpty() ? QString() : QStringLiteral(" AS ") + quoteId(t.alias));
     case TableRef::Kind::Join: {
         QString left = tableSql(*t.left);
         QString right = tableSql(*t.right);
@@ -383,15 +375,15 @@ QString Translator::tableSql(const TableRef& t) {
             src.file.replace(u'#', u'.');
             src.alias = QStringLiteral("jet_text%1").arg(out_.textSources.size() + 1);
             out_.textSources << src;
-            sql = quoteIdent(src.alias);
+            sql = quoteId(src.alias);
             if (alias.isEmpty()) alias = t.name.last();
         } else {
-            sql = quoteIdent(externalAlias(in.path)) + u'.' + quoteIdent(t.name.last());
+            sql = quoteId(externalAlias(in.path)) + u'.' + quoteId(t.name.last());
         }
     } else {
         sql = qualified(t.name);
     }
-    if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteIdent(alias);
+    if (!alias.isEmpty()) sql += QStringLiteral(" AS ") + quoteId(alias);
     return sql;
 }
 
@@ -400,7 +392,7 @@ QString Translator::targetTable(const QStringList& name, bool hasIn, const QStri
     if (hasIn) {
         InTarget in = inTarget(path, QString());
         out_.targetSchema = externalAlias(in.path);
-        return quoteIdent(out_.targetSchema) + u'.' + quoteIdent(name.last());
+        return quoteId(out_.targetSchema) + u'.' + quoteId(name.last());
     }
     if (name.size() > 1) out_.targetSchema = name[name.size() - 2];
     return qualified(name);
@@ -444,20 +436,20 @@ void Translator::update(const Statement& st) {
     if (simple) {
         QString sql = QStringLiteral("UPDATE ") + tableSql(*st.from[0]) + QStringLiteral(" SET ");
         QStringList sets;
-        for (const auto& a : st.assignments) sets << quoteIdent(a.column.last()) + QStringLiteral(" = ") + expr(*a.value, Ctx::Value);
+        for (const auto& a : st.assignments) sets << quoteId(a.column.last()) + QStringLiteral(" = ") + expr(*a.value, Ctx::Value);
         sql += sets.join(QStringLiteral(", "));
         if (st.where) sql += QStringLiteral(" WHERE ") + expr(*st.where, Ctx::Bool);
         out_.sql = sql;
         return;
     }
     // Over joins: compute the new values per target row in the join, then write them by rowid.
-    QString inner = QStringLiteral("SELECT ") + quoteIdent(target.refName) + QStringLiteral(".rowid AS jet_rowid");
+    QString inner = QStringLiteral("SELECT ") + quoteId(target.refName) + QStringLiteral(".rowid AS jet_rowid");
     QStringList sets;
     int n = 0;
     for (const auto& a : st.assignments) {
         QString v = QStringLiteral("jet_v%1").arg(++n);
         inner += QStringLiteral(", ") + expr(*a.value, Ctx::Value) + QStringLiteral(" AS ") + v;
-        sets << quoteIdent(a.column.last()) + QStringLiteral(" = jet_u.") + v;
+        sets << quoteId(a.column.last()) + QStringLiteral(" = jet_u.") + v;
     }
     inner += QStringLiteral(" FROM ") + fromList(st.from);
     if (st.where) inner += QStringLiteral(" WHERE ") + expr(*st.where, Ctx::Bool);
@@ -478,7 +470,7 @@ void Translator::remove(const Statement& st) {
         if (st.where) out_.sql += QStringLiteral(" WHERE ") + expr(*st.where, Ctx::Bool);
         return;
     }
-    QString inner = QStringLiteral("SELECT ") + quoteIdent(target.refName) + QStringLiteral(".rowid FROM ") + fromList(st.from);
+    QString inner = QStringLiteral("SELECT ") + quoteId(target.refName) + QStringLiteral(".rowid FROM ") + fromList(st.from);
     if (st.where) inner += QStringLiteral(" WHERE ") + expr(*st.where, Ctx::Bool);
     QString table = baseTableSql(*this, *target.ref);
     out_.sourceTables.removeLast();
@@ -515,7 +507,7 @@ Translated translate(const QString& jetSql, const QStringList& parameterNames) {
         out.insertColumns = st.columns;
         if (!st.columns.isEmpty()) {
             QStringList cols;
-            for (const QString& c : st.columns) cols << quoteIdent(c);
+            for (const QString& c : st.columns) cols << quoteId(c);
             sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
         }
         if (st.select) {

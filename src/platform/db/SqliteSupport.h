@@ -5,10 +5,10 @@
 #include "platform/db/Types.h"
 
 #include <QHash>
-#include <utility>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <utility>
 
 #include <sqlite3.h>
 

@@ -34,6 +34,15 @@ struct FieldDef {
     QVariant defaultValue;    // Null: none
 };
 
+// A field of the type (and Text size), with the defaults above otherwise.
+inline FieldDef fieldOf(const QString& name, FieldType type, int size = 0) {
+    FieldDef f;
+    f.name = name;
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
 struct IndexDef {
     QString name;             // Jet name, unique within its table
     QStringList fields;       // a leading '-' marks a descending field

@@ -4,13 +4,7 @@
 
 using namespace jet;
 
-static FieldDef field(const QString& name, FieldType type, int size = 0) {
-    FieldDef f;
-    f.name = name;
-    f.type = type;
-    f.size = size;
-    return f;
-}
+static FieldDef field(const QString& name, FieldType type, int size = 0) { return fieldOf(name, type, size); }
 
 TEST_F(DaoTest, TableDefKeepsJetTypes) {
     TableDef def;
