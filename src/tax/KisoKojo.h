@@ -20,5 +20,8 @@ extern std::array<KisoKojoRow, 4> KisoKojoTable;
 void InitKisoKojoTable();
 // The amount of the first row whose bounds hold the exact amount; 0 when none does.
 Currency GetKisoKojoGaku(Currency amount);
+// The same lookup on the built-in rows themselves, whatever has run before: for calculations
+// whose result must not depend on which screens were opened first.
+Currency KisoKojoGakuOf(Currency amount);
 
 }  // namespace pelkan::tax

@@ -1,0 +1,155 @@
+#include "monthly/rules/MonthlyData.h"
+
+#include "common/SharedSettings.h"
+#include "monthly/rules/RulesFields.h"
+#include "platform/db/Database.h"
+
+using namespace Qt::StringLiterals;
+using pelkan::monthly::fields::intOf;
+using pelkan::monthly::fields::textOf;
+
+namespace pelkan::monthly {
+
+namespace {
+
+
+// A whole number the column holds, 0 when it is Null or no number.
+qint64 wholeOf(const QVariant& v) {
+    const std::optional<Currency> c = decimalOf(v);
+    return c ? floorYen(*c + Currency::fromRaw(Currency::kScale / 2)) : 0;
+}
+
+bool truthOf(const QVariant& v) { return !v.isNull() && intOf(v) != 0; }
+
+
+UnitRule ruleOf(const TankaJoken& t) {
+    UnitRule r;
+    for (int i = 0; i < 4; ++i)
+        r.n[i] = decimalOf(QVariant(t[i])).value_or(Currency());
+    r.hasu = int(t[4]);
+    return r;
+}
+
+QVariant field(jet::Recordset& rs, const QString& name) {
+    return rs.fieldIndex(name) >= 0 ? rs.value(name) : QVariant();
+}
+
+}  // namespace
+
+MonthlyContext ContextFrom(const SharedSettings& s, int year, int month) {
+    MonthlyContext c;
+    c.year = year;
+    c.month = month;
+    c.meisaiSu = s.MeisaiSu;
+    c.nenmatuChoseiKubun = s.NenmatuChoseiKubun;
+    c.rodoHokenRitu = s.KyuyoRodoHokenRitu;
+    c.futuZangyoRitu = s.FutuZangyoRitu;
+    c.sinyaZangyoRitu = s.SinyaZangyoRitu;
+    c.kyujituSyukinRitu = s.KyujituSyukinRitu;
+    c.kyujituSinyaRitu = s.KyujituSinyaRitu;
+    c.zangyoChokaRitu = s.ZangyoChokaRitu;
+    for (int i = 0; i < 3; ++i) {
+        c.nitigaku[i] = ruleOf(s.NitigakuTankaJoken[i]);
+        c.zangyo[i] = ruleOf(s.ZangyoTankaJoken[i]);
+    }
+    return c;
+}
+
+QString StaffData::zeiCaption() const {
+    switch (zeikin) {
+    case 0: return u"なし"_s;
+    case 1: return u"甲"_s;
+    case 2: return u"乙"_s;
+    default: return {};
+    }
+}
+
+QString StaffData::haiguCaption() const {
+    switch (haigu) {
+    case 0: return u"なし"_s;
+    case 1: return u"有控無"_s;
+    case 2: return u"控除有"_s;
+    case 3: return u"老控有"_s;
+    default: return {};
+    }
+}
+
+QString StaffData::tinginCaption() const {
+    switch (kyuyoKeisan) {
+    case 0: return u"月給"_s;
+    case 1: return u"日給"_s;
+    case 2: return u"時給"_s;
+    case 3: return u"年俸"_s;
+    default: return {};
+    }
+}
+
+QString NoMasterMessage(const QString& name) {
+    return name + u"さんの基本データが登録されていません．\r\n月次給与の処理ができません．"_s;
+}
+
+std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& syokuin, qint32 id,
+                                         const MonthlyLayout& layout, const MonthlyContext& ctx) {
+    EmployeeData e;
+    {
+        jet::Recordset rs = syokuin.openRecordset(
+            u"SELECT * FROM (([基本情報] INNER JOIN [本人区分] ON [基本情報].[職員ID] = [本人区分].[職員ID]) "
+            u"INNER JOIN [家族区分] ON [基本情報].[職員ID] = [家族区分].[職員ID]) "
+            u"INNER JOIN [計算区分] ON [基本情報].[職員ID] = [計算区分].[職員ID] WHERE [基本情報].[職員ID] = ?"_s,
+            jet::RecordsetType::Snapshot, {id});
+        if (rs.eof())
+            return std::nullopt;
+        StaffData& s = e.staff;
+        s.id = id;
+        s.name = textOf(field(rs, u"名字"_s)) + u"　"_s + textOf(field(rs, u"名前"_s));
+        s.syozoku = textOf(field(rs, u"所属名"_s));
+        s.haizoku = textOf(field(rs, u"配属名"_s));
+        auto code = [&](const QString& col) {
+            const QVariant v = field(rs, col);
+            return v.isNull() ? -1 : intOf(v);
+        };
+        s.zeikin = code(u"税金欄"_s);
+        s.haigu = code(u"配偶者"_s);
+        s.kyuyoKeisan = code(u"給与計算"_s);
+        s.iryoHoken = intOf(field(rs, u"医療保険"_s));
+        s.nenkin = intOf(field(rs, u"年金"_s));
+        s.kaigoHoken = intOf(field(rs, u"介護保険"_s));
+        s.kinmuSyubetu = intOf(field(rs, u"勤務種別"_s));
+        s.kyuyoSikyu = intOf(field(rs, u"給与支給"_s));
+        s.zangyoKeisan = intOf(field(rs, u"残業計算"_s));
+        s.koyoHoken = intOf(field(rs, u"雇用保険"_s));
+        s.fuyoCount = intOf(field(rs, u"老人扶養"_s)) + intOf(field(rs, u"その他扶養者"_s));
+        int kasan = 0;
+        if (intOf(field(rs, u"障害者"_s)) != 0) ++kasan;
+        if (truthOf(field(rs, u"寡夫婦"_s)) || truthOf(field(rs, u"特寡婦"_s))) ++kasan;
+        if (truthOf(field(rs, u"勤労学生"_s))) ++kasan;
+        kasan += intOf(field(rs, u"特別障害者"_s)) + intOf(field(rs, u"一般障害者"_s));
+        s.kasanNinzu = kasan;
+    }
+
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与マスター] WHERE [職員ID] = ?"_s,
+                                            jet::RecordsetType::Snapshot, {id});
+    if (rs.eof())
+        return e;
+    const int cond = intOf(field(rs, u"単価算出条件"_s));
+    e.tankaJoken = cond == 2 || cond == 3 ? cond : 1;
+    PayMasterData m;
+    const int N = layout.N;
+    m.tanka.fill(0, 2 * N + 1);
+    const qint64 june = wholeOf(field(rs, u"6月住民税"_s));
+    for (int n = 1; n <= N; ++n) {
+        m.tanka[n] = wholeOf(field(rs, u"単価金額"_s + QString::number(n)));
+        m.tanka[N + n] = ctx.month == 6 && n == layout.juminZeiNo && june > 0
+                             ? june
+                             : wholeOf(field(rs, u"控除金額"_s + QString::number(n)));
+    }
+    m.zangyoSyukei = wholeOf(field(rs, u"残業集計額"_s));
+    m.hokyuhyoCode = wholeOf(field(rs, u"俸給表コード"_s));
+    m.hokyuhyoKyu = wholeOf(field(rs, u"俸給表_級"_s));
+    m.hokyuhyoGo = wholeOf(field(rs, u"俸給表_号"_s));
+    m.yukyuZan = decimalOf(field(rs, u"有給残日数"_s));
+    e.master = m;
+    return e;
+}
+
+}  // namespace pelkan::monthly

@@ -1,0 +1,238 @@
+#include "monthly/rules/WithholdingTax.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Expression.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Types.h"
+#include "tax/KisoKojo.h"
+#include "tax/TaxTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::monthly {
+
+namespace {
+
+template <typename Row, typename Load>
+LoadedTable<Row> loadTable(jet::Database& db, const QString& name, Load load) {
+    LoadedTable<Row> t;
+    t.name = name;
+    try {
+        if (!db.hasTable(name))
+            t.error = u"税表「%1」がありません。"_s.arg(name);
+        else
+            t.rows = load(db, name);
+    } catch (const jet::JetError& e) {
+        t.error = u"税表「%1」を読めません。\r\n%2"_s.arg(name, e.text());
+    }
+    return t;
+}
+
+QList<DecRateRow> loadDecRates(jet::Database& db, const QString& name) {
+    QList<DecRateRow> rows;
+    for (const tax::RateRow& r : tax::loadRateRows(db, name))
+        rows.append({r.bound, decimalOf(QVariant(r.rate)).value_or(Currency()), r.kojo});
+    return rows;
+}
+
+// Problems that stop the tax: a table that could not be read, or is empty.
+template <typename Row>
+QString problem(const LoadedTable<Row>& t) {
+    if (!t.ok())
+        return t.error;
+    if (t.rows.isEmpty())
+        return u"税表「%1」にデータがありません。"_s.arg(t.name);
+    return {};
+}
+
+QString noRow(const QString& table) { return u"税表「%1」に該当する行がありません。"_s.arg(table); }
+
+std::optional<DecRateRow> findRate(const QList<DecRateRow>& rows, Currency b) {
+    for (const DecRateRow& r : rows)
+        if (r.bound == 0 || Currency::fromYen(r.bound) >= b)
+            return r;
+    return std::nullopt;
+}
+
+// b × rate / 100: the product taken to four places, as the engine's currency keeps it.
+Currency percentOf(Currency b, Currency rate) { return div(mul(b, rate), yen(100)); }
+
+// round down ((x + 50) / 100) × 100, and the same for 10.
+Currency roundTo(Currency x, qint64 unit) {
+    return yen(floorYen(div(x + yen(unit / 2), yen(unit))) * unit);
+}
+
+// Whole yen of a shown amount (the box shows "#,##0").
+qint64 wholeOf(Currency a) { return awayYen(a); }
+
+}  // namespace
+
+WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix, const MonthlyProfile&) {
+    WithholdingTables t;
+    t.prefix = prefix;
+    t.kojogo = loadTable<tax::KyuyoKojogoRow>(db, tax::tableName(prefix, tax::Role::KyuyoKojogo),
+                                              [](jet::Database& d, const QString& n) { return tax::loadKyuyoKojogo(d, n); });
+    t.kouran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoKouran), loadDecRates);
+    t.otsuran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuran), loadDecRates);
+    t.kaisa = loadTable<tax::KaisaRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuKaisa),
+                                       [](jet::Database& d, const QString& n) { return tax::loadKaisaRows(d, n); });
+    const QString settings = u"給与扶養・他控除"_s;
+    try {
+        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [給与扶養・他控除] WHERE [ID] = 1"_s, jet::RecordsetType::Snapshot);
+        if (rs.eof()) {
+            t.settingsError = u"「%1」にID 1の行がありません。"_s.arg(settings);
+        } else {
+            FuyoSettings f;
+            f.kouranFuyo = decimalOf(rs.value(u"甲欄扶養控除"_s)).value_or(Currency()).raw() / Currency::kScale;
+            f.otsuSyu = decimalOf(rs.value(u"乙主賃掛率"_s)).value_or(Currency());
+            f.otsuJu = decimalOf(rs.value(u"乙従賃掛率"_s)).value_or(Currency());
+            t.settings = f;
+        }
+    } catch (const jet::JetError& e) {
+        t.settingsError = u"「%1」を読めません。\r\n%2"_s.arg(settings, e.text());
+    }
+    return t;
+}
+
+const WithholdingTables& WithholdingCache::tables(const QString& prefix, const MonthlyProfile& profile) {
+    auto it = sets_.find(prefix);
+    if (it == sets_.end()) {
+        WithholdingTables t;
+        if (db_) {
+            t = LoadWithholdingTables(*db_, prefix, profile);
+        } else {
+            t.prefix = prefix;
+            t.settingsError = u"給与データベースが開かれていません。"_s;
+        }
+        it = sets_.insert(prefix, t);
+    }
+    return it.value();
+}
+
+void WithholdingCache::put(WithholdingTables t) { sets_.insert(t.prefix, std::move(t)); }
+
+Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount) {
+    if (year >= profile.kisoTableFromYear)
+        return tax::KisoKojoGakuOf(amount);
+    return yen(profile.flatKisoKojo);
+}
+
+std::optional<Currency> KyuyoKojo(const QList<tax::KyuyoKojogoRow>& rows, Currency x) {
+    const std::optional<tax::KyuyoKojogoRow> row = tax::findKyuyoKojogo(rows, x);
+    if (!row)
+        return std::nullopt;
+    const Currency d = row->rate == 0 || row->rate == 100 ? yen(row->kojo)
+                                                          : div(mulInt(x, row->rate), yen(100)) + yen(row->kojo);
+    return yen(ceilYen(d));
+}
+
+namespace {
+
+TaxResult fail(const QString& why) { return TaxResult{false, 0, why}; }
+
+TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
+    for (const QString& p : {problem(t.kojogo), problem(t.kouran)})
+        if (!p.isEmpty())
+            return fail(p);
+    if (!t.settings)
+        return fail(t.settingsError);
+    const Currency a = in.taxable;
+    const std::optional<Currency> d0 = KyuyoKojo(t.kojogo.rows, a);
+    if (!d0)
+        return fail(noRow(t.kojogo.name));
+    Currency d = *d0;
+    const bool kisoTable = in.year >= profile.kisoTableFromYear;
+    const qint64 persons = qint64(in.fuyo) + in.kasanNinzu + (kisoTable ? 0 : 1) + (in.spouse ? 1 : 0);
+    if (kisoTable)
+        d = d + KisoKojoFor(profile, in.year, a);
+    Currency s = yen(persons * t.settings->kouranFuyo) + d;
+    if (s < Currency())
+        s = Currency();
+    const Currency b = a - s;
+    const std::optional<DecRateRow> r = findRate(t.kouran.rows, b);
+    if (!r)
+        return fail(noRow(t.kouran.name));
+    Currency tax = percentOf(b, r->rate) - yen(r->kojo);
+    if (tax < Currency())
+        tax = Currency();
+    const qint64 out = floorYen(roundTo(tax, 10));
+    return TaxResult{true, out < 0 ? 0 : out, {}};
+}
+
+// T(a) of the step method for one factor; nullopt (with why) when a table gives no row.
+std::optional<qint64> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
+                              qint64 x, QString* why) {
+    const Currency a = mul(factor, yen(x));
+    const std::optional<Currency> d = KyuyoKojo(t.kojogo.rows, a);
+    if (!d) {
+        *why = noRow(t.kojogo.name);
+        return std::nullopt;
+    }
+    const Currency b = a - *d - KisoKojoFor(profile, year, a);
+    const std::optional<DecRateRow> r = findRate(t.otsuran.rows, b);
+    if (!r) {
+        *why = noRow(t.otsuran.name);
+        return std::nullopt;
+    }
+    return floorYen(percentOf(b, r->rate) - yen(r->kojo));
+}
+
+TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
+    if (const QString p = problem(t.kaisa); !p.isEmpty())
+        return fail(p);
+    const qint64 a = wholeOf(in.taxable);
+    const std::optional<tax::KaisaRow> band = tax::findKaisaBand(t.kaisa.rows, yen(a));
+    if (!band)
+        return fail(problem(t.kaisa));
+    if (band->kaisa == 0) {
+        QVariant v;
+        try {
+            const jet::Expression e = jet::Expression::parse(band->formula);
+            v = e.evaluate(QHash<QString, QVariant>{{u"K"_s, QVariant(qint64(a))}});
+        } catch (const jet::JetError& e) {
+            return fail(u"税表「%1」の計算式「%2」を計算できません。\r\n%3"_s.arg(t.kaisa.name, band->formula, e.text()));
+        }
+        std::optional<Currency> value;
+        if (!jet::isNull(v)) {
+            try {
+                value = Currency::fromDouble(jet::toNumber(v).toDouble());
+            } catch (const jet::JetError&) {
+            }
+        }
+        if (!value)
+            return fail(u"税表「%1」の計算式「%2」が数値になりません。"_s.arg(t.kaisa.name, band->formula));
+        const qint64 out = floorYen(*value);
+        return TaxResult{true, out < 0 ? 0 : out, {}};
+    }
+    for (const QString& p : {problem(t.kojogo), problem(t.otsuran)})
+        if (!p.isEmpty())
+            return fail(p);
+    if (!t.settings)
+        return fail(t.settingsError);
+    const qint64 x = tax::kaisaGridAmount(*band, a);
+    QString why;
+    const std::optional<qint64> syu = stepTax(profile, t, in.year, t.settings->otsuSyu, x, &why);
+    if (!syu)
+        return fail(why);
+    const std::optional<qint64> ju = stepTax(profile, t, in.year, t.settings->otsuJu, x, &why);
+    if (!ju)
+        return fail(why);
+    Currency tax = roundTo(yen(*syu - *ju), 100);
+    tax = mul(tax, Currency::fromRaw(10210));  // × 1.021, the surtax the rate table leaves out
+    const qint64 out = floorYen(roundTo(tax, 100));
+    return TaxResult{true, out < 0 ? 0 : out, {}};
+}
+
+}  // namespace
+
+TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
+    if (in.mode >= 2)
+        return {};
+    if (in.zeikin == 1)
+        return kouran(profile, t, in);
+    if (in.zeikin == 2)
+        return otsuran(profile, t, in);
+    return {};
+}
+
+}  // namespace pelkan::monthly

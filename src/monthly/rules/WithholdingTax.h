@@ -1,0 +1,91 @@
+#pragma once
+// The monthly withholding income tax: the tables of a year's set with their rates read as
+// decimals, and the primary- and secondary-column computer methods on them. Widget-free and
+// database-free once the tables are loaded.
+#include "monthly/rules/Money.h"
+#include "monthly/rules/MonthlyProfile.h"
+#include "tax/TaxReaders.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::monthly {
+
+struct DecRateRow {
+    qint64 bound = 0;  // inclusive upper bound; 0: open
+    Currency rate;     // percent, as the decimal stored
+    qint64 kojo = 0;
+};
+
+struct FuyoSettings {
+    qint64 kouranFuyo = 0;  // 甲欄扶養控除
+    Currency otsuSyu;       // 乙主賃掛率
+    Currency otsuJu;        // 乙従賃掛率
+};
+
+// One table as loaded: its rows, or why it could not be read.
+template <typename Row>
+struct LoadedTable {
+    QString name;
+    QList<Row> rows;
+    QString error;  // non-empty: missing or unreadable
+    bool ok() const { return error.isEmpty(); }
+};
+
+struct WithholdingTables {
+    QString prefix;
+    LoadedTable<tax::KyuyoKojogoRow> kojogo;  // <P>給与所得控除後の額
+    LoadedTable<DecRateRow> kouran;           // <P>給与甲欄税率表
+    LoadedTable<DecRateRow> otsuran;          // <P>給与乙欄税率表 (rate layout)
+    LoadedTable<tax::KaisaRow> kaisa;         // <P>給与乙欄階差表, or the 2013 one-table layout
+    std::optional<FuyoSettings> settings;     // 給与扶養・他控除 ID 1
+    QString settingsError;
+};
+
+// Reads a set; each table on its own, so one missing table spoils only what needs it.
+WithholdingTables LoadWithholdingTables(jet::Database& kyuyo, const QString& prefix, const MonthlyProfile& profile);
+
+// The sets a screen has read, each read once while it is open.
+class WithholdingCache {
+public:
+    explicit WithholdingCache(jet::Database* kyuyo = nullptr) : db_(kyuyo) {}
+    const WithholdingTables& tables(const QString& prefix, const MonthlyProfile& profile);
+    void put(WithholdingTables t);  // tests and callers with tables of their own
+    void clear() { sets_.clear(); }
+
+private:
+    jet::Database* db_;
+    QHash<QString, WithholdingTables> sets_;
+};
+
+struct TaxInput {
+    int year = 0;           // processing year
+    int zeikin = -1;        // 1 甲, 2 乙
+    int mode = 0;           // list index of the mode: −1..2
+    Currency taxable;       // 課税対象額 shown
+    int fuyo = 0;           // dependant count shown
+    bool spouse = false;    // 控除有 / 老控有
+    int kasanNinzu = 0;
+};
+
+struct TaxResult {
+    bool computed = false;  // false: the box keeps what it holds
+    qint64 tax = 0;
+    QString error;          // why it could not be computed (for the user); empty otherwise
+};
+
+// The basic deduction the chain subtracts for a monthly amount in a processing year.
+Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount);
+
+// Employment-income deduction D(x), rounded up to the yen; nullopt when no row applies.
+std::optional<Currency> KyuyoKojo(const QList<tax::KyuyoKojogoRow>& rows, Currency x);
+
+TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in);
+
+}  // namespace pelkan::monthly
