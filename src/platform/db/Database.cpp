@@ -458,7 +458,7 @@ QVariant Database::scalar(const QString& jetSql, const QVariantList& params) {
     lite::bindAll(st.get(), params);
     if (!st.step()) return {};
     const char* decl = sqlite3_column_decltype(st.get(), 0);
-    return lite::readValue(st.get(), 0, schema::parseDeclaredType(decl ? QString::fromUtf8(decl) : QString()));
+    return lite::readResult(st.get(), 0, schema::parseDeclaredType(decl ? QString::fromUtf8(decl) : QString()));
 }
 
 Recordset Database::openRecordset(const QString& nameOrSql, RecordsetType type, const QVariantList& params) {

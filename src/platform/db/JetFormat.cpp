@@ -44,6 +44,8 @@ QStringList splitSections(const QString& fmt) {
 
 // Decimal digits of |x| rounded half away from zero at `decimals` places, from 15 significant digits.
 void decimalDigits(double x, int decimals, QString& intPart, QString& fracPart) {
+    // An infinity has no digits to show (a stored or summed one, or a tiny value scaled up).
+    if (!std::isfinite(x)) raise(ErrOverflow);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
     QString digits;
@@ -165,6 +167,7 @@ QString formatNumberSection(double v, const QString& section, bool withSign) {
     }
     if (percent) v *= 100;
     for (int i = 0; i < scaleCommas; ++i) v /= 1000;
+    if (!std::isfinite(v)) raise(ErrOverflow);
     int exponent = 0;
     if (expAt < toks.size() && v != 0) {
         int lead = std::max(intPlaces, 1);

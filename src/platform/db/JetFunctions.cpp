@@ -15,8 +15,6 @@ using namespace jet::detail;
 
 namespace {
 
-constexpr qint64 kLongMin = -2147483648LL, kLongMax = 2147483647LL;
-
 inline bool null(const QVariant& v) { return kindOf(v) == Kind::Null; }
 inline void needValue(const QVariant& v) {
     if (null(v)) raise(ErrInvalidUseOfNull);
@@ -257,6 +255,22 @@ QVariant fInStr(const QVariant* a, int n) {
         f = foldedText(f);
     }
     return qint64(s.indexOf(f, qsizetype(start - 1)) + 1);
+}
+
+// StrComp(a, b[, compare]): -1, 0 or 1; compare 0 is binary (by character code), 1 and 2 (and
+// the default) compare text as Jet does, without regard to case.
+QVariant fStrComp(const QVariant* a, int n) {
+    bool binary = false;
+    if (n > 2) {
+        needValue(a[2]);
+        const qint64 mode = toWhole(a[2], kLongMin, kLongMax);
+        if (mode < -1 || mode > 2) raise(ErrInvalidCall);
+        binary = mode == 0;
+    }
+    if (null(a[0]) || null(a[1])) return {};
+    const QString x = toText(a[0]), y = toText(a[1]);
+    const int c = binary ? QStringView(x).compare(QStringView(y), Qt::CaseSensitive) : compareText(x, y);
+    return qint64(c < 0 ? -1 : (c > 0 ? 1 : 0));
 }
 
 bool isTrimSpace(QChar c) { return c == u' ' || c == u'\u3000'; }
@@ -678,6 +692,7 @@ const Function kFunctions[] = {
     {"RIGHT", 2, 2, fRight, true, false},
     {"MID", 2, 3, fMid, true, false},
     {"INSTR", 2, 4, fInStr, true, false},
+    {"STRCOMP", 2, 3, fStrComp, true, false},
     {"LTRIM", 1, 1, fLTrim, true, false},
     {"RTRIM", 1, 1, fRTrim, true, false},
     {"TRIM", 1, 1, fTrim, true, false},

@@ -31,6 +31,23 @@ bool isWordChar(char16_t u) {
 
 bool isDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
 
+// The end of a &H (hexadecimal) or &O (octal) number starting at i, or i when there is none:
+// the digits must run to the end of the word.
+qsizetype radixLiteralEnd(const QString& s, qsizetype i) {
+    const qsizetype n = s.size();
+    if (i + 2 >= n || s[i] != u'&') return i;
+    const char16_t r = s[i + 1].unicode();
+    const bool hex = r == u'H' || r == u'h';
+    if (!hex && r != u'O' && r != u'o') return i;
+    qsizetype j = i + 2;
+    auto digit = [hex](char16_t u) {
+        return hex ? (isDigit(u) || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f')) : (u >= u'0' && u <= u'7');
+    };
+    while (j < n && digit(s[j].unicode())) ++j;
+    if (j == i + 2 || (j < n && isWordChar(s[j].unicode()))) return i;
+    return j;
+}
+
 const char* const kReserved[] = {
     "SELECT", "FROM", "WHERE", "GROUP", "BY", "HAVING", "ORDER", "UNION", "ALL", "DISTINCT",
     "DISTINCTROW", "TOP", "AS", "ON", "INNER", "LEFT", "RIGHT", "OUTER", "JOIN", "INTO",
@@ -412,6 +429,14 @@ void Parser::lex() {
             if (num->isInt && (num->i > 2147483647LL || num->i < -2147483648LL)) *num = detail::Num::ofReal(double(num->i));
             t->value = detail::fromNum(*num);
             i = j;
+        } else if (qsizetype end = radixLiteralEnd(s, i); end > i) {
+            // &H1F and &O17 are numbers as the language writes them (a name after & needs a blank
+            // only when it reads as such a number).
+            const QString text = s.mid(i, end - i);
+            auto num = detail::parseNumberText(text);
+            if (!num) fail(QStringLiteral("数値 %1 を読めません。").arg(text), int(i));
+            push(Token::Number, text, start)->value = detail::fromNum(*num);
+            i = end;
         } else if (isWordChar(c)) {
             qsizetype j = i;
             while (j < n && isWordChar(s[j].unicode())) ++j;

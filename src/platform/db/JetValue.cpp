@@ -221,9 +221,12 @@ qint64 toWhole(const QVariant& v, qint64 lo, qint64 hi) {
         if (n.i < lo || n.i > hi) raise(ErrOverflow);
         return n.i;
     }
-    double r = roundHalfEven(n.d);
-    if (!(r >= double(lo) && r <= double(hi)) || r >= 9.2233720368547758e18) raise(ErrOverflow);
-    return qint64(r);
+    const double r = roundHalfEven(n.d);
+    // Compared as whole numbers: near the ends of qint64 a double cannot tell lo from lo - 1.
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0)) raise(ErrOverflow);
+    const qint64 w = qint64(r);
+    if (w < lo || w > hi) raise(ErrOverflow);
+    return w;
 }
 
 QString numberText(double x) {
@@ -437,8 +440,14 @@ static inline bool isDateLike(const QVariant& v, Kind k) {
 
 static QVariant dateResult(double serial) { return QVariant(fromSerial(serial)); }
 
+// A sum or difference beyond the range of a Double is an overflow, never an infinity.
+static QVariant finiteReal(double d) {
+    if (!std::isfinite(d)) raise(ErrOverflow);
+    return d;
+}
+
 QVariant add(const QVariant& a, const QVariant& b) {
-    if (isNumber(a) && isNumber(b) && !(isInt64(a) && isInt64(b))) return toReal(a) + toReal(b);
+    if (isNumber(a) && isNumber(b) && !(isInt64(a) && isInt64(b))) return finiteReal(toReal(a) + toReal(b));
     Kind ka = kindOf(a), kb = kindOf(b);
     if (ka == Kind::Null || kb == Kind::Null) return {};
     if (ka == Kind::Int && kb == Kind::Int) {
@@ -451,7 +460,7 @@ QVariant add(const QVariant& a, const QVariant& b) {
     Num x = toNum(a), y = toNum(b);
     qint64 r;
     if (x.isInt && y.isInt && !__builtin_add_overflow(x.i, y.i, &r)) return r;
-    return x.real() + y.real();
+    return finiteReal(x.real() + y.real());
 }
 
 QVariant sub(const QVariant& a, const QVariant& b) {
@@ -462,7 +471,7 @@ QVariant sub(const QVariant& a, const QVariant& b) {
     Num x = toNum(a), y = toNum(b);
     qint64 r;
     if (x.isInt && y.isInt && !__builtin_sub_overflow(x.i, y.i, &r)) return r;
-    return x.real() - y.real();
+    return finiteReal(x.real() - y.real());
 }
 
 QVariant mul(const QVariant& a, const QVariant& b) {
@@ -492,16 +501,20 @@ static qint64 wholeOperand(const QVariant& v) {
     return toWhole(v, std::numeric_limits<qint64>::min() + 1, std::numeric_limits<qint64>::max());
 }
 
+// \ and Mod work on Longs: each operand is rounded to one (error 6 beyond its range), and so is
+// the quotient, which leaves the range only for the smallest Long divided by -1.
 QVariant intDiv(const QVariant& a, const QVariant& b) {
     if (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null) return {};
-    qint64 x = wholeOperand(a), y = wholeOperand(b);
+    qint64 x = toWhole(a, kLongMin, kLongMax), y = toWhole(b, kLongMin, kLongMax);
     if (y == 0) raise(ErrDivisionByZero);
-    return qint64(x / y);
+    const qint64 q = x / y;
+    if (q > kLongMax) raise(ErrOverflow);
+    return q;
 }
 
 QVariant mod(const QVariant& a, const QVariant& b) {
     if (kindOf(a) == Kind::Null || kindOf(b) == Kind::Null) return {};
-    qint64 x = wholeOperand(a), y = wholeOperand(b);
+    qint64 x = toWhole(a, kLongMin, kLongMax), y = toWhole(b, kLongMin, kLongMax);
     if (y == 0) raise(ErrDivisionByZero);
     return qint64(x % y);
 }

@@ -19,6 +19,9 @@ enum RuntimeError : int {
     ErrUndefinedFunction = 3085,
 };
 
+// The Long range: operands of \ and Mod, and the arguments the functions take as whole numbers.
+inline constexpr qint64 kLongMin = -2147483648LL, kLongMax = 2147483647LL;
+
 // Longest text an expression may build; beyond it is "out of string space", not memory exhaustion.
 inline constexpr qsizetype kMaxTextLength = 1 << 20;
 

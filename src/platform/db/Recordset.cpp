@@ -174,6 +174,8 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
         rs->layout = *it;
     }
     rs->updatable = type != RecordsetType::Snapshot && !rs->layout->bases.isEmpty();
+    // A snapshot holds the rows as they are when it is opened.
+    if (type == RecordsetType::Snapshot && !rs->loaded) rs->load();
     return rs;
 }
 
@@ -185,7 +187,7 @@ DatabaseImpl& RecordsetImpl::live() {
 void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) const {
     const RecordsetLayout& l = *layout;
     row.values.resize(l.columns.size());
-    for (int i = 0; i < l.columns.size(); ++i) row.values[i] = lite::readValue(st, i, l.columns[i].type);
+    for (int i = 0; i < l.columns.size(); ++i) row.values[i] = lite::readResult(st, i, l.columns[i].type);
     row.keys.resize(l.bases.size());
     for (int b = 0; b < l.bases.size(); ++b) {
         const int k = l.bases[b].keyColumn;
@@ -203,6 +205,8 @@ bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
 void RecordsetImpl::load() {
     DatabaseImpl& d = live();
     rows.clear();
+    storeChanges = sqlite3_total_changes64(d.db);
+    ++storeEpoch;
     for (int attempt = 0;; ++attempt) {
         StatementCache::Use st(d.cache, layout->sql);
         lite::bindAll(st.get(), params);
@@ -220,6 +224,7 @@ void RecordsetImpl::load() {
         }
         for (; row; row = st.step()) {
             Row r;
+            r.seenAt = storeEpoch;
             fillRow(st.get(), r);
             rows.append(std::move(r));
         }
@@ -252,29 +257,51 @@ int RecordsetImpl::liveCount() const {
     return n;
 }
 
-void RecordsetImpl::refresh(int index) {
+// Another statement on the connection (or another recordset) may have changed or deleted rows
+// since they were read: each row is then read again by its key when it is next shown.
+void RecordsetImpl::noteStoreChanges() {
+    const qint64 now = sqlite3_total_changes64(live().db);
+    if (now != storeChanges) {
+        storeChanges = now;
+        ++storeEpoch;
+    }
+}
+
+// This set's own writes keep the rows it has read current: they are no reason to read them again.
+void RecordsetImpl::ownWriteDone() { storeChanges = sqlite3_total_changes64(live().db); }
+
+bool RecordsetImpl::refresh(int index) {
     Row& row = rows[index];
-    if (!row.stale) return;
+    if (row.deleted) return false;
+    if (tracksStore()) {
+        noteStoreChanges();
+        if (row.seenAt != storeEpoch) row.stale = true;
+    }
+    if (!row.stale) return true;
     DatabaseImpl& d = live();
     const RecordsetLayout& l = *layout;
     for (int b = 0; b < l.bases.size(); ++b) {
         if (row.keys[b] == kNoKey) continue;
         StatementCache::Use st(d.cache, l.bases[b].reloadSql);
         sqlite3_bind_int64(st.get(), 1, row.keys[b]);
-        if (!st.step()) continue;
+        if (!st.step()) {
+            row.deleted = true;
+            return false;
+        }
         for (int k = 0; k < l.bases[b].columns.size(); ++k) {
             const int c = l.bases[b].columns[k];
             row.values[c] = lite::readValue(st.get(), k, l.columns[c].type);
         }
     }
     row.stale = false;
+    row.seenAt = storeEpoch;
+    return true;
 }
 
 const RecordsetImpl::Row& RecordsetImpl::current() {
     ensureLoaded();
     if (bof || eof || pos < 0 || pos >= rows.size()) raise(ErrNoCurrentRecord);
-    if (rows[pos].deleted) raise(ErrRecordDeleted);
-    refresh(pos);
+    if (!refresh(pos)) raise(ErrRecordDeleted);
     return rows[pos];
 }
 
@@ -323,6 +350,7 @@ void RecordsetImpl::writeInsert() {
     const RecordsetLayout& l = *layout;
     QList<int> touched = touchedBases(l, dirty);
     if (touched.isEmpty()) touched << 0;
+    noteStoreChanges();
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
     Row row;
@@ -356,6 +384,7 @@ void RecordsetImpl::writeInsert() {
         row.keys[b] = sqlite3_last_insert_rowid(d.db);
     }
     if (sp) sp->release();
+    ownWriteDone();
     row.stale = true;  // defaults and the counter are read when the row is shown
     row.added = true;
     if (!loaded) {
@@ -380,6 +409,7 @@ void RecordsetImpl::writeEdit() {
     const RecordsetLayout& l = *layout;
     Row& row = rows[pos];
     const QList<int> touched = touchedBases(l, dirty);
+    noteStoreChanges();
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
     for (int b : touched) {
@@ -403,6 +433,7 @@ void RecordsetImpl::writeEdit() {
         if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     }
     if (sp) sp->release();
+    ownWriteDone();
     // The same column may show in several fields.
     for (int c = 0; c < l.columns.size(); ++c) {
         if (!dirty[c]) continue;
@@ -417,7 +448,7 @@ void RecordsetImpl::writeEdit() {
 // ---- finding
 
 bool RecordsetImpl::matches(int index, const QVariantList& findParams) {
-    refresh(index);
+    if (!refresh(index)) return false;
     sqlite3_stmt* st = findStmt.get();
     sqlite3_reset(st);
     lite::bindAll(st, findParams);
@@ -746,6 +777,7 @@ void Recordset::deleteRecord() {
     sqlite3_bind_int64(st.get(), 1, row.keys[0]);
     st.step();
     if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
+    r.ownWriteDone();
     row.deleted = true;
 }
 

@@ -48,6 +48,7 @@ public:
         bool deleted = false;
         bool stale = false;    // written by us: read again before it is shown
         bool added = false;
+        quint32 seenAt = 0;    // the store's state (storeEpoch) its values were read in
     };
 
     std::shared_ptr<DatabaseImpl> db;
@@ -64,6 +65,10 @@ public:
     bool eof = true;
     int highWater = -1;  // the furthest row visited: DAO's record count of a dynaset
     quint32 generation = 0;
+    // The connection's count of changed rows when last looked at, and a serial bumped each time
+    // it was found moved by a statement other than this set's own writes.
+    qint64 storeChanges = 0;
+    quint32 storeEpoch = 0;
 
     EditMode mode = EditMode::None;
     QVector<QVariant> buffer;
@@ -90,7 +95,10 @@ public:
         if (!loaded) load();
     }
     void fillRow(sqlite3_stmt* st, Row& row) const;
-    void refresh(int index);
+    bool tracksStore() const { return type != RecordsetType::Snapshot && !layout->bases.isEmpty(); }
+    void noteStoreChanges();
+    void ownWriteDone();
+    bool refresh(int index);  // false when the row is no longer in its table
     const Row& current();
     int liveCount() const;
     void visit(int index);

@@ -1,6 +1,7 @@
 #include "platform/db/SqliteSupport.h"
 
 #include "platform/db/Convert.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QDateTime>
@@ -263,6 +264,15 @@ QVariant readValue(sqlite3_stmt* st, int col, const ColumnType& t) {
     if (storage == SQLITE_BLOB)
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col)));
     return QVariant(textOf(st, col));
+}
+
+QVariant readResult(sqlite3_stmt* st, int col, const ColumnType& t) {
+    if (!t.known && sqlite3_column_type(st, col) == SQLITE_TEXT && sqlite3_column_bytes(st, col) == 19) {
+        QString text = textOf(st, col);
+        if (detail::isStorageDateText(text)) return dateOf(QVariant(std::move(text)));
+        return QVariant(std::move(text));
+    }
+    return readValue(st, col, t);
 }
 
 QVariant readForm(const QVariant& stored, const ColumnType& t) {

@@ -39,6 +39,9 @@ struct ColumnType {
 
 // A stored value read as the Jet type of its column.
 QVariant readValue(sqlite3_stmt* st, int col, const ColumnType& t);
+// A column of a query's result: as readValue, except that a computed column (no declared type)
+// giving a date in its storage text gives the date, as a stored date reads.
+QVariant readResult(sqlite3_stmt* st, int col, const ColumnType& t);
 // A value as it reads back after being stored (the form readValue gives).
 QVariant readForm(const QVariant& stored, const ColumnType& t);
 

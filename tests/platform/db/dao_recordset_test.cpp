@@ -272,3 +272,79 @@ TEST_F(RecordsetTest, RequeryAfterTheTableChanged) {
     EXPECT_EQ(stored("SELECT Extra FROM T WHERE ID = 5").toInt(), 7);
     EXPECT_EQ(stored("SELECT COUNT(*) FROM T WHERE Amount = 1").toInt(), 1);
 }
+
+TEST_F(RecordsetTest, RowsDeletedByAnotherStatementAreDeleted) {
+    Recordset dyn = db.openRecordset("SELECT * FROM T ORDER BY ID");
+    Recordset table = db.openRecordset("T", RecordsetType::Table);
+    EXPECT_EQ(dyn["ID"].toInt(), 1);
+    EXPECT_EQ(table["ID"].toInt(), 1);
+
+    db.execute("DELETE FROM T WHERE ID = 2");
+    dyn.moveNext();
+    EXPECT_JET_ERROR(dyn.value("Name"), ErrRecordDeleted);
+    EXPECT_JET_ERROR(dyn.edit(), ErrRecordDeleted);
+    dyn.moveNext();
+    EXPECT_EQ(dyn["ID"].toInt(), 3);
+    EXPECT_TRUE(dyn.findFirst("Amount >= 200"));  // a find passes over the deleted row
+    EXPECT_EQ(dyn["ID"].toInt(), 3);
+
+    // Another recordset's delete is another statement all the same.
+    Recordset first = db.openRecordset("SELECT * FROM T WHERE ID = 1");
+    first.deleteRecord();
+    EXPECT_JET_ERROR(table.value("ID"), ErrRecordDeleted);
+    table.moveNext();  // the row the first statement deleted, not yet read by this set
+    EXPECT_JET_ERROR(table.value("ID"), ErrRecordDeleted);
+    table.moveNext();
+    EXPECT_EQ(table["ID"].toInt(), 3);
+
+    // The set's own writes go on as before.
+    dyn.edit();
+    dyn["Amount"] = 333;
+    dyn.update();
+    EXPECT_EQ(dyn["Amount"].toInt(), 333);
+    EXPECT_EQ(stored("SELECT Amount FROM T WHERE ID = 3").toInt(), 333);
+    dyn.deleteRecord();
+    dyn.moveNext();
+    EXPECT_EQ(dyn["ID"].toInt(), 4);
+}
+
+TEST_F(RecordsetTest, SnapshotHoldsTheRowsOfItsOpening) {
+    Recordset snap = db.openRecordset("SELECT * FROM T ORDER BY ID", RecordsetType::Snapshot);
+    db.execute("DELETE FROM T WHERE ID = 1");
+    db.execute("UPDATE T SET Amount = 0");
+    db.execute("INSERT INTO T (ID, Name, Amount) VALUES (9, 'n9', 900)");
+    EXPECT_EQ(snap["ID"].toInt(), 1);
+    EXPECT_EQ(snap["Amount"].toInt(), 100);
+    snap.moveLast();
+    EXPECT_EQ(snap["ID"].toInt(), 5);
+    EXPECT_EQ(snap["Amount"].toInt(), 500);
+    EXPECT_EQ(snap.recordCount(), 5);
+}
+
+TEST_F(RecordsetTest, ComputedDatesReadAsDates) {
+    db.execute("UPDATE T SET Paid = #2020/01/31#");
+    const auto day = [](int y, int m, int d) { return QVariant(QDateTime(QDate(y, m, d), QTime(0, 0))); };
+    const struct {
+        const char* expr;
+        QVariant want;
+    } cases[] = {
+        {"DateSerial(2020, 13, 1)", day(2021, 1, 1)},
+        {"DateAdd('m', 1, Paid)", day(2020, 2, 29)},
+        {"Paid + 1", day(2020, 2, 1)},
+        {"#2020/01/31# - 1", day(2020, 1, 30)},
+        {"IIf(ID = 1, Paid, Null)", day(2020, 1, 31)},
+        {"Max(Paid)", day(2020, 1, 31)},
+        {"Paid - #2020/01/01#", QVariant(30.0)},
+        {"Format(Paid, 'yyyy/mm/dd')", QVariant(QStringLiteral("2020/01/31"))},
+        {"Name & ''", QVariant(QStringLiteral("n1"))},
+    };
+    for (const auto& c : cases) {
+        const QString sql = QStringLiteral("SELECT %1 AS V FROM T WHERE ID = 1").arg(QString::fromUtf8(c.expr));
+        const QVariant scalar = db.scalar(sql);
+        EXPECT_EQ(scalar.typeId(), c.want.typeId()) << c.expr;
+        EXPECT_EQ(scalar, c.want) << c.expr;
+        Recordset rs = db.openRecordset(sql);
+        EXPECT_EQ(rs["V"].value(), c.want) << c.expr;
+        EXPECT_EQ(rs["V"].value().typeId(), c.want.typeId()) << c.expr;
+    }
+}

@@ -284,6 +284,33 @@ const Case kValueCases[] = {
     {"Format(\"abc\", \"@\")", "s:abc"},
     {"Format(\"ab\", \"@@@@\")", "s:  ab"},
     {"Format(N, \"0\")", "Null"},
+    // \ and Mod on Longs
+    {"2147483647 \\ 1", "n:2147483647"},
+    {"-2147483648 \\ 2", "n:-1073741824"},
+    {"-2147483648 Mod -1", "n:0"},
+    {"2147483647.4 Mod 10", "n:7"},
+    // numbers written in hexadecimal and octal: four digits an Integer, more a Long
+    {"&HFF", "n:255"},
+    {"&h1f + 1", "n:32"},
+    {"&HFFFF", "n:-1"},
+    {"&H8000", "n:-32768"},
+    {"&H10000", "n:65536"},
+    {"&HFFFFFFFF", "n:-1"},
+    {"&O17", "n:15"},
+    {"&O177777", "n:-1"},
+    {"-&H10", "n:-16"},
+    {"K2 - &H10", "n:984"},
+    {"S & &H10", "s:abc16"},
+    // StrComp: text order without case by default and with 1 or 2, character codes with 0
+    {"StrComp(\"abc\", \"ABC\")", "n:0"},
+    {"StrComp(\"a\", \"B\")", "n:-1"},
+    {"StrComp(\"b\", \"a\", 1)", "n:1"},
+    {"StrComp(\"ｂ\", \"Ｂ\", 2)", "n:0"},
+    {"StrComp(\"abc\", \"ABC\", 0)", "n:1"},
+    {"StrComp(\"ABC\", \"abc\", 0)", "n:-1"},
+    {"StrComp(S, \"abc\", 0)", "n:0"},
+    {"StrComp(N, \"a\")", "Null"},
+    {"StrComp(10, 9)", "n:-1"},
 };
 
 TEST(JetExpression, DirectAndSqliteAgree) {
@@ -320,6 +347,14 @@ const ErrorCase kErrorCases[] = {
     {"5 Mod 0", 11},        {"CLng(3000000000)", 6}, {"CInt(40000)", 6},  {"CLng(Null)", 94},
     {"Left(\"a\", -1)", 5}, {"Sqr(-1)", 5},       {"Log(0)", 5},        {"\"a\" Like \"[a\"", 93},
     {"CDate(\"abc\")", 13}, {"(-8)^0.5", 5},      {"DateAdd(\"x\", 1, D)", 5},
+    // \ and Mod beyond the Long range, the smallest qint64 divided by -1 among them
+    {"(-9223372036854775807-1) \\ -1", 6}, {"(-9223372036854775807-1) Mod -1", 6},
+    {"-2147483648 \\ -1", 6},  {"2147483648 \\ 1", 6},   {"7 Mod 2147483648", 6},
+    {"1E300 \\ 1", 6},         {"(K1 * K1) Mod 7", 6},
+    // a sum beyond the range of a Double, shown or not
+    {"1E308 + 1E308", 6},       {"-1E308 - 1E308", 6},  {"Format(1E308 + 1E308, \"0\")", 6},
+    {"Format(1E307, \"0%\")", 6},
+    {"StrComp(\"a\", \"b\", 3)", 5}, {"StrComp(\"a\", \"b\", Null)", 94},
 };
 
 TEST(JetExpression, RuntimeErrorsOnBothRoads) {
@@ -340,6 +375,34 @@ TEST(JetExpression, RuntimeErrorsOnBothRoads) {
         EXPECT_EQ(direct, c.number) << c.expr;
         EXPECT_EQ(viaSql, c.number) << c.expr;
     }
+}
+
+// Values only the engine makes (the smallest qint64, infinities of REAL arithmetic) reach the
+// functions as arguments: each gives a Jet error, none ends the program.
+TEST(JetExpression, EngineValuesAtTheEdges) {
+    Db db;
+    const ErrorCase cases[] = {
+        {"jet_idiv(-9223372036854775808, -1)", 6}, {"jet_mod(-9223372036854775808, -1)", 6},
+        {"jet_idiv(9e999, 1)", 6},                 {"jet_mod(1, -9e999)", 6},
+        {"jet_format(9e999, '0')", 6},             {"jet_format(-9e999, '#,##0')", 6},
+        {"jet_format(9e999, '0.00E+00')", 6},      {"jet_add(9e999, 1)", 6},
+        {"jet_sub(-9e999, 1)", 6},                 {"jet_clng(9e999)", 6},
+        {"jet_clng(-9223372036854775808)", 6},     {"jet_cint(-9e999)", 6},
+        {"jet_dateadd('d', 1, 9e999)", 6},         {"jet_strcomp('a', 'b', 9e999)", 6},
+        {"jet_and(9e999, 1)", 6},                  {"jet_not(-9e999)", 6},
+    };
+    for (const ErrorCase& c : cases) {
+        int number = 0;
+        try {
+            db.rows(QStringLiteral("SELECT ") + QString::fromUtf8(c.expr));
+        } catch (const JetError& e) {
+            number = e.number();
+        }
+        EXPECT_EQ(number, c.number) << c.expr;
+    }
+    // The smallest qint64 negated or made positive is a Double, as in the engine.
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT jet_neg(-9223372036854775808), jet_abs(-9223372036854775808)")).value(0),
+              (QVariantList{9223372036854775808.0, 9223372036854775808.0}));
 }
 
 TEST(JetFormula, RefusesWhatIsNoValue) {
@@ -384,6 +447,30 @@ TEST(JetFormula, RefusesWhatIsNoValue) {
         } catch (const JetError&) {
         }
     }
+}
+
+TEST(JetFormula, HexAndOctalNumbersBesideNames) {
+    // A & followed by H or O is a number only when digits of its base fill the word.
+    const struct {
+        const char* text;
+        QStringList names;
+    } cases[] = {
+        {"K1 \\ &H10", {QStringLiteral("K1")}},
+        {"S &Hello", {QStringLiteral("S"), QStringLiteral("Hello")}},
+        {"K1 &HK2", {QStringLiteral("K1"), QStringLiteral("HK2")}},
+        {"K1&O8", {QStringLiteral("K1"), QStringLiteral("O8")}},
+        {"K1 & S &HFFK", {QStringLiteral("K1"), QStringLiteral("S"), QStringLiteral("HFFK")}},
+    };
+    for (const auto& c : cases) {
+        try {
+            EXPECT_EQ(Expression::parse(QString::fromUtf8(c.text)).names(), c.names) << c.text;
+        } catch (const JetError& e) {
+            ADD_FAILURE() << c.text << ": " << e.text().toStdString();
+        }
+    }
+    // More than a Long holds is refused when written, not wrapped.
+    EXPECT_FALSE(checkFormula(QStringLiteral("&H1FFFFFFFF"), {}).isEmpty());
+    EXPECT_FALSE(checkFormula(QStringLiteral("&O77777777777"), {}).isEmpty());
 }
 
 // ---- conversions for storage
