@@ -60,6 +60,22 @@ QString BracketName(const QString& name) {
 
 }  // namespace
 
+QString StaffIdText(qint32 syokuinId) {
+    const QString digits = QStringLiteral("%1").arg(qAbs(qint64(syokuinId)), 7, 10, QChar(u'0'));
+    return syokuinId < 0 ? u'-' + digits : digits;
+}
+
+QString LikeLiteral(const QString& text, const QString& wildcards) {
+    QString out;
+    for (const QChar ch : text) {
+        if ((ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[') && !wildcards.contains(ch))
+            out += u'[' + QString(ch) + u']';
+        else
+            out += ch;
+    }
+    return out;
+}
+
 bool OpenSyokuinRecord(qint32 syokuinId) {
     Databases& d = dbs();
     static const QString sql = QStringLiteral(

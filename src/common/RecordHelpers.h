@@ -25,12 +25,18 @@ void SetNenchoMityosei(qint32 syokuinId);
 // Index of the first entry of a screen's name list whose item data (Qt::UserRole) is the
 // employee number; -1 when none.
 int FindNameListIndex(qint32 syokuinId, const QListWidget* nameList);
+// An employee number as a name list writes it into the ID box: the pattern 0######, seven
+// digits with leading zeros (7 gives 0000007).
+QString StaffIdText(qint32 syokuinId);
 // Rows of a table of the payroll database; an overflow error beyond 32,767.
 qint16 CountRecords(const QString& table);
 // Rows of a table of db, all of them or those whose column equals value (bound as a
 // parameter, never spliced into the statement).
 qint32 CountRows(jet::Database& db, const QString& table);
 qint32 CountRows(jet::Database& db, const QString& table, const QString& column, const QVariant& value);
+// Text for a Like pattern (bound as a parameter) that matches itself: each of Like's special
+// characters * ? # [ is bracketed, except those named in wildcards, which keep their meaning.
+QString LikeLiteral(const QString& text, const QString& wildcards = {});
 // A table definition of the payroll database named exactly so (case counts); the engine's
 // own tables never count.
 bool ExistDaoTable(const QString& table);

@@ -1,22 +1,10 @@
 #include "paymaster/PayMasterSession.h"
 
 #include "common/Databases.h"
+#include "common/RecordHelpers.h"
 
 namespace pelkan::paymaster {
 
-namespace {
-// A typed prefix matches literally: Like's wildcards in it are bracketed.
-QString likePrefix(const QString& text) {
-    QString out;
-    for (const QChar ch : text) {
-        if (ch == u'*' || ch == u'?' || ch == u'#' || ch == u'[')
-            out += u'[' + QString(ch) + u']';
-        else
-            out += ch;
-    }
-    return out + u'*';
-}
-}  // namespace
 
 PayMasterSession::PayMasterSession(QString formName, bool asTarget) : formName_(std::move(formName)) {
     if (asTarget)
@@ -51,12 +39,7 @@ void PayMasterSession::Open() {
     }
     try { LoadWageRates(); } catch (const jet::JetError&) {}
     try { LoadTankaJoken(); } catch (const jet::JetError&) {}
-    try {
-        ctx.hokyu10H = CheckHokyu10H(dbs().DbKyuyo);
-    } catch (const jet::JetError&) {
-        ctx.hokyu10H = false;
-    }
-    view.comboTanka = TankaEntriesFor(QVariant(), ctx.hokyu10H);
+    view.comboTanka = TankaEntriesFor(QVariant(), Hokyu10HOffered());
 }
 
 void PayMasterSession::FillNameList(int mode, const QString& furigana) {
@@ -68,7 +51,7 @@ void PayMasterSession::FillNameList(int mode, const QString& furigana) {
         QVariantList params;
         if (mode == 1) {
             sql += QStringLiteral(" WHERE [ﾌﾘｶﾞﾅ] Like ?");
-            params << likePrefix(furigana);
+            params << LikeLiteral(furigana) + u'*';  // a typed prefix matches literally
         }
         sql += QStringLiteral(" ORDER BY [基本情報].[職員ID]");
         jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);

@@ -1,6 +1,7 @@
 #include "staff/BankList.h"
 
 #include "common/Databases.h"
+#include "common/RecordHelpers.h"
 #include "staff/SyokuinRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -30,8 +31,10 @@ std::vector<BankLine> SearchBank(const QString& text) {
     QVariantList params;
     if (!term.isEmpty()) {
         const QString kana = ToNarrowKana(term);
-        sql += u" WHERE InStr(1, 銀行名, ?) > 0 OR InStr(1, 本店フリガナ, ?) > 0 OR InStr(1, 支店フリガナ, ?) > 0"_s;
-        params << term << kana << kana;
+        // * and ? typed by the user stay wildcards; # and [ match themselves.
+        sql += u" WHERE 銀行名 Like ? OR 本店フリガナ Like ? OR 支店フリガナ Like ?"_s;
+        const auto contains = [](const QString& t) { return u'*' + LikeLiteral(t, u"*?"_s) + u'*'; };
+        params << contains(term) << contains(kana) << contains(kana);
     }
     sql += u" ORDER BY 本店コード, 支店コード"_s;
     std::vector<BankLine> out;

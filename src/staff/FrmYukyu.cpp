@@ -125,8 +125,10 @@ void FrmYukyu::onGrant(int row, int column) {
     if (column != 2) return;
     const qint32 id = grid_->stored(row, 0).toInt();
     const double grant = grid_->stored(row, 2).toDouble();
+    const double before = grid_->stored(row, 3).toDouble() - added_.value(id);
     const double remainder = GrantRemainder(grid_->stored(row, 3).toDouble(), added_.value(id), grant);
-    added_[id] = grant;
+    // What the cap let through, so that a correction takes back only that.
+    added_[id] = remainder - before;
     grid_->store(row, 3, remainder);
 }
 

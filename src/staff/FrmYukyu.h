@@ -47,7 +47,7 @@ private:
 
     std::unique_ptr<StaffAttachment> link_;
     std::unique_ptr<ListGrid> grid_;
-    QHash<qint32, double> added_;  // the grant last added to each employee's remainder
+    QHash<qint32, double> added_;  // what the last grant really added to each remainder (after the cap)
     bool quarter_ = false;
     bool usage_ = false;
     int start_ = 1;

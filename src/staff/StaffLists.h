@@ -36,8 +36,9 @@ private:
 // ---- paid leave
 inline constexpr double kYukyuCap = 20.0;
 
-// The remainder after a grant entered in a row's 有給日数: the grant last added for that row is
-// taken back and the new one added, so a correction counts once; a result above 20 becomes 20.
+// The remainder after a grant entered in a row's 有給日数: what the row's last grant added
+// (after the cap) is taken back and the new one added, so a correction counts once; a result
+// above 20 becomes 20.
 double GrantRemainder(double remainder, double previouslyAdded, double grant);
 
 // The start month typed for the usage view: 1..12; 0 or below means 12; anything else none.

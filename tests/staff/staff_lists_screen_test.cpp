@@ -104,6 +104,27 @@ TEST_F(ListScreens, YukyuGrantsOnceAndCaps) {
     EXPECT_FALSE(kyuyo().hasTable(u"計算区分"_s));
 }
 
+TEST_F(ListScreens, YukyuCorrectionUndoesOnlyWhatTheCappedGrantAdded) {
+    auto* f = new FrmYukyu;
+    ListGrid* g = f->grid();
+    ASSERT_EQ(g->stored(0, 0).toInt(), 1);  // remainder 15
+    const struct {
+        double grant, remainder;
+    } steps[] = {
+        {10, 20},  // 15 + 10 capped: 5 added
+        {2, 17},   // the 5 taken back, 2 added
+        {0, 15},
+        {10, 20},
+        {10, 20},  // the same grant again counts once
+        {4.5, 19.5},
+    };
+    for (const auto& s : steps) {
+        EXPECT_TRUE(g->setData(g->index(0, 2), s.grant));
+        EXPECT_DOUBLE_EQ(remainder(1), s.remainder) << "grant " << s.grant;
+    }
+    f->close();
+}
+
 TEST_F(ListScreens, YukyuPrintsToPdf) {
     auto* f = new FrmYukyu;
     const QString pdf = dir_.filePath(u"yukyu.pdf"_s);

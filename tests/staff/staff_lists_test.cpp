@@ -57,9 +57,13 @@ TEST_F(Lists, BankSearchByNameAndReading) {
         {u"みなと"_s, {u"みなと銀行 本店"_s}},          // hiragana reading
         {u"エキマエ"_s, {u"あおば信金 駅前"_s}},        // full-width katakana
         {u"ﾎﾝﾃﾝ"_s, {u"みなと銀行 本店"_s}},            // half-width as stored
-        {u"*"_s, {u"星*銀行 支店"_s}},                  // a character, not a wildcard
-        {u"?"_s, {}},
-        {u"[ア]"_s, {}},
+        {u"*"_s, {u"あおば信金 駅前"_s, u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"記号銀行"_s}},  // a wildcard
+        {u"み*本店"_s, {u"みなと銀行 本店"_s}},
+        {u"記?銀行"_s, {u"記号銀行"_s}},                // one character
+        {u"星?銀行"_s, {u"星*銀行 支店"_s}},
+        {u"?号銀行 "_s, {u"記号銀行"_s}},               // the blanks around the term go
+        {u"[ア]"_s, {}},                                // brackets match themselves
+        {u"' OR ''='"_s, {}},                           // bound, never part of the statement
     };
     for (const Case& c : cases) EXPECT_EQ(names(SearchBank(c.term)), c.found) << c.term.toStdString();
 }
