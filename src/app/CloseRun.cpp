@@ -179,6 +179,8 @@ void installMenuServices() {
         const tax::InstallResult r = f();
         if (r.failed())
             throw std::runtime_error(QStringLiteral("%1: %2").arg(r.failedTable, r.error).toStdString());
+        if (!r.complete())
+            throw TaxTablesMissing(tax::installProblems(r).toStdString());
     };
     m.monthlyClose = [](frmMenu& menu) { GetujiKousin(menu); };
     m.yearlyClose = [](frmMenu& menu) { NenjiKousin(menu); };

@@ -5,15 +5,23 @@
 
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace pelkan::app {
 
 class frmMenu;
 
+// An installer ran without an engine error, yet a table of its year is still missing because
+// its import file was not found.
+struct TaxTablesMissing : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 struct MenuServices {
     std::function<MenuSettings()> settings;                       // current shared settings
     std::function<void(const QString& name, int value)> setShared; // PrintDocKind, ...
-    std::function<void(const QString& installer)> runInstaller;   // throws on failure
+    // Throws on failure; TaxTablesMissing when a table is still missing for want of its file.
+    std::function<void(const QString& installer)> runInstaller;
     std::function<void(frmMenu&)> monthlyClose;                    // GetujiKousin
     std::function<void(frmMenu&)> yearlyClose;                     // NenjiKousin
     std::function<void(int kind)> bumonSyukei;                     // department summary

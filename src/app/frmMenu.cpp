@@ -137,6 +137,8 @@ void frmMenu::load() {
         if (!svc().runInstaller) break;
         try {
             svc().runInstaller(inst);
+        } catch (const TaxTablesMissing&) {
+            // The menu does not look at what is still missing; the yearly close does.
         } catch (const std::exception& e) {
             svc().showMsg(QStringLiteral("税表の登録に失敗しました。\r\n") + QString::fromUtf8(e.what()));
         }

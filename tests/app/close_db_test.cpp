@@ -204,6 +204,26 @@ TEST_F(YearlyClose, TheNewYearsTaxTablesAreInstalled) {
     EXPECT_EQ(shown.last(), "2015年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。");
 }
 
+TEST_F(YearlyClose, AMissingImportFileIsAFailedRegistrationInTheYearsThatNeedIt) {
+    // The test program's folder holds no import files, so the new year's tables stay missing.
+    MenuServices::instance().runInstaller = realInstaller;
+    int quit = 0;
+    MenuServices::instance().closeWorkspaceAndQuit = [&] { ++quit; };
+    const struct {
+        int from;
+        bool ends;
+    } cases[] = {{2015, true}, {2016, false}, {2019, true}};
+    for (const auto& c : cases) {
+        quit = 0;
+        shown.clear();
+        at(c.from, 12, true);
+        NenjiKousin(*menu);
+        EXPECT_EQ(quit, c.ends ? 1 : 0) << c.from;
+        const QString failed = QStringLiteral("%1年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。").arg(c.from + 1);
+        EXPECT_EQ(shown.contains(failed), c.ends) << c.from << " " << shown.join(" / ").toStdString();
+    }
+}
+
 TEST_F(YearlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     // The second employee's total does not fit the column: found after the first is written.
     insert(kyuyo(), "給与（月次）", {{"職員ID", 2}, {"計算月", 2}, {"課税対象額", 2000000000}});

@@ -29,6 +29,7 @@ struct CloseFixture : ::testing::Test {
     QString folder;  // the one data folder, ending with the separator
     QStringList shown, installed;
     int retireeLists = 0;
+    std::function<void(const QString&)> realInstaller;  // the program's own, on the shared databases
     std::unique_ptr<pelkan::app::frmMenu> menu;
 
     void SetUp() override {
@@ -42,6 +43,7 @@ struct CloseFixture : ::testing::Test {
         m.askYesNo = [](const QString&) { return 6; };
         m.askQuestion = m.askYesNo;
         m.warn = m.showMsg;
+        realInstaller = m.runInstaller;
         m.runInstaller = [this](const QString& n) { installed << n; };
         m.showRetirees = [this] { ++retireeLists; };
         m.closeWorkspaceAndQuit = [] {};
