@@ -293,7 +293,8 @@ void FrmKyuyoKintai::rowSync(int g, int previousColumn) {
         const QString name = model_->cellText(page, row, 1).left(8);
         if (!name.isEmpty()) model_->setCell(page, row, 2, name);
     }
-    // The pick lists show the row's codes; following a row writes nothing into it.
+    // The pick lists show the row's codes. A list that changes its entry writes that code into
+    // the row, as a choice would (an empty cell gets 0), except 単価の金額入力, which is typed.
     const auto follow = [&](QComboBox* box, int column, bool unitPrice) {
         const std::optional<double> v = readNumber(model_->cellText(page, row, column));
         int index = 0;
@@ -302,8 +303,13 @@ void FrmKyuyoKintai::rowSync(int g, int previousColumn) {
             index = box->findData(code);
             if (index < 0 || *v != std::floor(*v)) return;
         }
-        const QSignalBlocker block(box);
-        box->setCurrentIndex(index);
+        if (index == box->currentIndex()) return;
+        {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(index);
+        }
+        const int code = box->itemData(index).toInt();
+        if (!(unitPrice && code == 11)) model_->setCode(page, row, column, code);
     };
     follow(CmbTitle[0], g == 2 ? 3 : 2, g != 2);
     follow(CmbTitle[1], g == 2 ? 4 : 3, false);
@@ -331,9 +337,8 @@ void FrmKyuyoKintai::chooseCode(int list, int index) {
     const QModelIndex cur = grid->currentIndex();
     if (!cur.isValid()) return;
     const int code = CmbTitle[list]->itemData(index).toInt();
-    if (p < 2 && list == 0 && code == 11) return;  // a unit-price entry is typed, not chosen
-    const int column = p == 2 ? 3 + list : 2 + list;
-    model_->setCode(ItemPage(p), cur.row(), column, code);
+    // A unit-price entry is typed, not chosen: the choice only hands the focus back.
+    if (!(p < 2 && list == 0 && code == 11)) model_->setCode(ItemPage(p), cur.row(), p == 2 ? 3 + list : 2 + list, code);
     grid->setFocus();
 }
 

@@ -1,6 +1,6 @@
 // The item editor driven offscreen: an item given a name and a formula through the grid and the
 // formula box, saved by closing, read back by a new opening; refused formulas and rule values;
-// a cursor move that writes nothing.
+// cursor moves that write only the codes the pick lists change to.
 #include "common/FormRegistry.h"
 #include "items/FrmKyuyoKintai.h"
 #include "forms_fixture.h"
@@ -116,20 +116,51 @@ TEST_F(ItemEditor, ItemWithFormulaSavedAndReloaded) {
     again->close();
 }
 
-TEST_F(ItemEditor, CursorMovesWriteNoCodes) {
-    dbs().DbKyuyo.execute(u"UPDATE [給与登録テーブル] SET [残業計算区分] = Null, [入力区分] = Null WHERE [給与登録項目番号] = 3"_s);
+TEST_F(ItemEditor, CursorMovesWriteOnlyTheCodesTheListsChangeTo) {
+    const auto set = [](int item, const QVariant& nyuryoku, const QVariant& zangyo) {
+        dbs().DbKyuyo.execute(u"UPDATE [給与登録テーブル] SET [入力区分] = ?, [残業計算区分] = ? WHERE [給与登録項目番号] = ?"_s,
+                              {nyuryoku, zangyo, item});
+    };
+    set(1, 1, 0);
+    set(2, 1, 2);
+    set(3, QVariant(), QVariant());  // empty codes
+    set(4, 15, 1);                   // a unit-price amount, shown as 単価の金額入力
     const Rows before = table(u"給与登録テーブル"_s, u"給与登録項目番号"_s);
     QPointer<FrmKyuyoKintai> w = open();
     ASSERT_TRUE(w);
     QTableView* grid = w->DBGrid1[0];
-    for (int row : {1, 2, 3, 2})
-        for (int col : {1, 2, 3, 0}) grid->setCurrentIndex(grid->model()->index(row, col));
+    const auto moveTo = [&](int row, int col) { grid->setCurrentIndex(grid->model()->index(row, col)); };
+    moveTo(1, 2);
+    EXPECT_EQ(w->CmbTitle[1]->currentText(), u"含む（変動）"_s);
+    moveTo(3, 1);
+    EXPECT_EQ(w->CmbTitle[0]->currentText(), u"単価の金額入力"_s);
+    EXPECT_EQ(w->model().cellText(ItemPage::Kyuyo, 3, 2), u"15"_s);  // the typed kind stays
+    moveTo(2, 0);
     EXPECT_EQ(grid->currentIndex().column(), 1);  // never left on the number
-    EXPECT_EQ(w->CmbTitle[1]->currentIndex(), 0);
+    // Both lists moved to their first entry, so the empty cells took its code.
+    EXPECT_EQ(w->model().cellText(ItemPage::Kyuyo, 2, 2), u"0"_s);
+    EXPECT_EQ(w->model().cellText(ItemPage::Kyuyo, 2, 3), u"0"_s);
+    for (int row : {0, 1, 3, 2, 0}) moveTo(row, 1);
+
+    // Choosing 単価の金額入力 writes nothing and hands the focus back to the grid.
+    moveTo(1, 1);
+    w->TxtSiki[0]->setFocus();
+    const int unitPrice = w->CmbTitle[0]->findData(11);
+    ASSERT_GE(unitPrice, 0);
+    w->CmbTitle[0]->setCurrentIndex(unitPrice);
+    emit w->CmbTitle[0]->activated(unitPrice);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(w->model().cellText(ItemPage::Kyuyo, 1, 2), u"1"_s);
     w->close();
     QApplication::processEvents();
-    EXPECT_EQ(table(u"給与登録テーブル"_s, u"給与登録項目番号"_s), before);
-    EXPECT_TRUE(boxes.isEmpty());
+
+    const Rows after = table(u"給与登録テーブル"_s, u"給与登録項目番号"_s);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (before[i].value(0).toInt() != 3) EXPECT_EQ(after[i], before[i]) << "item " << before[i].value(0).toInt();
+    EXPECT_EQ(item(3, "入力区分").toInt(), 0);
+    EXPECT_EQ(item(3, "残業計算区分").toInt(), 0);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u" / "_s).toStdString();
 }
 
 TEST_F(ItemEditor, RulesRefuseWhatIsNoNumberAndKeepTheOthers) {
