@@ -48,6 +48,9 @@ void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& 
         kihon.execute(u"UPDATE [rename_staff].[基本情報] SET [振込銀行名] = ? WHERE [振込銀行名] = ?"_s,
                       {newName, oldName});
         kihon.execute(u"UPDATE [銀行マスター] SET [銀行名] = ? WHERE [銀行ID] = ?"_s, {newName, bankId});
+        // Without the bank's own row the employees must not move either.
+        if (kihon.recordsAffected() != 1)
+            throw jet::JetError(jet::ErrNoCurrentRecord, u"銀行マスターに変更する銀行が見つかりません。"_s);
         t.commit();
     } catch (...) {
         try { kihon.detach(alias); } catch (...) {}

@@ -756,9 +756,11 @@ void FrmGinko::cmdConvert_Click() {
     const int r = currentRecord();
     if (r < 0) return;  // a rename needs a written row
     FrmGinkoConvert dialog(this);
-    if (!dialog.ShowGinkoConvert(model_->storedValue(r, 1).toString(), model_->key(r))) return;
+    const QVariant key = model_->key(r);
+    if (!dialog.ShowGinkoConvert(model_->storedValue(r, 1).toString(), key)) return;
     model_->refresh();
-    grid_->setCurrentIndex(model_->index(r, 1));
+    // The read afresh is in key order: the renamed bank stays current wherever it now stands.
+    grid_->setCurrentIndex(model_->index(qMax(model_->rowOfKey(key), 0), 1));
     showCurrent();
 }
 

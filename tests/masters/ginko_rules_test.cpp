@@ -82,4 +82,11 @@ TEST_F(Rename, AFailureChangesNeitherTable) {
     EXPECT_EQ(staffBanks().last(), u"南北銀行 駅前支店"_s);
 }
 
+TEST_F(Rename, ABankRowThatIsGoneMovesNoEmployee) {
+    // The key the window holds no longer names a row: nothing may change, and the caller hears so.
+    EXPECT_THROW(renameBank(f.kihon(), f.syokuin().name(), 9, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s), jet::JetError);
+    EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行中央支店"_s, u"東西銀行中央支店"_s, u"南北銀行 本店"_s}));
+    EXPECT_EQ(f.kihon().scalar(u"SELECT Count(*) FROM [銀行マスター] WHERE [銀行名] = '東西銀行 中央支店'"_s).toInt(), 0);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -195,6 +196,43 @@ TEST_F(Screens, BankMasterStoresCodesAndReadingsAndRenames) {
     g->grid()->setCurrentIndex(g->model()->index(1, 1));
     g->CmdDel_Click();
     EXPECT_EQ(f.asked.last(), u"を削除することはできません。"_s);
+}
+
+TEST_F(Screens, BankGridFollowsEditedIdsForTheBoxesAndTheRename) {
+    f.kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名], [本店コード]) VALUES (1, '東西銀行中央支店', '0001')"_s);
+    f.kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名], [本店コード]) VALUES (2, '南北銀行 本店', '0002')"_s);
+    f.syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [振込銀行名]) VALUES (7, '東西銀行中央支店')"_s);
+    auto g = std::make_unique<FrmGinko>();
+    g->show();
+    // The two IDs are changed in the grid: 東西 takes 3, then 南北 takes the 1 that 東西 had.
+    pelkan::ui::RecordsetTableModel* m = g->model();
+    ASSERT_TRUE(m->setData(m->index(0, 0), u"3"_s));
+    ASSERT_TRUE(m->setData(m->index(1, 0), u"1"_s));
+    const struct {
+        int row;
+        const char *name, *code;
+    } rows[] = {{1, "南北銀行 本店", "0002"}, {0, "東西銀行中央支店", "0001"}};
+    for (const auto& r : rows) {
+        g->grid()->setCurrentIndex(m->index(r.row, 1));
+        EXPECT_EQ(g->LabelGinko->text(), QString::fromUtf8(r.name));
+        EXPECT_EQ(g->txtHontenCode->text(), QString::fromUtf8(r.code)) << r.name;
+    }
+    // A box left on 東西's row writes 東西's row.
+    g->txtSitenCode->setText(u"5"_s);
+    leave(g->txtSitenCode);
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [支店コード] FROM [銀行マスター] WHERE [銀行ID] = 3"_s).toString(), u"005"_s);
+    EXPECT_TRUE(jet::isNull(f.kihon().scalar(u"SELECT [支店コード] FROM [銀行マスター] WHERE [銀行ID] = 1"_s)));
+
+    // The rename of 東西 changes its row and its employee together.
+    f.answer = pelkan::ui::vbOK;
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<FrmGinkoConvert*>(QApplication::activeModalWidget())) d->cmdStart_Click();
+    });
+    g->cmdConvert_Click();
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 3"_s).toString(), u"東西銀行 中央支店"_s);
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString(), u"南北銀行 本店"_s);
+    EXPECT_EQ(f.syokuin().scalar(u"SELECT [振込銀行名] FROM [基本情報]"_s).toString(), u"東西銀行 中央支店"_s);
+    EXPECT_EQ(g->LabelGinko->text(), u"東西銀行 中央支店"_s);
 }
 
 TEST_F(Screens, BankListPrintsToPdf) {

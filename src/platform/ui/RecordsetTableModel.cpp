@@ -47,6 +47,8 @@ QVariantList RecordsetTableModel::readCurrent() {
     return values;
 }
 
+QVariant RecordsetTableModel::currentKey() { return keyField_.isEmpty() ? QVariant() : rs_.value(keyField_); }
+
 bool RecordsetTableModel::refresh() {
     beginResetModel();
     rows_.clear();
@@ -68,7 +70,7 @@ bool RecordsetTableModel::refresh() {
         for (; !rs_.eof(); rs_.moveNext()) {
             bookmarks_ << rs_.bookmark();
             rows_ << readCurrent();
-            keys_ << (keyField_.isEmpty() ? QVariant() : rs_.value(keyField_));
+            keys_ << currentKey();
         }
     } catch (const jet::JetError& e) {
         rows_.clear();
@@ -177,7 +179,7 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
             beginInsertRows({}, row + 1, row + 1);  // the row takes the line; a new line follows
             bookmarks_ << rs_.bookmark();
             rows_ << readCurrent();
-            keys_ << k;
+            keys_ << currentKey();  // the key column itself may be what was typed
             endInsertRows();
             Q_EMIT dataChanged(this->index(row, 0), this->index(row, int(columns_.size()) - 1));
             Q_EMIT headerDataChanged(Qt::Vertical, row, row + 1);
@@ -187,6 +189,7 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
             rs_.setValue(columns_[column].field, v);
             rs_.update();
             rows_[row] = readCurrent();
+            keys_[row] = currentKey();  // an edited key is the row's key from now on
             Q_EMIT dataChanged(index, index);
         }
     } catch (const jet::JetError& e) {

@@ -38,6 +38,7 @@ public:
     bool isNewRowLine(int row) const { return !readOnly_ && row == recordCount(); }
     QVariant storedValue(int row, int column) const;  // as read, Null as an invalid QVariant
     QVariant key(int row) const { return keys_.value(row); }
+    int rowOfKey(const QVariant& key) const { return int(keys_.indexOf(key)); }  // -1 when none
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +56,7 @@ private:
     // The typed value as its column stores it; none when the column cannot hold it.
     std::optional<QVariant> converted(int column, const QVariant& typed, QString* why) const;
     QVariantList readCurrent();
+    QVariant currentKey();
     QVariant nextKey();
 
     jet::Database& db_;
