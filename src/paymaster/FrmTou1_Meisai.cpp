@@ -1,6 +1,7 @@
 #include "paymaster/FrmTou1_Meisai.h"
 
 #include "paymaster/FrmTou1_Parent.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     : QWidget(parent), Kingaku(this), LblTanka(this), half_(half) {
     setObjectName(formName);
     setWindowFlag(Qt::FramelessWindowHint);
+    setFont(ui::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75));  // the boxes and captions take it
     const int perRow = half == 26 ? 13 : 10;
     const double tops[4] = {1275, 1905, 2835, 3465};
     ui::resizeFormTwips(this, half == 26 ? 15015 : 14895, 4560);

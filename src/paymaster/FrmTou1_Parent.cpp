@@ -47,7 +47,7 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     setObjectName(QStringLiteral("FrmTou1_Parent"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ui::resizeFormTwips(this, 15300, 9000);
+    ui::resizeFormTwips(this, 15300, 9900);
 
     Frame1 = new QGroupBox(QStringLiteral("氏名リスト　"), this);
     ui::placeTwips(Frame1, 120, 60, 3000, 3900);
@@ -121,10 +121,17 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
 
     static const char* const captions[12] = {"先頭移動", "前　移動", "次　移動", "最後移動", "", "昇給 ﾘｽﾄ",
                                              "有給更新", "一括計算", "ｷｬﾝｾﾙ", "登　録", "印　刷", "閉じる"};
+    // The key names stand over their buttons, on a strip without a border.
+    PictureFunction = new QFrame(this);
+    PictureFunction->setObjectName(QStringLiteral("PictureFunction"));
+    PictureFunction->setFrameShape(QFrame::NoFrame);
+    ui::placeTwips(PictureFunction, 120, 9000, 15000, 270);
     for (int i = 0; i < 12; ++i) {
+        auto* key = label(PictureFunction, QStringLiteral("F%1").arg(i + 1), 1250 * i, 0, 1200, 270);
+        key->setAlignment(Qt::AlignCenter);
         auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
         b->setFocusPolicy(Qt::NoFocus);
-        ui::placeTwips(b, 120 + 1250 * i, 8400, 1200, 450);
+        ui::placeTwips(b, 120 + 1250 * i, 9270, 1200, 450);
         KeyFunc.add(i, b);
     }
     connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
@@ -169,9 +176,16 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
         e->installEventFilter(this);
     NameList->installEventFilter(this);
     NameList->viewport()->installEventFilter(this);
+    // A drop-down list keeps F4 for itself; here every function key belongs to the screen.
+    CmbHokyu->installEventFilter(this);
+    ComboTanka->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            lastFocus_ = now;
+    });
     connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
-            TxtId->setText(QString::number(NameList->item(row)->data(Qt::UserRole).toInt()));
+            TxtId->setText(StaffIdText(NameList->item(row)->data(Qt::UserRole).toInt()));
     });
     connect(NameList, &QListWidget::itemDoubleClicked, this, [this] {
         KyuyoMasterLoad();
@@ -316,9 +330,16 @@ bool FrmTou1_Parent::ask(const QString& question) {
                       ui::MsgIcon::Question, kCaption, 2) == ui::vbYes;
 }
 
-void FrmTou1_Parent::saveIfAsked(const QString& question) {
-    if (employeeShown() && hasChanged() && ask(question))
-        KyuyoMasterSave();
+FrmTou1_Parent::Asked FrmTou1_Parent::offerSave(bool when, const QString& question) {
+    if (!when || !ask(question))
+        return Asked::Skipped;
+    KyuyoMasterSave();
+    if (session_.lastOutcome().ok)
+        return Asked::Saved;
+    // The refusal has been told; the user goes back to where he was to mend it.
+    if (QPointer<QWidget> back = lastFocus_; back && back != NameList)
+        QTimer::singleShot(0, back, [back] { back->setFocus(); });
+    return Asked::Refused;
 }
 
 bool FrmTou1_Parent::KyuyoMasterLoad() {
@@ -433,8 +454,8 @@ void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
 }
 
 void FrmTou1_Parent::moveAndLoad(int index) {
-    if (hasChanged() && ask(QStringLiteral("保存しますか？")))
-        KyuyoMasterSave();
+    if (offerSave(hasChanged(), QStringLiteral("保存しますか？")) == Asked::Refused)
+        return;
     const int n = NameList->count();
     const int cur = listIndex();
     int target = -1;
@@ -456,24 +477,26 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
     switch (index) {
     case 0: case 1: case 2: case 3: moveAndLoad(index); break;
     case 5:
-        if (hasChanged() && ask(QStringLiteral("保存して計算しますか？"))) {
-            KyuyoMasterSave();
-            takeSnapshot();
+        switch (offerSave(hasChanged(), QStringLiteral("保存して計算しますか？"))) {
+        case Asked::Refused: return;
+        case Asked::Saved: takeSnapshot(); break;
+        case Asked::Skipped: break;
         }
         if (QWidget* f = FormRegistry::create(QStringLiteral("FrmSyokyu"), parentWidget()))
             f->show();
         break;
     case 6:
-        if (hasChanged() && ask(QStringLiteral("保存しますか？")))
-            KyuyoMasterSave();
+        if (offerSave(hasChanged(), QStringLiteral("保存しますか？")) == Asked::Refused)
+            return;
         session_.UpdateYukyuFuyoTuki();
         if (QWidget* f = FormRegistry::create(QStringLiteral("FrmYukyu"), parentWidget()))
             f->show();
         break;
     case 7: {
-        if (hasChanged() && ask(QStringLiteral("保存して計算しますか？"))) {
-            KyuyoMasterSave();
-            takeSnapshot();
+        switch (offerSave(hasChanged(), QStringLiteral("保存して計算しますか？"))) {
+        case Asked::Refused: return;
+        case Asked::Saved: takeSnapshot(); break;
+        case Asked::Skipped: break;
         }
         auto* dlg = new FormKeisan(parentWidget());
         dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -493,16 +516,17 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
             fullClear();
         break;
     case 10:
-        if (employeeShown() && hasChanged() && ask(QStringLiteral("保存して印刷しますか？"))) {
-            KyuyoMasterSave();
-            if (session_.lastOutcome().ok)
-                fullClear();
+        switch (offerSave(employeeShown() && hasChanged(), QStringLiteral("保存して印刷しますか？"))) {
+        case Asked::Refused: return;
+        case Asked::Saved: fullClear(); break;
+        case Asked::Skipped: break;
         }
         if (QWidget* f = FormRegistry::create(QStringLiteral("FrmPrintTouroku"), parentWidget()))
             f->show();
         break;
     case 11:
-        close();
+        if (!close())
+            break;
         if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
             f->show();
         break;
@@ -546,7 +570,10 @@ void FrmTou1_Parent::keyPressEvent(QKeyEvent* e) {
 }
 
 void FrmTou1_Parent::closeEvent(QCloseEvent* e) {
-    saveIfAsked(QStringLiteral("保存して終了しますか？"));
+    if (offerSave(employeeShown() && hasChanged(), QStringLiteral("保存して終了しますか？")) == Asked::Refused) {
+        e->ignore();
+        return;
+    }
     Timer1->stop();
     if (child_)
         child_->KyuyoForm = nullptr;
@@ -556,15 +583,21 @@ void FrmTou1_Parent::closeEvent(QCloseEvent* e) {
 bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
+        if (stayOnList_)
+            return true;  // the focus that came with this click already refused the save
         if (m->button() == Qt::LeftButton && m->modifiers() == Qt::NoModifier) {
-            saveIfAsked(QStringLiteral("登録しますか？"));
+            if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused)
+                return true;
             fullClear();
         }
         return false;
     }
     if (watched == NameList && event->type() == QEvent::FocusIn) {
-        if (ReadNumber(TxtId->text()) && hasChanged() && ask(QStringLiteral("登録しますか？")))
-            KyuyoMasterSave();
+        if (offerSave(ReadNumber(TxtId->text()) && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused) {
+            stayOnList_ = true;
+            QTimer::singleShot(0, this, [this] { stayOnList_ = false; });
+            return false;
+        }
         // The boxes empty, the header labels stay; nobody is shown afterwards.
         ClearControls(this, exclude_, {}, child_);
         takeSnapshot();
@@ -573,8 +606,15 @@ bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if ((watched == TxtId || watched == TxtFurigana) && event->type() == QEvent::FocusIn) {
-        saveIfAsked(QStringLiteral("登録しますか？"));
+        offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？"));
         return false;
+    }
+    if ((watched == CmbHokyu || watched == ComboTanka) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+            KeyFunc_Click(key - Qt::Key_F1);
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -56,6 +57,7 @@ public:
     QLineEdit *TxtSyokyu, *TxtSyokyuSu, *TxtYukyu, *TxtYukyuZan, *TxtTankaSansyutu;
     QLabel *ZangyoSyukei, *LabelFutu, *LabelSinya, *LabelNitiji;
     QWidget* PictureParent;
+    QFrame* PictureFunction;  // the captions F1..F12 above the buttons
     ui::ControlArray<QPushButton> KeyFunc;
     QTimer* Timer1;
 
@@ -73,11 +75,14 @@ private:
     void fullClear();
     void fillNameList(int mode);
     void fillComboTanka();
-    void offerSave(const QString& question);
+    // What became of a save question: not asked or answered No, saved, or the save refused.
+    enum class Asked { Skipped, Saved, Refused };
+    // Asks the question when `when`; Yes saves. A refused save puts the user back where the
+    // key or click found him, with everything typed still on the screen.
+    Asked offerSave(bool when, const QString& question);
     void tick();
     bool isAmountFocusable(int i) const;
     void moveAndLoad(int index);
-    void saveIfAsked(const QString& question);
 
     PayMasterSession session_;
     AmountGrid* child_ = nullptr;
@@ -86,6 +91,8 @@ private:
     QString savedSignature_;
     bool syncing_ = false;
     bool refused_ = false;
+    QPointer<QWidget> lastFocus_;   // the box the user was in before the focus last moved
+    bool stayOnList_ = false;       // the list's focus just refused a save: its click is dropped
 };
 
 // Registers FrmTou1_Parent and FormKeisan with the form registry.

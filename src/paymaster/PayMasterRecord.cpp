@@ -110,7 +110,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
                          : zei.toInt() == 1 ? QStringLiteral("甲欄")
                          : zei.toInt() == 2 ? QStringLiteral("乙欄") : QStringLiteral("他");
                 v.keiken = KeikenText(st.value(5), ctx.today);
-                v.comboTanka = TankaEntriesFor(st.value(6), ctx.hokyu10H);
+                v.comboTanka = TankaEntriesFor(st.value(6), Hokyu10HOffered());
             }
         }
         if (!staffFound) {
@@ -167,6 +167,14 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
     }
     shown = v;
     return {};
+}
+
+bool Hokyu10HOffered() {
+    try {
+        return CheckHokyu10H(dbs().DbKyuyo);
+    } catch (const jet::JetError&) {
+        return false;
+    }
 }
 
 QString CheckForSave(const PayMasterView& v, const RecordContext& ctx) {

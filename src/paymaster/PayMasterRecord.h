@@ -44,7 +44,6 @@ struct PayMasterView {
 struct RecordContext {
     ItemSetup setup;
     bool quarterDays = false;  // the paid-leave attendance item counts quarter days (入力区分 6)
-    bool hokyu10H = false;     // the condition 3 can be offered
     QDate today = QDate::currentDate();
 };
 
@@ -52,6 +51,10 @@ struct Outcome {
     bool ok = true;
     QString message;  // why it failed, for the user
 };
+
+// Whether the list of unit-price conditions offers 俸給(10H), asked of the rules each time the
+// list is filled; false when the rules cannot be read.
+bool Hokyu10HOffered();
 
 // "3年5ヶ月" from 入職年月日 to today; no or an invalid date gives 0年0ヶ月.
 QString KeikenText(const QVariant& nyusyoku, const QDate& today);

@@ -1,3 +1,5 @@
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "items/ItemTables.h"
 #include "paymaster/FormKeisan.h"
@@ -6,8 +8,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include "platform/ui/Fonts.h"
 
 using namespace pelkan;
 using namespace pelkan::paymaster;
@@ -237,4 +242,148 @@ TEST_F(PayMasterScreen, BoxRulesOnLeaving) {
     EXPECT_EQ(screen->ComboTanka->currentIndex(), -1);  // 俸給 staff: the list offers 1 only
     screen->TxtTankaSansyutu->setText("1");
     EXPECT_EQ(screen->ComboTanka->currentText(), QStringLiteral("俸給(8H)"));
+}
+
+// The screen as the user meets it: opened from the menu inside the main frame.
+class PayMasterFromMenu : public PayMasterScreen {
+protected:
+    void SetUp() override {
+        PayMasterScreen::SetUp();
+        delete screen;  // the fixture's own window gives way to the one the menu opens
+        screen = nullptr;
+        registerPaymasterForms();
+        app::registerFrmMenu();
+        auto* menu = qobject_cast<app::frmMenu*>(FormRegistry::create(QStringLiteral("frmMenu")));
+        ASSERT_TRUE(menu);
+        app::MDIFormTop::instance().showChild(menu);
+        menu->cmdtou[1]->click();
+        for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+            if (auto* w = dynamic_cast<FrmTou1_Parent*>(sub->widget())) {
+                shown = w;
+                this->sub = sub;
+            }
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        PayMasterScreen::TearDown();
+    }
+    QPointer<FrmTou1_Parent> shown;
+    QPointer<QMdiSubWindow> sub;
+};
+
+TEST_F(PayMasterFromMenu, ARefusedSaveKeepsTheEditsTheEmployeeAndTheFocus) {
+    FrmTou1_Parent* s = shown;
+    s->Timer1->stop();  // the list stays usable, as it does while the focus is in the ID box
+    const QString refused = QStringLiteral("「昇級数」が数値ではありません．");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"F1", [&] { s->KeyFunc_Click(0); }},
+        {"F2", [&] { s->KeyFunc_Click(1); }},
+        {"F3", [&] { s->KeyFunc_Click(2); }},
+        {"F4", [&] { s->KeyFunc_Click(3); }},
+        {"F6", [&] { s->KeyFunc_Click(5); }},
+        {"F7", [&] { s->KeyFunc_Click(6); }},
+        {"F8", [&] { s->KeyFunc_Click(7); }},
+        {"F11", [&] { s->KeyFunc_Click(10); }},
+        {"F12", [&] { s->KeyFunc_Click(11); }},
+        {"close box", [&] { EXPECT_FALSE(sub->close()); }},
+        {"click on a name",
+         [&] { QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, s->NameList->visualItemRect(s->NameList->item(1)).center()); }},
+        {"focus on the list", [&] { s->NameList->setFocus(); }},
+        {"focus on the ID box", [&] { s->TxtId->setFocus(); }},
+    };
+    for (const auto& c : cases) {
+        s->TxtId->setFocus();
+        s->TxtId->setText("7");
+        enter(s->TxtId);
+        ASSERT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎")) << c.what;
+        s->TxtSyokyuSu->setFocus();
+        s->TxtSyokyuSu->setText("abc");
+        messages.clear();
+        const QString id = s->TxtId->text();
+        c.act();
+        QApplication::processEvents();
+        ASSERT_TRUE(shown && sub) << c.what << ": the screen is gone";
+        EXPECT_TRUE(messages.contains(refused)) << c.what << ": " << messages.join(" / ").toStdString();
+        EXPECT_FALSE(sub->isHidden()) << c.what;
+        EXPECT_TRUE(s->isEnabled()) << c.what;  // no dialog has taken over
+        EXPECT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎")) << c.what;
+        EXPECT_EQ(s->TxtSyokyuSu->text(), "abc") << c.what;
+        EXPECT_EQ(s->TxtId->text(), id) << c.what;
+        EXPECT_TRUE(s->employeeShown()) << c.what;
+        EXPECT_TRUE(s->hasChanged()) << c.what;  // nothing counts as saved
+        EXPECT_EQ(QApplication::focusWidget(), s->TxtSyokyuSu) << c.what;
+        EXPECT_TRUE(master(7, QStringLiteral("昇給数")).isNull()) << c.what;
+        s->KeyFunc_Click(8);  // F9, answered Yes: the edits go
+        ASSERT_FALSE(s->hasChanged());
+    }
+    // Once the box holds a number the same key saves and moves on.
+    s->TxtId->setFocus();
+    s->TxtId->setText("7");
+    enter(s->TxtId);
+    s->TxtSyokyuSu->setText("2");
+    s->KeyFunc_Click(2);
+    EXPECT_EQ(master(7, QStringLiteral("昇給数")).toInt(), 2);
+    EXPECT_EQ(s->TxtName->text(), QStringLiteral("鈴木　太郎"));
+}
+
+TEST_F(PayMasterFromMenu, KeysAndLists) {
+    FrmTou1_Parent* s = shown;
+    // A list entry writes its ID with the pattern 0######; the moves write plain digits.
+    s->TxtId->setFocus();
+    s->TxtId->setText("8");
+    enter(s->TxtId);
+    EXPECT_EQ(s->TxtId->text(), "0000008");
+    s->KeyFunc_Click(0);
+    EXPECT_EQ(s->TxtId->text(), "7");
+
+    // F4 in either drop-down list moves to the last employee, as everywhere else.
+    for (QComboBox* list : {s->CmbHokyu, s->ComboTanka}) {
+        s->KeyFunc_Click(0);
+        ASSERT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎"));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F4);
+        EXPECT_EQ(s->TxtName->text(), QStringLiteral("鈴木　太郎")) << list->objectName().toStdString();
+        EXPECT_FALSE(list->view()->isVisible());
+    }
+
+    // 俸給(10H) is offered by the rules as they stand when the list is filled.
+    s->KeyFunc_Click(0);
+    EXPECT_EQ(s->ComboTanka->count(), 1);
+    rule(5, 8, 10, 0, 1, 1);
+    s->KeyFunc_Click(0);
+    ASSERT_EQ(s->ComboTanka->count(), 2);
+    EXPECT_EQ(s->ComboTanka->itemText(1), QStringLiteral("俸給(10H)"));
+}
+
+TEST_F(PayMasterScreen, KeyNamesOverTheButtonsAndTheGridFont) {
+    FrmTou1_Parent* s = screen;
+    // The key names stand over their buttons on a strip without a border.
+    ASSERT_TRUE(s->PictureFunction);
+    EXPECT_EQ(s->PictureFunction->frameShape(), QFrame::NoFrame);
+    const QList<QLabel*> keys = s->PictureFunction->findChildren<QLabel*>();
+    ASSERT_EQ(keys.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const QRect button = s->KeyFunc[i]->geometry();
+        QLabel* key = nullptr;
+        for (QLabel* k : keys)
+            if (k->text() == QStringLiteral("F%1").arg(i + 1))
+                key = k;
+        ASSERT_TRUE(key) << i;
+        const QRect r(key->mapTo(s, QPoint(0, 0)), key->size());
+        EXPECT_LE(r.bottom(), button.top()) << i;
+        EXPECT_NEAR(r.center().x(), button.center().x(), 2) << i;
+        EXPECT_TRUE(s->rect().contains(button)) << i;
+    }
+    // The amount grid's boxes and captions.
+    const QFont want = ui::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9.75);
+    for (QWidget* w : std::initializer_list<QWidget*>{s->ChildForm()->Kingaku[1], s->ChildForm()->LblTanka[21],
+                                                      s->ChildForm()->KingakuJuminZei6}) {
+        EXPECT_EQ(w->font().family(), want.family());
+        EXPECT_EQ(w->font().pixelSize(), want.pixelSize());
+    }
 }
