@@ -32,7 +32,7 @@ run: prepare
 	cd $(RUN) && ./Pelkan
 
 bench: build
-	sh tools/bench.sh $(BUILD)
+	JOBS=$(JOBS) sh tools/bench.sh $(BUILD)
 
 # libFuzzer builds of the fuzz targets (clang); `make test` replays their seed corpora.
 fuzz: setup

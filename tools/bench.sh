@@ -3,7 +3,7 @@
 # as failed, with its exit status and the end of what it wrote, which says why.
 set -e
 BUILD=$1
-cmake --build "$BUILD" --target benchmarks
+cmake --build "$BUILD" --target benchmarks ${JOBS:+-j "$JOBS"}
 found=0
 out=$(mktemp)
 err=$(mktemp)
