@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the program need, once.
 set -e
-PKGS="g++ cmake ninja-build ccache make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libarchive-dev \
+PKGS="g++ cmake ninja-build ccache make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev sqlite3 libarchive-dev \
  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic fonts-ipafont-mincho \
  poppler-utils xvfb xauth libgl1-mesa-dev"
 missing=""
