@@ -102,6 +102,9 @@ void frmStart::closeEvent(QCloseEvent* event) {
 void ShowMainMenu() {
     if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr))
         MDIFormTop::instance().showChild(menu);
+    // Every screen reads the business settings: a new installation is told where to begin.
+    if (sharedSettings().JigyosyoMei.trimmed().isEmpty())
+        ShowMsg(RegisterJigyosyoFirstMessage());
 }
 
 }  // namespace pelkan::app

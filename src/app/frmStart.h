@@ -36,7 +36,11 @@ private:
     bool done_ = false;
 };
 
-// Opens the main menu as a child window of the frame, when a menu is registered.
+// Opens the main menu as a child window of the frame, when a menu is registered; while no
+// business name is registered it then says, once, to register the business first.
 void ShowMainMenu();
+inline QString RegisterJigyosyoFirstMessage() {
+    return QStringLiteral("事業所が登録されていません．\r\n先に［各種登録］→［事業所の登録］で事業所を登録して下さい．");
+}
 
 }  // namespace pelkan::app

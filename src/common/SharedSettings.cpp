@@ -83,6 +83,10 @@ SharedSettings& sharedSettings() {
     return s;
 }
 
+bool HasProcessingMonth(const SharedSettings& s) {
+    return s.SyoriDate.isValid() && s.GenzaiNendo == s.SyoriDate.year() && s.GenzaiGetu == s.SyoriDate.month();
+}
+
 void SetHeadingListener(HeadingListener listener) { headingListener() = std::move(listener); }
 
 QString ToFullWidthDigits(const QString& text) {
@@ -103,6 +107,7 @@ QString ProcessingMonthHeading(const QDate& syoriDate) {
 void LoadJigyosyoData() {
     SharedSettings& s = sharedSettings();
     jet::Recordset& rs = dbs().RsWork;
+    QDate rowMonth;  // the row's processing month, read even where the loading stops before it
     [&] {
         Closer closer{rs};
         if (!step([&] { rs = dbs().DbKyuyo.openRecordset(kTable, jet::RecordsetType::Snapshot); }))
@@ -119,6 +124,7 @@ void LoadJigyosyoData() {
         };
         if (stopsWhen([&] { return rs.eof(); }))
             return;
+        step([&] { rowMonth = dateOfText(datePart(col("現在年度")) + u'/' + datePart(col("現在月")) + QStringLiteral("/1")); });
         if (stopsWhen([&] { return isBlank(col("事業所名")); }))
             return;
         step([&] { s.Title = col("事業所名").toString() + QStringLiteral("\u3000\u3000") + ProductName(); });
@@ -204,6 +210,16 @@ void LoadJigyosyoData() {
         step([&] { s.KaigoHokenRitu = toWhole<qint16>(col("介護保険料率")); });
         step([&] { s.JidoKyosyutuKin = toWhole<qint16>(col("児童拠出金")); });
     }();
+    // A new installation's row has no business name yet, so the loading stops before the
+    // processing month; every screen is still chosen by the month, so one is always held: the
+    // row's own, or the current month when the row has none.
+    if (!HasProcessingMonth(s)) {
+        const QDate month = rowMonth.isValid() && rowMonth.year() >= 1900 ? rowMonth : QDate::currentDate();
+        s.SyoriDate = QDate(month.year(), month.month(), 1);
+        s.GenzaiNendo = qint16(month.year());
+        s.GenzaiGetu = qint16(month.month());
+        step([&] { s.Title1 = ProcessingMonthHeading(s.SyoriDate); });
+    }
     if (headingListener())
         step([] { headingListener()(); });
 }

@@ -87,8 +87,12 @@ SharedSettings& sharedSettings();
 // The product name shown in titles and message boxes.
 inline QString ProductName() { return QStringLiteral("ハルモ"); }
 
+// True when the settings hold a processing month (SyoriDate with GenzaiNendo and GenzaiGetu).
+bool HasProcessingMonth(const SharedSettings& s);
+
 // Copies the first row of 事業所データ into the shared settings and the heading lines, step
-// by step: a step that fails keeps its settings. Never reports an error.
+// by step: a step that fails keeps its settings. Never reports an error. When no processing
+// month is held afterwards (a new installation), the row's month is taken, else the current one.
 void LoadJigyosyoData();
 // Wage rates of the last row of 事業所データ (Null read as 0), then MeisaiSu. Stops at the
 // first value that cannot be read, by throwing; callers ignore that and go on.

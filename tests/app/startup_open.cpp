@@ -182,7 +182,9 @@ TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
     openDelivered(202503);
     dbs().DbKyuyo.execute("DELETE FROM [事業所データ]");
     EXPECT_NO_THROW(LoadSettingsAndUpgrade());
-    EXPECT_EQ(sharedSettings().GenzaiNengetu, 0);
+    // The screens are still chosen by a month: the current one.
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(sharedSettings().GenzaiNengetu, today.year() * 100 + today.month());
     EXPECT_EQ(sharedSettings().MeisaiSu, 20);
 }
 

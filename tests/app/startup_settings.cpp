@@ -136,6 +136,35 @@ TEST_F(StartupSettings, GuardsStopTheLoadingWhereThePartSays) {
     }
 }
 
+TEST_F(StartupSettings, NewInstallationAlwaysHoldsAProcessingMonth) {
+    const QDate today = QDate::currentDate();
+    const QDate thisMonth(today.year(), today.month(), 1);
+    struct Case {
+        const char* name;
+        QList<QVariantMap> rows;
+        QDate month;
+    };
+    const std::vector<Case> cases = {
+        // The delivered row: no business name yet, the month the installation was made.
+        {"delivered row", {{{"仕様番号", 200}, {"現在年度", 2025}, {"現在月", 3}}}, QDate(2025, 3, 1)},
+        {"row without a month", {{{"仕様番号", 200}}}, thisMonth},
+        {"named row with month 13", {rowWith({{"現在月", 13}})}, thisMonth},
+        {"no row", {}, thisMonth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PayrollFixture local;
+        sharedSettings() = SharedSettings{};  // as the program starts
+        local.settings(c.rows);
+        LoadJigyosyoData();
+        EXPECT_TRUE(HasProcessingMonth(s));
+        EXPECT_EQ(s.SyoriDate, c.month);
+        EXPECT_EQ(s.GenzaiNendo, c.month.year());
+        EXPECT_EQ(s.GenzaiGetu, c.month.month());
+        EXPECT_EQ(s.Title1, ProcessingMonthHeading(c.month));
+    }
+}
+
 TEST_F(StartupSettings, NullsAndSingleColumns) {
     fx.settings({rowWith({{"事業所名", "山田商店  "},
                           {"仕様番号", 150},
