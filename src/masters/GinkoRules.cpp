@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,12 @@ QString padCode(const QString& text, const QString& zeros) {
     const auto n = numberOf(text);
     if (!n) return text;
     return jet::fn::format(*n, zeros).toString();
+}
+
+QString CheckCode(const QString& text) {
+    const QString t = text.trimmed();
+    const bool digits = std::ranges::all_of(t, [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return digits ? QString() : u"コードは数字で入力して下さい．"_s;
 }
 
 QString toHalfWidthKana(const QString& text) {

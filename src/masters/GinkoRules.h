@@ -21,6 +21,8 @@ inline QString joinBankName(const QString& bank, const QString& branch) { return
 // A code that reads as a number with leading zeros to the width of the format ("0000", "000");
 // an empty text stays empty and any other text unchanged.
 QString padCode(const QString& text, const QString& zeros);
+// A bank or branch code box: empty, or digits only; else the message that refuses it.
+QString CheckCode(const QString& text);
 // A reading as half-width katakana: hiragana become katakana, then everything full-width narrow.
 QString toHalfWidthKana(const QString& text);
 

@@ -243,14 +243,20 @@ InputCheck CheckInput(const JigyosyoValues& v) {
 }
 
 namespace {
+// A blank box passes; letters are refused as a number out of range is, since the column could
+// only take them as nothing.
 QString checkRange(const QString& text, int hi, const QString& message) {
+    if (text.trimmed().isEmpty()) return {};
     const auto n = numberOf(text);
-    return !n || (*n >= 1 && *n <= hi) ? QString() : message;
+    return n && *n >= 1 && *n <= hi ? QString() : message;
 }
 }  // namespace
 
 QString CheckDay(const QString& text) { return checkRange(text, 31, u"１～３１までの数値を入力して下さい．"_s); }
 QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～１２までの数値を入力して下さい．"_s); }
+QString CheckNumber(const QString& text) {
+    return text.trimmed().isEmpty() || numberOf(text) ? QString() : u"数値を入力して下さい．"_s;
+}
 QString CheckNendo(const QString& text) {
     qint32 ymd = 0;
     if (text.isEmpty() || DatetimeObj().ParseDate(text + u"/1/1"_s, ymd)) return {};

@@ -53,9 +53,11 @@ struct InputCheck {
 // The required-field check of a save, stopping at the first failure.
 InputCheck CheckInput(const JigyosyoValues& v);
 
-// Leave checks of single boxes; an empty result passes, else the message to show.
+// Leave checks of single boxes; an empty result passes, else the message to show. A blank box
+// passes; text that is no number is refused, as its column could not store it as typed.
 QString CheckDay(const QString& text);
 QString CheckMonth(const QString& text);
+QString CheckNumber(const QString& text);
 QString CheckNendo(const QString& text);
 // The amount boxes' reformatting on leave: a number gains digit-group commas, other text stays.
 QString FormatAmount(const QString& text);

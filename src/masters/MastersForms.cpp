@@ -11,6 +11,7 @@
 #include "platform/report/ReportError.h"
 #include "tax/ZeihyoProfile.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/TypedLength.h"
 #include "tax/FrmZeihyo.h"
 
 #include <QApplication>
@@ -138,7 +139,9 @@ namespace {
 QLineEdit* box(QWidget* parent, const QString& name, int length, bool numeric) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
-    b->setMaxLength(length);
+    // A number box gets its digit-group commas from the program, so only typing is limited there.
+    if (numeric) ui::SetTypedMaxLength(b, length);
+    else b->setMaxLength(length);
     if (numeric) b->setAlignment(Qt::AlignRight);
     b->setMaximumWidth(numeric ? 24 + length * 10 : 16777215);
     return b;
@@ -459,6 +462,9 @@ QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
     if (b == GenzaiTuki || b == YukyuFuyo || b == TokuZeiTuki || std::ranges::count(SyoyoSikyuTuki, b))
         return CheckMonth(b->text());
     if (b == KijunNisu || b == KyuyoSikyuBi || std::ranges::count(SyoyoSikyuBi, b)) return CheckDay(b->text());
+    // Every other number box (they are the right-aligned ones) refuses text that is no number.
+    if (!(b->alignment() & Qt::AlignRight)) return {};
+    if (const QString refused = CheckNumber(b->text()); !refused.isEmpty()) return refused;
     if (b == TokuZeiGaku || b == NenTokuZeiGaku) b->setText(FormatAmount(b->text()));
     return {};
 }
@@ -491,6 +497,15 @@ bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
 
 void FrmJigyosyo::CmdSave_Click() {
     SaveOk = false;
+    // A save by its shortcut leaves no box, so a box still refused by its leave check stops it.
+    if (checking_) return;
+    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+        if (const QString refused = leaveCheck(b); !refused.isEmpty()) {
+            ShowMsg(refused);
+            b->setFocus();
+            return;
+        }
+    }
     const JigyosyoValues v = values();
     const InputCheck check = CheckInput(v);
     if (!check.ok) {
@@ -635,6 +650,8 @@ FrmGinko::FrmGinko(QWidget* parent)
     txtHontenKana = box(this, u"txtHontenKana"_s, 15, false);
     txtHontenCode = box(this, u"txtHontenCode"_s, 4, true);
     txtSitenKana = box(this, u"txtSitenKana"_s, 15, false);
+    // A reading made half-width may grow past what was typed; it is shown as it is stored.
+    for (QLineEdit* k : {txtHontenKana, txtSitenKana}) ui::SetTypedMaxLength(k, 15);
     txtSitenCode = box(this, u"txtSitenCode"_s, 3, true);
     OpenIme(txtHontenKana);
     OpenIme(txtSitenKana);
@@ -682,6 +699,14 @@ void FrmGinko::showCurrent() {
 }
 
 void FrmGinko::leaveDetail(QLineEdit* b) {
+    // A code of letters is refused where it is typed and never stored.
+    if (b == txtHontenCode || b == txtSitenCode) {
+        if (const QString refused = CheckCode(b->text()); !refused.isEmpty()) {
+            ShowMsg(refused);
+            QTimer::singleShot(0, b, [b] { b->setFocus(); });
+            return;
+        }
+    }
     if (b == txtHontenCode) b->setText(padCode(b->text(), u"0000"_s));
     else if (b == txtSitenCode) b->setText(padCode(b->text(), u"000"_s));
     else b->setText(toHalfWidthKana(b->text()));

@@ -3,6 +3,7 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -31,7 +32,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Kingaku_%1").arg(i));
         box->setAlignment(Qt::AlignRight);
-        box->setMaxLength(10);
+        ui::SetTypedMaxLength(box, 10);  // the amount with its commas is shown whole
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         ui::placeTwips(box, 540 + 1080 * col, tops[row], 1095, 330);
         Kingaku.add(i, box);
@@ -47,7 +48,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     KingakuJuminZei6 = new QLineEdit(this);
     KingakuJuminZei6->setObjectName(QStringLiteral("KingakuJuminZei6"));
     KingakuJuminZei6->setAlignment(Qt::AlignRight);
-    KingakuJuminZei6->setMaxLength(10);
+    ui::SetTypedMaxLength(KingakuJuminZei6, 10);
     KingakuJuminZei6->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui::placeTwips(KingakuJuminZei6, 1620, 480, 1095, 300);
     KingakuJuminZei6->installEventFilter(this);

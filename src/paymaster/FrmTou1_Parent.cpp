@@ -13,12 +13,28 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <cmath>
+#include <limits>
+
 namespace pelkan::paymaster {
 
 namespace {
 const QString kCaption = QStringLiteral("基本データ登録");
 const QString kSelectEmployee = QStringLiteral("登録する職員を選択して下さい。");
 const QString kNotANumber = QStringLiteral("金額は数値で入力して下さい．");
+const QString kTooLarge = QStringLiteral("金額が大きすぎます．");
+
+// The amount columns are long integers: a larger amount could not be stored as it is shown.
+bool fitsAmountColumn(double n) {
+    const double whole = std::round(n);  // as the box shows it, halves away from zero
+    return whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max();
+}
+
+// Refused where it is typed: the message, and the focus back into the box.
+void refuse(QLineEdit* k, const QString& message) {
+    ShowMsg(message);
+    QTimer::singleShot(0, k, [k] { k->setFocus(); });
+}
 
 QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h = 300) {
     auto* lab = new QLabel(text, parent);
@@ -408,14 +424,13 @@ void FrmTou1_Parent::Kingaku_LostFocus(int index) {
         return;
     QLineEdit* k = child_->Kingaku[index];
     if (const auto n = ReadNumber(k->text())) {
+        if (!fitsAmountColumn(*n))
+            return refuse(k, kTooLarge);
         k->setText(FormatAmount(*n));
     } else if (!child_->LblTanka[index]->text().isEmpty()) {
-        if (!k->text().trimmed().isEmpty()) {
-            // Refused where it is typed, so that it is never stored as 0 unnoticed.
-            ShowMsg(kNotANumber);
-            QTimer::singleShot(0, k, [k] { k->setFocus(); });
-            return;
-        }
+        // Refused where it is typed, so that it is never stored as 0 unnoticed.
+        if (!k->text().trimmed().isEmpty())
+            return refuse(k, kNotANumber);
         k->setText(QStringLiteral("0"));
     }
     Zangyo();
@@ -444,10 +459,11 @@ void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
         return;
     QLineEdit* k = child_->KingakuJuminZei6;
     if (const auto n = ReadNumber(k->text())) {
+        if (!fitsAmountColumn(*n))
+            return refuse(k, kTooLarge);
         k->setText(FormatAmount(*n));
     } else if (!k->text().trimmed().isEmpty()) {
-        ShowMsg(kNotANumber);
-        QTimer::singleShot(0, k, [k] { k->setFocus(); });
+        refuse(k, kNotANumber);
     } else {
         k->setText(QStringLiteral("0"));
     }

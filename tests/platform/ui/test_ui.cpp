@@ -5,6 +5,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,6 +136,28 @@ TEST(InputMethod, AmountBoxTakesDigitsCommaPointBackspace) {
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));  // full-width digits are no amount keys
     QApplication::sendEvent(&box, &wide);
     EXPECT_EQ(box.text(), "12,3.");
+}
+
+TEST(TypedLength, LimitsTypingButNeverWhatTheProgramWrites) {
+    QLineEdit box;
+    SetTypedMaxLength(&box, 10);
+    EXPECT_EQ(TypedMaxLength(&box), 10);
+    QTest::keyClicks(&box, "123456789012");
+    EXPECT_EQ(box.text(), "1234567890");  // typing stops at the limit
+    box.setText("1,234,567,890");
+    EXPECT_EQ(box.text(), "1,234,567,890");  // the program's text stays whole
+    QTest::keyClicks(&box, "5");
+    EXPECT_EQ(box.text(), "1,234,567,890");  // nor can typing lengthen it
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), "1,234,567,89");  // but it can be corrected
+    box.selectAll();
+    QTest::keyClicks(&box, "77");
+    EXPECT_EQ(box.text(), "77");
+    EXPECT_TRUE(box.hasAcceptableInput());
+
+    QLineEdit plain;  // a box without the limit keeps Qt's own
+    plain.setMaxLength(4);
+    EXPECT_EQ(TypedMaxLength(&plain), 4);
 }
 
 TEST(Screen, CenteringArithmetic) {
