@@ -28,8 +28,9 @@ test: build
 prepare: build
 	sh tools/prepare.sh $(BUILD) $(RUN)
 
+# A new installation is first asked for its master code on the terminal.
 run: prepare
-	cd $(RUN) && ./Pelkan
+	sh tools/run.sh $(BUILD) $(RUN)
 
 bench: build
 	JOBS=$(JOBS) sh tools/bench.sh $(BUILD)

@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <optional>
 #include <iostream>
@@ -78,8 +80,7 @@ bool isMasterCodeLine(const QString& line) {
 
 // Reads a line from the terminal without showing it.
 std::string readHidden(const char* prompt) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
+    // Echo goes off before the prompt shows, so that nothing typed at once is shown either.
     termios old{};
     const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
     if (tty) {
@@ -87,6 +88,8 @@ std::string readHidden(const char* prompt) {
         quiet.c_lflag &= ~tcflag_t(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     std::string line;
     std::getline(std::cin, line);
     if (tty) {
@@ -149,6 +152,18 @@ void WriteMasterCodeLine(const QString& iniPath, const QString& hash) {
         throw text::TextFileError(QStringLiteral("ファイル「%1」に書き込めません。").arg(iniPath));
 }
 
+bool HasStartCode(const QString& iniPath) {
+    QFile f(iniPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> lines = f.readAll().split('\n');
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    SharedSettings s;
+    ParseIniLines(lines, s);
+    return IsMasterCodeForm(s.MasterCodeHash) || std::ranges::count(s.PassSlotUsable, true) > 0;
+}
+
 int MasterCodeToolMain(int argc, char** argv) {
     const QStringList args = [&] {
         QStringList a;
@@ -156,10 +171,12 @@ int MasterCodeToolMain(int argc, char** argv) {
         return a;
     }();
     const bool clear = args.contains(QStringLiteral("--clear"));
+    const bool ifUnset = args.contains(QStringLiteral("--if-unset"));
     QStringList files = args;
     files.removeAll(QStringLiteral("--clear"));
-    if (files.size() != 1) {
-        std::fputs("使い方: pelkan-mastercode [--clear] <pelkan.ini のパス>\n", stderr);
+    files.removeAll(QStringLiteral("--if-unset"));
+    if (files.size() != 1 || (clear && ifUnset)) {
+        std::fputs("使い方: pelkan-mastercode [--clear | --if-unset] <pelkan.ini のパス>\n", stderr);
         return 2;
     }
     try {
@@ -167,6 +184,18 @@ int MasterCodeToolMain(int argc, char** argv) {
             WriteMasterCodeLine(files[0], QString());
             std::fputs("マスターコードを削除しました。\n", stderr);
             return 0;
+        }
+        if (ifUnset) {
+            if (HasStartCode(files[0]))
+                return 0;
+            // Without a code the program cannot be entered; the code is never taken from a pipe.
+            if (!isatty(STDIN_FILENO)) {
+                std::fprintf(stderr,
+                             "起動用のコードがまだありません。端末で次を実行してマスターコードを設定してください:\n  %s %s\n",
+                             argv[0], files[0].toLocal8Bit().constData());
+                return 3;
+            }
+            std::fputs("起動用のコードがまだありません。パスワード画面で使うマスターコードを設定します。\n", stderr);
         }
         const QString first = QString::fromStdString(readHidden("マスターコード（４桁まで）: ")).trimmed();
         const auto number = PasswordNumber(first);

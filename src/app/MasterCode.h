@@ -21,8 +21,13 @@ bool IsMasterCodeForm(const QString& stored);
 // be read or written.
 void WriteMasterCodeLine(const QString& iniPath, const QString& hash);
 
+// True when the pelkan.ini holds a master code or a usable code line, so that some code opens
+// the program.
+bool HasStartCode(const QString& iniPath);
+
 // The installation tool: "pelkan-mastercode <pelkan.ini>" asks for the code twice on the
-// terminal; "--clear" removes it. Returns the process's exit code.
+// terminal; "--clear" removes it; "--if-unset" asks only when no code opens the program yet,
+// and without a terminal prints what to run instead (exit code 3). Returns the exit code.
 int MasterCodeToolMain(int argc, char** argv);
 
 }  // namespace pelkan::app
