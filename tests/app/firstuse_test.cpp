@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -278,9 +279,9 @@ protected:
         d.DbSyokuin.execute(QStringLiteral("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (7, '山田', '太郎', 'ﾔﾏﾀﾞ')"));
         d.DbSyokuin.execute(QStringLiteral("INSERT INTO [計算区分] ([職員ID], [残業計算], [給与計算], [税金欄]) VALUES (7, 1, 0, 1)"));
         d.DbKyuyo.execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (7, 230000, 1)"));
+        LoadSettingsAndUpgrade();  // the bank codes are columns the upgrade adds
         d.DbKihon.execute(QStringLiteral("INSERT INTO [銀行マスター] ([銀行ID], [銀行名], [本店コード], [支店コード]) "
                                          "VALUES (1, '東西銀行 本店', '0001', '001')"));
-        LoadSettingsAndUpgrade();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : ui::buttonAnswers(r.buttons).first();
@@ -290,6 +291,8 @@ protected:
         QApplication::setActiveWindow(&frame);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     }
+
+public:
     // The screen a menu button opens, directly or through the registrations hub.
     template <typename Form>
     Form* open(const std::function<void(frmMenu&)>& click, int hubButton = -1) {
@@ -304,12 +307,20 @@ protected:
     template <typename Form>
     static Form* find() {
         for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
-            if (auto* f = qobject_cast<Form*>(sub->widget())) return f;
+            if (auto* f = dynamic_cast<Form*>(sub->widget())) return f;
         return nullptr;
     }
     QVariant stored(jet::Database& db, const QString& sql) { return db.scalar(sql); }
     QStringList messages;
 };
+
+// Types text key by key, kana and kanji included.
+void type(QWidget* box, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+    }
+}
 
 void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -383,7 +394,7 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
         box->setFocus();
         settle();
         box->clear();
-        QTest::keyClicks(box, c.typed);
+        type(box, c.typed);
         // Leaving the box: the focus goes to another box of the screen.
         QLineEdit* other = nullptr;
         for (QWidget* within : {box->parentWidget(), screen})

@@ -197,6 +197,7 @@ TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
     sharedSettings().PassSlotUsable[0] = true;
     sharedSettings().PassCodeTable[0] = 1234;
     sharedSettings().PassLevelTable[0] = 10;
+    sharedSettings().JigyosyoMei = "山田商店";  // a registered business: no first-use message
     Boxes boxes;
     frmStart* w = frmStart::showInFrame();
     QPointer<frmStart> alive(w);

@@ -36,7 +36,9 @@ TEST_F(DaoTest, DeliveredDatabaseIsQueriedInTheSqliteShellWithTheExtension) {
     const QString file = folder + QStringLiteral("/kihon.mdb");
     {
         Database kihon = Database::open(file);
-        kihon.execute(QStringLiteral("INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, 'b銀行 本店'), (2, 'A銀行 本店'), (3, 'a銀行 駅前')"));
+        for (const auto& [id, name] : {std::pair{1, "b銀行 本店"}, std::pair{2, "A銀行 本店"}, std::pair{3, "a銀行 駅前"}})
+            kihon.execute(QStringLiteral("INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (?, ?)"),
+                          {id, QString::fromUtf8(name)});
     }
     const QString load = QStringLiteral(".load ") + QStringLiteral(PELKAN_SQLITE_EXTENSION);
     struct Case {
