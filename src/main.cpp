@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
+#include "monthly/FrmKyu0_Parent.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "reports/ReportsForms.h"
 #include "staff/StaffForms.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     pelkan::registerItemsForms();
     pelkan::staff::registerStaffForms();
     pelkan::paymaster::registerPaymasterForms();
+    pelkan::monthly::registerMonthlyForms();
     pelkan::reports::registerReportsForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {

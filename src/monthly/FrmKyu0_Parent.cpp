@@ -1,0 +1,621 @@
+#include "monthly/FrmKyu0_Parent.h"
+
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "monthly/EntryRules.h"
+#include "monthly/FrmKyuyoAuto.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+namespace pelkan::monthly {
+
+namespace {
+
+constexpr int kGridLeft = 2640, kGridTop = 1500;
+
+QLabel* sunken(QWidget* parent, double l, double t, double w, double h = 315) {
+    auto* x = new QLabel(parent);
+    x->setFrameShape(QFrame::Panel);
+    x->setFrameShadow(QFrame::Sunken);
+    x->setAutoFillBackground(true);
+    QPalette p = x->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    x->setPalette(p);
+    ui::placeTwips(x, l, t, w, h);
+    return x;
+}
+
+QLabel* captionLabel(QWidget* parent, const QString& text, double l, double t, double w, double h = 315) {
+    auto* x = new QLabel(text, parent);
+    x->setAlignment(Qt::AlignCenter);
+    ui::placeTwips(x, l, t, w, h);
+    return x;
+}
+
+MonthlyContext contextNow(int& meisaiSu) {
+    const SharedSettings& s = sharedSettings();
+    try {
+        meisaiSu = GetMeisaiCount();
+    } catch (const std::exception&) {
+        meisaiSu = s.MeisaiSu;
+    }
+    MonthlyContext c = ContextFrom(s, s.GenzaiNendo, s.GenzaiGetu);
+    c.meisaiSu = meisaiSu;
+    return c;
+}
+
+}  // namespace
+
+FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& formName, const QString& title,
+                               QWidget* parent)
+    : QWidget(parent), TxtKekka(this), KeyFunc(this) {
+    setObjectName(formName);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    int meisaiSu = 24;
+    const MonthlyContext ctx = contextNow(meisaiSu);
+    const SharedSettings& s = sharedSettings();
+    ScreenHooks hooks;
+    hooks.showMsg = [](const QString& t) { ShowMsg(t); };
+    hooks.askYesNo = [](const QString& t) { return AskYesNo(t) == ui::vbYes; };
+    hooks.askTitled = [](const QString& title, const QString& t) {
+        return ui::MsgBox(t, ui::MsgButtons::YesNo, ui::MsgIcon::None, title, 2) == ui::vbYes;
+    };
+    hooks.changed = [this] { push(); };
+    hooks.setEnabled = [this](bool on) { setEnabled(on); };
+    screen_ = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, ctx,
+                                            PayDays{s.GenzaiNendo, s.GenzaiGetu, s.KyuyoSikyuNiti, s.SiharaiKubun},
+                                            formName, hooks);
+
+    // The employee picker.
+    Frame1 = new QGroupBox(QStringLiteral("　     氏名リスト    　"), this);
+    ui::placeTwips(Frame1, 120, 120, 2400, 8040);
+    captionLabel(Frame1, QStringLiteral("ﾌﾘｶﾞﾅ"), 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TxtFurigana = new QLineEdit(Frame1);
+    TxtFurigana->setObjectName(QStringLiteral("TxtFurigana"));
+    ui::placeTwips(TxtFurigana, 960, 330, 1320, 330);
+    OpenIme(TxtFurigana);
+    captionLabel(Frame1, QStringLiteral("職員ID"), 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TxtId = new QLineEdit(Frame1);
+    TxtId->setObjectName(QStringLiteral("TxtId"));
+    ui::placeTwips(TxtId, 960, 750, 1320, 330);
+    CloseIme(TxtId);
+    NameList = new QListWidget(Frame1);
+    NameList->setObjectName(QStringLiteral("NameList"));
+    ui::placeTwips(NameList, 120, 1200, 2160, 6720);
+
+    // The header of the shown employee.
+    const int x0 = kGridLeft;
+    captionLabel(this, QStringLiteral("氏　名"), x0, 180, 720);
+    TxtName = sunken(this, x0 + 720, 180, 2400);
+    captionLabel(this, QStringLiteral("所属名"), x0 + 3240, 180, 720);
+    TxtSyozoku = sunken(this, x0 + 3960, 180, 2160);
+    captionLabel(this, QStringLiteral("配属名"), x0 + 6240, 180, 720);
+    TxtHaizoku = sunken(this, x0 + 6960, 180, 2160);
+    DispId = sunken(this, x0 + 9240, 180, 1080);
+    DispId->setObjectName(QStringLiteral("DispId"));
+    ChkKakutei = new QRadioButton(QStringLiteral("確定済"), this);
+    ChkKakutei->setObjectName(QStringLiteral("ChkKakutei"));
+    ChkKakutei->setAutoExclusive(false);
+    ui::placeTwips(ChkKakutei, x0 + 10440, 180, 1200, 315);
+    Picture1 = new QWidget(this);
+    ui::placeTwips(Picture1, x0 + 11760, 150, 1500, 375);
+    LabelKyuyoType = new QLabel(Picture1);
+    LabelKyuyoType->setAlignment(Qt::AlignCenter);
+    ui::placeTwips(LabelKyuyoType, 0, 30, 1500, 315);
+
+    captionLabel(this, QStringLiteral("税区分"), x0, 600, 720);
+    LblZei = sunken(this, x0 + 720, 600, 600);
+    captionLabel(this, QStringLiteral("扶養者数"), x0 + 1440, 600, 960);
+    LblFuyo = sunken(this, x0 + 2400, 600, 600);
+    captionLabel(this, QStringLiteral("配偶者"), x0 + 3120, 600, 720);
+    LblHaigu = sunken(this, x0 + 3840, 600, 840);
+    captionLabel(this, QStringLiteral("賃金規定"), x0 + 4800, 600, 960);
+    LblTingin = sunken(this, x0 + 5760, 600, 720);
+    captionLabel(this, QStringLiteral("入力ﾓｰﾄﾞ"), x0 + 6600, 600, 960);
+    CmbMode = new QComboBox(this);
+    CmbMode->setObjectName(QStringLiteral("CmbMode"));
+    CmbMode->addItems({QStringLiteral("自動計算"), QStringLiteral("手打１"), QStringLiteral("手打２")});
+    ui::placeTwips(CmbMode, x0 + 7560, 570, 1320, 360);
+
+    captionLabel(this, QStringLiteral("支払名目"), x0, 1020, 960);
+    LblMeimoku = sunken(this, x0 + 960, 1020, 2520);
+    captionLabel(this, QStringLiteral("支払日"), x0 + 3600, 1020, 720);
+    LblSiharai = sunken(this, x0 + 4320, 1020, 2160);
+    captionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
+    txtBikou = new QLineEdit(this);
+    txtBikou->setObjectName(QStringLiteral("txtBikou"));
+    txtBikou->setMaxLength(100);
+    OpenIme(txtBikou);
+    ui::placeTwips(txtBikou, x0 + 7320, 990, 5880, 360);
+
+    // The grid window, embedded.
+    PictureParent = new QWidget(this);
+    PictureParent->setObjectName(QStringLiteral("PictureParent"));
+    if (meisaiSu == 30)
+        child_ = new FrmKyu0_Meisai30(PictureParent);
+    else
+        child_ = new FrmKyu0_Meisai24(PictureParent);
+    child_->KyuyoForm = this;
+    child_->move(0, 0);
+    PictureParent->resize(child_->size());
+    PictureParent->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
+    child_->show();
+
+    // The results under the grid.
+    const int resultTop = kGridTop + int(ui::pixelsToTwips(child_->height())) + 120;
+    const QStringList heads = {QStringLiteral("有給残日数"), QStringLiteral("社会保険計"), QStringLiteral("課税対象額"),
+                               QStringLiteral("支給合計"),   QStringLiteral("控除合計"),   QStringLiteral("差引支給額"),
+                               QStringLiteral("振込支給額"), QStringLiteral("現金支給額")};
+    for (int i = 0; i < heads.size(); ++i) {
+        captionLabel(this, heads[i], x0 + 1440 * i, resultTop, 1380, 300);
+        QLabel* v = sunken(this, x0 + 1440 * i, resultTop + 300, 1380, 360);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (i == 0)
+            TxtYukyu = v;
+        else
+            TxtKekka.add(i, v);
+    }
+
+    // The function keys, in groups of four, four and two.
+    const int keyTop = resultTop + 840;
+    const QStringList keys = {QStringLiteral("先頭移動"), QStringLiteral("前　移動"), QStringLiteral("次　移動"),
+                              QStringLiteral("最終移動"), QString(),                  QStringLiteral("一括登録"),
+                              QStringLiteral("ｷｬﾝｾﾙ"),    QStringLiteral("削　　除"), QString(),
+                              QStringLiteral("閉じる")};
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(QStringLiteral("F%1\n%2").arg(i + 1).arg(keys[i]), this);
+        b->setObjectName(QStringLiteral("KeyFunc_%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(b, x0 + i * 1320 + (i / 4) * 240 - (i == 9 ? 0 : 0), keyTop, 1260, 600);
+        KeyFunc.add(i, b);
+    }
+    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
+    const int width = std::max(x0 + 10 * 1320 + 720, x0 + int(ui::pixelsToTwips(child_->width())) + 120);
+    ui::resizeFormTwips(this, width, keyTop + 720);
+
+    // Events of the screen's own controls.
+    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        screen_->selectEntry(row);
+        if (row >= 0)
+            TxtId->setText(screen_->txtId);
+    });
+    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
+    connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
+    connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) {
+        screen_->model().state().bikou = t;
+        userEdited_ = true;
+    });
+    connect(txtBikou, &QLineEdit::editingFinished, this, [this] {
+        if (txtBikou->text().size() > 100)
+            txtBikou->setText(txtBikou->text().left(100));
+    });
+    connect(CmbMode, &QComboBox::activated, this, [this](int i) {
+        // Takes effect at the next edit and is stored by the next save.
+        screen_->model().state().mode = InputMode(i);
+        userEdited_ = true;
+    });
+    connect(ChkKakutei, &QRadioButton::clicked, this, [this] {
+        // The user cannot confirm a row: the mark follows the stored row alone.
+        ChkKakutei->setChecked(screen_->kakutei());
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtFurigana, TxtId, NameList, CmbMode, txtBikou, ChkKakutei})
+        w->installEventFilter(this);
+
+    screen_->Open();
+    const MonthlyLayout& layout = screen_->layout();
+    for (int k = 1; k <= kKintaiRows; ++k)
+        child_->LblKintai[k]->setText(layout.kintai[k].caption);
+    for (int r = 1; r <= child_->lineCount(); ++r) {
+        child_->LblSikyu[r]->setText(layout.payLine(r).caption);
+        child_->LblKojo[r]->setText(layout.kojoLine(r).caption);
+    }
+    LblMeimoku->setText(screen_->meimoku());
+    LblSiharai->setText(screen_->siharai());
+    fillNameList();
+    txtBikou->clear();
+    push();
+    CenterForm(this);
+    NameList->setFocus();
+}
+
+FrmKyu0_Parent::~FrmKyu0_Parent() {
+    // The grid goes first: its box events must not reach a screen half taken down.
+    if (child_)
+        child_->KyuyoForm = nullptr;
+}
+
+FrmKyu0_Parent_H27::FrmKyu0_Parent_H27(QWidget* parent)
+    : FrmKyu0_Parent(ProfileH27(), QStringLiteral("FrmKyu0_Parent_H27"), QStringLiteral("給与変動項目入力"), parent) {}
+
+// ---- showing the model ----
+
+QLineEdit* FrmKyu0_Parent::box(Family f, int i) const {
+    return f == Family::Kintai ? child_->TxtKintai.value(i) : f == Family::Sikyu ? child_->TxtSikyu.value(i)
+                                                                               : child_->TxtKojo.value(i);
+}
+
+QLabel* FrmKyu0_Parent::caption(Family f, int i) const {
+    return f == Family::Kintai ? child_->LblKintai.value(i) : f == Family::Sikyu ? child_->LblSikyu.value(i)
+                                                                               : child_->LblKojo.value(i);
+}
+
+void FrmKyu0_Parent::pushBox(Family f, int i) {
+    const MonthlyState& st = screen_->model().state();
+    std::optional<Currency> v;
+    QString text;
+    if (f == Family::Kintai) {
+        v = st.kintai[i];
+        if (v)
+            text = FormatKintaiValue(screen_->kintaiNyuryokuKubun(i), *v);
+    } else {
+        v = f == Family::Sikyu ? screen_->model().sikyu(i) : screen_->model().kojo(i);
+        if (v)
+            text = formatAmount(*v);
+    }
+    QLineEdit* b = box(f, i);
+    if (b->text() != text)
+        b->setText(text);
+}
+
+void FrmKyu0_Parent::push() {
+    const MonthlyState& st = screen_->model().state();
+    const bool shown = screen_->displayed();
+    const StaffData& staff = screen_->model().employee().staff;
+    DispId->setText(screen_->dispId);
+    if (TxtId->text() != screen_->txtId)
+        TxtId->setText(screen_->txtId);
+    TxtName->setText(shown ? staff.name : QString());
+    TxtSyozoku->setText(shown ? st.syozoku : QString());
+    TxtHaizoku->setText(shown ? st.haizoku : QString());
+    LblZei->setText(shown ? staff.zeiCaption() : QString());
+    LblHaigu->setText(shown ? staff.haiguCaption() : QString());
+    LblTingin->setText(screen_->lblTingin());
+    LblFuyo->setText(shown && st.fuyo ? QString::number(*st.fuyo) : QString());
+    ChkKakutei->setChecked(st.kakutei);
+    CmbMode->setCurrentIndex(int(st.mode));
+    if (txtBikou->text() != st.bikou)
+        txtBikou->setText(st.bikou);
+    LabelKyuyoType->setText(screen_->labelKyuyoType());
+    for (int k = 1; k <= kKintaiRows; ++k)
+        pushBox(Family::Kintai, k);
+    for (int r = 1; r <= child_->lineCount(); ++r) {
+        pushBox(Family::Sikyu, r);
+        pushBox(Family::Kojo, r);
+    }
+    for (int i = 1; i <= 7; ++i)
+        TxtKekka[i]->setText(st.kekka[i] ? formatAmount(*st.kekka[i]) : QString());
+    const int yukyuRow = screen_->layout().yukyuRow;
+    TxtYukyu->setText(st.yukyu ? FormatKintaiValue(screen_->kintaiNyuryokuKubun(yukyuRow), *st.yukyu) : QString());
+    const QSignalBlocker block(NameList);
+    NameList->setCurrentRow(screen_->listIndex());
+}
+
+void FrmKyu0_Parent::fillNameList() {
+    const QSignalBlocker block(NameList);
+    NameList->clear();
+    for (const NameEntry& e : screen_->names()) {
+        auto* item = new QListWidgetItem(e.text, NameList);
+        item->setData(Qt::UserRole, e.id);
+    }
+}
+
+// ---- the opening's check and closing ----
+
+bool FrmKyu0_Parent::event(QEvent* e) {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && !checked_) {
+        checked_ = true;
+        QTimer::singleShot(0, this, [this] { setupCheck(); });
+    }
+    return QWidget::event(e);
+}
+
+void FrmKyu0_Parent::setupCheck() {
+    const QString refusal = screen_->SetupRefusal();
+    if (refusal.isEmpty())
+        return;
+    ShowMsg(refusal);
+    showMainMenu();
+    closingByKey_ = true;  // without saving: nothing was shown yet
+    closeWindow();
+}
+
+void FrmKyu0_Parent::showMainMenu() {
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (area) {
+        for (QMdiSubWindow* w : area->subWindowList()) {
+            if (w != sub && w->widget() && w->widget()->objectName() == QStringLiteral("frmMenu")) {
+                w->show();
+                area->setActiveSubWindow(w);
+                return;
+            }
+        }
+    }
+    if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr)) {
+        if (area)
+            area->addSubWindow(menu)->show();
+        menu->show();
+    }
+}
+
+bool FrmKyu0_Parent::saveOrSay() { return screen_->SaveKyuyo(); }
+
+void FrmKyu0_Parent::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
+    if (!closingByKey_) {
+        // Closed by the window's own button: edits are never lost without a word.
+        commitFocusedBox();
+        if (userEdited_ && screen_->hasUnsavedChanges()) {
+            if (AskYesNo(screen_->model().employee().staff.name + QStringLiteral("さんの入力を保存しますか？")) ==
+                    ui::vbYes &&
+                !screen_->SaveKyuyo()) {
+                e->ignore();
+                return;
+            }
+        }
+        showMainMenu();
+    }
+    UnregisterKyuyoAutoTarget(&*screen_);
+    QWidget::closeEvent(e);
+}
+
+// ---- keys ----
+
+void FrmKyu0_Parent::commitFocusedBox() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !child_->isAncestorOf(w))
+        return;
+    if (int i = child_->TxtKintai.indexOf(w); i >= 0)
+        TxtKintai_LostFocus(i);
+    else if (int j = child_->TxtSikyu.indexOf(w); j >= 0)
+        TxtSikyu_LostFocus(j);
+    else if (int k = child_->TxtKojo.indexOf(w); k >= 0)
+        TxtKojo_LostFocus(k);
+}
+
+void FrmKyu0_Parent::KeyFunc_Click(int index) {
+    if (handling_ || !isEnabled())
+        return;
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        commitFocusedBox();
+        screen_->Move(index);
+        userEdited_ = false;
+        push();
+        break;
+    case 5:
+        commitFocusedBox();
+        if (saveOrSay()) {
+            auto* dlg = new FrmKyuyoAuto;
+            auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+            if (sub && sub->mdiArea())
+                sub->mdiArea()->addSubWindow(dlg)->show();
+            dlg->show();
+        }
+        break;
+    case 6:
+        screen_->Cancel();
+        userEdited_ = false;
+        push();
+        if (!screen_->displayed())
+            txtBikou->clear();
+        break;
+    case 7:
+        screen_->Delete();
+        push();
+        break;
+    case 9:
+        commitFocusedBox();
+        if (!saveOrSay())
+            return;  // the edits stay on the screen
+        screen_->dispId.clear();
+        showMainMenu();
+        closingByKey_ = true;
+        closeWindow();
+        break;
+    default: break;  // F5, F9, F11 and F12 do nothing
+    }
+}
+
+void FrmKyu0_Parent::NameList_DblClick() {
+    if (!isEnabled() && !screen_->loading())
+        return;
+    screen_->txtId = TxtId->text();
+    screen_->ShowStaff();
+    userEdited_ = false;
+    push();
+    if (!screen_->displayed())
+        TxtId->setFocus();
+}
+
+bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
+            KeyFunc_Click(k->key() - Qt::Key_F1);
+            return true;
+        }
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && watched != NameList)
+            NameList->setFocus();
+        if (enter && watched == TxtId) {
+            NameList_DblClick();
+            return true;
+        }
+        if (enter && watched == NameList) {
+            NameList_DblClick();
+            return true;
+        }
+        if (enter && watched == TxtFurigana) {
+            screen_->FillNameList(1, TxtFurigana->text());
+            fillNameList();
+            NameList->setFocus();
+            if (NameList->count() > 0)
+                NameList->setCurrentRow(0);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == TxtId || watched == TxtFurigana) {
+            commitFocusedBox();
+            screen_->SaveKyuyo();
+            static_cast<QLineEdit*>(watched)->selectAll();
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (watched == ChkKakutei) {
+            screen_->ForcedEdit();
+            push();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the grid's boxes ----
+
+FocusRows FrmKyu0_Parent::focusRows() const {
+    FocusRows r;
+    const MonthlyLayout& l = screen_->layout();
+    for (int k = 1; k <= kKintaiRows; ++k)
+        r.kintaiLabelled << !child_->LblKintai[k]->text().isEmpty();
+    for (int i = 1; i <= child_->lineCount(); ++i) {
+        r.sikyuLabelled << !child_->LblSikyu[i]->text().isEmpty();
+        r.kojoLabelled << !child_->LblKojo[i]->text().isEmpty();
+        r.sikyuKeisan << l.payLine(i).keisan;
+        r.kojoKeisan << l.kojoLine(i).keisan;
+    }
+    return r;
+}
+
+void FrmKyu0_Parent::focusBox(Family f, int i, bool select) {
+    QLineEdit* b = box(f, i);
+    if (!b)
+        return;
+    if (QApplication::focusWidget() != b)
+        b->setFocus();
+    if (select)
+        b->selectAll();
+}
+
+void FrmKyu0_Parent::gotFocus(Family f, int i) {
+    if (handling_ || QApplication::activeModalWidget())
+        return;
+    const FocusResult to = ResolveFocus(focusRows(), int(screen_->model().state().mode), f, i);
+    if (to.family == Family::Kintai && to.select)
+        kintaiOldText_ = box(to.family, to.index)->text();
+    if (to.family == f && to.index == i) {
+        if (to.select)
+            box(f, i)->selectAll();
+        return;
+    }
+    focusBox(to.family, to.index, to.select);
+}
+
+void FrmKyu0_Parent::TxtKintai_GotFocus(int index) { gotFocus(Family::Kintai, index); }
+void FrmKyu0_Parent::TxtSikyu_GotFocus(int index) { gotFocus(Family::Sikyu, index); }
+void FrmKyu0_Parent::TxtKojo_GotFocus(int index) { gotFocus(Family::Kojo, index); }
+
+void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    QLineEdit* b = box(Family::Kintai, index);
+    const int kubun = screen_->kintaiNyuryokuKubun(index);
+    b->setText(FormatKintai(kubun, b->text()));
+    const QString message = CheckKintaiEnter(kubun, b->text());
+    if (!message.isEmpty()) {
+        handling_ = true;
+        ShowMsg(message);
+        if (message != kMsgNotNumeric)
+            b->setText(kintaiOldText_);
+        handling_ = false;
+        b->setFocus();
+        return;
+    }
+    focusBox(Family::Kintai, index < kKintaiRows ? index + 1 : 1, false);
+}
+
+void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    QLineEdit* b = box(f, index);
+    if (parseAmount(b->text())) {
+        focusBox(f, index < child_->lineCount() ? index + 1 : 1, false);
+        return;
+    }
+    handling_ = true;
+    ShowMsg(kMsgNotNumeric);
+    handling_ = false;
+    b->setFocus();
+}
+
+void FrmKyu0_Parent::TxtSikyu_KeyPress(int index, int& keyAscii) { amountKeyPress(Family::Sikyu, index, keyAscii); }
+void FrmKyu0_Parent::TxtKojo_KeyPress(int index, int& keyAscii) { amountKeyPress(Family::Kojo, index, keyAscii); }
+
+void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
+    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed() || caption(Family::Kintai, index)->text().isEmpty())
+        return;
+    QLineEdit* b = box(Family::Kintai, index);
+    const std::optional<Currency> v = parseAmount(b->text());
+    screen_->model().state().kintai[index] = v.value_or(Currency());
+    userEdited_ = true;
+    handling_ = true;  // the paid-leave question may open a box
+    screen_->model().KintaiEdited(index);
+    handling_ = false;
+    push();
+}
+
+void FrmKyu0_Parent::amountLostFocus(Family f, int index) {
+    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed())
+        return;
+    if (!caption(f, index)->text().isEmpty()) {
+        const Currency v = parseAmount(box(f, index)->text()).value_or(Currency());
+        MonthlyState& st = screen_->model().state();
+        (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = yen(awayYen(v));
+        userEdited_ = true;
+    }
+    handling_ = true;
+    if (f == Family::Sikyu)
+        screen_->model().SikyuEdited();
+    else
+        screen_->model().KojoEdited();
+    handling_ = false;
+    push();
+}
+
+void FrmKyu0_Parent::TxtSikyu_LostFocus(int index) { amountLostFocus(Family::Sikyu, index); }
+void FrmKyu0_Parent::TxtKojo_LostFocus(int index) { amountLostFocus(Family::Kojo, index); }
+
+void registerMonthlyForms() {
+    FormRegistry::add(QStringLiteral("FrmKyu0_Parent_H27"),
+                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_Parent_H27(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
+}
+
+}  // namespace pelkan::monthly

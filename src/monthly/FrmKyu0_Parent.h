@@ -1,0 +1,98 @@
+#pragma once
+// The monthly input screen as the user meets it: the employee list with its searches, the
+// header of the shown employee, the embedded grid, the result labels and the function keys.
+// A thin view over KyuyoScreen; each year version is this view with its own profile and name.
+#include "monthly/EntryRules.h"
+#include "monthly/FrmKyu0_Meisai.h"
+#include "monthly/KyuyoScreen.h"
+#include "platform/ui/ControlArray.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <memory>
+
+namespace pelkan::monthly {
+
+class FrmKyu0_Parent : public QWidget, public GridHost {
+public:
+    FrmKyu0_Parent(const MonthlyProfile& profile, const QString& formName, const QString& caption,
+                   QWidget* parent = nullptr);
+    ~FrmKyu0_Parent() override;
+
+    // GridHost: the grid's boxes and keys.
+    void TxtKintai_GotFocus(int index) override;
+    void TxtKintai_KeyPress(int index, int& keyAscii) override;
+    void TxtKintai_LostFocus(int index) override;
+    void TxtSikyu_GotFocus(int index) override;
+    void TxtSikyu_KeyPress(int index, int& keyAscii) override;
+    void TxtSikyu_LostFocus(int index) override;
+    void TxtKojo_GotFocus(int index) override;
+    void TxtKojo_KeyPress(int index, int& keyAscii) override;
+    void TxtKojo_LostFocus(int index) override;
+    void KeyFunc_Click(int index) override;
+
+    void NameList_DblClick();
+    void SyukinNisu(int index) { screen_->SyukinNisu(index); push(); }
+
+    MeisaiGrid* ChildForm() const { return child_; }
+    KyuyoScreen& screen() { return *screen_; }
+
+    QGroupBox* Frame1;
+    QListWidget* NameList;
+    QLineEdit *TxtFurigana, *TxtId, *txtBikou;
+    QLabel *DispId, *TxtName, *TxtSyozoku, *TxtHaizoku, *LblZei, *LblFuyo, *LblHaigu, *LblTingin;
+    QRadioButton* ChkKakutei;
+    QWidget* Picture1;
+    QLabel *LabelKyuyoType, *LblMeimoku, *LblSiharai, *TxtYukyu;
+    QComboBox* CmbMode;
+    QWidget* PictureParent;
+    ui::ControlArray<QLabel> TxtKekka;       // 1..7
+    ui::ControlArray<QPushButton> KeyFunc;  // 0..9
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void push();  // the model's state into the widgets
+    void pushBox(Family f, int i);
+    void fillNameList();
+    void setupCheck();
+    void focusBox(Family f, int i, bool select);
+    void gotFocus(Family f, int i);
+    void amountKeyPress(Family f, int i, int& keyAscii);
+    void amountLostFocus(Family f, int i);
+    void commitFocusedBox();
+    bool saveOrSay();
+    void closeWindow();
+    void showMainMenu();
+    QLineEdit* box(Family f, int i) const;
+    QLabel* caption(Family f, int i) const;
+    FocusRows focusRows() const;
+
+    std::unique_ptr<KyuyoScreen> screen_;
+    MeisaiGrid* child_ = nullptr;
+    QString kintaiOldText_;  // KintaiOldText
+    bool handling_ = false;  // a handler runs: focus events it causes are its own
+    bool closingByKey_ = false;
+    bool checked_ = false;
+    bool userEdited_ = false;
+};
+
+// The screen for processing years from 2015 on.
+class FrmKyu0_Parent_H27 : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0_Parent_H27(QWidget* parent = nullptr);
+};
+
+// Registers the monthly input screens and the batch registration with the form registry.
+void registerMonthlyForms();
+
+}  // namespace pelkan::monthly

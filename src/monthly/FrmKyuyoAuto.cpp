@@ -1,0 +1,118 @@
+#include "monthly/FrmKyuyoAuto.h"
+
+#include "common/FormHelpers.h"
+#include "common/MsgBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace pelkan::monthly {
+
+FrmKyuyoAuto::FrmKyuyoAuto(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("FrmKyuyoAuto"));
+    setWindowTitle(QStringLiteral("給与自動登録"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ui::resizeFormTwips(this, 4560, 2700);
+    auto label = [this](const char* text, double l, double t, double w) {
+        auto* x = new QLabel(QString::fromUtf8(text), this);
+        ui::placeTwips(x, l, t, w, 300);
+        return x;
+    };
+    label("出勤日数", 360, 300, 1000);
+    TxtNisu = new QLineEdit(this);
+    TxtNisu->setObjectName(QStringLiteral("TxtNisu"));
+    TxtNisu->setAlignment(Qt::AlignRight);
+    ui::placeTwips(TxtNisu, 1440, 270, 1200, 330);
+    label("日", 2760, 300, 600);
+    label("出勤時間", 360, 780, 1000);
+    TxtJikan = new QLineEdit(this);
+    TxtJikan->setObjectName(QStringLiteral("TxtJikan"));
+    TxtJikan->setAlignment(Qt::AlignRight);
+    ui::placeTwips(TxtJikan, 1440, 750, 1200, 330);
+    label("時間", 2760, 780, 600);
+    LblHelp = new QLabel(this);
+    LblHelp->setObjectName(QStringLiteral("LblHelp"));
+    ui::placeTwips(LblHelp, 240, 1260, 4080, 300);
+    CmdRun = new QPushButton(QStringLiteral("実　　行"), this);
+    CmdRun->setObjectName(QStringLiteral("CmdRun"));
+    ui::placeTwips(CmdRun, 600, 1740, 1500, 450);
+    CmdCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    CmdCan->setObjectName(QStringLiteral("CmdCan"));
+    ui::placeTwips(CmdCan, 2400, 1740, 1500, 450);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
+    connect(CmdRun, &QPushButton::clicked, this, [this] { CmdRun_Click(); });
+    connect(CmdCan, &QPushButton::clicked, this, [this] { CmdCan_Click(); });
+    TxtNisu->installEventFilter(this);
+    TxtJikan->installEventFilter(this);
+    CenterForm(this);
+    EnableKyu0Forms(false);
+}
+
+FrmKyuyoAuto::~FrmKyuyoAuto() { EnableKyu0Forms(true); }
+
+bool FrmKyuyoAuto::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            (watched == TxtNisu ? static_cast<QWidget*>(TxtJikan) : CmdRun)->setFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmKyuyoAuto::CmdRun_Click() {
+    if (Jikkochu)
+        return;
+    KyuyoAutoTarget* target = FindKyuyoAutoTarget();
+    const QString refusal = CheckAutoRun(target, TxtNisu->text(), TxtJikan->text());
+    if (!refusal.isEmpty()) {
+        ShowMsg(refusal);
+        return;
+    }
+    if (AskYesNo(kAskRerun) != 6)
+        return;
+    Jikkochu = true;
+    LblHelp->setText(kHelpRunning);
+    CmdRun->setEnabled(false);
+    // The screen takes no input while it is driven.
+    EnableKyu0Forms(false);
+    run_ = std::make_unique<KyuyoAutoRun>(target, TxtNisu->text(), TxtJikan->text());
+    Timer1->start();
+}
+
+void FrmKyuyoAuto::tick() {
+    const bool more = Jikkochu && run_ && run_->step();
+    if (!more)
+        endRun();
+}
+
+void FrmKyuyoAuto::endRun() {
+    Timer1->stop();
+    run_.reset();
+    Jikkochu = false;
+    LblHelp->setText(kHelpDone);
+    CmdRun->setEnabled(true);
+    EnableKyu0Forms(true);
+}
+
+void FrmKyuyoAuto::CmdCan_Click() {
+    if (Jikkochu) {
+        Jikkochu = false;  // the run stops before the next employee
+        return;
+    }
+    close();
+}
+
+void FrmKyuyoAuto::closeEvent(QCloseEvent* e) {
+    if (Jikkochu) {
+        Jikkochu = false;
+        endRun();
+    }
+    QWidget::closeEvent(e);
+}
+
+}  // namespace pelkan::monthly

@@ -1,0 +1,96 @@
+#include "monthly/KyuyoAuto.h"
+
+#include "monthly/EntryRules.h"
+
+namespace pelkan::monthly {
+
+namespace {
+
+QList<KyuyoAutoTarget*>& targets() {
+    static QList<KyuyoAutoTarget*> list;
+    return list;
+}
+
+int syukinRowOf(KyuyoAutoTarget* t) {
+    for (int r = 1; r <= 20; ++r)
+        if (t->kintaiSyubetu(r) == 7)
+            return r;
+    return 0;
+}
+
+}  // namespace
+
+KyuyoAutoTarget::~KyuyoAutoTarget() { UnregisterKyuyoAutoTarget(this); }
+
+void RegisterKyuyoAutoTarget(KyuyoAutoTarget* t) {
+    if (!targets().contains(t))
+        targets().append(t);
+}
+void UnregisterKyuyoAutoTarget(KyuyoAutoTarget* t) { targets().removeAll(t); }
+
+KyuyoAutoTarget* FindKyuyoAutoTarget() {
+    for (KyuyoAutoTarget* t : targets())
+        if (t->formName().toLower().contains(QStringLiteral("frmkyu0")))
+            return t;
+    return nullptr;
+}
+
+void EnableKyu0Forms(bool enabled) {
+    for (KyuyoAutoTarget* t : targets())
+        if (t->formName().toLower().contains(QStringLiteral("frmkyu0")))
+            t->setTargetEnabled(enabled);
+}
+
+QString CheckAutoRun(KyuyoAutoTarget* target, const QString& nisu, const QString& jikan) {
+    if (!parseAmount(nisu) || !parseAmount(jikan))
+        return kMsgSetBoth;
+    if (!target)
+        return kMsgNoScreen;
+    const int row = syukinRowOf(target);
+    if (row == 0)
+        return kMsgNoSyukinRow;
+    const int kubun = target->kintaiNyuryokuKubun(row);
+    for (const QString& v : {nisu, jikan}) {
+        const QString m = CheckKintaiEnter(kubun, FormatKintai(kubun, v));
+        if (!m.isEmpty())
+            return m;
+    }
+    return {};
+}
+
+KyuyoAutoRun::KyuyoAutoRun(KyuyoAutoTarget* target, QString nisu, QString jikan)
+    : target_(target), nisu_(std::move(nisu)), jikan_(std::move(jikan)) {
+    row_ = target_ ? syukinRowOf(target_) : 0;
+}
+
+bool KyuyoAutoRun::finished() const {
+    return cancelled_ || !target_ || row_ == 0 || next_ >= target_->nameListCount();
+}
+
+bool KyuyoAutoRun::step() {
+    if (finished())
+        return false;
+    const int i = next_++;
+    target_->setNameListIndex(i);
+    const KyuyoAutoTarget::Shown shown = target_->NameList_DblClick();
+    if (shown == KyuyoAutoTarget::Shown::SaveFailed) {
+        cancelled_ = true;  // the screen has said why; the rest would meet the same refusal
+        return false;
+    }
+    if (shown == KyuyoAutoTarget::Shown::Refused)
+        return !finished();  // never typed into the employee shown before
+    const QString tingin = target_->lblTingin();
+    QString value;
+    if (tingin == QStringLiteral("月給") || tingin == QStringLiteral("日給"))
+        value = nisu_;
+    else if (tingin == QStringLiteral("時給"))
+        value = jikan_;
+    if (!value.isNull())
+        target_->setKintaiText(row_, FormatKintai(target_->kintaiNyuryokuKubun(row_), value));
+    target_->SyukinNisu(row_);
+    if (!tingin.isEmpty())
+        target_->recalcTotals();
+    return !finished();
+}
+
+}  // namespace pelkan::monthly

@@ -1,0 +1,68 @@
+#pragma once
+// The batch attendance registration without its widgets: what it drives on an open monthly
+// input screen (any year's), found among the open screens rather than by form names, and
+// the run itself, one employee per step so that a timer can pace it and a cancel stop it.
+#include <QList>
+#include <QString>
+
+namespace pelkan::monthly {
+
+class KyuyoAutoTarget {
+public:
+    virtual ~KyuyoAutoTarget();
+    virtual QString formName() const = 0;
+    virtual void setTargetEnabled(bool enabled) = 0;
+    virtual int nameListCount() const = 0;
+    // Selects entry i of the list, which puts its employee number into the number box.
+    virtual void setNameListIndex(int i) = 0;
+    enum class Shown { Yes, Refused, SaveFailed };
+    // Saves the employee shown before and shows the one of the number box: Refused when that
+    // employee cannot be shown, SaveFailed when the one before could not be saved (and stays).
+    virtual Shown NameList_DblClick() = 0;
+    virtual QString lblTingin() const = 0;  // "月給", "日給", "時給", "年俸" or empty
+    virtual int kintaiSyubetu(int row) const = 0;       // 勤怠種別 of attendance row 1..20
+    virtual int kintaiNyuryokuKubun(int row) const = 0; // 入力区分 of attendance row 1..20
+    virtual void setKintaiText(int row, const QString& text) = 0;
+    virtual void SyukinNisu(int row) = 0;
+    // The rest of the chain after the attendance-driven pay: totals, insurance, tax, deduction
+    // total, net pay and its split, so that the row the screen saves is whole.
+    virtual void recalcTotals() = 0;
+};
+
+// Open screens add themselves when they open and leave when they close.
+void RegisterKyuyoAutoTarget(KyuyoAutoTarget* t);
+void UnregisterKyuyoAutoTarget(KyuyoAutoTarget* t);
+// The first open screen whose name in lower case contains "frmkyu0"; nullptr when none.
+KyuyoAutoTarget* FindKyuyoAutoTarget();
+// Enables or disables every open monthly input screen.
+void EnableKyu0Forms(bool enabled);
+
+inline const QString kMsgSetBoth = QStringLiteral("出勤日数および出勤時間を設定して下さい．");
+inline const QString kAskRerun = QStringLiteral("再登録を行います．よろしいですか？");
+inline const QString kHelpRunning = QStringLiteral("実行中です．．．しばらくお待ち下さい");
+inline const QString kHelpDone = QStringLiteral("一括登録を終了しました．．．");
+inline const QString kMsgNoScreen = QStringLiteral("給与変動項目入力の画面が開かれていません．");
+inline const QString kMsgNoSyukinRow = QStringLiteral("［勤怠登録］に出勤日数の項目がありません．");
+
+// Why a run cannot start (the message to show), or empty when it can: both boxes must hold
+// numbers written as the days-worked row reads them, and an open screen with such a row.
+QString CheckAutoRun(KyuyoAutoTarget* target, const QString& nisu, const QString& jikan);
+
+class KyuyoAutoRun {
+public:
+    KyuyoAutoRun(KyuyoAutoTarget* target, QString nisu, QString jikan);
+    // Registers the next employee; false when there is none left (or the run was cancelled).
+    bool step();
+    void cancel() { cancelled_ = true; }
+    bool finished() const;
+    int visited() const { return next_; }
+
+private:
+    KyuyoAutoTarget* target_;
+    QString nisu_, jikan_;
+    int row_ = 0;
+    int next_ = 0;
+    bool cancelled_ = false;
+};
+
+}  // namespace pelkan::monthly

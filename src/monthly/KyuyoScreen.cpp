@@ -1,0 +1,312 @@
+#include "monthly/KyuyoScreen.h"
+
+#include "common/ClassDatetime.h"
+#include "platform/db/Database.h"
+
+#include <limits>
+
+namespace pelkan::monthly {
+
+namespace {
+
+QString eraParts(int yyyymmdd, bool withDay) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(yyyymmdd, w);
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    QString s = w.Gengou + two(w.Nen) + QStringLiteral("年") + two(w.Tuki) + QStringLiteral("月");
+    if (withDay)
+        s += two(w.Hi) + QStringLiteral("日");
+    return s;
+}
+
+std::optional<qint32> numberOf(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+}  // namespace
+
+QString MeimokuText(const PayDays& d) {
+    int y = d.year, m = d.month;
+    if (d.siharaiKubun == 1 && --m == 0) {
+        m = 12;
+        --y;
+    }
+    return eraParts(y * 10000 + m * 100 + d.payDay, false) + QStringLiteral("分給与");
+}
+
+QString SiharaiText(const PayDays& d) { return eraParts(d.year * 10000 + d.month * 100 + d.payDay, true); }
+
+KyuyoScreen::KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
+                         const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks)
+    : kyuyo_(kyuyo), syokuin_(syokuin), profile_(profile), ctx_(ctx), days_(days), formName_(std::move(formName)),
+      hooks_(std::move(hooks)), taxes_(&kyuyo) {
+    layout_.meisaiSu = ctx_.meisaiSu;
+    layout_.P = profile_.payBoxes(ctx_.meisaiSu);
+    layout_.N = profile_.registerItems(ctx_.meisaiSu);
+    layout_.lines.resize(2 * layout_.P + 1);
+}
+
+KyuyoScreen::~KyuyoScreen() { UnregisterKyuyoAutoTarget(this); }
+
+void KyuyoScreen::tell(const QString& text) const {
+    if (hooks_.showMsg)
+        hooks_.showMsg(text);
+}
+
+bool KyuyoScreen::ask(const QString& text) const { return hooks_.askYesNo && hooks_.askYesNo(text); }
+
+void KyuyoScreen::Open() {
+    try {
+        layout_ = LoadMonthlyLayout(kyuyo_, ctx_.meisaiSu, profile_);
+    } catch (const std::exception&) {
+        // The rows not loaded stay out of use; the screen opens all the same.
+    }
+    MonthlyHooks mh;
+    mh.showMsg = hooks_.showMsg;
+    mh.askYesNo = hooks_.askYesNo;
+    model_ = std::make_unique<MonthlyModel>(profile_, layout_, ctx_, taxes_, mh);
+    FillNameList(0);
+    RegisterKyuyoAutoTarget(this);
+}
+
+QString KyuyoScreen::SetupRefusal() const {
+    if (!layout_.anyKintaiCaption())
+        return kMsgSetKintai;
+    if (!layout_.anySikyuCaptionUpTo20())
+        return kMsgSetMeisai;
+    return {};
+}
+
+void KyuyoScreen::FillNameList(int mode, const QString& furigana) {
+    names_.clear();
+    listIndex_ = -1;
+    try {
+        QString sql = QStringLiteral("SELECT 基本情報.職員ID, 名字, 名前, 計算区分.在職状況, 基本情報.勤務種別 "
+                                     "FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID");
+        QVariantList params;
+        if (mode == 1) {
+            // A literal prefix: * ? # [ typed into the box are plain characters.
+            sql += QStringLiteral(" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?");
+            params << furigana << furigana;
+        }
+        sql += QStringLiteral(" ORDER BY 基本情報.職員ID");
+        jet::Recordset rs = syokuin_.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.value(3).toLongLong() != 0 || jet::isNull(rs.value(3)))
+                continue;  // 休職, 退職, 保留 are typed in by number only
+            names_ << NameEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(),
+                                qint32(rs.value(0).toLongLong())};
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+void KyuyoScreen::selectEntry(int i) {
+    listIndex_ = i >= 0 && i < names_.size() ? i : -1;
+    if (listIndex_ >= 0)
+        txtId = QStringLiteral("%1").arg(names_[listIndex_].id, 7, 10, QLatin1Char('0'));
+}
+
+void KyuyoScreen::clearDisplay() {
+    dispId.clear();
+    stored_.reset();
+    if (model_)
+        model_->Clear();
+}
+
+bool KyuyoScreen::ShowStaff() {
+    staffLoading_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{staffLoading_};
+    saveFailed_ = false;
+    if (displayed() && !SaveKyuyo()) {
+        saveFailed_ = true;
+        return false;  // the edits stay on the screen
+    }
+    const std::optional<qint32> id = numberOf(txtId);
+    std::optional<EmployeeData> emp;
+    if (id) {
+        try {
+            emp = LoadEmployee(kyuyo_, syokuin_, *id, layout_, ctx_);
+        } catch (const std::exception&) {
+            emp.reset();
+        }
+    }
+    if (!emp) {
+        clearDisplay();
+        return false;
+    }
+    std::optional<MonthlyRow> row;
+    try {
+        row = LoadMonthlyRow(kyuyo_, *id, ctx_.month, layout_.P);
+    } catch (const std::exception& e) {
+        // Never shown as new over a row that could not be read: a save would overwrite it.
+        tell(QStringLiteral("給与データを読み込めませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
+        clearDisplay();
+        return false;
+    }
+    dispId = txtId.trimmed();
+    if (!model_->Show(*emp, row)) {
+        clearDisplay();
+        return false;
+    }
+    stored_ = row;
+    return true;
+}
+
+bool KyuyoScreen::hasUnsavedChanges() const {
+    if (!displayed() || !model_ || model_->state().kakutei)
+        return false;
+    return !stored_ || !SameAsStored(model_->BuildRow(), *stored_);
+}
+
+bool KyuyoScreen::SaveKyuyo() {
+    if (!hasUnsavedChanges())
+        return true;  // nothing to write: locked, nobody shown, or the row as stored
+    const MonthlyRow row = model_->BuildRow();
+    const SaveOutcome o = SaveMonthlyRow(kyuyo_, row);
+    if (!o.written) {
+        tell(SaveFailedMessage(o.error));
+        return false;
+    }
+    try {
+        stored_ = LoadMonthlyRow(kyuyo_, row.syokuinId, ctx_.month, layout_.P);
+    } catch (const std::exception&) {
+        stored_ = row;
+    }
+    return true;
+}
+
+void KyuyoScreen::Cancel() {
+    if (!model_)
+        return;
+    const QString name = displayed() ? model_->employee().staff.name : QString();
+    if (!ask(name + QStringLiteral("さんの入力をキャンセルします。\r\nよろしいですか？")))
+        return;
+    clearDisplay();
+}
+
+void KyuyoScreen::Delete() {
+    if (!displayed())
+        return;
+    const QString name = model_->employee().staff.name;
+    // A confirmed row goes only on a question that says it is confirmed.
+    const bool locked = stored_ && stored_->keisanKubun == -1;
+    const QString question = locked ? name + QStringLiteral("さんの月次データは確定済です。確定済のデータを削除します。"
+                                                            "\r\nよろしいですか？")
+                                    : name + QStringLiteral("さんの月次データを削除します。\r\nよろしいですか？");
+    if (!ask(question))
+        return;
+    const std::optional<qint32> id = numberOf(dispId);
+    try {
+        if (id)
+            DeleteMonthlyRow(kyuyo_, *id, ctx_.month);
+    } catch (const std::exception& e) {
+        tell(QStringLiteral("給与データを削除できませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    clearDisplay();
+}
+
+void KyuyoScreen::ForcedEdit() {
+    if (staffLoading_ || !model_ || !model_->state().kakutei)
+        return;
+    if (!hooks_.askTitled || !hooks_.askTitled(kForcedEditTitle, kAskForcedEdit))
+        return;
+    model_->state().kakutei = false;
+    model_->state().kyoseiSyusei = true;
+}
+
+bool KyuyoScreen::Move(int key) {
+    if (!SaveKyuyo())
+        return false;
+    const int count = int(names_.size());
+    int target = -1;
+    switch (key) {
+    case 0: target = count > 0 ? 0 : -1; break;
+    case 1:
+        if (listIndex_ == 0) {
+            tell(kMsgAtFirst);
+            return false;
+        }
+        if (listIndex_ < 0)
+            return false;
+        target = listIndex_ - 1;
+        break;
+    case 2:
+        if (listIndex_ < count - 1) {
+            target = listIndex_ + 1;
+        } else {
+            tell(kMsgAtLast);
+            return false;
+        }
+        break;
+    case 3: target = count - 1; break;
+    default: return false;
+    }
+    if (target < 0)
+        return false;
+    listIndex_ = target;
+    txtId = QString::number(names_[target].id);
+    return ShowStaff();
+}
+
+QString KyuyoScreen::labelKyuyoType() const {
+    if (!displayed())
+        return {};
+    switch (model_->employee().tankaJoken) {
+    case 1: return QStringLiteral("俸給(8H)");
+    case 2: return QStringLiteral("賃金");
+    case 3: return QStringLiteral("俸給(10H)");
+    default: return {};
+    }
+}
+
+void KyuyoScreen::setTargetEnabled(bool enabled) {
+    if (hooks_.setEnabled)
+        hooks_.setEnabled(enabled);
+}
+
+KyuyoAutoTarget::Shown KyuyoScreen::NameList_DblClick() {
+    const bool shown = ShowStaff();
+    if (hooks_.changed)
+        hooks_.changed();
+    return shown ? Shown::Yes : saveFailed_ ? Shown::SaveFailed : Shown::Refused;
+}
+
+QString KyuyoScreen::lblTingin() const { return displayed() ? model_->employee().staff.tinginCaption() : QString(); }
+
+int KyuyoScreen::kintaiSyubetu(int row) const {
+    return row >= 1 && row <= kKintaiRows && layout_.kintai[row].inUse() ? layout_.kintai[row].syubetu : 0;
+}
+
+int KyuyoScreen::kintaiNyuryokuKubun(int row) const {
+    return row >= 1 && row <= kKintaiRows && layout_.kintai[row].inUse() ? layout_.kintai[row].nyuryoku : 0;
+}
+
+void KyuyoScreen::setKintaiText(int row, const QString& text) {
+    if (!displayed() || row < 1 || row > kKintaiRows || !layout_.kintai[row].inUse())
+        return;
+    model_->state().kintai[row] = parseAmount(text).value_or(Currency());
+}
+
+void KyuyoScreen::SyukinNisu(int row) {
+    if (displayed())
+        model_->SyukinNisu(row);
+}
+
+void KyuyoScreen::recalcTotals() {
+    if (!displayed())
+        return;
+    model_->SikyuEdited();
+    if (hooks_.changed)
+        hooks_.changed();
+}
+
+}  // namespace pelkan::monthly

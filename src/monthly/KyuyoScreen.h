@@ -1,0 +1,143 @@
+#pragma once
+// The monthly input screen without its widgets: the employee list and its search, the shown
+// employee, the save points with the confirmed-row lock and the forced edit, cancel, delete
+// and the moves between employees. It drives the month's calculation model and stores the
+// month's rows; the year versions of the screen differ only by their profile.
+#include "monthly/KyuyoAuto.h"
+#include "monthly/MonthlyStore.h"
+#include "monthly/rules/MonthlyModel.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::monthly {
+
+// The processing month as the title texts read it.
+struct PayDays {
+    int year = 0, month = 0;  // processing month
+    int payDay = 0;           // 給与支給日
+    int siharaiKubun = 0;     // 0 当月分, 1 前月分
+};
+
+// 令和02年04月分給与 and 令和02年04月25日.
+QString MeimokuText(const PayDays& d);
+QString SiharaiText(const PayDays& d);
+
+struct NameEntry {
+    QString text;  // 名字　名前
+    qint32 id = 0;
+};
+
+// What the screen asks of the user.
+struct ScreenHooks {
+    std::function<void(const QString&)> showMsg;                               // ShowMsg
+    std::function<bool(const QString&)> askYesNo;                              // AskYesNo: true for Yes
+    std::function<bool(const QString& title, const QString&)> askTitled;       // Yes/No, No the default
+    std::function<void()> changed;        // the state changed from outside the view (the batch)
+    std::function<void(bool)> setEnabled; // the batch disables the screen while it runs
+};
+
+class KyuyoScreen : public KyuyoAutoTarget {
+public:
+    KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
+                const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks = {});
+    ~KyuyoScreen() override;
+
+    // The opening: layout, title texts and the list of active employees. A step that fails is
+    // passed over, as the opening goes on.
+    void Open();
+    // Empty when the layout can be worked with, else the message that closes the screen.
+    QString SetupRefusal() const;
+
+    // Mode 0: all active employees; 1: those whose ﾌﾘｶﾞﾅ begins with the text.
+    void FillNameList(int mode, const QString& furigana = {});
+    const QList<NameEntry>& names() const { return names_; }
+    int listIndex() const { return listIndex_; }
+    // Selects an entry; its number goes into the number box ("0######").
+    void selectEntry(int i);
+
+    QString txtId;   // the number box
+    QString dispId;  // the shown number; empty when no employee is displayed
+
+    // Shows the employee of the number box, after saving the one shown before. False when
+    // the save failed (the shown employee stays) or no employee could be shown.
+    bool ShowStaff();
+    // Why the last ShowStaff did not show the employee: the save before it failed.
+    bool lastSaveFailed() const { return saveFailed_; }
+    // The save of a save point; false only when a write failed (the user was told).
+    bool SaveKyuyo();
+    // True when the save would write the row: an employee is shown, not locked, and the row
+    // is new or differs from the stored one.
+    bool hasUnsavedChanges() const;
+
+    void Cancel();                 // F7
+    void Delete();                 // F8
+    void ForcedEdit();             // double-click on 確定済
+    // F1..F4: save, then the first, previous, next or last entry.
+    bool Move(int key);
+
+    bool displayed() const { return !dispId.isEmpty(); }
+    bool kakutei() const { return model_ && model_->state().kakutei; }
+    bool storedRow() const { return stored_.has_value(); }
+    bool loading() const { return staffLoading_; }
+
+    MonthlyModel& model() { return *model_; }
+    const MonthlyModel& model() const { return *model_; }
+    const MonthlyLayout& layout() const { return layout_; }
+    const PayDays& payDays() const { return days_; }
+    QString meimoku() const { return MeimokuText(days_); }
+    QString siharai() const { return SiharaiText(days_); }
+    QString labelKyuyoType() const;  // 俸給(8H), 賃金, 俸給(10H)
+
+    // KyuyoAutoTarget: the batch registration drives the screen through these.
+    QString formName() const override { return formName_; }
+    void setTargetEnabled(bool enabled) override;
+    int nameListCount() const override { return int(names_.size()); }
+    void setNameListIndex(int i) override { selectEntry(i); }
+    Shown NameList_DblClick() override;
+    QString lblTingin() const override;
+    int kintaiSyubetu(int row) const override;
+    int kintaiNyuryokuKubun(int row) const override;
+    void setKintaiText(int row, const QString& text) override;
+    void SyukinNisu(int row) override;
+    void recalcTotals() override;
+
+private:
+    void clearDisplay();
+    void tell(const QString& text) const;
+    bool ask(const QString& text) const;
+
+    jet::Database& kyuyo_;
+    jet::Database& syokuin_;
+    const MonthlyProfile& profile_;
+    MonthlyContext ctx_;
+    PayDays days_;
+    QString formName_;
+    ScreenHooks hooks_;
+    MonthlyLayout layout_;
+    WithholdingCache taxes_;
+    std::unique_ptr<MonthlyModel> model_;
+    std::optional<MonthlyRow> stored_;  // the shown employee's row as stored
+    QList<NameEntry> names_;
+    int listIndex_ = -1;
+    bool staffLoading_ = false;
+    bool saveFailed_ = false;
+};
+
+inline const QString kMsgSetKintai = QStringLiteral("［各種登録］［勤怠登録］を設定して下さい．");
+inline const QString kMsgSetMeisai = QStringLiteral("［各種登録］［給与明細］を設定して下さい．");
+inline const QString kMsgAtFirst = QStringLiteral("先頭に移動しています．");
+inline const QString kMsgAtLast = QStringLiteral("最終に移動しています．");
+inline const QString kForcedEditTitle = QStringLiteral("給与計算");
+inline const QString kAskForcedEdit =
+    QStringLiteral("すでに給与は支給されています。強制的にデータを修正しますか？\r\n"
+                   "支給額が変わる可能性がありますので慎重に修正してください！！");
+
+}  // namespace pelkan::monthly

@@ -1,0 +1,202 @@
+#include "monthly/MonthlyStore.h"
+
+#include "platform/db/Database.h"
+
+namespace pelkan::monthly {
+
+namespace {
+
+QString col(const char* family, int n) { return QString::fromUtf8(family) + QString::number(n); }
+
+QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+template <typename T>
+QVariant optionalValue(const std::optional<T>& v) {
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+// Attendance values and day counts go into their DOUBLE columns through their decimal text,
+// so that 20.3 is stored as the double nearest to 20.3.
+QVariant decimalValue(Currency d) {
+    const qint64 raw = d.raw(), mag = raw < 0 ? -raw : raw;
+    const QString text = QStringLiteral("%1%2.%3")
+                             .arg(raw < 0 ? QStringLiteral("-") : QString())
+                             .arg(mag / Currency::kScale)
+                             .arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
+    return text.toDouble();
+}
+
+Currency readDecimal(const QVariant& v) { return decimalOf(v).value_or(Currency()); }
+qint64 readWhole(const QVariant& v) { return jet::isNull(v) ? 0 : v.toLongLong(); }
+std::optional<qint64> readNullable(const QVariant& v) {
+    return jet::isNull(v) ? std::nullopt : std::optional<qint64>(v.toLongLong());
+}
+
+template <typename T>
+bool sameWritten(const std::optional<T>& gathered, const std::optional<T>& stored) {
+    return !gathered || gathered == stored;
+}
+
+// Every column the save writes, by name, in the order it writes them.
+QList<std::pair<QString, QVariant>> columnsOf(const MonthlyRow& r) {
+    QList<std::pair<QString, QVariant>> c = {
+        {QStringLiteral("職員ID"), r.syokuinId},
+        {QStringLiteral("氏名"), r.simei},
+        {QStringLiteral("計算月"), r.keisanTuki},
+        {QStringLiteral("給与計算"), r.kyuyoKeisan},
+        {QStringLiteral("医療保険"), r.iryoHoken},
+        {QStringLiteral("年金"), r.nenkin},
+        {QStringLiteral("介護保険"), r.kaigoHoken},
+        {QStringLiteral("勤務種別"), r.kinmuSyubetu},
+        {QStringLiteral("所属名"), textOrNull(r.syozoku)},
+        {QStringLiteral("配属名"), textOrNull(r.haizoku)},
+        {QStringLiteral("計算区分"), r.keisanKubun},
+        {QStringLiteral("扶養者数"), r.fuyoSyaSu},
+    };
+    for (int n = 1; n <= kKintaiRows; ++n)
+        if (r.kintai[n])
+            c.append({col("勤怠", n), decimalValue(*r.kintai[n])});
+    for (int n = 1; n <= 30; ++n)
+        if (r.sikyu[n])
+            c.append({col("支給", n), *r.sikyu[n]});
+    for (int n = 1; n <= 30; ++n)
+        if (r.kojo[n])
+            c.append({col("控除", n), *r.kojo[n]});
+    c += QList<std::pair<QString, QVariant>>{
+        {QStringLiteral("所得税"), r.syotokuZei},
+        {QStringLiteral("社会保険計"), r.syakaiHokenKei},
+        {QStringLiteral("課税対象額"), r.kazeiTaisyo},
+        {QStringLiteral("支給合計"), r.sikyuGokei},
+        {QStringLiteral("控除合計"), r.kojoGokei},
+        {QStringLiteral("差引支給額"), r.sasihiki},
+        {QStringLiteral("振込支給額"), r.furikomi},
+        {QStringLiteral("現金支給額"), r.genkin},
+        {QStringLiteral("有給残日数"), decimalValue(r.yukyuZan)},
+    };
+    if (r.rodoHokenRyo)
+        c.append({QStringLiteral("労働保険料"), *r.rodoHokenRyo});
+    c += QList<std::pair<QString, QVariant>>{
+        {QStringLiteral("備考"), optionalValue(r.bikou)},
+        {QStringLiteral("本俸"), r.honpo},
+        {QStringLiteral("俸給表コード"), optionalValue(r.hokyuhyoCode)},
+        {QStringLiteral("俸給表_級"), optionalValue(r.hokyuhyoKyu)},
+        {QStringLiteral("俸給表_号"), optionalValue(r.hokyuhyoGo)},
+        {QStringLiteral("雇用保険"), r.koyoHoken},
+    };
+    return c;
+}
+
+}  // namespace
+
+bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
+    if (g.syokuinId != s.syokuinId || g.simei != s.simei || g.keisanTuki != s.keisanTuki
+        || g.kyuyoKeisan != s.kyuyoKeisan || g.iryoHoken != s.iryoHoken || g.nenkin != s.nenkin
+        || g.kaigoHoken != s.kaigoHoken || g.kinmuSyubetu != s.kinmuSyubetu || g.syozoku != s.syozoku
+        || g.haizoku != s.haizoku || g.keisanKubun != s.keisanKubun || g.fuyoSyaSu != s.fuyoSyaSu)
+        return false;
+    for (int n = 1; n <= kKintaiRows; ++n)
+        if (!sameWritten(g.kintai[n], s.kintai[n]))
+            return false;
+    for (int n = 1; n <= 30; ++n)
+        if (!sameWritten(g.sikyu[n], s.sikyu[n]) || !sameWritten(g.kojo[n], s.kojo[n]))
+            return false;
+    return g.syotokuZei == s.syotokuZei && g.syakaiHokenKei == s.syakaiHokenKei && g.kazeiTaisyo == s.kazeiTaisyo
+           && g.sikyuGokei == s.sikyuGokei && g.kojoGokei == s.kojoGokei && g.sasihiki == s.sasihiki
+           && g.furikomi == s.furikomi && g.genkin == s.genkin && g.yukyuZan == s.yukyuZan
+           && sameWritten(g.rodoHokenRyo, s.rodoHokenRyo) && g.bikou == s.bikou && g.honpo == s.honpo
+           && g.hokyuhyoCode == s.hokyuhyoCode && g.hokyuhyoKyu == s.hokyuhyoKyu && g.hokyuhyoGo == s.hokyuhyoGo
+           && g.koyoHoken == s.koyoHoken;
+}
+
+std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p) {
+    jet::Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT [給与（月次）].* FROM [給与（月次）] INNER JOIN 給与マスター "
+                       "ON [給与（月次）].職員ID = 給与マスター.職員ID "
+                       "WHERE [給与（月次）].職員ID = ? AND [給与（月次）].計算月 = ?"),
+        jet::RecordsetType::Snapshot, {syokuinId, month});
+    if (rs.eof())
+        return std::nullopt;
+    auto v = [&rs](const QString& name) { return rs.fieldIndex(name) < 0 ? QVariant() : rs.value(name); };
+    auto whole = [&](const char* name) { return readWhole(v(QString::fromUtf8(name))); };
+    MonthlyRow r;
+    r.syokuinId = syokuinId;
+    r.simei = v(QStringLiteral("氏名")).toString();
+    r.keisanTuki = month;
+    r.kyuyoKeisan = int(whole("給与計算"));
+    r.iryoHoken = int(whole("医療保険"));
+    r.nenkin = int(whole("年金"));
+    r.kaigoHoken = int(whole("介護保険"));
+    r.kinmuSyubetu = int(whole("勤務種別"));
+    r.syozoku = v(QStringLiteral("所属名")).toString();
+    r.haizoku = v(QStringLiteral("配属名")).toString();
+    r.keisanKubun = int(whole("計算区分"));
+    r.fuyoSyaSu = int(whole("扶養者数"));
+    for (int n = 1; n <= kKintaiRows; ++n)
+        r.kintai[n] = readDecimal(v(col("勤怠", n)));
+    for (int n = 1; n <= p && n <= 30; ++n) {
+        r.sikyu[n] = readWhole(v(col("支給", n)));
+        r.kojo[n] = readWhole(v(col("控除", n)));
+    }
+    r.syotokuZei = whole("所得税");
+    r.syakaiHokenKei = whole("社会保険計");
+    r.kazeiTaisyo = whole("課税対象額");
+    r.sikyuGokei = whole("支給合計");
+    r.kojoGokei = whole("控除合計");
+    r.sasihiki = whole("差引支給額");
+    r.furikomi = whole("振込支給額");
+    r.genkin = whole("現金支給額");
+    r.yukyuZan = readDecimal(v(QStringLiteral("有給残日数")));
+    r.rodoHokenRyo = whole("労働保険料");
+    const QVariant bikou = v(QStringLiteral("備考"));
+    if (!jet::isNull(bikou))
+        r.bikou = bikou.toString();
+    r.honpo = whole("本俸");
+    r.hokyuhyoCode = readNullable(v(QStringLiteral("俸給表コード")));
+    r.hokyuhyoKyu = readNullable(v(QStringLiteral("俸給表_級")));
+    r.hokyuhyoGo = readNullable(v(QStringLiteral("俸給表_号")));
+    r.koyoHoken = int(whole("雇用保険"));
+    rs.close();
+    return r;
+}
+
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row) {
+    SaveOutcome out;
+    try {
+        jet::Transaction t(db);
+        // Found by the key alone, never through the pay master: a row whose employee lost
+        // the master is still the employee's row of the month and never gets a second.
+        jet::Recordset rs = db.openRecordset(
+            QStringLiteral("SELECT * FROM [給与（月次）] WHERE 職員ID = ? AND 計算月 = ?"),
+            jet::RecordsetType::Dynaset, {row.syokuinId, row.keisanTuki});
+        if (rs.eof())
+            rs.addNew();
+        else
+            rs.edit();
+        for (const auto& [name, value] : columnsOf(row))
+            rs.setValue(name, value);
+        rs.update();
+        rs.close();
+        t.commit();
+        out.written = true;
+    } catch (const jet::JetError& e) {
+        out.error = e.text();
+        return out;
+    } catch (const std::exception& e) {
+        out.error = QString::fromLocal8Bit(e.what());
+        return out;
+    }
+    try {
+        db.execute(QStringLiteral("UPDATE 年調 SET 年調.年調 = '未調整' WHERE 年調.職員ID = ?"), {row.syokuinId});
+    } catch (const std::exception&) {
+        // The monthly row stands; the year-end row is marked again at the next save.
+    }
+    return out;
+}
+
+void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month) {
+    db.execute(QStringLiteral("DELETE FROM [給与（月次）] WHERE 職員ID = ? AND 計算月 = ?"), {syokuinId, month});
+}
+
+QString SaveFailedMessage(const QString& reason) {
+    return QStringLiteral("給与データを保存できませんでした。\r\n") + reason;
+}
+
+}  // namespace pelkan::monthly

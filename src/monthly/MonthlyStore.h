@@ -1,0 +1,41 @@
+#pragma once
+// The storage of the monthly pay rows 給与（月次）: one row per employee and month of the
+// processing year, keyed by (職員ID, 計算月). Rows are read, written and deleted by both key
+// columns, a whole row at a time.
+#include "monthly/rules/MonthlyData.h"
+
+#include <QString>
+#include <optional>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::monthly {
+
+// True when writing `gathered` would leave the stored row as it is: every column the save
+// writes holds the same value.
+bool SameAsStored(const MonthlyRow& gathered, const MonthlyRow& stored);
+
+// The stored row of the employee and month with P pay and deduction columns, found only when
+// the employee also has a pay master row, as the screen reads it. Null amounts read as 0.
+// Throws on an engine error.
+std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p);
+
+struct SaveOutcome {
+    bool written = false;
+    QString error;  // empty when the row was written
+};
+
+// Writes the row in one transaction: the row of (職員ID, 計算月) is updated when it exists,
+// else one row is added. Any failure leaves the table as it was and says why. After the
+// write the employee's year-end row is marked "未調整"; a failure there is passed over.
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row);
+
+// Deletes the employee's row of the month, when there is one.
+void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month);
+
+// What the screen tells the user when a save fails.
+QString SaveFailedMessage(const QString& reason);
+
+}  // namespace pelkan::monthly

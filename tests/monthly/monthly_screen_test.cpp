@@ -1,0 +1,201 @@
+// The monthly input screen as the user meets it: opened from the menu inside the main frame.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "monthly/FrmKyu0_Parent.h"
+#include "monthly/FrmKyuyoAuto.h"
+#include "monthly_fixture.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::monthly;
+
+namespace {
+
+class MonthlyScreen : public pelkan::test::MonthlyDb {
+protected:
+    void SetUp() override {
+        MonthlyDb::SetUp();
+        smallLayout();
+        rule(3, 12, 2080, 0, 1, 1);  // overtime unit of 俸給(8H)
+        staff(7, QStringLiteral("山田"), 0);
+        fullMaster(7, 250000);
+        staff(8, QStringLiteral("鈴木"), 0);
+        fullMaster(8, 300000);
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
+        });
+        app::registerFrmMenu();
+        registerMonthlyForms();
+        auto& m = app::MenuServices::instance();
+        m.settings = [] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(2021, 4, 1);
+            s.GenzaiNendo = 2021;
+            s.GenzaiGetu = 4;
+            s.MeisaiSu = 24;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.GenzaiNengetu = s.DataNengetu = 202104;
+            return s;
+        };
+        m.runInstaller = [](const QString&) {};
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        menu = FormRegistry::create(QStringLiteral("frmMenu"));
+        frame->showChild(menu);
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        MonthlyDb::TearDown();
+    }
+    // The screen's sub-window inside the frame, after the menu's 変動項目入力.
+    FrmKyu0_Parent* openFromMenu() {
+        auto* m = qobject_cast<app::frmMenu*>(menu);
+        m->cmdkyu[0]->click();
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* s = dynamic_cast<FrmKyu0_Parent*>(sub->widget()))
+                return s;
+        return nullptr;
+    }
+    int shownScreens() const {
+        int n = 0;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            n += dynamic_cast<FrmKyu0_Parent*>(sub->widget()) && sub->isVisible();
+        return n;
+    }
+    QMdiSubWindow* subOf(QWidget* w) const { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    app::MDIFormTop* frame = nullptr;
+    QWidget* menu = nullptr;
+    QStringList messages;
+    ui::VbMsgResult answer = ui::vbYes;
+};
+
+}  // namespace
+
+TEST_F(MonthlyScreen, AttendanceTypedRecomputedSavedAndReloaded) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_Parent_H27"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("給与変動項目入力"));
+    ASSERT_NE(subOf(s), nullptr);
+    EXPECT_EQ(subOf(s)->mdiArea(), frame->mdiArea());
+    EXPECT_EQ(s->ChildForm()->objectName(), QStringLiteral("FrmKyu0_Meisai24"));
+    EXPECT_EQ(s->ChildForm()->parentWidget(), s->PictureParent);
+    EXPECT_EQ(s->ChildForm()->LblKintai[4]->text(), QStringLiteral("普通残業"));
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("令和03年04月分給与"));
+    EXPECT_EQ(s->LblSiharai->text(), QStringLiteral("令和03年04月25日"));
+    EXPECT_EQ(s->NameList->count(), 2);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(s->KeyFunc[i]->text().startsWith(QStringLiteral("F%1").arg(i + 1)));
+
+    type(s->TxtId, QStringLiteral("7"));
+    EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
+    EXPECT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(s->LblTingin->text(), QStringLiteral("月給"));
+    EXPECT_EQ(s->CmbMode->currentText(), QStringLiteral("自動計算"));
+    MeisaiGrid* g = s->ChildForm();
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("250,000"));
+    EXPECT_EQ(g->TxtKintai[1]->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(g->TxtKintai[5]->text(), QString());  // a row not in use
+
+    // 10 hours 30 minutes of overtime: unit 250,000 × 12 ÷ 2080 × 1.25 rounded up = 1,803.
+    type(g->TxtKintai[4], QStringLiteral("10.3"));
+    EXPECT_EQ(QApplication::focusWidget(), g->TxtKintai[1]);  // rows 5..20 are not in use
+    EXPECT_EQ(g->TxtSikyu[3]->text(), QStringLiteral("18,932"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("278,932"));
+    const QString net = s->TxtKekka[5]->text();
+    EXPECT_FALSE(net.isEmpty());
+
+    // A rejected value puts back what the box held.
+    type(g->TxtKintai[4], QStringLiteral("7.6"));
+    EXPECT_EQ(messages.last(), QStringLiteral("６０分未満で設定して下さい．"));
+    EXPECT_EQ(g->TxtKintai[4]->text(), QStringLiteral("10.3"));
+
+    QTest::keyClick(g->TxtKintai[4], Qt::Key_F10);  // save and close, back to the menu
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownScreens(), 0);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 10.3);
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給3")).toInt(), 18932);
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給合計")).toInt(), 278932);
+}
+
+TEST_F(MonthlyScreen, ReopenedTheRowShowsTheSameAmounts) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("10.3"));
+    const QString net = s->TxtKekka[5]->text();
+    s->KeyFunc_Click(9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownScreens(), 0);
+
+    s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->NameList->setCurrentRow(0);
+    EXPECT_EQ(s->TxtId->text(), QStringLiteral("0000007"));
+    s->NameList_DblClick();
+    EXPECT_EQ(s->ChildForm()->TxtKintai[4]->text(), QStringLiteral("10.3"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[3]->text(), QStringLiteral("18,932"));
+    EXPECT_EQ(s->TxtKekka[5]->text(), net);
+}
+
+TEST_F(MonthlyScreen, CloseBoxAsksBeforeEditsAreLost) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+    answer = ui::vbNo;
+    subOf(s)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages.filter(QStringLiteral("さんの入力を保存しますか？")).size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(monthlyRows(7), 0);  // No: nothing stored
+
+    s = openFromMenu();
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+    answer = ui::vbYes;
+    subOf(s)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
+}
+
+TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreen) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc_Click(5);
+    FrmKyuyoAuto* dlg = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+            dlg = d;
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(s->isEnabled());  // the screen takes no input while the dialog is open
+    dlg->TxtNisu->setText(QStringLiteral("20"));
+    dlg->TxtJikan->setText(QStringLiteral("160"));
+    dlg->CmdRun_Click();
+    EXPECT_EQ(dlg->LblHelp->text(), kHelpRunning);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), kHelpDone, 5000);
+    EXPECT_TRUE(s->isEnabled());
+    EXPECT_EQ(s->DispId->text().toInt(), 8);
+    EXPECT_EQ(s->ChildForm()->TxtKintai[1]->text(), QStringLiteral("20.0"));
+    EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠1")).toDouble(), 20.0);
+    dlg->CmdCan_Click();  // idle: closes the dialog
+}
