@@ -5,7 +5,7 @@ BUILD=$1; RUN=$2
 mkdir -p "$RUN" "$RUN/.tempZei" "$RUN/data"
 cp -f "$BUILD/Pelkan" "$RUN/Pelkan"
 if [ -d data/reports ] && [ -n "$(ls data/reports 2>/dev/null)" ]; then cp -f data/reports/* "$RUN/"; fi
-if [ -d data/tempZei ] && [ -n "$(ls data/tempZei 2>/dev/null)" ]; then cp -f data/tempZei/* "$RUN/.tempZei/"; fi
+if [ -d data/tax/.tempZei ] && [ -n "$(ls data/tax/.tempZei 2>/dev/null)" ]; then cp -f data/tax/.tempZei/* "$RUN/.tempZei/"; fi
 DATA=$(cd "$RUN/data" && pwd)/
 # The user's data are never overwritten: databases are made only when missing.
 if [ ! -f "$RUN/data/pelkan.mdb" ] && [ ! -f "$RUN/data/syokuin.mdb" ] && [ ! -f "$RUN/data/kihon.mdb" ]; then

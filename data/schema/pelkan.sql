@@ -552,7 +552,7 @@ CREATE TABLE [給与扶養・他控除] (
   [乙主賃掛率] DOUBLE,
   [乙従賃掛率] DOUBLE,
   CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID]));
-INSERT INTO [給与扶養・他控除] ([ID], [甲欄扶養控除], [乙欄扶養控除], [乙主賃掛率], [乙従賃掛率]) VALUES (1, 0, 0, 0, 0);
+INSERT INTO [給与扶養・他控除] ([ID], [甲欄扶養控除], [乙欄扶養控除], [乙主賃掛率], [乙従賃掛率]) VALUES (1, 31667, 31667, 2.5, 1.5);
 
 -- Deductions of the year-end adjustment in units of 10,000 yen: one row, ID 1.
 CREATE TABLE [年調基礎・扶養等控除額] (

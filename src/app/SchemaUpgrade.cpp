@@ -5,6 +5,7 @@
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
+#include "tax/DeductionSettings.h"
 #include "tax/TaxTables.h"
 
 #include <QHash>
@@ -312,6 +313,20 @@ void createNenchoTables(Schema& s, int year) {
     s.tablesCreated(tax::installNenchoTables(s.db(), year));
 }
 
+// The statutory withholding settings go into a settings row that still holds only zeros; a row
+// that anyone has filled keeps its values.
+void fillKyuyoFuyo(Schema& s) {
+    if (!s.hasTable(tax::kKyuyoFuyoTable))
+        return;
+    inGroup(s, tax::kKyuyoFuyoTable, [&] {
+        s.db().execute(u"UPDATE [給与扶養・他控除] SET [甲欄扶養控除] = ?, [乙欄扶養控除] = ?, [乙主賃掛率] = ?, "
+                       u"[乙従賃掛率] = ? WHERE [ID] = 1 AND Nz([甲欄扶養控除], 0) = 0 AND Nz([乙欄扶養控除], 0) = 0 "
+                       u"AND Nz([乙主賃掛率], 0) = 0 AND Nz([乙従賃掛率], 0) = 0"_s,
+                       {tax::kStatutoryKouranFuyo, tax::kStatutoryOtsuranFuyo, tax::kStatutoryOtsuSyu,
+                        tax::kStatutoryOtsuJu});
+    });
+}
+
 void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) {
     addMissing(s, kJigyosyo, {yesNo(u"年次更新"_s)});
     addMissing(s, kNencho, {lng(u"所属ID"_s)});
@@ -381,6 +396,7 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
                {lng(u"年調区分"_s), lng(u"配偶者控除"_s), lng(u"基礎控除額"_s), lng(u"所得金額調整控除額"_s),
                 lng(u"給与所得調整控除後の金額"_s), yesNo(u"所得金額調整控除申告書"_s)});
     createNenchoTables(s, 2020);
+    fillKyuyoFuyo(s);
 }
 
 }  // namespace

@@ -28,6 +28,13 @@ struct SettingsBox {
 inline const QString kKyuyoFuyoTable = QStringLiteral("給与扶養・他控除");
 inline const QString kNenchoKisoTable = QStringLiteral("年調基礎・扶養等控除額");
 
+// The statutory values of 給与扶養・他控除 ID 1: the monthly deduction per person (primary column
+// and the older secondary-column step) and the two factors of the secondary-column step method.
+inline constexpr qint64 kStatutoryKouranFuyo = 31667;
+inline constexpr qint64 kStatutoryOtsuranFuyo = 31667;
+inline constexpr double kStatutoryOtsuSyu = 2.5;
+inline constexpr double kStatutoryOtsuJu = 1.5;
+
 // TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu.
 const QList<SettingsBox>& kyuyoFuyoBoxes();
 // TxtGaku(0) .. TxtGaku(8): 控除0 .. 控除8.

@@ -309,8 +309,9 @@ void MonthlyModel::CalcKintai(int row) {
     const Currency u = tanka(layout_.kintaiKyuyoNo[row]);
     const int nyu = layout_.kintai[row].nyuryoku;
     Currency amount = mul(p.d, u);
-    const Currency part = nyu == 1 || nyu == 2 ? div(u, yen(8)) : div(u, yen(6));
-    amount = amount + yen(halfUpYen(mulInt(mul(p.f, part), 10)));
+    // Products before the quotient, so that a third or a sixth stays exact until the rounding.
+    const qint64 parts = nyu == 1 || nyu == 2 ? 8 : 6;
+    amount = amount + yen(halfUpYen(div(mulInt(mul(p.f, u), 10), yen(parts))));
     writeLine(line, amount);
 }
 
@@ -336,7 +337,7 @@ void MonthlyModel::SyukinNisu(int row) {
     auto dayPart = [](const Parts& q, int nyu, Currency t) {
         const qint64 count = nyu == 6 ? q.q2 : q.q1;
         const qint64 divisor = nyu == 6 ? 100 : nyu == 4 ? 6 : 8;
-        return mul(q.d, t) + yen(ceilYen(mulInt(div(t, yen(divisor)), count)));
+        return mul(q.d, t) + yen(ceilYen(div(mulInt(t, count), yen(divisor))));
     };
     if (emp_.staff.kyuyoKeisan == 1) {  // 日給
         for (int j = 0; j < layout_.honkyuItem.size(); ++j) {
@@ -356,7 +357,7 @@ void MonthlyModel::SyukinNisu(int row) {
                 continue;
             // The numbers of the overtime-unit rule, rounded by the daily-unit rule's setting.
             const Currency h = roundBy(ctx_.nitigaku[c - 1].hasu, *x);
-            const Currency pay = mul(p.d, h) + yen(ceilYen(mulInt(div(h, yen(6)), p.q1)));
+            const Currency pay = mul(p.d, h) + yen(ceilYen(div(mulInt(h, p.q1), yen(6))));
             writeLine(layout_.honkyuMeisai[j], yen(floorYen(pay)));
         }
     }
@@ -394,7 +395,7 @@ void MonthlyModel::CalcZangyo(int row) {
     // The premium applies before the rounding.
     const Currency t = roundBy(rule.hasu, mul(*base, Currency::fromRaw(qint64(rate) * 10)));
     const qint64 n = p.q1;
-    const Currency sixth = mulInt(div(t, yen(6)), n);
+    const Currency sixth = div(mulInt(t, n), yen(6));
     Currency hours;
     Currency part;
     switch (layout_.kintai[row].nyuryoku) {
@@ -409,7 +410,7 @@ void MonthlyModel::CalcZangyo(int row) {
         break;
     case 4:
         hours = mulInt(p.d, 8);
-        part = yen(ceilYen(mulInt(div(mulInt(t, 8), yen(6)), n)));
+        part = yen(ceilYen(div(mulInt(t, 8 * n), yen(6))));
         break;
     case 5: {
         const qint64 d = floorYen(p.v);
@@ -480,12 +481,12 @@ void MonthlyModel::CalcKeisanSiki(int) {
             switch (layout_.kintai[i].nyuryoku) {
             case 1:
             case 2: x = mul(p.d, *day) + mul(tenths, *hour); break;
-            case 3: x = mul(p.d, *hour) + mul(mulInt(p.f, 10), div(*hour, yen(6))); break;
-            case 4: x = mul(p.d, *day) + yen(ceilYen(mul(tenths, div(*day, yen(6))))); break;
+            case 3: x = mul(p.d, *hour) + div(mul(mulInt(p.f, 10), *hour), yen(6)); break;
+            case 4: x = mul(p.d, *day) + yen(ceilYen(div(mul(tenths, *day), yen(6)))); break;
             case 5: {
                 const qint64 tens = floorYen(div(p.v, yen(10)));
                 const Currency e = p.d - yen(10 * tens);
-                x = yen(floorYen(mulInt(*day, tens) + mul(e, *hour) + mul(mulInt(p.f, 10), div(*hour, yen(6)))));
+                x = yen(floorYen(mulInt(*day, tens) + mul(e, *hour) + div(mul(mulInt(p.f, 10), *hour), yen(6))));
                 break;
             }
             default: break;

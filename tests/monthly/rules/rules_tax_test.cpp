@@ -1,0 +1,196 @@
+// The monthly withholding tax: the worked examples on small tables, and the shipped tables
+// against the printed secondary column.
+#include "rules_fixture.h"
+
+#include "tax/DeductionSettings.h"
+#include "tax/KisoKojo.h"
+#include "tax/TaxTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::test {
+
+namespace {
+
+WithholdingTables smallTables() {
+    WithholdingTables t;
+    t.prefix = u"2020"_s;
+    t.kojogo.name = u"2020給与所得控除後の額"_s;
+    t.kojogo.rows = {{1, 100000, 0, 50000}, {2, 0, 25, 1000}};
+    t.kouran.name = u"2020給与甲欄税率表"_s;
+    t.kouran.rows = {{90000, yen(0), 0}, {0, Currency::fromRaw(75000), 5000}};  // 7.5%
+    t.kaisa.name = u"2020給与乙欄階差表"_s;
+    t.kaisa.rows = {{1, 0, 0, u"2345.67 + K * 0"_s}, {2, 500000, 0, u"K *"_s}};
+    t.settings = FuyoSettings{30000, yen(2), yen(1)};
+    return t;
+}
+
+}  // namespace
+
+TEST(MonthlyTax, PrefixByProcessingYear) {
+    const std::pair<int, const char*> cases[] = {{2015, "2015"}, {2016, "2016"}, {2017, "2017"}, {2018, "2017"},
+                                                 {2019, "2017"}, {2020, "2020"}, {2021, "2020"}, {2014, "2015"}};
+    for (const auto& [year, prefix] : cases)
+        EXPECT_EQ(ProfileH27().taxPrefix(year), QString::fromLatin1(prefix)) << year;
+}
+
+TEST(MonthlyTax, WorkedExamplesOnSmallTables) {
+    const WithholdingTables t = smallTables();
+    struct Case {
+        int year, zeikin, mode;
+        qint64 taxable;
+        int fuyo;
+        bool spouse;
+        bool computed;
+        qint64 tax;
+    } cases[] = {
+        // D = 75,000.25 + 1,000 → 76,001; S = 3 × 30,000 + 76,001 + 40,000; B = 94,000: 7,050 − 5,000.
+        {2021, 1, 0, 300001, 2, true, true, 2050},
+        {2021, 1, -1, 300001, 2, true, true, 2050},
+        {2021, 1, 1, 300001, 2, true, true, 2050},
+        // 2019: one more person, no basic-deduction amount: S = 4 × 30,000 + 76,001, B = 104,000.
+        {2019, 1, 0, 300001, 2, true, true, 2800},
+        // The bound belongs to its band: B = 90,000 is taxed at 0%, 90,001 at 7.5%.
+        {2021, 1, 0, 174667, 0, false, true, 0},
+        {2021, 1, 0, 174668, 0, false, true, 1750},
+        {2021, 1, 0, 100, 0, false, true, 0},  // a negative result shows 0
+        {2021, 1, 2, 300001, 2, true, false, 0},  // 手打２ keeps the box
+        {2021, 0, 0, 300001, 2, true, false, 0},  // column なし
+        {2021, 2, 0, 300000, 0, false, true, 2345},  // formula band: rounded down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.taxable);
+        TaxInput in{c.year, c.zeikin, c.mode, yen(c.taxable), c.fuyo, c.spouse, 0};
+        const TaxResult r = CalcKyuyoZei(ProfileH27(), t, in);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.computed, c.computed);
+        EXPECT_EQ(r.tax, c.tax);
+    }
+    // A bad formula is a message, not a crash.
+    const TaxResult bad = CalcKyuyoZei(ProfileH27(), t, TaxInput{2021, 2, 0, yen(600000), 0, false, 0});
+    EXPECT_FALSE(bad.computed);
+    EXPECT_TRUE(bad.error.contains(u"K *"_s)) << bad.error.toStdString();
+}
+
+TEST(MonthlyTax, EmploymentIncomeDeductionRoundsUp) {
+    const QList<tax::KyuyoKojogoRow> rows{{1, 100, 0, 7}, {2, 200, 100, 9}, {3, 0, 25, -10}};
+    EXPECT_EQ(KyuyoKojo(rows, yen(100)), yen(7));
+    EXPECT_EQ(KyuyoKojo(rows, yen(150)), yen(9));            // 100%: the amount alone
+    EXPECT_EQ(KyuyoKojo(rows, yen(201)), yen(41));           // 50.25 − 10 = 40.25 → 41
+    EXPECT_EQ(KyuyoKojo({{1, 100, 0, 7}}, yen(101)), std::nullopt);
+}
+
+class ShippedTables : public MonthlyRulesDb {
+protected:
+    void install(int year) {
+        const tax::InstallResult r =
+            tax::installWithholdingSet(kyuyo, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
+        ASSERT_TRUE(r.complete()) << tax::installProblems(r).toStdString();
+    }
+    qint64 tax(int year, int zeikin, qint64 taxable, int fuyo = 0) {
+        const WithholdingTables& t = cache.tables(ProfileH27().taxPrefix(year), ProfileH27());
+        const TaxResult r = CalcKyuyoZei(ProfileH27(), t, TaxInput{year, zeikin, 0, yen(taxable), fuyo, false, 0});
+        EXPECT_TRUE(r.computed && r.error.isEmpty()) << r.error.toStdString();
+        return r.tax;
+    }
+};
+
+TEST_F(ShippedTables, EveryYearSetInstallsFromTheProgramFolder) {
+    for (int year : tax::kWithholdingYears)
+        install(year);
+    // The delivered settings row holds the statutory values.
+    const WithholdingTables& t = cache.tables(u"2020"_s, ProfileH27());
+    ASSERT_TRUE(t.settings);
+    EXPECT_EQ(t.settings->kouranFuyo, 31667);
+    EXPECT_EQ(t.settings->otsuSyu, Currency::fromRaw(25000));
+    EXPECT_EQ(t.settings->otsuJu, Currency::fromRaw(15000));
+    EXPECT_EQ(t.kouran.rows.at(0).rate, Currency::fromRaw(51050));  // 5.105 as the decimal it is
+}
+
+TEST_F(ShippedTables, SecondaryColumnMatchesThePrintedRows) {
+    install(2020);
+    install(2017);
+    struct Case {
+        int year;
+        qint64 taxable, tax;
+    } cases[] = {
+        {2020, 50000, 1531},    {2020, 88000, 3200},    {2020, 99000, 3600},    {2020, 121000, 4500},
+        {2020, 221000, 27400},  {2020, 299000, 53700},  {2020, 440000, 113600}, {2020, 638000, 214900},
+        {2020, 731000, 255300}, {2020, 733999, 255300}, {2020, 737000, 258300}, {2020, 740000, 259800},
+        {2020, 1700000, 651900}, {2020, 2000000, 789735},
+        {2019, 88000, 3200},    {2019, 121000, 4500},   {2019, 221000, 27400},  {2019, 296000, 52300},
+        {2019, 299000, 52900},  {2019, 380000, 77000},  {2019, 440000, 109500}, {2019, 500000, 143500},
+        {2019, 638000, 214100}, {2019, 737000, 257400}, {2019, 857000, 319300}, {2019, 860000, 320900},
+        {2019, 1720000, 672200},
+    };
+    // Whatever screens ran before: the table of the menu load changes nothing.
+    for (bool menuLoaded : {false, true}) {
+        if (menuLoaded)
+            tax::InitKisoKojoTable();
+        for (const Case& c : cases)
+            EXPECT_EQ(tax(c.year, 2, c.taxable), c.tax) << c.year << " " << c.taxable << " " << menuLoaded;
+    }
+    tax::KisoKojoTable = {};
+}
+
+TEST_F(ShippedTables, PrimaryColumnAtBandEdges) {
+    for (int year : {2015, 2016, 2017, 2020})
+        install(year);
+    struct Case {
+        int year;
+        qint64 taxable;
+        int fuyo;
+        qint64 tax;
+    } cases[] = {
+#include "primary_cases.inc"
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tax(c.year, 1, c.taxable, c.fuyo), c.tax) << c.year << " " << c.taxable << " " << c.fuyo;
+}
+
+TEST_F(MonthlyRulesDb, TaxProblemsAreReportedAndLeaveTheBox) {
+    standardLayout();
+    makeModel();
+    EmployeeData e = employee(300000);
+    ASSERT_TRUE(model->Show(e, std::nullopt));  // no 2021 tables installed
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().contains(u"2020給与所得控除後の額"_s)) << messages.last().toStdString();
+    EXPECT_EQ(model->kojo(5), amount(0));
+    model->state().kojo[5] = yen(1234);
+    model->KojoEdited();
+    EXPECT_EQ(model->kojo(5), amount(1234));
+    EXPECT_EQ(model->state().kekka[KekkaKojoGokei], amount(1234 + 900));
+
+    // A missing settings row names the table too.
+    tax::installWithholdingSet(kyuyo, 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
+    kyuyo.execute(u"DELETE FROM [給与扶養・他控除]"_s);
+    cache.clear();
+    messages.clear();
+    model->KojoEdited();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"給与扶養・他控除"_s));
+    EXPECT_EQ(model->kojo(5), amount(1234));
+}
+
+TEST_F(MonthlyRulesDb, UpgradeFillsOnlyAnAllZeroSettingsRow) {
+    auto row = [&] {
+        return kyuyo.scalar(u"SELECT [甲欄扶養控除] & '/' & [乙欄扶養控除] & '/' & [乙主賃掛率] & '/' & [乙従賃掛率] "
+                            u"FROM [給与扶養・他控除] WHERE [ID] = 1"_s).toString();
+    };
+    EXPECT_EQ(row(), u"31667/31667/2.5/1.5"_s);
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"0, 0, 0, 0", u"31667/31667/2.5/1.5"},
+        {u"Null, 0, Null, 0", u"31667/31667/2.5/1.5"},
+        {u"30000, 0, 0, 0", u"30000/0/0/0"},
+        {u"0, 0, 2, 0", u"0/0/2/0"},
+    };
+    for (const auto& [values, after] : cases) {
+        const QStringList v = QString::fromUtf16(values).split(u", "_s);
+        kyuyo.execute(u"UPDATE [給与扶養・他控除] SET [甲欄扶養控除] = %1, [乙欄扶養控除] = %2, [乙主賃掛率] = %3, "
+                      u"[乙従賃掛率] = %4 WHERE [ID] = 1"_s.arg(v[0], v[1], v[2], v[3]));
+        app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        EXPECT_EQ(row(), QString::fromUtf16(after)) << QString::fromUtf16(values).toStdString();
+    }
+}
+
+}  // namespace pelkan::test
