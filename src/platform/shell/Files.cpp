@@ -72,6 +72,13 @@ QStringList listFiles(const QString& folder, const QString& pattern, bool includ
 
 QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
+QString userDataFolder() {
+    const QString folder =
+        joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Pelkan"));
+    makeFolder(folder);
+    return folder;
+}
+
 VolumeInfo volumeInfo(const QString& path) {
     VolumeInfo v;
     const QStorageInfo s(nativeSeparators(path));

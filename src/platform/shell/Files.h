@@ -25,6 +25,9 @@ QStringList listFiles(const QString& folder, const QString& pattern = QStringLit
 
 // The user's documents folder.
 QString documentsFolder();
+// The program's per-user data folder (<data home>/Pelkan, XDG_DATA_HOME), made when missing:
+// lists and working files go here, never into the program folder.
+QString userDataFolder();
 
 // The volume (file system) that holds a path.
 struct VolumeInfo {

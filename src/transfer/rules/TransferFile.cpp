@@ -1,0 +1,288 @@
+#include "transfer/rules/TransferFile.h"
+
+#include "platform/db/Expression.h"
+#include "platform/db/Recordset.h"
+#include "platform/shell/Desktop.h"
+#include "platform/shell/Files.h"
+#include "platform/shell/Paths.h"
+#include "platform/text/Cp932.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::transfer {
+
+namespace {
+
+LogOpener& logOpener() {
+    static LogOpener opener = [](const QString& path) {
+        const QStringList cmd = shell::openCommandFor(path);
+        if (!cmd.isEmpty()) QProcess::startDetached(cmd.first(), cmd.mid(1));
+    };
+    return opener;
+}
+
+// Bank names compare trimmed, upper-cased and half-width, as the register keys them.
+QString bankKey(const QString& name) {
+    static const jet::Expression e = jet::Expression::parse(u"Trim(StrConv(T, 9))"_s);
+    return e.evaluate(QHash<QString, QVariant>{{u"T"_s, name}}).toString();
+}
+
+// The error list is code page 932; a character it cannot hold is named by its code instead.
+QByteArray logBytes(const QList<Finding>& findings) {
+    QByteArray out;
+    for (const Finding& f : findings) {
+        QString line;
+        for (char32_t c : f.line().toUcs4())
+            line += text::charByteWidth(c) ? QString::fromUcs4(&c, 1) : u"U+%1"_s.arg(quint32(c), 4, 16, u'0').toUpper();
+        out += text::encodeCp932(line) + "\r\n";
+    }
+    return out;
+}
+
+void writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw text::TextFileError(u"ファイル %1 を書き込めません。(%2)"_s.arg(path, f.errorString()));
+}
+
+QByteArray blankRecord(char kind) {
+    QByteArray r(RecordSize, ' ');
+    r[0] = kind;
+    return r;
+}
+
+void put(QByteArray& record, int from, const QByteArray& field) {
+    Q_ASSERT(from - 1 + field.size() <= RecordSize);
+    record.replace(from - 1, field.size(), field);
+}
+
+}  // namespace
+
+TransferError::TransferError(const QString& title, const QString& message)
+    : std::runtime_error(message.toStdString()), title_(title), message_(message) {}
+
+qint64 TransferMonth::total() const {
+    qint64 t = 0;
+    for (const TransferRow& r : rows) t += r.amount;
+    return t;
+}
+
+QByteArray TransferFile::bytes() const {
+    QByteArray out;
+    out.reserve(RecordSize * (data.size() + 3));
+    out += header;
+    for (const QByteArray& r : data) out += r;
+    out += trailer;
+    out += end;
+    return out;
+}
+
+bool IsDigits(const QString& text, int length) {
+    if (text.size() != length) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QByteArray textField(const QString& value, int width) {
+    int used = 0;
+    qsizetype cut = 0;
+    for (qsizetype i = 0; i < value.size();) {
+        const char32_t c = value.at(i).isHighSurrogate() && i + 1 < value.size()
+                               ? QChar::surrogateToUcs4(value.at(i), value.at(i + 1))
+                               : char32_t(value.at(i).unicode());
+        const int w = text::charByteWidth(c);
+        if (w == 0) text::encodeCp932(value);  // throws, naming the character
+        if (used + w > width) break;
+        used += w;
+        i += c > 0xFFFF ? 2 : 1;
+        cut = i;
+    }
+    QByteArray out = text::encodeCp932(QStringView(value).left(cut));
+    return out + QByteArray(width - out.size(), ' ');
+}
+
+QByteArray zeroField(qint64 value, int width) {
+    return QByteArray::number(value).rightJustified(width, '0', true);
+}
+
+QByteArray MakeHeaderRecord(int kind, const DepositSettings& d, const QDate& furikomiDate) {
+    const auto fail = [] { return TransferError(u"エラー"_s, u"ヘッダレコードの作成に失敗しました．"_s); };
+    const QString code = d.itakuCode.trimmed();
+    if ((kind != KindSalary && kind != KindBonus) || !furikomiDate.isValid() || code.isEmpty() || code.size() > 10
+        || !IsDigits(code, code.size()) || !IsDigits(d.bankCode, 4) || !IsDigits(d.branchCode, 3)
+        || !IsDigits(d.kouzaNo, 7) || (d.kouzaKind != 1 && d.kouzaKind != 2 && d.kouzaKind != 4))
+        throw fail();
+    QByteArray r = blankRecord('1');
+    put(r, 2, QByteArray::number(kind));
+    put(r, 4, "0");
+    put(r, 5, zeroField(code.toLongLong(), 10));
+    try {
+        put(r, 15, textField(d.itakuName, 40));
+    } catch (const text::Cp932Error&) {
+        throw fail();
+    }
+    put(r, 55, zeroField(furikomiDate.month(), 2) + zeroField(furikomiDate.day(), 2));
+    put(r, 59, d.bankCode.toLatin1());
+    put(r, 78, d.branchCode.toLatin1());
+    put(r, 96, QByteArray::number(d.kouzaKind));
+    put(r, 97, d.kouzaNo.toLatin1());
+    return r;
+}
+
+DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>& banks,
+                            const QList<StaffRow>& staff) {
+    DataRecords out;
+    QHash<qint32, const StaffRow*> byId;
+    for (const StaffRow& s : staff)
+        if (!byId.contains(s.id)) byId.insert(s.id, &s);
+    QHash<QString, const BankRow*> byName;
+    for (const BankRow& b : banks) {
+        const QString key = bankKey(b.name);
+        if (!byName.contains(key)) byName.insert(key, &b);
+    }
+    const auto refuse = [&](const QString& ident, const QString& message) {
+        out.findings.append({ident, message});
+        out.ok = false;
+    };
+    for (const TransferRow& t : rows) {
+        const QString id = QString::number(t.id);
+        const StaffRow* s = byId.value(t.id);
+        if (!s) {
+            refuse(id, u"の職員データが見つかりませんでした｡ "_s);
+            continue;
+        }
+        const BankRow* b = byName.value(bankKey(s->bankName));
+        if (!b) {
+            refuse(s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s);
+            continue;
+        }
+        const QString who = u"（職員ID %1）"_s.arg(id);
+        bool refused = false;
+        const auto check = [&](bool good, const QString& ident, const QString& message) {
+            if (!good) {
+                refuse(ident, message);
+                refused = true;
+            }
+        };
+        // Money must never go to a wrong account: every field that routes it is checked.
+        check(IsDigits(b->bankCode, 4), s->bankName, u"の銀行コードが4桁になっていません｡"_s + who);
+        check(IsDigits(b->branchCode, 3), s->bankName, u"の支店コードが3桁になっていません｡"_s + who);
+        const QString kouza = s->kouzaNo.trimmed();
+        check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), id,
+              u"の口座番号が7桁以内の数字になっていません｡"_s);
+        const bool knownKind = !s->yokin.isNull() && s->yokin.isValid()
+                               && (s->yokin.toString() == u"0"_s || s->yokin.toString() == u"1"_s);
+        check(knownKind, id, u"の預金種別が普通・当座のどちらでもありません｡"_s);
+        check(t.amount <= MaxAmount, id, u"の振込額が10桁を超えています｡"_s);
+        const auto kana = [&](const QString& value, const QString& ident, const QString& what) {
+            const qsizetype bad = text::firstUnmappable(value);
+            check(bad < 0, ident, u"の%1に使えない文字があります｡"_s.arg(what));
+        };
+        kana(b->bankKana, s->bankName, u"本店フリガナ"_s);
+        kana(b->branchKana, s->bankName, u"支店フリガナ"_s);
+        kana(s->furigana, id, u"フリガナ"_s);
+        if (refused) continue;
+
+        QByteArray r = blankRecord('2');
+        put(r, 2, textField(b->bankCode, 4));
+        put(r, 6, textField(b->bankKana, 15));
+        put(r, 21, textField(b->branchCode, 3));
+        put(r, 24, textField(b->branchKana, 15));
+        put(r, 43, s->yokin.toString() == u"0"_s ? "1" : "2");
+        if (!kouza.isEmpty()) put(r, 44, zeroField(kouza.toLongLong(), 7));
+        put(r, 51, textField(s->furigana, 30));
+        put(r, 81, zeroField(t.amount, 10));
+        put(r, 91, "0");
+        put(r, 92, zeroField(t.id, 10));
+        put(r, 102, "0000000000");
+        out.records.append(r);
+        out.total += t.amount;
+    }
+    return out;
+}
+
+QByteArray MakeTrailerRecord(qint64 count, qint64 total) {
+    QByteArray r = blankRecord('8');
+    put(r, 2, zeroField(count, 6));
+    put(r, 8, zeroField(total, 12));
+    return r;
+}
+
+QByteArray MakeEndRecord() { return blankRecord('9'); }
+
+TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
+    TransferMonth m;
+    m.kind = kind;
+    m.month = month;
+    const QString table = kind == KindBonus ? u"賞与"_s : u"給与（月次）"_s;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [職員ID], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(table),
+        jet::RecordsetType::Snapshot, {month});
+    for (; !rs.eof(); rs.moveNext()) m.rows.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"振込支給額"_s].toLongLong()});
+    return m;
+}
+
+QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
+    QList<StaffRow> out;
+    jet::Recordset rs = syokuin.openRecordset(
+        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別] FROM [基本情報]"_s, jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"ﾌﾘｶﾞﾅ"_s].toString(), rs[u"振込銀行名"_s].toString(),
+                    rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value()});
+    return out;
+}
+
+QList<BankRow> ReadBankRows(jet::Database& kihon) {
+    QList<BankRow> out;
+    jet::Recordset rs = kihon.openRecordset(
+        u"SELECT [銀行名], [本店コード], [支店コード], [本店フリガナ], [支店フリガナ] FROM [銀行マスター]"_s,
+        jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        out.append({rs[u"銀行名"_s].toString(), rs[u"本店コード"_s].toString(), rs[u"支店コード"_s].toString(),
+                    rs[u"本店フリガナ"_s].toString(), rs[u"支店フリガナ"_s].toString()});
+    return out;
+}
+
+QString ginkoLogPath() { return shell::joinPath(shell::userDataFolder(), u"GinkoLog.txt"_s); }
+
+void setLogOpener(LogOpener opener) { logOpener() = std::move(opener); }
+
+TransferFile MakeFurikomiData(int kind, const DepositSettings& d, const QDate& furikomiDate,
+                              const TransferMonth& month, jet::Database& syokuin, jet::Database& kihon) {
+    const QList<StaffRow> staff = ReadStaffRows(syokuin);
+    const QList<BankRow> banks = ReadBankRows(kihon);
+    TransferFile f;
+    f.header = MakeHeaderRecord(kind, d, furikomiDate);
+    const auto dataFailed = [] { return TransferError(u"エラー"_s, u"データレコードの作成に失敗しました．"_s); };
+    const QString log = ginkoLogPath();
+    writeWhole(log, {});
+    if (month.rows.isEmpty()) throw TransferError(u"データエラー"_s, u"振込データは存在しませんでした．"_s);
+    DataRecords data = MakeDataRecords(month.rows, banks, staff);
+    if (data.records.size() > MaxRecords) {
+        data.findings.append({QString::number(data.records.size()), u"件は1ファイルに入る件数を超えています｡"_s});
+        data.ok = false;
+    }
+    if (data.total > MaxTotal) {
+        data.findings.append({QString::number(data.total), u"円は合計金額の12桁を超えています｡"_s});
+        data.ok = false;
+    }
+    if (!data.findings.isEmpty()) {
+        writeWhole(log, logBytes(data.findings));
+        logOpener()(log);
+    }
+    if (!data.ok) throw dataFailed();
+    f.data = std::move(data.records);
+    f.total = data.total;
+    f.trailer = MakeTrailerRecord(f.data.size(), f.total);
+    f.end = MakeEndRecord();
+    return f;
+}
+
+void WriteFurikomiFile(const QString& path, const TransferFile& file) { writeWhole(path, file.bytes()); }
+
+}  // namespace pelkan::transfer

@@ -1,0 +1,254 @@
+// The transfer data file byte for byte: the expected records are put together here field by
+// field from the record layouts, independently of the writer.
+#include "transfer_fixture.h"
+
+#include "platform/shell/Paths.h"
+#include "platform/text/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+
+using namespace pelkan::transfer;
+using transfer_test::TransferDb;
+
+namespace {
+
+QByteArray sjis(const QString& s) {
+    QStringEncoder enc("windows-31j");
+    return enc.encode(s);
+}
+QByteArray pad(const QString& s, int width) { return sjis(s).leftJustified(width, ' ', true); }
+QByteArray sp(int n) { return QByteArray(n, ' '); }
+
+QByteArray header(const char* type, const char* mmdd) {
+    return QByteArray("1") + type + "0" + "0000000123" + pad(u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_qs, 40) + mmdd + "0001" + sp(15) + "100"
+           + sp(15) + "1" + "1234567" + sp(17);
+}
+QByteArray data(const char* bank, const QString& kana, const char* branch, const QString& branchKana,
+                const char* kind, const char* kouza, const QString& name, const char* amount, const char* id) {
+    return QByteArray("2") + bank + pad(kana, 15) + branch + pad(branchKana, 15) + sp(4) + kind + kouza + pad(name, 30)
+           + amount + "0" + id + "0000000000" + sp(1) + sp(8);
+}
+QByteArray trailer(const char* count, const char* total) { return QByteArray("8") + count + total + sp(101); }
+QByteArray endRecord() { return QByteArray("9") + sp(119); }
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST_F(TransferDb, SalaryMonthMatchesTheLayoutByteForByte) {
+    // An old, longer file of the same name must leave no byte behind.
+    const QString path = dir().filePath(u"FURIKOMI.DAT"_qs);
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+    WriteFurikomiFile(path, f);
+
+    const QByteArray expected =
+        header("11", "0525")
+        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000000001", "0000000007")
+        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "1", "0000001", u"ｻﾄｳ ｲﾁﾛｳ"_qs, "0009999999", "0000000300")
+        + data("0001", u"ﾐｽﾞﾎ"_qs, "100", u"ﾎﾝﾃﾝ"_qs, "1", "0000123", u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs, "0000250000", "0000012345")
+        + trailer("000003", "000010250000") + endRecord();
+    const QByteArray written = readAll(path);
+    EXPECT_EQ(written.size(), 120 * (3 + 3));
+    for (int r = 0; r < expected.size() / 120; ++r)
+        EXPECT_EQ(written.mid(r * 120, 120), expected.mid(r * 120, 120)) << "record " << r + 1;
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(f.total, 10250000);
+    // The half-width kana are single bytes of code page 932 (ﾔ = 0xD4).
+    EXPECT_EQ(quint8(written.at(3 * 120 + 50)), 0xD4);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(QFile(ginkoLogPath()).size(), 0);
+    EXPECT_FALSE(ginkoLogPath().startsWith(QDir(pelkan::shell::programFolder()).path() + u'/'));
+    // Nothing but the file itself is left in the folder (no working copy).
+    EXPECT_EQ(QDir(dir().path()).entryList({u"FURIKOMI*"_qs}, QDir::Files), QStringList{u"FURIKOMI.DAT"_qs});
+}
+
+TEST_F(TransferDb, BonusReadsTheBonusRowsOfTheTransferMonth) {
+    const TransferFile f = build(KindBonus, QDate(2026, 6, 10));
+    const QByteArray expected =
+        header("12", "0610")
+        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000500000", "0000000007")
+        + trailer("000001", "000000500000") + endRecord();
+    EXPECT_EQ(f.bytes(), expected);
+    EXPECT_EQ(f.bytes().size(), 480);
+}
+
+TEST_F(TransferDb, OnlyPositiveTransfersOfTheMonthAreRead) {
+    pay(u"給与（月次）"_qs, 8, 5, 0);
+    pay(u"給与（月次）"_qs, 9, 5, -500);
+    pay(u"給与（月次）"_qs, 10, 5, QVariant());
+    const TransferMonth m = ReadTransferMonth(kyuyo(), KindSalary, 5);
+    ASSERT_EQ(m.count(), 3);
+    EXPECT_EQ(m.rows.first().id, 7);
+    EXPECT_EQ(m.total(), 10250000);
+    const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+    EXPECT_EQ(f.trailer, trailer("000003", "000010250000"));
+    EXPECT_EQ(f.total, m.total());
+}
+
+// Each row that could send money to a wrong account is refused: listed with the employee, and
+// no file while any finding remains.
+TEST_F(TransferDb, RefusedRowsAreListedAndNoFileIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(TransferDb&)> arrange;
+        QString line;
+    };
+    const QList<Case> cases{
+        {"no staff row", [](TransferDb& t) { t.pay(u"給与（月次）"_qs, 55, 5, 1000); },
+         u"ERROR    55の職員データが見つかりませんでした｡ "_qs},
+        {"no bank row",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込銀行名] = 'なし銀行' WHERE [職員ID] = 7"_qs); },
+         u"ERROR    ｽｽﾞｷ ﾊﾅｺさんの銀行マスタが見つかりませんでした｡"_qs},
+        {"bank code of three digits",
+         [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [本店コード] = '012' WHERE [銀行ID] = 1"_qs); },
+         u"ERROR    みずほ銀行 本店の銀行コードが4桁になっていません｡（職員ID 12345）"_qs},
+        {"branch code with a letter",
+         [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [支店コード] = '1A0' WHERE [銀行ID] = 1"_qs); },
+         u"ERROR    みずほ銀行 本店の支店コードが3桁になっていません｡（職員ID 12345）"_qs},
+        {"account of eight digits",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込口座番号] = '12345678' WHERE [職員ID] = 300"_qs); },
+         u"ERROR    300の口座番号が7桁以内の数字になっていません｡"_qs},
+        {"account with a hyphen",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込口座番号] = '123-45' WHERE [職員ID] = 300"_qs); },
+         u"ERROR    300の口座番号が7桁以内の数字になっていません｡"_qs},
+        {"unknown deposit kind",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = 2 WHERE [職員ID] = 7"_qs); },
+         u"ERROR    7の預金種別が普通・当座のどちらでもありません｡"_qs},
+        {"empty deposit kind",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = Null WHERE [職員ID] = 7"_qs); },
+         u"ERROR    7の預金種別が普通・当座のどちらでもありません｡"_qs},
+        {"reading outside code page 932",
+         [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｶﾌｪé' WHERE [職員ID] = 7"_qs); },
+         u"ERROR    7のフリガナに使えない文字があります｡"_qs},
+        {"branch kana outside code page 932",
+         [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [支店フリガナ] = 'ﾎﾝ€' WHERE [銀行ID] = 1"_qs); },
+         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字があります｡"_qs},
+    };
+    for (const Case& c : cases) {
+        reset();
+        const QString path = dir().filePath(u"KEEP.DAT"_qs);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        c.arrange(*this);
+        try {
+            WriteFurikomiFile(path, build(KindSalary, QDate(2026, 5, 25)));
+            ADD_FAILURE() << c.what << ": the file was written";
+        } catch (const TransferError& e) {
+            EXPECT_EQ(e.title(), u"エラー"_qs) << c.what;
+            EXPECT_EQ(e.message(), u"データレコードの作成に失敗しました．"_qs) << c.what;
+        }
+        const QStringList lines = pelkan::text::readCp932Lines(ginkoLogPath());
+        EXPECT_EQ(lines, QStringList{c.line}) << c.what;
+        EXPECT_EQ(opened, QStringList{ginkoLogPath()}) << c.what;
+        EXPECT_EQ(readAll(path), "old") << c.what;
+    }
+}
+
+TEST_F(TransferDb, EveryRowIsCheckedSoTheListShowsAllFindings) {
+    pay(u"給与（月次）"_qs, 55, 5, 1000);
+    syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = 3 WHERE [職員ID] = 12345"_qs);
+    EXPECT_THROW(build(KindSalary, QDate(2026, 5, 25)), TransferError);
+    EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()),
+              (QStringList{u"ERROR    55の職員データが見つかりませんでした｡ "_qs,
+                           u"ERROR    12345の預金種別が普通・当座のどちらでもありません｡"_qs}));
+    // A following clean build empties the list.
+    syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = 0 WHERE [職員ID] = 12345"_qs);
+    kyuyo().execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] = 55"_qs);
+    build(KindSalary, QDate(2026, 5, 25));
+    EXPECT_EQ(QFile(ginkoLogPath()).size(), 0);
+}
+
+TEST_F(TransferDb, AMonthWithoutTransfersIsADataError) {
+    try {
+        build(KindSalary, QDate(2026, 7, 25));
+        ADD_FAILURE() << "built";
+    } catch (const TransferError& e) {
+        EXPECT_EQ(e.title(), u"データエラー"_qs);
+        EXPECT_EQ(e.message(), u"振込データは存在しませんでした．"_qs);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// The trailer's fields are six and twelve digits wide; what does not fit is refused, never cut.
+TEST_F(TransferDb, AmountsBeyondTheirFieldsAreRefused) {
+    TransferMonth big;
+    for (int i = 0; i < 101; ++i) big.rows.append({7, MaxAmount});
+    EXPECT_THROW(MakeFurikomiData(KindSalary, consignor(), QDate(2026, 5, 25), big, syokuin(), kihon()), TransferError);
+    EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()),
+              QStringList{u"ERROR    1009999999899円は合計金額の12桁を超えています｡"_qs});
+
+    TransferMonth fits;
+    for (int i = 0; i < 100; ++i) fits.rows.append({7, MaxAmount});
+    const TransferFile f = MakeFurikomiData(KindSalary, consignor(), QDate(2026, 5, 25), fits, syokuin(), kihon());
+    EXPECT_EQ(f.trailer, trailer("000100", "999999999900"));
+
+    TransferMonth one{KindSalary, 5, {{7, MaxAmount + 1}}};
+    EXPECT_THROW(MakeFurikomiData(KindSalary, consignor(), QDate(2026, 5, 25), one, syokuin(), kihon()), TransferError);
+    EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), QStringList{u"ERROR    7の振込額が10桁を超えています｡"_qs});
+}
+
+TEST(TransferRecords, HeaderFieldsAndRefusals) {
+    DepositSettings d{u"123"_qs, QString(), u"0009"_qs, u"001"_qs, 4, u"0000042"_qs};
+    const QByteArray h = MakeHeaderRecord(KindSalary, d, QDate(2026, 1, 5));
+    EXPECT_EQ(h, QByteArray("1110") + "0000000123" + sp(40) + "0105" + "0009" + sp(15) + "001" + sp(15) + "4"
+                     + "0000042" + sp(17));
+    struct Case {
+        const char* what;
+        std::function<void(DepositSettings&)> change;
+    };
+    const QList<Case> bad{
+        {"code with a letter", [](DepositSettings& x) { x.itakuCode = u"12A"_qs; }},
+        {"code of eleven digits", [](DepositSettings& x) { x.itakuCode = u"12345678901"_qs; }},
+        {"bank code of three digits", [](DepositSettings& x) { x.bankCode = u"009"_qs; }},
+        {"branch code of four digits", [](DepositSettings& x) { x.branchCode = u"0010"_qs; }},
+        {"account of six digits", [](DepositSettings& x) { x.kouzaNo = u"123456"_qs; }},
+        {"no account kind", [](DepositSettings& x) { x.kouzaKind = 0; }},
+        {"name outside code page 932", [](DepositSettings& x) { x.itakuName = u"ｶﾌｪé"_qs; }},
+    };
+    for (const Case& c : bad) {
+        DepositSettings x = d;
+        c.change(x);
+        EXPECT_THROW(MakeHeaderRecord(KindSalary, x, QDate(2026, 1, 5)), TransferError) << c.what;
+    }
+}
+
+TEST(TransferRecords, TextFieldsCutAtWholeCharacters) {
+    struct Case {
+        QString value;
+        int width;
+        QByteArray expected;
+    };
+    const QList<Case> cases{
+        {u"ｱｲｳ"_qs, 5, sjis(u"ｱｲｳ"_qs) + "  "},
+        {u"ABCDEFG"_qs, 4, "ABCD"},
+        {u"漢字か"_qs, 5, sjis(u"漢字"_qs) + " "},  // the third character would be split
+        {QString(), 3, "   "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textField(c.value, c.width), c.expected) << c.value.toStdString();
+    EXPECT_EQ(zeroField(42, 7), "0000042");
+    EXPECT_TRUE(IsDigits(u"0123"_qs, 4));
+    EXPECT_FALSE(IsDigits(u"012 "_qs, 4));
+    EXPECT_FALSE(IsDigits(u"０１２３"_qs, 4));
+}
+
+TEST_F(TransferDb, AFailedWriteLeavesNoWorkingFile) {
+    const QString target = dir().filePath(u"out"_qs);
+    ASSERT_TRUE(QDir().mkpath(target + u"/FURIKOMI.DAT"_qs));  // a folder where the file should go
+    const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+    EXPECT_THROW(WriteFurikomiFile(target + u"/FURIKOMI.DAT"_qs, f), pelkan::text::TextFileError);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files), QStringList());
+    EXPECT_THROW(WriteFurikomiFile(dir().filePath(u"missing/FURIKOMI.DAT"_qs), f), pelkan::text::TextFileError);
+}
