@@ -141,6 +141,11 @@ int main(int argc, char** argv) {
         moveThrough(*s);
         s->SaveKyuyo();
     }
+    const int rows = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt();
+    if (rows != kEmployees) {
+        std::printf("ratio monthly_screen_move: failed (%d rows stored)\n", rows);
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     auto s = openScreen();

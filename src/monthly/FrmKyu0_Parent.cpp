@@ -41,12 +41,22 @@ QLabel* captionLabel(QWidget* parent, const QString& text, double l, double t, d
     return x;
 }
 
+// The opening's reads of the settings: item count, wage rates, unit-price rules. A read that
+// fails keeps what the settings held.
 MonthlyContext contextNow(int& meisaiSu) {
     const SharedSettings& s = sharedSettings();
     try {
         meisaiSu = GetMeisaiCount();
     } catch (const std::exception&) {
         meisaiSu = s.MeisaiSu;
+    }
+    try {
+        LoadWageRates();
+    } catch (const std::exception&) {
+    }
+    try {
+        LoadTankaJoken();
+    } catch (const std::exception&) {
     }
     MonthlyContext c = ContextFrom(s, s.GenzaiNendo, s.GenzaiGetu);
     c.meisaiSu = meisaiSu;
@@ -183,6 +193,8 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
     const int width = std::max(x0 + 10 * 1320 + 720, x0 + int(ui::pixelsToTwips(child_->width())) + 120);
     ui::resizeFormTwips(this, width, keyTop + 720);
+    // The frame never shows the screen smaller than its layout.
+    setMinimumSize(ui::twipsToPixels(width), ui::twipsToPixels(keyTop + 720));
 
     // Events of the screen's own controls.
     connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {

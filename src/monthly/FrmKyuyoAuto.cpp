@@ -14,6 +14,7 @@ FrmKyuyoAuto::FrmKyuyoAuto(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("給与自動登録"));
     setAttribute(Qt::WA_DeleteOnClose);
     ui::resizeFormTwips(this, 4560, 2700);
+    setMinimumSize(ui::twipsToPixels(4560), ui::twipsToPixels(2700));
     auto label = [this](const char* text, double l, double t, double w) {
         auto* x = new QLabel(QString::fromUtf8(text), this);
         ui::placeTwips(x, l, t, w, 300);

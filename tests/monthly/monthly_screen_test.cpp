@@ -91,6 +91,9 @@ protected:
 }  // namespace
 
 TEST_F(MonthlyScreen, AttendanceTypedRecomputedSavedAndReloaded) {
+    // The screen reads the rates and unit-price rules itself when it opens.
+    sharedSettings().KyuyoRodoHokenRitu = 0;
+    sharedSettings().ZangyoTankaJoken = {};
     FrmKyu0_Parent* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_Parent_H27"));
@@ -121,6 +124,7 @@ TEST_F(MonthlyScreen, AttendanceTypedRecomputedSavedAndReloaded) {
     EXPECT_EQ(QApplication::focusWidget(), g->TxtKintai[1]);  // rows 5..20 are not in use
     EXPECT_EQ(g->TxtSikyu[3]->text(), QStringLiteral("18,932"));
     EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("278,932"));
+    EXPECT_EQ(g->TxtKojo[3]->text(), QStringLiteral("837"));  // 278,932 × 3 per mille
     const QString net = s->TxtKekka[5]->text();
     EXPECT_FALSE(net.isEmpty());
 
