@@ -1,7 +1,8 @@
 #include "app/AppForms.h"
 
 #include "app/MDIFormTop.h"
-#include "app/ProgressWindows.h"
+#include "app/FrmMessage.h"
+#include "app/formAbout.h"
 #include "app/frmStart.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"

@@ -4,7 +4,7 @@
 #include "app/DataSwitch.h"
 #include "app/FrmTaisyoku.h"
 #include "app/MenuServices.h"
-#include "app/ProgressWindows.h"
+#include "app/FrmMessage.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"

@@ -1,16 +1,13 @@
 #pragma once
 // Window helpers of every screen: centring, the input method, the report window size,
 // emptying the input controls and the snapshot that change detection compares, the key filter
-// of amount boxes, window long values, and the unused data-selection dialog.
-#include <QDialog>
+// of amount boxes and window long values.
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <functional>
 
 class QLabel;
-class QPushButton;
-class QTableWidget;
 class QWidget;
 
 namespace pelkan {
@@ -67,21 +64,5 @@ bool IsNumericKey(int keyAscii);
 qint32 CallSetWindowLong(QWidget* window, qint32 index, qint32 newValue);
 qint32 GetWindowLongValue(const QWidget* window, qint32 index);
 qint32 GetPlatformId();  // 2 (NT family: Unicode throughout), asked once and kept
-
-// The data-selection dialog. No screen opens it; its select button has no action.
-class FormDataSelect : public QDialog {
-public:
-    explicit FormDataSelect(QWidget* parent = nullptr);
-    // Shows the dialog modally over ownerForm and returns the selection flag.
-    bool ShowForm(QWidget* ownerForm);
-    bool selected() const { return selected_; }
-
-    QTableWidget* VSFlexGrid1;
-    QPushButton* CommandOk;
-    QPushButton* CommandCancel;
-
-private:
-    bool selected_ = false;
-};
 
 }  // namespace pelkan

@@ -1,7 +1,7 @@
 #pragma once
 // The monthly basic-deduction equivalents used from 2020 on: a built-in table of four rows kept
 // in memory, not in the database.
-#include "tax/Currency.h"
+#include "common/Currency.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // How the calculations find the row of a tax table that applies, and what the row gives.
 // The finders work on rows in the order the rule reads them; the loaders return that order.
 // What a calculation does beyond the row (dependants, rounding, factors) stays with it.
-#include "tax/Currency.h"
+#include "common/Currency.h"
 
 #include <QList>
 #include <QString>

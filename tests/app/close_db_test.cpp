@@ -1,7 +1,7 @@
 // The monthly and the yearly close on delivered databases.
 #include "app/Close.h"
 #include "app/DataSwitch.h"
-#include "app/ProgressWindows.h"
+#include "app/FrmMessage.h"
 #include "close_fixture.h"
 
 #include <QDir>

@@ -16,6 +16,7 @@
 #include <map>
 
 using namespace pelkan::tax;
+using pelkan::Currency;
 using namespace Qt::StringLiterals;
 
 namespace {

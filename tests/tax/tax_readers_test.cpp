@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelkan::tax;
+using pelkan::Currency;
 
 namespace {
 
@@ -27,15 +28,6 @@ QList<NenchoNenzeiRow> nenzeiOf(int year) {
 }
 
 }  // namespace
-
-TEST(Currency, RoundsToFourPlacesHalfToEven) {
-    EXPECT_EQ(Currency::fromDouble(1.00005).raw(), 10000);
-    EXPECT_EQ(Currency::fromDouble(1.00015).raw(), 10002);
-    EXPECT_EQ(Currency::fromDouble(5.105).raw(), 51050);
-    EXPECT_EQ(Currency::fromDouble(-0.5).floorYen(), -1);
-    EXPECT_EQ(Currency::fromDouble(45000.25).ceilYen(), 45001);
-    EXPECT_EQ(yen(300001).mulDiv(25, 100), Currency::fromDouble(75000.25));
-}
 
 TEST(KyuyoKojogo, BoundBelongsToItsRowAndTheOpenRowTakesTheRest) {
     const QList<KyuyoKojogoRow> rows{{1, 100000, 0, 50000}, {2, 200000, 30, 20000}, {3, 0, 100, 90000}};

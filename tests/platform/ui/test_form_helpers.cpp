@@ -1,3 +1,4 @@
+#include "common/FormDataSelect.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 

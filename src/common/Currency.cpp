@@ -1,9 +1,9 @@
-#include "tax/Currency.h"
+#include "common/Currency.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace pelkan::tax {
+namespace pelkan {
 
 namespace {
 
@@ -67,4 +67,4 @@ Currency Currency::percent(double ratePercent) const {
     return Currency(divRoundHalfEven(__int128(raw_) * rate.raw_, __int128(100) * kScale));
 }
 
-}  // namespace pelkan::tax
+}  // namespace pelkan

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <compare>
 
-namespace pelkan::tax {
+namespace pelkan {
 
 class Currency {
 public:
@@ -36,4 +36,4 @@ private:
     qint64 raw_ = 0;
 };
 
-}  // namespace pelkan::tax
+}  // namespace pelkan

@@ -1,0 +1,89 @@
+#pragma once
+// What the two progress windows share: their labels, and the slot that loads a window once into
+// the frame, shows it again afresh and hides it on unload. Private to the progress windows.
+#include "app/MDIFormTop.h"
+#include "common/FormHelpers.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Twips.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <functional>
+
+namespace pelkan::app {
+
+struct ProgressWindowAccess {
+    template <typename W>
+    static W* make() { return new W; }
+    template <typename W>
+    static void reset(W* w) { w->reset(); }
+};
+
+namespace progress {
+
+inline QLabel* messageLabel(QWidget* parent, const char* name, int left, int top, int width, int height, bool framed) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    ui::placeTwips(l, left, top, width, height);
+    if (framed) {
+        ui::setBackColor(l, 0xC0FFFF);  // light yellow
+        l->setFrameShape(QFrame::Box);
+        l->setLineWidth(1);
+    }
+    return l;
+}
+
+// A progress window once built stays in the frame: unloading hides it, and loading it again
+// shows it afresh (labels as built), so a batch that writes many progress texts does not
+// rebuild the window for each of them.
+template <typename W>
+struct WindowSlot {
+    QPointer<W> w;
+    bool loaded = false;
+};
+
+inline QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
+
+// Loads a progress window into the frame: fixed size, no minimise or maximise box, centred.
+template <typename W>
+W& load(WindowSlot<W>& slot, Qt::WindowFlags extra, const std::function<void(W*)>& built = {}) {
+    if (slot.w && slot.loaded) return *slot.w;
+    if (!slot.w) {
+        W* w = ProgressWindowAccess::make<W>();
+        slot.w = w;
+        QMdiSubWindow* sub = MDIFormTop::instance().showChild(w);
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | extra);
+        sub->setFixedSize(sub->sizeHint());
+        if (built) built(w);
+    } else {
+        ProgressWindowAccess::reset(slot.w.data());
+    }
+    slot.loaded = true;
+    QMdiSubWindow* sub = subOf(slot.w);
+    if (sub) {
+        sub->show();
+        sub->raise();
+        MDIFormTop::instance().mdiArea()->setActiveSubWindow(sub);
+    }
+    CenterForm(slot.w);
+    return *slot.w;
+}
+
+template <typename W>
+void unloadWindow(WindowSlot<W>& slot) {
+    if (!slot.w || !slot.loaded) return;
+    slot.loaded = false;
+    if (QMdiSubWindow* sub = subOf(slot.w))
+        sub->hide();
+    else
+        slot.w->hide();
+}
+
+}  // namespace progress
+}  // namespace pelkan::app

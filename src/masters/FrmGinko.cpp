@@ -1,0 +1,175 @@
+#include "masters/FrmGinko.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "masters/FormParts.h"
+#include "masters/FrmGinkoConvert.h"
+#include "masters/GinkoRules.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/TypedLength.h"
+#include "tax/FrmZeihyo.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::masters {
+
+using namespace formparts;
+
+FrmGinko::FrmGinko(QWidget* parent)
+    : MasterGridForm({u"銀行マスター"_s, u"銀行マスター"_s, u"銀行ID"_s, u"銀行名"_s, u"銀行ｺｰﾄﾞ"_s,
+                      u"銀　　　　行　　　　名"_s, u"DBGridGinko"_s},
+                     parent) {
+    setObjectName(u"FrmGinko"_s);
+    DBGridGinko = grid_;
+    LabelGinko = new QLabel(this);
+    LabelGinko->setObjectName(u"LabelGinko"_s);
+    txtHontenKana = box(this, u"txtHontenKana"_s, 15, false);
+    txtHontenCode = box(this, u"txtHontenCode"_s, 4, true);
+    txtSitenKana = box(this, u"txtSitenKana"_s, 15, false);
+    // A reading made half-width may grow past what was typed; it is shown as it is stored.
+    for (QLineEdit* k : {txtHontenKana, txtSitenKana}) ui::SetTypedMaxLength(k, 15);
+    txtSitenCode = box(this, u"txtSitenCode"_s, 3, true);
+    OpenIme(txtHontenKana);
+    OpenIme(txtSitenKana);
+    CloseIme(txtHontenCode);
+    CloseIme(txtSitenCode);
+    cmdConvert = new QPushButton(u"変換"_s, this);
+    cmdConvert->setToolTip(u"本店と支店へ分割します"_s);
+    cmdPrint = new QPushButton(u"印　刷"_s, this);
+    layout_->addWidget(row(this, {new QLabel(u"登録銀行名"_s, this), LabelGinko}), 4, 0, 1, 2);
+    layout_->addWidget(row(this, {new QLabel(u"銀行名  ﾌﾘｶﾞﾅ"_s, this), txtHontenKana, new QLabel(u"ｺｰﾄﾞ"_s, this), txtHontenCode}), 5, 0, 1, 2);
+    layout_->addWidget(row(this, {new QLabel(u"支店名  ﾌﾘｶﾞﾅ"_s, this), txtSitenKana, new QLabel(u"ｺｰﾄﾞ"_s, this), txtSitenCode}), 6, 0, 1, 2);
+    layout_->addWidget(row(this, {cmdConvert, CmdDel, cmdPrint, cmdExit}), 3, 0, 1, 2);
+    setTabOrder(grid_, txtHontenKana);
+    setTabOrder(txtHontenKana, txtHontenCode);
+    setTabOrder(txtHontenCode, txtSitenKana);
+    setTabOrder(txtSitenKana, txtSitenCode);
+    for (QLineEdit* b : {txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode}) b->installEventFilter(this);
+    grid_->installEventFilter(this);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { txtHontenKana->setFocus(); });
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FrmGinko::showCurrent);
+    connect(model_, &QAbstractItemModel::modelReset, this, &FrmGinko::showCurrent);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &FrmGinko::showCurrent);
+    connect(cmdConvert, &QPushButton::clicked, this, &FrmGinko::cmdConvert_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &FrmGinko::cmdPrint_Click);
+    MaximizeReportWindow(CrystalReport1);
+    showCurrent();
+}
+
+void FrmGinko::showCurrent() {
+    const int r = currentRecord();
+    QList<QLineEdit*> boxes = {txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode};
+    LabelGinko->clear();
+    for (QLineEdit* b : boxes) b->clear();
+    if (r < 0) return;
+    LabelGinko->setText(model_->storedValue(r, 1).toString());
+    try {
+        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [銀行マスター] WHERE [銀行ID] = ?"_s,
+                                                        jet::RecordsetType::Snapshot, {model_->key(r)});
+        if (rs.eof()) return;
+        const QStringList columns = {u"本店フリガナ"_s, u"本店コード"_s, u"支店フリガナ"_s, u"支店コード"_s};
+        for (int i = 0; i < 4; ++i) boxes[i]->setText(rs.value(columns[i]).toString());
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"銀行マスターを読み込めませんでした。\n"_s + e.text());
+    }
+}
+
+void FrmGinko::leaveDetail(QLineEdit* b) {
+    // A code of letters is refused where it is typed and never stored.
+    if (b == txtHontenCode || b == txtSitenCode) {
+        if (const QString refused = CheckCode(b->text()); !refused.isEmpty()) {
+            ShowMsg(refused);
+            QTimer::singleShot(0, b, [b] { b->setFocus(); });
+            return;
+        }
+    }
+    if (b == txtHontenCode) b->setText(padCode(b->text(), u"0000"_s));
+    else if (b == txtSitenCode) b->setText(padCode(b->text(), u"000"_s));
+    else b->setText(toHalfWidthKana(b->text()));
+    const QModelIndex cur = grid_->currentIndex();
+    const auto id = cur.isValid() ? numberOf(model_->data(model_->index(cur.row(), 0), Qt::EditRole).toString())
+                                  : std::nullopt;
+    if (!id) return;
+    const QString column = b == txtHontenKana   ? u"本店フリガナ"_s
+                           : b == txtHontenCode ? u"本店コード"_s
+                           : b == txtSitenKana  ? u"支店フリガナ"_s
+                                                : u"支店コード"_s;
+    try {
+        if (jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [銀行マスター] WHERE [銀行ID] = ?"_s, {*id})))
+            return;  // a row not yet written
+        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [銀行マスター] WHERE [銀行ID] = ?"_s,
+                                                        jet::RecordsetType::Dynaset, {*id});
+        rs.edit();
+        rs.setValue(column, b->text().isEmpty() ? QVariant() : QVariant(b->text()));
+        rs.update();
+    } catch (const jet::JetError& e) {
+        // The user must know the box was not stored.
+        ShowMsg(u"「"_s + column + u"」を保存できませんでした。\n"_s + e.text());
+    }
+}
+
+bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
+    auto* b = qobject_cast<QLineEdit*>(o);
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(o, e);
+        const QList<QWidget*> chain = {grid_, txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode, grid_};
+        const qsizetype i = chain.indexOf(static_cast<QWidget*>(o));
+        if (i >= 0) chain[i + 1]->setFocus();
+        return i >= 0;
+    }
+    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana) {
+        const QModelIndex cur = grid_->currentIndex();
+        if (!cur.isValid() || model_->data(model_->index(cur.row(), 1)).toString().isEmpty())
+            QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
+    }
+    if (b && e->type() == QEvent::FocusOut) leaveDetail(b);
+    return QWidget::eventFilter(o, e);
+}
+
+void FrmGinko::CmdDel_Click() {
+    static_cast<tax::ZeihyoGridView*>(grid_)->commitPending();
+    const int r = currentRecord();
+    if (r < 0) {
+        const QModelIndex cur = grid_->currentIndex();
+        const QString name = cur.isValid() ? model_->data(model_->index(cur.row(), 1)).toString() : QString();
+        ui::MsgBox(name + u"を削除することはできません。"_s, ui::MsgButtons::OKOnly, ui::MsgIcon::Information,
+                   ProductTitle);
+        return;
+    }
+    MasterGridForm::CmdDel_Click();
+}
+
+void FrmGinko::cmdPrint_Click() {
+    static_cast<tax::ZeihyoGridView*>(grid_)->commitPending();
+    CrystalReport1.ReportFileName = sharedSettings().AppFolder + u"銀行登録一覧表.rpt"_s;
+    CrystalReport1.DataFiles(0) = dbs().DbKihon.name();
+    CrystalReport1.WindowTitle = ProductTitle;
+    try {
+        CrystalReport1.PrintReport();
+    } catch (const std::exception& e) {
+        ShowMsg(u"銀行登録一覧表を印刷できませんでした。\n"_s + reportError(e));
+    }
+}
+
+void FrmGinko::cmdConvert_Click() {
+    static_cast<tax::ZeihyoGridView*>(grid_)->commitPending();
+    const int r = currentRecord();
+    if (r < 0) return;  // a rename needs a written row
+    FrmGinkoConvert dialog(this);
+    const QVariant key = model_->key(r);
+    if (!dialog.ShowGinkoConvert(model_->storedValue(r, 1).toString(), key)) return;
+    model_->refresh();
+    // The read afresh is in key order: the renamed bank stays current wherever it now stands.
+    grid_->setCurrentIndex(model_->index(qMax(model_->rowOfKey(key), 0), 1));
+    showCurrent();
+}
+
+}  // namespace pelkan::masters

@@ -1,0 +1,417 @@
+#include "masters/FrmJigyosyo.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
+#include "masters/FormParts.h"
+#include "masters/JigyosyoRecord.h"
+#include "masters/MastersForms.h"
+#include "platform/report/ReportError.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::masters {
+
+using namespace formparts;
+
+FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
+    setObjectName(u"FrmJigyosyo"_s);
+    setWindowTitle(u"事業所登録"_s);
+    auto* top = new QGridLayout(this);
+    SiyouNo = box(this, u"SiyouNo"_s, 3, true);
+    DataVer = box(this, u"DataVer"_s, 2, true);
+    CmdSave = new QPushButton(u"保存(&S)"_s, this);
+    CmdPrint = new QPushButton(u"印　刷"_s, this);
+    CmdEnd = new QPushButton(u"閉じる"_s, this);
+    LabelMeisaiCount = label(this, u"給与明細項目数"_s);
+    OptionMeisai24 = new QRadioButton(u"２４項目"_s, this);
+    OptionMeisai30 = new QRadioButton(u"３０項目"_s, this);
+    OptionMeisai24->setAutoFillBackground(true);
+    OptionMeisai30->setAutoFillBackground(true);
+    top->addWidget(row(this, {label(this, u"仕様番号"_s), SiyouNo, label(this, u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s), DataVer,
+                              LabelMeisaiCount, OptionMeisai24, OptionMeisai30, CmdSave, CmdPrint, CmdEnd}),
+                   0, 0, 1, 2);
+
+    auto* left = new QGridLayout;
+    auto* right = new QGridLayout;
+    top->addLayout(left, 1, 0, Qt::AlignTop);
+    top->addLayout(right, 1, 1, Qt::AlignTop);
+    int r = 0;
+    const auto add = [&](QGridLayout* g, const QString& caption, const QList<QWidget*>& items) {
+        g->addWidget(label(this, caption), r, 0);
+        g->addWidget(row(this, items), r++, 1);
+    };
+    Jigyosyo = box(this, u"Jigyosyo"_s, 40, false);
+    YubinNo = box(this, u"YubinNo"_s, 8, false);
+    Jusyo1 = box(this, u"Jusyo1"_s, 40, false);
+    Jusyo2 = box(this, u"Jusyo2"_s, 40, false);
+    TelNo1 = box(this, u"TelNo1"_s, 6, false);
+    TelNo2 = box(this, u"TelNo2"_s, 9, false);
+    GenzaiNen = box(this, u"GenzaiNen"_s, 6, true);
+    GenzaiTuki = box(this, u"GenzaiTuki"_s, 2, true);
+    KijunNisu = box(this, u"KijunNisu"_s, 2, true);
+    KijunJikan = box(this, u"KijunJikan"_s, 3, true);
+    Koteituki = new QRadioButton(u"固定月"_s, this);
+    Nyusyatuki = new QRadioButton(u"入社月後"_s, this);
+    Koteituki->setAutoExclusive(false);
+    Nyusyatuki->setAutoExclusive(false);
+    connect(Koteituki, &QRadioButton::clicked, this, [this] { Koteituki->setChecked(true); Nyusyatuki->setChecked(false); });
+    connect(Nyusyatuki, &QRadioButton::clicked, this, [this] { Nyusyatuki->setChecked(true); Koteituki->setChecked(false); });
+    YukyuFuyo = box(this, u"YukyuFuyo"_s, 2, true);
+    CmbSiharai = combo(this, u"CmbSiharai"_s, u"当月分"_s, u"前月分"_s);
+    KyuyoSikyuBi = box(this, u"KyuyoSikyuBi"_s, 2, true);
+    add(left, u"事業所名"_s, {Jigyosyo});
+    add(left, u"郵便番号"_s, {YubinNo});
+    add(left, u"住　所"_s, {Jusyo1});
+    add(left, QString(), {Jusyo2});
+    add(left, u"電話番号"_s, {TelNo1, label(this, u"―"_s), TelNo2});
+    add(left, u"現在年度"_s, {GenzaiNen, label(this, u"年"_s), label(this, u"現在月"_s), GenzaiTuki, label(this, u"月"_s)});
+    add(left, u"基準日数"_s, {KijunNisu, label(this, u"日"_s)});
+    add(left, u"基準時間"_s, {KijunJikan, label(this, u"時間"_s)});
+    add(left, u"有給更新選択"_s, {Koteituki, Nyusyatuki});
+    add(left, u"有給付与更新月"_s, {YukyuFuyo, label(this, u"月"_s)});
+    add(left, u"支払区分"_s, {CmbSiharai});
+    add(left, u"給与支給日"_s, {KyuyoSikyuBi, label(this, u"日"_s)});
+    for (int i = 0; i < 6; ++i) {
+        SyoyoSikyuTuki[i] = box(this, u"SyoyoSikyuTuki_%1"_s.arg(i), 2, true);
+        SyoyoSikyuBi[i] = box(this, u"SyoyoSikyuBi_%1"_s.arg(i), 2, true);
+        add(left, u"賞与支給日"_s + QString(QChar(char16_t(0xFF11 + i))),
+            {SyoyoSikyuTuki[i], label(this, u"月"_s), SyoyoSikyuBi[i], label(this, u"日"_s)});
+    }
+    r = 0;
+    const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休出深夜掛率"_s, u"60時間超過率"_s};
+    for (int i = 0; i < 5; ++i) {
+        Zangyo[i] = box(this, u"Zangyo_%1"_s.arg(i), 4, true);
+        add(right, zangyo[i], {Zangyo[i], label(this, u"/1000"_s)});
+    }
+    const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s, u"社保事業主料率"_s, u"介護保険料率"_s,
+                                u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s, u"児童手当拠出金"_s};
+    const int zlen[8] = {4, 5, 5, 4, 9, 5, 9, 4};
+    for (int i = 0; i < 8; ++i) {
+        Zeikin[i] = box(this, u"Zeikin_%1"_s.arg(i), zlen[i], true);
+        add(right, zeikin[i], {Zeikin[i], label(this, i == 4 || i == 6 ? u"円"_s : u"/1000"_s)});
+    }
+    CmbSyukin = combo(this, u"CmbSyukin"_s, u"施設"_s, u"各部門別"_s);
+    CmbNenCho = combo(this, u"CmbNenCho"_s, u"給与"_s, u"賞与"_s);
+    add(right, u"出金区分"_s, {CmbSyukin});
+    add(right, u"年末調整区分"_s, {CmbNenCho});
+    TokuZeiTuki = box(this, u"TokuZeiTuki"_s, 2, true);
+    TokuZeiRitu = box(this, u"TokuZeiRitu"_s, 4, true);
+    TokuZeiGaku = box(this, u"TokuZeiGaku"_s, 9, true);
+    NenTokuZeiRitu = box(this, u"NenTokuZeiRitu"_s, 4, true);
+    NenTokuZeiGaku = box(this, u"NenTokuZeiGaku"_s, 9, true);
+    add(right, u"特別減税月"_s, {TokuZeiTuki, label(this, u"月"_s)});
+    add(right, u"特別減税率"_s, {TokuZeiRitu, label(this, u"/1000"_s)});
+    add(right, u"特別減税上限額"_s, {TokuZeiGaku, label(this, u"円"_s)});
+    add(right, u"年調特別減税率"_s, {NenTokuZeiRitu, label(this, u"/100"_s)});
+    add(right, u"年調特減上限額"_s, {NenTokuZeiGaku, label(this, u"円"_s)});
+
+    chain_ = {SiyouNo, DataVer, Jigyosyo, YubinNo, Jusyo1, Jusyo2, TelNo1, TelNo2, GenzaiNen, GenzaiTuki, KijunNisu,
+              KijunJikan, nullptr, KyuyoSikyuBi};
+    for (int i = 0; i < 6; ++i) chain_ << SyoyoSikyuTuki[i] << SyoyoSikyuBi[i];
+    for (QLineEdit* z : Zangyo) chain_ << z;
+    for (QLineEdit* z : Zeikin) chain_ << z;
+    stops_ = {KijunJikan, YukyuFuyo, Zeikin[7], TokuZeiTuki, TokuZeiRitu, TokuZeiGaku, NenTokuZeiRitu, NenTokuZeiGaku};
+    for (QLineEdit* b : findChildren<QLineEdit*>()) b->installEventFilter(this);
+    for (QLineEdit* b : {Jigyosyo, Jusyo1, Jusyo2}) OpenIme(b);
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        if (b != Jigyosyo && b != Jusyo1 && b != Jusyo2 && b != TelNo2) CloseIme(b);
+
+    connect(CmdSave, &QPushButton::clicked, this, &FrmJigyosyo::CmdSave_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmJigyosyo::CmdPrint_Click);
+    connect(CmdEnd, &QPushButton::clicked, this, &FrmJigyosyo::CmdEnd_Click);
+    MaximizeReportWindow(Report1);
+
+    JigyosyoValues v;
+    v.CmbSiharai = v.CmbSyukin = v.CmbNenCho = 0;
+    MeisaiGroupState state;
+    state.labelVisible = state.optionsVisible = false;
+    try {
+        jet::Recordset& rs = dbs().RsWork;
+        rs = dbs().DbKyuyo.openRecordset(u"事業所データ"_s, jet::RecordsetType::Snapshot);
+        if (!rs.eof()) {
+            ShowJigyosyoData(rs, v);
+            LoadedMeisaiSu = loadedMeisaiCount(rs);
+            const QDate d = sharedSettings().SyoriDate;
+            state = meisaiGroupState(d.year(), d.month(), v.SiyouNo.toInt(), LoadedMeisaiSu);
+        }
+        rs.close();
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"事業所データを読み込めませんでした。\n"_s + e.text());
+    }
+    fromValues(v);
+    if (state.changeLabel) LabelMeisaiCount->setVisible(state.labelVisible);
+    if (state.changeOptions) {
+        OptionMeisai24->setVisible(state.optionsVisible);
+        OptionMeisai30->setVisible(state.optionsVisible);
+        OptionMeisai24->setEnabled(state.optionsEnabled);
+        OptionMeisai30->setEnabled(state.optionsEnabled);
+    }
+    mark_ = state.mark;
+    connect(OptionMeisai30, &QRadioButton::clicked, this, [this] { OptionMeisai_Click(30); });
+    connect(OptionMeisai24, &QRadioButton::clicked, this, [this] { OptionMeisai_Click(24); });
+}
+
+void FrmJigyosyo::OptionMeisai_Click(int count) {
+    // The selection made by the first activation asks nothing.
+    if (!activated_) return;
+    const QString text = count == 30 ? u"給与の支給および控除明細を３０項目に拡張します。"_s
+                                     : u"給与の支給および控除明細を２４項目に戻します。"_s;
+    if (ui::MsgBox(text + u"\nよろしいですか？"_s, ui::MsgButtons::YesNo, ui::MsgIcon::None, windowTitle(), 2) ==
+        ui::vbYes)
+        MarkMeisaiOption(count);
+    else
+        (count == 30 ? OptionMeisai24 : OptionMeisai30)->setChecked(true);
+}
+
+bool FrmJigyosyo::ExistJanuaryKyuyo() {
+    jet::Recordset rs = dbs().DbKyuyo.openRecordset(
+        u"SELECT Count(*) AS レコード数 FROM [給与（月次）] WHERE [計算月] = 1"_s, jet::RecordsetType::Snapshot);
+    return !rs.eof() && rs.value(u"レコード数"_s).toLongLong() > 0;
+}
+
+void FrmJigyosyo::SwitchMeisai() {
+    if (!OptionMeisai24->isEnabled() || !OptionMeisai30->isEnabled()) return;
+    int count = 0;
+    if (OptionMeisai30->isChecked() && LoadedMeisaiSu == 24) count = 30;
+    else if (OptionMeisai24->isChecked() && LoadedMeisaiSu == 30) count = 24;
+    else return;
+    const bool expand = count == 30;
+    const QString sure = u"\nよろしいですか？"_s;
+    const QString caption = windowTitle();
+    bool january = false;
+    try {
+        january = ExistJanuaryKyuyo();
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"１月分の給与を確かめられませんでした。\n"_s + e.text());
+        return;
+    }
+    int answer;
+    if (january)
+        answer = ui::MsgBox(u"１月分の給与が存在します。\n"_s +
+                                (expand ? u"明細を３０項目にすると入力された１月分の再入力が必要になります。"_s
+                                        : u"明細を２４項目に戻すとと入力された１月分の再入力が必要になります。"_s) +
+                                sure,
+                            ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 2);
+    else
+        answer = ui::MsgBox((expand ? u"給与明細は３０項目が選択されました。"_s : u"給与明細を２４項目に戻します。"_s) + sure,
+                            ui::MsgButtons::YesNo, expand ? ui::MsgIcon::Question : ui::MsgIcon::None, caption, 1);
+    if (answer != ui::vbYes) return;
+    answer = ui::MsgBox(
+        (expand ? u"（再確認）給与明細を３０項目に拡張実行します。"_s : u"（再確認）給与明細を２４項目に戻します。"_s) + sure,
+        ui::MsgButtons::YesNo, ui::MsgIcon::Question, caption, 1);
+    if (answer != ui::vbYes) return;
+
+    QApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The layout and the recorded count move together or not at all.
+    QString why;
+    const bool done = SwitchMeisaiCount(count, &why);
+    QApplication::restoreOverrideCursor();
+    if (done) {
+        LoadedMeisaiSu = count;
+        return;
+    }
+    ShowMsg(u"給与明細の項目数を切り替えられませんでした。明細と項目数は元のままです。"_s +
+            (why.isEmpty() ? QString() : u"\n"_s + why));
+}
+
+FrmJigyosyo::~FrmJigyosyo() {
+    try {
+        sharedSettings().MeisaiSu = GetMeisaiCount();
+    } catch (const std::exception&) {
+    }
+}
+
+void FrmJigyosyo::fromValues(const JigyosyoValues& v) {
+    const QList<std::pair<QLineEdit*, QString>> texts = {
+        {SiyouNo, v.SiyouNo}, {DataVer, v.DataVer}, {Jigyosyo, v.Jigyosyo}, {YubinNo, v.YubinNo},
+        {Jusyo1, v.Jusyo1}, {Jusyo2, v.Jusyo2}, {TelNo1, v.TelNo1}, {TelNo2, v.TelNo2},
+        {GenzaiNen, v.GenzaiNen}, {GenzaiTuki, v.GenzaiTuki}, {KijunNisu, v.KijunNisu},
+        {KijunJikan, v.KijunJikan}, {YukyuFuyo, v.YukyuFuyo}, {KyuyoSikyuBi, v.KyuyoSikyuBi},
+        {TokuZeiTuki, v.TokuZeiTuki}, {TokuZeiRitu, v.TokuZeiRitu}, {TokuZeiGaku, v.TokuZeiGaku},
+        {NenTokuZeiRitu, v.NenTokuZeiRitu}, {NenTokuZeiGaku, v.NenTokuZeiGaku}};
+    for (const auto& [b, t] : texts) b->setText(t);
+    for (int i = 0; i < 6; ++i) {
+        SyoyoSikyuTuki[i]->setText(v.SyoyoSikyuTuki[i]);
+        SyoyoSikyuBi[i]->setText(v.SyoyoSikyuBi[i]);
+    }
+    for (int i = 0; i < 5; ++i) Zangyo[i]->setText(v.Zangyo[i]);
+    for (int i = 0; i < 8; ++i) Zeikin[i]->setText(v.Zeikin[i]);
+    Koteituki->setChecked(v.Koteituki);
+    Nyusyatuki->setChecked(v.Nyusyatuki);
+    CmbSiharai->setCurrentIndex(v.CmbSiharai);
+    CmbSyukin->setCurrentIndex(v.CmbSyukin);
+    CmbNenCho->setCurrentIndex(v.CmbNenCho);
+}
+
+JigyosyoValues FrmJigyosyo::values() const {
+    JigyosyoValues v;
+    v.SiyouNo = SiyouNo->text();
+    v.DataVer = DataVer->text();
+    v.Jigyosyo = Jigyosyo->text();
+    v.YubinNo = YubinNo->text();
+    v.Jusyo1 = Jusyo1->text();
+    v.Jusyo2 = Jusyo2->text();
+    v.TelNo1 = TelNo1->text();
+    v.TelNo2 = TelNo2->text();
+    v.GenzaiNen = GenzaiNen->text();
+    v.GenzaiTuki = GenzaiTuki->text();
+    v.KijunNisu = KijunNisu->text();
+    v.KijunJikan = KijunJikan->text();
+    v.YukyuFuyo = YukyuFuyo->text();
+    v.KyuyoSikyuBi = KyuyoSikyuBi->text();
+    v.TokuZeiTuki = TokuZeiTuki->text();
+    v.TokuZeiRitu = TokuZeiRitu->text();
+    v.TokuZeiGaku = TokuZeiGaku->text();
+    v.NenTokuZeiRitu = NenTokuZeiRitu->text();
+    v.NenTokuZeiGaku = NenTokuZeiGaku->text();
+    for (int i = 0; i < 6; ++i) {
+        v.SyoyoSikyuTuki[i] = SyoyoSikyuTuki[i]->text();
+        v.SyoyoSikyuBi[i] = SyoyoSikyuBi[i]->text();
+    }
+    for (int i = 0; i < 5; ++i) v.Zangyo[i] = Zangyo[i]->text();
+    for (int i = 0; i < 8; ++i) v.Zeikin[i] = Zeikin[i]->text();
+    v.Koteituki = Koteituki->isChecked();
+    v.Nyusyatuki = Nyusyatuki->isChecked();
+    v.CmbSiharai = CmbSiharai->currentIndex();
+    v.CmbSyukin = CmbSyukin->currentIndex();
+    v.CmbNenCho = CmbNenCho->currentIndex();
+    return v;
+}
+
+void FrmJigyosyo::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!activated_) {
+        CenterForm(window());
+        if (mark_) MarkMeisaiOption(mark_);
+        activated_ = true;
+    }
+    SiyouNo->setFocus();
+}
+
+void FrmJigyosyo::MarkMeisaiOption(int count) {
+    const QColor face = palette().color(QPalette::Button);
+    const auto paint = [](QRadioButton* o, const QColor& c) {
+        QPalette p = o->palette();
+        p.setColor(QPalette::Window, c);
+        o->setPalette(p);
+    };
+    QRadioButton* marked = count == 24 ? OptionMeisai24 : count == 30 ? OptionMeisai30 : nullptr;
+    if (marked && marked->isHidden()) return;
+    paint(OptionMeisai24, face);
+    paint(OptionMeisai30, face);
+    if (marked) {
+        marked->setChecked(true);
+        paint(marked, QColor(192, 255, 192));
+    }
+}
+
+QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
+    if (b == GenzaiNen) return CheckNendo(b->text());
+    if (b == GenzaiTuki || b == YukyuFuyo || b == TokuZeiTuki || std::ranges::count(SyoyoSikyuTuki, b))
+        return CheckMonth(b->text());
+    if (b == KijunNisu || b == KyuyoSikyuBi || std::ranges::count(SyoyoSikyuBi, b)) return CheckDay(b->text());
+    // Every other number box (they are the right-aligned ones) refuses text that is no number.
+    if (!(b->alignment() & Qt::AlignRight)) return {};
+    if (const QString refused = CheckNumber(b->text()); !refused.isEmpty()) return refused;
+    if (b == TokuZeiGaku || b == NenTokuZeiGaku) b->setText(FormatAmount(b->text()));
+    return {};
+}
+
+bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
+    auto* b = qobject_cast<QLineEdit*>(o);
+    if (!b) return QWidget::eventFilter(o, e);
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        const qsizetype i = chain_.indexOf(b);
+        if (!stops_.contains(b) && i >= 0 && i + 1 < chain_.size() && chain_[i + 1]) chain_[i + 1]->setFocus();
+        return true;
+    }
+    if (e->type() == QEvent::FocusIn && b != KijunJikan && b != YukyuFuyo && !std::ranges::count(Zangyo, b) &&
+        !stops_.contains(b))
+        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    if (e->type() == QEvent::FocusIn && std::ranges::count(Zeikin, b)) QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    if (e->type() == QEvent::FocusOut && !checking_) {
+        const QString message = leaveCheck(b);
+        if (!message.isEmpty()) {
+            checking_ = true;
+            ShowMsg(message);
+            b->setFocus();
+            checking_ = false;
+        }
+    }
+    return false;
+}
+
+void FrmJigyosyo::CmdSave_Click() {
+    SaveOk = false;
+    // A save by its shortcut leaves no box, so a box still refused by its leave check stops it.
+    if (checking_) return;
+    for (QLineEdit* b : findChildren<QLineEdit*>()) {
+        if (const QString refused = leaveCheck(b); !refused.isEmpty()) {
+            ShowMsg(refused);
+            b->setFocus();
+            return;
+        }
+    }
+    const JigyosyoValues v = values();
+    const InputCheck check = CheckInput(v);
+    if (!check.ok) {
+        ShowMsg(check.message);
+        const QHash<JigyosyoFocus, QLineEdit*> focus = {
+            {JigyosyoFocus::Jigyosyo, Jigyosyo}, {JigyosyoFocus::YubinNo, YubinNo}, {JigyosyoFocus::Jusyo1, Jusyo1},
+            {JigyosyoFocus::TelNo1, TelNo1},     {JigyosyoFocus::GenzaiNen, GenzaiNen}, {JigyosyoFocus::KijunNisu, KijunNisu}};
+        if (QLineEdit* f = focus.value(check.focus)) f->setFocus();
+        return;
+    }
+    jet::Recordset& rs = dbs().RsWork;
+    try {
+        rs = dbs().DbKyuyo.openRecordset(u"事業所データ"_s, jet::RecordsetType::Table);
+        if (rs.eof()) rs.addNew();
+        else rs.edit();
+        SaveJigyosyoData(rs, v);
+        rs.close();
+        SaveOk = true;
+    } catch (const jet::JetError& e) {
+        // The boxes keep what was typed, so the user can try again.
+        try {
+            if (rs.isOpen() && rs.editMode() != jet::EditMode::None) rs.cancelUpdate();
+            rs.close();
+        } catch (const jet::JetError&) {
+        }
+        ShowMsg(u"事業所データを保存できませんでした。\n"_s + e.text());
+        return;
+    }
+    SwitchMeisai();
+}
+
+void FrmJigyosyo::CmdPrint_Click() {
+    CmdSave_Click();
+    const SharedSettings& s = sharedSettings();
+    Report1.ReportFileName = s.AppFolder + u"Jigyosyo.rpt"_s;
+    Report1.DataFiles(0) = s.KyuyoDbFolder + u"pelkan.mdb"_s;
+    Report1.WindowTitle = ProductTitle;
+    try {
+        Report1.PrintReport();
+    } catch (const std::exception& e) {
+        ShowMsg(u"事業所登録を印刷できませんでした。\n"_s + reportError(e));
+    }
+}
+
+void FrmJigyosyo::CmdEnd_Click() {
+    CmdSave_Click();
+    if (!SaveOk) return;
+    showFormBeside(this, u"FrmKakusyu"_s);
+    closeForm(this);
+    LoadJigyosyoData();
+}
+
+}  // namespace pelkan::masters

@@ -1,0 +1,60 @@
+#pragma once
+// The editor of the business settings record.
+#include "platform/report/ReportControl.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <array>
+
+namespace pelkan::masters {
+
+struct JigyosyoValues;
+
+class FrmJigyosyo : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmJigyosyo(QWidget* parent = nullptr);
+    ~FrmJigyosyo() override;
+
+    QLineEdit *SiyouNo, *DataVer, *Jigyosyo, *YubinNo, *Jusyo1, *Jusyo2, *TelNo1, *TelNo2;
+    QLineEdit *GenzaiNen, *GenzaiTuki, *KijunNisu, *KijunJikan, *YukyuFuyo, *KyuyoSikyuBi;
+    std::array<QLineEdit*, 6> SyoyoSikyuTuki{}, SyoyoSikyuBi{};
+    std::array<QLineEdit*, 5> Zangyo{};
+    std::array<QLineEdit*, 8> Zeikin{};
+    QLineEdit *TokuZeiTuki, *TokuZeiRitu, *TokuZeiGaku, *NenTokuZeiRitu, *NenTokuZeiGaku;
+    QRadioButton *Koteituki, *Nyusyatuki, *OptionMeisai24, *OptionMeisai30;
+    QComboBox *CmbSiharai, *CmbSyukin, *CmbNenCho;
+    QLabel* LabelMeisaiCount;
+    QPushButton *CmdSave, *CmdPrint, *CmdEnd;
+    report::ReportControl Report1;
+
+    bool SaveOk = false;
+    int LoadedMeisaiSu = 0;
+    void CmdSave_Click();
+    void CmdPrint_Click();
+    void CmdEnd_Click();
+    void MarkMeisaiOption(int count);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void OptionMeisai_Click(int count);
+    // The item-count switch that ends a save: both questions, then layout and count together.
+    void SwitchMeisai();
+    static bool ExistJanuaryKyuyo();
+    void fromValues(const JigyosyoValues& v);
+    JigyosyoValues values() const;
+    QString leaveCheck(QLineEdit* box);
+    QList<QLineEdit*> chain_;
+    QList<QLineEdit*> stops_;
+    bool activated_ = false;
+    int mark_ = 0;
+    bool checking_ = false;
+};
+
+}  // namespace pelkan::masters
