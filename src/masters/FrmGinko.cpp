@@ -7,13 +7,19 @@
 #include "masters/FormParts.h"
 #include "masters/FrmGinkoConvert.h"
 #include "masters/GinkoRules.h"
+#include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/TypedLength.h"
 #include "tax/FrmZeihyo.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <exception>
 
 using namespace Qt::StringLiterals;

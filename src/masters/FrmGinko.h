@@ -2,6 +2,7 @@
 // The bank master, with the detail boxes of the current bank and its list print.
 #include "masters/MasterGridForm.h"
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
 #include <QLineEdit>
 
 namespace pelkan::masters {

@@ -6,8 +6,14 @@
 #include "masters/FormParts.h"
 #include "masters/GinkoRules.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 

@@ -10,8 +10,13 @@
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <exception>
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,7 @@
 #pragma once
 // The editor of the business settings record.
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 

@@ -9,7 +9,14 @@
 #include "platform/ui/RecordsetTableModel.h"
 #include "tax/FrmZeihyo.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
