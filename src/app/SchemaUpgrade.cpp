@@ -4,13 +4,13 @@
 #include "common/MsgBox.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Native.h"
 #include "platform/settings/Settings.h"
 #include "tax/DeductionSettings.h"
 #include "tax/TaxTables.h"
 
 #include <QHash>
 #include <QLocale>
-#include <sqlite3.h>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -93,16 +93,7 @@ private:
         auto it = names_.find(table);
         if (it != names_.end())
             return *it;
-        QStringList names;
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_.handle(), "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &st, nullptr) ==
-            SQLITE_OK) {
-            const QByteArray t = table.toUtf8();
-            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        }
-        sqlite3_finalize(st);
+        QStringList names = jet::fieldNames(db_, table);
         if (names.isEmpty()) {
             // No such table: let the engine say so in its own words.
             for (const FieldDef& f : db_.tableDef(table).fields)

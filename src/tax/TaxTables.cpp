@@ -4,10 +4,10 @@
 #include "common/FileHelpers.h"
 #include "common/SchemaHelpers.h"
 #include "platform/db/Database.h"
+#include "platform/db/Native.h"
 #include "platform/shell/Paths.h"
 
 #include <QCoreApplication>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -98,14 +98,7 @@ void runAtomically(jet::Database& db, const QStringList& statements) {
 bool objectExists(jet::Database& db, const QString& name) {
     if (ExistTable(db, name))
         return true;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), "SELECT name FROM sqlite_master WHERE type = 'view'", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    bool found = false;
-    while (!found && sqlite3_step(st) == SQLITE_ROW)
-        found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == name;
-    sqlite3_finalize(st);
-    return found;
+    return jet::queryNames(db).contains(name);
 }
 
 }  // namespace

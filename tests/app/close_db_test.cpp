@@ -1,5 +1,6 @@
 // The monthly and the yearly close on delivered databases.
 #include "app/Close.h"
+#include "platform/db/Native.h"
 #include "app/DataSwitch.h"
 #include "app/FrmMessage.h"
 #include "close_fixture.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
-#include <sqlite3.h>
 
 using namespace pelkan;
 using namespace pelkan::app;
@@ -101,13 +101,8 @@ TEST_F(MonthlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     row(1, 10, 1.5, 8.5);
     row(2, 10, 2, 10);
     // The second employee's lock fails after the first has been carried and locked.
-    char* err = nullptr;
-    ASSERT_EQ(sqlite3_exec(kyuyo().handle(),
-                           "CREATE TRIGGER fail_second BEFORE UPDATE ON [給与（月次）] WHEN OLD.[職員ID] = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
-                           nullptr, nullptr, &err),
-              SQLITE_OK)
-        << err;
+    ASSERT_NO_THROW(jet::executeNative(kyuyo(), "CREATE TRIGGER fail_second BEFORE UPDATE ON [給与（月次）] WHEN OLD.[職員ID] = 2 "
+                                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     GetujiKousin(*menu);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("月次更新に失敗しました。データは更新前の状態のままです。")) << shown[0].toStdString();

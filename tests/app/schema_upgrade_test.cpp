@@ -1,5 +1,6 @@
 // The start-up upgrade of the delivered databases to the structure the program uses.
 #include "app/SchemaUpgrade.h"
+#include "platform/db/Native.h"
 #include "common/SchemaHelpers.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using jet::FieldType;
@@ -39,14 +39,8 @@ protected:
     QString schemaText() {
         QString out;
         for (jet::Database& db : db_) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db.handle(), "SELECT type, name, sql FROM sqlite_master ORDER BY type, name", -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int i = 0; i < 3; ++i)
-                    out += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))) + u'|';
-                out += u'\n';
-            }
-            sqlite3_finalize(st);
+            for (const QStringList& r : jet::queryNative(db, "SELECT type, name, sql FROM sqlite_master ORDER BY type, name"))
+                out += r.join(u'|') + u"|\n"_s;
             QStringList tables = db.tableNames();
             tables.sort();
             for (const QString& t : tables) {

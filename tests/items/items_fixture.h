@@ -2,13 +2,13 @@
 // A delivered payroll database opened as dbs().DbKyuyo, with 40 named items and a named
 // 48-line salary layout; helpers to read whole tables and to make the engine fail on cue.
 #include "common/Databases.h"
+#include "platform/db/Native.h"
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace pelkan::test {
 
@@ -67,8 +67,7 @@ protected:
 
     // Makes the engine refuse a statement from now on (a trigger, as a full disk would).
     void failOn(const char* trigger) {
-        char* err = nullptr;
-        ASSERT_EQ(sqlite3_exec(dbs().DbKyuyo.handle(), trigger, nullptr, nullptr, &err), SQLITE_OK) << err;
+        ASSERT_NO_THROW(jet::executeNative(dbs().DbKyuyo, QString::fromUtf8(trigger)));
     }
 
     QTemporaryDir dir;

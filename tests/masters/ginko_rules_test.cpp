@@ -1,9 +1,9 @@
 // Bank names, codes and readings, and the rename of a bank with its employees.
 #include "masters/GinkoRules.h"
+#include "platform/db/Native.h"
 #include "masters_fixture.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace pelkan::masters;
 using namespace Qt::StringLiterals;
@@ -73,15 +73,13 @@ TEST_F(Rename, BankAndEmployeesTakeTheNewName) {
 
 TEST_F(Rename, AFailureChangesNeitherTable) {
     // The bank's row refuses the change after the employees were rewritten: they must not move either.
-    sqlite3_exec(f.kihon().handle(),
-                 "CREATE TRIGGER refuse BEFORE UPDATE ON 銀行マスター BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                 nullptr, nullptr, nullptr);
+    jet::executeNative(f.kihon(), "CREATE TRIGGER refuse BEFORE UPDATE ON 銀行マスター BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(renameBank(f.kihon(), f.syokuin().name(), 1, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s),
                  jet::JetError);
     EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString(), u"東西銀行中央支店"_s);
     EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行中央支店"_s, u"東西銀行中央支店"_s, u"南北銀行 本店"_s}));
     // The staff database is usable again afterwards.
-    sqlite3_exec(f.kihon().handle(), "DROP TRIGGER refuse", nullptr, nullptr, nullptr);
+    jet::executeNative(f.kihon(), "DROP TRIGGER refuse");
     renameBank(f.kihon(), f.syokuin().name(), 2, u"南北銀行 本店"_s, u"南北銀行 駅前支店"_s);
     EXPECT_EQ(staffBanks().last(), u"南北銀行 駅前支店"_s);
 }

@@ -1,6 +1,7 @@
 // The installers of the yearly tax tables: withholding sets from import files, year-end tables
 // from the rows the program carries.
 #include "common/SchemaHelpers.h"
+#include "platform/db/Native.h"
 #include "platform/db/Database.h"
 #include "tax/TaxReaders.h"
 #include "tax/TaxTables.h"
@@ -10,7 +11,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -112,9 +112,7 @@ TEST_F(TaxDb, WithholdingInstallerCases) {
          {}, k2016Otsu},
         {"a saved query of a table's name counts as the table",
          [](jet::Database& db) {
-             ASSERT_EQ(sqlite3_exec(db.handle(), "CREATE VIEW \"2016賞与乙欄税率表\" AS SELECT 1 AS x", nullptr, nullptr,
-                                    nullptr),
-                       SQLITE_OK);
+             ASSERT_NO_THROW(jet::executeNative(db, "CREATE VIEW \"2016賞与乙欄税率表\" AS SELECT 1 AS x"));
          },
          {}, {k2016SyoOtsu}, {k2016Kou, k2016Kojogo, k2016Otsu, k2016SyoKou, k2016Kaisa}, {}, {}},
     };
