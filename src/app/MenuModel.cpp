@@ -1,5 +1,7 @@
 #include "app/MenuModel.h"
 
+#include "common/YearVersions.h"
+
 namespace pelkan::app {
 
 bool IsSyoyoMonth(const MenuSettings& s) {
@@ -38,24 +40,26 @@ MenuAction kind(ActionKind k, const QString& question = {}) {
 
 MenuAction tou(int index, int ym) {
     switch (index) {
-    case 0:
-        if (ym >= 202012) return open(QStringLiteral("FrmTou0_R2"), true);
-        if (ym >= 201101) return open(QStringLiteral("FrmTou0_H23"), true);
-        return open(QStringLiteral("FrmTou0"), true);
+    case 0: return open(versionForm(QStringLiteral("FrmTou0"), ym), true);
     case 1: return open(QStringLiteral("FrmTou1_Parent"), true);
     }
     return {};
 }
 
-MenuAction kyu(int index, int y, const MenuSettings& s) {
+MenuAction kyu(int index, int ym, const MenuSettings& s) {
     switch (index) {
-    case 0:
-        if (y >= 2015) return open(QStringLiteral("FrmKyu0_Parent_H27"), false);
-        if (y >= 2013) return open(QStringLiteral("FrmKyu0_H25"), false);
-        if (y < 2007) return open(QStringLiteral("FrmKyu0"), true);
-        if (s.SiyouBango < 200) return open(QStringLiteral("FrmKyu0_H19"), true);
-        if (s.MeisaiSu == 24) return open(QStringLiteral("FrmKyu0_24_ITEM"), true);
-        return message(kMsg24Items);
+    case 0: {
+        const QString form = versionForm(QStringLiteral("FrmKyu0"), ym);
+        // The input windows from 2013 on stay beside the menu.
+        if (form == QStringLiteral("FrmKyu0_Parent_H27") || form == QStringLiteral("FrmKyu0_H25"))
+            return open(form, false);
+        // In the years of the 2007 form, installations of layout 200 and above enter 24 items.
+        if (form == QStringLiteral("FrmKyu0_H19") && s.SiyouBango >= 200) {
+            if (s.MeisaiSu == 24) return open(QStringLiteral("FrmKyu0_24_ITEM"), true);
+            return message(kMsg24Items);
+        }
+        return open(form, true);
+    }
     case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 0});
     case 2: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 1});
     case 3: {
@@ -69,14 +73,11 @@ MenuAction kyu(int index, int y, const MenuSettings& s) {
     return {};
 }
 
-MenuAction syo(int index, int y, const MenuSettings& s) {
+MenuAction syo(int index, int ym, const MenuSettings& s) {
     if (index < 0 || index > 4) return {};
     if (!IsSyoyoMonth(s)) return message(kMsgNotBonusMonth);
     switch (index) {
-    case 0:
-        if (y >= 2015) return open(QStringLiteral("FrmSho0_H27"), true);
-        if (y >= 2013) return open(QStringLiteral("FrmSho0_H25"), true);
-        return open(QStringLiteral("FrmSho0"), true);
+    case 0: return open(versionForm(QStringLiteral("FrmSho0"), ym), true);
     case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 2});
     case 2: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 3});
     case 3: {
@@ -88,16 +89,9 @@ MenuAction syo(int index, int y, const MenuSettings& s) {
     }
 }
 
-MenuAction nen(int index, int y) {
+MenuAction nen(int index, int ym) {
     switch (index) {
-    case 0:
-        if (y >= 2020) return open(QStringLiteral("FrmNen0_R2"), true);
-        if (y >= 2018) return open(QStringLiteral("FrmNen0_H30"), true);
-        if (y >= 2013) return open(QStringLiteral("FrmNen0_H25"), true);
-        if (y == 2012) return open(QStringLiteral("FrmNen0_H24"), true);
-        if (y >= 2009) return open(QStringLiteral("FrmNen0_H21"), true);
-        if (y >= 2007) return open(QStringLiteral("FrmNen0_H19"), true);
-        return open(QStringLiteral("FrmNen0"), true);
+    case 0: return open(versionForm(QStringLiteral("FrmNen0"), ym), true);
     case 1: return kind(ActionKind::NenchoFlow);
     case 2: return open(QStringLiteral("FrmGensenSokatu"), true);
     case 3: return open(QStringLiteral("FormSelPrinter"), true);
@@ -121,13 +115,12 @@ MenuAction hos(int index) {
 }  // namespace
 
 MenuAction resolveButton(MenuGroup group, int index, const MenuSettings& s) {
-    const int y = s.SyoriDate.year();
-    const int ym = y * 100 + s.SyoriDate.month();
+    const int ym = s.SyoriDate.year() * 100 + s.SyoriDate.month();
     switch (group) {
     case MenuGroup::Tou: return tou(index, ym);
-    case MenuGroup::Kyu: return kyu(index, y, s);
-    case MenuGroup::Syo: return syo(index, y, s);
-    case MenuGroup::Nen: return nen(index, y);
+    case MenuGroup::Kyu: return kyu(index, ym, s);
+    case MenuGroup::Syo: return syo(index, ym, s);
+    case MenuGroup::Nen: return nen(index, ym);
     case MenuGroup::Hos: return hos(index);
     case MenuGroup::End: return kind(ActionKind::Quit, kAskQuit);
     }

@@ -1,5 +1,6 @@
 #include "tax/ZeihyoProfile.h"
 
+#include "common/YearVersions.h"
 #include "tax/TaxTables.h"
 
 using namespace Qt::StringLiterals;
@@ -17,15 +18,14 @@ QString zeihyoFormName(ZeihyoVersion version) {
     return {};
 }
 
+QString zeihyoFormForYear(int year) { return versionForm(u"FrmZeihyo"_s, year * 100 + 1); }
+
 ZeihyoVersion zeihyoVersionForYear(int year) {
-    if (year >= 2016) return ZeihyoVersion::H28;
-    if (year == 2015) return ZeihyoVersion::H27;
-    if (year >= 2013) return ZeihyoVersion::H25;
-    if (year >= 2007) return ZeihyoVersion::H19;
+    const QString form = zeihyoFormForYear(year);
+    for (ZeihyoVersion v : {ZeihyoVersion::H28, ZeihyoVersion::H27, ZeihyoVersion::H25, ZeihyoVersion::H19})
+        if (zeihyoFormName(v) == form) return v;
     return ZeihyoVersion::Zeihyo;
 }
-
-QString zeihyoFormForYear(int year) { return zeihyoFormName(zeihyoVersionForYear(year)); }
 
 QStringList zeihyoTabCaptions(ZeihyoPage page) {
     switch (page) {

@@ -1,0 +1,53 @@
+#include "common/YearVersions.h"
+
+namespace pelkan {
+
+const QList<YearVersion>& yearVersions() {
+    static const QList<YearVersion> table = {
+        {QStringLiteral("FrmTou0"), 0, QStringLiteral("FrmTou0")},
+        {QStringLiteral("FrmTou0"), 201101, QStringLiteral("FrmTou0_H23")},
+        {QStringLiteral("FrmTou0"), 202012, QStringLiteral("FrmTou0_R2")},
+
+        {QStringLiteral("FrmKyu0"), 0, QStringLiteral("FrmKyu0")},
+        {QStringLiteral("FrmKyu0"), 200701, QStringLiteral("FrmKyu0_H19")},
+        {QStringLiteral("FrmKyu0"), 201301, QStringLiteral("FrmKyu0_H25")},
+        {QStringLiteral("FrmKyu0"), 201501, QStringLiteral("FrmKyu0_Parent_H27")},
+
+        {QStringLiteral("FrmSho0"), 0, QStringLiteral("FrmSho0")},
+        {QStringLiteral("FrmSho0"), 201301, QStringLiteral("FrmSho0_H25")},
+        {QStringLiteral("FrmSho0"), 201501, QStringLiteral("FrmSho0_H27")},
+
+        {QStringLiteral("FrmNen0"), 0, QStringLiteral("FrmNen0")},
+        {QStringLiteral("FrmNen0"), 200701, QStringLiteral("FrmNen0_H19")},
+        {QStringLiteral("FrmNen0"), 200901, QStringLiteral("FrmNen0_H21")},
+        {QStringLiteral("FrmNen0"), 201201, QStringLiteral("FrmNen0_H24")},
+        {QStringLiteral("FrmNen0"), 201301, QStringLiteral("FrmNen0_H25")},
+        {QStringLiteral("FrmNen0"), 201801, QStringLiteral("FrmNen0_H30")},
+        {QStringLiteral("FrmNen0"), 202001, QStringLiteral("FrmNen0_R2")},
+
+        {QStringLiteral("FrmZeihyo"), 0, QStringLiteral("FrmZeihyo")},
+        {QStringLiteral("FrmZeihyo"), 200701, QStringLiteral("FrmZeihyo_H19")},
+        {QStringLiteral("FrmZeihyo"), 201301, QStringLiteral("FrmZeihyo_H25")},
+        {QStringLiteral("FrmZeihyo"), 201501, QStringLiteral("FrmZeihyo_H27")},
+        {QStringLiteral("FrmZeihyo"), 201601, QStringLiteral("FrmZeihyo_H28")},
+    };
+    return table;
+}
+
+QString versionForm(const QString& family, int nengetu) {
+    QString form;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family == family && v.fromNengetu <= nengetu) form = v.formName;
+    }
+    return form;
+}
+
+QStringList versionForms(const QString& family) {
+    QStringList forms;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family == family) forms << v.formName;
+    }
+    return forms;
+}
+
+}  // namespace pelkan
