@@ -2,7 +2,7 @@
 // The arithmetic of the monthly chain on the fixed-point currency type: every product and
 // quotient is taken to four places (a half to the even neighbour), as the engine's currency
 // does, so that no step goes through binary fractions.
-#include "tax/Currency.h"
+#include "common/Currency.h"
 
 #include <QString>
 #include <QVariant>
@@ -10,7 +10,7 @@
 
 namespace pelkan::monthly {
 
-using Currency = pelkan::tax::Currency;
+using Currency = pelkan::Currency;
 
 inline Currency yen(qint64 v) { return Currency::fromYen(v); }
 
