@@ -5,7 +5,7 @@ JOBS    ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: all setup configure build test prepare run bench fuzz clean
+.PHONY: all setup configure build test prepare run bench fuzz dorvex-win32 clean
 
 all: build
 
@@ -41,5 +41,12 @@ fuzz: setup
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPELKAN_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 
+# The Win32 DLL of the file-utility library, cross-built with MinGW-w64 (build-win32/Dorvex.dll).
+dorvex-win32:
+	@sh tools/setup.sh mingw
+	cmake -S src/dorvex -B $(BUILD)-win32 -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-i686.cmake
+	cmake --build $(BUILD)-win32 -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-win32
