@@ -3,6 +3,7 @@
 #include "app/CloseRun.h"
 #include "app/Startup.h"
 #include "app/frmMenu.h"
+#include "backup/BackupForms.h"
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     pelkan::paymaster::registerPaymasterForms();
     pelkan::monthly::registerMonthlyForms();
     pelkan::reports::registerReportsForms();
+    pelkan::backup::registerBackupForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:

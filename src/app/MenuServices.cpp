@@ -2,6 +2,7 @@
 
 #include "app/FrmTaisyoku.h"
 #include "common/MsgBox.h"
+#include "common/SharedSettings.h"
 
 #include <QApplication>
 
@@ -11,7 +12,7 @@ MenuServices& MenuServices::instance() {
     static MenuServices s = [] {
         MenuServices d;
         d.settings = [] { return MenuSettings{}; };
-        d.setShared = [](const QString&, int) {};
+        d.setShared = [](const QString& name, int value) { SetSharedValue(name, value); };
         d.showMsg = [](const QString& text) { ShowMsg(text); };
         d.askYesNo = [](const QString& text) { return AskYesNo(text); };
         d.askQuestion = [](const QString& text) {

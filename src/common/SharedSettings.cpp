@@ -87,6 +87,19 @@ bool HasProcessingMonth(const SharedSettings& s) {
     return s.SyoriDate.isValid() && s.GenzaiNendo == s.SyoriDate.year() && s.GenzaiGetu == s.SyoriDate.month();
 }
 
+bool SetSharedValue(const QString& name, int value) {
+    SharedSettings& s = sharedSettings();
+    qint16* target = name == QLatin1String("PrintDocKind")       ? &s.PrintDocKind
+                     : name == QLatin1String("FurikomiKind")     ? &s.FurikomiKind
+                     : name == QLatin1String("TinginMode")       ? &s.TinginMode
+                     : name == QLatin1String("BackUpMode")       ? &s.BackUpMode
+                     : name == QLatin1String("TourokuPrintMode") ? &s.TourokuPrintMode
+                                                                 : nullptr;
+    if (!target) return false;
+    *target = qint16(value);
+    return true;
+}
+
 void SetHeadingListener(HeadingListener listener) { headingListener() = std::move(listener); }
 
 QString ToFullWidthDigits(const QString& text) {

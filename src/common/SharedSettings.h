@@ -77,12 +77,24 @@ struct SharedSettings {
     qint16 KyuyoRodoHokenRitu = 0;
     qint16 YukyuFuyoTuki = 0;
 
+    // Set by the menu and the registration screens just before they show a dialog, which reads
+    // them when it loads: the pay document, the transfer kind, the ledger kind, backup or
+    // restore, and the list of the registration print dialog (0 staff, 1 pay masters).
+    qint16 PrintDocKind = 0;
+    qint16 FurikomiKind = 0;
+    qint16 TinginMode = 0;
+    qint16 BackUpMode = 0;
+    qint16 TourokuPrintMode = 0;
+
     // Unit-price rules: daily-unit rules (ID 1, 2, 5) and overtime-unit rules (ID 3, 4, 6).
     std::array<TankaJoken, 3> NitigakuTankaJoken{};
     std::array<TankaJoken, 3> ZangyoTankaJoken{};
 };
 
 SharedSettings& sharedSettings();
+
+// Writes one of the dialog modes above by its name; false for a name that is none of them.
+bool SetSharedValue(const QString& name, int value);
 
 // The product name shown in titles and message boxes.
 inline QString ProductName() { return QStringLiteral("ハルモ"); }

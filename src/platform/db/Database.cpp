@@ -404,6 +404,29 @@ Database Database::create(const QString& path) {
 void Database::compact(const QString& src, const QString& dst) {
     if (QFileInfo::exists(dst)) raise(ErrDatabaseExists, QFileInfo(dst).absoluteFilePath());
     Database from = open(src, true);
+    lite::Stmt free(from.handle(), QStringLiteral("PRAGMA freelist_count"));
+    if (free.step() && sqlite3_column_int64(free.get(), 0) == 0) {
+        free.reset();
+        // Nothing to reclaim: the pages as they stand are the compacted copy, written by the
+        // engine's page copy at the speed of a file copy.
+        sqlite3* to = nullptr;
+        const QString target = QFileInfo(dst).absoluteFilePath();
+        int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            // A copy made afresh needs no journal; the caller keeps it only once it is whole.
+            sqlite3_exec(to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+            sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
+            rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
+            if (b) sqlite3_backup_finish(b);
+        }
+        sqlite3_close(to);
+        if (rc != SQLITE_DONE) {
+            QFile::remove(target);
+            raise(ErrCannotOpenDatabase, target);
+        }
+        return;
+    }
     lite::Stmt st(from.handle(), QStringLiteral("VACUUM INTO ?1"));
     lite::bindValue(st.get(), 1, QFileInfo(dst).absoluteFilePath());
     st.step();

@@ -204,6 +204,22 @@ TEST_F(DaoTest, CompactWritesACopy) {
     Database copy = Database::open(path("copy.mdb"));
     EXPECT_EQ(copy.scalar("SELECT COUNT(*) FROM T").toInt(), 1);
     EXPECT_JET_ERROR(Database::compact(path("test.mdb"), path("copy.mdb")), ErrDatabaseExists);
+
+    // Free pages of deleted rows are left out of the copy; a database without any is copied whole.
+    Database big = Database::open(path("test.mdb"));
+    big.execute("CREATE TABLE W (ID LONG, T TEXT)");
+    for (int i = 0; i < 400; ++i) big.execute("INSERT INTO W (ID, T) VALUES (?, ?)", {i, QString(200, u'x')});
+    const qint64 full = QFileInfo(path("test.mdb")).size();
+    big.execute("DELETE FROM W WHERE ID >= 40");
+    big.close();
+    Database::compact(path("test.mdb"), path("small.mdb"));
+    EXPECT_LT(QFileInfo(path("small.mdb")).size(), full / 2);
+    Database small = Database::open(path("small.mdb"));
+    EXPECT_EQ(small.scalar("SELECT COUNT(*) FROM W").toInt(), 40);
+    small.close();
+    Database::compact(path("small.mdb"), path("again.mdb"));
+    EXPECT_EQ(QFileInfo(path("again.mdb")).size(), QFileInfo(path("small.mdb")).size());
+    EXPECT_EQ(Database::open(path("again.mdb")).scalar("SELECT Sum(ID) FROM W").toInt(), 780);
 }
 
 TEST_F(DaoTest, WorkspaceClosesItsDatabases) {

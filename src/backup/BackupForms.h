@@ -1,0 +1,6 @@
+#pragma once
+
+namespace pelkan::backup {
+// Registers the backup and restore dialog, which opens in the mode the menu set.
+void registerBackupForms();
+}  // namespace pelkan::backup

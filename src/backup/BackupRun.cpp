@@ -1,0 +1,546 @@
+#include "backup/BackupRun.h"
+
+#include "app/SchemaUpgrade.h"
+#include "backup/Volumes.h"
+#include "common/ClassDatetime.h"
+#include "common/Databases.h"
+#include "common/FileHelpers.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "platform/shell/Files.h"
+#include "platform/shell/Paths.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
+
+namespace pelkan::backup {
+
+namespace {
+
+// The failure question is asked again at most this often for one step; then the run ends as
+// after No.
+constexpr int kMaxRetries = 5;
+// A volume request comes again while its file is missing, at most this often.
+constexpr int kMaxVolumeRequests = 20;
+
+struct DbKind {
+    int marker;
+    jet::Database Databases::*handle;
+    QStringView workName;
+    QStringView archiveName;
+    QStringView progress;
+    QStringView caption;
+};
+
+// Always in this order: master, staff, payroll.
+const DbKind kDbs[3] = {
+    {1, &Databases::DbKihon, u"Kihon.MDB", u"Kihon.Mdb", u"基本データを最適化中です．．．", u"基本データ"},
+    {2, &Databases::DbSyokuin, u"Syokuin.MDB", u"Syokuin.Mdb", u"職員データを最適化中です．．．", u"職員データ"},
+    {3, &Databases::DbKyuyo, u"Pelkan.MDB", u"Pelkan.Mdb", u"給与データを最適化中です．．．", u"給与データ"},
+};
+
+jet::Database& handleOf(int db) { return dbs().*(kDbs[db].handle); }
+
+const QString kAborted = QStringLiteral("中断終了しました．");
+const QString kArchiveName = QStringLiteral("KyuyoData.Lzh");
+const QString kVolumeBase = QStringLiteral("KyuyoData");
+const QString kKeepSuffix = QStringLiteral(".pelkan-keep");
+const QString kPartPrefix = QStringLiteral(".pelkan-part-");
+
+[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+void pump() { QCoreApplication::processEvents(); }
+
+// The file of that name in the folder, compared without regard to case; empty when none.
+QString findFile(const QString& folder, const QString& name)
+{
+    const QStringList found = shell::listFiles(folder, name);
+    return found.isEmpty() ? QString() : shell::joinPath(folder, found.first());
+}
+
+// Replaces `to` by `from` in one step where both lie on one file system.
+void moveOver(const QString& from, const QString& to)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        fail(QStringLiteral("%1 を %2 にできません。").arg(from, to));
+    const QString part = to + QStringLiteral(".part");
+    if (!CopyFileIfExist(from, part, true) ||
+        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
+        QFile::remove(part);
+        fail(QStringLiteral("%1 を %2 に複写できません。").arg(from, to));
+    }
+    QFile::remove(from);
+}
+
+// A copy counts only when the engine opens it and it holds every table of its original.
+void checkCopy(const QString& path, const QStringList& tables)
+{
+    jet::Database copy = jet::Database::open(path, true);
+    const QStringList have = copy.tableNames();
+    copy.close();
+    for (const QString& t : tables)
+        if (!have.contains(t))
+            fail(QStringLiteral("%1 の控えに表 %2 がありません。").arg(QFileInfo(path).fileName(), t));
+}
+
+}  // namespace
+
+QString workFolder()
+{
+    return shell::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                           QStringLiteral("Pelkan/Temp"));
+}
+
+QString eraMonthText(const QString& yearMonth)
+{
+    const QStringList parts = yearMonth.trimmed().split(QLatin1Char('/'));
+    bool yearOk = false, monthOk = false;
+    const QDate d = parts.size() == 2 ? QDate(parts[0].toInt(&yearOk), parts[1].toInt(&monthOk), 1) : QDate();
+    if (!yearOk || !monthOk || !d.isValid())
+        return QStringLiteral("不明）");
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(d.year() * 10000 + d.month() * 100 + 1, w);
+    return QStringLiteral("%1%2年%3月分）").arg(w.Gengou).arg(w.Nen).arg(d.month());
+}
+
+std::function<void(const QString&)>& BackupRun::faultHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+BackupRun::BackupRun(RunView& view, clsDrive& drive, BackupRecord& record)
+    : view_(view), drive_(drive), record_(record)
+{
+}
+
+void BackupRun::end(const QString& help)
+{
+    if (!help.isNull())
+        view_.setHelp(help);
+    throw Ended{};
+}
+
+template <class F>
+void BackupRun::step(F&& f)
+{
+    for (int tries = 0;; ++tries) {
+        try {
+            f();
+            return;
+        } catch (const Ended&) {
+            throw;
+        } catch (const std::exception& e) {
+            const QString text = QString::fromUtf8(e.what());
+            if (tries < kMaxRetries && AskYesNo(text + QStringLiteral("\r\n続行しますか？")) == ui::vbYes)
+                continue;
+            // The database this run closed last is open again, whatever failed.
+            if (marker_ > 0) {
+                jet::Database& h = handleOf(marker_ - 1);
+                if (!h.isOpen()) {
+                    try {
+                        h = dbs().workspace.openDatabase(savedPath_);
+                    } catch (const std::exception& again) {
+                        ui::MsgBox(QStringLiteral("%1を開き直せませんでした。ハルモを終了して起動し直してください。\r\n%2")
+                                       .arg(kDbs[marker_ - 1].caption.toString(), QString::fromUtf8(again.what())),
+                                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+                    }
+                }
+            }
+            end(kAborted);
+        }
+    }
+}
+
+void BackupRun::run(int mode)
+{
+    try {
+        if (sharedStart())
+            mode == 0 ? backup() : restore();
+    } catch (const Ended&) {
+    }
+    view_.setButtons(true, true);
+}
+
+bool BackupRun::sharedStart()
+{
+    view_.setHelp(QString());
+    totalSize_ = 0;
+    marker_ = 0;
+    QString folder = view_.folderText().trimmed();
+    if (folder.isEmpty())
+        return false;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    view_.setFolderText(folder);
+    folder_ = folder;
+    if (!ExistFolder(folder)) {
+        const int answer = ui::MsgBox(QStringLiteral("フォルダ ") + folder + QStringLiteral(" は存在しません．\r\n作成しますか？"),
+                                      ui::MsgButtons::OKCancel, ui::MsgIcon::None, QStringLiteral("フォルダの作成"));
+        if (answer != ui::vbOK)
+            end(QStringLiteral("中断しました。"));
+        step([&] {
+            if (!QDir().mkdir(shell::nativeSeparators(folder)))
+                fail(QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
+        });
+    }
+    const QString work = workFolder();
+    step([&] {
+        if (!QDir().mkpath(work))
+            fail(QStringLiteral("作業フォルダ %1 を作成できません。").arg(work));
+    });
+    workCopies_.clear();
+    step([&] {
+        QStringList stale;
+        for (const DbKind& k : kDbs)
+            stale << shell::listFiles(work, k.workName.toString());
+        stale << shell::listFiles(work, QFileInfo(kArchiveName).completeBaseName() + QStringLiteral("*.*"));
+        for (const QString& name : stale)
+            if (!QFile::remove(shell::joinPath(work, name)))
+                fail(QStringLiteral("作業フォルダの %1 を削除できません。").arg(name));
+    });
+    if (!view_.isChecked(0) && !view_.isChecked(1) && !view_.isChecked(2)) {
+        ShowMsg(QStringLiteral("何れかのデータをチェックしてください．"));
+        return false;
+    }
+    step([&] {
+        officeName_.clear();
+        Databases& d = dbs();
+        d.RsWork = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM 事業所データ"), jet::RecordsetType::Snapshot);
+        if (!d.RsWork.eof())
+            officeName_ = d.RsWork[QStringLiteral("事業所名")].toString().trimmed();
+        d.RsWork.close();
+    });
+    return true;
+}
+
+void BackupRun::backup()
+{
+    view_.setButtons(false, false);
+    const SharedSettings& s = sharedSettings();
+    BackupRecord rec;
+    rec.OfficeName = officeName_;
+    rec.YearMonth = QStringLiteral("%1/%2").arg(s.GenzaiNendo, 4, 10, QLatin1Char('0')).arg(s.GenzaiGetu, 2, 10, QLatin1Char('0'));
+    rec.VolumeNo = 1;
+    rec.VolumeCount = 1;
+    // A name the record cannot hold is refused before anything is closed or copied.
+    try {
+        encodeRecord(rec);
+    } catch (const RecordTooLong& e) {
+        ui::MsgBox(QString::fromUtf8(e.what()), ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation, QStringLiteral("バックアップ"));
+        end(kAborted);
+    }
+    const QString work = workFolder();
+    QList<QStringList> tables;
+    for (int i = 0; i < 3; ++i) {
+        if (!view_.isChecked(i))
+            continue;
+        const DbKind& k = kDbs[i];
+        jet::Database& h = handleOf(i);
+        marker_ = k.marker;
+        savedPath_ = h.name();
+        const QStringList names = h.tableNames();
+        step([&] {
+            if (i == 1)
+                dbs().RsSyokuin.close();  // an employee's record lies on the staff database
+            h.close();
+        });
+        view_.setHelp(k.progress.toString());
+        pump();
+        const QString copy = shell::joinPath(work, k.workName.toString());
+        step([&] {
+            QFile::remove(copy);
+            jet::Database::compact(savedPath_, copy);
+        });
+        workCopies_ << copy;
+        tables << names;
+        totalSize_ += QFileInfo(copy).size();
+        step([&] { h = dbs().workspace.openDatabase(savedPath_); });
+    }
+
+    drive_.setDrive(shell::volumeInfo(folder_).rootPath);
+    if (!drive_.Enabled()) {
+        ui::MsgBox(QStringLiteral("保存先フォルダは存在しません. 処理を中断します"), ui::MsgButtons::OKOnly, ui::MsgIcon::None,
+                   QStringLiteral("バックアップ"));
+        end(QString());
+    }
+    for (int asked = 0; !drive_.MediaCondition(); ++asked) {
+        const int answer = asked >= kMaxRetries ? ui::vbCancel
+                                                : ui::MsgBox(drive_.Drive() + QStringLiteral(" にアクセスできません。\rデバイスの準備ができていません。"),
+                                                             ui::MsgButtons::RetryCancel, ui::MsgIcon::Critical, QStringLiteral("参照"));
+        if (answer != ui::vbRetry)
+            end(QString());
+    }
+    bool present = false;
+    for (const QString& copy : workCopies_)
+        present |= !findFile(folder_, QFileInfo(copy).fileName()).isEmpty();
+    if (present) {
+        const int answer = ui::MsgBox(QStringLiteral("このフォルダには既にデータが存在します。\r\n上書きしますか？"),
+                                      ui::MsgButtons::OKCancel, ui::MsgIcon::None, QString(), 2);
+        if (answer != ui::vbOK)
+            end(QString());
+        pump();
+    }
+    // The old copies stay until the new ones are whole, so the new ones need the whole room.
+    if (drive_.FreeSpace() <= double(totalSize_)) {
+        ui::MsgBox(QStringLiteral("バックアップ先の空き容量が足りません．"), ui::MsgButtons::OKOnly, ui::MsgIcon::None,
+                   QStringLiteral("バックアップ"));
+        end(QString());
+    }
+    view_.setHelp(QStringLiteral("バックアップを実行しています。"));
+
+    QStringList parts;
+    auto removeParts = [&] {
+        for (const QString& p : parts)
+            QFile::remove(p);
+    };
+    try {
+        for (int n = 0; n < workCopies_.size(); ++n) {
+            const QString name = QFileInfo(workCopies_[n]).fileName();
+            const QString part = shell::joinPath(folder_, kPartPrefix + name);
+            parts << part;
+            // The work copy moves there (a rename on the same volume, else a copy).
+            step([&] {
+                QFile::remove(part);
+                try {
+                    moveOver(workCopies_[n], part);
+                } catch (const std::exception&) {
+                    fail(QStringLiteral("%1 をバックアップ先へ複写できませんでした。").arg(name));
+                }
+                checkCopy(part, tables[n]);
+            });
+        }
+        const QString recordPart = shell::joinPath(folder_, kPartPrefix + RecordFileName);
+        parts << recordPart;
+        step([&] {
+            QFile::remove(recordPart);
+            const QString old = findFile(folder_, RecordFileName);
+            if (!old.isEmpty())
+                CopyFileIfExist(old, recordPart, true);  // the filler of the old record stays
+            writeRecordFile(recordPart, rec);
+        });
+        // Every new piece is whole: now they replace the old ones.
+        step([&] {
+            for (int n = 0; n < parts.size(); ++n) {
+                if (!QFile::exists(parts[n]))
+                    continue;
+                const QString name = parts[n].mid(parts[n].lastIndexOf(kPartPrefix) + kPartPrefix.size());
+                const QString old = findFile(folder_, name);
+                const QString target = shell::joinPath(folder_, name);
+                if (!old.isEmpty() && old != target)
+                    QFile::remove(old);  // the same name in another case
+                moveOver(parts[n], target);
+            }
+        });
+        record_ = rec;
+    } catch (const Ended&) {
+        removeParts();
+        throw;
+    }
+    view_.setHelp(QStringLiteral("データの控えは正常に終了しました．"));
+    ShowMsg(QStringLiteral("データの控え作成は完了しました。"));
+}
+
+void BackupRun::restore()
+{
+    step([&] {
+        record_ = readRecordFile(shell::joinPath(folder_, RecordFileName));
+        if (record_.OfficeName.trimmed().isEmpty() && record_.YearMonth.isEmpty())
+            record_ = readRecordFile(shell::joinPath(folder_, OldRecordFileName));
+    });
+    const QString name = record_.OfficeName.trimmed();
+    const SharedSettings& s = sharedSettings();
+    const QString months = QStringLiteral("現在の処理月は（") + eraMonthText(QStringLiteral("%1/%2").arg(s.GenzaiNendo).arg(s.GenzaiGetu)) +
+                           QStringLiteral("バックアップデータは（") + eraMonthText(record_.YearMonth) + QStringLiteral("です");
+    // A record that names no business but holds its month is a backup all the same.
+    const bool found = !name.isEmpty() || !record_.YearMonth.isEmpty();
+    if (!found) {
+        ShowMsg(QStringLiteral("給与データが見つかりませんでした。"));
+        end(kAborted);
+    }
+    const QString question =
+        name == officeName_
+            ? QStringLiteral("｢") + name + QStringLiteral("｣を復元します\r\n") + months + QStringLiteral("よろしいですか？")
+            : QStringLiteral("FD:｢") + record_.OfficeName + QStringLiteral("｣と｢") + officeName_ +
+                  QStringLiteral("｣が違います\r\n") + months + QStringLiteral("\r\n強制に復元しますがよろしいですか？");
+    if (AskYesNo(question) != ui::vbYes)
+        end(kAborted);
+    pump();
+    view_.setButtons(false, true);
+    replaceLive(restoreSources(folder_));
+    view_.setHelp(QStringLiteral("データの復元は正常に終了しました．"));
+    ShowMsg(QStringLiteral("データの復元は完了しました。"));
+}
+
+QStringList BackupRun::restoreSources(const QString& folder)
+{
+    const QString work = workFolder();
+    QStringList sources(3);
+    if (record_.VolumeCount > 1) {
+        const int n = record_.VolumeCount;
+        for (int m = 1; m <= n; ++m) {
+            const QString volume = QFileInfo(volumePath(kVolumeBase, m)).fileName();
+            for (int asked = 0;; ++asked) {
+                if (asked >= kMaxVolumeRequests ||
+                    ui::MsgBox(ToFullWidthDigits(QString::number(n)) + QStringLiteral("枚中") + ToFullWidthDigits(QString::number(m)) +
+                                   QStringLiteral("枚目を準備してください．"),
+                               ui::MsgButtons::OKCancel, ui::MsgIcon::Critical) != ui::vbOK)
+                    end(QStringLiteral("キャンセル終了しました！"));
+                view_.setHelp(record_.OfficeName + QStringLiteral("の") + ToFullWidthDigits(QString::number(m)) +
+                              QStringLiteral("枚目を読み込んでいます．"));
+                pump();
+                if (!findFile(folder, volume).isEmpty())
+                    break;
+            }
+            step([&] {
+                if (!CopyFileIfExist(findFile(folder, volume), shell::joinPath(work, volume), true))
+                    fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(volume));
+            });
+        }
+        view_.setHelp(QStringLiteral("ファイルを結合中です．．．"));
+        pump();
+        const QString archive = shell::joinPath(work, kArchiveName);
+        if (!JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n)) {
+            ui::MsgBox(QStringLiteral("ファイル結合に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            end(QStringLiteral("ファイルの結合に失敗し異常終了しました．"));
+        }
+        view_.setHelp(QStringLiteral("解凍中です．．．"));
+        pump();
+        if (ExtractLzh(archive, work + QLatin1Char('/')) != 0) {
+            ui::MsgBox(QStringLiteral("解凍に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            pump();
+            end(QStringLiteral("解凍に失敗し異常終了しました．"));
+        }
+        for (int i = 0; i < 3; ++i)
+            if (view_.isChecked(i))
+                sources[i] = findFile(work, kDbs[i].archiveName.toString());
+    } else {
+        view_.setHelp(QStringLiteral("復元中です．．．．しばらくお待ちください．"));
+        for (int i = 0; i < 3; ++i) {
+            if (!view_.isChecked(i))
+                continue;
+            const QString from = findFile(folder, kDbs[i].workName.toString());
+            if (from.isEmpty())
+                continue;
+            const QString to = shell::joinPath(work, kDbs[i].workName.toString());
+            step([&] {
+                if (!CopyFileIfExist(from, to, true))
+                    fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(QFileInfo(from).fileName()));
+            });
+            sources[i] = to;
+        }
+    }
+    // Nothing is replaced unless every chosen database is in the backup and opens.
+    QStringList missing;
+    for (int i = 0; i < 3; ++i)
+        if (view_.isChecked(i) && sources[i].isEmpty())
+            missing << kDbs[i].caption.toString();
+    if (!missing.isEmpty()) {
+        ui::MsgBox(QStringLiteral("控えに次のデータがありません。\r\n") + missing.join(QStringLiteral("、")) +
+                       QStringLiteral("\r\nデータは復元していません。"),
+                   ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation);
+        end(kAborted);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (sources[i].isEmpty())
+            continue;
+        try {
+            checkCopy(sources[i], i == 2 ? QStringList{QStringLiteral("事業所データ")} : QStringList{});
+        } catch (const std::exception& e) {
+            ui::MsgBox(QStringLiteral("%1の控えを開けません。データは復元していません。\r\n%2")
+                           .arg(kDbs[i].caption.toString(), QString::fromUtf8(e.what())),
+                       ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            end(kAborted);
+        }
+    }
+    return sources;
+}
+
+void BackupRun::replaceLive(const QStringList& sources)
+{
+    struct Swap {
+        int db;
+        QString live, keep, source;
+        bool kept = false, placed = false;
+    };
+    QList<Swap> swaps;
+    for (int i = 0; i < 3; ++i)
+        if (!sources[i].isEmpty())
+            swaps.append({i, handleOf(i).name(), handleOf(i).name() + kKeepSuffix, sources[i]});
+    auto closeAll = [&] {
+        dbs().RsWork.close();
+        dbs().RsSyokuin.close();
+        for (const Swap& w : swaps) {
+            marker_ = kDbs[w.db].marker;
+            savedPath_ = w.live;
+            handleOf(w.db).close();
+        }
+    };
+    auto openAll = [&] {
+        for (const Swap& w : swaps)
+            if (!handleOf(w.db).isOpen())
+                handleOf(w.db) = dbs().workspace.openDatabase(w.live);
+    };
+    auto fault = [](const QString& stage) {
+        if (faultHook())
+            faultHook()(stage);
+    };
+    try {
+        closeAll();
+        for (Swap& w : swaps) {
+            fault(QStringLiteral("replace %1").arg(w.db));
+            QFile::remove(w.keep);
+            if (QFile::exists(w.live)) {
+                moveOver(w.live, w.keep);
+                w.kept = true;
+            }
+            moveOver(w.source, w.live);
+            w.placed = true;
+        }
+        openAll();
+        fault(QStringLiteral("upgrade"));
+        app::upgradeSchema();
+    } catch (const std::exception& e) {
+        // The live files go back in place and are opened again.
+        QStringList lost;
+        try {
+            closeAll();
+        } catch (...) {
+        }
+        for (int n = int(swaps.size()) - 1; n >= 0; --n) {
+            const Swap& w = swaps[n];
+            try {
+                if (w.placed)
+                    QFile::remove(w.live);
+                if (w.kept)
+                    moveOver(w.keep, w.live);
+            } catch (const std::exception&) {
+                lost << w.keep;
+            }
+        }
+        try {
+            openAll();
+        } catch (const std::exception&) {
+        }
+        LoadJigyosyoData();
+        QString text = QStringLiteral("データの復元に失敗しました。元のデータに戻しました。\r\n") + QString::fromUtf8(e.what());
+        if (!lost.isEmpty())
+            text = QStringLiteral("データの復元に失敗し、元のデータを戻せませんでした。元のデータは次のファイルにあります。\r\n") +
+                   lost.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
+        ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        end(kAborted);
+    }
+    for (const Swap& w : swaps)
+        QFile::remove(w.keep);
+    LoadJigyosyoData();
+}
+
+}  // namespace pelkan::backup

@@ -1,0 +1,63 @@
+#pragma once
+// One run of the backup and restore dialog: the shared start, the backup and the restore, with
+// the failure question of every step. A backup is written beside the previous one and replaces
+// it only when every copy is whole; a restore keeps the live files aside until the restored
+// ones are open and upgraded, and puts them back on any failure.
+#include "backup/BackupRecord.h"
+#include "backup/clsDrive.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace pelkan::backup {
+
+// What a run reads from and shows in its dialog.
+class RunView {
+public:
+    virtual ~RunView() = default;
+    virtual QString folderText() const = 0;
+    virtual void setFolderText(const QString& text) = 0;
+    // 0 master, 1 staff, 2 payroll.
+    virtual bool isChecked(int database) const = 0;
+    virtual void setHelp(const QString& text) = 0;
+    virtual void setButtons(bool execEnabled, bool canEnabled) = 0;
+};
+
+// The work folder of the runs: Pelkan/Temp under the user's data folder.
+QString workFolder();
+
+// "令和6年5月分）" for a date text such as "2024/05" + "/1"; "不明）" when it is no date.
+QString eraMonthText(const QString& yearMonth);
+
+class BackupRun {
+public:
+    BackupRun(RunView& view, clsDrive& drive, BackupRecord& record);
+    // mode 0 backup, 1 restore.
+    void run(int mode);
+
+    // Tests make a stage of the restore fail ("replace <n>", "upgrade").
+    static std::function<void(const QString& stage)>& faultHook();
+
+private:
+    struct Ended {};
+    template <class F> void step(F&& f);
+    [[noreturn]] void end(const QString& help);
+    bool sharedStart();
+    void backup();
+    void restore();
+    QStringList restoreSources(const QString& folder);
+    void replaceLive(const QStringList& sources);
+
+    RunView& view_;
+    clsDrive& drive_;
+    BackupRecord& record_;
+    QString folder_;
+    QString officeName_;
+    QStringList workCopies_;
+    qint64 totalSize_ = 0;
+    int marker_ = 0;
+    QString savedPath_;
+};
+
+}  // namespace pelkan::backup

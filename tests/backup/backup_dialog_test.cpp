@@ -1,0 +1,369 @@
+// The backup and restore dialog opened from the menu inside the main frame: round trips, the
+// failure paths that must leave the live data as they were, and the folder picker.
+#include "app/CloseRun.h"
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/close_databases.h"
+#include "app/frmMenu.h"
+#include "backup/BackupForms.h"
+#include "backup/BackupRun.h"
+#include "backup/BrowseFolder.h"
+#include "backup/FormBackUp.h"
+#include "backup/clsDrive.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/MessageBox.h"
+#include "backup_files.h"
+#include "support/LzhMaker.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+using namespace pelkan::backup;
+using pelkan::app::MDIFormTop;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using backup_test::bytesOf;
+using backup_test::folderBytes;
+using backup_test::put;
+
+struct BackupScreen : ::testing::Test {
+    QTemporaryDir root;
+    QString data;
+    QList<ui::MsgBoxRequest> boxes;
+    // Answers by a piece of the text; any other box gets its first button.
+    QList<std::pair<QString, int>> answers;
+
+    void SetUp() override
+    {
+        data = root.filePath(u"data"_s) + u"/"_s;
+        QDir().mkpath(data);
+        qputenv("XDG_DATA_HOME", root.filePath(u"xdg"_s).toUtf8());
+        settings::setSettingsFolder(root.filePath(u"config"_s));
+        close_test::openDeliveredDatabases(data, 202405);
+        dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
+        LoadJigyosyoData();
+        app::installMenuServices();
+        app::registerFrmMenu();
+        registerBackupForms();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes << r;
+            for (const auto& [piece, answer] : answers)
+                if (r.text.contains(piece)) return answer;
+            return ui::buttonAnswers(r.buttons).first();
+        });
+    }
+    void TearDown() override
+    {
+        ui::setMsgBoxHook({});
+        BackupRun::faultHook() = {};
+        clsDrive::setVolumeSource({});
+        MDIFormTop::unload();
+        dbs().RsWork.close();
+        dbs().workspace.close();
+        settings::setSettingsFolder({});
+    }
+
+    QWidget* subWidget(const QString& name)
+    {
+        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
+        return nullptr;
+    }
+    // The menu in the frame, then its maintenance button: 1 backup, 2 restore.
+    FormBackUp* openFromMenu(int button)
+    {
+        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
+        if (!menu) {
+            menu = new app::frmMenu;
+            MDIFormTop::instance().showChild(menu);
+        }
+        menu->cmdhos[button]->click();
+        QApplication::processEvents();
+        return qobject_cast<FormBackUp*>(subWidget(u"FormBackUp"_s));
+    }
+    void run(FormBackUp* f, const QString& folder)
+    {
+        boxes.clear();
+        f->txtFolder->setText(folder);
+        f->CommandExec->click();
+    }
+    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+    QStringList liveFiles() const { return {data + u"kihon.mdb"_s, data + u"syokuin.mdb"_s, data + u"pelkan.mdb"_s}; }
+    QList<QByteArray> liveBytes() const
+    {
+        QList<QByteArray> b;
+        for (const QString& p : liveFiles()) b << bytesOf(p);
+        return b;
+    }
+    bool allOpen() const { return dbs().DbKihon.isOpen() && dbs().DbSyokuin.isOpen() && dbs().DbKyuyo.isOpen(); }
+    // A backup of the live data into folder, made through the dialog.
+    void makeBackup(const QString& folder)
+    {
+        FormBackUp* f = openFromMenu(1);
+        ASSERT_NE(f, nullptr);
+        run(f, folder);
+        ASSERT_EQ(lastText(), u"データの控え作成は完了しました。"_s);
+        f->CommandCan->click();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
+{
+    FormBackUp* f = openFromMenu(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(subWidget(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
+    EXPECT_EQ(f->windowTitle(), u"データの控作成"_s);
+    EXPECT_EQ(f->CommandExec->text(), u"保　存"_s);
+    EXPECT_LT(f->PictureHD->x(), f->PictureFD->x());
+    EXPECT_TRUE(f->txtFolder->text().endsWith(u"/"_s));
+
+    const QString folder = root.filePath(u"backup"_s);
+    run(f, u"  "_s + folder + u" "_s);
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, u"フォルダ "_s + folder + u"/ は存在しません．\r\n作成しますか？"_s);
+    EXPECT_EQ(boxes[0].title, u"フォルダの作成"_s);
+    EXPECT_EQ(lastText(), u"データの控え作成は完了しました。"_s);
+    EXPECT_EQ(boxes.last().title, u"ハルモ"_s);
+    EXPECT_EQ(f->LabelHelp->text(), u"データの控えは正常に終了しました．"_s);
+    EXPECT_TRUE(f->CommandExec->isEnabled() && f->CommandCan->isEnabled());
+    EXPECT_TRUE(allOpen());
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    EXPECT_EQ(names, QStringList({u"Kihon.MDB"_s, u"Pelkan.MDB"_s, u"Syokuin.MDB"_s, u"事業所名"_s}));
+    const QByteArray record = bytesOf(folder + u"/事業所名"_s);
+    EXPECT_EQ(record.size(), 128);
+    EXPECT_EQ(record.left(23), QByteArray("\x08\x00\x8E\x52\x93\x63\x8F\xA4\x93\x58\x07\x00" "2024/05" "\x01\x00\x01\x00", 23));
+    EXPECT_EQ(jet::Database::open(folder + u"/Pelkan.MDB"_s, true).scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(),
+              u"03-1111-2222"_s);
+
+    f->CommandCan->click();
+    QApplication::processEvents();
+    EXPECT_NE(subWidget(u"frmMenu"_s), nullptr);  // the menu is back
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s), folder + u"/"_s);
+
+    // The data change, then the restore from the folder the dialog remembers.
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = '09-9999-9999', [現在月] = 6"_s);
+    LoadJigyosyoData();
+    FormBackUp* r = openFromMenu(2);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->windowTitle(), u"データの復元"_s);
+    EXPECT_LT(r->PictureFD->x(), r->PictureHD->x());
+    EXPECT_EQ(r->txtFolder->text(), folder + u"/"_s);
+    boxes.clear();
+    r->CommandExec->click();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, u"｢山田商店｣を復元します\r\n現在の処理月は（令和6年6月分）バックアップデータは（令和6年5月分）ですよろしいですか？"_s);
+    EXPECT_EQ(lastText(), u"データの復元は完了しました。"_s);
+    EXPECT_EQ(r->LabelHelp->text(), u"データの復元は正常に終了しました．"_s);
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
+    EXPECT_EQ(sharedSettings().GenzaiGetu, 5);
+    EXPECT_EQ(sharedSettings().JigyosyoTelNo, u"03-1111-2222"_s);
+    EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-keep"_s}).isEmpty());
+    r->close();  // a restore leaves the remembered folder alone
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s), folder + u"/"_s);
+}
+
+TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
+{
+    const QString made = root.filePath(u"made"_s);
+    QDir().mkpath(made);
+    makeBackup(made);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'live'"_s);
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> prepare;
+        QString message;  // a piece of the last box
+        QString help;
+    };
+    const QString aborted = u"中断終了しました．"_s;
+    const Case cases[] = {
+        {"database missing from the backup", [](const QString& f) { QFile::remove(f + u"/Syokuin.MDB"_s); },
+         u"控えに次のデータがありません。\r\n職員データ"_s, aborted},
+        {"copy that is no database", [](const QString& f) { put(f + u"/Pelkan.MDB"_s, "garbage"); },
+         u"給与データの控えを開けません。"_s, aborted},
+        {"unreadable record file", [](const QString& f) { put(f + u"/事業所名"_s, QByteArray("\xC8\x00", 2)); },
+         u"続行しますか？"_s, aborted},
+        {"damaged archive",
+         [](const QString& f) {
+             QFile::remove(f + u"/事業所名"_s);
+             put(f + u"/事業所名.dat"_s, QByteArray("\x08\x00\x8E\x52\x93\x63\x8F\xA4\x93\x58\x07\x00" "2024/05" "\x01\x00\x02\x00", 23));
+             put(f + u"/KyuyoData.001"_s, "-lh0- not");
+             put(f + u"/KyuyoData.002"_s, " an archive");
+         },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"failure half-way through the replacing", [](const QString&) {
+             BackupRun::faultHook() = [](const QString& stage) {
+                 if (stage == u"replace 1"_s) throw std::runtime_error("disk failure");
+             };
+         },
+         u"データの復元に失敗しました。元のデータに戻しました。\r\ndisk failure"_s, aborted},
+        {"failure in the upgrade of the restored data", [](const QString&) {
+             BackupRun::faultHook() = [](const QString& stage) {
+                 if (stage == u"upgrade"_s) throw std::runtime_error("upgrade stopped");
+             };
+         },
+         u"元のデータに戻しました。\r\nupgrade stopped"_s, aborted},
+    };
+    answers = {{u"続行しますか？"_s, ui::vbNo}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root.filePath(u"case%1"_s.arg(++n));
+        QDir().mkpath(folder);
+        for (const QString& name : QDir(made).entryList(QDir::Files))
+            QFile::copy(made + u"/"_s + name, folder + u"/"_s + name);
+        c.prepare(folder);
+        const QList<QByteArray> before = liveBytes();
+        FormBackUp* r = openFromMenu(2);
+        ASSERT_NE(r, nullptr);
+        run(r, folder);
+        EXPECT_TRUE(lastText().contains(c.message)) << lastText().toStdString();
+        EXPECT_EQ(r->LabelHelp->text(), c.help);
+        EXPECT_TRUE(r->CommandExec->isEnabled() && r->CommandCan->isEnabled());
+        EXPECT_TRUE(allOpen());
+        EXPECT_TRUE(liveBytes() == before);
+        EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"live"_s);
+        EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-keep"_s}).isEmpty());
+        BackupRun::faultHook() = {};
+        r->CommandCan->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(BackupScreen, RefusedBackupsKeepThePreviousOne)
+{
+    const QString folder = root.filePath(u"old"_s);
+    QDir().mkpath(folder);
+    makeBackup(folder);
+    const QMap<QString, QByteArray> old = folderBytes(folder);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'newer'"_s);
+
+    shell::VolumeInfo full;
+    full.valid = full.ready = true;
+    full.bytesFree = 4096;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString message;
+    } cases[] = {
+        {"too little room", [&] { clsDrive::setVolumeSource([&](const QString&) { return full; }); },
+         u"バックアップ先の空き容量が足りません．"_s},
+        {"overwrite declined", [&] { answers = {{u"上書きしますか？"_s, ui::vbCancel}}; }, u"上書きしますか？"_s},
+        {"drive not ready, cancelled", [&] {
+             full.bytesFree = 1LL << 40;
+             full.ready = false;
+             clsDrive::setVolumeSource([&](const QString&) { return full; });
+         },
+         u" にアクセスできません。\rデバイスの準備ができていません。"_s},
+        {"name the record cannot hold", [&] {
+             dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = ?"_s, {u"山田商店\U0001F600"_s});
+         },
+         u"控えの記録に書けない文字"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        clsDrive::setVolumeSource({});
+        c.prepare();
+        FormBackUp* f = openFromMenu(1);
+        ASSERT_NE(f, nullptr);
+        run(f, folder);
+        EXPECT_TRUE(lastText().contains(c.message)) << lastText().toStdString();
+        for (const ui::MsgBoxRequest& b : boxes) EXPECT_NE(b.text, u"データの控え作成は完了しました。"_s);
+        EXPECT_TRUE(folderBytes(folder) == old);
+        EXPECT_TRUE(allOpen());
+        EXPECT_TRUE(f->CommandExec->isEnabled() && f->CommandCan->isEnabled());
+        f->CommandCan->click();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(BackupScreen, RestoresAnOlderArchiveOfVolumes)
+{
+    const QString made = root.filePath(u"made"_s);
+    QDir().mkpath(made);
+    makeBackup(made);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'live'"_s);
+    const QString old = root.filePath(u"diskettes"_s);
+    QDir().mkpath(old);
+    const QByteArray lzh = lzh_test::makeLzh({{"Kihon.Mdb", bytesOf(made + u"/Kihon.MDB"_s)},
+                                              {"Syokuin.Mdb", bytesOf(made + u"/Syokuin.MDB"_s)},
+                                              {"Pelkan.Mdb", bytesOf(made + u"/Pelkan.MDB"_s)}});
+    lzh_test::writeVolumes(old + u"/KyuyoData"_s, lzh, 3);
+    put(old + u"/事業所名.dat"_s, QByteArray("\x08\x00\x8E\x52\x93\x63\x8F\xA4\x93\x58\x07\x00" "2024/04" "\x01\x00\x03\x00", 23));
+    // The second diskette is not in the drive at the first request.
+    const QByteArray second = bytesOf(old + u"/KyuyoData.002"_s);
+    QFile::remove(old + u"/KyuyoData.002"_s);
+    int requests = 0;
+    ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+        boxes << r;
+        if (r.text == u"３枚中２枚目を準備してください．"_s && ++requests == 2) put(old + u"/KyuyoData.002"_s, second);
+        return ui::buttonAnswers(r.buttons).first();
+    });
+    FormBackUp* f = openFromMenu(2);
+    ASSERT_NE(f, nullptr);
+    run(f, old);
+    QStringList texts;
+    for (const auto& b : boxes) texts << b.text;
+    ASSERT_GE(texts.size(), 6) << texts.join(u"|"_s).toStdString();
+    EXPECT_EQ(texts.mid(1, 4), QStringList({u"３枚中１枚目を準備してください．"_s, u"３枚中２枚目を準備してください．"_s,
+                                            u"３枚中２枚目を準備してください．"_s, u"３枚中３枚目を準備してください．"_s}));
+    EXPECT_EQ(boxes[1].icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(boxes[1].title, ui::ApplicationTitle);
+    EXPECT_EQ(texts.last(), u"データの復元は完了しました。"_s);
+    EXPECT_TRUE(allOpen());
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
+}
+
+TEST_F(BackupScreen, FolderPickerOffersNewFoldersForBackupsOnly)
+{
+    const QString start = root.filePath(u"xdg"_s);
+    QDir().mkpath(start + u"/inner"_s);
+    for (const bool allow : {true, false}) {
+        bool newFolderShown = !allow;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->windowTitle(), u"給与バックアップ先の参照"_s);
+            auto* b = d->findChild<QToolButton*>(u"newFolderButton"_s);
+            newFolderShown = b && b->isVisibleTo(d) && b->isEnabled();
+            d->reject();
+        });
+        EXPECT_EQ(BrowseFolder(nullptr, u"給与バックアップ先の参照"_s, start, allow), start);  // cancel: the initial folder
+        EXPECT_EQ(newFolderShown, allow);
+    }
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->selectFile(start + u"/inner"_s);
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(BrowseFolder(nullptr, u"t"_s, start, true), start + u"/inner"_s);
+    // The dialog's 参照 takes a chosen folder and keeps its own on an empty answer.
+    setBrowseFolderHook([](const BrowseRequest& r) { return r.allowNewFolder ? u"/chosen"_s : QString(); });
+    FormBackUp* f = openFromMenu(1);
+    ASSERT_NE(f, nullptr);
+    f->CommandView->click();
+    EXPECT_EQ(f->txtFolder->text(), u"/chosen"_s);
+    setBrowseFolderHook({});
+}
+
+}  // namespace
