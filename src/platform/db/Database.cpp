@@ -404,9 +404,12 @@ Database Database::create(const QString& path) {
 void Database::compact(const QString& src, const QString& dst) {
     if (QFileInfo::exists(dst)) raise(ErrDatabaseExists, QFileInfo(dst).absoluteFilePath());
     Database from = open(src, true);
-    lite::Stmt free(from.handle(), QStringLiteral("PRAGMA freelist_count"));
-    if (free.step() && sqlite3_column_int64(free.get(), 0) == 0) {
-        free.reset();
+    qint64 freePages = -1;
+    {
+        lite::Stmt free(from.handle(), QStringLiteral("PRAGMA freelist_count"));
+        if (free.step()) freePages = sqlite3_column_int64(free.get(), 0);
+    }  // finished before the copy: VACUUM refuses while a statement runs
+    if (freePages == 0) {
         // Nothing to reclaim: the pages as they stand are the compacted copy, written by the
         // engine's page copy at the speed of a file copy.
         sqlite3* to = nullptr;
