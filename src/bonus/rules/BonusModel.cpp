@@ -1,0 +1,353 @@
+#include "bonus/rules/BonusModel.h"
+
+#include "platform/db/Database.h"
+
+#include <QSet>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::bonus {
+
+using monthly::ceilYen;
+using monthly::decimalOf;
+using monthly::floorYen;
+using monthly::mul;
+using monthly::nearestEvenYen;
+using monthly::yen;
+
+namespace {
+
+// Premiums are rate (four places) × base / 1000: exact in ten-millionths of a yen.
+constexpr qint64 kExact = 10'000'000;
+
+qint64 floorDiv(qint64 n, qint64 d) {
+    qint64 q = n / d;
+    if (n % d != 0 && ((n < 0) != (d < 0)))
+        q -= 1;
+    return q;
+}
+
+qint64 wholeOf(const QVariant& v) {
+    const std::optional<Currency> c = decimalOf(v);
+    return c ? nearestEvenYen(*c) : 0;
+}
+
+// The base of a premium: the pay total, or the cap when the total reaches it, in whole thousands.
+qint64 premiumBase(Currency total, qint64 cap) {
+    const Currency b = total >= yen(cap) ? yen(cap) : total;
+    return floorDiv(floorYen(b), 1000) * 1000;
+}
+
+// rate × base / 1000 in ten-millionths of a yen.
+qint64 exactPremium(Currency ratePerMille, qint64 base) { return ratePerMille.raw() * base; }
+
+// Int(E + 0.49) of an exact premium.
+qint64 premiumYen(qint64 exact) { return floorDiv(exact + 4'900'000, kExact); }
+
+// Box sums add in whole yen, a half going to the even neighbour after each addition.
+Currency addYen(Currency sum, Currency v) { return yen(nearestEvenYen(sum + v)); }
+
+}  // namespace
+
+BonusRates RatesOf(const QVariant& rodo, const QVariant& kenpo, const QVariant& nenkin, const QVariant& kaigo,
+                   const QVariant& kenpoJogen, const QVariant& nenkinJogen) {
+    // Stored in hundredths of a per mille (4100 = 41.00 ‰).
+    auto perMille = [](const QVariant& v) { return decimalOf(v).value_or(Currency()).mulDiv(1, 100); };
+    BonusRates r;
+    r.rodoRitu = wholeOf(rodo);
+    r.kenpoRitu = perMille(kenpo);
+    r.nenkinRitu = perMille(nenkin);
+    r.kaigoRitu = perMille(kaigo);
+    r.kenpoJogen = wholeOf(kenpoJogen);
+    r.nenkinJogen = wholeOf(nenkinJogen);
+    return r;
+}
+
+BonusRates LoadJigyosyoRates(jet::Database& kyuyo) {
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [事業所データ]"_s, jet::RecordsetType::Snapshot);
+    if (rs.eof())
+        return {};
+    rs.moveLast();
+    auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
+    return RatesOf(f(u"労働保険掛率"_s), f(u"社保個人料率"_s), f(u"賞与年金料率"_s), f(u"介護保険料率"_s),
+                   f(u"社保保険料上限額"_s), f(u"年金上限額"_s));
+}
+
+int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei) {
+    return int(syogaisya == 1 || syogaisya == 2) + int(ronensya) + int(kafufu || tokukafu) + int(kinroGakusei);
+}
+
+void LoadMasterKingaku(jet::Database& kyuyo, BonusEmployee& emp) {
+    emp.master.fill(0);
+    emp.nitijiWarikyu = 0;
+    emp.hasMaster = false;
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与マスター] WHERE [職員ID] = ?"_s,
+                                            jet::RecordsetType::Snapshot, {emp.id});
+    if (rs.eof())
+        return;
+    auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
+    // Only the first twenty of each, whatever the payslip's item count; a Null amount is 0.
+    for (int i = 1; i <= kLines; ++i) {
+        emp.master[i] = wholeOf(f(u"単価金額"_s + QString::number(i)));
+        emp.master[kLines + i] = wholeOf(f(u"控除金額"_s + QString::number(i)));
+    }
+    emp.nitijiWarikyu = wholeOf(f(u"日時割給"_s));
+    emp.hasMaster = true;
+}
+
+qint64 CalcKijunGaku(const BonusLayout& layout, const BonusEmployee& emp) {
+    switch (emp.kyuyoKeisan) {
+    case 0:
+    case 3: {
+        // An item named twice (two base lines on one 本俸 item) is still one amount.
+        QSet<int> seen;
+        qint64 s = 0;
+        for (int k = 1; k <= kLines; ++k) {
+            const int n = layout.kijunKomoku[k];
+            if (n >= 1 && n <= 2 * kLines && !seen.contains(n)) {
+                seen.insert(n);
+                s += emp.master[n];
+            }
+        }
+        return s;
+    }
+    case 1:
+    case 2: return emp.nitijiWarikyu;
+    default: return 0;
+    }
+}
+
+BonusModel::BonusModel(const BonusProfile& profile, const BonusLayout& layout, const BonusContext& ctx,
+                       const BonusTaxTables& tables, monthly::WithholdingCache& monthlyTaxes)
+    : profile_(profile), layout_(layout), ctx_(ctx), tables_(tables), monthlyTaxes_(monthlyTaxes) {}
+
+void BonusModel::Show(const BonusEmployee& emp) {
+    const BonusMode mode = st_.mode;  // the mode box belongs to the screen, not the employee
+    emp_ = emp;
+    st_ = BonusState{};
+    st_.mode = mode;
+    st_.kijun = yen(CalcKijunGaku(layout_, emp_));
+}
+
+void BonusModel::problem(const QString& why) { st_.problems << why; }
+
+int BonusModel::koyoKubun() const {
+    // The older-worker exemption ended with the pay months from April 2020.
+    if (emp_.koyoHoken == 2 && (ctx_.year > 2020 || (ctx_.year == 2020 && ctx_.month >= 4)))
+        return 1;
+    return emp_.koyoHoken;
+}
+
+void BonusModel::Run() {
+    st_.problems.clear();
+    CalcSikyu();
+    CalcSyakaiHoken();
+    CalcSyoyoZei();
+    CalcKojoGokei();
+    CalcSasihiki();
+}
+
+void BonusModel::CalcSikyu() {
+    auto& s = st_.sikyu;
+    if (layout_.kijunRow != 0 && st_.mode == BonusMode::Auto) {
+        if (!st_.santei || !st_.kijun) {
+            // Without a rate nothing can be computed: no total of before stays for the premiums.
+            problem(u"算定率または基準額が数値ではありません。"_s);
+            st_.kekka[KekkaSikyuGokei].reset();
+            if (layout_.sikyuGokeiRow != 0)
+                s[layout_.sikyuGokeiRow].reset();
+            return;
+        }
+        const Currency rate = *st_.santei;
+        s[layout_.kijunRow] = yen(ceilYen(mul(rate, *st_.kijun)));
+        // Each formula on its own: one left unset never stops the other.
+        auto item = [&](const std::optional<int>& n) -> std::optional<qint64> {
+            if (!n || *n < 1 || *n > 2 * kLines)
+                return std::nullopt;
+            return emp_.master[*n];
+        };
+        const BonusFormulas& f = ctx_.formulas;
+        if (layout_.keisanRow1 != 0) {
+            const auto m = item(f.keisan1);
+            if (m && f.kakeritu1) {
+                s[layout_.keisanRow1] = yen(floorYen(mul(*f.kakeritu1, yen(ceilYen(mul(rate, yen(*m)))))));
+            } else {
+                s[layout_.keisanRow1].reset();
+                problem(u"計算式１の項目または掛率が設定されていません。"_s);
+            }
+        }
+        if (layout_.keisanRow2 != 0) {
+            const auto m = item(f.keisan2);
+            if (m && f.kakeritu2) {
+                s[layout_.keisanRow2] = yen(ceilYen(mul(*f.kakeritu2, yen(*m))));
+            } else {
+                s[layout_.keisanRow2].reset();
+                problem(u"計算式２の項目または掛率が設定されていません。"_s);
+            }
+        }
+    }
+    Currency total;
+    for (int k = 1; k <= kLines; ++k)
+        if (layout_.pay(k).keisan != 93 && s[k])
+            total = addYen(total, *s[k]);
+    if (layout_.sikyuGokeiRow != 0) {
+        s[layout_.sikyuGokeiRow] = total;
+        st_.kekka[KekkaSikyuGokei] = total;
+    }
+}
+
+void BonusModel::CalcSyakaiHoken() {
+    auto& d = st_.kojo;
+    if (!st_.kekka[KekkaSikyuGokei]) {
+        // No pay total: nothing later may rest on the results of an earlier one.
+        st_.kekka[KekkaSyakaiHoken].reset();
+        st_.kekka[KekkaKazeiTaisyo].reset();
+        st_.kazeiTaisyoGaku.reset();
+        return;
+    }
+    const Currency P = *st_.kekka[KekkaSikyuGokei];
+    const bool computes = st_.mode == BonusMode::Auto || st_.mode == BonusMode::Manual1;
+    const BonusRates& r = ctx_.rates;
+
+    const int koyoRow = layout_.rodoHokenRow;
+    if (koyoRow >= 1 && koyoRow <= kLines && computes) {
+        const int code = koyoKubun();
+        if (code == 1)
+            d[koyoRow] = yen(floorYen(P.mulDiv(r.rodoRitu, 1000) + Currency::fromRaw(4990)));
+        else if (code == 0 || code == 2 || code == 3)
+            d[koyoRow] = yen(0);
+    }
+    auto typed = [&](int row) -> qint64 { return row != 0 && d[row] ? nearestEvenYen(*d[row]) : 0; };
+
+    if (computes && emp_.nenkin == 1)
+        st_.nenkinGaku = premiumYen(exactPremium(r.nenkinRitu, premiumBase(P, r.nenkinJogen)));
+    else if (computes && emp_.nenkin == 0)
+        st_.nenkinGaku = 0;
+    else
+        st_.nenkinGaku = typed(layout_.nenkinRow);
+
+    const qint64 kenpoBase = premiumBase(P, r.kenpoJogen);
+    qint64 residue = 0;  // ten-millionths of a yen
+    if (computes && emp_.iryoHoken == 1) {
+        const qint64 e = exactPremium(r.kenpoRitu, kenpoBase);
+        st_.kenpoGaku = premiumYen(e);
+        residue = e - st_.kenpoGaku * kExact;
+    } else if (computes && emp_.iryoHoken == 0) {
+        st_.kenpoGaku = 0;
+    } else {
+        st_.kenpoGaku = typed(layout_.kenpoRow);
+    }
+    if (computes && emp_.kaigoHoken == 1) {
+        const qint64 e = exactPremium(r.kaigoRitu, kenpoBase);
+        st_.kaigoGaku = premiumYen(e);
+        residue += e - st_.kaigoGaku * kExact;
+    } else {
+        st_.kaigoGaku = 0;
+    }
+    // The residues of health and care are rounded once together, into the health premium.
+    st_.kenpoGaku += premiumYen(residue);
+
+    if (layout_.kenpoRow != 0) {
+        if (layout_.nenkinRow == 0) {
+            d[layout_.kenpoRow] = yen(st_.kenpoGaku + st_.kaigoGaku + st_.nenkinGaku);
+        } else {
+            d[layout_.kenpoRow] = yen(st_.kenpoGaku + st_.kaigoGaku);
+            d[layout_.nenkinRow] = yen(st_.nenkinGaku);
+        }
+    }
+    Currency S, T;
+    for (int k = 1; k <= kLines; ++k) {
+        const BonusLine& line = layout_.kojo(k);
+        if ((line.syubetu == 3 || line.syubetu == 1) && line.keisan <= 90 && d[k])
+            S = addYen(S, *d[k]);
+        if (layout_.pay(k).kazei == 2 && st_.sikyu[k])
+            T = addYen(T, *st_.sikyu[k]);
+    }
+    const Currency syaho = layout_.kenpoRow == 0 && layout_.nenkinRow == 0 ? yen(st_.kenpoGaku) + S : S;
+    st_.kekka[KekkaSyakaiHoken] = syaho;
+    if (layout_.syahoGokeiRow != 0)
+        d[layout_.syahoGokeiRow] = syaho;
+    const Currency kazei = T - syaho;
+    st_.kazeiTaisyoGaku = floorYen(kazei);
+    st_.kekka[KekkaKazeiTaisyo] = kazei;
+    if (layout_.kazeiTaisyoRow != 0)
+        d[layout_.kazeiTaisyoRow] = kazei;
+}
+
+void BonusModel::CalcSyoyoZei() {
+    const int mode = int(st_.mode);
+    if (mode < 0 || mode >= 2 || (emp_.zeikin != 1 && emp_.zeikin != 2))
+        return;
+    st_.syotokuzeiGaku.reset();
+    if (!st_.kekka[KekkaKazeiTaisyo]) {
+        problem(u"課税対象額がないため所得税を計算できません。"_s);
+        return;
+    }
+    BonusTaxInput in;
+    in.year = ctx_.year;
+    in.zeikin = emp_.zeikin;
+    in.mode = mode;
+    in.taxable = *st_.kekka[KekkaKazeiTaisyo];
+    in.fuyo = emp_.fuyo;
+    in.spouse = emp_.spouse;
+    in.honninKubunSu = emp_.honninKubunSu;
+    in.prevKazei = emp_.prevKazei;
+    in.overSixMonths = emp_.overSixMonths;
+    const BonusTaxResult r = bonus::CalcSyoyoZei(profile_, tables_, monthlyTaxes_, in);
+    if (!r.error.isEmpty()) {
+        problem(r.error);
+        return;
+    }
+    if (!r.computed)
+        return;
+    st_.syotokuzeiGaku = r.tax;
+    if (layout_.syotokuzeiRow != 0)
+        st_.kojo[layout_.syotokuzeiRow] = yen(r.tax);
+}
+
+void BonusModel::CalcKojoGokei() {
+    Currency sum;
+    for (int k = 1; k <= kLines; ++k) {
+        const BonusLine& line = layout_.kojo(k);
+        if ((line.kazei == 3 || line.kazei == 4) && line.keisan < 93 && st_.kojo[k])
+            sum = addYen(sum, *st_.kojo[k]);
+    }
+    st_.kojoGokei = floorYen(sum);
+    st_.kekka[KekkaKojoGokei] = sum;
+    if (layout_.kojoGokeiRow != 0)
+        st_.kojo[layout_.kojoGokeiRow] = sum;
+}
+
+void BonusModel::CalcSasihiki() {
+    auto& k = st_.kekka;
+    if (!k[KekkaSikyuGokei] || !k[KekkaKojoGokei]) {
+        k[KekkaSasihiki].reset();
+        k[KekkaFurikomi].reset();
+        k[KekkaGenkin].reset();
+        return;
+    }
+    const Currency net = *k[KekkaSikyuGokei] - *k[KekkaKojoGokei];
+    k[KekkaSasihiki] = net;
+    qint64 unit = 0;
+    switch (emp_.syoyoSikyu) {
+    case 1:
+        k[KekkaFurikomi] = net;
+        k[KekkaGenkin] = yen(0);
+        return;
+    case 2: unit = 100; break;
+    case 3: unit = 1000; break;
+    case 4: unit = 10000; break;
+    default:
+        // 現金, and also 無 or an unknown code: nothing is set up for a transfer, all is cash.
+        k[KekkaFurikomi] = yen(0);
+        k[KekkaGenkin] = net;
+        return;
+    }
+    // The cash part in whole notes of the unit, towards minus infinity; the rest is transferred.
+    const Currency cash = yen(floorDiv(floorYen(net), unit) * unit);
+    k[KekkaGenkin] = cash;
+    k[KekkaFurikomi] = net - cash;
+}
+
+}  // namespace pelkan::bonus
