@@ -24,10 +24,15 @@ const QString kSelectEmployee = QStringLiteral("登録する職員を選択し�
 const QString kNotANumber = QStringLiteral("金額は数値で入力して下さい．");
 const QString kTooLarge = QStringLiteral("金額が大きすぎます．");
 
-// The amount columns are long integers: a larger amount could not be stored as it is shown.
-bool fitsAmountColumn(double n) {
-    const double whole = std::round(n);  // as the box shows it, halves away from zero
-    return whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max();
+// The amount columns are long integers: the column's own conversion tells whether the typed
+// amount could be stored as it is shown.
+bool fitsAmountColumn(const QString& text) {
+    try {
+        jet::coerceToField(text, jet::FieldType::Long);
+        return true;
+    } catch (const jet::JetError&) {
+        return false;
+    }
 }
 
 // Refused where it is typed: the message, and the focus back into the box.
@@ -424,7 +429,7 @@ void FrmTou1_Parent::Kingaku_LostFocus(int index) {
         return;
     QLineEdit* k = child_->Kingaku[index];
     if (const auto n = ReadNumber(k->text())) {
-        if (!fitsAmountColumn(*n))
+        if (!fitsAmountColumn(k->text()))
             return refuse(k, kTooLarge);
         k->setText(FormatAmount(*n));
     } else if (!child_->LblTanka[index]->text().isEmpty()) {
@@ -459,7 +464,7 @@ void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
         return;
     QLineEdit* k = child_->KingakuJuminZei6;
     if (const auto n = ReadNumber(k->text())) {
-        if (!fitsAmountColumn(*n))
+        if (!fitsAmountColumn(k->text()))
             return refuse(k, kTooLarge);
         k->setText(FormatAmount(*n));
     } else if (!k->text().trimmed().isEmpty()) {
