@@ -4,6 +4,8 @@ RUN     := $(BUILD)/run
 JOBS    ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
+# Precompiled headers are cacheable only with these relaxations.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all setup configure build test prepare run bench fuzz dorvex-win32 clean
 
