@@ -1,14 +1,12 @@
 // A 1,000-page detail report laid out and written to PDF, against writing the same texts at
 // the same places straight through QPdfWriter.
+#include "plain_pdf.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
 
 using namespace report;
@@ -61,42 +59,13 @@ void runReportToPdf(const QString& path) {
     writePdf(doc, path);
 }
 
-// The same texts, already formatted and placed, written with one font and plain drawText.
-struct PlainText {
-    QPointF at;
-    QString text;
-};
-const QList<QList<PlainText>>& plainPages() {
-    static const QList<QList<PlainText>> pages = [] {
-        const ReportDocument doc =
-            runReport(ReportDefinition::fromJson(kDefinition, QStringLiteral("bench.rpt")), RunOptions{}, provider());
-        QList<QList<PlainText>> out;
-        for (const Page& p : doc.pages) {
-            QList<PlainText> texts;
-            for (const PageItem& it : p.items) texts << PlainText{it.rect.bottomLeft() - QPointF(0, 60), it.text};
-            out << texts;
-        }
-        return out;
-    }();
+const bench_pdf::PlainPages& plainPages() {
+    static const bench_pdf::PlainPages pages = bench_pdf::plainTexts(
+        runReport(ReportDefinition::fromJson(kDefinition, QStringLiteral("bench.rpt")), RunOptions{}, provider()));
     return pages;
 }
 
-void writePlainPdf(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    QFont font(QStringLiteral("IPAMincho"));
-    font.setPixelSize(180);
-    p.setFont(font);
-    bool first = true;
-    for (const auto& page : plainPages()) {
-        if (!first) writer.newPage();
-        first = false;
-        for (const PlainText& t : page) p.drawText(t.at, t.text);
-    }
-}
+void writePlainPdf(const QString& path) { bench_pdf::writePlainPdf(plainPages(), path, 180); }
 
 QString outPath(const char* name) {
     static QTemporaryDir dir;
@@ -113,17 +82,6 @@ void BM_PlainPdf(benchmark::State& state) {
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-template <typename Fn>
-double bestSeconds(Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,8 +90,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     plainPages();
-    const double report = bestSeconds([] { runReportToPdf(outPath("report.pdf")); });
-    const double plain = bestSeconds([] { writePlainPdf(outPath("plain.pdf")); });
+    const double report = bench_pdf::bestSeconds([] { runReportToPdf(outPath("report.pdf")); });
+    const double plain = bench_pdf::bestSeconds([] { writePlainPdf(outPath("plain.pdf")); });
     std::printf("ratio report_pdf: %.2f (target <= 3)\n", report / plain);
     return 0;
 }

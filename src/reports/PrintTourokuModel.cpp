@@ -43,13 +43,11 @@ PayMasterItems PayMasterItems::read(jet::Database& kyuyo)
 
 int payMasterItemsPerSide(int meisaiSu) { return meisaiSu == 30 ? 26 : 20; }
 
-namespace {
 QString joinPath(const QString& folder, const QString& file)
 {
     if (folder.endsWith(u'/') || folder.endsWith(u'\\')) return folder + file;
     return folder + u'\\' + file;
 }
-}  // namespace
 
 TourokuPrintRequest buildTourokuRequest(TourokuList list, const TourokuChoice& choice, const TourokuContext& ctx,
                                         const PayMasterItems& items)

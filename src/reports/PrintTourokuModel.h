@@ -46,6 +46,9 @@ struct TourokuPrintRequest {
     QList<Formula> formulas;
 };
 
+// A database file in a data folder, with one separator between them.
+QString joinPath(const QString& folder, const QString& file);
+
 // Items per side of the pay master list: 26 with 30-item payslips, else 20.
 int payMasterItemsPerSide(int meisaiSu);
 

@@ -1,6 +1,8 @@
 #include "reports/ReportsForms.h"
 
 #include "common/FormRegistry.h"
+#include "common/SharedSettings.h"
+#include "reports/FrmPrint.h"
 #include "reports/FrmPrintTouroku.h"
 
 namespace pelkan::reports {
@@ -9,6 +11,8 @@ void registerReportsForms()
 {
     FormRegistry::add(QStringLiteral("FrmPrintTouroku"),
                       [](QWidget* parent) -> QWidget* { return new FrmPrintTouroku(tourokuModeFromCaller(), parent); });
+    FormRegistry::add(QStringLiteral("FrmPrint"),
+                      [](QWidget* parent) -> QWidget* { return new FrmPrint(sharedSettings().PrintDocKind, parent); });
 }
 
 }  // namespace pelkan::reports

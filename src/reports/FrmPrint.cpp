@@ -1,0 +1,361 @@
+#include "reports/FrmPrint.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "platform/db/JetError.h"
+#include "platform/db/Recordset.h"
+#include "reports/FrmMeisaiPassword.h"
+#include "reports/MonthPasswords.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::reports {
+
+namespace {
+const QString kAll = u"すべてを表示"_s;
+const QString kPick = u"リスト内から印刷する職員をクリックして選択して下さい．"_s;
+const QString kNoData = u"印刷するﾃﾞｰﾀが見つかりません．"_s;
+const QString kAskNoPassword = u"パスワードが設定されていません。印刷を行いますか？"_s;
+const QString kNoPassword = u"パスワード未設定"_s;
+
+struct KindText {
+    QString caption, help;
+};
+KindText kindText(int kind)
+{
+    switch (kind) {
+    case KyuyoList: return {u"給与支給控除の印刷"_s, u"給与支給控除の一覧表を印刷します｡"_s};
+    case KyuyoMeisai: return {u"給与明細書の印刷"_s, u"給与明細書を印刷します｡"_s};
+    case SyoyoList: return {u"賞与支給控除の印刷"_s, u"賞与支給控除の一覧表を印刷します｡"_s};
+    case SyoyoMeisai: return {u"賞与明細書の印刷"_s, u"賞与明細書を印刷します｡"_s};
+    }
+    return {};
+}
+
+QFrame* hLine(QWidget* parent)
+{
+    auto* l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFrameShadow(QFrame::Sunken);
+    return l;
+}
+}  // namespace
+
+FrmPrint::FrmPrint(int kind, QWidget* parent) : QDialog(parent), kind_(kind)
+{
+    setObjectName(u"FrmPrint"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* syozoku = new QHBoxLayout;
+    auto* label1 = new QLabel(u"所属名"_s, this);
+    label1->setObjectName(u"Label1"_s);
+    CmdSyozoku = new QComboBox(this);
+    CmdSyozoku->setMinimumWidth(220);
+    syozoku->addWidget(label1);
+    syozoku->addWidget(CmdSyozoku, 1);
+    top->addLayout(syozoku);
+
+    Frame3 = new QGroupBox(u"氏名リスト    　"_s, this);
+    auto* fl = new QGridLayout(Frame3);
+    auto* label11 = new QLabel(u"ﾌﾘｶﾞﾅ"_s, Frame3);
+    label11->setObjectName(u"Label11"_s);
+    TxtFurigana = new QLineEdit(Frame3);
+    NameList = new QListWidget(Frame3);
+    NameList->setMinimumHeight(220);
+    fl->addWidget(label11, 0, 0);
+    fl->addWidget(TxtFurigana, 0, 1);
+    fl->addWidget(NameList, 1, 0, 1, 2);
+    top->addWidget(Frame3);
+
+    auto* options = new QHBoxLayout;
+    FrameWaku = new QGroupBox(this);
+    auto* wl = new QVBoxLayout(FrameWaku);
+    ChkWaku[0] = new QRadioButton(u"枠付き印刷"_s, FrameWaku);
+    ChkWaku[1] = new QRadioButton(u"枠無し印刷"_s, FrameWaku);
+    FrameYosi = new QGroupBox(this);
+    auto* yl = new QVBoxLayout(FrameYosi);
+    OptionYosi[0] = new QRadioButton(u"Ａ４用紙"_s, FrameYosi);
+    OptionYosi[1] = new QRadioButton(u"Ａ５用紙"_s, FrameYosi);
+    for (int i = 0; i < 2; ++i) {
+        wl->addWidget(ChkWaku[i]);
+        yl->addWidget(OptionYosi[i]);
+    }
+    options->addWidget(FrameWaku);
+    options->addWidget(FrameYosi);
+    top->addLayout(options);
+
+    auto* pw = new QGridLayout;
+    LineMonthPassword1 = hLine(this);
+    LabelMonthPasswordTitle = new QLabel(u"処理月ﾊﾟｽﾜｰﾄﾞ"_s, this);
+    LabelMonthPassword = new QLabel(this);
+    // Room for the longest password, twenty full-width characters.
+    LabelMonthPassword->setMinimumWidth(LabelMonthPassword->fontMetrics().horizontalAdvance(QString(20, QChar(0x3042))));
+    LineMonthPassword2 = hLine(this);
+    cmdPassword = new QPushButton(u"ﾊﾟｽﾜｰﾄﾞ設定"_s, this);
+    pw->addWidget(LineMonthPassword1, 0, 0, 1, 3);
+    pw->addWidget(LabelMonthPasswordTitle, 1, 0);
+    pw->addWidget(LabelMonthPassword, 1, 1);
+    pw->addWidget(cmdPassword, 1, 2);
+    pw->addWidget(LineMonthPassword2, 2, 0, 1, 3);
+    top->addLayout(pw);
+
+    TxtHelp = new QPlainTextEdit(this);
+    TxtHelp->setReadOnly(true);
+    TxtHelp->setFixedHeight(TxtHelp->fontMetrics().lineSpacing() * 3 + 12);
+    top->addWidget(TxtHelp);
+
+    auto* buttons = new QHBoxLayout;
+    CmdPrint = new QPushButton(u"印　　刷"_s, this);
+    CmdCancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
+    for (QPushButton* b : {cmdPassword, CmdPrint, CmdCancel}) b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(CmdPrint);
+    buttons->addWidget(CmdCancel);
+    top->addLayout(buttons);
+
+    TxtFurigana->installEventFilter(this);
+    connect(CmdSyozoku, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (SearchMode == 1) return;
+        TxtFurigana->clear();
+        FillNameList();
+    });
+    connect(cmdPassword, &QPushButton::clicked, this, &FrmPrint::cmdPassword_Click);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmPrint::CmdPrint_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmPrint::CmdCancel_Click);
+
+    CenterForm(this);
+    FillSyozokuCombo();
+    FillNameList();
+    MaximizeReportWindow(CrystalReport1);
+    try {
+        meisaiSu_ = GetMeisaiCount();
+    } catch (const jet::JetError&) {
+        meisaiSu_ = sharedSettings().MeisaiSu;  // the count read at start-up
+    }
+
+    const KindText t = kindText(kind_);
+    if (!t.caption.isEmpty()) {
+        setWindowTitle(t.caption);
+        TxtHelp->setPlainText(t.help + u"\n"_s + u"プリンタの準備ができたら印刷をクリックして下さい｡"_s);
+    }
+    switch (kind_) {
+    case KyuyoList:
+    case SyoyoList:
+        FrameWaku->hide();
+        FrameYosi->hide();
+        SetMonthPasswordVisible(false);
+        break;
+    case KyuyoMeisai:
+        ChkWaku[0]->setChecked(true);
+        OptionYosi[0]->setChecked(true);
+        if (meisaiSu_ == 30) {
+            SetMonthPasswordVisible(true);
+            ShowMonthPassword(GetMonthPassword());
+        } else {
+            SetMonthPasswordVisible(false);
+        }
+        break;
+    case SyoyoMeisai:
+        ChkWaku[0]->setChecked(true);
+        OptionYosi[0]->setChecked(true);
+        SetMonthPasswordVisible(false);
+        break;
+    default: SetMonthPasswordVisible(false); break;
+    }
+}
+
+bool FrmPrint::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == TxtFurigana && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SearchMode = 1;
+            CmdSyozoku->setCurrentIndex(0);
+            FillNameList();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void FrmPrint::FillSyozokuCombo()
+{
+    CmdSyozoku->clear();
+    CmdSyozoku->addItem(kAll);
+    try {
+        jet::Recordset rs = dbs().DbKihon.openRecordset(
+            u"SELECT DISTINCTROW 所属マスター.所属ID,所属マスター.所属名 FROM 所属マスター ORDER BY 所属マスター.所属ID; "_s,
+            jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
+    } catch (const jet::JetError&) {
+        // the box holds what could be read
+    }
+    CmdSyozoku->setCurrentIndex(0);
+}
+
+void FrmPrint::FillNameList()
+{
+    NameList->clear();
+    QString sql = u"SELECT DISTINCTROW 基本情報.職員ID,基本情報.名字,基本情報.名前,計算区分.在職状況,計算区分.賞与支給 "
+                  u"FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID "_s;
+    QVariantList params;
+    if (SearchMode == 1) {
+        sql += u"WHERE 基本情報.ﾌﾘｶﾞﾅ LIKE ? "_s;
+        params << TxtFurigana->text() + u'*';
+    }
+    sql += u"ORDER BY 基本情報.職員ID"_s;
+    try {
+        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant zaisyoku = rs.value(3), syoyo = rs.value(4);
+            if (zaisyoku.isNull() || zaisyoku.toInt() != 0) continue;
+            if (isBonusKind(kind_) && (syoyo.isNull() || syoyo.toInt() == 5)) continue;
+            auto* item = new QListWidgetItem(rs.value(1).toString() + u"　"_s + rs.value(2).toString(), NameList);
+            item->setData(Qt::UserRole, rs.value(0).toLongLong());
+        }
+    } catch (const jet::JetError& e) {
+        NameList->clear();
+        ShowMsg(u"職員の一覧を読み込めませんでした。\r\n"_s + e.text());
+    }
+    NameList->setCurrentRow(-1);
+    NameList->clearSelection();
+    SearchMode = 0;
+}
+
+QString FrmPrint::GetMonthPassword()
+{
+    try {
+        return reports::GetMonthPassword(dbs().DbKyuyo, sharedSettings().GenzaiGetu);
+    } catch (const jet::JetError&) {
+        return {};  // shown as not set; the print asks before it goes on
+    }
+}
+
+void FrmPrint::ShowMonthPassword(const QString& password)
+{
+    const bool set = !password.isEmpty();
+    LabelMonthPassword->setText(set ? password : kNoPassword);
+    LabelMonthPassword->setStyleSheet(set ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
+}
+
+void FrmPrint::SetMonthPasswordVisible(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{LineMonthPassword1, LineMonthPassword2, LabelMonthPasswordTitle,
+                                                      LabelMonthPassword, cmdPassword})
+        w->setVisible(on);
+}
+
+QWidget* FrmPrint::frameWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return this;
+}
+
+void FrmPrint::cmdPassword_Click()
+{
+    QWidget* shown = frameWindow();
+    shown->hide();
+    {
+        FrmMeisaiPassword dlg(shown->window() != shown ? shown->window() : nullptr);
+        dlg.exec();
+    }
+    shown->show();
+    ShowMonthPassword(GetMonthPassword());
+    CmdPrint->setFocus();
+}
+
+void FrmPrint::CmdCancel_Click()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (QWidget* menu = FormRegistry::create(u"frmMenu"_s, nullptr)) {
+        if (area) area->addSubWindow(menu)->show();
+        menu->show();
+    }
+    if (sub) sub->close();
+    else close();
+}
+
+void FrmPrint::CmdPrint_Click()
+{
+    clearReportParameters(CrystalReport1);
+    CmdPrint->setEnabled(false);
+    // Every way out of the run gives the button back.
+    try {
+        run();
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
+    }
+    CmdPrint->setEnabled(true);
+}
+
+void FrmPrint::run()
+{
+    const PayDocContext ctx = PayDocContext::fromSettings();
+    // The bonus documents print no salary date, so only the salary ones need the pay day.
+    if (!isBonusKind(kind_)) {
+        if (const RunDate d = payMonthDate(ctx); !d.ok()) {
+            ShowMsg(d.error);
+            return;
+        }
+    }
+    if (kind_ == SyoyoList) {
+        if (const RunDate d = bonusDate(ctx); !d.ok()) {
+            ShowMsg(d.error);
+            return;
+        }
+    }
+
+    PayDocScreenState state;
+    state.kana = TxtFurigana->text();
+    for (int i = 0; i < NameList->count(); ++i) state.listIds << NameList->item(i)->data(Qt::UserRole).toLongLong();
+    if (const QList<QListWidgetItem*> sel = NameList->selectedItems(); !sel.isEmpty())
+        state.selectedId = sel.first()->data(Qt::UserRole).toLongLong();
+    state.departmentIndex = CmdSyozoku->currentIndex();
+    state.departmentText = CmdSyozoku->currentText();
+    const std::optional<PayDocChoice> choice = payDocChoice(state);
+    if (!choice) {
+        ShowMsg(kPick);
+        return;
+    }
+    if (!payDocRowsExist(dbs().DbKyuyo, kind_, *choice, ctx.genzaiGetu)) {
+        ShowMsg(kNoData);
+        return;
+    }
+    QString password;
+    if (kind_ == KyuyoMeisai) {
+        password = GetMonthPassword();
+        if (password.isEmpty()
+            && ui::MsgBox(kAskNoPassword, ui::MsgButtons::YesNo, ui::MsgIcon::Question, ProductTitle, 1) != ui::vbYes)
+            return;
+    }
+    PayDocContext runCtx = ctx;
+    runCtx.meisaiSu = meisaiSu_;
+    const PayDocItems items = PayDocItems::read(dbs().DbKyuyo, kind_);
+    last_ = buildPayDocRequest(kind_, *choice, runCtx, items, ChkWaku[0]->isChecked(), OptionYosi[0]->isChecked(),
+                               password);
+    applyRequest(last_, CrystalReport1);
+    CrystalReport1.PrintReport();
+}
+
+}  // namespace pelkan::reports
