@@ -35,6 +35,7 @@ const QString kPick = u"リスト内から印刷する職員をクリックし�
 const QString kNoData = u"印刷するﾃﾞｰﾀが見つかりません．"_s;
 const QString kAskNoPassword = u"パスワードが設定されていません。印刷を行いますか？"_s;
 const QString kNoPassword = u"パスワード未設定"_s;
+const QString kHelpReady = u"プリンタの準備ができたら印刷をクリックして下さい｡"_s;
 
 struct KindText {
     QString caption, help;
@@ -122,6 +123,8 @@ FrmPrint::FrmPrint(int kind, QWidget* parent) : QDialog(parent), kind_(kind)
     TxtHelp = new QPlainTextEdit(this);
     TxtHelp->setReadOnly(true);
     TxtHelp->setFixedHeight(TxtHelp->fontMetrics().lineSpacing() * 3 + 12);
+    // Each help line on a line of its own.
+    TxtHelp->setMinimumWidth(TxtHelp->fontMetrics().horizontalAdvance(kHelpReady) + 24);
     top->addWidget(TxtHelp);
 
     auto* buttons = new QHBoxLayout;
@@ -156,7 +159,7 @@ FrmPrint::FrmPrint(int kind, QWidget* parent) : QDialog(parent), kind_(kind)
     const KindText t = kindText(kind_);
     if (!t.caption.isEmpty()) {
         setWindowTitle(t.caption);
-        TxtHelp->setPlainText(t.help + u"\n"_s + u"プリンタの準備ができたら印刷をクリックして下さい｡"_s);
+        TxtHelp->setPlainText(t.help + u"\n"_s + kHelpReady);
     }
     switch (kind_) {
     case KyuyoList:
