@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/frmMenu.h"
 #include "backup/BackupForms.h"
+#include "bonus/FrmSho0_H27.h"
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     pelkan::staff::registerStaffForms();
     pelkan::paymaster::registerPaymasterForms();
     pelkan::monthly::registerMonthlyForms();
+    pelkan::bonus::registerBonusForms();
     pelkan::reports::registerReportsForms();
     pelkan::backup::registerBackupForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });

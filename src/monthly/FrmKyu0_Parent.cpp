@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "monthly/EntryRules.h"
 #include "monthly/FrmKyuyoAuto.h"
+#include "monthly/ScreenParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -21,25 +22,6 @@ namespace pelkan::monthly {
 namespace {
 
 constexpr int kGridLeft = 2640, kGridTop = 1500;
-
-QLabel* sunken(QWidget* parent, double l, double t, double w, double h = 315) {
-    auto* x = new QLabel(parent);
-    x->setFrameShape(QFrame::Panel);
-    x->setFrameShadow(QFrame::Sunken);
-    x->setAutoFillBackground(true);
-    QPalette p = x->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    x->setPalette(p);
-    ui::placeTwips(x, l, t, w, h);
-    return x;
-}
-
-QLabel* captionLabel(QWidget* parent, const QString& text, double l, double t, double w, double h = 315) {
-    auto* x = new QLabel(text, parent);
-    x->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(x, l, t, w, h);
-    return x;
-}
 
 // The opening's reads of the settings: item count, wage rates, unit-price rules. A read that
 // fails keeps what the settings held.
@@ -90,12 +72,12 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     // The employee picker.
     Frame1 = new QGroupBox(QStringLiteral("　     氏名リスト    　"), this);
     ui::placeTwips(Frame1, 120, 120, 2400, 8040);
-    captionLabel(Frame1, QStringLiteral("ﾌﾘｶﾞﾅ"), 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CaptionLabel(Frame1, QStringLiteral("ﾌﾘｶﾞﾅ"), 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TxtFurigana = new QLineEdit(Frame1);
     TxtFurigana->setObjectName(QStringLiteral("TxtFurigana"));
     ui::placeTwips(TxtFurigana, 960, 330, 1320, 330);
     OpenIme(TxtFurigana);
-    captionLabel(Frame1, QStringLiteral("職員ID"), 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CaptionLabel(Frame1, QStringLiteral("職員ID"), 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TxtId = new QLineEdit(Frame1);
     TxtId->setObjectName(QStringLiteral("TxtId"));
     ui::placeTwips(TxtId, 960, 750, 1320, 330);
@@ -106,13 +88,13 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
 
     // The header of the shown employee.
     const int x0 = kGridLeft;
-    captionLabel(this, QStringLiteral("氏　名"), x0, 180, 720);
-    TxtName = sunken(this, x0 + 720, 180, 2400);
-    captionLabel(this, QStringLiteral("所属名"), x0 + 3240, 180, 720);
-    TxtSyozoku = sunken(this, x0 + 3960, 180, 2160);
-    captionLabel(this, QStringLiteral("配属名"), x0 + 6240, 180, 720);
-    TxtHaizoku = sunken(this, x0 + 6960, 180, 2160);
-    DispId = sunken(this, x0 + 9240, 180, 1080);
+    CaptionLabel(this, QStringLiteral("氏　名"), x0, 180, 720);
+    TxtName = SunkenLabel(this, x0 + 720, 180, 2400);
+    CaptionLabel(this, QStringLiteral("所属名"), x0 + 3240, 180, 720);
+    TxtSyozoku = SunkenLabel(this, x0 + 3960, 180, 2160);
+    CaptionLabel(this, QStringLiteral("配属名"), x0 + 6240, 180, 720);
+    TxtHaizoku = SunkenLabel(this, x0 + 6960, 180, 2160);
+    DispId = SunkenLabel(this, x0 + 9240, 180, 1080);
     DispId->setObjectName(QStringLiteral("DispId"));
     ChkKakutei = new QRadioButton(QStringLiteral("確定済"), this);
     ChkKakutei->setObjectName(QStringLiteral("ChkKakutei"));
@@ -124,25 +106,25 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     LabelKyuyoType->setAlignment(Qt::AlignCenter);
     ui::placeTwips(LabelKyuyoType, 0, 30, 1500, 315);
 
-    captionLabel(this, QStringLiteral("税区分"), x0, 600, 720);
-    LblZei = sunken(this, x0 + 720, 600, 600);
-    captionLabel(this, QStringLiteral("扶養者数"), x0 + 1440, 600, 960);
-    LblFuyo = sunken(this, x0 + 2400, 600, 600);
-    captionLabel(this, QStringLiteral("配偶者"), x0 + 3120, 600, 720);
-    LblHaigu = sunken(this, x0 + 3840, 600, 840);
-    captionLabel(this, QStringLiteral("賃金規定"), x0 + 4800, 600, 960);
-    LblTingin = sunken(this, x0 + 5760, 600, 720);
-    captionLabel(this, QStringLiteral("入力ﾓｰﾄﾞ"), x0 + 6600, 600, 960);
+    CaptionLabel(this, QStringLiteral("税区分"), x0, 600, 720);
+    LblZei = SunkenLabel(this, x0 + 720, 600, 600);
+    CaptionLabel(this, QStringLiteral("扶養者数"), x0 + 1440, 600, 960);
+    LblFuyo = SunkenLabel(this, x0 + 2400, 600, 600);
+    CaptionLabel(this, QStringLiteral("配偶者"), x0 + 3120, 600, 720);
+    LblHaigu = SunkenLabel(this, x0 + 3840, 600, 840);
+    CaptionLabel(this, QStringLiteral("賃金規定"), x0 + 4800, 600, 960);
+    LblTingin = SunkenLabel(this, x0 + 5760, 600, 720);
+    CaptionLabel(this, QStringLiteral("入力ﾓｰﾄﾞ"), x0 + 6600, 600, 960);
     CmbMode = new QComboBox(this);
     CmbMode->setObjectName(QStringLiteral("CmbMode"));
     CmbMode->addItems({QStringLiteral("自動計算"), QStringLiteral("手打１"), QStringLiteral("手打２")});
     ui::placeTwips(CmbMode, x0 + 7560, 570, 1320, 360);
 
-    captionLabel(this, QStringLiteral("支払名目"), x0, 1020, 960);
-    LblMeimoku = sunken(this, x0 + 960, 1020, 2520);
-    captionLabel(this, QStringLiteral("支払日"), x0 + 3600, 1020, 720);
-    LblSiharai = sunken(this, x0 + 4320, 1020, 2160);
-    captionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
+    CaptionLabel(this, QStringLiteral("支払名目"), x0, 1020, 960);
+    LblMeimoku = SunkenLabel(this, x0 + 960, 1020, 2520);
+    CaptionLabel(this, QStringLiteral("支払日"), x0 + 3600, 1020, 720);
+    LblSiharai = SunkenLabel(this, x0 + 4320, 1020, 2160);
+    CaptionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
     txtBikou = new QLineEdit(this);
     txtBikou->setObjectName(QStringLiteral("txtBikou"));
     txtBikou->setMaxLength(100);
@@ -168,8 +150,8 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
                                QStringLiteral("支給合計"),   QStringLiteral("控除合計"),   QStringLiteral("差引支給額"),
                                QStringLiteral("振込支給額"), QStringLiteral("現金支給額")};
     for (int i = 0; i < heads.size(); ++i) {
-        captionLabel(this, heads[i], x0 + 1440 * i, resultTop, 1380, 300);
-        QLabel* v = sunken(this, x0 + 1440 * i, resultTop + 300, 1380, 360);
+        CaptionLabel(this, heads[i], x0 + 1440 * i, resultTop, 1380, 300);
+        QLabel* v = SunkenLabel(this, x0 + 1440 * i, resultTop + 300, 1380, 360);
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (i == 0)
             TxtYukyu = v;
@@ -313,14 +295,7 @@ void FrmKyu0_Parent::push() {
     NameList->setCurrentRow(screen_->listIndex());
 }
 
-void FrmKyu0_Parent::fillNameList() {
-    const QSignalBlocker block(NameList);
-    NameList->clear();
-    for (const NameEntry& e : screen_->names()) {
-        auto* item = new QListWidgetItem(e.text, NameList);
-        item->setData(Qt::UserRole, e.id);
-    }
-}
+void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->names()); }
 
 // ---- the opening's check and closing ----
 
@@ -342,33 +317,11 @@ void FrmKyu0_Parent::setupCheck() {
     closeWindow();
 }
 
-void FrmKyu0_Parent::showMainMenu() {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (area) {
-        for (QMdiSubWindow* w : area->subWindowList()) {
-            if (w != sub && w->widget() && w->widget()->objectName() == QStringLiteral("frmMenu")) {
-                w->show();
-                area->setActiveSubWindow(w);
-                return;
-            }
-        }
-    }
-    if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr)) {
-        if (area)
-            area->addSubWindow(menu)->show();
-        menu->show();
-    }
-}
+void FrmKyu0_Parent::showMainMenu() { ShowMenuBeside(this); }
 
 bool FrmKyu0_Parent::saveOrSay() { return screen_->SaveKyuyo(); }
 
-void FrmKyu0_Parent::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
-}
+void FrmKyu0_Parent::closeWindow() { CloseScreenWindow(this); }
 
 void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {

@@ -7,9 +7,7 @@
 
 namespace pelkan::monthly {
 
-namespace {
-
-QString eraParts(int yyyymmdd, bool withDay) {
+QString EraMonthText(int yyyymmdd, bool withDay) {
     WarekiDate w;
     DatetimeObj().SeirekiToWareki(yyyymmdd, w);
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
@@ -19,7 +17,7 @@ QString eraParts(int yyyymmdd, bool withDay) {
     return s;
 }
 
-std::optional<qint32> numberOf(const QString& text) {
+std::optional<qint32> StaffIdOf(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
@@ -27,7 +25,29 @@ std::optional<qint32> numberOf(const QString& text) {
     return qint32(n);
 }
 
-}  // namespace
+QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString& furigana, const QString& extraColumn,
+                                 const std::function<bool(const QVariant&)>& keep) {
+    QString sql = QStringLiteral("SELECT 基本情報.職員ID, 名字, 名前, 計算区分.在職状況, %1 "
+                                 "FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID")
+                      .arg(extraColumn.isEmpty() ? QStringLiteral("基本情報.勤務種別") : QStringLiteral("計算区分.") + extraColumn);
+    QVariantList params;
+    if (mode == 1) {
+        // A literal prefix: * ? # [ typed into the box are plain characters.
+        sql += QStringLiteral(" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?");
+        params << furigana << furigana;
+    }
+    sql += QStringLiteral(" ORDER BY 基本情報.職員ID");
+    QList<NameEntry> names;
+    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.value(3).toLongLong() != 0 || jet::isNull(rs.value(3)))
+            continue;  // 休職, 退職, 保留 are typed in by number only
+        if (keep && !keep(rs.value(4)))
+            continue;
+        names << NameEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(), qint32(rs.value(0).toLongLong())};
+    }
+    return names;
+}
 
 QString MeimokuText(const PayDays& d) {
     int y = d.year, m = d.month;
@@ -35,10 +55,10 @@ QString MeimokuText(const PayDays& d) {
         m = 12;
         --y;
     }
-    return eraParts(y * 10000 + m * 100 + d.payDay, false) + QStringLiteral("分給与");
+    return EraMonthText(y * 10000 + m * 100 + d.payDay, false) + QStringLiteral("分給与");
 }
 
-QString SiharaiText(const PayDays& d) { return eraParts(d.year * 10000 + d.month * 100 + d.payDay, true); }
+QString SiharaiText(const PayDays& d) { return EraMonthText(d.year * 10000 + d.month * 100 + d.payDay, true); }
 
 KyuyoScreen::KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
                          const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks)
@@ -85,22 +105,7 @@ void KyuyoScreen::FillNameList(int mode, const QString& furigana) {
     names_.clear();
     listIndex_ = -1;
     try {
-        QString sql = QStringLiteral("SELECT 基本情報.職員ID, 名字, 名前, 計算区分.在職状況, 基本情報.勤務種別 "
-                                     "FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID");
-        QVariantList params;
-        if (mode == 1) {
-            // A literal prefix: * ? # [ typed into the box are plain characters.
-            sql += QStringLiteral(" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?");
-            params << furigana << furigana;
-        }
-        sql += QStringLiteral(" ORDER BY 基本情報.職員ID");
-        jet::Recordset rs = syokuin_.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-        for (; !rs.eof(); rs.moveNext()) {
-            if (rs.value(3).toLongLong() != 0 || jet::isNull(rs.value(3)))
-                continue;  // 休職, 退職, 保留 are typed in by number only
-            names_ << NameEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(),
-                                qint32(rs.value(0).toLongLong())};
-        }
+        names_ = ListActiveStaff(syokuin_, mode, furigana);
     } catch (const std::exception&) {
     }
 }
@@ -129,7 +134,7 @@ bool KyuyoScreen::ShowStaff() {
         saveFailed_ = true;
         return false;  // the edits stay on the screen
     }
-    const std::optional<qint32> id = numberOf(txtId);
+    const std::optional<qint32> id = StaffIdOf(txtId);
     std::optional<EmployeeData> emp;
     if (id) {
         try {
@@ -203,7 +208,7 @@ void KyuyoScreen::Delete() {
                                     : name + QStringLiteral("さんの月次データを削除します。\r\nよろしいですか？");
     if (!ask(question))
         return;
-    const std::optional<qint32> id = numberOf(dispId);
+    const std::optional<qint32> id = StaffIdOf(dispId);
     try {
         if (id)
             DeleteMonthlyRow(kyuyo_, *id, ctx_.month);

@@ -35,6 +35,17 @@ struct NameEntry {
     qint32 id = 0;
 };
 
+// An era date as the title labels write it: 令和03年04月, or 令和03年04月25日 with the day.
+QString EraMonthText(int yyyymmdd, bool withDay);
+// The employee number a box holds; nullopt when it holds no 32-bit number.
+std::optional<qint32> StaffIdOf(const QString& text);
+// The employees in service (在職状況 0) in 職員ID order, for the input screens' lists; mode 1:
+// those whose ﾌﾘｶﾞﾅ begins with the text, taken literally. A row is listed only when keep (if
+// given) accepts its extraColumn of 計算区分. Throws on an engine error.
+QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString& furigana,
+                                 const QString& extraColumn = {},
+                                 const std::function<bool(const QVariant&)>& keep = {});
+
 // What the screen asks of the user.
 struct ScreenHooks {
     std::function<void(const QString&)> showMsg;                               // ShowMsg

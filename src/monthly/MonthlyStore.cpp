@@ -8,21 +8,13 @@ namespace {
 
 QString col(const char* family, int n) { return QString::fromUtf8(family) + QString::number(n); }
 
-QVariant textOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant textOrNull(const QString& s) { return TextOrNull(s); }
 template <typename T>
 QVariant optionalValue(const std::optional<T>& v) {
     return v ? QVariant::fromValue(*v) : QVariant();
 }
-// Attendance values and day counts go into their DOUBLE columns through their decimal text,
-// so that 20.3 is stored as the double nearest to 20.3.
-QVariant decimalValue(Currency d) {
-    const qint64 raw = d.raw(), mag = raw < 0 ? -raw : raw;
-    const QString text = QStringLiteral("%1%2.%3")
-                             .arg(raw < 0 ? QStringLiteral("-") : QString())
-                             .arg(mag / Currency::kScale)
-                             .arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
-    return text.toDouble();
-}
+// Attendance values and day counts go into their DOUBLE columns through their decimal text.
+QVariant decimalValue(Currency d) { return DecimalColumnValue(d); }
 
 Currency readDecimal(const QVariant& v) { return decimalOf(v).value_or(Currency()); }
 qint64 readWhole(const QVariant& v) { return jet::isNull(v) ? 0 : v.toLongLong(); }
@@ -36,8 +28,8 @@ bool sameWritten(const std::optional<T>& gathered, const std::optional<T>& store
 }
 
 // Every column the save writes, by name, in the order it writes them.
-QList<std::pair<QString, QVariant>> columnsOf(const MonthlyRow& r) {
-    QList<std::pair<QString, QVariant>> c = {
+RowColumns columnsOf(const MonthlyRow& r) {
+    RowColumns c = {
         {QStringLiteral("職員ID"), r.syokuinId},
         {QStringLiteral("氏名"), r.simei},
         {QStringLiteral("計算月"), r.keisanTuki},
@@ -60,7 +52,7 @@ QList<std::pair<QString, QVariant>> columnsOf(const MonthlyRow& r) {
     for (int n = 1; n <= 30; ++n)
         if (r.kojo[n])
             c.append({col("控除", n), *r.kojo[n]});
-    c += QList<std::pair<QString, QVariant>>{
+    c += RowColumns{
         {QStringLiteral("所得税"), r.syotokuZei},
         {QStringLiteral("社会保険計"), r.syakaiHokenKei},
         {QStringLiteral("課税対象額"), r.kazeiTaisyo},
@@ -73,7 +65,7 @@ QList<std::pair<QString, QVariant>> columnsOf(const MonthlyRow& r) {
     };
     if (r.rodoHokenRyo)
         c.append({QStringLiteral("労働保険料"), *r.rodoHokenRyo});
-    c += QList<std::pair<QString, QVariant>>{
+    c += RowColumns{
         {QStringLiteral("備考"), optionalValue(r.bikou)},
         {QStringLiteral("本俸"), r.honpo},
         {QStringLiteral("俸給表コード"), optionalValue(r.hokyuhyoCode)},
@@ -85,6 +77,17 @@ QList<std::pair<QString, QVariant>> columnsOf(const MonthlyRow& r) {
 }
 
 }  // namespace
+
+QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+QVariant DecimalColumnValue(Currency d) {
+    const qint64 raw = d.raw(), mag = raw < 0 ? -raw : raw;
+    const QString text = QStringLiteral("%1%2.%3")
+                             .arg(raw < 0 ? QStringLiteral("-") : QString())
+                             .arg(mag / Currency::kScale)
+                             .arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
+    return text.toDouble();
+}
 
 bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
     if (g.syokuinId != s.syokuinId || g.simei != s.simei || g.keisanTuki != s.keisanTuki
@@ -158,19 +161,23 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
 }
 
 SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row) {
+    return SaveKeyedRow(db, QStringLiteral("給与（月次）"), row.syokuinId, row.keisanTuki, columnsOf(row));
+}
+
+SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                         const RowColumns& columns) {
     SaveOutcome out;
     try {
         jet::Transaction t(db);
         // Found by the key alone, never through the pay master: a row whose employee lost
         // the master is still the employee's row of the month and never gets a second.
-        jet::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT * FROM [給与（月次）] WHERE 職員ID = ? AND 計算月 = ?"),
-            jet::RecordsetType::Dynaset, {row.syokuinId, row.keisanTuki});
+        jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table),
+                                             jet::RecordsetType::Dynaset, {syokuinId, month});
         if (rs.eof())
             rs.addNew();
         else
             rs.edit();
-        for (const auto& [name, value] : columnsOf(row))
+        for (const auto& [name, value] : columns)
             rs.setValue(name, value);
         rs.update();
         rs.close();
@@ -184,9 +191,9 @@ SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row) {
         return out;
     }
     try {
-        db.execute(QStringLiteral("UPDATE 年調 SET 年調.年調 = '未調整' WHERE 年調.職員ID = ?"), {row.syokuinId});
+        db.execute(QStringLiteral("UPDATE 年調 SET 年調.年調 = '未調整' WHERE 年調.職員ID = ?"), {syokuinId});
     } catch (const std::exception&) {
-        // The monthly row stands; the year-end row is marked again at the next save.
+        // The row stands; the year-end row is marked again at the next save.
     }
     return out;
 }

@@ -4,8 +4,11 @@
 // columns, a whole row at a time.
 #include "monthly/rules/MonthlyData.h"
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <utility>
 
 namespace jet {
 class Database;
@@ -31,6 +34,18 @@ struct SaveOutcome {
 // else one row is added. Any failure leaves the table as it was and says why. After the
 // write the employee's year-end row is marked "未調整"; a failure there is passed over.
 SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row);
+
+// The columns of one row by name, in the order they are written.
+using RowColumns = QList<std::pair<QString, QVariant>>;
+// The write of one row of a table keyed by (職員ID, 計算月), the monthly and the bonus rows
+// alike: found by the key alone, updated or added in one transaction, then the year-end row
+// marked "未調整".
+SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                         const RowColumns& columns);
+// A decimal for a DOUBLE column, through its decimal text (20.3 as the double nearest 20.3).
+QVariant DecimalColumnValue(Currency d);
+// An empty text as Null.
+QVariant TextOrNull(const QString& s);
 
 // Deletes the employee's row of the month, when there is one.
 void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month);

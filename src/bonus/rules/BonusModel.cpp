@@ -1,5 +1,6 @@
 #include "bonus/rules/BonusModel.h"
 
+#include "monthly/rules/MonthlyData.h"
 #include "platform/db/Database.h"
 
 #include <QSet>
@@ -74,6 +75,18 @@ BonusRates LoadJigyosyoRates(jet::Database& kyuyo) {
                    f(u"社保保険料上限額"_s), f(u"年金上限額"_s));
 }
 
+bool BonusLayout::anyPayNamed() const {
+    for (int k = 1; k <= kLines; ++k)
+        if (payNamed(k))
+            return true;
+    return false;
+}
+
+int BonusLayout::masterDeductionOf(int k) const {
+    const int item = kojo(k).keisan;
+    return item > N && item <= 2 * N ? item : 0;
+}
+
 int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei) {
     return int(syogaisya == 1 || syogaisya == 2) + int(ronensya) + int(kafufu || tokukafu) + int(kinroGakusei);
 }
@@ -87,13 +100,43 @@ void LoadMasterKingaku(jet::Database& kyuyo, BonusEmployee& emp) {
     if (rs.eof())
         return;
     auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
-    // Only the first twenty of each, whatever the payslip's item count; a Null amount is 0.
-    for (int i = 1; i <= kLines; ++i) {
+    // As many of each as the register numbers: a deduction item of a 30-item installation is 27..52.
+    const int N = std::clamp(emp.N, 1, kMaxItems);
+    for (int i = 1; i <= N; ++i) {
         emp.master[i] = wholeOf(f(u"単価金額"_s + QString::number(i)));
-        emp.master[kLines + i] = wholeOf(f(u"控除金額"_s + QString::number(i)));
+        emp.master[N + i] = wholeOf(f(u"控除金額"_s + QString::number(i)));
     }
     emp.nitijiWarikyu = wholeOf(f(u"日時割給"_s));
     emp.hasMaster = true;
+}
+
+std::optional<BonusEmployee> LoadBonusEmployee(jet::Database& kyuyo, jet::Database& syokuin, qint32 id, int n) {
+    BonusEmployee e;
+    e.id = id;
+    e.N = std::clamp(n, 1, kMaxItems);
+    // The bonus reads a few more columns of the same record: its payment code, the own
+    // statuses its rate table counts, and whether the care flag was ever saved.
+    const std::optional<monthly::StaffData> staff = monthly::LoadStaffData(syokuin, id, [&](jet::Recordset& rs) {
+        auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
+        auto flag = [&](const QString& col) { return int(wholeOf(f(col))); };
+        e.syoyoSikyu = flag(u"賞与支給"_s);
+        e.honninKubunSu = CountHonninKubun(flag(u"障害者"_s), flag(u"老年者"_s) != 0, flag(u"寡夫婦"_s) != 0,
+                                           flag(u"特寡婦"_s) != 0, flag(u"勤労学生"_s) != 0);
+        if (!jet::isNull(f(u"介護保険"_s)))
+            e.kaigoHoken = flag(u"介護保険"_s);
+    });
+    if (!staff)
+        return std::nullopt;
+    e.staff = *staff;
+    e.zeikin = staff->zeikin;
+    e.spouse = staff->spouseCounted();
+    e.kyuyoKeisan = staff->kyuyoKeisan;
+    e.iryoHoken = staff->iryoHoken;
+    e.nenkin = staff->nenkin;
+    e.koyoHoken = staff->koyoHoken;
+    e.fuyo = staff->fuyoCount;
+    LoadMasterKingaku(kyuyo, e);
+    return e;
 }
 
 qint64 CalcKijunGaku(const BonusLayout& layout, const BonusEmployee& emp) {
@@ -105,9 +148,9 @@ qint64 CalcKijunGaku(const BonusLayout& layout, const BonusEmployee& emp) {
         qint64 s = 0;
         for (int k = 1; k <= kLines; ++k) {
             const int n = layout.kijunKomoku[k];
-            if (n >= 1 && n <= 2 * kLines && !seen.contains(n)) {
+            if (n >= 1 && n <= 2 * emp.N && !seen.contains(n)) {
                 seen.insert(n);
-                s += emp.master[n];
+                s += emp.masterAt(n);
             }
         }
         return s;
@@ -148,6 +191,14 @@ void BonusModel::Run() {
     CalcSasihiki();
 }
 
+void BonusModel::RunFromInsurance() {
+    st_.problems.clear();
+    CalcSyakaiHoken();
+    CalcSyoyoZei();
+    CalcKojoGokei();
+    CalcSasihiki();
+}
+
 void BonusModel::CalcSikyu() {
     auto& s = st_.sikyu;
     if (layout_.kijunRow != 0 && st_.mode == BonusMode::Auto) {
@@ -163,9 +214,9 @@ void BonusModel::CalcSikyu() {
         s[layout_.kijunRow] = yen(ceilYen(mul(rate, *st_.kijun)));
         // Each formula on its own: one left unset never stops the other.
         auto item = [&](const std::optional<int>& n) -> std::optional<qint64> {
-            if (!n || *n < 1 || *n > 2 * kLines)
+            if (!n || *n < 1 || *n > 2 * emp_.N)
                 return std::nullopt;
-            return emp_.master[*n];
+            return emp_.masterAt(*n);
         };
         const BonusFormulas& f = ctx_.formulas;
         if (layout_.keisanRow1 != 0) {
@@ -292,6 +343,7 @@ void BonusModel::CalcSyoyoZei() {
     in.fuyo = emp_.fuyo;
     in.spouse = emp_.spouse;
     in.honninKubunSu = emp_.honninKubunSu;
+    in.kasanNinzu = emp_.staff.kasanNinzu;
     in.prevKazei = emp_.prevKazei;
     in.overSixMonths = emp_.overSixMonths;
     const BonusTaxResult r = bonus::CalcSyoyoZei(profile_, tables_, monthlyTaxes_, in);

@@ -5,6 +5,7 @@
 // Nothing here touches a widget; the screens of every year gather the inputs and show the state.
 #include "bonus/rules/BonusTax.h"
 #include "monthly/rules/Money.h"
+#include "monthly/rules/MonthlyData.h"
 
 #include <QStringList>
 #include <array>
@@ -17,6 +18,9 @@ class Database;
 namespace pelkan::bonus {
 
 inline constexpr int kLines = 20;  // pay lines 1..20, deduction lines 1..20 (entries 21..40)
+// Register items per section: 20, or 26 with 30-item payslips (pay 1..26, deductions 27..52).
+inline constexpr int kMaxItems = 26;
+inline int RegisterItems(int meisaiSu) { return meisaiSu == 30 ? 26 : 20; }
 
 // The business's insurance rates: the employment rate per mille, the others per mille to four
 // places (stored in hundredths of a per mille), and the caps of one bonus's bases in yen.
@@ -40,13 +44,22 @@ struct BonusLine {
 
 // The bonus layout the screen built: the line classes and the special lines (0 = none).
 struct BonusLayout {
+    int N = 20;  // register items per section (the item count's numbering)
     std::array<BonusLine, 2 * kLines + 1> lines{};  // 1..20 pay, 21..40 deduction
+    std::array<QString, 2 * kLines + 1> captions{};  // 表示明細項目名 of named lines; empty: not in use
     int kijunRow = 0, keisanRow1 = 0, keisanRow2 = 0, sikyuGokeiRow = 0;
     int rodoHokenRow = 0, kenpoRow = 0, nenkinRow = 0, syahoGokeiRow = 0, kazeiTaisyoRow = 0;
-    int syotokuzeiRow = 0, kojoGokeiRow = 0;
+    int syotokuzeiRow = 0, kojoGokeiRow = 0, genzeiRow = 0;
     std::array<int, kLines + 1> kijunKomoku{};  // base items (給与登録項目番号), 0 = none
+    QStringList loadErrors;  // what could not be read (the rest of the layout stands)
     const BonusLine& pay(int k) const { return lines[k]; }
     const BonusLine& kojo(int k) const { return lines[kLines + k]; }
+    bool payNamed(int k) const { return !captions[k].isEmpty(); }
+    bool kojoNamed(int k) const { return !captions[kLines + k].isEmpty(); }
+    bool anyPayNamed() const;
+    // The pay-master deduction a deduction line takes into a new row: its register item when
+    // that is a deduction item (N+1..2N), else 0.
+    int masterDeductionOf(int k) const;
 };
 
 // The two formulas of the bonus settings; an unset item or multiplier is empty.
@@ -58,8 +71,10 @@ struct BonusFormulas {
 // The displayed employee as the chain needs him.
 struct BonusEmployee {
     qint32 id = 0;
+    int N = 20;  // register items per section, as the layout numbers them
     bool hasMaster = false;
-    std::array<qint64, 2 * kLines + 1> master{};  // 1..20 単価金額, 21..40 控除金額
+    // By register item: 1..N 単価金額1..N, N+1..2N 控除金額1..N.
+    std::array<qint64, 2 * kMaxItems + 1> master{};
     qint64 nitijiWarikyu = 0;
     int kyuyoKeisan = -1;   // 0 月給, 1 日給, 2 時給, 3 年俸
     int koyoHoken = 0;      // 0 無, 1 有, 2 高齢, 3 労災
@@ -72,15 +87,25 @@ struct BonusEmployee {
     int syoyoSikyu = 0;     // 0 現金, 1 全額, 2 百円未満, 3 千円未満, 4 万円未満, 5 無
     std::optional<qint64> prevKazei;  // previous month's 課税対象額, yen; none without a row
     bool overSixMonths = false;
+    // The staff record as every pay screen reads it: name, department, captions, and the
+    // monthly table's personal-deduction count that the monthly-table method must use.
+    monthly::StaffData staff;
+
+    qint64 masterAt(int item) const { return item >= 1 && item <= 2 * N ? master[item] : 0; }
 };
 
 // The own statuses that count as dependants: a disability, 老年者, 寡夫婦 or 特寡婦 (once), 勤労学生.
 int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei);
 
-// The employee's first twenty pay and deduction amounts and the daily or hourly wage; without a
-// pay-master row (or with an amount that cannot be read) every amount is 0 and hasMaster false,
-// so nothing of another employee is ever used.
+// The employee's pay and deduction amounts (N of each) and the daily or hourly wage; without a
+// pay-master row every amount is 0 and hasMaster false, so nothing of another employee is ever
+// used. A Null amount reads as 0.
 void LoadMasterKingaku(jet::Database& kyuyo, BonusEmployee& emp);
+
+// The employee's staff record (基本情報, 本人区分, 家族区分, 計算区分) and pay master, read for the
+// bonus of his id with n register items per section; nullopt when a staff table lacks the row.
+// The previous month, the period setting and the boxes are the screen's. Throws on an engine error.
+std::optional<BonusEmployee> LoadBonusEmployee(jet::Database& kyuyo, jet::Database& syokuin, qint32 id, int n);
 
 // The base amount: the distinct base items' master amounts for monthly and annual pay, the daily
 // or hourly wage for daily and hourly pay, else 0.
@@ -135,6 +160,8 @@ public:
     void CalcSyoyoZei();
     void CalcKojoGokei();
     void CalcSasihiki();
+    // The chain after a deduction was typed: insurance, tax, deductions, net pay.
+    void RunFromInsurance();
 
 private:
     void problem(const QString& why);

@@ -38,7 +38,8 @@ std::optional<qint64> monthlyTax(const BonusProfile& profile, const monthly::Wit
     m.taxable = Currency::fromYen(amount);
     m.fuyo = in.fuyo;
     m.spouse = in.spouse;
-    m.kasanNinzu = in.honninKubunSu;
+    // The previous month's own tax is reproduced only with the count its calculation used.
+    m.kasanNinzu = in.kasanNinzu;
     const monthly::TaxResult r = monthly::CalcKyuyoZei(*profile.monthly, t, m);
     if (!r.error.isEmpty() || !r.computed) {
         *why = r.error.isEmpty() ? u"月額表の税額を計算できません。"_s : r.error;

@@ -32,7 +32,8 @@ struct BonusTaxInput {
     Currency taxable;      // the bonus's 課税対象額
     int fuyo = 0;          // dependants shown, without the spouse
     bool spouse = false;   // 控除有 / 老控有
-    int honninKubunSu = 0; // own statuses that count as dependants
+    int honninKubunSu = 0; // own statuses that count as dependants (the bonus table)
+    int kasanNinzu = 0;    // the monthly table's personal-deduction count (the monthly method)
     // The previous month's 課税対象額 (pay after social insurance), yen; none without a row.
     std::optional<qint64> prevKazei;
     bool overSixMonths = false;  // the bonus covers more than six months

@@ -88,44 +88,57 @@ QString NoMasterMessage(const QString& name) {
     return name + u"さんの基本データが登録されていません．\r\n月次給与の処理ができません．"_s;
 }
 
+int KasanNinzu(jet::Recordset& rs) {
+    int kasan = 0;
+    if (intOf(field(rs, u"障害者"_s)) != 0) ++kasan;
+    if (truthOf(field(rs, u"寡夫婦"_s)) || truthOf(field(rs, u"特寡婦"_s))) ++kasan;
+    if (truthOf(field(rs, u"勤労学生"_s))) ++kasan;
+    kasan += intOf(field(rs, u"特別障害者"_s)) + intOf(field(rs, u"一般障害者"_s));
+    return kasan;
+}
+
+std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
+                                      const std::function<void(jet::Recordset&)>& more) {
+    jet::Recordset rs = syokuin.openRecordset(
+        u"SELECT * FROM (([基本情報] INNER JOIN [本人区分] ON [基本情報].[職員ID] = [本人区分].[職員ID]) "
+        u"INNER JOIN [家族区分] ON [基本情報].[職員ID] = [家族区分].[職員ID]) "
+        u"INNER JOIN [計算区分] ON [基本情報].[職員ID] = [計算区分].[職員ID] WHERE [基本情報].[職員ID] = ?"_s,
+        jet::RecordsetType::Snapshot, {id});
+    if (rs.eof())
+        return std::nullopt;
+    StaffData s;
+    s.id = id;
+    s.name = textOf(field(rs, u"名字"_s)) + u"　"_s + textOf(field(rs, u"名前"_s));
+    s.syozoku = textOf(field(rs, u"所属名"_s));
+    s.haizoku = textOf(field(rs, u"配属名"_s));
+    auto code = [&](const QString& col) {
+        const QVariant v = field(rs, col);
+        return v.isNull() ? -1 : intOf(v);
+    };
+    s.zeikin = code(u"税金欄"_s);
+    s.haigu = code(u"配偶者"_s);
+    s.kyuyoKeisan = code(u"給与計算"_s);
+    s.iryoHoken = intOf(field(rs, u"医療保険"_s));
+    s.nenkin = intOf(field(rs, u"年金"_s));
+    s.kaigoHoken = intOf(field(rs, u"介護保険"_s));
+    s.kinmuSyubetu = intOf(field(rs, u"勤務種別"_s));
+    s.kyuyoSikyu = intOf(field(rs, u"給与支給"_s));
+    s.zangyoKeisan = intOf(field(rs, u"残業計算"_s));
+    s.koyoHoken = intOf(field(rs, u"雇用保険"_s));
+    s.fuyoCount = intOf(field(rs, u"老人扶養"_s)) + intOf(field(rs, u"その他扶養者"_s));
+    s.kasanNinzu = KasanNinzu(rs);
+    if (more)
+        more(rs);
+    return s;
+}
+
 std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& syokuin, qint32 id,
                                          const MonthlyLayout& layout, const MonthlyContext& ctx) {
     EmployeeData e;
-    {
-        jet::Recordset rs = syokuin.openRecordset(
-            u"SELECT * FROM (([基本情報] INNER JOIN [本人区分] ON [基本情報].[職員ID] = [本人区分].[職員ID]) "
-            u"INNER JOIN [家族区分] ON [基本情報].[職員ID] = [家族区分].[職員ID]) "
-            u"INNER JOIN [計算区分] ON [基本情報].[職員ID] = [計算区分].[職員ID] WHERE [基本情報].[職員ID] = ?"_s,
-            jet::RecordsetType::Snapshot, {id});
-        if (rs.eof())
-            return std::nullopt;
-        StaffData& s = e.staff;
-        s.id = id;
-        s.name = textOf(field(rs, u"名字"_s)) + u"　"_s + textOf(field(rs, u"名前"_s));
-        s.syozoku = textOf(field(rs, u"所属名"_s));
-        s.haizoku = textOf(field(rs, u"配属名"_s));
-        auto code = [&](const QString& col) {
-            const QVariant v = field(rs, col);
-            return v.isNull() ? -1 : intOf(v);
-        };
-        s.zeikin = code(u"税金欄"_s);
-        s.haigu = code(u"配偶者"_s);
-        s.kyuyoKeisan = code(u"給与計算"_s);
-        s.iryoHoken = intOf(field(rs, u"医療保険"_s));
-        s.nenkin = intOf(field(rs, u"年金"_s));
-        s.kaigoHoken = intOf(field(rs, u"介護保険"_s));
-        s.kinmuSyubetu = intOf(field(rs, u"勤務種別"_s));
-        s.kyuyoSikyu = intOf(field(rs, u"給与支給"_s));
-        s.zangyoKeisan = intOf(field(rs, u"残業計算"_s));
-        s.koyoHoken = intOf(field(rs, u"雇用保険"_s));
-        s.fuyoCount = intOf(field(rs, u"老人扶養"_s)) + intOf(field(rs, u"その他扶養者"_s));
-        int kasan = 0;
-        if (intOf(field(rs, u"障害者"_s)) != 0) ++kasan;
-        if (truthOf(field(rs, u"寡夫婦"_s)) || truthOf(field(rs, u"特寡婦"_s))) ++kasan;
-        if (truthOf(field(rs, u"勤労学生"_s))) ++kasan;
-        kasan += intOf(field(rs, u"特別障害者"_s)) + intOf(field(rs, u"一般障害者"_s));
-        s.kasanNinzu = kasan;
-    }
+    std::optional<StaffData> staff = LoadStaffData(syokuin, id);
+    if (!staff)
+        return std::nullopt;
+    e.staff = *staff;
 
     jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与マスター] WHERE [職員ID] = ?"_s,
                                             jet::RecordsetType::Snapshot, {id});

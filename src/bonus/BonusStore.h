@@ -1,0 +1,64 @@
+#pragma once
+// The storage of the bonus rows 賞与: one row per employee and month of the processing year,
+// keyed by (職員ID, 計算月), read, written and deleted by both key columns; the previous month's
+// taxable pay the bonus tax reads; and the per-bonus setting of a period over six months.
+#include "bonus/rules/BonusModel.h"
+#include "monthly/MonthlyStore.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::bonus {
+
+using monthly::SaveOutcome;
+
+// A row of 賞与 as the screen loads and stores it. nullopt in a line means "not written" (a
+// line without caption) or, when loaded, Null.
+struct BonusRow {
+    qint32 syokuinId = 0;
+    QString simei;
+    int keisanTuki = 0;
+    std::optional<Currency> santei;  // 算定率
+    int kyuyoKeisan = 0, iryoHoken = 0, nenkin = 0, kaigoHoken = 0, kinmuSyubetu = 0;
+    QString syozoku, haizoku;  // empty: Null
+    int keisanKubun = 0;       // 0, 1, 2 the input mode; −1 (True) confirmed
+    int fuyoSyaSu = 0;
+    std::array<std::optional<qint64>, kLines + 1> sikyu{};  // 1..20
+    std::array<std::optional<qint64>, kLines + 1> kojo{};   // 1..20
+    std::optional<qint64> syotokuZei;  // not written without an income-tax line
+    qint64 syakaiHokenKei = 0, kazeiTaisyo = 0, sikyuGokei = 0, kojoGokei = 0, sasihiki = 0, furikomi = 0,
+           genkin = 0;
+    std::optional<qint64> rodoHokenRyo;  // not written without a labour-insurance line
+    qint64 kaigoHokenRyo = 0;
+    std::optional<QString> bikou;  // Null when blank
+    qint64 honpo = 0;
+    int koyoHoken = 0;
+
+    bool confirmed() const { return keisanKubun == -1; }
+};
+
+// The stored row; nullopt when there is none. Throws on an engine error.
+std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int month);
+// Writes the row in one transaction (updated when it exists, else added); a failure leaves the
+// table as it was and says why. Then the employee's year-end row is marked "未調整".
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row);
+void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month);
+
+// 給与（月次）.課税対象額 of the month before; nullopt in January (December lies in the
+// previous year's data) or without a row. Throws on an engine error.
+std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int month);
+
+// Whether the bonus of the processing month (yyyymm) covers more than six months: kept in
+// T_賞与計算 under 種類 4 and 番号 yyyymm, beside the other bonus settings.
+bool LoadOverSixMonths(jet::Database& db, int yyyymm);
+// False with the reason in why when it cannot be stored.
+bool SaveOverSixMonths(jet::Database& db, int yyyymm, bool over, QString* why);
+
+QString SaveFailedMessage(const QString& reason);
+
+}  // namespace pelkan::bonus

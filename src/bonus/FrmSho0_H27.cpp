@@ -1,0 +1,530 @@
+#include "bonus/FrmSho0_H27.h"
+
+#include "bonus/FrmSyoyoAuto.h"
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "common/Databases.h"
+#include "items/FormSyoKeisan.h"
+#include "monthly/ScreenParts.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::bonus {
+
+namespace {
+
+constexpr int kX0 = 2640;  // the right of the list frame
+constexpr int kCol = 960;  // one line's width; ten lines a row
+
+QString amountText(const std::optional<Currency>& v) { return v ? monthly::formatAmount(*v) : QString(); }
+
+// The settings of the opening: item count, the bonus settings, the processing month.
+SyoyoContext contextNow() {
+    SharedSettings& s = sharedSettings();
+    SyoyoContext c;
+    try {
+        c.meisaiSu = GetMeisaiCount();
+    } catch (const std::exception&) {
+        c.meisaiSu = s.MeisaiSu;
+    }
+    c.year = s.GenzaiNendo;
+    c.month = s.GenzaiGetu;
+    c.nenmatuChoseiKubun = s.NenmatuChoseiKubun;
+    c.syoyoDates = s.SyoyoSikyuDate;
+    return c;
+}
+
+BonusSettings settingsNow() {
+    try {
+        GetSyoyoData();
+    } catch (const std::exception&) {
+        // Unreadable settings count as unset: the 本俸 items make the base.
+    }
+    const SyoyoData& d = syoyoData();
+    BonusSettings b;
+    b.kijun = d.SyoyoKijun;
+    b.keisan = d.SyoyoKeisan;
+    b.kakeritu = d.SyoyoKakeritu;
+    return b;
+}
+
+}  // namespace
+
+FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* parent)
+    : QWidget(parent), LblSikyu(this), LblKojo(this), TxtSikyu(this), TxtKojo(this), TxtKekka(this), KeyFunc(this) {
+    setObjectName(formName);
+    setWindowTitle(u"賞与変動項目入力"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    SyoyoHooks hooks;
+    hooks.showMsg = [](const QString& t) { ShowMsg(t); };
+    hooks.askYesNo = [](const QString& t) { return AskYesNo(t) == ui::vbYes; };
+    hooks.changed = [this] { push(); };
+    hooks.setEnabled = [this](bool on) { setEnabled(on); };
+    screen_ = std::make_unique<SyoyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, contextNow(), settingsNow(), hooks);
+
+    // The title of the bonus and the input mode.
+    monthly::CaptionLabel(this, u"支払名目"_s, kX0, 120, 960);
+    LblMeimoku = monthly::SunkenLabel(this, kX0 + 960, 120, 2520);
+    monthly::CaptionLabel(this, u"支払日"_s, kX0 + 3600, 120, 720);
+    LblSiharai = monthly::SunkenLabel(this, kX0 + 4320, 120, 2160);
+    monthly::CaptionLabel(this, u"入力ﾓｰﾄﾞ"_s, kX0 + 6600, 120, 960);
+    CmbMode = new QComboBox(this);
+    CmbMode->setObjectName(u"CmbMode"_s);
+    CmbMode->addItems({u"自動計算"_s, u"手打１"_s, u"手打２"_s});
+    ui::placeTwips(CmbMode, kX0 + 7560, 90, 1320, 360);
+    ChkRokkagetu = new QCheckBox(u"算定期間６ヶ月超"_s, this);
+    ChkRokkagetu->setObjectName(u"ChkRokkagetu"_s);
+    ui::placeTwips(ChkRokkagetu, kX0 + 8040 + 960, 120, 1800, 315);
+
+    // The employee picker.
+    Frame1 = new QGroupBox(u"　     氏名リスト    　"_s, this);
+    ui::placeTwips(Frame1, 120, 120, 2400, 8040);
+    monthly::CaptionLabel(Frame1, u"職員ID"_s, 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TxtId = new QLineEdit(Frame1);
+    TxtId->setObjectName(u"TxtId"_s);
+    ui::placeTwips(TxtId, 960, 330, 1320, 330);
+    CloseIme(TxtId);
+    monthly::CaptionLabel(Frame1, u"ﾌﾘｶﾞﾅ"_s, 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    TxtFurigana = new QLineEdit(Frame1);
+    TxtFurigana->setObjectName(u"TxtFurigana"_s);
+    ui::placeTwips(TxtFurigana, 960, 750, 1320, 330);
+    OpenIme(TxtFurigana);
+    NameList = new QListWidget(Frame1);
+    NameList->setObjectName(u"NameList"_s);
+    ui::placeTwips(NameList, 120, 1200, 2160, 6720);
+
+    // The shown employee.
+    monthly::CaptionLabel(this, u"氏　名"_s, kX0, 540, 720);
+    TxtName = monthly::SunkenLabel(this, kX0 + 720, 540, 2400);
+    monthly::CaptionLabel(this, u"所属名"_s, kX0 + 3240, 540, 720);
+    TxtSyozoku = monthly::SunkenLabel(this, kX0 + 3960, 540, 2160);
+    monthly::CaptionLabel(this, u"配属名"_s, kX0 + 6240, 540, 720);
+    TxtHaizoku = monthly::SunkenLabel(this, kX0 + 6960, 540, 2160);
+    DispId = new QLabel(this);
+    DispId->setObjectName(u"DispId"_s);
+    DispId->hide();
+    ChkKakutei = new QRadioButton(u"確定済"_s, this);
+    ChkKakutei->setObjectName(u"ChkKakutei"_s);
+    ChkKakutei->setAutoExclusive(false);
+    ui::placeTwips(ChkKakutei, kX0 + 9240, 540, 960, 315);
+
+    monthly::CaptionLabel(this, u"税区分"_s, kX0, 960, 720);
+    LblZei = monthly::SunkenLabel(this, kX0 + 720, 960, 600);
+    monthly::CaptionLabel(this, u"扶養者数"_s, kX0 + 1440, 960, 960);
+    LblFuyo = monthly::SunkenLabel(this, kX0 + 2400, 960, 600);
+    monthly::CaptionLabel(this, u"配偶者"_s, kX0 + 3120, 960, 720);
+    LblHaigu = monthly::SunkenLabel(this, kX0 + 3840, 960, 840);
+    monthly::CaptionLabel(this, u"賃金規定"_s, kX0 + 4800, 960, 960);
+    LblTingin = monthly::SunkenLabel(this, kX0 + 5760, 960, 720);
+    monthly::CaptionLabel(this, u"算定率"_s, kX0 + 6600, 960, 720);
+    TxtSantei = new QLineEdit(this);
+    TxtSantei->setObjectName(u"TxtSantei"_s);
+    TxtSantei->setAlignment(Qt::AlignRight);
+    ui::placeTwips(TxtSantei, kX0 + 7320, 930, 960, 360);
+    CloseIme(TxtSantei);
+    monthly::CaptionLabel(this, u"基準額"_s, kX0 + 8400, 960, 720);
+    LblKijun = new QLineEdit(this);
+    LblKijun->setObjectName(u"LblKijun"_s);
+    LblKijun->setReadOnly(true);
+    LblKijun->setAlignment(Qt::AlignRight);
+    {
+        QPalette p = LblKijun->palette();
+        p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        LblKijun->setPalette(p);
+    }
+    ui::placeTwips(LblKijun, kX0 + 9120, 930, 1200, 360);
+
+    // Twenty pay and twenty deduction lines, two rows of ten each, with their side captions.
+    auto lines = [this](ui::ControlArray<QLabel>& caps, ui::ControlArray<QLineEdit>& boxes, const QString& family,
+                        const QString& side1, const QString& side2, int top) {
+        monthly::CaptionLabel(this, side1, kX0, top, 360, 630);
+        monthly::CaptionLabel(this, side2, kX0, top + 720, 360, 630);
+        for (int i = 1; i <= kLines; ++i) {
+            const int row = (i - 1) / 10, col = (i - 1) % 10;
+            const int l = kX0 + 360 + col * kCol, t = top + row * 720;
+            auto* c = new QLabel(this);
+            c->setAlignment(Qt::AlignCenter);
+            ui::placeTwips(c, l, t, kCol - 30, 300);
+            caps.add(i, c);
+            auto* b = new QLineEdit(this);
+            b->setObjectName(u"%1_%2"_s.arg(family).arg(i));
+            b->setAlignment(Qt::AlignRight);
+            ui::placeTwips(b, l, t + 300, kCol - 30, 330);
+            CloseIme(b);
+            boxes.add(i, b);
+            b->installEventFilter(this);
+        }
+    };
+    lines(LblSikyu, TxtSikyu, u"TxtSikyu"_s, u"支"_s, u"給"_s, 1440);
+    lines(LblKojo, TxtKojo, u"TxtKojo"_s, u"控"_s, u"除"_s, 2940);
+
+    // The results.
+    auto* results = new QGroupBox(this);
+    ui::placeTwips(results, kX0, 4440, 7 * 1380 + 240, 840);
+    const QStringList heads = {u"社会保険計"_s, u"課税対象額"_s, u"支給合計"_s, u"控除合計"_s,
+                               u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
+    for (int i = 1; i <= 7; ++i) {
+        monthly::CaptionLabel(results, heads[i - 1], 120 + 1380 * (i - 1), 60, 1320, 300);
+        QLabel* v = monthly::SunkenLabel(results, 120 + 1380 * (i - 1), 380, 1320, 360);
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        TxtKekka.add(i, v);
+    }
+    monthly::CaptionLabel(this, u"備考"_s, kX0, 5460, 720);
+    txtBikou = new QLineEdit(this);
+    txtBikou->setObjectName(u"txtBikou"_s);
+    txtBikou->setMaxLength(100);
+    OpenIme(txtBikou);
+    ui::placeTwips(txtBikou, kX0 + 720, 5430, 9240, 360);
+    LblProblem = new QLabel(this);
+    LblProblem->setObjectName(u"LblProblem"_s);
+    LblProblem->setWordWrap(true);
+    LblProblem->setStyleSheet(u"color: #c00000;"_s);
+    ui::placeTwips(LblProblem, kX0, 5940, 9960, 900);
+
+    // The function keys.
+    const QStringList keys = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, QString(),
+                              u"一括登録"_s, u"ｷｬﾝｾﾙ"_s,    u"削　　除"_s, QString(),     u"閉じる"_s};
+    for (int i = 0; i < 10; ++i) {
+        auto* b = new QPushButton(u"F%1\n%2"_s.arg(i + 1).arg(keys[i]), this);
+        b->setObjectName(u"KeyFunc_%1"_s.arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(b, kX0 + i * 990 + (i / 4) * 60, 7440, 960, 600);
+        KeyFunc.add(i, b);
+    }
+    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
+    ui::resizeFormTwips(this, 12765, 8265);
+    setMinimumSize(ui::twipsToPixels(12765), ui::twipsToPixels(8265));
+
+    // Events of the screen's own controls.
+    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        screen_->selectEntry(row);
+        TxtId->setText(screen_->txtId);
+    });
+    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
+    connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
+    connect(TxtSantei, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtSantei = t; });
+    connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->SetBikou(t); });
+    connect(CmbMode, &QComboBox::activated, this, [this](int i) { screen_->SetMode(i); });
+    connect(ChkRokkagetu, &QCheckBox::clicked, this, [this](bool on) {
+        commitFocusedBox();
+        screen_->SetOverSixMonths(on);
+        push();
+    });
+    connect(ChkKakutei, &QRadioButton::clicked, this, [this] {
+        // The mark follows the stored row alone.
+        ChkKakutei->setChecked(screen_->kakutei());
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{TxtFurigana, TxtId, NameList, CmbMode, txtBikou, TxtSantei, LblKijun,
+                                                       ChkKakutei, ChkRokkagetu})
+        w->installEventFilter(this);
+
+    screen_->Open();
+    const BonusLayout& layout = screen_->layout();
+    for (int i = 1; i <= kLines; ++i) {
+        LblSikyu[i]->setText(layout.captions[i]);
+        LblKojo[i]->setText(layout.captions[kLines + i]);
+    }
+    LblMeimoku->setText(screen_->meimoku());
+    LblSiharai->setText(screen_->siharai());
+    fillNameList();
+    push();
+    CenterForm(this);
+    NameList->setFocus();
+}
+
+FrmSho0::~FrmSho0() = default;
+
+FrmSho0_H27::FrmSho0_H27(QWidget* parent) : FrmSho0(ProfileH27(), u"FrmSho0_H27"_s, parent) {}
+
+QLineEdit* FrmSho0::box(SyoyoFamily f, int i) const {
+    return f == SyoyoFamily::Sikyu ? TxtSikyu.value(i) : TxtKojo.value(i);
+}
+
+// ---- showing the screen ----
+
+void FrmSho0::push() {
+    const SyoyoScreen& s = *screen_;
+    const BonusState& st = s.model().state();
+    const BonusEmployee& e = s.employee();
+    const bool shown = s.displayed();
+    DispId->setText(s.dispId);
+    if (TxtId->text() != s.txtId && !(s.txtId.isEmpty() && !shown))
+        TxtId->setText(s.txtId);
+    TxtName->setText(shown ? e.staff.name : QString());
+    TxtSyozoku->setText(shown ? s.syozoku() : QString());
+    TxtHaizoku->setText(shown ? s.haizoku() : QString());
+    LblZei->setText(shown ? e.staff.zeiCaption() : QString());
+    LblHaigu->setText(shown ? e.staff.haiguCaption() : QString());
+    LblTingin->setText(s.lblTingin());
+    LblFuyo->setText(shown && s.fuyo() ? QString::number(*s.fuyo()) : QString());
+    ChkKakutei->setChecked(s.kakutei());
+    CmbMode->setCurrentIndex(shown ? s.mode() : CmbMode->currentIndex());
+    ChkRokkagetu->setChecked(s.overSixMonths());
+    if (TxtSantei->text() != s.txtSantei)
+        TxtSantei->setText(s.txtSantei);
+    LblKijun->setText(shown ? amountText(st.kijun) : QString());
+    if (txtBikou->text() != s.bikou())
+        txtBikou->setText(s.bikou());
+    // A confirmed row is shown as stored and takes no edits.
+    const bool locked = s.kakutei();
+    for (int i = 1; i <= kLines; ++i) {
+        for (SyoyoFamily f : {SyoyoFamily::Sikyu, SyoyoFamily::Kojo}) {
+            QLineEdit* b = box(f, i);
+            const QString t = amountText(f == SyoyoFamily::Sikyu ? st.sikyu[i] : st.kojo[i]);
+            if (b->text() != t)
+                b->setText(t);
+            b->setReadOnly(locked);
+        }
+    }
+    TxtSantei->setReadOnly(locked);
+    txtBikou->setReadOnly(locked);
+    for (int i = 1; i <= 7; ++i)
+        TxtKekka[i]->setText(amountText(st.kekka[i]));
+    QStringList notes = st.problems;
+    if (locked)
+        notes.prepend(kMsgKakuteiLocked);
+    LblProblem->setText(shown ? notes.join(u"\n"_s) : QString());
+    const QSignalBlocker block(NameList);
+    NameList->setCurrentRow(s.listIndex());
+}
+
+void FrmSho0::fillNameList() { monthly::FillNameListWidget(NameList, screen_->names()); }
+
+// ---- the activation check and closing ----
+
+bool FrmSho0::event(QEvent* e) {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && !checked_) {
+        checked_ = true;
+        QTimer::singleShot(0, this, [this] { activationCheck(); });
+    }
+    return QWidget::event(e);
+}
+
+void FrmSho0::activationCheck() {
+    const QString refusal = screen_->SetupRefusal();
+    if (refusal.isEmpty())
+        return;
+    ShowMsg(refusal);
+    closeByKey();
+}
+
+void FrmSho0::closeByKey() {
+    closingByKey_ = true;
+    monthly::ShowMenuBeside(this);
+    monthly::CloseScreenWindow(this);
+}
+
+void FrmSho0::closeEvent(QCloseEvent* e) {
+    if (!closingByKey_) {
+        // Closed by the window's own button: the row is saved as by 閉じる, or the window stays.
+        commitFocusedBox();
+        if (!screen_->SaveSyoyo()) {
+            e->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(e);
+}
+
+// ---- keys ----
+
+void FrmSho0::commitFocusedBox() {
+    QWidget* w = QApplication::focusWidget();
+    if (int i = TxtSikyu.indexOf(w); i >= 0)
+        boxLeft(SyoyoFamily::Sikyu, i);
+    else if (int k = TxtKojo.indexOf(w); k >= 0)
+        boxLeft(SyoyoFamily::Kojo, k);
+}
+
+void FrmSho0::openBatch() {
+    auto* dlg = new FrmSyoyoAuto(this, screen_.get());
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && sub->mdiArea())
+        sub->mdiArea()->addSubWindow(dlg)->show();
+    dlg->show();
+}
+
+void FrmSho0::KeyFunc_Click(int index) {
+    if (!isEnabled())
+        return;
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        commitFocusedBox();
+        screen_->Move(index);
+        push();
+        if (!screen_->displayed())
+            TxtId->setFocus();
+        else
+            TxtSantei->setFocus();
+        break;
+    case 5:
+        commitFocusedBox();
+        if (screen_->SaveSyoyo()) {
+            screen_->dispId.clear();
+            push();
+            openBatch();
+        }
+        break;
+    case 6:
+        screen_->Cancel();
+        push();
+        break;
+    case 7:
+        screen_->Delete();
+        push();
+        break;
+    case 9:
+        commitFocusedBox();
+        if (!screen_->SaveSyoyo())
+            return;  // the edits stay on the screen
+        screen_->dispId.clear();
+        closeByKey();
+        break;
+    default: break;  // F5 and F9 do nothing
+    }
+}
+
+void FrmSho0::NameList_DblClick() {
+    screen_->txtId = TxtId->text();
+    screen_->ShowStaff();
+    push();
+    if (!screen_->displayed())
+        TxtId->setFocus();
+    else
+        TxtSantei->setFocus();
+}
+
+void FrmSho0::TxtSantei_KeyPress(int& keyAscii) {
+    if (keyAscii != 13)
+        return;
+    keyAscii = 0;
+    screen_->txtSantei = TxtSantei->text();
+    const bool ok = screen_->RateEnter();
+    push();
+    TxtSantei->setFocus();
+    if (ok)
+        TxtSantei->selectAll();
+}
+
+bool FrmSho0::eventFilter(QObject* watched, QEvent* event) {
+    auto familyOf = [this](QObject* w, int& i) {
+        if ((i = TxtSikyu.indexOf(w)) >= 0)
+            return std::optional<SyoyoFamily>(SyoyoFamily::Sikyu);
+        if ((i = TxtKojo.indexOf(w)) >= 0)
+            return std::optional<SyoyoFamily>(SyoyoFamily::Kojo);
+        return std::optional<SyoyoFamily>();
+    };
+    int i = 0;
+    const std::optional<SyoyoFamily> family = familyOf(watched, i);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
+            KeyFunc_Click(k->key() - Qt::Key_F1);
+            return true;
+        }
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && watched != NameList) {
+            NameList->setFocus();
+            return false;
+        }
+        if (!enter)
+            break;
+        if (family) {
+            boxEnter(*family, i);
+            return true;
+        }
+        if (watched == TxtId || watched == NameList) {
+            NameList_DblClick();
+            return true;
+        }
+        if (watched == TxtSantei) {
+            int key = 13;
+            TxtSantei_KeyPress(key);
+            return true;
+        }
+        if (watched == TxtFurigana) {
+            screen_->FillNameList(1, TxtFurigana->text());
+            fillNameList();
+            NameList->setFocus();
+            if (NameList->count() > 0)
+                NameList->setCurrentRow(0);
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (family) {
+            boxGotFocus(*family, i);
+        } else if (watched == TxtId || watched == TxtSantei) {
+            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        } else if (watched == TxtFurigana) {
+            commitFocusedBox();
+            screen_->SaveSyoyo();
+            QTimer::singleShot(0, TxtFurigana, &QLineEdit::selectAll);
+        } else if (watched == LblKijun) {
+            TxtSantei->setFocus();
+        }
+        break;
+    case QEvent::FocusOut:
+        if (family && !redirecting_ && !QApplication::activeModalWidget())
+            boxLeft(*family, i);
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the pay and deduction boxes ----
+
+void FrmSho0::boxGotFocus(SyoyoFamily f, int i) {
+    if (redirecting_)
+        return;
+    const SyoyoFocus to = screen_->ResolveFocus(f, i);
+    QLineEdit* target = to.rate ? TxtSantei : box(to.kojo ? SyoyoFamily::Kojo : SyoyoFamily::Sikyu, to.index);
+    if (target != box(f, i)) {
+        redirecting_ = true;
+        target->setFocus();
+        redirecting_ = false;
+    }
+    if (to.select)
+        QTimer::singleShot(0, target, &QLineEdit::selectAll);
+}
+
+void FrmSho0::boxLeft(SyoyoFamily f, int i) {
+    if (!screen_->displayed())
+        return;
+    const QString text = box(f, i)->text();
+    if (f == SyoyoFamily::Sikyu)
+        screen_->SikyuLeft(i, text);
+    else
+        screen_->KojoLeft(i, text);
+    push();
+}
+
+void FrmSho0::boxEnter(SyoyoFamily f, int i) {
+    box(f, i < kLines ? i + 1 : 1)->setFocus();
+}
+
+void registerBonusForms() {
+    FormRegistry::add(u"FrmSho0_H27"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H27(parent); });
+}
+
+}  // namespace pelkan::bonus

@@ -1,0 +1,82 @@
+#pragma once
+// The bonus input screen as the user meets it: the employee list with its searches, the header
+// of the shown employee, the rate and base amount, twenty pay and twenty deduction boxes laid
+// out by the bonus payslip, the results, the remark and the function keys. A thin view over
+// SyoyoScreen; each year version is this view with its own profile and name.
+#include "bonus/SyoyoScreen.h"
+#include "platform/ui/ControlArray.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+#include <memory>
+
+namespace pelkan::bonus {
+
+class FrmSho0 : public QWidget {
+public:
+    FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* parent = nullptr);
+    ~FrmSho0() override;
+
+    // Called by the batch registration, as on the screen's own list and rate box.
+    void NameList_DblClick();
+    void TxtSantei_KeyPress(int& keyAscii);
+    void KeyFunc_Click(int index);
+
+    SyoyoScreen& screen() { return *screen_; }
+
+    QLabel *LblMeimoku, *LblSiharai;
+    QComboBox* CmbMode;
+    QCheckBox* ChkRokkagetu;  // the bonus covers more than six months
+    QGroupBox* Frame1;
+    QLineEdit *TxtId, *TxtFurigana;
+    QListWidget* NameList;
+    QLabel *TxtSyozoku, *TxtHaizoku, *TxtName, *DispId;
+    QLabel *LblHaigu, *LblTingin, *LblFuyo, *LblZei;
+    QRadioButton* ChkKakutei;
+    QLineEdit *TxtSantei, *LblKijun, *txtBikou;
+    ui::ControlArray<QLabel> LblSikyu, LblKojo;        // 1..20
+    ui::ControlArray<QLineEdit> TxtSikyu, TxtKojo;     // 1..20
+    ui::ControlArray<QLabel> TxtKekka;                 // 1..7
+    ui::ControlArray<QPushButton> KeyFunc;             // 0..9
+    QLabel* LblProblem;  // why the last calculation could not be completed
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void push();  // the screen's state into the widgets
+    void fillNameList();
+    void activationCheck();
+    void boxGotFocus(SyoyoFamily f, int i);
+    void boxLeft(SyoyoFamily f, int i);
+    void boxEnter(SyoyoFamily f, int i);
+    void commitFocusedBox();
+    void openBatch();
+    void closeByKey();
+    QLineEdit* box(SyoyoFamily f, int i) const;
+
+    std::unique_ptr<SyoyoScreen> screen_;
+    bool redirecting_ = false;  // a focus handler moves the focus: the box it leaves was not edited
+    bool closingByKey_ = false;
+    bool checked_ = false;
+};
+
+// The screen for processing years from 2015 on.
+class FrmSho0_H27 : public FrmSho0 {
+public:
+    explicit FrmSho0_H27(QWidget* parent = nullptr);
+};
+
+// Registers the bonus input screen and the batch registration with the form registry.
+void registerBonusForms();
+
+}  // namespace pelkan::bonus

@@ -1,0 +1,66 @@
+#include "bonus/SyoyoAuto.h"
+
+#include "monthly/rules/Money.h"
+
+namespace pelkan::bonus {
+
+QString AutoRateText(const QString& text) {
+    const std::optional<monthly::Currency> v = monthly::parseAmount(text);
+    if (!v)
+        return {};
+    // Two places, a half away from zero, as the format rounds.
+    const qint64 raw = v->raw(), mag = raw < 0 ? -raw : raw;
+    const qint64 hundredths = (mag + 50) / 100;
+    return QStringLiteral("%1%2.%3")
+        .arg(raw < 0 && hundredths != 0 ? QStringLiteral("-") : QString())
+        .arg(hundredths / 100)
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+SyoyoAutoRun::SyoyoAutoRun(SyoyoAutoTarget* target, QString tuki, QString niti, QString jikan)
+    : target_(target), tuki_(std::move(tuki)), niti_(std::move(niti)), jikan_(std::move(jikan)) {
+    // The list is counted once, when the run starts.
+    total_ = target_ ? target_->nameListCount() : 0;
+}
+
+bool SyoyoAutoRun::finished() const { return cancelled_ || !target_ || next_ >= total_; }
+
+bool SyoyoAutoRun::step() {
+    if (finished())
+        return false;
+    const int i = next_++;
+    target_->setNameListIndex(i);
+    const SyoyoAutoTarget::Shown shown = target_->NameList_DblClick();
+    if (shown == SyoyoAutoTarget::Shown::SaveFailed) {
+        // The screen has said why; the rest would meet the same refusal.
+        saveFailed_ = true;
+        cancelled_ = true;
+        return false;
+    }
+    if (shown == SyoyoAutoTarget::Shown::Refused)
+        return !finished();  // never typed into the employee shown before
+    const QString tingin = target_->lblTingin();
+    QString rate;
+    if (tingin == QStringLiteral("月給"))
+        rate = AutoRateText(tuki_);
+    else if (tingin == QStringLiteral("日給"))
+        rate = AutoRateText(niti_);
+    else if (tingin == QStringLiteral("時給"))
+        rate = AutoRateText(jikan_);
+    if (!rate.isEmpty())
+        target_->setTxtSantei(rate);
+    int key = 13;
+    target_->TxtSantei_KeyPress(key);
+    return !finished();
+}
+
+QString SyoyoAutoRun::finish() {
+    // The last employee's row is stored now, not left to the next move on the screen.
+    const bool saved = !target_ || saveFailed_ || target_->saveShown();
+    const bool complete = !saveFailed_ && next_ >= total_ && saved;
+    if (complete)
+        return kAutoHelpDone;
+    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total_).arg(next_);
+}
+
+}  // namespace pelkan::bonus

@@ -1,0 +1,159 @@
+#pragma once
+// The bonus input screen without its widgets: the title of the bonus month, the employee list
+// and its kana search, the shown employee with his bonus row, the edits and their
+// recalculation, the save points with the confirmed-row lock, cancel, delete and the moves
+// between employees. It drives the bonus calculation model and stores the month's bonus rows;
+// the year versions of the screen differ by their profile.
+#include "bonus/BonusStore.h"
+#include "bonus/SyoyoAuto.h"
+#include "bonus/rules/BonusLayout.h"
+#include "monthly/KyuyoScreen.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::bonus {
+
+using monthly::NameEntry;
+
+// The bonus date of the processing month: the first of the six whose month it is, after 1990.
+std::optional<QDate> SyoyoDateOf(const std::array<QDate, 6>& dates, int month);
+// 令和03年07月分賞与 and 令和03年07月10日; empty without a bonus date.
+QString SyoyoMeimoku(const std::optional<QDate>& d);
+QString SyoyoSiharai(const std::optional<QDate>& d);
+
+// The rate box as "0.##0" (three places); the text itself when it is no number.
+QString FormatRate(const QString& text);
+QString FormatRateValue(Currency v);
+
+struct SyoyoContext {
+    int year = 0, month = 0;  // processing month
+    int meisaiSu = 24;
+    int nenmatuChoseiKubun = 0;
+    std::array<QDate, 6> syoyoDates{};
+};
+
+// What the screen asks of the user, as the monthly screen asks it.
+using SyoyoHooks = monthly::ScreenHooks;
+
+// Where the focus ends when a box receives it.
+struct SyoyoFocus {
+    bool rate = false;  // the rate box
+    bool kojo = false;  // deduction column, else pay column
+    int index = 1;
+    bool select = false;
+};
+
+enum class SyoyoFamily { Sikyu, Kojo };
+
+class SyoyoScreen : public SyoyoAutoTarget {
+public:
+    SyoyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const BonusProfile& profile, SyoyoContext ctx,
+                BonusSettings settings, SyoyoHooks hooks = {});
+    ~SyoyoScreen() override;
+
+    // The opening: rates, layout, title and list; a step that fails is passed over.
+    void Open();
+    // Empty when the layout names a pay line, else the message that closes the screen.
+    QString SetupRefusal() const;
+
+    void FillNameList(int mode, const QString& furigana = {});
+    const QList<NameEntry>& names() const { return names_; }
+    int listIndex() const { return listIndex_; }
+    void selectEntry(int i);
+
+    QString txtId;      // the ID box
+    QString dispId;     // the shown employee; empty when none
+    QString txtSantei;  // the rate box as typed
+
+    bool ShowStaff();
+    bool lastSaveFailed() const { return saveFailed_; }
+    // The save of a save point; false only when it could not store the row (the user was told).
+    bool SaveSyoyo();
+    void Cancel();        // F7
+    void Delete();        // F8
+    bool Move(int key);   // F1..F4
+
+    // Edits. The rate's Enter: false (with a message) when the rate is no number.
+    bool RateEnter();
+    void SikyuLeft(int i, const QString& text);
+    void KojoLeft(int i, const QString& text);
+    void SetMode(int index);
+    void SetBikou(const QString& text) { bikou_ = text; }
+    // The period over six months, kept for the bonus month; the shown employee is recomputed.
+    void SetOverSixMonths(bool over);
+    bool overSixMonths() const { return overSix_; }
+    // Where the focus goes from a box that received it, by the mode and the layout.
+    SyoyoFocus ResolveFocus(SyoyoFamily f, int index) const;
+
+    bool displayed() const { return !dispId.isEmpty(); }
+    bool kakutei() const { return kakutei_; }
+    int mode() const { return int(model_->state().mode); }
+    const BonusModel& model() const { return *model_; }
+    BonusModel& model() { return *model_; }
+    const BonusLayout& layout() const { return layout_; }
+    const BonusEmployee& employee() const { return model_->employee(); }
+    QString bikou() const { return bikou_; }
+    QString syozoku() const { return syozoku_; }
+    QString haizoku() const { return haizoku_; }
+    // 扶養者数 as shown (the row's own count for a confirmed row).
+    std::optional<int> fuyo() const { return fuyo_; }
+    QString meimoku() const { return SyoyoMeimoku(date_); }
+    QString siharai() const { return SyoyoSiharai(date_); }
+    const SyoyoContext& context() const { return ctx_; }
+
+    // The row the save would write.
+    BonusRow BuildRow() const;
+
+    // SyoyoAutoTarget: the batch drives the screen through these.
+    void setTargetEnabled(bool enabled) override;
+    int nameListCount() const override { return int(names_.size()); }
+    void setNameListIndex(int i) override { selectEntry(i); }
+    Shown NameList_DblClick() override;
+    QString lblTingin() const override;
+    void setTxtSantei(const QString& text) override { txtSantei = text; }
+    void TxtSantei_KeyPress(int& keyAscii) override;
+    bool saveShown() override { return SaveSyoyo(); }
+
+private:
+    void clearDisplay();
+    void recalc();
+    void syncRate();
+    void tell(const QString& text) const;
+    bool ask(const QString& text) const;
+
+    jet::Database& kyuyo_;
+    jet::Database& syokuin_;
+    const BonusProfile& profile_;
+    SyoyoContext ctx_;
+    BonusSettings settings_;
+    SyoyoHooks hooks_;
+    BonusLayout layout_;
+    BonusContext calcCtx_;
+    BonusTaxTables tables_;
+    monthly::WithholdingCache taxes_;
+    std::unique_ptr<BonusModel> model_;
+    std::optional<QDate> date_;
+    QList<NameEntry> names_;
+    int listIndex_ = -1;
+    bool kakutei_ = false;
+    bool overSix_ = false;
+    bool saveFailed_ = false;
+    QString bikou_, syozoku_, haizoku_;
+    std::optional<int> fuyo_;
+};
+
+inline const QString kMsgSetSyoyoMeisai = QStringLiteral("［各種登録］［賞与明細］を設定して下さい．");
+inline const QString kMsgRateNotNumeric = QStringLiteral("算定率を数値で入力して下さい．");
+inline const QString kMsgKakuteiLocked = QStringLiteral("確定済の賞与データは修正できません．");
+
+}  // namespace pelkan::bonus

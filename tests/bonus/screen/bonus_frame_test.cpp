@@ -1,0 +1,162 @@
+// The bonus input screen as the user meets it: opened from the menu's 賞与処理 変動項目入力 in
+// a bonus month, inside the main frame; one employee's bonus typed and saved; the batch.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "bonus/FrmSho0_H27.h"
+#include "bonus/FrmSyoyoAuto.h"
+#include "bonus_db_fixture.h"
+#include "common/FormRegistry.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::bonus;
+
+namespace {
+
+class BonusFrame : public pelkan::test::BonusDb {
+protected:
+    void SetUp() override {
+        BonusDb::SetUp();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+        });
+        app::registerFrmMenu();
+        registerBonusForms();
+        auto& m = app::MenuServices::instance();
+        m.settings = [] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(2021, 7, 1);
+            s.GenzaiNendo = 2021;
+            s.GenzaiGetu = 7;
+            s.MeisaiSu = 24;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.SyoyoSikyuDate[0] = QDate(2021, 7, 10);
+            s.GenzaiNengetu = s.DataNengetu = 202107;
+            return s;
+        };
+        m.runInstaller = [](const QString&) {};
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        menu = FormRegistry::create(QStringLiteral("frmMenu"));
+        frame->showChild(menu);
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        BonusDb::TearDown();
+    }
+    template <class T>
+    T* find() const {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* s = dynamic_cast<T*>(sub->widget()); s && sub->isVisible())
+                return s;
+        return nullptr;
+    }
+    FrmSho0* openFromMenu() {
+        qobject_cast<app::frmMenu*>(menu)->cmdsyo[0]->click();
+        return find<FrmSho0>();
+    }
+    bool menuShown() const {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frmMenu") && sub->isVisible())
+                return true;
+        return false;
+    }
+    void type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    app::MDIFormTop* frame = nullptr;
+    QWidget* menu = nullptr;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(BonusFrame, OneEmployeesBonusTypedAndSaved) {
+    FrmSho0* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmSho0_H27"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("賞与変動項目入力"));
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(s->parentWidget())->mdiArea(), frame->mdiArea());
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("令和03年07月分賞与"));
+    EXPECT_EQ(s->LblSiharai->text(), QStringLiteral("令和03年07月10日"));
+    EXPECT_EQ(s->LblSikyu[1]->text(), QStringLiteral("基本賞与"));
+    EXPECT_EQ(s->LblKojo[4]->text(), QStringLiteral("所得税"));
+    EXPECT_EQ(s->NameList->count(), 1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(s->KeyFunc[i]->text().startsWith(QStringLiteral("F%1").arg(i + 1)));
+
+    type(s->TxtId, QStringLiteral("7"));
+    EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
+    EXPECT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎"));
+    EXPECT_EQ(s->LblTingin->text(), QStringLiteral("月給"));
+    EXPECT_EQ(s->LblZei->text(), QStringLiteral("甲"));
+    EXPECT_EQ(s->LblFuyo->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->LblKijun->text(), QStringLiteral("300,000"));
+    EXPECT_EQ(s->CmbMode->currentText(), QStringLiteral("自動計算"));
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtSantei);
+
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtSantei->text(), QStringLiteral("2.500"));
+    EXPECT_EQ(s->TxtSikyu[1]->text(), QStringLiteral("750,000"));
+    EXPECT_EQ(s->TxtKojo[4]->text(), QStringLiteral("26,228"));
+    EXPECT_EQ(s->TxtKekka[5]->text(), QStringLiteral("614,997"));
+    EXPECT_EQ(s->TxtKekka[7]->text(), QStringLiteral("614,000"));
+
+    // In 自動計算 a computed line hands the focus back to the rate; an input line keeps it.
+    s->TxtSikyu[1]->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtSantei);
+    type(s->TxtSikyu[4], QStringLiteral("5000"));
+    s->TxtSantei->setFocus();
+    EXPECT_EQ(s->TxtSikyu[4]->text(), QStringLiteral("5,000"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("755,000"));
+
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);  // 閉じる: saved, the menu back
+    QTest::qWait(0);
+    EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 755000);
+    EXPECT_EQ(find<FrmSho0>(), nullptr);
+    EXPECT_TRUE(menuShown());
+}
+
+TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
+    FrmSho0* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc[5]->click();
+    auto* dlg = find<FrmSyoyoAuto>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(s->isEnabled());
+    dlg->CmdRun->click();
+    EXPECT_EQ(messages.last(), monthly::kMsgSetBoth);
+    dlg->TxtTuki->setText(QStringLiteral("2"));
+    dlg->CmdRun->click();
+    QTRY_VERIFY(!dlg->Jikkochu);
+    EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("600,000"));
+    EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 600000);  // the last one is saved
+    dlg->CmdCan->click();
+    QTest::qWait(0);
+    EXPECT_TRUE(s->isEnabled());
+}
+
+TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
+    kyuyo().execute(QStringLiteral("UPDATE [賞与明細テーブル] SET [印刷明細項目名] = Null WHERE [明細項目] <= 20"));
+    openFromMenu();
+    QTRY_VERIFY(find<FrmSho0>() == nullptr);
+    EXPECT_EQ(messages.value(0), kMsgSetSyoyoMeisai);
+    EXPECT_TRUE(menuShown());
+}
