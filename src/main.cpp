@@ -13,6 +13,7 @@
 #include "reports/ReportsForms.h"
 #include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
+#include "transfer/forms/TransferForms.h"
 
 #include <QApplication>
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     pelkan::bonus::registerBonusForms();
     pelkan::reports::registerReportsForms();
     pelkan::backup::registerBackupForms();
+    pelkan::transfer::registerTransferForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:

@@ -178,6 +178,9 @@ TEST_F(TransferDb, AMonthWithoutTransfersIsADataError) {
     } catch (const TransferError& e) {
         EXPECT_EQ(e.title(), u"データエラー"_qs);
         EXPECT_EQ(e.message(), u"振込データは存在しませんでした．"_qs);
+        // The user is then told that the data records failed.
+        ASSERT_EQ(e.boxes().size(), 2);
+        EXPECT_EQ(e.boxes()[1], std::make_pair(u"エラー"_qs, u"データレコードの作成に失敗しました．"_qs));
     }
     EXPECT_TRUE(opened.isEmpty());
 }

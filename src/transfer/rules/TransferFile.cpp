@@ -25,12 +25,6 @@ LogOpener& logOpener() {
     return opener;
 }
 
-// Bank names compare trimmed, upper-cased and half-width, as the register keys them.
-QString bankKey(const QString& name) {
-    static const jet::Expression e = jet::Expression::parse(u"Trim(StrConv(T, 9))"_s);
-    return e.evaluate(QHash<QString, QVariant>{{u"T"_s, name}}).toString();
-}
-
 // The error list is code page 932; a character it cannot hold is named by its code instead.
 QByteArray logBytes(const QList<Finding>& findings) {
     QByteArray out;
@@ -63,7 +57,18 @@ void put(QByteArray& record, int from, const QByteArray& field) {
 }  // namespace
 
 TransferError::TransferError(const QString& title, const QString& message)
-    : std::runtime_error(message.toStdString()), title_(title), message_(message) {}
+    : std::runtime_error(message.toStdString()), boxes_{{title, message}} {}
+
+TransferError& TransferError::then(const QString& title, const QString& message) {
+    boxes_.append({title, message});
+    return *this;
+}
+
+// Bank names compare trimmed, upper-cased and half-width, as the register keys them.
+QString BankKey(const QString& name) {
+    static const jet::Expression e = jet::Expression::parse(u"Trim(StrConv(T, 9))"_s);
+    return e.evaluate(QHash<QString, QVariant>{{u"T"_s, name}}).toString();
+}
 
 qint64 TransferMonth::total() const {
     qint64 t = 0;
@@ -142,7 +147,7 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         if (!byId.contains(s.id)) byId.insert(s.id, &s);
     QHash<QString, const BankRow*> byName;
     for (const BankRow& b : banks) {
-        const QString key = bankKey(b.name);
+        const QString key = BankKey(b.name);
         if (!byName.contains(key)) byName.insert(key, &b);
     }
     const auto refuse = [&](const QString& ident, const QString& message) {
@@ -156,7 +161,7 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
             refuse(id, u"の職員データが見つかりませんでした｡ "_s);
             continue;
         }
-        const BankRow* b = byName.value(bankKey(s->bankName));
+        const BankRow* b = byName.value(BankKey(s->bankName));
         if (!b) {
             refuse(s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s);
             continue;
@@ -261,7 +266,8 @@ TransferFile MakeFurikomiData(int kind, const DepositSettings& d, const QDate& f
     const auto dataFailed = [] { return TransferError(u"エラー"_s, u"データレコードの作成に失敗しました．"_s); };
     const QString log = ginkoLogPath();
     writeWhole(log, {});
-    if (month.rows.isEmpty()) throw TransferError(u"データエラー"_s, u"振込データは存在しませんでした．"_s);
+    if (month.rows.isEmpty())
+        throw TransferError(u"データエラー"_s, u"振込データは存在しませんでした．"_s).then(u"エラー"_s, dataFailed().message());
     DataRecords data = MakeDataRecords(month.rows, banks, staff);
     if (data.records.size() > MaxRecords) {
         data.findings.append({QString::number(data.records.size()), u"件は1ファイルに入る件数を超えています｡"_s});

@@ -78,18 +78,25 @@ struct TransferFile {
     QByteArray bytes() const;
 };
 
-// A build that was refused; message() is what the user is told, title() its box title.
+// A build that was refused; message() is what the user is told, title() its box title. A
+// refusal may need a second box after the first (then()), shown in that order.
 class TransferError : public std::runtime_error {
 public:
     TransferError(const QString& title, const QString& message);
-    QString title() const { return title_; }
-    QString message() const { return message_; }
+    TransferError& then(const QString& title, const QString& message);
+    QString title() const { return boxes_.first().first; }
+    QString message() const { return boxes_.first().second; }
+    // Every box of the refusal: title, text.
+    const QList<std::pair<QString, QString>>& boxes() const { return boxes_; }
 
 private:
-    QString title_, message_;
+    QList<std::pair<QString, QString>> boxes_;
 };
 
 bool IsDigits(const QString& text, int length);
+
+// A bank name as the register keys it: trimmed, upper-cased and half-width.
+QString BankKey(const QString& name);
 
 // Field helpers: a text placed from the left and cut at whole characters, space-padded; a
 // number zero-filled. A character that code page 932 cannot hold throws text::Cp932Error.

@@ -1,0 +1,193 @@
+#include "transfer/forms/GinkoSaveModel.h"
+
+#include "common/ClassDatetime.h"
+#include "common/FileHelpers.h"
+#include "common/MsgBox.h"
+#include "platform/db/Recordset.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Paths.h"
+#include "platform/text/Cp932.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::transfer {
+
+namespace {
+
+const QString Section = u"deposit"_s;
+
+QString setting(const QString& key) { return GetSetting(ProductTitle, Section, key).trimmed(); }
+
+QString kindTable(int syubetu) { return syubetu == KindBonus ? u"賞与"_s : u"給与（月次）"_s; }
+
+}  // namespace
+
+int ClassifyKind(const QString& stored) {
+    bool ok = false;
+    const int v = stored.trimmed().toInt(&ok);
+    return ok && (v == 1 || v == 2 || v == 4) ? v : 0;
+}
+
+DepositSettings LoadDepositSettings() {
+    DepositSettings d;
+    d.itakuCode = setting(u"account code"_s);
+    d.itakuName = setting(u"account name"_s);
+    d.bankCode = setting(u"bank code"_s);
+    d.branchCode = setting(u"subbank code"_s);
+    d.kouzaKind = ClassifyKind(setting(u"classify"_s));
+    d.kouzaNo = setting(u"account no"_s);
+    return d;
+}
+
+void SaveDepositSettings(const DepositSettings& d) {
+    SaveSetting(ProductTitle, Section, u"account code"_s, d.itakuCode);
+    SaveSetting(ProductTitle, Section, u"account name"_s, d.itakuName);
+    SaveSetting(ProductTitle, Section, u"bank code"_s, d.bankCode);
+    SaveSetting(ProductTitle, Section, u"subbank code"_s, d.branchCode);
+    SaveSetting(ProductTitle, Section, u"classify"_s, d.kouzaKind ? QString::number(d.kouzaKind) : QString());
+    SaveSetting(ProductTitle, Section, u"account no"_s, d.kouzaNo);
+}
+
+QString LastAccessPath() {
+    // The program folder is no place for the user's files; the documents folder stands in.
+    const QString path = GetSetting(ProductTitle, Section, u"LastAccess"_s);
+    return path.isEmpty() ? MyDocumentsFolder() + u"/"_s : path;
+}
+
+void SaveLastAccessPath(const QString& path) { SaveSetting(ProductTitle, Section, u"LastAccess"_s, path); }
+
+QString KindCaption(int syubetu) {
+    return u"　　　"_s + (syubetu == KindBonus ? u"【賞与振込】"_s : u"【給与振込】"_s);
+}
+
+QString FurikomiDateText(const QDate& date) {
+    return date.isValid() ? u"%1月%2日"_s.arg(date.month()).arg(date.day()) : QString();
+}
+
+QDate ReadFurikomiDate(const QString& text, int year) {
+    const QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    if (t.isEmpty()) return {};
+    static const QRegularExpression monthDay(u"^(\\d{1,2})\\s*(?:月\\s*(\\d{1,2})\\s*日?|[/.-]\\s*(\\d{1,2}))$"_s);
+    const QRegularExpressionMatch m = monthDay.match(t);
+    if (m.hasMatch()) {
+        const QString day = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+        return QDate(year, m.captured(1).toInt(), day.toInt());
+    }
+    qint32 ymd = 0;
+    if (!DatetimeObj().ParseDate(t, ymd)) return {};
+    return QDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
+}
+
+qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int syubetu, int month) {
+    QHash<qint32, QVariant> codes;
+    jet::Recordset k = syokuin.openRecordset(
+        u"SELECT [職員ID], [%1] AS [支給] FROM [計算区分]"_s.arg(syubetu == KindBonus ? u"賞与支給"_s : u"給与支給"_s),
+        jet::RecordsetType::Snapshot);
+    for (; !k.eof(); k.moveNext()) {
+        const qint32 id = qint32(k[u"職員ID"_s].toLongLong());
+        if (!codes.contains(id)) codes.insert(id, k[u"支給"_s].value());
+    }
+    qint64 n = 0;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [職員ID] FROM [%1] WHERE [計算月] = ? AND [振込支給額] <= 0"_s.arg(kindTable(syubetu)),
+        jet::RecordsetType::Snapshot, {month});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant code = codes.value(qint32(rs[u"職員ID"_s].toLongLong()));
+        // 0 is cash; a missing row or an empty code counts for nothing.
+        if (code.isValid() && !code.isNull() && code.toLongLong() != 0) ++n;
+    }
+    return n;
+}
+
+SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin) {
+    return {month.count(), month.total(), CountNotTransferable(kyuyo, syokuin, month.kind, month.month)};
+}
+
+InputCheck CheckInput(const DepositSettings& d, const QString& dateText, int year) {
+    if (d.itakuCode.trimmed().isEmpty()) return {u"委託者コードを入力してください．"_s, InputField::ItakuCode};
+    if (d.bankCode.size() != 4) return {u"取引銀行コードは４桁で入力してください．"_s, InputField::GinkoCode};
+    if (d.branchCode.size() != 3) return {u"取引支店コードは３桁で入力してください．"_s, InputField::SitenCode};
+    if (d.kouzaKind == 0) return {u"預金種別を選択してください．"_s, InputField::None};
+    if (d.kouzaNo.size() != 7) return {u"口座番号は７桁で入力してください．"_s, InputField::KozaNo};
+    if (!ReadFurikomiDate(dateText, year).isValid()) return {u"振込日は日付ではありません．"_s, InputField::FurikomiDate};
+    return {};
+}
+
+namespace {
+
+// A step that failed to read or write a file is offered again until it works or is given up.
+template <class Step>
+bool retrying(Step step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const text::TextFileError& e) {
+            if (ui::MsgBox(e.message(), ui::MsgButtons::RetryCancel, ui::MsgIcon::Critical, u"エラー情報"_s) != ui::vbRetry)
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon) {
+    const DepositSettings d = view.deposit();
+    const QString dateText = view.dateText();
+    const InputCheck check = CheckInput(d, dateText, year);
+    if (!check.message.isEmpty()) {
+        ui::MsgBox(check.message, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
+        if (check.focus != InputField::None) view.setFocusTo(check.focus);
+        return false;
+    }
+    view.setMessage(MsgSaving);
+    const std::optional<QString> chosen = view.chooseFile(LastAccessPath());
+    // Nothing is being saved once the user turned back.
+    if (!chosen || chosen->trimmed().isEmpty()) {
+        view.setMessage(MsgPrompt);
+        return false;
+    }
+    const QString path = *chosen;
+    if (ExistFile(path)
+        && ui::MsgBox(MsgOverwrite, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, u"保存の警告"_s, 2) != ui::vbYes) {
+        view.setMessage(MsgPrompt);
+        return false;
+    }
+    view.setBusy(true);
+    view.setMessage(MsgBuilding);
+    const QDate date = ReadFurikomiDate(dateText, year);
+    TransferFile file;
+    bool built = false;
+    try {
+        // One reading of the month: the totals shown and the file's trailer both come from it.
+        const TransferMonth month = ReadTransferMonth(kyuyo, syubetu, date.month());
+        view.showTotals(TotalsOf(month, kyuyo, syokuin));
+        built = retrying([&] { file = MakeFurikomiData(syubetu, d, date, month, syokuin, kihon); });
+    } catch (const TransferError& e) {
+        view.setBusy(false);
+        for (const auto& [title, text] : e.boxes()) ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::None, title);
+        return false;
+    } catch (const jet::JetError&) {
+        view.setBusy(false);
+        view.setMessage(MsgAbend);
+        return false;
+    }
+    if (!built || !retrying([&] { WriteFurikomiFile(path, file); })) {
+        view.setBusy(false);
+        view.setMessage(MsgPrompt);
+        return false;
+    }
+    try {
+        SaveLastAccessPath(path);
+    } catch (const SettingsError&) {
+        // Only the next proposal is lost; the file itself is written.
+    }
+    view.setMessage(MsgDone);
+    view.setBusy(false);
+    return true;
+}
+
+}  // namespace pelkan::transfer

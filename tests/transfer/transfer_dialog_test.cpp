@@ -1,0 +1,403 @@
+// The transfer dialogs opened from the menu inside the main frame: the prints drawn to PDF and
+// read back, the data file written through the dialog, and the rules of both dialogs.
+#include "app/CloseRun.h"
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/close_databases.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/MessageBox.h"
+#include "transfer/forms/FrmGinkoFurikomi.h"
+#include "transfer/forms/FrmGinkoSave.h"
+#include "transfer/forms/TransferForms.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+using namespace pelkan::transfer;
+using pelkan::app::MDIFormTop;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString pdfText(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    p.waitForFinished(30000);
+    // pdftotext spaces letters out as laid, so spaces are left out of comparisons.
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(u' ');
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct TransferScreens : ::testing::Test {
+    QTemporaryDir root;
+    QString data;
+    QList<ui::MsgBoxRequest> boxes;
+    QList<std::pair<QString, int>> answers;  // by a piece of the text; others get their default
+    std::optional<QString> chosenFile;
+    QStringList proposed;
+
+    void SetUp() override {
+        data = root.filePath(u"data"_s) + u"/"_s;
+        QDir().mkpath(data);
+        qputenv("XDG_DATA_HOME", root.filePath(u"xdg"_s).toUtf8());
+        settings::setSettingsFolder(root.filePath(u"config"_s));
+        close_test::openDeliveredDatabases(data, 202605);
+        auto& d = dbs();
+        d.DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = 'ペルカン''s 商事', [電話番号] = '03-1111-2222', "
+                          u"[給与支給日] = 25, [賞与支給日２（月）] = 5, [賞与支給日２（日）] = 30"_s);
+        LoadJigyosyoData();
+        sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
+        bank(1, u"東西銀行 本店"_s, u"0001"_s, u"100"_s, u"ﾄｳｻﾞｲ"_s, u"ﾎﾝﾃﾝ"_s);
+        bank(2, u"ABC銀行 駅前支店"_s, u"0123"_s, u"045"_s, u"ｴｰﾋﾞｰｼｰ"_s, u"ｴｷﾏｴ"_s);
+        staff(12345, u"山田 太郎"_s, u"ﾔﾏﾀﾞ ﾀﾛｳ"_s, u"東西銀行 本店"_s, u"123"_s, 0, 1, 1);
+        staff(7, u"鈴木 花子"_s, u"ｽｽﾞｷ ﾊﾅｺ"_s, u"ABC銀行 駅前支店"_s, u"7654321"_s, 1, 2, 5);
+        staff(300, u"佐藤 一郎"_s, u"ｻﾄｳ ｲﾁﾛｳ"_s, u"ABC銀行 駅前支店"_s, u"0000001"_s, 0, 1, 1);
+        staff(41, u"現金 払子"_s, u"ｹﾞﾝｷﾝ"_s, u""_s, u""_s, 0, 0, 0);
+        pay(u"給与（月次）"_s, 12345, u"山田 太郎"_s, 5, 250000);
+        pay(u"給与（月次）"_s, 7, u"鈴木 花子"_s, 5, 1);
+        pay(u"給与（月次）"_s, 300, u"佐藤 一郎"_s, 5, 9999999);
+        pay(u"給与（月次）"_s, 41, u"現金 払子"_s, 5, 0);
+        pay(u"給与（月次）"_s, 12345, u"山田 太郎"_s, 6, 111);  // another month
+        pay(u"賞与"_s, 7, u"鈴木 花子"_s, 5, 500000);
+        pay(u"賞与"_s, 300, u"佐藤 一郎"_s, 5, 0);
+        app::installMenuServices();
+        app::registerFrmMenu();
+        registerTransferForms();
+        setLogOpener([](const QString&) {});
+        FrmGinkoSave::setFileChooser([this](const QString& p) {
+            proposed << p;
+            return chosenFile;
+        });
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes << r;
+            for (const auto& [piece, answer] : answers)
+                if (r.text.contains(piece)) return answer;
+            return ui::buttonAnswers(r.buttons).at(r.defaultButton - 1);
+        });
+    }
+    void TearDown() override {
+        ui::setMsgBoxHook({});
+        FrmGinkoSave::setFileChooser({});
+        MDIFormTop::unload();
+        dbs().RsWork.close();
+        dbs().workspace.close();
+        settings::setSettingsFolder({});
+    }
+
+    void bank(int id, const QString& name, const QString& code, const QString& branch, const QString& kana,
+              const QString& branchKana) {
+        dbs().DbKihon.execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名], [本店コード], [支店コード], [本店フリガナ], "
+                              u"[支店フリガナ]) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                              {id, name, code, branch, kana, branchKana});
+    }
+    void staff(int id, const QString& name, const QString& kana, const QString& bankName, const QString& kouza, int yokin,
+               int kyuyoSikyu, int syoyoSikyu) {
+        dbs().DbSyokuin.execute(u"INSERT INTO [基本情報] ([職員ID], [名字], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別]) "
+                                u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                                {id, name, kana, bankName, kouza, yokin});
+        dbs().DbSyokuin.execute(u"INSERT INTO [計算区分] ([職員ID], [給与支給], [賞与支給]) VALUES (?, ?, ?)"_s,
+                                {id, kyuyoSikyu, syoyoSikyu});
+    }
+    void pay(const QString& table, int id, const QString& name, int month, qint64 amount) {
+        dbs().DbKyuyo.execute(u"INSERT INTO [%1] ([職員ID], [氏名], [計算月], [振込支給額]) VALUES (?, ?, ?, ?)"_s.arg(table),
+                              {id, name, month, amount});
+    }
+
+    QWidget* subWidget(const QString& name) {
+        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
+        return nullptr;
+    }
+    int count(const QString& name) {
+        int n = 0;
+        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) ++n;
+        return n;
+    }
+    // The menu in the frame, then its 銀行振込依頼書 button of the salary or the bonus group.
+    FrmGinkoFurikomi* openFromMenu(bool bonus) {
+        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
+        if (!menu) {
+            menu = new app::frmMenu;
+            MDIFormTop::instance().showChild(menu);
+        }
+        (bonus ? menu->cmdsyo : menu->cmdkyu)[4]->click();
+        QApplication::processEvents();
+        return qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));
+    }
+    FrmGinkoSave* openSave(bool bonus) {
+        FrmGinkoFurikomi* f = openFromMenu(bonus);
+        if (!f) return nullptr;
+        f->cmdSave->click();
+        QApplication::processEvents();
+        return qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    }
+    static void enterConsignor(FrmGinkoSave* s) {
+        s->txtItakuCode->setText(u"123"_s);
+        s->txtItakuMei->setText(u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_s);
+        s->txtGinkoCode->setText(u"0001"_s);
+        s->txtSitenCode->setText(u"100"_s);
+        s->optFutu->setChecked(true);
+        s->txtKozaNo->setText(u"1234567"_s);
+    }
+    QString printPdf(FrmGinkoFurikomi* f, QPushButton* button, const QString& name) {
+        boxes.clear();
+        f->Report1.Destination = report::ReportControl::ToFile;
+        f->Report1.PrintFileName = root.filePath(name);
+        button->click();
+        return pdfText(f->Report1.PrintFileName);
+    }
+    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+};
+
+TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrailer) {
+    FrmGinkoFurikomi* f = openFromMenu(false);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(subWidget(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
+    EXPECT_EQ(f->furikomiKind(), 0);
+    EXPECT_EQ(f->windowTitle(), u"銀行振込依頼書印刷"_s);
+    f->cmdSave->click();  // no option needs to be chosen
+    QApplication::processEvents();
+    auto* s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_EQ(count(u"frmMenu"_s), 1);  // the print dialog brought the menu back as it went
+    EXPECT_EQ(s->windowTitle(), u"銀行振込の確認"_s);
+    EXPECT_EQ(s->syubetu(), 11);
+    EXPECT_EQ(s->lblFurikomiDate->text(), u"振込日：　　　【給与振込】"_s);
+    EXPECT_EQ(s->txtFurikomiDate->text(), u"5月25日"_s);
+    EXPECT_EQ(s->lblKensu->text(), u"3"_s);
+    EXPECT_EQ(s->lblKingaku->text(), u"10,250,000"_s);
+    EXPECT_EQ(s->lblNotKensu->text(), u"0"_s);  // the row without a transfer is paid in cash
+    EXPECT_EQ(s->lblGinko->text(), u"東西銀行 本店"_s);
+    EXPECT_EQ(s->lblMessage->text(), u"内容を確認してＯＫをクリックしてください"_s);
+
+    // First use: nothing stored, the consignor code is asked for first.
+    s->cmdOk->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"委託者コードを入力してください．"_s);
+    EXPECT_EQ(boxes[0].title, u"設定エラー"_s);
+
+    enterConsignor(s);
+    const QString path = root.filePath(u"FURIKOMI.txt"_s);
+    chosenFile = path;
+    boxes.clear();
+    s->cmdOk->click();
+    EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(s->lblMessage->text(), u"正常に終了しました．"_s);
+    const QByteArray file = bytesOf(path);
+    ASSERT_EQ(file.size(), 120 * (3 + 3));
+    const QByteArray trailer = file.mid(120 * 4, 120);
+    EXPECT_EQ(trailer.left(19), QByteArray("8000003000010250000"));
+    EXPECT_EQ(trailer.mid(2 - 1, 6).toInt(), s->lblKensu->text().toInt());
+    EXPECT_EQ(trailer.mid(8 - 1, 12).toLongLong(), s->lblKingaku->text().remove(u',').toLongLong());
+    EXPECT_EQ(file.left(3), QByteArray("111"));
+
+    // The same name again: the overwrite question, No its default, keeps the file.
+    QFile::resize(path, 7);
+    boxes.clear();
+    s->cmdOk->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"同じファイル名が存在します．．．上書きしますか？"_s);
+    EXPECT_EQ(boxes[0].title, u"保存の警告"_s);
+    EXPECT_EQ(boxes[0].buttons, ui::MsgButtons::YesNo);
+    EXPECT_EQ(boxes[0].defaultButton, 2);
+    EXPECT_EQ(QFileInfo(path).size(), 7);
+    EXPECT_EQ(s->lblMessage->text(), u"内容を確認してＯＫをクリックしてください"_s);
+    answers = {{u"上書き"_s, ui::vbYes}};
+    s->cmdOk->click();
+    EXPECT_EQ(bytesOf(path), file);
+    EXPECT_EQ(proposed.last(), path);  // the file last written is proposed next
+}
+
+TEST_F(TransferScreens, CancelledFileDialogWritesNothingAndClearsTheSavingLine) {
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    enterConsignor(s);
+    chosenFile.reset();
+    s->cmdOk->click();
+    EXPECT_NE(s->lblMessage->text(), u"保存中です"_s);
+    EXPECT_TRUE(QDir(root.path()).entryList({u"*.txt"_s}).isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(TransferScreens, ADateMovedToAMonthWithoutRowsIsRefusedInTwoBoxes) {
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    enterConsignor(s);
+    chosenFile = root.filePath(u"july.txt"_s);
+    s->txtFurikomiDate->setText(u"７月２５日"_s);  // full-width digits are read too
+    s->cmdOk->click();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, u"振込データは存在しませんでした．"_s);
+    EXPECT_EQ(boxes[0].title, u"データエラー"_s);
+    EXPECT_EQ(boxes[1].text, u"データレコードの作成に失敗しました．"_s);
+    EXPECT_EQ(boxes[1].title, u"エラー"_s);
+    EXPECT_FALSE(QFile::exists(*chosenFile));
+
+    // June has one row: the totals shown follow the month that is written.
+    boxes.clear();
+    s->txtFurikomiDate->setText(u"2026/6/25"_s);
+    s->cmdOk->click();
+    EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(s->lblKensu->text(), u"1"_s);
+    EXPECT_EQ(s->lblKingaku->text(), u"111"_s);
+    EXPECT_EQ(bytesOf(*chosenFile).mid(120 * 2, 19), QByteArray("8000001000000000111"));
+}
+
+TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor) {
+    FrmGinkoSave* s = openSave(true);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->syubetu(), 12);
+    EXPECT_EQ(s->lblFurikomiDate->text(), u"振込日：　　　【賞与振込】"_s);
+    EXPECT_EQ(s->txtFurikomiDate->text(), u"5月30日"_s);  // the second bonus slot's date
+    EXPECT_EQ(s->lblKensu->text(), u"1"_s);
+    EXPECT_EQ(s->lblKingaku->text(), u"500,000"_s);
+    EXPECT_EQ(s->lblNotKensu->text(), u"1"_s);  // 賞与支給 1 and nothing to transfer
+    enterConsignor(s);
+    s->optChotiku->setChecked(true);
+    s->cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
+    auto* f = qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->furikomiKind(), 1);
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"classify"_s), u"4"_s);
+
+    f->cmdSave->click();
+    QApplication::processEvents();
+    s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->txtItakuCode->text(), u"123"_s);
+    EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_s);
+    EXPECT_TRUE(s->optChotiku->isChecked());
+    // The window's close box neither saves nor brings the print dialog back.
+    s->txtItakuCode->setText(u"999"_s);
+    qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account code"_s), u"123"_s);
+    EXPECT_EQ(count(u"frmMenu"_s), 1);
+}
+
+TEST_F(TransferScreens, AMonthWithNothingToTransferShowsNoDialog) {
+    dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 0 WHERE [計算月] = 5"_s);
+    FrmGinkoFurikomi* f = openFromMenu(false);
+    ASSERT_NE(f, nullptr);
+    f->cmdSave->click();
+    QApplication::processEvents();
+    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
+    EXPECT_EQ(lastText(), u"銀行に振り込むデータが存在しません．"_s);
+    EXPECT_EQ(boxes.last().title, u"エラー"_s);
+    EXPECT_NE(subWidget(u"frmMenu"_s), nullptr);
+}
+
+// Each form 1 layout and form 2, salary and bonus, drawn to PDF and read back.
+TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
+    struct Case {
+        bool bonus;
+        bool notice;
+        bool form2;
+        QStringList expected;
+        QStringList absent;
+    };
+    const QList<Case> cases = {
+        {false, false, false,
+         {u"銀行振込依頼書"_s, u"5月分給与"_s, u"東西銀行本店御中"_s, u"ペルカン's商事"_s, u"令和08年05月25日"_s, u"山田太郎"_s,
+          u"ABC銀行駅前支店"_s, u"250,000"_s, u"9,999,999"_s, u"3件"_s, u"10,250,000"_s, u"1/1"_s},
+         {u"現金払子"_s, u"111"_s, u"TEL"_s}},
+        {true, false, false,
+         {u"銀行振込依頼書"_s, u"5月分賞与"_s, u"東西銀行本店御中"_s, u"令和08年05月30日"_s, u"鈴木花子"_s, u"当座"_s, u"500,000"_s,
+          u"1件"_s},
+         {u"山田太郎"_s, u"佐藤一郎"_s}},
+        {false, true, false,
+         {u"銀行振込通知書"_s, u"山田太郎様"_s, u"5月分の給与を"_s, u"¥250,000"_s, u"TEL03-1111-2222"_s, u"No.12345"_s},
+         {u"現金払子"_s, u"¥111"_s}},
+        {true, true, false, {u"銀行振込通知書"_s, u"鈴木花子様"_s, u"5月分の賞与を"_s, u"¥500,000"_s}, {u"山田太郎"_s}},
+        {false, false, true,
+         {u"銀行振込依頼書（給与）"_s, u"5月分給与"_s, u"東西銀行本店御中"_s, u"0123ｴｰﾋﾞｰｼｰ045ｴｷﾏｴ"_s, u"ｻﾄｳｲﾁﾛｳ"_s,
+          u"小計2件"_s, u"10,000,000"_s, u"合計3件"_s, u"10,250,000"_s},
+         {u"現金払子"_s}},
+        {true, false, true, {u"銀行振込依頼書（賞与）"_s, u"5月分賞与"_s, u"合計1件"_s, u"500,000"_s, u"令和08年05月30日"_s},
+         {u"山田太郎"_s}},
+        {false, true, true, {u"銀行振込通知書（給与）"_s, u"5月分の給与を"_s, u"佐藤一郎様"_s, u"¥9,999,999"_s}, {u"現金払子"_s}},
+        {true, true, true, {u"銀行振込通知書（賞与）"_s, u"5月分の賞与を"_s, u"鈴木花子様"_s, u"¥500,000"_s}, {u"山田太郎"_s}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(i);
+        FrmGinkoFurikomi* f = openFromMenu(c.bonus);
+        ASSERT_NE(f, nullptr);
+        (c.notice ? f->ChkTuti : f->ChkIrai)->setChecked(true);
+        const QString text = printPdf(f, c.form2 ? f->cmdPrint1 : f->CmdPrint, u"form%1.pdf"_s.arg(i++));
+        EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+        for (const QString& s : c.expected) EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+        for (const QString& s : c.absent) EXPECT_FALSE(text.contains(s)) << s.toStdString();
+        EXPECT_TRUE(f->CmdPrint->isEnabled() && f->cmdPrint1->isEnabled());
+        f->CmdCan->click();
+        QApplication::processEvents();
+        EXPECT_EQ(count(u"frmMenu"_s), 1);
+    }
+}
+
+TEST_F(TransferScreens, PrintsRefusedWithoutABankOrAChoice) {
+    FrmGinkoFurikomi* f = openFromMenu(false);
+    ASSERT_NE(f, nullptr);
+    for (QPushButton* b : {f->CmdPrint, f->cmdPrint1}) {
+        boxes.clear();
+        b->click();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, u"振込依頼書または、振込通知書を選択してください．"_s);
+        EXPECT_EQ(boxes[0].title, u"ハルモ"_s);
+        EXPECT_TRUE(b->isEnabled());
+    }
+    // The notice's telephone text does not stay for a later request.
+    f->ChkTuti->setChecked(true);
+    printPdf(f, f->CmdPrint, u"notice.pdf"_s);
+    f->ChkIrai->setChecked(true);
+    EXPECT_FALSE(printPdf(f, f->CmdPrint, u"request.pdf"_s).contains(u"TEL"_s));
+
+    dbs().DbKihon.execute(u"DELETE FROM [銀行マスター]"_s);
+    dbs().DbSyokuin.execute(u"INSERT INTO [基本情報] ([職員ID]) VALUES (999)"_s);
+    boxes.clear();
+    f->CmdPrint->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"［各種登録］［銀行登録］を行って下さい．"_s);
+    // The work table keeps the rows of the last print.
+    EXPECT_EQ(dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [印刷用銀行名]"_s).toInt(), 4);
+}
+
+TEST_F(TransferScreens, EnterMovesThroughTheBoxesWithoutPressingOk) {
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    QWidget* order[] = {s->txtItakuCode, s->txtItakuMei, s->txtGinkoCode, s->txtSitenCode, s->txtKozaNo, s->txtFurikomiDate,
+                        s->cmdOk};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) {
+        SCOPED_TRACE(i);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(order[i], &press);
+        EXPECT_EQ(s->focusWidget(), order[i + 1]);
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+}  // namespace
