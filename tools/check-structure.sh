@@ -4,6 +4,8 @@
 #  - Only the database layer speaks to SQLite: no file outside src/platform/db includes
 #    <sqlite3.h> or the layer's private headers. The layer's own tests, benchmarks and fuzzers
 #    measure it against the engine and may.
+#  - A rules library (pelkan_rules) reaches no widget library, so calculations and records stay
+#    usable and testable without windows. CMake writes what each one reaches to rules-links.txt.
 cd "$(dirname "$0")/.." || exit 2
 BUILD=${1:-build}
 fail=0
@@ -19,5 +21,16 @@ for f in $(grep -rlE '#[[:space:]]*include[[:space:]]*"platform/db/(SqliteSuppor
     echo "$f: includes a private header of src/platform/db" >&2
     fail=1
 done
+
+links="$BUILD/rules-links.txt"
+if [ ! -f "$links" ]; then
+    echo "$links is missing; configure the build first" >&2
+    fail=1
+else
+    grep -E ' Qt6?::(Widgets|PrintSupport)$' "$links" | while read -r target lib; do
+        echo "$target: a rules library links $lib" >&2
+    done
+    grep -qE ' Qt6?::(Widgets|PrintSupport)$' "$links" && fail=1
+fi
 
 exit $fail

@@ -90,6 +90,7 @@ void GetujiKousin(frmMenu& menu) {
     // The finished text replaces the working one in the same window.
     progressEnd(kMsgMonthlyDone);
     LoadJigyosyoData();
+    MarkCurrentProcessingMonth();
     menu.Form_Activate();
     try {
         copyShared(QStringLiteral("BackUp/"), false);
@@ -141,7 +142,7 @@ void NenjiKousin(frmMenu& menu) {
             }
         }
     }
-    s.GenzaiNengetu = s.DataNengetu = s.SyoriDate.year() * 100 + s.SyoriDate.month();
+    MarkCurrentProcessingMonth();
     menu.ShowLastYearButton();
     menu.Form_Activate();
     progressEnd(kMsgYearlyDone);

@@ -70,11 +70,7 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder) {
     return std::nullopt;
 }
 
-void SetProcessingMonthNumbers() {
-    SharedSettings& s = sharedSettings();
-    s.GenzaiNengetu = qint32(s.GenzaiNendo) * 100 + s.GenzaiGetu;
-    s.DataNengetu = s.GenzaiNengetu;
-}
+void SetProcessingMonthNumbers() { MarkCurrentProcessingMonth(); }
 
 void LoadSettingsAndUpgrade() {
     LoadJigyosyoData();

@@ -2,7 +2,6 @@
 
 #include "common/Databases.h"
 
-#include <QListWidget>
 #include <limits>
 
 namespace pelkan {
@@ -129,18 +128,6 @@ void SetNenchoMityosei(qint32 syokuinId) {
         rs.update();
     }
     rs.close();
-}
-
-int FindNameListIndex(qint32 syokuinId, const QListWidget* nameList) {
-    if (!nameList)
-        return -1;
-    for (int i = 0; i < nameList->count(); ++i) {
-        bool ok = false;
-        const qint64 id = nameList->item(i)->data(Qt::UserRole).toLongLong(&ok);
-        if (ok && id == syokuinId)
-            return i;
-    }
-    return -1;
 }
 
 qint16 CountRecords(const QString& table) {

@@ -6,8 +6,6 @@
 
 #include <QString>
 
-class QListWidget;
-
 namespace pelkan {
 
 // The joined staff record (基本情報, 家族区分, 計算区分, 本人区分) of one employee into
@@ -22,9 +20,6 @@ bool OpenKyuyoRecord(qint32 syokuinId, qint16 month);
 bool OpenSyoyoRecord(qint32 syokuinId, qint16 month);
 // Marks the employee's year-end row "未調整" so that it is calculated again.
 void SetNenchoMityosei(qint32 syokuinId);
-// Index of the first entry of a screen's name list whose item data (Qt::UserRole) is the
-// employee number; -1 when none.
-int FindNameListIndex(qint32 syokuinId, const QListWidget* nameList);
 // An employee number as a name list writes it into the ID box: the pattern 0######, seven
 // digits with leading zeros (7 gives 0000007).
 QString StaffIdText(qint32 syokuinId);

@@ -9,13 +9,6 @@
 
 namespace pelkan {
 
-// "APPEND" (in any case) adds the field to the table, existing rows holding Null in it;
-// "DELETE" removes it with its data; any other action does nothing. size is the size of a
-// Text field (none: the engine's default). A table that cannot be changed gets a message
-// box (the program's caption, OK) and is left alone.
-void EditTableField(jet::Database& db, const QString& table, const QString& action,
-                    const QString& fieldName, jet::FieldType type, std::optional<int> size = {});
-
 bool ExistTable(jet::Database& catalog, const QString& table);
 // A missing table is an error (3265).
 bool ExistColumn(jet::Database& catalog, const QString& table, const QString& column);

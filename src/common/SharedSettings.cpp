@@ -237,6 +237,13 @@ void LoadJigyosyoData() {
         step([] { headingListener()(); });
 }
 
+qint32 NengetuOf(const QDate& syoriDate) { return qint32(syoriDate.year()) * 100 + syoriDate.month(); }
+
+void MarkCurrentProcessingMonth() {
+    SharedSettings& s = sharedSettings();
+    s.GenzaiNengetu = s.DataNengetu = NengetuOf(s.SyoriDate);
+}
+
 void LoadWageRates() {
     SharedSettings& s = sharedSettings();
     jet::Recordset& rs = dbs().RsWork;

@@ -99,6 +99,13 @@ bool SetSharedValue(const QString& name, int value);
 // The product name shown in titles and message boxes.
 inline QString ProductName() { return QStringLiteral("ハルモ"); }
 
+// yyyymm of a processing month, the one way GenzaiNengetu and DataNengetu are derived.
+qint32 NengetuOf(const QDate& syoriDate);
+// Once the current data's settings are loaded (start-up, each close, the way back from an
+// earlier year): GenzaiNengetu and DataNengetu become its processing month, so the menu, its
+// heading and every screen agree on it.
+void MarkCurrentProcessingMonth();
+
 // True when the settings hold a processing month (SyoriDate with GenzaiNendo and GenzaiGetu).
 bool HasProcessingMonth(const SharedSettings& s);
 

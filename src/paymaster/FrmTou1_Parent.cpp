@@ -3,6 +3,7 @@
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
+#include "common/NameList.h"
 #include "common/RecordHelpers.h"
 #include "paymaster/FormKeisan.h"
 #include "platform/db/Convert.h"

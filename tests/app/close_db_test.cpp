@@ -239,4 +239,40 @@ TEST_F(YearlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     EXPECT_FALSE(FrmMessage::isLoaded());
 }
 
+// Every reader of the processing month agrees after each close and the switch to the earlier
+// year and back: the settings, the menu's view of them, the heading and the open data's row.
+TEST_F(YearlyClose, TheProcessingMonthAgreesThroughClosesAndTheSwitch) {
+    auto agrees = [&](int current, int open) {
+        SCOPED_TRACE(testing::Message() << current << " / " << open);
+        const SharedSettings& s = sharedSettings();
+        const MenuSettings m = MenuServices::instance().settings();
+        EXPECT_EQ(s.GenzaiNengetu, current);
+        EXPECT_EQ(m.GenzaiNengetu, current);
+        // An earlier year's data is marked by its year (the switch's target month), not its month.
+        const int data = current == open ? open : open / 100 * 100 + current % 100;
+        EXPECT_EQ(s.DataNengetu, data);
+        EXPECT_EQ(m.DataNengetu, data);
+        EXPECT_EQ(NengetuOf(s.SyoriDate), open);
+        EXPECT_EQ(NengetuOf(m.SyoriDate), open);
+        EXPECT_EQ(s.GenzaiNendo * 100 + s.GenzaiGetu, open);
+        EXPECT_EQ(s.Title1, ProcessingMonthHeading(QDate(open / 100, open % 100, 1)));
+        EXPECT_EQ(value("SELECT [現在年度] * 100 + [現在月] FROM [事業所データ]").toInt(), open);
+    };
+    at(2023, 11);
+    GetujiKousin(*menu);
+    agrees(202312, 202312);
+    GetujiKousin(*menu);  // December marks the year instead of advancing
+    agrees(202312, 202312);
+    NenjiKousin(*menu);
+    agrees(202401, 202401);
+    ASSERT_EQ(shown, QStringList());
+
+    frmMenu::LastYearFolder = FindYearFolder(dir.path(), 2023);
+    ASSERT_FALSE(frmMenu::LastYearFolder.isEmpty());
+    menu->cmdhos[4]->click();
+    agrees(202401, 202312);
+    menu->cmdhos[4]->click();
+    agrees(202401, 202401);
+}
+
 }  // namespace

@@ -64,8 +64,7 @@ struct CloseFixture : ::testing::Test {
                         "[現在年度] = ?, [現在月] = ?, [年次更新] = ?",
                         {year, month, yearReady ? -1 : 0});
         pelkan::LoadJigyosyoData();
-        auto& s = pelkan::sharedSettings();
-        s.GenzaiNengetu = s.DataNengetu = s.SyoriDate.year() * 100 + s.SyoriDate.month();
+        pelkan::MarkCurrentProcessingMonth();
         menu = std::make_unique<pelkan::app::frmMenu>();
     }
     QVariant value(const QString& sql, const QVariantList& params = {}) { return kyuyo().scalar(sql, params); }

@@ -1,4 +1,5 @@
 #include "common/Databases.h"
+#include "common/NameList.h"
 #include "common/RecordHelpers.h"
 
 #include <QListWidget>

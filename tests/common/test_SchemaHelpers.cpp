@@ -1,3 +1,4 @@
+#include "common/SchemaEdit.h"
 #include "common/SchemaHelpers.h"
 
 #include <QTemporaryDir>

@@ -1,0 +1,100 @@
+// Every table and column a year version reads exists in the databases the program delivers:
+// made from data/schema, brought up to date, with the tax tables the installers add from the
+// shipped import files. A version that names a table nobody creates fails here, not on a user's
+// first month of that year.
+#include "app/SchemaUpgrade.h"
+#include "bonus/rules/BonusProfile.h"
+#include "mkdb/MakeDatabases.h"
+#include "monthly/rules/MonthlyProfile.h"
+#include "platform/db/Database.h"
+#include "tax/TaxTables.h"
+#include "tax/ZeihyoProfile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+
+namespace {
+
+constexpr int kLastYear = 2027;
+
+struct ProfileTables : ::testing::Test {
+    static inline QTemporaryDir* dir = nullptr;
+    static inline jet::Database kyuyo;
+
+    static void SetUpTestSuite() {
+        dir = new QTemporaryDir;
+        const QString folder = dir->path() + "/";
+        makeDeliveredDatabases(folder, 202012);
+        kyuyo = jet::Database::open(folder + "pelkan.mdb");
+        jet::Database syokuin = jet::Database::open(folder + "syokuin.mdb");
+        jet::Database kihon = jet::Database::open(folder + "kihon.mdb");
+        app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        for (int year : tax::kWithholdingYears) {
+            const tax::InstallResult r = tax::installWithholdingSet(kyuyo, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
+            ASSERT_TRUE(r.complete()) << year << ": " << tax::installProblems(r).toStdString();
+        }
+        for (int year : tax::kNenchoYears) tax::installNenchoTables(kyuyo, year);
+    }
+    static void TearDownTestSuite() {
+        kyuyo = jet::Database();
+        delete dir;
+        dir = nullptr;
+    }
+
+    // The withholding set a prefix names, every column as its installer writes it.
+    static void expectSet(const QString& prefix, const std::string& who) {
+        const QList<tax::TableSpec> set = tax::withholdingSet(prefix.toInt());
+        EXPECT_FALSE(set.isEmpty()) << who << " reads the prefix " << prefix.toStdString() << ", which no installer makes";
+        for (const tax::TableSpec& t : set) {
+            ASSERT_TRUE(kyuyo.hasTable(t.name)) << who << ": " << t.name.toStdString();
+            for (const tax::ColumnDef& c : t.columns)
+                EXPECT_TRUE(kyuyo.hasField(t.name, c.name)) << who << ": " << t.name.toStdString() << "." << c.name.toStdString();
+        }
+    }
+};
+
+TEST_F(ProfileTables, TaxEditorVersions) {
+    for (int year = 2004; year <= kLastYear; ++year) {
+        const tax::ZeihyoProfile p = tax::zeihyoProfile(tax::zeihyoVersionForYear(year), year);
+        for (int g = 0; g < tax::kZeihyoGridCount; ++g) {
+            const QString& table = p.tables[g];
+            const std::string who = p.formName.toStdString() + " " + std::to_string(year) + " grid " + std::to_string(g);
+            if (table.isEmpty()) continue;
+            ASSERT_TRUE(kyuyo.hasTable(table)) << who << ": " << table.toStdString();
+            for (const tax::GridColumn& c : p.grids[g].columns)
+                EXPECT_TRUE(kyuyo.hasField(table, c.field)) << who << ": " << table.toStdString() << "." << c.field.toStdString();
+        }
+    }
+}
+
+TEST_F(ProfileTables, MonthlyAndBonusVersions) {
+    struct Served {
+        std::string who;
+        int first, last;
+        QString (*prefix)(int);
+    };
+    const Served served[] = {
+        {"monthly " + monthly::ProfileH27().name.toStdString(), monthly::ProfileH27().firstYear,
+         monthly::ProfileH27().lastYear, monthly::ProfileH27().taxPrefix},
+        {"bonus " + bonus::ProfileH27().name.toStdString(), bonus::ProfileH27().firstYear, bonus::ProfileH27().lastYear,
+         bonus::ProfileH27().taxPrefix},
+    };
+    for (const Served& s : served)
+        for (int year = s.first; year <= std::min(s.last, kLastYear); ++year)
+            expectSet(s.prefix(year), s.who + " " + std::to_string(year));
+}
+
+// The calculations read the set of withholdingPrefix and nenchoPrefix for every year a version serves.
+TEST_F(ProfileTables, CalculationPrefixes) {
+    for (int year = 2013; year <= kLastYear; ++year) {
+        expectSet(tax::withholdingPrefix(year), "withholding " + std::to_string(year));
+        for (tax::Role role : {tax::Role::NenchoKojogo, tax::Role::NenchoNenzei}) {
+            const QString t = tax::tableName(tax::nenchoPrefix(year), role);
+            EXPECT_TRUE(kyuyo.hasTable(t)) << year << ": " << t.toStdString();
+        }
+    }
+}
+
+}  // namespace
