@@ -14,6 +14,7 @@
 #include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
 #include "transfer/forms/TransferForms.h"
+#include "yearend/YearendForms.h"
 
 #include <QApplication>
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     pelkan::reports::registerReportsForms();
     pelkan::backup::registerBackupForms();
     pelkan::transfer::registerTransferForms();
+    pelkan::yearend::registerYearendForms();
     pelkan::tax::registerTaxEditorForms([] { return int(pelkan::sharedSettings().GenzaiNendo); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:

@@ -567,7 +567,7 @@ CREATE TABLE [年調基礎・扶養等控除額] (
   [控除7] LONG,
   [控除8] LONG,
   CONSTRAINT [PrimaryKey] PRIMARY KEY ([ID]));
-INSERT INTO [年調基礎・扶養等控除額] ([ID], [控除0], [控除1], [控除2], [控除3], [控除4], [控除5], [控除6], [控除7], [控除8]) VALUES (1, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+INSERT INTO [年調基礎・扶養等控除額] ([ID], [控除0], [控除1], [控除2], [控除3], [控除4], [控除5], [控除6], [控除7], [控除8]) VALUES (1, 38, 75, 40, 27, 35, 0, 20, 25, 10);
 
 -- Tax tables without a year prefix (years before 2013; 年調計算基準額 serves every year).
 
@@ -638,6 +638,10 @@ CREATE TABLE [年調計算基準額] (
   [階差] LONG);
 
 CREATE INDEX [IDX_年調計算基準額] ON [年調計算基準額] ([ID]);
+INSERT INTO [年調計算基準額] ([ID], [収入金額], [階差]) VALUES (1, 1619, 1);
+INSERT INTO [年調計算基準額] ([ID], [収入金額], [階差]) VALUES (2, 1620, 1000);
+INSERT INTO [年調計算基準額] ([ID], [収入金額], [階差]) VALUES (3, 1624, 2000);
+INSERT INTO [年調計算基準額] ([ID], [収入金額], [階差]) VALUES (4, 6600, 4000);
 
 -- Print work tables: emptied and refilled by their prints.
 

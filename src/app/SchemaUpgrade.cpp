@@ -318,6 +318,33 @@ void fillKyuyoFuyo(Schema& s) {
     });
 }
 
+// The statutory year-end deductions go into a settings row that is missing or holds only zeros;
+// so do the pay steps of 年調計算基準額 into an empty table. The year-end tables still holding the
+// rows of earlier versions get the current ones.
+void fillNenchoSettings(Schema& s) {
+    if (s.hasTable(tax::kNenchoKisoTable)) {
+        const auto& k = tax::kStatutoryNenchoKojo;
+        const QVariantList values{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
+        inGroup(s, tax::kNenchoKisoTable, [&] {
+            jet::Database& db = s.db();
+            if (db.scalar(u"SELECT COUNT(*) FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toLongLong() == 0)
+                db.execute(u"INSERT INTO [年調基礎・扶養等控除額] ([ID], [控除0], [控除1], [控除2], [控除3], [控除4], "
+                           u"[控除5], [控除6], [控除7], [控除8]) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                           values);
+            else
+                db.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = ?, [控除1] = ?, [控除2] = ?, [控除3] = ?, "
+                           u"[控除4] = ?, [控除5] = ?, [控除6] = ?, [控除7] = ?, [控除8] = ? WHERE [ID] = 1 AND "
+                           u"Nz([控除0], 0) = 0 AND Nz([控除1], 0) = 0 AND Nz([控除2], 0) = 0 AND Nz([控除3], 0) = 0 "
+                           u"AND Nz([控除4], 0) = 0 AND Nz([控除5], 0) = 0 AND Nz([控除6], 0) = 0 AND "
+                           u"Nz([控除7], 0) = 0 AND Nz([控除8], 0) = 0"_s,
+                           values);
+        });
+    }
+    tax::fillNenchoKijun(s.db());
+    for (int year : tax::kNenchoYears)
+        tax::mendNenchoTables(s.db(), year);
+}
+
 void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) {
     addMissing(s, kJigyosyo, {yesNo(u"年次更新"_s)});
     addMissing(s, kNencho, {lng(u"所属ID"_s)});
@@ -388,6 +415,7 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
                 lng(u"給与所得調整控除後の金額"_s), yesNo(u"所得金額調整控除申告書"_s)});
     createNenchoTables(s, 2020);
     fillKyuyoFuyo(s);
+    fillNenchoSettings(s);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 
 namespace jet {
 class Database;
@@ -34,6 +35,14 @@ inline constexpr qint64 kStatutoryKouranFuyo = 31667;
 inline constexpr qint64 kStatutoryOtsuranFuyo = 31667;
 inline constexpr double kStatutoryOtsuSyu = 2.5;
 inline constexpr double kStatutoryOtsuJu = 1.5;
+
+// The statutory values of 年調基礎・扶養等控除額 ID 1 (控除0..控除8, 10,000 yen), as the year-end
+// deductions apply them: 38 per person; 75 for a dependant with a special disability living with
+// the employee, 40 for one living apart and for the employee himself; 27 for a disability, a
+// widow(er) and a working student; 35 for the special widow; 0 for the employee's old-age
+// deduction (abolished); 20 more for a parent living with him, 25 for a specified dependant,
+// 10 for an elderly one living apart (before 2018 also for an elderly spouse).
+inline constexpr std::array<qint64, 9> kStatutoryNenchoKojo = {38, 75, 40, 27, 35, 0, 20, 25, 10};
 
 // TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu.
 const QList<SettingsBox>& kyuyoFuyoBoxes();

@@ -200,19 +200,19 @@ QList<NenchoBuiltinRow> nenchoKojogoRows(int year) {
     case 2013:
         return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
                 {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 15000, 5, 1700000}, {12, 20000, 0, 2450000}};
+                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 15000, 5, 1700000}, {12, 20001, 0, 2450000}};
     case 2016:
         return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
                 {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 12000, 5, 1700000}, {12, 20000, 0, 2300000}};
+                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 12000, 5, 1700000}, {12, 20001, 0, 2300000}};
     case 2017:
         return {{1, 651, 100, 0},      {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
                 {5, 1624, 40, 1200},   {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000}, {10, 10000, 10, 1200000}, {12, 20000, 0, 2200000}};
+                {9, 6600, 20, 540000}, {10, 10000, 10, 1200000}, {12, 20001, 0, 2200000}};
     case 2020:
         return {{1, 551, 100, 0},      {2, 1619, 0, 550000},   {3, 1620, 40, -97600},  {4, 1622, 40, -98000},
                 {5, 1624, 40, -98800}, {6, 1628, 40, -99600},  {7, 1800, 40, -100000}, {8, 3600, 30, 80000},
-                {9, 6600, 20, 440000}, {10, 8500, 10, 1100000}, {12, 20000, 0, 1950000}};
+                {9, 6600, 20, 440000}, {10, 8500, 10, 1100000}, {12, 20001, 0, 1950000}};
     default:
         return {};
     }
@@ -221,9 +221,19 @@ QList<NenchoBuiltinRow> nenchoKojogoRows(int year) {
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year) {
     if (year != 2013 && year != 2016 && year != 2017 && year != 2020)
         return {};
-    // The income tax bands; from 2016 the last band reaches further.
+    // The income tax bands. In 2013 and 2016 the adjustment cannot reach beyond the last band; from
+    // 2017 it can (17,420 and, with the basic deduction by income, 18,050 thousand yen), so the law's
+    // 33 % band runs to 18,000 and the 40 % band follows.
+    if (year >= 2017)
+        return {{1, 1950, 5, 0},          {2, 3300, 10, 97500},    {3, 6950, 20, 427500},
+                {4, 9000, 23, 636000},    {5, 18000, 33, 1536000}, {6, 40000, 40, 2796000}};
     const qint64 last = year == 2013 ? 17170 : 17320;
     return {{1, 1950, 5, 0}, {2, 3300, 10, 97500}, {3, 6950, 20, 427500}, {4, 9000, 23, 636000}, {5, last, 33, 1536000}};
+}
+
+QList<NenchoKijunBuiltinRow> nenchoKijunRows() {
+    // Yen-exact below 1,619,000, then the steps of the law's table up to 6,600,000.
+    return {{1, 1619, 1}, {2, 1620, 1000}, {3, 1624, 2000}, {4, 6600, 4000}};
 }
 
 namespace {
@@ -263,6 +273,91 @@ QStringList installNenchoTables(jet::Database& db, int year) {
         created.append(t.def.name);
     }
     return created;
+}
+
+namespace {
+
+// The rows of a year-end table as stored: ID, bound, rate, yen.
+QList<NenchoBuiltinRow> storedNenchoRows(jet::Database& db, const QString& table, const QString& boundCol,
+                                         const QString& rateCol) {
+    QList<NenchoBuiltinRow> rows;
+    jet::Recordset rs = db.openRecordset(u"SELECT [ID], "_s + bracket(boundCol) + u", "_s + bracket(rateCol) +
+                                             u", [控除額] FROM "_s + bracket(table) + u" ORDER BY [ID]"_s,
+                                         jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({int(rs.value(0).toLongLong()), qint64(rs.value(1).toDouble()), int(rs.value(2).toLongLong()),
+                     qint64(rs.value(3).toDouble())});
+    return rows;
+}
+
+bool sameRows(const QList<NenchoBuiltinRow>& a, const QList<NenchoBuiltinRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NenchoBuiltinRow& x, const NenchoBuiltinRow& y) {
+        return x.id == y.id && x.bound == y.bound && x.rate == y.rate && x.kojo == y.kojo;
+    });
+}
+
+// Replaces a table's rows in one transaction.
+void replaceRows(jet::Database& db, const QString& table, const QList<ColumnDef>& layout,
+                 const QList<NenchoBuiltinRow>& rows) {
+    QStringList sql{u"DELETE FROM "_s + bracket(table)};
+    QStringList cols;
+    for (const ColumnDef& c : layout)
+        cols.append(bracket(c.name));
+    for (const NenchoBuiltinRow& r : rows)
+        sql.append(u"INSERT INTO %1 (%2) VALUES (%3, %4, %5, %6)"_s.arg(bracket(table), cols.join(u", "_s))
+                       .arg(r.id).arg(r.bound).arg(r.rate).arg(r.kojo));
+    runAtomically(db, sql);
+}
+
+}  // namespace
+
+QStringList mendNenchoTables(jet::Database& db, int year) {
+    const QString p = QString::number(year);
+    QStringList mended;
+    // The rows earlier versions installed: the last pay band ended below 20,000 thousand yen, and
+    // from 2017 the tax bands ended at 17,320.
+    QList<NenchoBuiltinRow> oldKojogo = nenchoKojogoRows(year);
+    if (oldKojogo.isEmpty())
+        return mended;
+    oldKojogo.last().bound = 20000;
+    QList<NenchoBuiltinRow> oldNenzei = nenchoNenzeiRows(year);
+    if (year >= 2017) {
+        oldNenzei.removeLast();
+        oldNenzei.last().bound = 17320;
+    }
+    const struct {
+        QString table, boundCol, rateCol;
+        QList<ColumnDef> layout;
+        QList<NenchoBuiltinRow> was, now;
+    } tables[] = {
+        {tableName(p, Role::NenchoKojogo), u"基準額"_s, u"率"_s, nenchoKojogoLayout(), oldKojogo, nenchoKojogoRows(year)},
+        {tableName(p, Role::NenchoNenzei), u"課税対象額"_s, u"税率"_s, nenchoNenzeiLayout(), oldNenzei,
+         nenchoNenzeiRows(year)},
+    };
+    for (const auto& t : tables) {
+        // Rows anyone has edited are theirs; only the old built-in rows are replaced.
+        if (sameRows(t.was, t.now) || !objectExists(db, t.table) ||
+            !sameRows(storedNenchoRows(db, t.table, t.boundCol, t.rateCol), t.was))
+            continue;
+        replaceRows(db, t.table, t.layout, t.now);
+        mended.append(t.table);
+    }
+    return mended;
+}
+
+bool fillNenchoKijun(jet::Database& db) {
+    const QString table = tableName(QString(), Role::NenchoKijun);
+    if (!objectExists(db, table))
+        return false;
+    if (db.scalar(u"SELECT COUNT(*) FROM "_s + bracket(table) + u" WHERE Nz([収入金額], 0) <> 0 OR Nz([階差], 0) <> 0"_s)
+            .toLongLong() != 0)
+        return false;
+    QStringList sql{u"DELETE FROM "_s + bracket(table)};
+    for (const NenchoKijunBuiltinRow& r : nenchoKijunRows())
+        sql.append(u"INSERT INTO %1 ([ID], [収入金額], [階差]) VALUES (%2, %3, %4)"_s.arg(bracket(table))
+                       .arg(r.id).arg(r.income).arg(r.kaisa));
+    runAtomically(db, sql);
+    return true;
 }
 
 QStringList CreateNenchoZeihyo2013(jet::Database& db) { return installNenchoTables(db, 2013); }

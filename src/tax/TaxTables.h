@@ -111,4 +111,19 @@ struct NenchoBuiltinRow {
 QList<NenchoBuiltinRow> nenchoKojogoRows(int year);
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year);
 
+// The rows of 年調計算基準額 (no year copies): ID, upper bound (thousands of yen), step (yen).
+struct NenchoKijunBuiltinRow {
+    int id;
+    qint64 income;
+    qint64 kaisa;
+};
+QList<NenchoKijunBuiltinRow> nenchoKijunRows();
+
+// A year's year-end tables still holding the rows of earlier versions (a pay of exactly 20,000,000
+// yen beyond the last band; from 2017 no band above 17,320 thousand) get the current rows, in one
+// transaction each; edited tables are left alone. Returns the tables changed.
+QStringList mendNenchoTables(jet::Database& db, int year);
+// 年調計算基準額 without rows (or with zeros only) gets its rows; true when it did.
+bool fillNenchoKijun(jet::Database& db);
+
 }  // namespace pelkan::tax

@@ -331,7 +331,7 @@ TEST_F(Upgrade, NewWorkTablesTakeTheirRows) {
         indexed |= ix.name == u"NewIndex"_s && !ix.unique && !ix.primary && ix.fields == QStringList{u"職員ID"_s};
     EXPECT_TRUE(indexed);
     EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM [2013年調所得控除後]"_s).toInt(), 12);
-    EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM [2020年調年税額]"_s).toInt(), 5);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM [2020年調年税額]"_s).toInt(), 6);
 }
 
 TEST_F(Upgrade, FailingGroupStopsTheUpgradeAndLeavesNothingHalfDone) {

@@ -212,14 +212,15 @@ TEST_F(TaxDb, YearEndTablesWithTheirBuiltInRows) {
     const struct {
         int year;
         int kojogoRows;
+        int nenzeiRows;
         qint64 lastNenzei;
-    } years[] = {{2013, 12, 17170}, {2016, 12, 17320}, {2017, 11, 17320}, {2020, 11, 17320}};
+    } years[] = {{2013, 12, 5, 17170}, {2016, 12, 5, 17320}, {2017, 11, 6, 40000}, {2020, 11, 6, 40000}};
     for (const auto& y : years) {
         SCOPED_TRACE(y.year);
         const QString p = QString::number(y.year);
         EXPECT_EQ(installNenchoTables(db_, y.year), (QStringList{p + u"年調所得控除後"_s, p + u"年調年税額"_s}));
         EXPECT_EQ(rowCount(p + u"年調所得控除後"_s), y.kojogoRows);
-        EXPECT_EQ(rowCount(p + u"年調年税額"_s), 5);
+        EXPECT_EQ(rowCount(p + u"年調年税額"_s), y.nenzeiRows);
         EXPECT_TRUE(hasIndex(p + u"年調所得控除後"_s, u"IDX_ID"_s));
         EXPECT_TRUE(hasIndex(p + u"年調年税額"_s, u"IDX_ID"_s));
         const QList<NenchoNenzeiRow> nenzei = loadNenchoNenzei(db_, p + u"年調年税額"_s);

@@ -1,0 +1,311 @@
+#include "yearend/rules/NenchoData.h"
+
+#include "platform/db/Convert.h"
+#include "platform/db/Database.h"
+#include "tax/TaxTables.h"
+#include "yearend/rules/ModuleKyoju.h"
+#include "yearend/rules/NenchoError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::yearend {
+
+namespace {
+
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+std::optional<int> optInt(const QVariant& v) {
+    if (jet::isNull(v))
+        return std::nullopt;
+    return int(v.toLongLong());
+}
+std::optional<qint64> optCount(const QVariant& v) {
+    if (jet::isNull(v))
+        return std::nullopt;
+    return v.toLongLong();
+}
+bool flag(const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 0; }
+
+// The number a stored value stands for; Null and text that is no number count 0.
+qint64 wholeOf(const QVariant& v) {
+    if (jet::isNull(v))
+        return 0;
+    try {
+        const QVariant n = jet::toNumber(v);
+        return jet::isNull(n) ? 0 : qint64(std::llround(n.toDouble()));
+    } catch (const jet::JetError&) {
+        return 0;
+    }
+}
+
+// " WHERE <column> = ?" for one employee, nothing for all.
+QString oneOf(const QString& column, std::optional<qint32> id, QVariantList& params, const QString& joiner = u" WHERE "_s) {
+    if (!id)
+        return {};
+    params << *id;
+    return joiner + column + u" = ?"_s;
+}
+
+QString settlementTable(bool bonus) { return bonus ? kSyoyoTable : kGetujiTable; }
+
+}  // namespace
+
+NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year) {
+    NenchoTables t;
+    const QString p = tax::nenchoPrefix(year);
+    t.kojogoName = tax::tableName(p, tax::Role::NenchoKojogo);
+    t.nenzeiName = tax::tableName(p, tax::Role::NenchoNenzei);
+    t.kijun = tax::loadNenchoKijun(kyuyo, tax::tableName(QString(), tax::Role::NenchoKijun));
+    t.kojogo = tax::loadNenchoKojogo(kyuyo, t.kojogoName);
+    t.nenzei = tax::loadNenchoNenzei(kyuyo, t.nenzeiName);
+    return t;
+}
+
+NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current) {
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [控除0], [控除1], [控除2], [控除3], [控除4], [控除5], [控除6], [控除7], [控除8] "
+        u"FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s,
+        jet::RecordsetType::Snapshot);
+    if (rs.eof())
+        return current;
+    NenchoKojo k;
+    for (int i = 0; i < 9; ++i) {
+        const QVariant v = rs.value(i);
+        bool ok = false;
+        const qint64 n = jet::isNull(v) ? 0 : v.toLongLong(&ok);
+        if (!ok || n < -32768 || n > 32767)
+            throw NenchoError(u"年調基礎・扶養等控除額の控除%1が読めません。税表の画面で入力して下さい。"_s.arg(i));
+        k.k[i] = n;
+    }
+    return k;
+}
+
+SettleItems LoadNenchoMeisai(jet::Database& kyuyo, bool bonus) {
+    SettleItems items;
+    const QString table = bonus ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [明細項目], [計算区分], [課税区分], [給与種別] FROM "_s + bracket(table) + u" ORDER BY [明細項目]"_s,
+        jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const std::optional<int> item = optInt(rs.value(0));
+        if (!item)
+            continue;
+        // Several matches: the last one read, the highest item, wins.
+        if (optInt(rs.value(3)) == 4)
+            items.kanpu = *item;
+        if (*item >= 20 && optInt(rs.value(2)) == 5 && optInt(rs.value(1)) == 93)
+            items.kojoGokei = *item;
+    }
+    return items;
+}
+
+QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint32> id) {
+    QVariantList params;
+    const QString sql = u"SELECT [基本情報].[職員ID], [名字], [名前], [所属名], [生年月日], [入職年月日], [退職年月日], "
+                        u"[勤務形態], [税金欄], [在職状況], [給与支給], [賞与支給] FROM [基本情報] INNER JOIN [計算区分] "
+                        u"ON [基本情報].[職員ID] = [計算区分].[職員ID]"_s +
+                        oneOf(u"[基本情報].[職員ID]"_s, id, params);
+    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    QHash<qint32, StaffRecord> staff;
+    for (; !rs.eof(); rs.moveNext()) {
+        StaffRecord s;
+        s.id = qint32(rs.value(0).toLongLong());
+        s.myoji = rs.value(1).toString();
+        s.namae = rs.value(2).toString();
+        s.syozoku = rs.value(3).toString();
+        s.seinengappi = rs.value(4).toString();
+        s.nyusyoku = rs.value(5).toString();
+        s.taisyoku = rs.value(6).toString();
+        s.kinmuKeitai = optInt(rs.value(7));
+        s.zeikin = optInt(rs.value(8));
+        s.zaisyoku = optInt(rs.value(9));
+        s.kyuyoSikyu = optInt(rs.value(10));
+        s.syoyoSikyu = optInt(rs.value(11));
+        if (!staff.contains(s.id))
+            staff.insert(s.id, s);
+    }
+    return staff;
+}
+
+QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint32> id) {
+    QVariantList params;
+    const QString sql = u"SELECT [家族区分].[職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], [特定扶養者], "
+                        u"[特別障害者], [同居特別障害者], [一般障害者], [寡夫婦], [勤労学生], [特寡婦], [老年者], [障害者] "
+                        u"FROM [家族区分] INNER JOIN [本人区分] ON [家族区分].[職員ID] = [本人区分].[職員ID]"_s +
+                        oneOf(u"[家族区分].[職員ID]"_s, id, params);
+    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    QHash<qint32, FamilyData> family;
+    for (; !rs.eof(); rs.moveNext()) {
+        FamilyData f;
+        f.haigu = optInt(rs.value(1)).value_or(0);
+        f.ronin = optCount(rs.value(2));
+        f.dokyoRoshin = optCount(rs.value(3));
+        f.sonota = optCount(rs.value(4));
+        f.tokutei = optCount(rs.value(5));
+        f.tokuSyogai = optCount(rs.value(6));
+        f.dokyoTokuSyogai = optCount(rs.value(7));
+        f.ippanSyogai = optCount(rs.value(8));
+        f.kafufu = flag(rs.value(9));
+        f.kinroGakusei = flag(rs.value(10));
+        f.tokukafu = flag(rs.value(11));
+        f.ronensya = flag(rs.value(12));
+        f.syogaisya = optInt(rs.value(13)).value_or(0);
+        const qint32 key = qint32(rs.value(0).toLongLong());
+        if (!family.contains(key))
+            family.insert(key, f);
+    }
+    return family;
+}
+
+QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id) {
+    QVariantList params;
+    const QString sql = u"SELECT [職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月]), Max([氏名]) FROM "_s +
+                        bracket(table) + oneOf(u"[職員ID]"_s, id, params) + u" GROUP BY [職員ID]"_s;
+    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    QHash<qint32, YearSums> sums;
+    for (; !rs.eof(); rs.moveNext()) {
+        YearSums s{wholeOf(rs.value(1)), wholeOf(rs.value(2)), wholeOf(rs.value(3)), int(wholeOf(rs.value(4))),
+                   rs.value(5).toString()};
+        sums.insert(qint32(rs.value(0).toLongLong()), s);
+    }
+    return sums;
+}
+
+qint64 NenchoRow::amount(const QString& column) const { return wholeOf(values.value(column)); }
+
+void NenchoRow::set(const QString& column, const QVariant& v) {
+    values.insert(column, v);
+    if (!written.contains(column))
+        written.append(column);
+}
+
+QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id) {
+    QVariantList params;
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [年調]"_s + oneOf(u"[職員ID]"_s, id, params),
+                                            jet::RecordsetType::Snapshot, params);
+    QHash<qint32, NenchoRow> rows;
+    const int n = rs.fieldCount();
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << rs.fieldName(i);
+    for (; !rs.eof(); rs.moveNext()) {
+        NenchoRow row;
+        row.exists = true;
+        for (int i = 0; i < n; ++i)
+            row.values.insert(names[i], rs.value(i));
+        const qint32 key = qint32(wholeOf(row.values.value(u"職員ID"_s)));
+        // Rows are looked up by 職員ID and the first one found is used.
+        if (!rows.contains(key))
+            rows.insert(key, row);
+    }
+    return rows;
+}
+
+void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row) {
+    QStringList cols;
+    QVariantList params;
+    for (const QString& c : row.written) {
+        cols << bracket(c);
+        params << row.values.value(c);
+    }
+    if (cols.isEmpty())
+        return;
+    if (!row.exists) {
+        QStringList marks(cols.size(), u"?"_s);
+        kyuyo.execute(u"INSERT INTO [年調] ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')',
+                      params);
+        return;
+    }
+    for (QString& c : cols)
+        c += u" = ?"_s;
+    params << id;
+    kyuyo.execute(u"UPDATE [年調] SET "_s + cols.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
+    if (kyuyo.recordsAffected() == 0)
+        throw NenchoError(u"年調データを更新できませんでした。"_s);
+}
+
+QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id) {
+    QVariantList params;
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM "_s + bracket(settlementTable(bonus)) +
+                                                u" WHERE [計算月] = 12"_s + oneOf(u"[職員ID]"_s, id, params, u" AND "_s),
+                                            jet::RecordsetType::Snapshot, params);
+    std::array<int, 31> lineIndex{};
+    for (int k = 1; k <= 30; ++k)
+        lineIndex[k] = rs.fieldIndex(u"控除"_s + QString::number(k));
+    auto col = [&](const char16_t* name) { return rs.fieldIndex(QString::fromUtf16(name)); };
+    const int iId = col(u"職員ID"), iZei = col(u"所得税"), iGokei = col(u"控除合計"), iSikyu = col(u"支給合計"),
+              iSasihiki = col(u"差引支給額"), iFuri = col(u"振込支給額"), iGenkin = col(u"現金支給額"),
+              iKubun = col(u"計算区分");
+    auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
+    QHash<qint32, DecemberRow> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        DecemberRow r;
+        for (int k = 1; k <= 30; ++k) {
+            if (lineIndex[k] >= 0)
+                r.kojo[k] = wholeOf(rs.value(lineIndex[k]));
+        }
+        r.syotokuzei = at(iZei);
+        r.kojoGokei = at(iGokei);
+        r.sikyuGokei = at(iSikyu);
+        r.sasihiki = at(iSasihiki);
+        r.furikomi = at(iFuri);
+        r.genkin = at(iGenkin);
+        r.locked = iKubun >= 0 && at(iKubun) == -1;
+        const qint32 key = qint32(at(iId));
+        if (!rows.contains(key))
+            rows.insert(key, r);
+    }
+    return rows;
+}
+
+void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines) {
+    QStringList sets;
+    QVariantList params;
+    for (int k : lines) {
+        sets << u"[控除%1] = ?"_s.arg(k);
+        params << *row.kojo[k];
+    }
+    sets << u"[控除合計] = ?"_s << u"[差引支給額] = ?"_s << u"[振込支給額] = ?"_s << u"[現金支給額] = ?"_s;
+    params << row.kojoGokei << row.sasihiki << row.furikomi << row.genkin << id;
+    kyuyo.execute(u"UPDATE "_s + bracket(settlementTable(bonus)) + u" SET "_s + sets.join(u", "_s) +
+                      u" WHERE [職員ID] = ? AND [計算月] = 12"_s,
+                  params);
+}
+
+bool HoldsDeclarations(const NenchoRow& row) {
+    static const QStringList amounts = {
+        u"前職総支給額"_s, u"前職社保控除"_s, u"前職所得税"_s, u"社保申告分"_s, u"小規模共済"_s, u"生命保険控除"_s,
+        u"個人年金控除"_s, u"損害保険控除"_s, u"長期損害保険料"_s, u"特別配偶控除"_s, u"特別配偶合計所得"_s,
+        u"住宅控除"_s, u"非課税差額"_s, u"特別減税特記"_s, u"特別控除特記"_s, u"旧生命保険料"_s, u"新生命保険料"_s,
+        u"新個人年金保険料"_s, u"介護医療保険料"_s, u"居住借入金残高"_s, u"増改築借入金残高"_s};
+    for (const QString& c : amounts) {
+        if (row.amount(c) != 0)
+            return true;
+    }
+    for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s}) {
+        if (!row.value(c).toString().trimmed().isEmpty())
+            return true;
+    }
+    for (const QString& c : {u"居住開始年月日"_s, u"増改築居住年月日"_s}) {
+        if (!jet::isNull(row.value(c)))
+            return true;
+    }
+    for (const QString& c : {u"居住区分_1"_s, u"居住区分_2"_s}) {
+        if (GetKyojuKubun(row.value(c)) > 0)
+            return true;
+    }
+    return row.value(u"非課税備考"_s).toString() == u"1"_s || row.amount(u"所得金額調整控除申告書"_s) != 0 ||
+           row.amount(u"住居特定_1"_s) != 0 || row.amount(u"住居特定_2"_s) != 0;
+}
+
+const QStringList& ResultColumns() {
+    static const QStringList cols = {
+        u"給与総支給額"_s, u"賞与総支給額"_s, u"総支払額"_s, u"給与総所得税額"_s, u"賞与総所得税額"_s,
+        u"源泉所得税計"_s, u"給与控除後"_s, u"社保控除計"_s, u"基礎・扶養等控除合計"_s, u"配偶者控除"_s,
+        u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s, u"各種控除計"_s, u"課税対象額"_s,
+        u"年税額"_s, u"差引年税額"_s, u"年調所得税額"_s, u"特別減税額"_s, u"特減差引年税額"_s, u"差引超過不足額"_s,
+        u"充当金額"_s, u"年調区分"_s};
+    return cols;
+}
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,68 @@
+#pragma once
+// What the year-end calculation reads and writes: the year-end tables of the processing year, the
+// deduction amounts, the settlement items, the staff and family records, the year's salary and
+// bonus sums, the year-end rows and the December rows. Each reader takes an employee or, for the
+// batch, every employee at once with the same rows.
+#include "yearend/rules/NenchoRules.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantHash>
+
+namespace jet {
+class Database;
+}
+
+namespace pelkan::yearend {
+
+inline const QString kNenchoTable = QStringLiteral("年調");
+inline const QString kGetujiTable = QStringLiteral("給与（月次）");
+inline const QString kSyoyoTable = QStringLiteral("賞与");
+
+// The year copies of 年調所得控除後 and 年調年税額 and the shared 年調計算基準額.
+NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year);
+// 年調基礎・扶養等控除額 ID 1; the amounts given stay when there is no such row. A value that is
+// empty or no number is an error.
+NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current);
+// The refund item and the deduction-total item of the settlement's payslip layout.
+SettleItems LoadNenchoMeisai(jet::Database& kyuyo, bool bonus);
+
+// 基本情報 with 計算区分, and 家族区分 with 本人区分; all employees when id is none.
+QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint32> id = {});
+QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint32> id = {});
+
+// The sums of one employee's rows of a year table.
+struct YearSums {
+    qint64 kazei = 0;    // 課税対象額
+    qint64 syaho = 0;    // 社会保険計
+    qint64 zei = 0;      // 所得税
+    int lastMonth = 0;   // the latest 計算月; 0 without rows
+    QString name;        // 氏名 of the rows (the greatest, when they differ)
+};
+QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id = {});
+
+// A year-end row as stored (column name → value), or a new one.
+struct NenchoRow {
+    bool exists = false;
+    QVariantHash values;
+    QStringList written;  // columns to store, in the order they were set
+    QVariant value(const QString& column) const { return values.value(column); }
+    qint64 amount(const QString& column) const;  // Null or no number: 0
+    void set(const QString& column, const QVariant& v);
+};
+QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id = {});
+// Stores the written columns of the row: a new row is added, an existing one updated.
+void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row);
+
+// The December rows of the settlement table (賞与 or 給与（月次）).
+QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id = {});
+// Writes the settled lines, the total, net pay and the split of the employee's December row.
+void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines);
+
+// The columns the user types on the year-end input screen and those that carry the housing
+// loans into the next year; a row holding any of them is never purged.
+bool HoldsDeclarations(const NenchoRow& row);
+// The result columns of the calculation, cleared on a kept row.
+const QStringList& ResultColumns();
+
+}  // namespace pelkan::yearend

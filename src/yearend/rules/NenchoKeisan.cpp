@@ -1,0 +1,380 @@
+#include "yearend/rules/NenchoKeisan.h"
+
+#include "common/ClassDatetime.h"
+#include "platform/db/Database.h"
+#include "yearend/rules/NenchoError.h"
+
+#include <QLocale>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::yearend {
+
+namespace {
+
+// The deduction amounts keep their last loaded values when the settings row is missing.
+NenchoKojo& lastKojo() {
+    static NenchoKojo k;
+    return k;
+}
+
+const QStringList& newRowInputs() {
+    static const QStringList cols = {u"前職総支給額"_s, u"前職所得税"_s, u"前職社保控除"_s, u"社保申告分"_s,
+                                     u"生命保険控除"_s, u"個人年金控除"_s, u"小規模共済"_s, u"損害保険控除"_s,
+                                     u"住宅控除"_s, u"特別配偶控除"_s, u"特別配偶合計所得"_s};
+    return cols;
+}
+
+void setZero(NenchoRow& row, std::initializer_list<QString> cols) {
+    for (const QString& c : cols)
+        row.set(c, 0);
+}
+
+// The clearing common to both gates: the deduction columns of the year's rules.
+void clearDeductions(NenchoRow& row, int year) {
+    if (year >= 2020)
+        setZero(row, {u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s});
+    if (year >= 2018)
+        setZero(row, {u"配偶者控除"_s});
+}
+
+// The deductions and the taxable income of an adjusted employee.
+void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in, NenchoRow& row,
+                    qint64 income, qint64 sousiharai) {
+    int kubun = 0;
+    const qint64 declared = row.amount(u"社保控除計"_s) + row.amount(u"社保申告分"_s) +
+                            row.amount(u"小規模共済"_s) + row.amount(u"生命保険控除"_s) +
+                            row.amount(u"損害保険控除"_s) + row.amount(u"特別配偶控除"_s);
+    const FuyoRule rule = FuyoRuleOf(ctx.year);
+    qint64 kakusyu = declared;
+    qint64 base = income;
+    if (rule == FuyoRule::From2020) {
+        setZero(row, {u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s});
+        const qint64 kiso = CalcKisoKojo(income);
+        row.set(u"基礎控除額"_s, kiso);
+        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo);
+        row.set(u"基礎・扶養等控除合計"_s, fuyo);
+        const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
+        row.set(u"配偶者控除"_s, haigu);
+        kakusyu += kiso + fuyo + haigu;
+        const bool declaredAdj = row.amount(u"所得金額調整控除申告書"_s) != 0;
+        const qint64 adj = CalcSyotokuChoseiKojo(sousiharai, declaredAdj);
+        if (declaredAdj)
+            row.set(u"所得金額調整控除額"_s, adj);
+        base = income - adj;
+        row.set(u"給与所得調整控除後の金額"_s, base);
+    } else {
+        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo);
+        row.set(u"基礎・扶養等控除合計"_s, fuyo);
+        kakusyu += fuyo;
+        if (rule == FuyoRule::From2018) {
+            const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
+            row.set(u"配偶者控除"_s, haigu);
+            kakusyu += haigu;
+        }
+    }
+    row.set(u"各種控除計"_s, kakusyu);
+    row.set(u"年調区分"_s, kubun);
+    row.set(u"課税対象額"_s, KazeiTaisyo(base, kakusyu));
+}
+
+QString staffLabel(const QString& name, qint32 id) { return u"%1（%2）"_s.arg(name).arg(id); }
+
+// Unloads the progress whatever way the batch ends.
+struct ProgressGuard {
+    NenchoProgress& ui;
+    ~ProgressGuard() { ui.end(); }
+};
+
+QString reasonOf(const std::exception& e) {
+    if (const auto* n = dynamic_cast<const NenchoError*>(&e))
+        return n->text();
+    if (const auto* j = dynamic_cast<const jet::JetError*>(&e))
+        return j->text();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+NenchoShared LoadNenchoShared(jet::Database& kyuyo, const NenchoContext& ctx) {
+    NenchoShared s;
+    s.kojo = lastKojo() = LoadNenchoKojo(kyuyo, lastKojo());
+    s.tables = LoadNenchoTables(kyuyo, ctx.year);
+    s.items = LoadNenchoMeisai(kyuyo, ctx.bonusSettles());
+    return s;
+}
+
+StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in) {
+    StaffResult r;
+    r.name = in.staff ? in.staff->name() : in.name;
+    NenchoRow& row = r.row;
+    row = in.row;
+    row.written.clear();
+    if (!row.exists) {
+        row.set(u"職員ID"_s, in.id);
+        row.set(u"氏名"_s, r.name);
+        for (const QString& c : newRowInputs())
+            row.set(c, 0);
+    } else {
+        row.set(u"氏名"_s, r.name);
+    }
+    row.set(u"年調区分"_s, 0);
+
+    const YearSums kyuyo = in.kyuyo.value_or(YearSums{});
+    const YearSums syoyo = in.syoyo.value_or(YearSums{});
+
+    const PrintCategory pc = GetPrintCategory(in.staff, kyuyo.kazei + syoyo.kazei, ctx.year);
+    row.set(u"打出区分"_s, pc.kubun);
+    row.set(u"打出コメント"_s, pc.comment);
+    r.progress = r.name + u"\r\n"_s + pc.progress;
+
+    row.set(u"所属名"_s, in.staff ? in.staff->syozoku : QString());
+    const qint64 kyuyoSo = kyuyo.kazei + kyuyo.syaho + row.amount(u"前職総支給額"_s);
+    const qint64 syoyoSo = syoyo.kazei + syoyo.syaho;
+    const qint64 sousiharai = kyuyoSo + syoyoSo - row.amount(u"非課税差額"_s);
+    const qint64 kyuyoZei = kyuyo.zei + row.amount(u"前職所得税"_s);
+    const qint64 gensen = kyuyoZei + syoyo.zei;
+    const qint64 kojogo = CalcKyuyoKojogo(shared.tables, sousiharai);
+    row.set(u"給与総支給額"_s, kyuyoSo);
+    row.set(u"賞与総支給額"_s, syoyoSo);
+    row.set(u"総支払額"_s, sousiharai);
+    row.set(u"給与総所得税額"_s, kyuyoZei);
+    row.set(u"賞与総所得税額"_s, syoyo.zei);
+    row.set(u"源泉所得税計"_s, gensen);
+    row.set(u"給与控除後"_s, kojogo);
+    row.set(u"社保控除計"_s, kyuyo.syaho + syoyo.syaho + row.amount(u"前職社保控除"_s));
+
+    // Pay of exactly the limit is adjusted, pay above it never (whatever the table's last band).
+    const bool withinLimit = (kojogo != 0 || sousiharai < kNenchoPayLimit) && sousiharai <= kNenchoPayLimit;
+    const int tuki = GetTaisyokuTuki(in.staff, ctx.year);
+    r.adjusted = withinLimit && (tuki == 12 || pc.kubun <= 1);
+    if (r.adjusted) {
+        deductionStage(ctx, shared, in, row, kojogo, sousiharai);
+        row.set(u"特減差引年税額"_s, 0);
+        r.taxed = withinLimit && (kyuyo.lastMonth == 12 || syoyo.lastMonth == 12) &&
+                  (tuki == 12 || pc.kinmuKeitai == 0);
+    }
+    if (r.taxed) {
+        const qint64 kazei = row.amount(u"課税対象額"_s);
+        const std::optional<qint64> nenzei = CalcNenzeigaku(shared.tables, kazei, ctx.year);
+        if (!nenzei)
+            throw NenchoError(u"課税対象額 %1 円に当たる税率の行が「%2」にありません。"_s
+                                  .arg(QLocale(QLocale::English).toString(kazei))
+                                  .arg(shared.tables.nenzeiName));
+        const TaxResult t = CalcTax(*nenzei, {kazei, row.amount(u"住宅控除"_s), row.amount(u"特別減税特記"_s), gensen,
+                                             ctx.year, ctx.tokugenRitu, ctx.tokugenJogen});
+        row.set(u"年税額"_s, t.nenzei);
+        row.set(u"差引年税額"_s, t.sasihiki);
+        if (t.nenchoSyotokuzei)
+            row.set(u"年調所得税額"_s, *t.nenchoSyotokuzei);
+        row.set(u"特別減税額"_s, t.tokubetuGenzei);
+        row.set(u"特減差引年税額"_s, t.tokugenSasihiki);
+        row.set(u"差引超過不足額"_s, t.kabusoku);
+        row.set(u"充当金額"_s, JutoKingaku(t.kabusoku, in.december ? in.december->syotokuzei : 0));
+    } else if (r.adjusted) {
+        clearDeductions(row, ctx.year);
+        setZero(row, {u"基礎・扶養等控除合計"_s, u"各種控除計"_s, u"年税額"_s});
+        row.set(u"差引年税額"_s, gensen);
+        setZero(row, {u"特別減税額"_s, u"特減差引年税額"_s, u"課税対象額"_s, u"差引超過不足額"_s, u"充当金額"_s,
+                      u"年調所得税額"_s});
+    } else {
+        clearDeductions(row, ctx.year);
+        setZero(row, {u"基礎・扶養等控除合計"_s, u"各種控除計"_s, u"年税額"_s, u"差引年税額"_s, u"特別減税額"_s,
+                      u"特減差引年税額"_s, u"課税対象額"_s, u"差引超過不足額"_s, u"充当金額"_s});
+        if (pc.kubun <= 1)
+            row.set(u"差引年税額"_s, gensen);
+        else
+            row.set(u"年調所得税額"_s, 0);
+        row.set(u"給与控除後"_s, 0);
+    }
+
+    if (in.december) {
+        DecemberRow dec = *in.december;
+        const int sikyu = in.staff ? (ctx.bonusSettles() ? in.staff->syoyoSikyu : in.staff->kyuyoSikyu).value_or(-1) : -1;
+        if (SettleDecember(dec, shared.items, DeductionBase(ctx.bonusSettles(), ctx.meisaiSu), sikyu,
+                           row.amount(u"差引超過不足額"_s), &r.decemberLines))
+            r.december = dec;
+    }
+
+    row.set(u"生年年号"_s, QVariant());
+    row.set(u"生年"_s, QVariant());
+    if (in.staff) {
+        if (const std::optional<qint32> birth = DateOf(in.staff->seinengappi)) {
+            WarekiDate w;
+            DatetimeObj().SeirekiToWareki(*birth, w);
+            if (!w.Ryakugo.isEmpty()) {
+                row.set(u"生年年号"_s, w.Ryakugo);
+                row.set(u"生年"_s, QString::number(w.Nen));
+            }
+        }
+    }
+    row.set(u"年調"_s, u"調整"_s);
+    return r;
+}
+
+void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r) {
+    jet::Transaction tx(kyuyo);
+    SaveNenchoRow(kyuyo, id, r.row);
+    if (r.december)
+        SaveDecemberRow(kyuyo, ctx.bonusSettles(), id, *r.december, r.decemberLines);
+    tx.commit();
+}
+
+namespace {
+
+template <typename T>
+std::optional<T> find(const QHash<qint32, T>& map, qint32 id) {
+    const auto it = map.constFind(id);
+    if (it == map.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+}  // namespace
+
+StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
+                              const NenchoShared& shared, qint32 id, QString& name, bool rewriteLocked) {
+    StaffInputs in;
+    in.id = id;
+    in.name = name;
+    in.staff = find(LoadStaff(syokuin, id), id);
+    in.family = find(LoadFamily(syokuin, id), id);
+    in.kyuyo = find(LoadYearSums(kyuyo, kGetujiTable, id), id);
+    in.syoyo = find(LoadYearSums(kyuyo, kSyoyoTable, id), id);
+    in.row = find(LoadNenchoRows(kyuyo, id), id).value_or(NenchoRow{});
+    in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id), id);
+    StaffResult r = CalcNenchoStaff(ctx, shared, in);
+    if (r.december && r.december->locked && !rewriteLocked)
+        r.december.reset();
+    StoreNenchoStaff(kyuyo, ctx, id, r);
+    name = r.name;
+    return r;
+}
+
+void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
+    const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+    const QHash<qint32, YearSums> kyuyoSums = LoadYearSums(kyuyo, kGetujiTable);
+    const QHash<qint32, YearSums> syoyoSums = LoadYearSums(kyuyo, kSyoyoTable);
+    QList<qint32> leaving;
+    for (const StaffRecord& s : LoadStaff(syokuin)) {
+        const std::optional<qint32> d = DateOf(s.taisyoku);
+        const int retired = d ? *d / 10000 : year;
+        if (retired < year && s.zaisyoku == 2 && rows.contains(s.id))
+            leaving << s.id;
+    }
+    for (auto it = rows.constBegin(); it != rows.constEnd(); ++it) {
+        if (!kyuyoSums.contains(it.key()) && !syoyoSums.contains(it.key()) && !leaving.contains(it.key()))
+            leaving << it.key();
+    }
+    std::sort(leaving.begin(), leaving.end());
+    for (qint32 id : leaving) {
+        const NenchoRow& row = rows[id];
+        if (!HoldsDeclarations(row)) {
+            kyuyo.execute(u"DELETE FROM [年調] WHERE [職員ID] = ?"_s, {id});
+            continue;
+        }
+        // What the user typed and the housing loans carried over stay; the results go.
+        QStringList sets{u"[年調] = ?"_s};
+        QVariantList params{u"未調整"_s};
+        for (const QString& c : ResultColumns()) {
+            if (row.values.contains(c)) {
+                sets << u'[' + c + u"] = 0"_s;
+            }
+        }
+        params << id;
+        kyuyo.execute(u"UPDATE [年調] SET "_s + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
+    }
+}
+
+QString BatchResult::message() const {
+    QStringList lines;
+    if (!error.isEmpty())
+        lines << u"年末調整の計算を中止しました。データは変更されていません。"_s << error;
+    if (!failed.isEmpty())
+        lines << u"次の職員の年末調整を計算できませんでした（年調データは変更されていません）。"_s << failed;
+    if (!lockedKept.isEmpty())
+        lines << u"次の職員の確定済の12月分データには過不足額を精算していません。"_s << lockedKept;
+    return lines.join(u"\r\n"_s);
+}
+
+BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx, NenchoProgress& ui) {
+    BatchResult result;
+    ProgressGuard guard{ui};
+    try {
+        jet::Transaction batch(kyuyo);
+        PurgeNenchoRows(kyuyo, syokuin, ctx.year);
+        const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
+        const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
+        const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
+        const QHash<qint32, YearSums> kyuyoSums = LoadYearSums(kyuyo, kGetujiTable);
+        const QHash<qint32, YearSums> syoyoSums = LoadYearSums(kyuyo, kSyoyoTable);
+        const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+        const QHash<qint32, DecemberRow> december = LoadDecemberRows(kyuyo, ctx.bonusSettles());
+
+        // The monthly pass, then those with bonus rows only: each employee once, by his ID.
+        QList<qint32> monthly = kyuyoSums.keys(), bonusOnly;
+        for (auto it = syoyoSums.constBegin(); it != syoyoSums.constEnd(); ++it) {
+            if (!kyuyoSums.contains(it.key()))
+                bonusOnly << it.key();
+        }
+        std::sort(monthly.begin(), monthly.end());
+        std::sort(bonusOnly.begin(), bonusOnly.end());
+        std::optional<bool> rewriteLocked;
+        for (const QList<qint32>* pass : {&monthly, &bonusOnly}) {
+            if (pass->isEmpty())
+                continue;
+            ui.begin(kNenchoProgressMessage);
+            for (qint32 id : *pass) {
+                const std::optional<NenchoRow> row = find(rows, id);
+                if (row && row->value(u"年調"_s).toString() == u"調整"_s)
+                    continue;
+                StaffInputs in;
+                in.id = id;
+                in.name = (kyuyoSums.contains(id) ? kyuyoSums[id] : syoyoSums[id]).name;
+                in.staff = find(staff, id);
+                in.family = find(family, id);
+                in.kyuyo = find(kyuyoSums, id);
+                in.syoyo = find(syoyoSums, id);
+                in.row = row.value_or(NenchoRow{});
+                in.december = find(december, id);
+                QString name = in.staff ? in.staff->name() : in.name;
+                try {
+                    StaffResult r = CalcNenchoStaff(ctx, shared, in);
+                    name = r.name;
+                    ui.line(r.progress);
+                    if (r.december && r.december->locked) {
+                        if (!rewriteLocked)
+                            rewriteLocked = ui.rewriteLocked(
+                                u"確定済の12月分の%1データがあります。\r\n年末調整の過不足額で書き換えますか？"_s.arg(
+                                    ctx.bonusSettles() ? u"賞与"_s : u"給与"_s));
+                        if (!*rewriteLocked) {
+                            r.december.reset();
+                            result.lockedKept << staffLabel(name, id);
+                        }
+                    }
+                    StoreNenchoStaff(kyuyo, ctx, id, r);
+                    ++result.calculated;
+                } catch (const std::exception& e) {
+                    result.failed << staffLabel(name, id) + u": "_s + reasonOf(e);
+                }
+            }
+        }
+        batch.commit();
+    } catch (const std::exception& e) {
+        result.error = reasonOf(e);
+        result.calculated = 0;
+        result.failed.clear();
+        result.lockedKept.clear();
+    }
+    return result;
+}
+
+void ResetNenchoRows(jet::Database& kyuyo) {
+    jet::Transaction tx(kyuyo);
+    kyuyo.execute(u"UPDATE [年調] SET [年調] = '未調整', [特別減税額] = 0, [基礎・扶養等控除合計] = 0, [各種控除計] = 0, "
+                  u"[年税額] = 0, [差引年税額] = 0, [特減差引年税額] = 0, [差引超過不足額] = 0, [年調区分] = 0"_s);
+    tx.commit();
+}
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,96 @@
+#pragma once
+// The year-end adjustment of one employee and of the whole staff: the year's totals, the two gates,
+// the deductions, the annual tax, the December settlement and the print category, stored in the
+// year-end row. Each employee is stored whole or not at all, and the batch goes on past one that
+// fails; the batch as a whole is one transaction, so a batch that cannot finish changes nothing.
+#include "yearend/rules/NenchoData.h"
+
+namespace pelkan::yearend {
+
+// The settings of the processing month the calculation reads (passed in, never taken from
+// shared state).
+struct NenchoContext {
+    int year = 0;                // processing year
+    int nenmatuChoseiKubun = 0;  // 0: settled in the December salary, else in the December bonus
+    int meisaiSu = 20;           // payslip item count
+    int tokugenRitu = 0;         // special reduction, percent
+    qint64 tokugenJogen = 0;     // its cap, yen
+    bool bonusSettles() const { return nenmatuChoseiKubun != 0; }
+};
+
+// What every employee's calculation shares: loaded once per batch.
+struct NenchoShared {
+    NenchoTables tables;
+    NenchoKojo kojo;
+    SettleItems items;
+};
+NenchoShared LoadNenchoShared(jet::Database& kyuyo, const NenchoContext& ctx);
+
+// One employee's inputs.
+struct StaffInputs {
+    qint32 id = 0;
+    QString name;  // as the pay rows give it; the staff record's name replaces it
+    std::optional<StaffRecord> staff;
+    std::optional<FamilyData> family;
+    std::optional<YearSums> kyuyo, syoyo;
+    NenchoRow row;
+    std::optional<DecemberRow> december;
+};
+
+// What the calculation decided.
+struct StaffResult {
+    QString name;
+    NenchoRow row;                        // the columns to store
+    std::optional<DecemberRow> december;  // the December row to rewrite, when it is
+    QList<int> decemberLines;
+    bool adjusted = false, taxed = false;
+    QString progress;                     // the progress line: the name, a line break, the category
+};
+
+// The calculation itself, on values. A tax that no band of the table holds is a NenchoError.
+StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in);
+
+// Stores the year-end row and then the December row in one transaction.
+void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r);
+
+// Reads, calculates and stores one employee. name is replaced by the staff record's name.
+// A confirmed December row is rewritten only when rewriteLocked says so. Throws on failure,
+// with nothing stored.
+StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
+                              const NenchoShared& shared, qint32 id, QString& name, bool rewriteLocked = false);
+
+// What the batch shows and asks while it runs.
+class NenchoProgress {
+public:
+    virtual ~NenchoProgress() = default;
+    virtual void begin(const QString& /*message*/) {}
+    virtual void line(const QString& /*text*/) {}
+    virtual void end() {}
+    // Asked once, at the first confirmed December row: may the settlement rewrite such rows?
+    virtual bool rewriteLocked(const QString& /*question*/) { return false; }
+};
+
+struct BatchResult {
+    int calculated = 0;
+    QStringList failed;      // "name（ID）: reason"
+    QStringList lockedKept;  // employees whose confirmed December row was left as it was
+    QString error;           // the batch could not run: nothing was changed
+    // The message for the user; empty when everything went through.
+    QString message() const;
+};
+
+// Removes the year-end rows that no longer belong to the year; a row holding declarations or
+// housing-loan data is kept with its results cleared instead.
+void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year);
+
+// The whole staff: every employee with monthly or bonus rows whose year-end row is missing or not
+// marked 調整. The progress window is closed at the end whatever happened.
+BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx, NenchoProgress& ui);
+
+// 全員計算: every row back to 未調整 with the totals of the last run cleared, in one transaction.
+// The typed special reduction stays.
+void ResetNenchoRows(jet::Database& kyuyo);
+
+inline const QString kNenchoProgressMessage = QStringLiteral("年末調整の計算中です．．．しばらくお待ち下さい．");
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,293 @@
+#include "yearend/rules/NenchoRules.h"
+
+#include "common/ClassDatetime.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::yearend {
+
+namespace {
+
+// Division rounded towards minus infinity (d > 0).
+qint64 floorDiv(qint64 n, qint64 d) {
+    qint64 q = n / d;
+    if (n % d != 0 && n < 0)
+        --q;
+    return q;
+}
+
+// A four-place amount to whole yen, a half to the even neighbour.
+qint64 nearestEvenYen(Currency c) {
+    const qint64 q = floorDiv(c.raw(), Currency::kScale);
+    const qint64 r = c.raw() - q * Currency::kScale;
+    if (2 * r > Currency::kScale || (2 * r == Currency::kScale && q % 2 != 0))
+        return q + 1;
+    return q;
+}
+
+}  // namespace
+
+qint64 CalcKyuyoKojogo(const NenchoTables& t, qint64 pay) {
+    const qint64 a = tax::nenchoReducedPay(t.kijun, pay);
+    const std::optional<tax::NenchoKojogoRow> row = tax::findNenchoKojogo(t.kojogo, a);
+    if (!row)
+        return 0;
+    const Currency r = tax::nenchoPayAfterDeduction(*row, a);
+    // The test looks at the pay as given, not at the pay brought down to its step.
+    if (pay <= 6599999)
+        return (r + Currency::fromRaw(Currency::kScale / 2)).floorYen();
+    return r.floorYen();
+}
+
+std::optional<qint64> CalcNenzeigaku(const NenchoTables& t, qint64 taxable, int year) {
+    const std::optional<tax::NenchoNenzeiRow> row = tax::findNenchoNenzei(t.nenzei, taxable);
+    if (!row)
+        return std::nullopt;
+    const Currency product = Currency::fromYen(nearestEvenYen(Currency::fromYen(taxable).mulDiv(row->rate, 100)));
+    if (year >= 2013)
+        return (product - row->kojo).floorYen();
+    // Before 2013 the tax is rounded down to 100 yen here; before 2007 the table's 控除額 is in
+    // thousands of yen.
+    const Currency kojo = year >= 2007 ? row->kojo : row->kojo.mulDiv(1000, 1);
+    return floorDiv((product - kojo).raw(), 100 * Currency::kScale) * 100;
+}
+
+FuyoRule FuyoRuleOf(int year) {
+    if (year >= 2020)
+        return FuyoRule::From2020;
+    if (year >= 2018)
+        return FuyoRule::From2018;
+    return FuyoRule::Before2018;
+}
+
+qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const NenchoKojo& kojo) {
+    if (!f)
+        return 0;
+    const auto& k = kojo.k;
+    // p counts the persons of the basic amount, s the extras (both in units of 10,000 yen).
+    qint64 p = rule == FuyoRule::From2020 ? 0 : 1;
+    qint64 s = 0;
+    if (f->ronin)
+        p += *f->ronin;
+    if (f->ronin && f->dokyoRoshin)
+        s += (*f->ronin - *f->dokyoRoshin) * k[8];
+    if (f->dokyoRoshin)
+        s += *f->dokyoRoshin * k[6];
+    if (f->sonota)
+        p += *f->sonota;
+    if (f->tokutei)
+        s += *f->tokutei * k[7];
+    if (f->dokyoTokuSyogai)
+        s += *f->dokyoTokuSyogai * k[1];
+    if (f->tokuSyogai && f->dokyoTokuSyogai)
+        s += (*f->tokuSyogai - *f->dokyoTokuSyogai) * k[2];
+    if (f->ippanSyogai)
+        s += *f->ippanSyogai * k[3];
+    if (f->kafufu)
+        s += k[3];
+    if (f->kinroGakusei)
+        s += k[3];
+    if (f->tokukafu)
+        s += k[4];
+    if (f->ronensya)
+        s += k[5];
+    if (f->syogaisya == 2)
+        s += k[3];
+    else if (f->syogaisya == 1)
+        s += k[2];
+    if (rule == FuyoRule::Before2018) {
+        if (f->haigu == 2) {
+            p += 1;
+        } else if (f->haigu == 3) {
+            p += 1;
+            s += k[8];
+        }
+    }
+    return (k[0] * p + s) * 10000;
+}
+
+HaigusyaKojoKubun GetHaigusyaKubun(qint64 income, int haigu) {
+    if (haigu != 2 && haigu != 3)
+        return {};
+    const bool elderly = haigu == 3;
+    if (income <= 9000000)
+        return {1, elderly ? 48 : 38};
+    if (income <= 9500000)
+        return {2, elderly ? 32 : 26};
+    if (income <= 10000000)
+        return {3, elderly ? 16 : 13};
+    return {99, 0};
+}
+
+qint64 CalcHaigusyaKojo(const std::optional<FamilyData>& f, qint64 income, int& kubun) {
+    if (!f || (f->haigu != 2 && f->haigu != 3))
+        return 0;
+    const HaigusyaKojoKubun r = GetHaigusyaKubun(income, f->haigu);
+    kubun = r.Kubun;
+    return r.Gaku * 10000;
+}
+
+qint64 CalcKisoKojo(qint64 income) {
+    if (income <= 24000000)
+        return 480000;
+    if (income <= 24500000)
+        return 320000;
+    if (income <= 25000000)
+        return 160000;
+    return 0;
+}
+
+qint64 CalcSyotokuChoseiKojo(qint64 sousiharai, bool declared) {
+    if (!declared)
+        return 0;
+    const qint64 over = std::min<qint64>(sousiharai, 10000000) - 8500000;
+    // A tenth, a fraction of a yen counting as a whole yen.
+    return over > 0 ? (over + 9) / 10 : 0;
+}
+
+qint64 KazeiTaisyo(qint64 base, qint64 kakusyuKojo) {
+    const qint64 rest = base - kakusyuKojo;
+    return rest < 0 ? 0 : rest / 1000 * 1000;
+}
+
+TaxResult CalcTax(qint64 nenzei, const TaxInputs& in) {
+    TaxResult r;
+    r.nenzei = nenzei;
+    qint64 s = nenzei - in.jutaku;
+    if (in.year >= 2013) {
+        if (s < 0)
+            s = 0;
+        r.nenchoSyotokuzei = s;
+        // 102.1 %, rounded down to 100 yen, in whole numbers.
+        s = 100 * floorDiv(s * 1021, 100000);
+    }
+    if (s < 0)
+        s = 0;
+    r.sasihiki = s;
+    if (in.tokugenRitu != 0) {
+        qint64 g = floorDiv(s * in.tokugenRitu, 100);
+        if (g > in.tokugenJogen)
+            g = in.tokugenJogen;
+        r.tokubetuGenzei = g;
+        r.tokugenSasihiki = 100 * floorDiv(s - g, 100);
+    } else {
+        r.tokubetuGenzei = in.tokugenTokki;
+        r.tokugenSasihiki = std::max<qint64>(0, s - in.tokugenTokki);
+    }
+    r.kabusoku = in.gensen - r.tokugenSasihiki;
+    return r;
+}
+
+qint64 JutoKingaku(qint64 kabusoku, qint64 decemberTax) {
+    if (kabusoku < 0)
+        return 0;
+    return kabusoku <= decemberTax ? kabusoku : decemberTax;
+}
+
+int DeductionBase(bool bonus, int meisaiSu) {
+    if (bonus)
+        return 20;
+    return meisaiSu == 24 || meisaiSu == 30 ? meisaiSu : 20;
+}
+
+std::optional<std::pair<qint64, qint64>> SplitPayment(qint64 net, int sikyuKubun) {
+    qint64 unit = 0;
+    switch (sikyuKubun) {
+    case 0: return std::pair<qint64, qint64>{0, net};
+    case 1: return std::pair<qint64, qint64>{net, 0};
+    case 2: unit = 100; break;
+    case 3: unit = 1000; break;
+    case 4: unit = 10000; break;
+    default: return std::nullopt;
+    }
+    const qint64 cash = unit * floorDiv(net, unit);
+    return std::pair<qint64, qint64>{net - cash, cash};
+}
+
+bool SettleDecember(DecemberRow& row, const SettleItems& items, int base, int sikyuKubun, qint64 amount,
+                    QList<int>* lines) {
+    if (items.kanpu == 0)
+        return false;
+    auto addressable = [&](int line) { return line >= 1 && line <= 30 && row.kojo[line].has_value(); };
+    const int k = items.kanpu - base;
+    const int m = items.kojoGokei != 0 ? items.kojoGokei - base : 0;
+    if (!addressable(k) || (items.kojoGokei != 0 && !addressable(m)))
+        return false;
+    const qint64 old = *row.kojo[k];
+    row.kojo[k] = -amount;
+    row.kojoGokei = row.kojoGokei - amount - old;
+    if (lines)
+        *lines = {k};
+    if (m != 0) {
+        row.kojo[m] = row.kojoGokei;
+        if (lines)
+            lines->append(m);
+    }
+    row.sasihiki = row.sikyuGokei - row.kojoGokei;
+    if (const auto split = SplitPayment(row.sasihiki, sikyuKubun)) {
+        row.furikomi = split->first;
+        row.genkin = split->second;
+    }
+    return true;
+}
+
+std::optional<qint32> DateOf(const QString& text) {
+    qint32 v = 0;
+    if (text.trimmed().isEmpty() || !DatetimeObj().ParseDate(text.trimmed(), v))
+        return std::nullopt;
+    return v;
+}
+
+QString EraDateText(qint32 yyyymmdd) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(yyyymmdd, w);
+    auto two = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    return two(w.Nen) + u"年"_s + two(w.Tuki) + u"月"_s + two(w.Hi) + u"日"_s;
+}
+
+PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazeiSum, int year) {
+    PrintCategory c;
+    const QString other = u"打出者"_s;
+    if (!s) {
+        c.comment = other;
+        c.progress = other;
+        return c;
+    }
+    c.kinmuKeitai = s->kinmuKeitai;
+    const std::optional<qint32> taisyoku = DateOf(s->taisyoku);
+    if (s->kinmuKeitai == 0 && s->zeikin == 1) {
+        const std::optional<qint32> nyusyoku = DateOf(s->nyusyoku);
+        if (taisyoku) {
+            c.kubun = 2;
+            c.comment = u"退職 "_s + EraDateText(*taisyoku);
+            c.kinmuKeitai.reset();
+        } else if (nyusyoku && *nyusyoku / 10000 == year) {
+            c.kubun = 1;
+            c.comment = u"就職 "_s + EraDateText(*nyusyoku);
+        } else {
+            c.kubun = 0;
+            c.comment = QVariant();
+            c.progress = u"一般在職者"_s;
+            return c;
+        }
+    } else if (taisyoku && kazeiSum > 0) {
+        c.kubun = 2;
+        c.comment = u"退職 "_s + EraDateText(*taisyoku);
+    } else {
+        c.kubun = 3;
+        c.comment = other;
+    }
+    c.progress = c.comment.toString();
+    return c;
+}
+
+int GetTaisyokuTuki(const std::optional<StaffRecord>& s, int year) {
+    if (!s)
+        return 0;
+    const std::optional<qint32> d = DateOf(s->taisyoku);
+    if (!d || *d / 10000 != year)
+        return 0;
+    return *d / 100 % 100;
+}
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,171 @@
+// The year-end calculation as the user starts it: the menu's 年末調整計算 inside the main frame,
+// the start dialog's three buttons, the progress window and the results in the year-end rows.
+#include "app/CloseRun.h"
+#include "app/MDIFormTop.h"
+#include "app/FrmMessage.h"
+#include "app/MenuServices.h"
+#include "app/close_databases.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "platform/ui/MessageBox.h"
+#include "yearend/FormNenchoKeisan.h"
+#include "yearend/YearendForms.h"
+#include "nencho_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+using namespace pelkan::yearend;
+using pelkan::app::MDIFormTop;
+using namespace Qt::StringLiterals;
+namespace rows = pelkan::test::nencho_rows;
+
+namespace {
+
+struct NenchoScreen : ::testing::Test {
+    QTemporaryDir root;
+    QList<ui::MsgBoxRequest> boxes;
+    int answer = 7;        // the answer to every question
+    QStringList progress;  // what the progress window showed
+
+    void SetUp() override {
+        const QString data = root.filePath(u"data"_s) + u"/"_s;
+        QDir().mkpath(data);
+        close_test::openDeliveredDatabases(data, 202012);
+        LoadJigyosyoData();
+        sharedSettings().MeisaiSu = 24;
+        app::installMenuServices();
+        app::registerFrmMenu();
+        registerYearendForms();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes << r;
+            return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();
+        });
+        jet::Database& k = dbs().DbKyuyo;
+        jet::Database& s = dbs().DbSyokuin;
+        rows::settlementItems(k);
+        rows::staff(s, {.id = 1, .sei = u"山田"_s, .haigu = 2, .sonota = 1});
+        rows::months(k, 1, 1, 12, 300000, 45000, 6000);
+        rows::bonus(k, 1, 7, 500000, 75000, 20000);
+        rows::bonus(k, 1, 12, 500000, 75000, 20000);
+        rows::staff(s, {.id = 3, .sei = u"鈴木"_s, .nyusyoku = u"2020/4/1"_s, .kyuyoSikyu = 1});
+        rows::months(k, 3, 4, 12, 200000, 30000, 3000);
+    }
+    void TearDown() override {
+        ui::setMsgBoxHook({});
+        MDIFormTop::unload();
+        dbs().RsWork.close();
+        dbs().workspace.close();
+    }
+
+    QWidget* subWidget(const QString& name) {
+        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
+        return nullptr;
+    }
+    // The menu in the frame, then 年末処理's 年末調整計算.
+    FormNenchoKeisan* openFromMenu() {
+        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
+        if (!menu) {
+            menu = new app::frmMenu;
+            MDIFormTop::instance().showChild(menu);
+        }
+        EXPECT_EQ(menu->CmdNen[1]->text(), u"年末調整計算"_s);
+        menu->CmdNen[1]->click();
+        QApplication::processEvents();
+        return qobject_cast<FormNenchoKeisan*>(subWidget(u"FormNenchoKeisan"_s));
+    }
+    // The batch runs once the dialog is gone.
+    void settle() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    QVariant nencho(int id, const QString& column) {
+        return dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [年調] WHERE [職員ID] = ?"_s.arg(column), {id});
+    }
+};
+
+TEST_F(NenchoScreen, ChangedOnlyCalculatesFromTheMenu) {
+    FormNenchoKeisan* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), u"年調計算"_s);
+    EXPECT_EQ(f->CommandZenin->text(), u"全員計算"_s);
+    EXPECT_EQ(f->CommandHenko->text(), u"変更者の計算"_s);
+    EXPECT_EQ(f->CommandCan->text(), u"ｷｬﾝｾﾙ"_s);
+    EXPECT_FALSE(app::frmMenu::NenchoExec);
+    // A second press brings the same dialog forward.
+    EXPECT_EQ(openFromMenu(), f);
+    f->CommandHenko->click();
+    settle();
+    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr);
+    EXPECT_FALSE(app::FrmMessage::isLoaded());  // the progress window closed
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+    EXPECT_EQ(nencho(1, u"差引超過不足額"_s).toLongLong(), 17100);
+    EXPECT_EQ(nencho(3, u"打出コメント"_s).toString(), u"就職 02年04月01日"_s);
+}
+
+TEST_F(NenchoScreen, CancelAndTheTitleBarCalculateNothing) {
+    FormNenchoKeisan* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->CommandCan->click();
+    settle();
+    EXPECT_TRUE(nencho(1, u"年調"_s).isNull());
+    f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();
+    settle();
+    EXPECT_FALSE(app::frmMenu::NenchoExec);
+    EXPECT_TRUE(nencho(1, u"年調"_s).isNull());
+}
+
+TEST_F(NenchoScreen, EveryoneAsksFirstAndKeepsTheTypedReduction) {
+    FormNenchoKeisan* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->CommandHenko->click();
+    settle();
+    dbs().DbKyuyo.execute(u"UPDATE [年調] SET [特別減税特記] = 2000 WHERE [職員ID] = 1"_s);
+    // No: the dialog stays and nothing is reset.
+    f = openFromMenu();
+    answer = 7;
+    f->CommandZenin->click();
+    settle();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last().text, kAskZenin);
+    EXPECT_EQ(boxes.last().defaultButton, 2);
+    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), f);
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+    // Yes: everyone again, with the reduction typed on the year-end screen.
+    answer = 6;
+    f->CommandZenin->click();
+    settle();
+    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr);
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+    EXPECT_EQ(nencho(1, u"特別減税特記"_s).toLongLong(), 2000);
+    EXPECT_EQ(nencho(1, u"特減差引年税額"_s).toLongLong(), 94900 - 2000);
+}
+
+TEST_F(NenchoScreen, TheBatchEndsWithTheListOfThoseWhoFailed) {
+    // An edited table that ends at 1,000 thousand yen: Yamada's 1,860,000 finds no band.
+    dbs().DbKyuyo.execute(u"DELETE FROM [2020年調年税額] WHERE [ID] >= 2"_s);
+    dbs().DbKyuyo.execute(u"UPDATE [2020年調年税額] SET [課税対象額] = 1000"_s);
+    FormNenchoKeisan* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->CommandHenko->click();
+    settle();
+    EXPECT_FALSE(app::FrmMessage::isLoaded());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains(u"山田 太郎（1）"_s)) << boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes[0].text.contains(u"鈴木"_s));
+    EXPECT_TRUE(nencho(1, u"年調"_s).isNull());
+    EXPECT_EQ(nencho(3, u"年調"_s).toString(), u"調整"_s);
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The year-end calculation on a small year: one employee at a time with both gates and the
+// settlement into December, then the batch with its purge, its passes and a failing employee.
+#include "nencho_fixture.h"
+
+#include "yearend/rules/NenchoError.h"
+
+using namespace pelkan;
+using namespace pelkan::yearend;
+using namespace Qt::StringLiterals;
+using pelkan::test::NenchoDb;
+
+namespace {
+
+// Answers the locked-row question and records what the batch showed.
+struct Recorder : NenchoProgress {
+    bool answer = false;
+    int asked = 0, begun = 0, ended = 0;
+    QStringList lines;
+    void begin(const QString& m) override {
+        EXPECT_EQ(m, kNenchoProgressMessage);
+        ++begun;
+    }
+    void line(const QString& t) override { lines << t; }
+    void end() override { ++ended; }
+    bool rewriteLocked(const QString&) override {
+        ++asked;
+        return answer;
+    }
+};
+
+}  // namespace
+
+class NenchoYear : public NenchoDb {
+protected:
+    void SetUp() override {
+        NenchoDb::SetUp();
+        // 1: a year of pay and two bonuses, a spouse and one dependant, a life insurance deduction.
+        staff({.id = 1, .sei = u"山田"_s, .haigu = 2, .sonota = 1});
+        months(1, 1, 12, 300000, 45000, 6000);
+        bonus(1, 7, 500000, 75000, 20000);
+        bonus(1, 12, 500000, 75000, 20000);
+        // 2: retired in October.
+        staff({.id = 2, .sei = u"佐藤"_s, .taisyoku = u"2020/10/31"_s, .zaisyoku = 2});
+        months(2, 1, 10, 250000, 37500, 5000);
+        // 3: joined in April.
+        staff({.id = 3, .sei = u"鈴木"_s, .nyusyoku = u"2020/4/1"_s, .kyuyoSikyu = 1});
+        months(3, 4, 12, 200000, 30000, 3000);
+        // 4: the secondary column.
+        staff({.id = 4, .sei = u"高橋"_s, .zeikin = 2});
+        months(4, 1, 12, 80000, 0, 2500);
+    }
+};
+
+TEST_F(NenchoYear, AnOrdinaryEmployeeIsAdjustedTaxedAndSettled) {
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [生命保険控除]) VALUES (1, '山田 太郎', '未調整', 40000)"_s);
+    const StaffResult r = calcOne(1);
+    EXPECT_TRUE(r.adjusted);
+    EXPECT_TRUE(r.taxed);
+    EXPECT_EQ(r.progress, u"山田 太郎\r\n一般在職者"_s);
+    const struct {
+        const char16_t* column;
+        qint64 value;
+    } expected[] = {
+        {u"給与総支給額", 4140000}, {u"賞与総支給額", 1150000},     {u"総支払額", 5290000},
+        {u"給与総所得税額", 72000}, {u"賞与総所得税額", 40000},     {u"源泉所得税計", 112000},
+        {u"給与控除後", 3790400},   {u"社保控除計", 690000},        {u"基礎控除額", 480000},
+        {u"基礎・扶養等控除合計", 380000}, {u"配偶者控除", 380000}, {u"所得金額調整控除額", 0},
+        {u"給与所得調整控除後の金額", 3790400}, {u"各種控除計", 1970000}, {u"年調区分", 1},
+        {u"課税対象額", 1820000},   {u"年税額", 91000},             {u"年調所得税額", 91000},
+        {u"差引年税額", 92900},     {u"特別減税額", 0},             {u"特減差引年税額", 92900},
+        {u"差引超過不足額", 19100}, {u"充当金額", 6000},            {u"打出区分", 0},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(amount(1, QString::fromUtf16(e.column)), e.value) << QString::fromUtf16(e.column).toStdString();
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+    EXPECT_TRUE(nencho(1, u"打出コメント"_s).isNull());
+    EXPECT_EQ(nencho(1, u"所属名"_s).toString(), u"総務"_s);
+    EXPECT_EQ(nencho(1, u"生年年号"_s).toString(), u"S"_s);
+    EXPECT_EQ(nencho(1, u"生年"_s).toString(), u"55"_s);
+    // The refund goes into deduction line 18 (item 42 of 24), the total into line 24 (item 48).
+    const QString g = u"給与（月次）"_s;
+    EXPECT_EQ(december(g, 1, u"控除18"_s).toLongLong(), -19100);
+    EXPECT_EQ(december(g, 1, u"控除合計"_s).toLongLong(), 31900);
+    EXPECT_EQ(december(g, 1, u"控除24"_s).toLongLong(), 31900);
+    EXPECT_EQ(december(g, 1, u"差引支給額"_s).toLongLong(), 313100);
+    EXPECT_EQ(december(g, 1, u"現金支給額"_s).toLongLong(), 313000);
+    EXPECT_EQ(december(g, 1, u"振込支給額"_s).toLongLong(), 100);
+    EXPECT_EQ(december(g, 1, u"所得税"_s).toLongLong(), 6000);
+    // A second run replaces the adjustment instead of adding to it.
+    calcOne(1);
+    EXPECT_EQ(december(g, 1, u"控除18"_s).toLongLong(), -19100);
+    EXPECT_EQ(december(g, 1, u"控除合計"_s).toLongLong(), 31900);
+    EXPECT_EQ(amount(1, u"差引超過不足額"_s), 19100);
+}
+
+TEST_F(NenchoYear, SettledInTheDecemberBonus) {
+    ctx.nenmatuChoseiKubun = 1;
+    calcOne(1);
+    const QString s = u"賞与"_s;
+    // Without the insurance declaration the tax is that of 1,930,000 deductions.
+    EXPECT_EQ(amount(1, u"課税対象額"_s), 1860000);
+    EXPECT_EQ(amount(1, u"差引年税額"_s), 94900);
+    EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
+    EXPECT_EQ(amount(1, u"充当金額"_s), 17100);  // the December bonus withheld 20,000
+    EXPECT_EQ(december(s, 1, u"控除18"_s).toLongLong(), -17100);
+    EXPECT_EQ(december(s, 1, u"控除合計"_s).toLongLong(), 95000 - 17100);
+    EXPECT_EQ(december(s, 1, u"控除20"_s).toLongLong(), 95000 - 17100);
+    EXPECT_EQ(december(s, 1, u"振込支給額"_s).toLongLong(), 575000 - 95000 + 17100);
+    EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), 0);
+}
+
+TEST_F(NenchoYear, GatesByCategory) {
+    const struct {
+        int id;
+        int kubun;
+        QVariant comment;
+        bool adjusted, taxed;
+        qint64 sasihiki, kabusoku;
+    } cases[] = {
+        {2, 2, u"退職 02年10月31日"_s, false, false, 0, 0},
+        {3, 1, u"就職 02年04月01日"_s, true, true, 31400, -4400},
+        {4, 3, u"打出者"_s, false, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const StaffResult r = calcOne(c.id);
+        EXPECT_EQ(r.adjusted, c.adjusted) << c.id;
+        EXPECT_EQ(r.taxed, c.taxed) << c.id;
+        EXPECT_EQ(amount(c.id, u"打出区分"_s), c.kubun) << c.id;
+        EXPECT_EQ(nencho(c.id, u"打出コメント"_s), c.comment) << c.id;
+        EXPECT_EQ(amount(c.id, u"差引年税額"_s), c.sasihiki) << c.id;
+        EXPECT_EQ(amount(c.id, u"差引超過不足額"_s), c.kabusoku) << c.id;
+        EXPECT_EQ(nencho(c.id, u"年調"_s).toString(), u"調整"_s) << c.id;
+    }
+    // The joiner: 2,070,000 paid, 1,367,600 after the deduction, 617,000 taxable.
+    EXPECT_EQ(amount(3, u"給与控除後"_s), 1367600);
+    EXPECT_EQ(amount(3, u"課税対象額"_s), 617000);
+    EXPECT_EQ(december(u"給与（月次）"_s, 3, u"控除18"_s).toLongLong(), 4400);
+    EXPECT_EQ(december(u"給与（月次）"_s, 3, u"振込支給額"_s).toLongLong(), 192600);
+    // Not adjusted: the results cleared, the employment-income amount too.
+    EXPECT_EQ(amount(2, u"給与控除後"_s), 0);
+    EXPECT_EQ(amount(2, u"年調所得税額"_s), 0);
+    EXPECT_EQ(amount(4, u"各種控除計"_s), 0);
+}
+
+TEST_F(NenchoYear, AdjustedButNotTaxedWithoutADecemberRow) {
+    staff({.id = 5, .sei = u"田中"_s});
+    months(5, 1, 11, 200000, 30000, 3000);
+    const StaffResult r = calcOne(5);
+    EXPECT_TRUE(r.adjusted);
+    EXPECT_FALSE(r.taxed);
+    EXPECT_EQ(amount(5, u"差引年税額"_s), 33000);
+    EXPECT_EQ(amount(5, u"課税対象額"_s), 0);
+    EXPECT_EQ(amount(5, u"基礎控除額"_s), 0);
+    EXPECT_NE(amount(5, u"給与控除後"_s), 0);
+}
+
+TEST_F(NenchoYear, BonusOnlyAndNoStaffRecord) {
+    // Only bonuses, the last in December: taxed. No salary row: nothing to settle into.
+    staff({.id = 6, .sei = u"伊藤"_s});
+    bonus(6, 7, 500000, 75000, 20000);
+    bonus(6, 12, 500000, 75000, 20000);
+    EXPECT_TRUE(calcOne(6).taxed);
+    EXPECT_EQ(amount(6, u"給与控除後"_s), 600000);
+    EXPECT_EQ(amount(6, u"課税対象額"_s), 0);
+    EXPECT_EQ(amount(6, u"差引超過不足額"_s), 40000);
+    EXPECT_EQ(amount(6, u"充当金額"_s), 0);
+    // Monthly rows of someone the staff tables do not know.
+    months(7, 1, 12, 100000, 0, 1000);
+    QString name = u"元職員 一郎"_s;
+    const StaffResult r = NenchoKeisanStaff(kyuyo, syokuin, ctx, LoadNenchoShared(kyuyo, ctx), 7, name);
+    EXPECT_EQ(name, u"元職員 一郎"_s);
+    EXPECT_FALSE(r.adjusted);
+    EXPECT_EQ(amount(7, u"打出区分"_s), 3);
+    EXPECT_EQ(nencho(7, u"所属名"_s).toString(), QString());
+    EXPECT_TRUE(nencho(7, u"生年年号"_s).isNull());
+    EXPECT_EQ(amount(7, u"前職総支給額"_s), 0);
+    EXPECT_EQ(nencho(7, u"氏名"_s).toString(), u"元職員 一郎"_s);
+}
+
+TEST_F(NenchoYear, PayOfTwentyMillionIsAdjustedAndAboveIsNot) {
+    staff({.id = 8, .sei = u"渡辺"_s});
+    const struct {
+        qint64 yearPay;
+        bool adjusted;
+    } cases[] = {{20000000, true}, {20000500, false}, {19999999, true}};
+    for (const auto& c : cases) {
+        kyuyo.execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] = 8"_s);
+        months(8, 12, 12, c.yearPay, 0, 0);
+        const StaffResult r = calcOne(8);
+        EXPECT_EQ(r.adjusted, c.adjusted) << c.yearPay;
+        EXPECT_EQ(amount(8, u"給与控除後"_s) != 0, c.adjusted) << c.yearPay;
+    }
+    // 18,050,000 after the deduction, less the basic deduction: the 33 % band of the law.
+    kyuyo.execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] = 8"_s);
+    months(8, 12, 12, 20000000, 0, 0);
+    calcOne(8);
+    EXPECT_EQ(amount(8, u"課税対象額"_s), 17570000);
+    EXPECT_EQ(amount(8, u"年税額"_s), 17570000 * 33 / 100 - 1536000);
+}
+
+TEST_F(NenchoYear, AnIncomeBeyondEveryBandIsAnError) {
+    kyuyo.execute(u"DELETE FROM [2020年調年税額] WHERE [ID] >= 5"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [差引年税額]) VALUES (8, '渡辺 太郎', '未調整', 7)"_s);
+    staff({.id = 8, .sei = u"渡辺"_s});
+    months(8, 12, 12, 15000000, 0, 0);
+    try {
+        calcOne(8);
+        FAIL() << "no error";
+    } catch (const NenchoError& e) {
+        EXPECT_TRUE(e.text().contains(u"2020年調年税額"_s)) << e.text().toStdString();
+    }
+    // Nothing of the failed calculation was stored.
+    EXPECT_EQ(nencho(8, u"年調"_s).toString(), u"未調整"_s);
+    EXPECT_EQ(amount(8, u"差引年税額"_s), 7);
+}
+
+TEST_F(NenchoYear, BatchCalculatesEachEmployeeOnceAndReportsTheOneThatFails) {
+    // 1 has rows under two spellings of his name; 8 cannot be taxed with the edited table.
+    kyuyo.execute(u"UPDATE [給与（月次）] SET [氏名] = '山田 太朗' WHERE [職員ID] = 1 AND [計算月] = 3"_s);
+    kyuyo.execute(u"DELETE FROM [2020年調年税額] WHERE [ID] >= 5"_s);
+    staff({.id = 8, .sei = u"渡辺"_s});
+    months(8, 12, 12, 15000000, 0, 0);
+    staff({.id = 6, .sei = u"伊藤"_s});
+    bonus(6, 12, 500000, 75000, 20000);
+    // An adjusted row is passed over.
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額]) VALUES (4, '高橋 太郎', '調整', 1)"_s);
+    Recorder ui;
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.calculated, 4);  // 1, 2, 3 and 6
+    ASSERT_EQ(r.failed.size(), 1);
+    EXPECT_TRUE(r.failed[0].startsWith(u"渡辺 太郎（8）: "_s)) << r.failed[0].toStdString();
+    EXPECT_TRUE(r.message().contains(u"渡辺 太郎（8）"_s));
+    EXPECT_EQ(ui.begun, 2);
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(ui.lines.count(u"山田 太郎\r\n一般在職者"_s), 1);
+    EXPECT_TRUE(nencho(8, u"年調"_s).isNull());  // no row was made for him
+    EXPECT_EQ(amount(4, u"総支払額"_s), 1);
+    for (int id : {1, 2, 3, 6})
+        EXPECT_EQ(nencho(id, u"年調"_s).toString(), u"調整"_s) << id;
+    EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
+}
+
+TEST_F(NenchoYear, AConfirmedDecemberRowIsRewrittenOnlyWithTheUsersWord) {
+    staff({.id = 5, .sei = u"田中"_s});
+    months(5, 1, 12, 200000, 30000, 3000);
+    kyuyo.execute(u"UPDATE [給与（月次）] SET [計算区分] = -1 WHERE [計算月] = 12"_s);
+    for (bool yes : {false, true}) {
+        ResetNenchoRows(kyuyo);
+        Recorder ui;
+        ui.answer = yes;
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        EXPECT_EQ(ui.asked, 1) << "asked once for all";
+        EXPECT_EQ(r.lockedKept.size(), yes ? 0 : 4) << yes;  // 1, 3, 4 and 5
+        EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), yes ? -17100 : 0);
+        EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
+    }
+}
+
+TEST_F(NenchoYear, PurgeKeepsRowsWithDeclarations) {
+    // 20 left last year; 21 has no pay rows but a housing loan carried over; 22 has nothing.
+    staff({.id = 20, .sei = u"木村"_s, .taisyoku = u"2019/3/31"_s, .zaisyoku = 2});
+    staff({.id = 22, .sei = u"林"_s});
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額]) VALUES (20, '木村 太郎', '調整', 5)"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額], [居住借入金残高], [居住区分_1]) "
+                  u"VALUES (21, '清水 花子', '調整', 5, 12000000, 1)"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額], [摘要欄１]) VALUES (22, '林 太郎', '調整', 5, '')"_s);
+    PurgeNenchoRows(kyuyo, syokuin, 2020);
+    EXPECT_TRUE(nencho(20, u"職員ID"_s).isNull());
+    EXPECT_TRUE(nencho(22, u"職員ID"_s).isNull());
+    EXPECT_EQ(amount(21, u"居住借入金残高"_s), 12000000);
+    EXPECT_EQ(amount(21, u"居住区分_1"_s), 1);
+    EXPECT_EQ(amount(21, u"総支払額"_s), 0);
+    EXPECT_EQ(nencho(21, u"年調"_s).toString(), u"未調整"_s);
+}
+
+TEST_F(NenchoYear, ResetKeepsTheTypedSpecialReductionAndAllOfItIsOneTransaction) {
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [特別減税特記], [年税額], [年調区分]) "
+                  u"VALUES (1, '山田 太郎', '調整', 3000, 91000, 1)"_s);
+    ResetNenchoRows(kyuyo);
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"未調整"_s);
+    EXPECT_EQ(amount(1, u"特別減税特記"_s), 3000);
+    EXPECT_EQ(amount(1, u"年税額"_s), 0);
+    EXPECT_EQ(amount(1, u"年調区分"_s), 0);
+}
+
+TEST_F(NenchoYear, UpgradeFillsTheStatutoryRowsOnlyWhereEmpty) {
+    EXPECT_EQ(kyuyo.scalar(u"SELECT [控除0] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 38);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT COUNT(*) FROM [年調計算基準額]"_s).toInt(), 4);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2020年調年税額]"_s).toInt(), 40000);
+    // An older installation: zeros and the rows earlier versions installed.
+    kyuyo.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = 0, [控除1] = 0, [控除2] = 0, [控除3] = 0, [控除4] = 0, "
+                  u"[控除6] = 0, [控除7] = 0, [控除8] = 0"_s);
+    kyuyo.execute(u"DELETE FROM [年調計算基準額]"_s);
+    kyuyo.execute(u"DELETE FROM [2017年調年税額] WHERE [ID] = 6"_s);
+    kyuyo.execute(u"UPDATE [2017年調年税額] SET [課税対象額] = 17320 WHERE [ID] = 5"_s);
+    kyuyo.execute(u"UPDATE [2017年調所得控除後] SET [基準額] = 20000 WHERE [ID] = 12"_s);
+    // An edited table is the user's.
+    kyuyo.execute(u"DELETE FROM [2020年調年税額] WHERE [ID] = 6"_s);
+    kyuyo.execute(u"UPDATE [2020年調年税額] SET [課税対象額] = 17320 WHERE [ID] = 5"_s);
+    kyuyo.execute(u"UPDATE [2020年調年税額] SET [控除額] = 1 WHERE [ID] = 1"_s);
+    app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+    EXPECT_EQ(kyuyo.scalar(u"SELECT [控除7] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 25);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT COUNT(*) FROM [年調計算基準額]"_s).toInt(), 4);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2017年調年税額]"_s).toInt(), 40000);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT [基準額] FROM [2017年調所得控除後] WHERE [ID] = 12"_s).toInt(), 20001);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2020年調年税額]"_s).toInt(), 17320);
+    // A row someone filled keeps its values.
+    kyuyo.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = 40"_s);
+    app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+    EXPECT_EQ(kyuyo.scalar(u"SELECT [控除0] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 40);
+}
