@@ -31,8 +31,22 @@ QByteArray logBytes(const QList<Finding>& findings) {
     for (const Finding& f : findings) {
         QString line;
         for (char32_t c : f.line().toUcs4())
-            line += text::charByteWidth(c) ? QString::fromUcs4(&c, 1) : u"U+%1"_s.arg(quint32(c), 4, 16, u'0').toUpper();
+            line += text::charByteWidth(c) ? QString::fromUcs4(&c, 1) : u"U+%1"_s.arg(quint32(c), 4, 16, QLatin1Char('0')).toUpper();
         out += text::encodeCp932(line) + "\r\n";
+    }
+    return out;
+}
+
+// ASCII and half-width katakana, which almost every field holds, map straight to their byte;
+// anything else goes through the code page's converter.
+QByteArray singleByte(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) out += char(u);
+        else if (u >= 0xFF61 && u <= 0xFF9F) out += char(u - 0xFF61 + 0xA1);
+        else return text::encodeCp932(text);
     }
     return out;
 }
@@ -107,7 +121,7 @@ QByteArray textField(const QString& value, int width) {
         i += c > 0xFFFF ? 2 : 1;
         cut = i;
     }
-    QByteArray out = text::encodeCp932(QStringView(value).left(cut));
+    QByteArray out = singleByte(QStringView(value).left(cut));
     return out + QByteArray(width - out.size(), ' ');
 }
 
@@ -150,6 +164,7 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         const QString key = BankKey(b.name);
         if (!byName.contains(key)) byName.insert(key, &b);
     }
+    QHash<QString, QString> keys;
     const auto refuse = [&](const QString& ident, const QString& message) {
         out.findings.append({ident, message});
         out.ok = false;
@@ -161,7 +176,10 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
             refuse(id, u"の職員データが見つかりませんでした｡ "_s);
             continue;
         }
-        const BankRow* b = byName.value(BankKey(s->bankName));
+        // Employees share a few banks: each name is keyed once.
+        auto key = keys.constFind(s->bankName);
+        if (key == keys.constEnd()) key = keys.insert(s->bankName, BankKey(s->bankName));
+        const BankRow* b = byName.value(*key);
         if (!b) {
             refuse(s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s);
             continue;
