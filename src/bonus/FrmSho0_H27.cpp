@@ -86,7 +86,7 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
     ui::placeTwips(CmbMode, kX0 + 7560, 90, 1320, 360);
     ChkRokkagetu = new QCheckBox(u"算定期間６ヶ月超"_s, this);
     ChkRokkagetu->setObjectName(u"ChkRokkagetu"_s);
-    ui::placeTwips(ChkRokkagetu, kX0 + 8040 + 960, 120, 1800, 315);
+    ui::placeTwips(ChkRokkagetu, kX0 + 7920, 5460, 2040, 315);
 
     // The employee picker.
     Frame1 = new QGroupBox(u"　     氏名リスト    　"_s, this);
@@ -132,9 +132,9 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
     TxtSantei = new QLineEdit(this);
     TxtSantei->setObjectName(u"TxtSantei"_s);
     TxtSantei->setAlignment(Qt::AlignRight);
-    ui::placeTwips(TxtSantei, kX0 + 7320, 930, 960, 360);
+    ui::placeTwips(TxtSantei, kX0 + 7320, 930, 900, 360);
     CloseIme(TxtSantei);
-    monthly::CaptionLabel(this, u"基準額"_s, kX0 + 8400, 960, 720);
+    monthly::CaptionLabel(this, u"基準額"_s, kX0 + 8280, 960, 720);
     LblKijun = new QLineEdit(this);
     LblKijun->setObjectName(u"LblKijun"_s);
     LblKijun->setReadOnly(true);
@@ -144,7 +144,7 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
         p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
         LblKijun->setPalette(p);
     }
-    ui::placeTwips(LblKijun, kX0 + 9120, 930, 1200, 360);
+    ui::placeTwips(LblKijun, kX0 + 9000, 930, 1080, 360);
 
     // Twenty pay and twenty deduction lines, two rows of ten each, with their side captions.
     auto lines = [this](ui::ControlArray<QLabel>& caps, ui::ControlArray<QLineEdit>& boxes, const QString& family,
@@ -186,7 +186,7 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
     txtBikou->setObjectName(u"txtBikou"_s);
     txtBikou->setMaxLength(100);
     OpenIme(txtBikou);
-    ui::placeTwips(txtBikou, kX0 + 720, 5430, 9240, 360);
+    ui::placeTwips(txtBikou, kX0 + 720, 5430, 7080, 360);
     LblProblem = new QLabel(this);
     LblProblem->setObjectName(u"LblProblem"_s);
     LblProblem->setWordWrap(true);

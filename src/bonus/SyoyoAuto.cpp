@@ -60,7 +60,9 @@ QString SyoyoAutoRun::finish() {
     const bool complete = !saveFailed_ && next_ >= total_ && saved;
     if (complete)
         return kAutoHelpDone;
-    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total_).arg(next_);
+    // An employee whose predecessor could not be saved was not computed.
+    const int done = saveFailed_ ? next_ - 1 : next_;
+    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total_).arg(done);
 }
 
 }  // namespace pelkan::bonus
