@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/SchemaHelpers.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -102,13 +104,20 @@ double MDIFormTop::titleBandHeightTwips() { return ui::pixelsToTwips(instance().
 
 void MDIFormTop::unload() { delete frame(); }
 
-QMdiSubWindow* MDIFormTop::showChild(QWidget* child) {
-    child->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(child);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    child->show();
-    sub->show();
-    return sub;
+QMdiSubWindow* MDIFormTop::showChild(QWidget* child) { return ShowInFrame(child); }
+
+void MDIFormTop::closeEvent(QCloseEvent* e) {
+    // Each screen runs its own closing (its save question) and none brings the menu back.
+    SetFrameClosing(true);
+    mdi_->closeAllSubWindows();
+    bool refused = false;
+    for (const QMdiSubWindow* sub : mdi_->subWindowList()) refused = refused || sub->isVisible();
+    if (refused) {
+        SetFrameClosing(false);
+        e->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void MDIFormTop::showHeadings() {

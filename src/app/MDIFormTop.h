@@ -31,10 +31,13 @@ public:
     QLabel* Title1 = nullptr;
     QMdiArea* mdiArea() const { return mdi_; }
 
-    // Shows a widget as a child window of the frame; the child is deleted when it closes.
+    // Shows a widget as a child window of the frame (ShowInFrame); the child goes when it closes.
     QMdiSubWindow* showChild(QWidget* child);
     // Puts the shared heading lines into the band, as wide as the screen.
     void showHeadings();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     MDIFormTop();

@@ -1,6 +1,7 @@
 #include "app/MenuServices.h"
 
 #include "app/FrmTaisyoku.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 
@@ -19,13 +20,14 @@ MenuServices& MenuServices::instance() {
             return ui::MsgBox(text, ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 2);
         };
         d.warn = [](const QString& text) { ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation); };
+        d.notice = [](const QString& text) { ui::MsgBox(text); };
         d.closeWorkspaceAndQuit = [] {
             CloseWorkspace();
             QApplication::exit(0);
         };
         d.showRetirees = [] {
-            FrmTaisyoku list(QApplication::activeWindow());
-            list.exec();
+            FrmTaisyoku list;
+            ExecModal(&list);
         };
         return d;
     }();

@@ -40,6 +40,8 @@ struct MenuServices {
     // The data switch's own boxes: question icon / exclamation icon, no title of their own.
     std::function<int(const QString&)> askQuestion;
     std::function<void(const QString&)> warn;
+    // A plain notice with an OK button and no title of its own (the application's title shows).
+    std::function<void(const QString&)> notice;
 
     static MenuServices& instance();
 };

@@ -2,7 +2,9 @@
 
 #include "app/DataSwitch.h"
 #include "app/MenuServices.h"
+#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -73,6 +75,8 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, QColor(224, 224, 224));
     setPalette(pal);
     setAttribute(Qt::WA_DeleteOnClose);
+    // No close box: the menu leaves the frame only for a screen that brings it back, or at quit.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     const int panelH = kFirstRow + kRows * kRowStep - kTop;
     for (int c = 0; c < groups().size(); ++c) {
@@ -131,6 +135,7 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent) {
 }
 
 void frmMenu::load() {
+    CenterForm(this);
     MenuSettings s = svc().settings();
     // A missing tax table must not keep the user out of the menu: report and go on.
     for (const QString& inst : taxInstallersOnLoad(s.SyoriDate.year())) {
@@ -167,7 +172,7 @@ void frmMenu::Form_Activate() {
 }
 
 bool frmMenu::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    if (IsFormActivation(e)) Form_Activate();
     return QWidget::event(e);
 }
 
@@ -191,7 +196,11 @@ void frmMenu::perform(const MenuAction& a) {
     if (!a.setFirst.name.isEmpty()) svc().setShared(a.setFirst.name, a.setFirst.value);
     switch (a.kind) {
     case ActionKind::OpenForm: openForm(a.formName, a.closesMenu); break;
-    case ActionKind::Message: svc().showMsg(a.message); break;
+    case ActionKind::Message:
+        // The 24-item notice has no title of its own; the bonus refusal is the product's box.
+        if (a.message == kMsg24Items) svc().notice(a.message);
+        else svc().showMsg(a.message);
+        break;
     case ActionKind::MonthlyClose:
         if (svc().askYesNo(a.question) == 6 && svc().monthlyClose) svc().monthlyClose(*this);
         break;
@@ -213,22 +222,12 @@ void frmMenu::perform(const MenuAction& a) {
 }
 
 void frmMenu::openForm(const QString& name, bool closesMenu) {
-    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    QWidget* w = FormRegistry::create(name, area ? nullptr : parentWidget());
-    if (!w) return;  // that screen is not part of this build
-    if (area) area->addSubWindow(w)->show();
-    w->show();
+    // A screen this build lacks has said so; the menu stays for the next choice.
+    if (!OpenForm(name)) return;
     if (closesMenu) closeMenu();
 }
 
-void frmMenu::closeMenu() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        sub->close();
-        return;
-    }
-    close();
-}
+void frmMenu::closeMenu() { CloseForm(this); }
 
 void frmMenu::DisableCloseButtons() {
     GetujiKousinEnabled = cmdkyu[5]->isEnabled();

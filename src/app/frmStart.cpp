@@ -1,6 +1,7 @@
 #include "app/frmStart.h"
 
 #include "app/MDIFormTop.h"
+#include "common/FormWindows.h"
 #include "app/Password.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
@@ -100,8 +101,7 @@ void frmStart::closeEvent(QCloseEvent* event) {
 }
 
 void ShowMainMenu() {
-    if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr))
-        MDIFormTop::instance().showChild(menu);
+    ShowMenu();
     // Every screen reads the business settings: a new installation is told where to begin.
     if (sharedSettings().JigyosyoMei.trimmed().isEmpty())
         ShowMsg(RegisterJigyosyoFirstMessage());

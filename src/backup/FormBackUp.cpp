@@ -3,7 +3,7 @@
 #include "backup/BrowseFolder.h"
 #include "common/FileHelpers.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
@@ -14,8 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 
@@ -124,17 +122,8 @@ void FormBackUp::CommandView_Click()
 void FormBackUp::CommandCan_Click()
 {
     // The menu comes back beside the dialog, then the dialog goes.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr)) {
-        if (area)
-            area->addSubWindow(menu)->show();
-        menu->show();
-    }
-    if (sub)
-        sub->close();
-    else
-        close();
+    ShowMenu();
+    CloseForm(this);
 }
 
 void FormBackUp::closeEvent(QCloseEvent* e)

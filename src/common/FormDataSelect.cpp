@@ -1,5 +1,6 @@
 #include "common/FormDataSelect.h"
 
+#include "common/FormWindows.h"
 #include "platform/ui/Twips.h"
 
 #include <QPushButton>
@@ -28,9 +29,8 @@ FormDataSelect::FormDataSelect(QWidget* parent) : QDialog(parent) {
 
 bool FormDataSelect::ShowForm(QWidget* ownerForm) {
     selected_ = false;  // loading the dialog clears the selection
-    if (ownerForm) setParent(ownerForm, windowFlags() | Qt::Dialog);
-    setWindowModality(Qt::ApplicationModal);
-    exec();
+    if (ownerForm) setParent(ownerForm->window(), windowFlags() | Qt::Dialog);
+    ExecModal(this);
     return selected_;
 }
 

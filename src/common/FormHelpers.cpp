@@ -1,5 +1,6 @@
 #include "common/FormHelpers.h"
 
+#include "common/FormWindows.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -100,6 +102,17 @@ void SetTitleBandHeightSource(std::function<double()> twips) { titleBandSource()
 double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : TitleBandDesignHeight; }
 
 void CenterForm(QWidget* form) {
+    QWidget* holder = ui::formWindow(form);
+    if (!holder->isWindow()) {
+        // A sub-window: the middle of the client area it lives in, never above its top edge.
+        if (QWidget* client = holder->parentWidget()) {
+            const QSize room = client->size() - holder->size();
+            holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
+        }
+        return;
+    }
+    if (QMdiArea* area = FrameArea(); area && holder->isAncestorOf(area)) return;  // the frame itself
+    if (!form->parentWidget()) form->setProperty(CenterOnShowProperty, true);
     const QScreen* s = ui::screenOf(form);
     const QSize screen = ui::screenSizePixels(s);
     const QSize window = ui::formSizePixels(form);

@@ -18,10 +18,14 @@ inline constexpr double TitleBandDesignHeight = 588;
 void SetTitleBandHeightSource(std::function<double()> twips);
 double TitleBandHeight();
 
-// Places the window at left = (screen width - width) / 2 and
+// A window inside the main frame is centred in the frame's client area (the area below the
+// title band that the formula below stood for with the frame maximized); a form that has no
+// sub-window yet is marked, and centred so when it is shown in the frame. A window of its own
+// is placed at left = (screen width - width) / 2 and
 // top = (screen height - height - 2 x title band - task-bar height) / 2, in twips; the task-bar
-// height is what the desktop's panels take from the screen's height.
+// height is what the desktop's panels take from the screen's height. The frame never moves.
 void CenterForm(QWidget* form);
+inline constexpr const char* CenterOnShowProperty = "pelkanCenterOnShow";
 
 // The input method of a window (or of the text controls of a container) on or off.
 // The mode of the original call (276 is the only one used) has no counterpart here.

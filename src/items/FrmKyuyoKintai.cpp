@@ -5,6 +5,7 @@
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/InputMethod.h"
@@ -68,7 +69,7 @@ FrmKyuyoKintai::FrmKyuyoKintai(QWidget* parent) : QWidget(parent) {
         // The count stays as it was; the screen opens with what it has.
     }
     model_ = new KyuyoKintaiModel(dbs().DbKyuyo, sharedSettings().MeisaiSu, this);
-    connect(model_, &KyuyoKintaiModel::refused, this, [](const QString& m) { ShowMsg(m); });
+    connect(model_, &KyuyoKintaiModel::refused, this, [](const QString& m) { ShowRefusal(m); });
 
     SSTab1 = new QTabWidget(this);
     const char* tabs[3] = {"給与支給登録", "給与控除登録", "勤怠項目登録"};
@@ -125,12 +126,11 @@ FrmKyuyoKintai::FrmKyuyoKintai(QWidget* parent) : QWidget(parent) {
     connect(CmdPrintKintai, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(1); });
     connect(CmdEnd, &QPushButton::clicked, this, [this] {
         showHub_ = true;
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!(sub ? sub->close() : close())) {
+        if (!CloseForm(this)) {
             showHub_ = false;
             return;
         }
-        if (QWidget* hub = FormRegistry::create(u"FrmKakusyu"_s)) hub->show();
+        OpenForm(u"FrmKakusyu"_s);
     });
 
     auto* top = new QGridLayout(this);

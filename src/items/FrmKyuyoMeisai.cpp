@@ -2,6 +2,7 @@
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "items/CheckedCellDelegate.h"
@@ -52,7 +53,7 @@ FrmKyuyoMeisaiBase::FrmKyuyoMeisaiBase(const QString& formName, MeisaiProfile pr
     setWindowTitle(u"明細項目の設定"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     model_ = new MeisaiLayoutModel(dbs().DbKyuyo, std::move(profile), this);
-    connect(model_, &MeisaiLayoutModel::refused, this, [](const QString& m) { ShowMsg(m); });
+    connect(model_, &MeisaiLayoutModel::refused, this, [](const QString& m) { ShowRefusal(m); });
 
     SSTab1 = new QTabWidget(this);
     const char* tabs[4] = {"給与支給明細", "給与控除明細", "賞与支給明細", "賞与控除明細"};
@@ -112,14 +113,13 @@ FrmKyuyoMeisaiBase::FrmKyuyoMeisaiBase(const QString& formName, MeisaiProfile pr
     CmdSyoyo = new QPushButton(u"賞与印刷"_s);
     CmdEnd = new QPushButton(u"閉じる"_s);
     connect(CommandKijun, &QPushButton::clicked, this, [] {
-        if (QWidget* w = FormRegistry::create(u"FormSyoKeisan"_s)) w->show();
+        OpenForm(u"FormSyoKeisan"_s);
     });
     connect(CmdKyuyo, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(0); });
     connect(CmdSyoyo, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(1); });
     connect(CmdEnd, &QPushButton::clicked, this, [this] {
-        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!(sub ? sub->close() : close())) return;
-        if (QWidget* hub = FormRegistry::create(u"FrmKakusyu"_s)) hub->show();
+        if (!CloseForm(this)) return;
+        OpenForm(u"FrmKakusyu"_s);
     });
 
     auto* top = new QGridLayout(this);

@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "masters/FormParts.h"
 #include "masters/GinkoRules.h"
@@ -59,7 +60,7 @@ void FrmGinkoConvert::fill(const QString& oldName, const QVariant& bankId) {
 
 bool FrmGinkoConvert::ShowGinkoConvert(const QString& oldName, const QVariant& bankId) {
     fill(oldName, bankId);
-    return exec() == QDialog::Accepted;
+    return ExecModal(this) == QDialog::Accepted;
 }
 
 bool FrmGinkoConvert::eventFilter(QObject* o, QEvent* e) {

@@ -294,7 +294,7 @@ JigyosyoValues FrmJigyosyo::values() const {
 void FrmJigyosyo::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!activated_) {
-        CenterForm(window());
+        CenterForm(this);
         if (mark_) MarkMeisaiOption(mark_);
         activated_ = true;
     }

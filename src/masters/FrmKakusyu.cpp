@@ -1,6 +1,7 @@
 #include "masters/FrmKakusyu.h"
 
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "masters/MastersForms.h"
 #include "tax/ZeihyoProfile.h"
@@ -49,7 +50,7 @@ FrmKakusyu::FrmKakusyu(QWidget* parent) : QWidget(parent) {
     connect(CmdEnd, &QPushButton::clicked, this, [this] {
         leaving_ = true;
         closeForm(this);
-        showFormBeside(this, u"frmMenu"_s);
+        ShowMenu();
     });
     setTabOrder(CmdTou1[0], CmdEnd);
     setTabOrder(CmdEnd, CmdTou2[1]);
@@ -74,15 +75,32 @@ QString FrmKakusyu::targetForm(int group, int index, qint16 siyouBango, const QD
 
 void FrmKakusyu::open(int group, int index) {
     const SharedSettings& s = sharedSettings();
-    // The target comes first, so it is on screen before the hub goes.
-    if (!showFormBeside(this, targetForm(group, index, s.SiyouBango, s.SyoriDate))) return;
+    // The target comes first, so it is on screen before the hub goes; a screen this build
+    // lacks has said so, and the hub stays.
     leaving_ = true;
+    if (!showFormBeside(this, targetForm(group, index, s.SiyouBango, s.SyoriDate))) {
+        leaving_ = false;
+        return;
+    }
     closeForm(this);
 }
 
 void FrmKakusyu::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    CenterForm(window());
+    CenterForm(this);
+    // Inside the frame: another sub-window becoming active hands the activation back.
+    QMdiArea* area = FrameArea();
+    if (!area || watching_) return;
+    watching_ = true;
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+        auto* own = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!own || !active || active == own || leaving_) return;
+        QTimer::singleShot(0, this, [this] {
+            auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+            if (leaving_ || !isVisible() || !sub || !sub->mdiArea()) return;
+            sub->mdiArea()->setActiveSubWindow(sub);
+        });
+    });
 }
 
 void FrmKakusyu::changeEvent(QEvent* e) {

@@ -26,6 +26,7 @@ protected:
 private:
     void open(int group, int index);
     bool leaving_ = false;
+    bool watching_ = false;
 };
 
 }  // namespace pelkan::masters

@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "masters/FormParts.h"
 #include "masters/FrmGinko.h"
@@ -42,7 +43,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setMinimumSize(420, 300);
     layout_->addWidget(grid_, 1, 0, 1, 2);
-    connect(model_, &ui::RecordsetTableModel::refused, this, [](const QString& m) { ShowMsg(m); });
+    connect(model_, &ui::RecordsetTableModel::refused, this, [](const QString& m) { ShowRefusal(m); });
     Touroku = new QLabel(this);
     Touroku->setObjectName(u"Touroku"_s);
     CmdDel = new QPushButton(p.table == u"銀行マスター"_s ? u"削　除"_s : u"削除(&D)"_s, this);

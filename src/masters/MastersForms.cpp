@@ -1,29 +1,15 @@
 #include "masters/MastersForms.h"
 
 #include "common/FormRegistry.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include "common/FormWindows.h"
 
 using namespace Qt::StringLiterals;
 
 namespace pelkan::masters {
 
-QWidget* showFormBeside(QWidget* w, const QString& formName) {
-    auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    QWidget* form = FormRegistry::create(formName, nullptr);
-    if (!form) return nullptr;  // that screen is not part of this build
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    if (area) area->addSubWindow(form)->show();
-    form->show();
-    return form;
-}
+QWidget* showFormBeside(QWidget*, const QString& formName) { return OpenForm(formName); }
 
-void closeForm(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
-    else w->close();
-}
+void closeForm(QWidget* w) { CloseForm(w); }
 
 void registerMastersForms() {
     FormRegistry::add(u"FrmKakusyu"_s, [](QWidget* p) -> QWidget* { return new FrmKakusyu(p); });

@@ -20,9 +20,9 @@ namespace pelkan::masters {
 // menu's button "各種登録" opens.
 void registerMastersForms();
 
-// Opens a registered form beside w (in the same MDI area when w is one of its windows).
+// Opens a registered form inside the frame (OpenForm); w is the screen that asks.
 QWidget* showFormBeside(QWidget* w, const QString& formName);
-// Closes w, or the MDI sub-window that holds it.
+// Closes w, or the MDI sub-window that holds it (CloseForm).
 void closeForm(QWidget* w);
 
 }  // namespace pelkan::masters

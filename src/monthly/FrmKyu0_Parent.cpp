@@ -2,6 +2,7 @@
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "monthly/EntryRules.h"
@@ -13,8 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace pelkan::monthly {
@@ -317,11 +316,11 @@ void FrmKyu0_Parent::setupCheck() {
     closeWindow();
 }
 
-void FrmKyu0_Parent::showMainMenu() { ShowMenuBeside(this); }
+void FrmKyu0_Parent::showMainMenu() { ShowMenu(); }
 
 bool FrmKyu0_Parent::saveOrSay() { return screen_->SaveKyuyo(); }
 
-void FrmKyu0_Parent::closeWindow() { CloseScreenWindow(this); }
+void FrmKyu0_Parent::closeWindow() { CloseForm(this); }
 
 void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
@@ -370,13 +369,8 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
         break;
     case 5:
         commitFocusedBox();
-        if (saveOrSay()) {
-            auto* dlg = new FrmKyuyoAuto;
-            auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-            if (sub && sub->mdiArea())
-                sub->mdiArea()->addSubWindow(dlg)->show();
-            dlg->show();
-        }
+        if (saveOrSay())
+            OpenForm(QStringLiteral("FrmKyuyoAuto"));
         break;
     case 6:
         screen_->Cancel();

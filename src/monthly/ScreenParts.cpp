@@ -1,10 +1,8 @@
 #include "monthly/ScreenParts.h"
 
-#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "platform/ui/Twips.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace pelkan::monthly {
 
@@ -36,30 +34,8 @@ void FillNameListWidget(QListWidget* list, const QList<NameEntry>& names) {
     }
 }
 
-void ShowMenuBeside(QWidget* screen) {
-    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (area) {
-        for (QMdiSubWindow* w : area->subWindowList()) {
-            if (w != sub && w->widget() && w->widget()->objectName() == QStringLiteral("frmMenu")) {
-                w->show();
-                area->setActiveSubWindow(w);
-                return;
-            }
-        }
-    }
-    if (QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"), nullptr)) {
-        if (area)
-            area->addSubWindow(menu)->show();
-        menu->show();
-    }
-}
+void ShowMenuBeside(QWidget*) { ShowMenu(); }
 
-void CloseScreenWindow(QWidget* screen) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
-        sub->close();
-    else
-        screen->close();
-}
+void CloseScreenWindow(QWidget* screen) { CloseForm(screen); }
 
 }  // namespace pelkan::monthly

@@ -13,9 +13,9 @@ QLabel* SunkenLabel(QWidget* parent, double l, double t, double w, double h = 31
 QLabel* CaptionLabel(QWidget* parent, const QString& text, double l, double t, double w, double h = 315);
 // The list's entries, each with its employee number as item data; no selection signal is sent.
 void FillNameListWidget(QListWidget* list, const QList<NameEntry>& names);
-// The main menu shown again in the frame that holds screen (loaded when it was closed).
+// The one main menu shown again in the frame (ShowMenu).
 void ShowMenuBeside(QWidget* screen);
-// Closes the sub-window that holds screen, or screen itself without one.
+// Closes the window that holds screen (CloseForm).
 void CloseScreenWindow(QWidget* screen);
 
 }  // namespace pelkan::monthly

@@ -2,9 +2,11 @@
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/NameList.h"
 #include "common/RecordHelpers.h"
+#include "common/SharedSettings.h"
 #include "paymaster/FormKeisan.h"
 #include "platform/db/Convert.h"
 #include "platform/ui/Twips.h"
@@ -504,15 +506,13 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
         case Asked::Saved: takeSnapshot(); break;
         case Asked::Skipped: break;
         }
-        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmSyokyu"), parentWidget()))
-            f->show();
+        OpenForm(QStringLiteral("FrmSyokyu"));
         break;
     case 6:
         if (offerSave(hasChanged(), QStringLiteral("保存しますか？")) == Asked::Refused)
             return;
         session_.UpdateYukyuFuyoTuki();
-        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmYukyu"), parentWidget()))
-            f->show();
+        OpenForm(QStringLiteral("FrmYukyu"));
         break;
     case 7: {
         switch (offerSave(hasChanged(), QStringLiteral("保存して計算しますか？"))) {
@@ -520,9 +520,7 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
         case Asked::Saved: takeSnapshot(); break;
         case Asked::Skipped: break;
         }
-        auto* dlg = new FormKeisan(parentWidget());
-        dlg->setAttribute(Qt::WA_DeleteOnClose);
-        dlg->show();
+        OpenForm(QStringLiteral("FormKeisan"));
         break;
     }
     case 8:
@@ -543,14 +541,13 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
         case Asked::Saved: fullClear(); break;
         case Asked::Skipped: break;
         }
-        if (QWidget* f = FormRegistry::create(QStringLiteral("FrmPrintTouroku"), parentWidget()))
-            f->show();
+        sharedSettings().TourokuPrintMode = 1;  // the pay master list
+        OpenFormFor(QStringLiteral("FrmPrintTouroku"), this);
         break;
     case 11:
-        if (!close())
+        if (!CloseForm(this))  // a refused save keeps the screen
             break;
-        if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
-            f->show();
+        ShowMenu();
         break;
     default: break;
     }
@@ -565,7 +562,7 @@ void FrmTou1_Parent::tick() {
 }
 
 bool FrmTou1_Parent::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !refused_) {
+    if (IsFormActivation(e) && !refused_) {
         bool anyNamed = false;
         for (int i = 1; i <= child_->boxCount(); ++i)
             anyNamed = anyNamed || !child_->LblTanka[i]->text().isEmpty();
@@ -574,9 +571,8 @@ bool FrmTou1_Parent::event(QEvent* e) {
             refused_ = true;
             QTimer::singleShot(0, this, [this] {
                 ShowMsg(QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
-                if (QWidget* f = FormRegistry::create(QStringLiteral("frmMenu"), parentWidget()))
-                    f->show();
-                close();
+                ShowMenu();
+                CloseForm(this);
             });
         }
     }

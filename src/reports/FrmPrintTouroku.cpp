@@ -26,14 +26,7 @@ namespace pelkan::reports {
 namespace {
 const QString kAll = u"すべてを表示"_s;
 const QString kPick = u"リスト内から印刷する職員をクリックして選択して下さい．"_s;
-QString callerKey(int mode) { return mode == 1 ? u"frmtou1"_s : u"frmtou0"_s; }
 }  // namespace
-
-int tourokuModeFromCaller()
-{
-    QWidget* w = QApplication::activeWindow();
-    return w && w->objectName().toLower().contains(u"frmtou1"_s) ? 1 : 0;
-}
 
 FrmPrintTouroku::FrmPrintTouroku(int mode, QWidget* parent) : QDialog(parent), mode_(mode == 1 ? 1 : 0)
 {
@@ -67,7 +60,6 @@ FrmPrintTouroku::FrmPrintTouroku(int mode, QWidget* parent) : QDialog(parent), m
     FillSyozokuCombo();
     FillNameList();
     MaximizeReportWindow(CrystalReport1);
-    setCallerEnabled(false);
     const QString second = u"プリンタの準備ができたら印刷をクリックして下さい｡"_s;
     if (mode_ == 0) {
         setWindowTitle(u"職員登録の印刷"_s);
@@ -100,23 +92,6 @@ bool FrmPrintTouroku::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QDialog::eventFilter(o, e);
-}
-
-void FrmPrintTouroku::closeEvent(QCloseEvent* e)
-{
-    setCallerEnabled(true);
-    e->accept();
-}
-
-void FrmPrintTouroku::setCallerEnabled(bool on)
-{
-    const QString key = callerKey(mode_);
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && w->isVisible() && w->objectName().toLower().contains(key)) {
-            w->setEnabled(on);
-            return;
-        }
-    }
 }
 
 void FrmPrintTouroku::FillSyozokuCombo()

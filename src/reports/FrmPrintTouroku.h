@@ -19,6 +19,7 @@ class FrmPrintTouroku : public QDialog {
     Q_OBJECT
 public:
     // mode 0: staff and address lists (from the registration screen); 1: pay master list.
+    // The caller opens it with OpenFormFor, which keeps the caller disabled while it is open.
     explicit FrmPrintTouroku(int mode, QWidget* parent = nullptr);
 
     QComboBox* CmdSyozoku = nullptr;
@@ -34,7 +35,6 @@ public:
     const TourokuPrintRequest& lastRequest() const { return last_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -42,13 +42,9 @@ private:
     void FillNameList();
     void ClearReportParameters();
     void print(TourokuList list, QPushButton* button);
-    void setCallerEnabled(bool on);
 
     int mode_;
     TourokuPrintRequest last_;
 };
-
-// The mode for a dialog opened now: 1 when the active window is a pay master screen.
-int tourokuModeFromCaller();
 
 }  // namespace pelkan::reports

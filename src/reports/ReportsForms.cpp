@@ -10,7 +10,10 @@ namespace pelkan::reports {
 void registerReportsForms()
 {
     FormRegistry::add(QStringLiteral("FrmPrintTouroku"),
-                      [](QWidget* parent) -> QWidget* { return new FrmPrintTouroku(tourokuModeFromCaller(), parent); });
+                      [](QWidget* parent) -> QWidget* {
+                          // The caller has set the list it wants just before it opens the dialog.
+                          return new FrmPrintTouroku(sharedSettings().TourokuPrintMode, parent);
+                      });
     FormRegistry::add(QStringLiteral("FrmPrint"),
                       [](QWidget* parent) -> QWidget* { return new FrmPrint(sharedSettings().PrintDocKind, parent); });
 }

@@ -2,6 +2,8 @@
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
 #include "common/MsgBox.h"
 #include "common/RecordHelpers.h"
 #include "platform/db/JetError.h"
@@ -32,7 +34,6 @@ using namespace Qt::StringLiterals;
 namespace pelkan::staff {
 
 // The mode the menu reads when the registration-list print dialog opens.
-int TourokuPrintMode = 0;
 
 Choice OptionGroup::chosen() const {
     for (const auto& [b, code] : options)
@@ -328,7 +329,7 @@ void FrmTou0_R2::connectHandlers() {
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbSyoyoSikyu->setCurrentIndex(-1); });
     connect(CmdBankSelect, &QPushButton::clicked, this, [this] {
         FrmTou0_BankList picker(this);
-        picker.exec();
+        ExecModal(&picker);
         if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
     });
     connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
@@ -721,15 +722,11 @@ void FrmTou0_R2::KeyFuncClick(int index) {
         break;
     case 10:
         if (!saveQuestion()) break;
-        TourokuPrintMode = 0;
-        if (QWidget* dlg = FormRegistry::create(u"FrmPrintTouroku"_s, nullptr)) dlg->show();
+        sharedSettings().TourokuPrintMode = 0;  // the staff list
+        OpenFormFor(u"FrmPrintTouroku"_s, this);
         break;
     case 11:
-        closingByKey_ = true;
-        if (close()) {
-            if (QWidget* menu = FormRegistry::create(u"frmMenu"_s, nullptr)) menu->show();
-        }
-        closingByKey_ = false;
+        if (CloseForm(this)) ShowMenu();  // a refused save keeps the screen open
         break;
     default:
         break;

@@ -116,7 +116,6 @@ private:
 
     OptionGroup gSeibetu, gYokin, gKinmuSyubetu, gKinmuKeitai, gSyougai, gHaiguu, gZaisyoku, gZangyo,
         gKyuyoKeisan, gZeikin, gKoyou, gKyuyoSikyu, gSyoyoSikyu;
-    bool closingByKey_ = false;
     bool inLeave_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 
 #include <QCloseEvent>
@@ -61,7 +62,7 @@ ZeihyoGridView::ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWid
     if (model_->readOnly()) setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(model_, &ui::RecordsetTableModel::refused, this, [this](const QString& message) {
         refusedNow_ = true;
-        ShowMsg(message);
+        ShowRefusal(message);
     });
 }
 
@@ -360,13 +361,9 @@ void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
 
 void FrmZeihyoBase::CmdEnd_Click() {
     const std::function<void()> showHub = context_.showHub;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!(sub ? sub->close() : close())) return;
-    if (showHub) {
-        showHub();
-    } else if (QWidget* hub = FormRegistry::create(u"FrmKakusyu"_s)) {
-        hub->show();
-    }
+    if (!CloseForm(this)) return;
+    if (showHub) showHub();
+    else OpenForm(u"FrmKakusyu"_s);
 }
 
 void registerTaxEditorForms(std::function<int()> processingYear, std::function<void()> showHub) {

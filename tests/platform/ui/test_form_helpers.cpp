@@ -71,15 +71,19 @@ TEST(CenterForm, ArithmeticOfTheScreen) {
     const double top = (g.height() * 15.0 - 300 * 15.0 - 1200 - panel * 15.0) / 2;
     EXPECT_EQ(form.pos(), g.topLeft() + QPoint(qRound(left / 15), qRound(top / 15)));
 
-    // An MDI child is placed in the frame's client area by the same arithmetic.
+    // An MDI child is centred in the frame's client area, and never placed above its top.
     QMdiArea area;
     area.resize(1000, 800);
+    area.show();
     auto* child = new QWidget;
     QMdiSubWindow* sub = area.addSubWindow(child);
     sub->resize(300, 200);
     CenterForm(child);
-    EXPECT_EQ(sub->pos(), QPoint(qRound((g.width() * 15.0 - 300 * 15.0) / 2 / 15),
-                                 qRound((g.height() * 15.0 - 200 * 15.0 - 1200 - panel * 15.0) / 2 / 15)));
+    const QSize client = area.viewport()->size();
+    EXPECT_EQ(sub->pos(), QPoint((client.width() - 300) / 2, (client.height() - 200) / 2));
+    sub->resize(300, client.height() + 100);
+    CenterForm(child);
+    EXPECT_EQ(sub->pos(), QPoint((client.width() - 300) / 2, 0));
     SetTitleBandHeightSource({});
     EXPECT_EQ(TitleBandHeight(), 588);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Every subsystem's windows, made reachable by their form names. The program registers them at
+// start; the tests of the main frame register the same set, so they meet the screens the user meets.
+// One include and one call a line, so each subsystem adds its own.
+#include "app/AppForms.h"
+#include "app/frmMenu.h"
+#include "backup/BackupForms.h"
+#include "bonus/FrmSho0_H27.h"
+#include "common/SharedSettings.h"
+#include "items/ItemsForms.h"
+#include "masters/MastersForms.h"
+#include "monthly/FrmKyu0_Parent.h"
+#include "paymaster/FrmTou1_Parent.h"
+#include "reports/ReportsForms.h"
+#include "staff/StaffForms.h"
+#include "tax/FrmZeihyo.h"
+#include "transfer/forms/TransferForms.h"
+#include "yearend/YearendForms.h"
+
+namespace pelkan {
+
+inline void RegisterProgramForms() {
+    app::RegisterAppForms();
+    app::registerFrmMenu();
+    masters::registerMastersForms();
+    registerItemsForms();
+    staff::registerStaffForms();
+    paymaster::registerPaymasterForms();
+    monthly::registerMonthlyForms();
+    bonus::registerBonusForms();
+    reports::registerReportsForms();
+    backup::registerBackupForms();
+    transfer::registerTransferForms();
+    yearend::registerYearendForms();
+    tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });
+}
+
+}  // namespace pelkan

@@ -1,0 +1,227 @@
+#include "common/FormWindows.h"
+
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/MsgBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
+
+namespace pelkan {
+namespace {
+
+std::function<QMdiArea*()>& areaSource() {
+    static std::function<QMdiArea*()> f;
+    return f;
+}
+
+constexpr const char* kFormNameProperty = "pelkanFormName";
+const QString kMenuName = QStringLiteral("frmMenu");
+
+// Closes the sub-window when its form is hidden or closed by its own code (a dialog's
+// accept, a screen's close()), so no empty sub-window stays behind.
+class SubWindowWatch : public QObject {
+public:
+    SubWindowWatch(QMdiSubWindow* sub, QWidget* form) : QObject(sub), sub_(sub), form_(form) {
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == form_ && e->type() == QEvent::Hide && form_->isHidden() && sub_ && sub_->isVisible() && !closing_) {
+            closing_ = true;
+            sub_->close();
+            closing_ = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> form_;
+    bool closing_ = false;
+};
+
+// The size the form asks for: the one it was given, else what its layout wants.
+QSize wantedSize(const QWidget* form) {
+    if (form->testAttribute(Qt::WA_Resized)) return form->size();
+    return form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
+}
+
+// What a sub-window adds around its form: the frame on three sides and the title bar.
+QSize subWindowExtra(QMdiSubWindow* sub) {
+    const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.titleBarFlags = sub->windowFlags();
+    const int titleHeight = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, sub);
+    return QSize(2 * frame, titleHeight + frame);
+}
+
+// The title-bar buttons a form asked for through its own flags; otherwise a title and close box.
+Qt::WindowFlags subWindowFlags(const QWidget* form) {
+    constexpr Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                      Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags own = form->windowFlags();
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (own.testFlag(Qt::CustomizeWindowHint)) flags |= own & hints;
+    else flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+QMdiSubWindow* subWindowOf(const QWidget* form) {
+    auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
+    return sub && sub->widget() == form ? sub : nullptr;
+}
+
+}  // namespace
+
+void SetFrameAreaSource(std::function<QMdiArea*()> source) { areaSource() = std::move(source); }
+
+QMdiArea* FrameArea() { return areaSource() ? areaSource()() : nullptr; }
+
+QEvent::Type FormActivateEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+bool IsFormActivation(const QEvent* e) {
+    return e->type() == FormActivateEvent() || e->type() == QEvent::WindowActivate;
+}
+
+namespace {
+bool& frameClosing() {
+    static bool closing = false;
+    return closing;
+}
+
+bool& menuShownOnce() {
+    static bool shown = false;
+    return shown;
+}
+
+// Runs once the closing window is gone and its successor (the hub, the menu) is shown.
+void checkEmptyFrameLater(QPointer<QMdiArea> area) {
+    QTimer::singleShot(0, [area] {
+        if (!area || !menuShownOnce() || FrameClosing()) return;
+        for (const QMdiSubWindow* sub : area->subWindowList())
+            if (sub->isVisible()) return;
+        ShowMenu();
+    });
+}
+}  // namespace
+
+bool FrameClosing() { return frameClosing() || QCoreApplication::closingDown(); }
+void SetFrameClosing(bool closing) { frameClosing() = closing; }
+
+QMdiSubWindow* ShowInFrame(QWidget* form) {
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiArea* area = FrameArea();
+    if (!area) {
+        form->show();
+        return nullptr;
+    }
+    const QSize size = wantedSize(form);
+    QMdiSubWindow* sub = area->addSubWindow(form, subWindowFlags(form));
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setProperty(kFormNameProperty, form->objectName());
+    // A fixed-size form keeps its size; the sub-window's minimum may not squeeze it.
+    sub->setMinimumSize(QSize(0, 0));
+    sub->resize(size + subWindowExtra(sub));
+    new SubWindowWatch(sub, form);
+    QObject::connect(sub, &QObject::destroyed, [area = QPointer<QMdiArea>(area)] { checkEmptyFrameLater(area); });
+    QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
+        if (active != sub) return;
+        QEvent e(FormActivateEvent());
+        QCoreApplication::sendEvent(form, &e);
+    });
+    form->show();
+    sub->show();
+    if (form->property(CenterOnShowProperty).toBool()) CenterForm(form);
+    // Showing may have activated it already (and told the form); otherwise activate it now.
+    if (area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+    return sub;
+}
+
+QWidget* OpenedForm(const QString& formName) {
+    QMdiArea* area = FrameArea();
+    if (!area) return nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub->property(kFormNameProperty).toString() == formName && sub->widget() && sub->isVisible())
+            return sub->widget();
+    }
+    return nullptr;
+}
+
+QString NotBuiltMessage(const QString& formName) {
+    return QStringLiteral("%1 の画面は、まだ使えません。").arg(formName);
+}
+
+QWidget* OpenForm(const QString& formName) {
+    if (QWidget* open = OpenedForm(formName)) {
+        if (QMdiSubWindow* sub = subWindowOf(open)) sub->mdiArea()->setActiveSubWindow(sub);
+        return open;
+    }
+    QWidget* form = FormRegistry::create(formName, nullptr);
+    if (!form) {
+        ShowMsg(NotBuiltMessage(formName));
+        return nullptr;
+    }
+    if (form->objectName().isEmpty()) form->setObjectName(formName);
+    if (QMdiSubWindow* sub = ShowInFrame(form)) sub->setProperty(kFormNameProperty, formName);
+    return form;
+}
+
+QWidget* ShowMenu() {
+    if (!FrameArea()) return nullptr;
+    QWidget* menu = OpenForm(kMenuName);
+    if (menu) menuShownOnce() = true;
+    return menu;
+}
+
+bool CloseForm(QWidget* form) {
+    if (!form) return true;
+    if (QMdiSubWindow* sub = subWindowOf(form)) return sub->close();
+    return form->close();
+}
+
+QWidget* OpenFormFor(const QString& formName, QWidget* caller) {
+    const bool alreadyOpen = OpenedForm(formName) != nullptr;
+    QWidget* form = OpenForm(formName);
+    if (form && !alreadyOpen) DisableWhileOpen(form, caller);
+    return form;
+}
+
+void DisableWhileOpen(QWidget* dialog, QWidget* caller) {
+    if (!dialog || !caller) return;
+    // The caller's sub-window goes grey with it, title bar included.
+    QWidget* target = subWindowOf(caller) ? static_cast<QWidget*>(subWindowOf(caller)) : caller;
+    target->setEnabled(false);
+    QPointer<QWidget> guard(target);
+    QObject::connect(dialog, &QObject::destroyed, target, [guard] {
+        if (guard) guard->setEnabled(true);
+    });
+}
+
+int ExecModal(QDialog* dialog) {
+    if (QMdiArea* area = FrameArea()) {
+        QWidget* frame = area->window();
+        if (dialog->parentWidget() != frame) dialog->setParent(frame, dialog->windowFlags() | Qt::Dialog);
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    return dialog->exec();
+}
+
+void ShowRefusal(const QString& message) {
+    static bool showing = false;
+    if (showing) return;
+    showing = true;
+    ShowMsg(message);
+    showing = false;
+}
+
+}  // namespace pelkan
