@@ -48,7 +48,8 @@ private:
 
 // The size the form asks for: the one it was given, else what its layout wants.
 QSize wantedSize(const QWidget* form) {
-    if (form->testAttribute(Qt::WA_Resized)) return form->size();
+    // A layout that needs more than the given size is never clipped.
+    if (form->testAttribute(Qt::WA_Resized)) return form->size().expandedTo(form->minimumSizeHint());
     return form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
 }
 

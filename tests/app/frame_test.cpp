@@ -295,7 +295,8 @@ TEST_F(Frame, PayMasterListsPrintAndClose) {
     settle();
     auto* pm = dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
     expectInFrame(pm, "pay master");
-    EXPECT_EQ(pm->size(), QSize(ui::twipsToPixels(15300), ui::twipsToPixels(9000)));
+    EXPECT_EQ(pm->width(), ui::twipsToPixels(15300));
+    EXPECT_GE(pm->height(), ui::twipsToPixels(9000));
     EXPECT_FALSE(subOf(pm)->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(menu(), nullptr);
 
