@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <optional>
 
 namespace pelkan {
 namespace {
@@ -37,7 +39,15 @@ public:
             sub_->close();
             closing_ = false;
         }
+        // A layout that comes to need more once shown (a grid's scroll bar appears) grows its window.
+        if (o == form_ && e->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, [this] { growToLayout(); });
         return false;
+    }
+    void growToLayout() {
+        if (!sub_ || !form_ || !form_->layout()) return;
+        const QSize need = form_->minimumSizeHint().expandedTo(form_->size());
+        if (need != form_->size()) sub_->resize(sub_->size() + need - form_->size());
     }
 
 private:
@@ -46,10 +56,13 @@ private:
     bool closing_ = false;
 };
 
-// The size the form asks for: the one it was given, else what its layout wants.
-QSize wantedSize(const QWidget* form) {
-    // A layout that needs more than the given size is never clipped.
-    if (form->testAttribute(Qt::WA_Resized)) return form->size().expandedTo(form->minimumSizeHint());
+// The size the form asks for: the one it was given (given), else what its layout wants. The
+// layout is asked once the form sits in the frame and is polished: its fonts and styles are
+// the frame's then, and a layout that needs more than the given size is never clipped.
+QSize wantedSize(QWidget* form, const std::optional<QSize>& given) {
+    form->ensurePolished();
+    if (QLayout* l = form->layout()) l->activate();
+    if (given) return given->expandedTo(form->minimumSizeHint());
     return form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
 }
 
@@ -126,13 +139,14 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
         form->show();
         return nullptr;
     }
-    const QSize size = wantedSize(form);
+    const std::optional<QSize> given =
+        form->testAttribute(Qt::WA_Resized) ? std::optional<QSize>(form->size()) : std::nullopt;
     QMdiSubWindow* sub = area->addSubWindow(form, subWindowFlags(form));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setProperty(kFormNameProperty, form->objectName());
     // A fixed-size form keeps its size; the sub-window's minimum may not squeeze it.
     sub->setMinimumSize(QSize(0, 0));
-    sub->resize(size + subWindowExtra(sub));
+    sub->resize(wantedSize(form, given) + subWindowExtra(sub));
     new SubWindowWatch(sub, form);
     QObject::connect(sub, &QObject::destroyed, [area = QPointer<QMdiArea>(area)] { checkEmptyFrameLater(area); });
     QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {

@@ -7,6 +7,7 @@
 #include "app/SchemaUpgrade.h"
 #include "app/Startup.h"
 #include "common/Databases.h"
+#include "common/FormDataSelect.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
@@ -36,14 +37,30 @@ using namespace pelkan::app;
 namespace {
 
 // Forms the menu and the hub can name that this build does not have yet. A form that gets
-// registered simply drops out of the list; the walk below reads the registry.
+// registered simply drops out of the list; the walk below reads the registry. One a line, so
+// whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
-    "FrmTou0_H23", "FrmTou0",
-    "FrmKyu0_Parent_H27", "FrmKyu0_H25", "FrmKyu0", "FrmKyu0_H19", "FrmKyu0_24_ITEM",
-    "FrmPrint", "FrmGinkoFurikomi",
-    "FrmSho0_H27", "FrmSho0_H25", "FrmSho0",
-    "FrmNen0_R2", "FrmNen0_H30", "FrmNen0_H25", "FrmNen0_H24", "FrmNen0_H21", "FrmNen0_H19", "FrmNen0",
-    "FrmGensenSokatu", "FormSelPrinter", "FrmTingin", "FormBackUp",
+    "FrmTou0_H23",
+    "FrmTou0",
+    "FrmKyu0_H25",
+    "FrmKyu0",
+    "FrmKyu0_H19",
+    "FrmKyu0_24_ITEM",
+    "FrmPrint",
+    "FrmGinkoFurikomi",
+    "FrmSho0_H27",
+    "FrmSho0_H25",
+    "FrmSho0",
+    "FrmNen0_R2",
+    "FrmNen0_H30",
+    "FrmNen0_H25",
+    "FrmNen0_H24",
+    "FrmNen0_H21",
+    "FrmNen0_H19",
+    "FrmNen0",
+    "FrmGensenSokatu",
+    "FormSelPrinter",
+    "FrmTingin",
 };
 
 // Deferred deletes and queued work run, as the event loop would between two user actions.
