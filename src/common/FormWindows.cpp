@@ -166,8 +166,10 @@ QWidget* OpenedForm(const QString& formName) {
     QMdiArea* area = FrameArea();
     if (!area) return nullptr;
     for (QMdiSubWindow* sub : area->subWindowList()) {
-        if (sub->property(kFormNameProperty).toString() == formName && sub->widget() && sub->isVisible())
-            return sub->widget();
+        if (!sub->widget() || !sub->isVisible()) continue;
+        // A window put into the frame by other means is known by its form's name.
+        const QString name = sub->property(kFormNameProperty).toString();
+        if (name == formName || (name.isEmpty() && sub->widget()->objectName() == formName)) return sub->widget();
     }
     return nullptr;
 }

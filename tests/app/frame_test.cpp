@@ -46,9 +46,6 @@ const QStringList kNotBuiltYet = {
     "FrmKyu0",
     "FrmKyu0_H19",
     "FrmKyu0_24_ITEM",
-    "FrmPrint",
-    "FrmGinkoFurikomi",
-    "FrmSho0_H27",
     "FrmSho0_H25",
     "FrmSho0",
     "FrmNen0_R2",
@@ -144,7 +141,9 @@ protected:
         SCOPED_TRACE(what);
         settle();
         const QList<QMdiSubWindow*> s = shown();
-        ASSERT_EQ(s.size(), 1);
+        QStringList names;
+        for (const QMdiSubWindow* w : s) names << (w->widget() ? w->widget()->objectName() : QString());
+        ASSERT_EQ(s.size(), 1) << names.join(' ').toStdString();
         EXPECT_EQ(s.first()->widget()->objectName(), "frmMenu");
         EXPECT_EQ(area()->activeSubWindow(), s.first());
     }
@@ -193,9 +192,9 @@ QSet<QString> resolvableForms() {
 
 TEST_F(Frame, EveryResolvableFormIsRegisteredOrKnownNotBuilt) {
     const QSet<QString> names = resolvableForms();
-    for (const QString& n : {"FrmTou0_R2", "FrmTou0", "FrmZeihyo", "FrmZeihyo_H28", "FrmKyuyoMeisai_24_ITEM",
+    for (const char* n : {"FrmTou0_R2", "FrmTou0", "FrmZeihyo", "FrmZeihyo_H28", "FrmKyuyoMeisai_24_ITEM",
                              "FrmKyu0_24_ITEM", "FrmNen0_R2"})
-        EXPECT_TRUE(names.contains(n)) << n.toStdString();
+        EXPECT_TRUE(names.contains(QString::fromUtf8(n))) << n;
     for (const QString& n : names)
         EXPECT_TRUE(FormRegistry::has(n) || kNotBuiltYet.contains(n)) << n.toStdString();
 }
