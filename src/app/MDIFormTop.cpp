@@ -74,9 +74,12 @@ MDIFormTop::MDIFormTop() {
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);
     SetHeadingListener([this] { showHeadings(); });
+    // Windows opened anywhere go into this frame while it lives.
+    SetFrameAreaSource([] { return MDIFormTop::instance().mdiArea(); });
 }
 
 MDIFormTop::~MDIFormTop() {
+    SetFrameAreaSource({});
     SetHeadingListener({});
     if (frame() == this)
         frame() = nullptr;
