@@ -1,3 +1,4 @@
+#include "platform/ui/MessageBox.h"
 #include "app/DataSwitch.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -43,7 +44,10 @@ struct MenuFixture : ::testing::Test {
         m.switchData = [this](int t) { s.DataNengetu = t; return true; };
         m.payrollFolder = {};
         frmMenu::LastYearFolder.clear();
+        // A form this test program does not link answers with the not-built box: record it.
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) { shown << r.text; return 1; });
     }
+    void TearDown() override { ui::setMsgBoxHook({}); }
 };
 
 TEST_F(MenuFixture, LayoutCaptionsAndLoad) {
