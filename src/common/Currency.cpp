@@ -67,4 +67,11 @@ Currency Currency::percent(double ratePercent) const {
     return Currency(divRoundHalfEven(__int128(raw_) * rate.raw_, __int128(100) * kScale));
 }
 
+QString formatYen(qint64 yen) {
+    QString digits = QString::number(yen < 0 ? -yen : yen);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, u',');
+    return yen < 0 ? u'-' + digits : digits;
+}
+
 }  // namespace pelkan

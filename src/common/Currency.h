@@ -1,6 +1,7 @@
 #pragma once
 // The engine's currency type: a decimal fixed-point amount with four places after the point.
 // Tax arithmetic runs on it so that a yen never drifts through binary fractions.
+#include <QString>
 #include <QtGlobal>
 #include <compare>
 
@@ -35,5 +36,8 @@ private:
     constexpr explicit Currency(qint64 raw) : raw_(raw) {}
     qint64 raw_ = 0;
 };
+
+// Whole yen as the screens and lists show them ("#,##0": thousands commas, a leading minus).
+QString formatYen(qint64 yen);
 
 }  // namespace pelkan

@@ -118,13 +118,7 @@ std::optional<Currency> parseAmount(const QString& text) {
     return decimalText(t);
 }
 
-QString formatAmount(Currency a) {
-    const qint64 y = awayYen(a);
-    QString digits = QString::number(y < 0 ? -y : y);
-    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
-        digits.insert(pos, u',');
-    return y < 0 ? u'-' + digits : digits;
-}
+QString formatAmount(Currency a) { return formatYen(awayYen(a)); }
 
 QString formatDays(Currency v, int decimals) {
     // Away from zero at the last shown place, as the display format rounds.

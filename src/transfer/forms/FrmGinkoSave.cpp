@@ -1,11 +1,11 @@
 #include "transfer/forms/FrmGinkoSave.h"
 
+#include "common/Currency.h"
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
-#include "platform/report/Format.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
 #include "transfer/forms/FurikomiPrint.h"
@@ -214,7 +214,7 @@ void FrmGinkoSave::setFocusTo(InputField field) {
 
 void FrmGinkoSave::showTotals(const SaveTotals& t) {
     lblKensu->setText(QString::number(t.count));
-    lblKingaku->setText(report::formatNumber(double(t.total), u"#,##0"_s));
+    lblKingaku->setText(formatYen(t.total));
     lblNotKensu->setText(QString::number(t.notTransferable));
 }
 

@@ -2,10 +2,10 @@
 
 #include "common/ByteText.h"
 #include "common/ClassDatetime.h"
+#include "common/Currency.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Recordset.h"
-#include "platform/report/Format.h"
 #include "platform/report/PageDesigner.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -131,7 +131,7 @@ struct Form2Row {
     const BankRow* bank = nullptr;
 };
 
-QString yen(qint64 v) { return report::formatNumber(double(v), u"#,##0"_s); }
+QString yen(qint64 v) { return formatYen(v); }
 
 QString yokinText(const QString& v) { return v == u"0"_s ? u"普通"_s : v == u"1"_s ? u"当座"_s : QString(); }
 
