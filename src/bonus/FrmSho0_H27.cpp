@@ -2,6 +2,7 @@
 
 #include "bonus/FrmSyoyoAuto.h"
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -351,11 +352,7 @@ void FrmSho0::commitFocusedBox() {
 }
 
 void FrmSho0::openBatch() {
-    auto* dlg = new FrmSyoyoAuto(this, screen_.get());
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && sub->mdiArea())
-        sub->mdiArea()->addSubWindow(dlg)->show();
-    dlg->show();
+    ShowInFrame(new FrmSyoyoAuto(this, screen_.get()));
 }
 
 void FrmSho0::KeyFunc_Click(int index) {

@@ -2,7 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
@@ -289,14 +289,8 @@ void FrmPrint::cmdPassword_Click()
 
 void FrmPrint::CmdCancel_Click()
 {
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (QWidget* menu = FormRegistry::create(u"frmMenu"_s, nullptr)) {
-        if (area) area->addSubWindow(menu)->show();
-        menu->show();
-    }
-    if (sub) sub->close();
-    else close();
+    ShowMenu();
+    CloseForm(this);
 }
 
 void FrmPrint::CmdPrint_Click()

@@ -1,11 +1,11 @@
 #include "yearend/YearendForms.h"
 
 #include "app/FrmMessage.h"
-#include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "yearend/FormNenchoKeisan.h"
@@ -13,8 +13,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace pelkan::yearend {
@@ -40,20 +38,13 @@ struct WindowProgress : NenchoProgress {
     bool rewriteLocked(const QString& question) override { return AskYesNo(question) == 6; }
 };
 
+// A second press brings the open dialog forward and starts nothing.
 QWidget* openDialog() {
-    QMdiArea* area = app::MDIFormTop::instance().mdiArea();
-    // The caption is the dialog's own: a second press brings the open one forward.
-    for (QMdiSubWindow* sub : area->subWindowList()) {
-        if (sub->widget() && sub->widget()->windowTitle() == kNenchoDialogCaption) {
-            area->setActiveSubWindow(sub);
-            return nullptr;
-        }
-    }
-    QWidget* w = FormRegistry::create(QStringLiteral("FormNenchoKeisan"));
-    if (!w)
+    if (OpenedForm(QStringLiteral("FormNenchoKeisan"))) {
+        OpenForm(QStringLiteral("FormNenchoKeisan"));
         return nullptr;
-    app::MDIFormTop::instance().showChild(w);
-    return w;
+    }
+    return OpenForm(QStringLiteral("FormNenchoKeisan"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Twips.h"
 #include "transfer/forms/FrmGinkoSave.h"
-#include "transfer/forms/TransferForms.h"
+#include "common/FormWindows.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -63,7 +63,7 @@ FrmGinkoFurikomi::FrmGinkoFurikomi(int furikomiKind, QWidget* parent) : QWidget(
     connect(CmdPrint, &QPushButton::clicked, this, [this] { CmdPrint_Click(); });
     connect(cmdPrint1, &QPushButton::clicked, this, [this] { cmdPrint1_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(CmdCan, &QPushButton::clicked, this, [this] { CloseInArea(this); });
+    connect(CmdCan, &QPushButton::clicked, this, [this] { CloseForm(this); });
 }
 
 PrintChoice FrmGinkoFurikomi::choice() const {
@@ -118,14 +118,13 @@ void FrmGinkoFurikomi::cmdSave_Click() {
         return;
     }
     const int syubetu = kind_ == 1 ? KindBonus : KindSalary;
-    QMdiArea* area = AreaOf(this);
-    CloseInArea(this);
-    FrmGinkoSave::ShowFurikomi(syubetu, date, area);
+    CloseForm(this);
+    FrmGinkoSave::ShowFurikomi(syubetu, date);
 }
 
 void FrmGinkoFurikomi::closeEvent(QCloseEvent* e) {
     // Whatever closes the dialog, the menu comes back.
-    ShowMenuIn(AreaOf(this));
+    if (!FrameClosing()) ShowMenu();
     QWidget::closeEvent(e);
 }
 

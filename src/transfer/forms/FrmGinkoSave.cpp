@@ -4,7 +4,7 @@
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
@@ -47,12 +47,8 @@ QLineEdit* box(QWidget* parent, int maxLength, const QString& tip, double left, 
     return t;
 }
 
-FrmGinkoSave* openedDialog(QMdiArea* area) {
-    if (area) {
-        for (QMdiSubWindow* sub : area->subWindowList())
-            if (auto* f = qobject_cast<FrmGinkoSave*>(sub->widget())) return f;
-        return nullptr;
-    }
+FrmGinkoSave* openedDialog() {
+    if (FrameArea()) return qobject_cast<FrmGinkoSave*>(OpenedForm(u"FrmGinkoSave"_s));
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<FrmGinkoSave*>(w)) return f;
     return nullptr;
@@ -134,8 +130,8 @@ FrmGinkoSave::FrmGinkoSave(QWidget* parent) : QWidget(parent) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-FrmGinkoSave* FrmGinkoSave::ShowFurikomi(int syubetu, const QDate& furikomiDate, QMdiArea* area) {
-    FrmGinkoSave* open = openedDialog(area);
+FrmGinkoSave* FrmGinkoSave::ShowFurikomi(int syubetu, const QDate& furikomiDate) {
+    FrmGinkoSave* open = openedDialog();
     FrmGinkoSave* f = open ? open : new FrmGinkoSave;
     bool filled = false;
     try {
@@ -148,10 +144,9 @@ FrmGinkoSave* FrmGinkoSave::ShowFurikomi(int syubetu, const QDate& furikomiDate,
         return nullptr;
     }
     if (open) {
-        if (area && open->parentWidget()) area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(open->parentWidget()));
-        open->show();
+        ShowInFrame(open);
     } else {
-        ShowInArea(area, f);
+        ShowInFrame(f);
     }
     return f;
 }
@@ -244,9 +239,8 @@ void FrmGinkoSave::cmdClose_Click() {
     } catch (const SettingsError& e) {
         ShowMsg(u"委託者情報を記憶できませんでした。\r\n"_s + e.message());
     }
-    QMdiArea* area = AreaOf(this);
-    CloseInArea(this);
-    if (QWidget* print = FormRegistry::create(u"FrmGinkoFurikomi"_s, nullptr)) ShowInArea(area, print);
+    CloseForm(this);
+    OpenForm(u"FrmGinkoFurikomi"_s);
 }
 
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {

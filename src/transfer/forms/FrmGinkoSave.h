@@ -20,10 +20,10 @@ class FrmGinkoSave : public QWidget, private SaveView {
 public:
     explicit FrmGinkoSave(QWidget* parent = nullptr);
 
-    // Fills the dialog for the kind (11 salary, 12 bonus) and the date and shows it beside the
-    // others in area; a month with nothing to transfer is reported and no dialog is shown.
+    // Fills the dialog for the kind (11 salary, 12 bonus) and the date and shows it inside the
+    // frame; a month with nothing to transfer is reported and no dialog is shown.
     // Returns the dialog shown, or nullptr.
-    static FrmGinkoSave* ShowFurikomi(int syubetu, const QDate& furikomiDate, QMdiArea* area);
+    static FrmGinkoSave* ShowFurikomi(int syubetu, const QDate& furikomiDate);
 
     // Tests choose the file here instead of the file dialog (nullopt: cancelled).
     using FileChooser = std::function<std::optional<QString>(const QString& proposed)>;
