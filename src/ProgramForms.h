@@ -16,6 +16,7 @@
 #include "tax/FrmZeihyo.h"
 #include "transfer/forms/TransferForms.h"
 #include "yearend/YearendForms.h"
+#include "yearend/input/FrmNen0.h"
 
 namespace pelkan {
 
@@ -32,6 +33,7 @@ inline void RegisterProgramForms() {
     backup::registerBackupForms();
     transfer::registerTransferForms();
     yearend::registerYearendForms();
+    yearend::registerNenchoInputForms();
     tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });
 }
 

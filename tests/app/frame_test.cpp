@@ -48,7 +48,6 @@ const QStringList kNotBuiltYet = {
     "FrmKyu0_24_ITEM",
     "FrmSho0_H25",
     "FrmSho0",
-    "FrmNen0_R2",
     "FrmNen0_H30",
     "FrmNen0_H25",
     "FrmNen0_H24",

@@ -200,13 +200,9 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     row.set(u"生年年号"_s, QVariant());
     row.set(u"生年"_s, QVariant());
     if (in.staff) {
-        if (const std::optional<qint32> birth = DateOf(in.staff->seinengappi)) {
-            WarekiDate w;
-            DatetimeObj().SeirekiToWareki(*birth, w);
-            if (!w.Ryakugo.isEmpty()) {
-                row.set(u"生年年号"_s, w.Ryakugo);
-                row.set(u"生年"_s, QString::number(w.Nen));
-            }
+        if (const auto era = BirthEra(in.staff->seinengappi)) {
+            row.set(u"生年年号"_s, era->first);
+            row.set(u"生年"_s, era->second);
         }
     }
     row.set(u"年調"_s, u"調整"_s);

@@ -245,6 +245,17 @@ QString EraDateText(qint32 yyyymmdd) {
     return two(w.Nen) + u"年"_s + two(w.Tuki) + u"月"_s + two(w.Hi) + u"日"_s;
 }
 
+std::optional<std::pair<QString, QString>> BirthEra(const QString& seinengappi) {
+    const std::optional<qint32> birth = DateOf(seinengappi);
+    if (!birth)
+        return std::nullopt;
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(*birth, w);
+    if (w.Ryakugo.isEmpty())
+        return std::nullopt;
+    return std::pair(w.Ryakugo, QString::number(w.Nen));
+}
+
 PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazeiSum, int year) {
     PrintCategory c;
     const QString other = u"打出者"_s;

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace pelkan::yearend {
 
@@ -128,6 +129,8 @@ struct StaffRecord {
 std::optional<qint32> DateOf(const QString& text);
 // 02年04月01日: the era year, month and day, two digits each, without the era.
 QString EraDateText(qint32 yyyymmdd);
+// 生年年号 and 生年 of a birth date text ("S", "55"); none when it is no date of an era.
+std::optional<std::pair<QString, QString>> BirthEra(const QString& seinengappi);
 
 struct PrintCategory {
     int kubun = 3;                     // 打出区分

@@ -1,0 +1,514 @@
+#include "yearend/input/FrmNen0.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "monthly/ScreenParts.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::yearend {
+
+namespace {
+
+using monthly::CaptionLabel;
+using monthly::SunkenLabel;
+
+constexpr int kXm = 2640;   // the middle column
+constexpr int kXr = 8160;   // the right column
+constexpr int kRow = 330;   // one line of boxes
+constexpr int kWidth = 12120, kHeight = 9000;
+
+QLabel* leftCaption(QWidget* parent, const QString& text, double l, double t, double w) {
+    QLabel* c = CaptionLabel(parent, text, l, t, w);
+    c->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return c;
+}
+
+QLabel* amountLabel(QWidget* parent, const QString& name, double l, double t, double w) {
+    QLabel* x = SunkenLabel(parent, l, t, w);
+    x->setObjectName(name);
+    x->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return x;
+}
+
+QString cell(const std::optional<qint64>& v) { return v ? formatYen(*v) : QString(); }
+
+void setText(QLineEdit* box, const QString& text) {
+    if (box->text() != text)
+        box->setText(text);
+}
+
+}  // namespace
+
+FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
+    : QWidget(parent), TxtKingaku(this), TxtKyojuDate(this), TxtTekiyo(this), OptJukyo_1(this), OptJukyo_2(this),
+      KeyFunc(this) {
+    setObjectName(profile.formName);
+    setWindowTitle(profile.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    NenchoHooks hooks;
+    hooks.showMsg = [](const QString& t) { ShowMsg(t); };
+    hooks.ask = [](const QString& caption, const QString& t) {
+        return ui::MsgBox(t, ui::MsgButtons::YesNo, ui::MsgIcon::Question, caption, 2) == ui::vbYes;
+    };
+    model_ = std::make_unique<NenchoInput>(dbs().DbKyuyo, dbs().DbSyokuin, profile, hooks);
+    build();
+    connectHandlers();
+    model_->Open();
+    fillNameList();
+    push();
+    CenterForm(this);
+    TxtId->setFocus();
+    Timer1->start();
+}
+
+FrmNen0Base::~FrmNen0Base() = default;
+
+FrmNen0_R2::FrmNen0_R2(QWidget* parent) : FrmNen0Base(ProfileR2(), parent) {}
+
+// ---- the controls ----
+
+void FrmNen0Base::build() {
+    const NenchoInputProfile& p = model_->profile();
+
+    // The employee picker; made first so that it holds the focus when the screen opens.
+    Frame3 = new QGroupBox(u"　     氏名リスト    　"_s, this);
+    ui::placeTwips(Frame3, 120, 120, 2400, 7680);
+    leftCaption(Frame3, u"職員ID"_s, 120, 360, 840);
+    TxtId = new QLineEdit(Frame3);
+    TxtId->setObjectName(u"TxtId"_s);
+    ui::placeTwips(TxtId, 960, 330, 1320, 330);
+    CloseIme(TxtId);
+    leftCaption(Frame3, u"ﾌﾘｶﾞﾅ"_s, 120, 780, 840);
+    TxtFurigana = new QLineEdit(Frame3);
+    TxtFurigana->setObjectName(u"TxtFurigana"_s);
+    ui::placeTwips(TxtFurigana, 960, 750, 1320, 330);
+    OpenIme(TxtFurigana);
+    NameList = new QListWidget(Frame3);
+    NameList->setObjectName(u"NameList"_s);
+    ui::placeTwips(NameList, 120, 1200, 2160, 6000);
+    LblToroku = new QLabel(Frame3);
+    LblToroku->setObjectName(u"LblToroku"_s);
+    LblToroku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::placeTwips(LblToroku, 120, 7260, 2160, 300);
+
+    // The employee shown.
+    leftCaption(this, u"氏　名"_s, kXm, 120, 720);
+    TxtName = SunkenLabel(this, kXm + 720, 120, 4680);
+    TxtName->setObjectName(u"TxtName"_s);
+    leftCaption(this, u"所属名"_s, kXm, 480, 720);
+    TxtSyozoku = SunkenLabel(this, kXm + 720, 480, 4680);
+    TxtSyozoku->setObjectName(u"TxtSyozoku"_s);
+    leftCaption(this, u"配属名"_s, kXm, 840, 720);
+    TxtHaizoku = SunkenLabel(this, kXm + 720, 840, 4680);
+    TxtHaizoku->setObjectName(u"TxtHaizoku"_s);
+    DispId = new QLabel(this);
+    DispId->setObjectName(u"DispId"_s);
+    DispId->hide();
+
+    // The year block: the pay grid, the results panel, the remarks.
+    const int gridTop = 1320, capW = 1200, colW = 1400;
+    CaptionLabel(this, u"区　　分"_s, kXm, gridTop, capW);
+    const QStringList heads = {u"総支給額"_s, u"社会保険料"_s, u"所得税額"_s};
+    for (int c = 0; c < 3; ++c)
+        CaptionLabel(this, heads[c], kXm + capW + c * colW, gridTop, colW);
+    const QStringList rows = {u"給与・手当等"_s, u"賞与等"_s, u"前職分"_s, u"合計額"_s};
+    for (int r = 0; r < 4; ++r)
+        leftCaption(this, rows[r], kXm, gridTop + (r + 1) * kRow + 15, capW);
+    auto gridX = [&](int c) { return kXm + capW + c * colW; };
+    auto gridY = [&](int r) { return gridTop + (r + 1) * kRow + 15; };
+    LblKyuyoSikyu = amountLabel(this, u"LblKyuyoSikyu"_s, gridX(0), gridY(0), colW - 30);
+    LblKyuyoSyaho = amountLabel(this, u"LblKyuyoSyaho"_s, gridX(1), gridY(0), colW - 30);
+    LblKyuyoZei = amountLabel(this, u"LblKyuyoZei"_s, gridX(2), gridY(0), colW - 30);
+    LblSyoyoSikyu = amountLabel(this, u"LblSyoyoSikyu"_s, gridX(0), gridY(1), colW - 30);
+    LblSyoyoSyaho = amountLabel(this, u"LblSyoyoSyaho"_s, gridX(1), gridY(1), colW - 30);
+    LblSyoyoZei = amountLabel(this, u"LblSyoyoZei"_s, gridX(2), gridY(1), colW - 30);
+    LblSikyuGokei = amountLabel(this, u"LblSikyuGokei"_s, gridX(0), gridY(3), colW - 30);
+    LblSyahoGokei = amountLabel(this, u"LblSyahoGokei"_s, gridX(1), gridY(3), colW - 30);
+    LblZeiGokei = amountLabel(this, u"LblZeiGokei"_s, gridX(2), gridY(3), colW - 30);
+    auto amountBox = [&](int i, QWidget* parent, double l, double t, double w) {
+        auto* b = new QLineEdit(parent);
+        b->setObjectName(u"TxtKingaku_%1"_s.arg(i));
+        b->setAlignment(Qt::AlignRight);
+        ui::placeTwips(b, l, t, w, 315);
+        CloseIme(b);
+        TxtKingaku.add(i, b);
+        b->setVisible(p.kingakuShown[i]);
+        return b;
+    };
+    for (int c = 0; c < 3; ++c)
+        amountBox(c, this, gridX(c), gridY(2) - 15, colW - 30);
+
+    int y = gridTop + 5 * kRow + 180;
+    QLabel* panelCaptions[3] = {leftCaption(this, u"年間給与等総額"_s, kXm, y, 1560),
+                                leftCaption(this, u"（合計所得金額）"_s, kXm, y + 360, 1560),
+                                leftCaption(this, u"配偶者控除"_s, kXm, y + 720, 1560)};
+    LabelNenkanSougaku = amountLabel(this, u"LabelNenkanSougaku"_s, kXm + 1560, y, 1300);
+    LabelNenkanSyotokuGaku = amountLabel(this, u"LabelNenkanSyotokuGaku"_s, kXm + 1560, y + 360, 1300);
+    LabelHaiguKoujo = amountLabel(this, u"LabelHaiguKoujo"_s, kXm + 1560, y + 720, 1300);
+    LabelSougakuMsg = new QLabel(this);
+    LabelSougakuMsg->setObjectName(u"LabelSougakuMsg"_s);
+    LabelSougakuMsg->setStyleSheet(u"color: red;"_s);
+    ui::placeTwips(LabelSougakuMsg, kXm + 2940, y, 2460, 315);
+    LabelNenchoRank = new QLabel(this);
+    LabelNenchoRank->setObjectName(u"LabelNenchoRank"_s);
+    LabelNenchoRank->setStyleSheet(u"color: blue;"_s);
+    LabelNenchoRank->setWordWrap(true);
+    ui::placeTwips(LabelNenchoRank, kXm + 2940, y + 360, 2460, 660);
+    for (QWidget* w : std::initializer_list<QWidget*>{panelCaptions[0], panelCaptions[1], panelCaptions[2],
+                                                       LabelNenkanSougaku, LabelNenkanSyotokuGaku, LabelHaiguKoujo,
+                                                       LabelSougakuMsg, LabelNenchoRank})
+        w->setVisible(p.resultPanel);
+
+    // The two boxes this version keeps hidden sit in the year block.
+    for (int i : {13, 14}) {
+        QLabel* c = leftCaption(this, p.kingakuCaption[i], kXm + (i - 13) * 2700, y + 1080, 1200);
+        c->setVisible(p.kingakuShown[i]);
+        amountBox(i, this, kXm + (i - 13) * 2700 + 1200, y + 1065, 1400);
+    }
+
+    y += 1440;
+    for (int k = 0; k < 2; ++k) {
+        leftCaption(this, k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s, kXm, y + k * 390, 960);
+        auto* t = new QLineEdit(this);
+        t->setObjectName(u"TxtTekiyo_%1"_s.arg(k));
+        t->setMaxLength(p.tekiyoBytes);
+        ui::placeTwips(t, kXm + 960, y + k * 390 - 15, 4440, 330);
+        OpenIme(t);
+        TxtTekiyo.add(k, t);
+    }
+    CheckSyotokuShinsei = new QCheckBox(u"所得金額調整控除申告書"_s, this);
+    CheckSyotokuShinsei->setObjectName(u"CheckSyotokuShinsei"_s);
+    ui::placeTwips(CheckSyotokuShinsei, kXm, y + 900, 3600, 315);
+    CheckSyotokuShinsei->setVisible(p.syotokuShinsei);
+
+    // The declarations on the right, in the order of the Enter walk.
+    CaptionLabel(this, u"保険料控除／配特控除の申告"_s, kXr, 120, 3840);
+    int r = 0;
+    for (int i : {16, 15, 18, 17, 6, 5, 8, 7, 3, 4, 9, 10, 11}) {
+        const int t = 480 + r++ * kRow;
+        leftCaption(this, p.kingakuCaption[i], kXr, t, 2160)->setVisible(p.kingakuShown[i]);
+        amountBox(i, this, kXr + 2220, t - 15, 1560);
+    }
+    const int blockTop = 480 + r * kRow + 60;
+    for (int b = 0; b < 2; ++b) {
+        auto* frame = new QGroupBox(b == 0 ? u"居住１"_s : u"住居２"_s, this);
+        frame->setObjectName(b == 0 ? u"Frame5"_s : u"Frame6"_s);
+        ui::placeTwips(frame, kXr, blockTop + b * 1200, 3840, 1140);
+        leftCaption(frame, u"居住開始年月日"_s, 120, 270, 1320);
+        auto* d = new QLineEdit(frame);
+        d->setObjectName(u"TxtKyojuDate_%1"_s.arg(b));
+        ui::placeTwips(d, 1440, 255, 1260, 300);
+        CloseIme(d);
+        TxtKyojuDate.add(b, d);
+        leftCaption(frame, u"借入金残高"_s, 120, 600, 1320);
+        amountBox(19 + b, frame, 1440, 585, 1260);
+        const QStringList kinds = {u"住"_s, u"増"_s, u"認"_s, u"震"_s};
+        for (int k = 0; k < 4; ++k) {
+            auto* o = new QRadioButton(kinds[k], frame);
+            o->setObjectName(u"OptJukyo_%1_%2"_s.arg(b + 1).arg(k));
+            // The model chooses: none of the four may be on as well.
+            o->setAutoExclusive(false);
+            ui::placeTwips(o, 2820 + (k / 2) * 500, 255 + (k % 2) * 330, 500, 300);
+            options(b).add(k, o);
+        }
+        auto* c = new QCheckBox(u"特定取得該当（特）"_s, frame);
+        c->setObjectName(b == 0 ? u"CheckTokuteiJukyo_1"_s : u"CheckTokuteiJukyo_2"_s);
+        ui::placeTwips(c, 120, 870, 2700, 270);
+        (b == 0 ? CheckTokuteiJukyo_1 : CheckTokuteiJukyo_2) = c;
+    }
+    const int lastTop = blockTop + 2400 + 60;
+    leftCaption(this, p.kingakuCaption[12], kXr, lastTop, 2160);
+    amountBox(12, this, kXr + 2220, lastTop - 15, 1560);
+    CheckHikazeiTukin = new QCheckBox(u"非課税となる通勤手当"_s, this);
+    CheckHikazeiTukin->setObjectName(u"CheckHikazeiTukin"_s);
+    ui::placeTwips(CheckHikazeiTukin, kXr, lastTop + 360, 3600, 315);
+
+    // The function keys under their F captions.
+    const QStringList keys = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, QString(), QString(),
+                              QString(),     QString(),     u"ｷｬﾝｾﾙ"_s,    u"登　録"_s,   u"印　刷"_s, u"閉じる"_s};
+    for (int i = 0; i < 12; ++i) {
+        const int l = 120 + i * 990;
+        CaptionLabel(this, u"F%1"_s.arg(i + 1), l, kHeight - 960, 960, 270);
+        auto* b = new QPushButton(keys[i], this);
+        b->setObjectName(u"KeyFunc_%1"_s.arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        ui::placeTwips(b, l, kHeight - 690, 960, 570);
+        KeyFunc.add(i, b);
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    ui::resizeFormTwips(this, kWidth, kHeight);
+    setMinimumSize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kHeight));
+    // A fixed dialog window: the frame does not let it be resized.
+    setMaximumSize(minimumSize());
+}
+
+void FrmNen0Base::connectHandlers() {
+    NenchoInput& m = *model_;
+    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row < 0)
+            return;
+        model_->selectEntry(row);
+        TxtId->setText(model_->txtId);
+    });
+    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
+    connect(TxtId, &QLineEdit::textChanged, this, [&m](const QString& t) { m.txtId = t; });
+    connect(TxtFurigana, &QLineEdit::textChanged, this, [&m](const QString& t) { m.txtFurigana = t; });
+    for (int i = 0; i < kKingakuCount; ++i)
+        connect(TxtKingaku[i], &QLineEdit::textEdited, this, [&m, i](const QString& t) { m.in.kingaku[i] = t; });
+    for (int k = 0; k < 2; ++k) {
+        connect(TxtKyojuDate[k], &QLineEdit::textEdited, this, [&m, k](const QString& t) { m.in.kyojuDate[k] = t; });
+        connect(TxtTekiyo[k], &QLineEdit::textEdited, this, [this, k](const QString& t) {
+            model_->in.tekiyo[k] = t;
+            if (model_->TekiyoChanged(k)) {
+                TxtTekiyo[k]->setText(model_->in.tekiyo[k]);
+                TxtTekiyo[k]->setCursorPosition(int(model_->in.tekiyo[k].size()));
+            }
+        });
+        connect(&options(k), &ui::ControlArrayBase::clicked, this, [this, k](int option) {
+            model_->JukyoClicked(k, option);
+            push();
+        });
+    }
+    connect(CheckTokuteiJukyo_1, &QCheckBox::clicked, this, [&m](bool on) { m.in.tokutei[0] = on; });
+    connect(CheckTokuteiJukyo_2, &QCheckBox::clicked, this, [&m](bool on) { m.in.tokutei[1] = on; });
+    connect(CheckHikazeiTukin, &QCheckBox::clicked, this, [&m](bool on) { m.in.hikazeiTukin = on; });
+    connect(CheckSyotokuShinsei, &QCheckBox::clicked, this, [&m](bool on) { m.in.syotokuShinsei = on; });
+    // The form sees every key first, whichever control has the focus.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+// ---- showing the model ----
+
+void FrmNen0Base::push() {
+    const NenchoInput& m = *model_;
+    DispId->setText(m.dispId);
+    TxtName->setText(m.name);
+    TxtSyozoku->setText(m.syozoku);
+    TxtHaizoku->setText(m.haizoku);
+    setText(TxtId, m.txtId);
+    setText(TxtFurigana, m.txtFurigana);
+    QLabel* grid[2][3] = {{LblKyuyoSikyu, LblKyuyoSyaho, LblKyuyoZei}, {LblSyoyoSikyu, LblSyoyoSyaho, LblSyoyoZei}};
+    QLabel* gokei[3] = {LblSikyuGokei, LblSyahoGokei, LblZeiGokei};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 2; ++r)
+            grid[r][c]->setText(cell(m.grid[r][c]));
+        gokei[c]->setText(cell(m.gokei[c]));
+    }
+    LabelNenkanSougaku->setText(m.nenkanSougaku);
+    LabelSougakuMsg->setText(m.sougakuMsg);
+    LabelNenkanSyotokuGaku->setText(m.nenkanSyotoku);
+    LabelNenchoRank->setText(m.nenchoRank);
+    LabelHaiguKoujo->setText(m.haiguKoujo);
+    for (int i = 0; i < kKingakuCount; ++i)
+        setText(TxtKingaku[i], m.in.kingaku[i]);
+    QCheckBox* tokutei[2] = {CheckTokuteiJukyo_1, CheckTokuteiJukyo_2};
+    for (int k = 0; k < 2; ++k) {
+        setText(TxtKyojuDate[k], m.in.kyojuDate[k]);
+        setText(TxtTekiyo[k], m.in.tekiyo[k]);
+        for (int o = 0; o < 4; ++o)
+            options(k)[o]->setChecked(m.in.jukyo[k] == o);
+        tokutei[k]->setChecked(m.in.tokutei[k]);
+        tokutei[k]->setEnabled(m.tokuteiEnabled[k]);
+    }
+    CheckHikazeiTukin->setChecked(m.in.hikazeiTukin);
+    CheckSyotokuShinsei->setChecked(m.in.syotokuShinsei);
+    LblToroku->setText(m.toroku());
+    const QSignalBlocker block(NameList);
+    NameList->setCurrentRow(m.listIndex());
+}
+
+void FrmNen0Base::fillNameList() {
+    const QSignalBlocker block(NameList);
+    NameList->clear();
+    for (const NenchoListEntry& e : model_->names()) {
+        auto* item = new QListWidgetItem(e.text, NameList);
+        item->setData(Qt::UserRole, e.id);
+    }
+}
+
+// ---- the pickers ----
+
+void FrmNen0Base::LockNameSelect(bool locked) {
+    TxtId->setEnabled(!locked);
+    TxtFurigana->setEnabled(!locked);
+    NameList->setEnabled(!locked);
+}
+
+void FrmNen0Base::Timer1_Timer() { LockNameSelect(model_->pickersLocked()); }
+
+void FrmNen0Base::NameList_DblClick() {
+    model_->txtId = TxtId->text();
+    model_->Load();
+    push();
+    focusField({NenchoField::Kind::Kingaku, 0});
+}
+
+// ---- the boxes ----
+
+QLineEdit* FrmNen0Base::fieldBox(const NenchoField& f) const {
+    switch (f.kind) {
+    case NenchoField::Kind::Kingaku: return TxtKingaku.value(f.index);
+    case NenchoField::Kind::KyojuDate: return TxtKyojuDate.value(f.index);
+    case NenchoField::Kind::Tekiyo: return TxtTekiyo.value(f.index);
+    }
+    return nullptr;
+}
+
+std::optional<NenchoField> FrmNen0Base::fieldOf(const QObject* w) const {
+    if (int i = TxtKingaku.indexOf(w); i >= 0)
+        return NenchoField{NenchoField::Kind::Kingaku, i};
+    if (int i = TxtKyojuDate.indexOf(w); i >= 0)
+        return NenchoField{NenchoField::Kind::KyojuDate, i};
+    if (int i = TxtTekiyo.indexOf(w); i >= 0)
+        return NenchoField{NenchoField::Kind::Tekiyo, i};
+    return std::nullopt;
+}
+
+void FrmNen0Base::focusField(const NenchoField& f) {
+    if (QLineEdit* b = fieldBox(f)) {
+        // Focus that does not move still gets its handler.
+        const bool already = QApplication::focusWidget() == b;
+        b->setFocus();
+        if (already)
+            fieldGotFocus(b);
+    }
+}
+
+void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
+    if (redirecting_)
+        return;
+    if (model_->needsStaff()) {
+        // The list takes the focus before the box tells why, so the box is not entered again.
+        redirecting_ = true;
+        NameList->setFocus();
+        redirecting_ = false;
+        ShowMsg(kMsgSelectStaff);
+        return;
+    }
+    QTimer::singleShot(0, box, &QLineEdit::selectAll);
+}
+
+void FrmNen0Base::fieldLeft(const NenchoField& f) {
+    switch (f.kind) {
+    case NenchoField::Kind::Kingaku: model_->KingakuLeft(f.index); break;
+    case NenchoField::Kind::KyojuDate: model_->KyojuDateLeft(f.index); break;
+    case NenchoField::Kind::Tekiyo: return;
+    }
+    push();
+}
+
+bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
+    const std::optional<NenchoField> field = fieldOf(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
+            KeyFunc_Click(k->key() - Qt::Key_F1);
+            return true;
+        }
+        if (k->key() == Qt::Key_F11 || k->key() == Qt::Key_F12)
+            return true;
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            break;
+        if (field) {
+            focusField(model_->profile().nextField(*field));
+            return true;
+        }
+        if (watched == TxtFurigana) {
+            model_->FuriganaEnter();
+            fillNameList();
+            push();
+            return true;
+        }
+        if (watched == TxtId) {
+            model_->IdEnter();
+            fillNameList();
+            push();
+            return true;
+        }
+        if (watched == NameList)
+            return true;
+        break;
+    }
+    case QEvent::FocusIn:
+        if (field)
+            fieldGotFocus(static_cast<QLineEdit*>(watched));
+        else if (watched == TxtId || watched == TxtFurigana)
+            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        break;
+    case QEvent::FocusOut: {
+        // A box is left when the focus moves inside the screen, not when a message box opens.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (field && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            fieldLeft(*field);
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- the keys ----
+
+void FrmNen0Base::KeyFunc_Click(int index) {
+    if (!isEnabled())
+        return;
+    const NenchoAction a = model_->KeyFunc(index);
+    if (a == NenchoAction::Print) {
+        push();
+        print();
+        return;
+    }
+    if (a == NenchoAction::Close) {
+        closeByKey();
+        return;
+    }
+    if (index <= 3 && model_->shown()) {
+        push();
+        focusField({NenchoField::Kind::Kingaku, 0});
+    }
+    push();
+    LockNameSelect(model_->pickersLocked());
+}
+
+void FrmNen0Base::print() {
+    sharedSettings().TinginMode = 0;
+    OpenFormFor(u"FrmTingin"_s, this);
+}
+
+void FrmNen0Base::closeByKey() {
+    if (CloseForm(this))
+        ShowMenu();
+}
+
+void FrmNen0Base::closeEvent(QCloseEvent* e) {
+    // The question of unsaved changes; a save that failed keeps the window and its edits.
+    if (!model_->CloseQuestion()) {
+        e->ignore();
+        return;
+    }
+    Timer1->stop();
+    QWidget::closeEvent(e);
+}
+
+void registerNenchoInputForms() {
+    FormRegistry::add(u"FrmNen0_R2"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0_R2(parent); });
+}
+
+}  // namespace pelkan::yearend

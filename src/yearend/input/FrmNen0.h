@@ -1,0 +1,82 @@
+#pragma once
+// 年末調整入力 as the user meets it: the employee list with its ID and kana boxes, the shown
+// employee with the year's pay grid and the results of the last calculation, the declaration
+// boxes, the two housing-loan blocks, the remarks, the check boxes and the function keys.
+// A thin view over NenchoInput; each year version is this view with its own profile and name.
+#include "platform/ui/ControlArray.h"
+#include "yearend/input/NenchoInput.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+namespace pelkan::yearend {
+
+class FrmNen0Base : public QWidget {
+public:
+    FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent = nullptr);
+    ~FrmNen0Base() override;
+
+    NenchoInput& model() { return *model_; }
+
+    void KeyFunc_Click(int index);
+    void NameList_DblClick();
+    void LockNameSelect(bool locked);
+    void Timer1_Timer();
+
+    QGroupBox* Frame3;
+    QLineEdit *TxtId, *TxtFurigana;
+    QListWidget* NameList;
+    QLabel* LblToroku;
+    QLabel *DispId, *TxtName, *TxtSyozoku, *TxtHaizoku;
+    QLabel *LblKyuyoSikyu, *LblKyuyoSyaho, *LblKyuyoZei, *LblSyoyoSikyu, *LblSyoyoSyaho, *LblSyoyoZei;
+    QLabel *LblSikyuGokei, *LblSyahoGokei, *LblZeiGokei;
+    QLabel *LabelNenkanSougaku, *LabelSougakuMsg, *LabelNenkanSyotokuGaku, *LabelNenchoRank, *LabelHaiguKoujo;
+    ui::ControlArray<QLineEdit> TxtKingaku;   // 0..20
+    ui::ControlArray<QLineEdit> TxtKyojuDate;  // 0..1
+    ui::ControlArray<QLineEdit> TxtTekiyo;     // 0..1
+    ui::ControlArray<QRadioButton> OptJukyo_1, OptJukyo_2;  // 0..3: 住 増 認 震
+    QCheckBox *CheckTokuteiJukyo_1, *CheckTokuteiJukyo_2, *CheckHikazeiTukin, *CheckSyotokuShinsei;
+    ui::ControlArray<QPushButton> KeyFunc;  // 0..11
+    QTimer* Timer1;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void connectHandlers();
+    void push();
+    void fillNameList();
+    void focusField(const NenchoField& f);
+    QLineEdit* fieldBox(const NenchoField& f) const;
+    std::optional<NenchoField> fieldOf(const QObject* w) const;
+    void fieldGotFocus(QLineEdit* box);
+    void fieldLeft(const NenchoField& f);
+    void print();
+    void closeByKey();
+    ui::ControlArray<QRadioButton>& options(int block) { return block == 0 ? OptJukyo_1 : OptJukyo_2; }
+
+    std::unique_ptr<NenchoInput> model_;
+    bool redirecting_ = false;  // the focus is being sent to the list
+};
+
+// The screen for processing years from 2020 on.
+class FrmNen0_R2 : public FrmNen0Base {
+public:
+    explicit FrmNen0_R2(QWidget* parent = nullptr);
+};
+
+// Registers the year-end input screens with the form registry.
+void registerNenchoInputForms();
+
+}  // namespace pelkan::yearend

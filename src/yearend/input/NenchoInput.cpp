@@ -1,0 +1,519 @@
+#include "yearend/input/NenchoInput.h"
+
+#include "common/ByteText.h"
+#include "common/ClassDatetime.h"
+#include "common/Currency.h"
+#include "monthly/rules/Money.h"
+#include "platform/db/Convert.h"
+#include "platform/db/Database.h"
+#include "yearend/rules/ModuleKyoju.h"
+#include "yearend/rules/NenchoRules.h"
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::yearend {
+
+namespace {
+
+const QString kTekiyoColumn[2] = {u"摘要欄１"_s, u"摘要欄２"_s};
+const QString kDateColumn[2] = {u"居住開始年月日"_s, u"増改築居住年月日"_s};
+const QString kEraColumn[2] = {u"居住開始年月日（和暦）"_s, u"増改築居住年月日（和暦）"_s};
+const QString kKindColumn[2] = {u"居住区分_1"_s, u"居住区分_2"_s};
+const QString kTokuteiColumn[2] = {u"住居特定_1"_s, u"住居特定_2"_s};
+constexpr int kBalanceBox[2] = {19, 20};
+constexpr int kJukyoOptions = 4;
+
+std::optional<qint32> idOf(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
+
+WarekiDate warekiOf(const QDate& d) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(d.year() * 10000 + d.month() * 100 + d.day(), w);
+    return w;
+}
+
+// A stored date column as a day; none for Null or anything that is no date.
+std::optional<QDate> storedDate(const QVariant& v) {
+    if (jet::isNull(v))
+        return std::nullopt;
+    try {
+        const QDateTime t = jet::toDateTime(v).toDateTime();
+        if (t.isValid())
+            return t.date();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+QString dateStorage(const QDate& d) { return jet::dateTimeStorageText(QDateTime(d, QTime(0, 0))); }
+
+QString errorText(const std::exception& e) {
+    if (const auto* j = dynamic_cast<const jet::JetError*>(&e))
+        return j->text();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace
+
+std::optional<qint64> AmountOf(const QString& text) {
+    const std::optional<Currency> c = monthly::parseAmount(text);
+    if (!c)
+        return std::nullopt;
+    return monthly::awayYen(*c);
+}
+
+QString AmountText(const QString& text) { return formatYen(AmountOf(text).value_or(0)); }
+
+std::optional<QDate> DateOfText(const QString& text) {
+    qint32 v = 0;
+    if (text.trimmed().isEmpty() || !DatetimeObj().ParseDate(text, v))
+        return std::nullopt;
+    return QDate(v / 10000, v / 100 % 100, v % 100);
+}
+
+QString EraSlashText(const QDate& d) {
+    const WarekiDate w = warekiOf(d);
+    if (w.Ryakugo.isEmpty())
+        return d.toString(u"yyyy/MM/dd"_s);
+    return u"%1%2/%3/%4"_s.arg(w.Ryakugo).arg(w.Nen).arg(w.Tuki, 2, 10, QLatin1Char('0')).arg(w.Hi, 2, 10, QLatin1Char('0'));
+}
+
+QString EraDotText(const QDate& d) {
+    const WarekiDate w = warekiOf(d);
+    if (w.Ryakugo.isEmpty())
+        return d.toString(u"yyyy. M. d"_s);
+    return u"%1%2. %3. %4"_s.arg(w.Ryakugo).arg(w.Nen).arg(w.Tuki).arg(w.Hi);
+}
+
+QString NenchoRankText(qint64 kubun) {
+    switch (kubun) {
+    case 1: return u"Ａ：９００万円以下"_s;
+    case 2: return u"Ｂ：９００万円超９５０万円以下"_s;
+    case 3: return u"Ｃ：９５０万円超１０００万円以下"_s;
+    case 99: return u"１０００万円超（配偶者控除　対象外）"_s;
+    default: return {};
+    }
+}
+
+NenchoInput::NenchoInput(jet::Database& kyuyo, jet::Database& syokuin, const NenchoInputProfile& profile,
+                         NenchoHooks hooks)
+    : kyuyo_(kyuyo), syokuin_(syokuin), profile_(profile), hooks_(std::move(hooks)) {}
+
+void NenchoInput::tell(const QString& text) const {
+    if (hooks_.showMsg)
+        hooks_.showMsg(text);
+}
+
+bool NenchoInput::ask(const QString& text) const { return hooks_.ask && hooks_.ask(profile_.caption, text); }
+
+void NenchoInput::Open() {
+    Clear();
+    tokuteiEnabled = {false, false};
+    FillNameList(0);
+}
+
+// ---- the list ----
+
+void NenchoInput::FillNameList(int mode) {
+    names_.clear();
+    listIndex_ = -1;
+    QString sql = u"SELECT 基本情報.職員ID, 名字, 名前, 在職状況 FROM 基本情報 INNER JOIN 計算区分 "
+                  u"ON 基本情報.職員ID = 計算区分.職員ID"_s;
+    QVariantList params;
+    if (mode == 1) {
+        // A literal prefix: * ? # [ typed into the box are plain characters.
+        sql += u" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?"_s;
+        params << txtFurigana << txtFurigana;
+    } else if (mode == 2) {
+        sql += u" WHERE 基本情報.職員ID = ?"_s;
+        params << QVariant::fromValue(idOf(txtId).value_or(0));
+    }
+    sql += u" ORDER BY 基本情報.職員ID"_s;
+    try {
+        jet::Recordset rs = syokuin_.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+        for (; !rs.eof(); rs.moveNext())
+            names_ << NenchoListEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(),
+                                      qint32(rs.value(0).toLongLong())};
+    } catch (const std::exception&) {
+        // An unreadable staff database lists nobody.
+    }
+    toroku_ = QString::number(names_.size()) + u"名"_s;
+}
+
+void NenchoInput::selectEntry(int i) {
+    listIndex_ = i >= 0 && i < names_.size() ? i : -1;
+    if (listIndex_ >= 0)
+        txtId = u"%1"_s.arg(names_[listIndex_].id, 7, 10, QLatin1Char('0'));
+}
+
+void NenchoInput::FuriganaEnter() {
+    FillNameList(1);
+    if (!names_.isEmpty())
+        selectEntry(0);
+}
+
+void NenchoInput::IdEnter() {
+    FillNameList(idOf(txtId) ? 2 : 0);
+    txtFurigana.clear();
+}
+
+// ---- showing an employee ----
+
+bool NenchoInput::shown() const { return idOf(dispId).has_value(); }
+
+void NenchoInput::clearInputs(const QString& kingakuText) {
+    in.kingaku.fill(kingakuText);
+    in.kyojuDate = {};
+    in.tekiyo = {};
+    in.jukyo = {-1, -1};
+    in.tokutei = {false, false};
+    in.hikazeiTukin = in.syotokuShinsei = false;
+}
+
+void NenchoInput::clearHeader() {
+    dispId.clear();
+    name.clear();
+    syozoku.clear();
+    haizoku.clear();
+    for (auto& r : grid)
+        r.fill(std::nullopt);
+    gokei.fill(std::nullopt);
+}
+
+void NenchoInput::clearPanel() {
+    nenkanSougaku.clear();
+    sougakuMsg.clear();
+    nenkanSyotoku.clear();
+    nenchoRank.clear();
+    haiguKoujo.clear();
+}
+
+void NenchoInput::Clear() {
+    clearInputs(QString());
+    clearHeader();
+    clearPanel();
+    row_.reset();
+    seinengappi_.clear();
+    snapshot();
+}
+
+void NenchoInput::Load() {
+    soushiharai_ = kyuyoKojogo_ = kubun_ = haigu_ = hikazeiSagaku_ = 0;
+    if (txtId.isEmpty()) {
+        snapshot();
+        return;
+    }
+    const std::optional<qint32> id = idOf(txtId);
+    std::optional<jet::Recordset> staff;
+    if (id) {
+        try {
+            jet::Recordset rs = syokuin_.openRecordset(
+                u"SELECT 基本情報.名字, 基本情報.名前, 基本情報.所属名, 基本情報.配属名, 基本情報.生年月日 "
+                u"FROM ((基本情報 INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID) "
+                u"INNER JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) "
+                u"INNER JOIN 本人区分 ON 計算区分.職員ID = 本人区分.職員ID WHERE 基本情報.職員ID = ?"_s,
+                jet::RecordsetType::Snapshot, {*id});
+            if (!rs.eof())
+                staff = std::move(rs);
+        } catch (const std::exception&) {
+        }
+    }
+    if (!staff) {
+        // Nobody of that number: nothing of the employee shown before stays on the screen.
+        clearHeader();
+        clearPanel();
+        clearInputs(QString());
+        row_.reset();
+        seinengappi_.clear();
+        snapshot();
+        return;
+    }
+    dispId = txtId;
+    name = staff->value(0).toString() + QChar(0x3000) + staff->value(1).toString();
+    syozoku = staff->value(2).toString();
+    haizoku = staff->value(3).toString();
+    seinengappi_ = staff->value(4).toString();
+
+    row_.reset();
+    try {
+        const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo_, *id);
+        row_ = rows.value(*id);
+    } catch (const std::exception&) {
+        // The save reads the row again and reports what stands in its way.
+    }
+    tokuteiEnabled = {false, false};
+    if (!row_ || !row_->exists) {
+        clearInputs(u"0"_s);
+    } else {
+        const NenchoRow& r = *row_;
+        for (int i = 0; i < kKingakuCount; ++i)
+            in.kingaku[i] = profile_.kingakuColumn[i].isEmpty() ? u"0"_s : formatYen(r.amount(profile_.kingakuColumn[i]));
+        for (int k = 0; k < 2; ++k) {
+            const QVariant t = r.value(kTekiyoColumn[k]);
+            in.tekiyo[k] = jet::isNull(t) ? QString() : t.toString();
+            const std::optional<QDate> d = storedDate(r.value(kDateColumn[k]));
+            in.kyojuDate[k] = d ? EraSlashText(*d) : QString();
+        }
+        for (int b = 0; b < 2; ++b) {
+            const QVariant kindValue = r.value(kKindColumn[b]);
+            const int kind = GetKyojuKubun(jet::isNull(kindValue) ? QVariant(-1) : kindValue);
+            const std::optional<qint64> balance = AmountOf(in.kingaku[kBalanceBox[b]]);
+            const bool on = balance && *balance > 0 && kind >= 1 && kind <= kJukyoOptions;
+            in.jukyo[b] = on ? kind - 1 : -1;
+            tokuteiEnabled[b] = on;
+            in.tokutei[b] = r.amount(kTokuteiColumn[b]) != 0;
+        }
+        in.hikazeiTukin = r.value(u"非課税備考"_s).toString() == u"1"_s;
+        soushiharai_ = r.amount(u"総支払額"_s);
+        kyuyoKojogo_ = r.amount(u"給与控除後"_s);
+        kubun_ = r.amount(u"年調区分"_s);
+        haigu_ = r.amount(u"配偶者控除"_s);
+        hikazeiSagaku_ = r.amount(u"非課税差額"_s);
+        in.syotokuShinsei = profile_.syotokuShinsei && r.amount(u"所得金額調整控除申告書"_s) != 0;
+    }
+
+    // The year's pay: the database holds one year, so every row of the employee counts.
+    const QString tables[2] = {kGetujiTable, kSyoyoTable};
+    for (int t = 0; t < 2; ++t) {
+        grid[t] = {qint64(0), qint64(0), qint64(0)};
+        try {
+            const YearSums s = LoadYearSums(kyuyo_, tables[t], *id).value(*id);
+            grid[t] = {s.kazei, s.syaho, s.zei};
+        } catch (const std::exception&) {
+        }
+    }
+    Totals();
+    snapshot();
+}
+
+void NenchoInput::Totals() {
+    for (int c = 0; c < 3; ++c)
+        gokei[c] = grid[0][c].value_or(0) + grid[1][c].value_or(0) + AmountOf(in.kingaku[c]).value_or(0);
+    if (!profile_.resultPanel)
+        return;
+    nenkanSougaku = formatYen(soushiharai_);
+    // The total as the calculation builds 総支払額: the previous employer's insurance is not in it.
+    const qint64 expected = *gokei[0] + grid[0][1].value_or(0) + grid[1][1].value_or(0) - hikazeiSagaku_;
+    sougakuMsg = soushiharai_ >= 1 && soushiharai_ != expected ? kMsgSougakuChanged : QString();
+    nenkanSyotoku = formatYen(kyuyoKojogo_);
+    nenchoRank = NenchoRankText(kubun_);
+    haiguKoujo = formatYen(haigu_);
+}
+
+// ---- the save ----
+
+bool NenchoInput::Save() {
+    if (!shown())
+        return true;
+    const qint32 id = *idOf(dispId);
+    // Every amount must fit its column before anything is written.
+    for (int i = 0; i < kKingakuCount; ++i) {
+        const std::optional<qint64> v = AmountOf(in.kingaku[i]);
+        if (!profile_.kingakuColumn[i].isEmpty() && v &&
+            (*v < std::numeric_limits<qint32>::min() || *v > std::numeric_limits<qint32>::max())) {
+            tell(u"「%1」の金額が大きすぎます。保存できませんでした。"_s.arg(profile_.kingakuCaption[i].trimmed()));
+            return false;
+        }
+    }
+    NenchoRow out = row_.value_or(NenchoRow{});
+    out.written.clear();
+    const NenchoRow stored = out;
+    auto column = [&](int i) -> const QString& { return profile_.kingakuColumn[i]; };
+
+    out.set(u"職員ID"_s, id);
+    out.set(u"氏名"_s, name);
+
+    // The change test, against the row as loaded; an empty stored value is no difference.
+    bool changedRow = false;
+    for (int i = 0; i <= profile_.changeTestLast && i < kKingakuCount; ++i) {
+        const QVariant s = stored.value(column(i));
+        if (column(i).isEmpty() || jet::isNull(s))
+            continue;
+        const std::optional<qint64> typed = AmountOf(in.kingaku[i]);
+        if (!typed || *typed != stored.amount(column(i)))
+            changedRow = true;
+    }
+    for (int k = 0; k < 2; ++k) {
+        const QVariant s = stored.value(kTekiyoColumn[k]);
+        if (!jet::isNull(s) && s.toString() != in.tekiyo[k])
+            changedRow = true;
+    }
+    {
+        const std::optional<QDate> s = storedDate(stored.value(kDateColumn[0]));
+        const std::optional<QDate> typed = DateOfText(in.kyojuDate[0]);
+        if (s && typed && *s != *typed)
+            changedRow = true;
+    }
+    if (changedRow)
+        out.set(u"年調"_s, u"未調整"_s);
+
+    auto writeAmount = [&](int i) {
+        if (column(i).isEmpty())
+            return;
+        if (const std::optional<qint64> v = AmountOf(in.kingaku[i]))
+            out.set(column(i), *v);
+    };
+    for (int i = 0; i <= 14; ++i)
+        writeAmount(i);
+    for (int k = 0; k < 2; ++k) {
+        in.tekiyo[k] = LeftByByte(in.tekiyo[k], profile_.tekiyoBytes);
+        out.set(kTekiyoColumn[k], in.tekiyo[k]);
+    }
+    if (const auto era = BirthEra(seinengappi_)) {
+        out.set(u"生年年号"_s, era->first);
+        out.set(u"生年"_s, era->second);
+    }
+    // A date box: empty stores Null, a day stores the day, other text leaves the column.
+    auto writeDate = [&](int k, qint64 amount, qint64 least) {
+        const std::optional<QDate> d = DateOfText(in.kyojuDate[k]);
+        if (in.kyojuDate[k].isEmpty())
+            out.set(kDateColumn[k], QVariant());
+        else if (d)
+            out.set(kDateColumn[k], dateStorage(*d));
+        out.set(kEraColumn[k], d && amount >= least ? QVariant(EraDotText(*d)) : QVariant());
+    };
+    writeDate(0, out.amount(u"住宅控除"_s), 1);
+    for (int i = 15; i <= 18; ++i)
+        writeAmount(i);
+    {
+        const std::optional<qint64> b1 = AmountOf(in.kingaku[19]);
+        out.set(column(19), b1 ? QVariant(*b1) : QVariant());
+        const qint64 b2 = AmountOf(in.kingaku[20]).value_or(0);
+        out.set(column(20), b2);
+        writeDate(1, b2, 1);
+    }
+    for (int b = 0; b < 2; ++b) {
+        QList<std::optional<bool>> options;
+        for (int k = 0; k < kJukyoOptions; ++k)
+            options << std::optional<bool>(in.jukyo[b] == k);
+        out.set(kKindColumn[b], GetOptionIndex(options));
+        out.set(kTokuteiColumn[b], in.tokutei[b] ? 1 : 0);
+    }
+    out.set(u"非課税備考"_s, in.hikazeiTukin ? u"1"_s : u"0"_s);
+    if (profile_.syotokuShinsei)
+        out.set(u"所得金額調整控除申告書"_s, in.syotokuShinsei ? -1 : 0);
+
+    try {
+        jet::Transaction tx(kyuyo_);
+        // Whatever came or went since the load, the employee shown gets the values shown.
+        out.exists = kyuyo_.scalar(u"SELECT Count(*) FROM [年調] WHERE [職員ID] = ?"_s, {id}).toLongLong() > 0;
+        SaveNenchoRow(kyuyo_, id, out);
+        tx.commit();
+    } catch (const std::exception& e) {
+        tell(u"年調データを保存できませんでした。\r\n"_s + errorText(e));
+        return false;
+    }
+    out.exists = true;
+    out.written.clear();
+    row_ = out;
+    return true;
+}
+
+// ---- the boxes ----
+
+void NenchoInput::KingakuLeft(int i) {
+    if (txtId.isEmpty() || i < 0 || i >= kKingakuCount)
+        return;
+    in.kingaku[i] = AmountText(in.kingaku[i]);
+    if (i <= 2)
+        Totals();
+    for (int b = 0; b < 2; ++b)
+        if (i == kBalanceBox[b] && in.kingaku[i] == u"0"_s)
+            in.jukyo[b] = -1;
+}
+
+void NenchoInput::KyojuDateLeft(int i) {
+    if (const std::optional<QDate> d = DateOfText(in.kyojuDate[i]))
+        in.kyojuDate[i] = EraSlashText(*d);
+}
+
+bool NenchoInput::TekiyoChanged(int i) {
+    const QString cut = LeftByByte(in.tekiyo[i], profile_.tekiyoBytes);
+    if (cut == in.tekiyo[i])
+        return false;
+    in.tekiyo[i] = cut;
+    return true;
+}
+
+void NenchoInput::JukyoClicked(int block, int option) {
+    in.jukyo[block] = option;
+    tokuteiEnabled[block] = true;
+}
+
+// ---- the keys ----
+
+bool NenchoInput::saveQuestion(const QString& second) {
+    if (!changed() || !ask(kMsgChanged + u"\r\n"_s + second))
+        return true;
+    return Save();
+}
+
+void NenchoInput::showEntry(int i) {
+    selectEntry(i);
+    Load();
+}
+
+void NenchoInput::move(int key) {
+    if (!saveQuestion(u"保存しますか？"_s))
+        return;  // the edits stay on the screen with the reason told
+    const int n = int(names_.size());
+    switch (key) {
+    case 0:
+        if (n > 0)
+            showEntry(0);
+        break;
+    case 1:
+        if (listIndex_ == 0)
+            tell(kMsgAtFirst);
+        else if (listIndex_ > 0)
+            showEntry(listIndex_ - 1);
+        break;
+    case 2:
+        if (n == 0 || listIndex_ == n - 1)
+            tell(kMsgAtLast);
+        else
+            showEntry(listIndex_ + 1);
+        break;
+    case 3:
+        if (n > 0)
+            showEntry(n - 1);
+        break;
+    default: break;
+    }
+}
+
+NenchoAction NenchoInput::KeyFunc(int index) {
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+    case 3: move(index); break;
+    case 8:
+        if (!shown() && changed() && !ask(kMsgChanged + u"\r\nキャンセルしますか？"_s))
+            break;
+        Clear();
+        break;
+    case 9:
+        if (shown() && Save())
+            Clear();
+        break;
+    case 10:
+        if (saveQuestion(u"保存しますか？"_s))
+            return NenchoAction::Print;
+        break;
+    case 11: return NenchoAction::Close;
+    default: break;
+    }
+    return NenchoAction::None;
+}
+
+bool NenchoInput::CloseQuestion() { return saveQuestion(u"保存して終了しますか？"_s); }
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,43 @@
+#pragma once
+// What the year versions of the year-end input screen do differently: the boxes they show and
+// the columns those boxes own, the captions, the Enter walk, the remark width and the optional
+// parts of the screen. One model and one view serve every version through its profile.
+#include <QList>
+#include <QString>
+#include <array>
+
+namespace pelkan::yearend {
+
+inline constexpr int kKingakuCount = 21;  // TxtKingaku(0..20)
+
+// A box of the screen an Enter can move to.
+struct NenchoField {
+    enum class Kind { Kingaku, KyojuDate, Tekiyo };
+    Kind kind = Kind::Kingaku;
+    int index = 0;
+    bool operator==(const NenchoField&) const = default;
+};
+
+struct NenchoInputProfile {
+    QString formName;
+    QString caption;
+    // The 年調 column each amount box stands for; empty for a box the version lacks.
+    std::array<QString, kKingakuCount> kingakuColumn;
+    std::array<QString, kKingakuCount> kingakuCaption;
+    std::array<bool, kKingakuCount> kingakuShown{};
+    // The boxes 0..changeTestLast take part in the save's change test.
+    int changeTestLast = 14;
+    // Where Enter moves: each field to the one after it, the last back to the first.
+    QList<NenchoField> enterWalk;
+    int tekiyoBytes = 80;          // the remarks' width in Shift-JIS bytes
+    bool resultPanel = true;       // 年間給与等総額, 合計所得金額, rank and 配偶者控除 from the row
+    bool syotokuShinsei = true;    // 所得金額調整控除申告書: its check box and column
+
+    // The field Enter moves to from f; f itself when f is not on the walk.
+    NenchoField nextField(const NenchoField& f) const;
+};
+
+// The screen for processing years from 2020 on.
+const NenchoInputProfile& ProfileR2();
+
+}  // namespace pelkan::yearend

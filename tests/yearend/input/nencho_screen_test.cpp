@@ -1,0 +1,258 @@
+// 年末調整入力 as the user meets it: opened from the menu's 年末処理 inside the main frame in
+// December 2020, an employee picked, his declarations typed along the Enter walk and saved,
+// reopened; the pickers locked while he has unsaved changes; printing and closing.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/SchemaUpgrade.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
+#include "mkdb/MakeDatabases.h"
+#include "platform/ui/MessageBox.h"
+#include "yearend/input/FrmNen0.h"
+#include "yearend/nencho_fixture.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::yearend;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NenchoInputScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        makeDeliveredDatabases(dir.path(), 202012);
+        dbs().DbKyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
+        dbs().DbSyokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
+        dbs().DbKihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
+        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
+                           [](const QString&, const QString&) { return QString(); });
+        sharedSettings() = SharedSettings{};
+        sharedSettings().TinginMode = 2;
+        test::nencho_rows::Person p{7, u"山田"_s};
+        test::nencho_rows::staff(dbs().DbSyokuin, p);
+        test::nencho_rows::months(dbs().DbKyuyo, 7, 1, 12, 250000, 40000, 5000);
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            titles << r.title;
+            return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
+        });
+        app::registerFrmMenu();
+        registerNenchoInputForms();
+        auto& m = app::MenuServices::instance();
+        m.settings = [] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(2020, 12, 1);
+            s.GenzaiNendo = 2020;
+            s.GenzaiGetu = 12;
+            s.MeisaiSu = 24;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.GenzaiNengetu = s.DataNengetu = 202012;
+            return s;
+        };
+        m.runInstaller = [](const QString&) {};
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        menu = FormRegistry::create(u"frmMenu"_s);
+        frame->showChild(menu);
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        dbs().RsWork.close();
+        dbs().RsSyokuin.close();
+        dbs().DbKyuyo.close();
+        dbs().DbSyokuin.close();
+        dbs().DbKihon.close();
+    }
+    FrmNen0Base* openFromMenu() {
+        qobject_cast<app::frmMenu*>(menu)->CmdNen[0]->click();
+        return dynamic_cast<FrmNen0Base*>(OpenedForm(u"FrmNen0_R2"_s));
+    }
+    bool menuShown() const { return OpenedForm(u"frmMenu"_s) && OpenedForm(u"frmMenu"_s)->isVisible(); }
+    void pick(FrmNen0Base* s, int row) {
+        s->NameList->setCurrentRow(row);
+        const QRect r = s->NameList->visualItemRect(s->NameList->item(row));
+        QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
+        QCoreApplication::processEvents();  // the box that takes the focus selects its text
+    }
+    // Typed characters as key presses carrying their text, whatever their script.
+    static void type(QWidget* w, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    QVariant nencho(const QString& column) {
+        return dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [年調] WHERE [職員ID] = 7"_s.arg(column));
+    }
+    bool pickersEnabled(FrmNen0Base* s) {
+        QTest::qWait(150);  // the timer's turn
+        return s->TxtId->isEnabled() && s->TxtFurigana->isEnabled() && s->NameList->isEnabled();
+    }
+
+    QTemporaryDir dir;
+    app::MDIFormTop* frame = nullptr;
+    QWidget* menu = nullptr;
+    QStringList messages, titles;
+    ui::VbMsgResult answer = ui::vbYes;
+};
+
+TEST_F(NenchoInputScreen, DeclarationsTypedAlongTheEnterWalkSavedAndReopened) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), u"FrmNen0_R2"_s);
+    EXPECT_EQ(s->windowTitle(), u"年末調整入力"_s);
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(s->parentWidget())->mdiArea(), frame->mdiArea());
+    EXPECT_FALSE(menuShown());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(s->LblToroku->text(), u"1名"_s);
+    EXPECT_FALSE(s->TxtKingaku[13]->isVisible());
+    EXPECT_FALSE(s->CheckTokuteiJukyo_1->isEnabled());
+    EXPECT_EQ(s->KeyFunc[9]->text(), u"登　録"_s);
+
+    // A click only fills the ID box; the double click shows him.
+    s->NameList->setCurrentRow(0);
+    EXPECT_EQ(s->TxtId->text(), u"0000007"_s);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    pick(s, 0);
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    EXPECT_EQ(s->TxtName->text(), u"山田　太郎"_s);
+    EXPECT_EQ(s->LblKyuyoSikyu->text(), u"3,000,000"_s);
+    EXPECT_EQ(s->LblSyoyoSikyu->text(), u"0"_s);
+    EXPECT_EQ(s->LblSikyuGokei->text(), u"3,000,000"_s);
+    EXPECT_EQ(s->TxtKingaku[0]->text(), u"0"_s);
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[0]);
+    EXPECT_TRUE(pickersEnabled(s));
+
+    // Every box along the walk gets a value; Enter takes the focus to the next.
+    const NenchoInputProfile& p = ProfileR2();
+    NenchoField f{NenchoField::Kind::Kingaku, 0};
+    int n = 1;
+    do {
+        QCoreApplication::processEvents();
+        QLineEdit* box = QApplication::focusWidget() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
+        ASSERT_NE(box, nullptr);
+        const QString text = f.kind == NenchoField::Kind::KyojuDate ? (f.index == 0 ? u"2020/1/1"_s : u"H30/6/15"_s)
+                             : f.kind == NenchoField::Kind::Tekiyo  ? u"前職あり"_s
+                                                                    : QString::number(1000 * n++);
+        type(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+        f = p.nextField(f);
+    } while (!(f == NenchoField{NenchoField::Kind::Kingaku, 0}));
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[0]);
+    EXPECT_EQ(s->TxtKingaku[0]->text(), u"1,000"_s);
+    EXPECT_EQ(s->TxtKingaku[16]->text(), u"4,000"_s);
+    EXPECT_EQ(s->TxtKyojuDate[0]->text(), u"R2/01/01"_s);
+    EXPECT_EQ(s->TxtKyojuDate[1]->text(), u"H30/06/15"_s);
+    EXPECT_EQ(s->LblSikyuGokei->text(), u"3,001,000"_s);
+    EXPECT_FALSE(pickersEnabled(s));
+
+    s->OptJukyo_1[1]->click();
+    EXPECT_TRUE(s->CheckTokuteiJukyo_1->isEnabled());
+    s->CheckTokuteiJukyo_1->click();
+    s->CheckHikazeiTukin->click();
+    // F11 and F12 do nothing; F10 saves and clears.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->TxtKingaku[0]->text().isEmpty());
+    EXPECT_TRUE(pickersEnabled(s));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 1000);
+    EXPECT_EQ(nencho(u"新生命保険料"_s).toLongLong(), 4000);
+    EXPECT_EQ(nencho(u"居住開始年月日（和暦）"_s).toString(), u"R2. 1. 1"_s);
+    EXPECT_EQ(nencho(u"居住区分_1"_s).toLongLong(), 2);
+    EXPECT_EQ(nencho(u"摘要欄２"_s).toString(), u"前職あり"_s);
+
+    // Reopened, he shows what was typed.
+    pick(s, 0);
+    EXPECT_EQ(s->TxtKingaku[3]->text(), u"12,000"_s);
+    EXPECT_EQ(s->TxtKyojuDate[0]->text(), u"R2/01/01"_s);
+    EXPECT_TRUE(s->OptJukyo_1[1]->isChecked());
+    EXPECT_TRUE(s->CheckTokuteiJukyo_1->isChecked());
+    EXPECT_TRUE(s->CheckHikazeiTukin->isChecked());
+    EXPECT_EQ(s->TxtTekiyo[0]->text(), u"前職あり"_s);
+    EXPECT_TRUE(pickersEnabled(s));
+
+    // A box changed back to its loaded text unlocks the pickers again.
+    QLineEdit* box = s->TxtKingaku[4];
+    box->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_9);
+    EXPECT_FALSE(pickersEnabled(s));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_TRUE(pickersEnabled(s));
+}
+
+TEST_F(NenchoInputScreen, RemarksStopAtFortyFullWidthCharacters) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QLineEdit* t = s->TxtTekiyo[0];
+    t->setFocus();
+    type(t, QString(41, QChar(0x3042)));
+    EXPECT_EQ(t->text(), QString(40, QChar(0x3042)));
+    EXPECT_EQ(t->cursorPosition(), 40);
+}
+
+TEST_F(NenchoInputScreen, ABoxEnteredWithoutAnIdSendsTheUserToTheList) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->TxtKingaku[3]->setFocus();
+    EXPECT_EQ(messages, QStringList{u"職員を選択して下さい。"_s});
+    EXPECT_EQ(titles, QStringList{u"ハルモ"_s});
+    EXPECT_EQ(QApplication::focusWidget(), s->NameList);
+}
+
+TEST_F(NenchoInputScreen, PrintAsksThenOpensTheLedgerDialogInRegistrationMode) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QTest::keyClicks(s->TxtKingaku[0], u"5000"_s);
+    answer = ui::vbNo;
+    s->KeyFunc[10]->click();
+    ASSERT_GE(messages.size(), 1);
+    EXPECT_EQ(messages[0], u"データは変更されています。\r\n保存しますか？"_s);
+    EXPECT_EQ(titles[0], u"年末調整入力"_s);
+    EXPECT_EQ(sharedSettings().TinginMode, 0);
+    if (!FormRegistry::has(u"FrmTingin"_s))
+        EXPECT_EQ(messages.last(), NotBuiltMessage(u"FrmTingin"_s));
+    // The screen stays with the employee and his edits.
+    EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), s);
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    EXPECT_EQ(s->TxtKingaku[0]->text(), u"5000"_s);
+    EXPECT_TRUE(dbs().DbKyuyo.scalar(u"SELECT Count(*) FROM [年調]"_s).toInt() == 0);
+}
+
+TEST_F(NenchoInputScreen, ClosingWithChangesAsksToSaveAndTheMenuComesBack) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QTest::keyClicks(s->TxtKingaku[0], u"7000"_s);
+    s->KeyFunc[11]->click();
+    EXPECT_EQ(messages, QStringList{u"データは変更されています。\r\n保存して終了しますか？"_s});
+    QTest::qWait(10);
+    EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), nullptr);
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 7000);
+}
+
+}  // namespace
