@@ -6,6 +6,7 @@
 #include "app/MenuServices.h"
 #include "app/SchemaUpgrade.h"
 #include "app/Startup.h"
+#include "backup/FormBackUp.h"
 #include "common/Databases.h"
 #include "common/FormDataSelect.h"
 #include "common/FormHelpers.h"
@@ -17,10 +18,12 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "reports/FrmPrint.h"
 #include "reports/FrmPrintTouroku.h"
 #include "staff/FrmTou0_R2.h"
 #include "tax/FrmZeihyo.h"
 #include "tax/ZeihyoProfile.h"
+#include "transfer/forms/FrmGinkoFurikomi.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -393,20 +396,34 @@ TEST_F(Frame, MenuActivationReappliesTheYearlyCloseRule) {
     EXPECT_TRUE(m->CmdNen[6]->isEnabled());
 }
 
-TEST_F(Frame, SetFirstValuesReachTheSharedSettings) {
+// The kind a dialog opened with, as it reports it; -1 for a dialog that says nothing of it.
+int openedKind(QWidget* w) {
+    if (auto* f = qobject_cast<reports::FrmPrint*>(w)) return f->kind();
+    if (auto* f = qobject_cast<transfer::FrmGinkoFurikomi*>(w)) return f->furikomiKind();
+    if (auto* f = qobject_cast<backup::FormBackUp*>(w)) return f->mode();
+    return -1;
+}
+
+TEST_F(Frame, SetFirstValuesReachTheSharedSettingsAndTheDialogs) {
     const struct { MenuGroup g; int i; qint16 SharedSettings::*field; int value; } cases[] = {
         {MenuGroup::Kyu, 1, &SharedSettings::PrintDocKind, 0}, {MenuGroup::Kyu, 2, &SharedSettings::PrintDocKind, 1},
-        {MenuGroup::Kyu, 4, &SharedSettings::FurikomiKind, 0}, {MenuGroup::Nen, 4, &SharedSettings::TinginMode, 1},
-        {MenuGroup::Nen, 5, &SharedSettings::TinginMode, 2},   {MenuGroup::Hos, 1, &SharedSettings::BackUpMode, 0},
-        {MenuGroup::Hos, 2, &SharedSettings::BackUpMode, 1},
+        {MenuGroup::Syo, 1, &SharedSettings::PrintDocKind, 2}, {MenuGroup::Syo, 2, &SharedSettings::PrintDocKind, 3},
+        {MenuGroup::Kyu, 4, &SharedSettings::FurikomiKind, 0}, {MenuGroup::Syo, 4, &SharedSettings::FurikomiKind, 1},
+        {MenuGroup::Nen, 4, &SharedSettings::TinginMode, 1},   {MenuGroup::Nen, 5, &SharedSettings::TinginMode, 2},
+        {MenuGroup::Hos, 1, &SharedSettings::BackUpMode, 0},   {MenuGroup::Hos, 2, &SharedSettings::BackUpMode, 1},
     };
+    settings(2024, 7);
+    sharedSettings().SyoyoSikyuDate[0] = QDate(2024, 7, 10);  // a bonus month, so the bonus buttons open
     for (const auto& c : cases) {
         sharedSettings().*c.field = qint16(9);
         ShowMenu();
         menu()->click(c.g, c.i);
         EXPECT_EQ(sharedSettings().*c.field, c.value) << int(c.g) << ' ' << c.i;
-        if (QWidget* w = OpenedForm(resolveButton(c.g, c.i, MenuServices::instance().settings()).formName))
+        if (QWidget* w = OpenedForm(resolveButton(c.g, c.i, MenuServices::instance().settings()).formName)) {
+            const int kind = openedKind(w);
+            if (kind >= 0) EXPECT_EQ(kind, c.value) << w->objectName().toStdString();
             CloseForm(w);
+        }
         settle();
     }
     EXPECT_FALSE(SetSharedValue("Nothing", 1));
