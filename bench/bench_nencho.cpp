@@ -7,6 +7,7 @@
 #include "yearend/rules/NenchoKeisan.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -127,8 +128,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     batch(f);  // warm; every row exists from here on
     readRows(f);
-    const double plain = seconds([&] { readRows(f); });
-    const double run = seconds([&] { batch(f); });
+    // The best of a few runs of each: other work on the machine only ever adds time.
+    double plain = 1e9, run = 1e9;
+    for (int i = 0; i < 5; ++i) plain = std::min(plain, seconds([&] { readRows(f); }));
+    for (int i = 0; i < 3; ++i) run = std::min(run, seconds([&] { batch(f); }));
     // Every employee was adjusted and stored.
     const qint64 adjusted =
         f.kyuyo.scalar(QStringLiteral("SELECT COUNT(*) FROM [年調] WHERE [年調] = '調整'")).toLongLong();

@@ -225,8 +225,21 @@ void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row) {
 }
 
 QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id) {
+    // Only the columns the settlement reads: the month rows are wide and the batch reads them all.
+    const QString table = settlementTable(bonus);
+    const jet::TableDef def = kyuyo.tableDef(table);
+    QStringList columns;
+    for (const char16_t* c : {u"職員ID", u"所得税", u"控除合計", u"支給合計", u"差引支給額", u"振込支給額", u"現金支給額",
+                              u"計算区分"}) {
+        if (def.field(QString::fromUtf16(c)))
+            columns << bracket(QString::fromUtf16(c));
+    }
+    for (int k = 1; k <= 30; ++k) {
+        if (def.field(u"控除"_s + QString::number(k)))
+            columns << bracket(u"控除"_s + QString::number(k));
+    }
     QVariantList params;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM "_s + bracket(settlementTable(bonus)) +
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + bracket(table) +
                                                 u" WHERE [計算月] = 12"_s + oneOf(u"[職員ID]"_s, id, params, u" AND "_s),
                                             jet::RecordsetType::Snapshot, params);
     std::array<int, 31> lineIndex{};

@@ -248,12 +248,15 @@ StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, cons
     return r;
 }
 
-void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
-    const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
-    const QHash<qint32, YearSums> kyuyoSums = LoadYearSums(kyuyo, kGetujiTable);
-    const QHash<qint32, YearSums> syoyoSums = LoadYearSums(kyuyo, kSyoyoTable);
+namespace {
+
+// The purge on what the batch has read: the rows it changes are changed in rows too, so the
+// batch goes on from the same state a fresh read would give.
+void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord>& staff,
+                 QHash<qint32, NenchoRow>& rows, const QHash<qint32, YearSums>& kyuyoSums,
+                 const QHash<qint32, YearSums>& syoyoSums) {
     QList<qint32> leaving;
-    for (const StaffRecord& s : LoadStaff(syokuin)) {
+    for (const StaffRecord& s : staff) {
         const std::optional<qint32> d = DateOf(s.taisyoku);
         const int retired = d ? *d / 10000 : year;
         if (retired < year && s.zaisyoku == 2 && rows.contains(s.id))
@@ -265,22 +268,33 @@ void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
     }
     std::sort(leaving.begin(), leaving.end());
     for (qint32 id : leaving) {
-        const NenchoRow& row = rows[id];
+        NenchoRow& row = rows[id];
         if (!HoldsDeclarations(row)) {
             kyuyo.execute(u"DELETE FROM [年調] WHERE [職員ID] = ?"_s, {id});
+            rows.remove(id);
             continue;
         }
         // What the user typed and the housing loans carried over stay; the results go.
         QStringList sets{u"[年調] = ?"_s};
         QVariantList params{u"未調整"_s};
+        row.values.insert(u"年調"_s, u"未調整"_s);
         for (const QString& c : ResultColumns()) {
             if (row.values.contains(c)) {
                 sets << u'[' + c + u"] = 0"_s;
+                row.values.insert(c, 0);
             }
         }
         params << id;
         kyuyo.execute(u"UPDATE [年調] SET "_s + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
     }
+}
+
+}  // namespace
+
+void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
+    QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+    purgeLoaded(kyuyo, year, LoadStaff(syokuin), rows, LoadYearSums(kyuyo, kGetujiTable),
+                LoadYearSums(kyuyo, kSyoyoTable));
 }
 
 QString BatchResult::message() const {
@@ -299,13 +313,13 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
     ProgressGuard guard{ui};
     try {
         jet::Transaction batch(kyuyo);
-        PurgeNenchoRows(kyuyo, syokuin, ctx.year);
-        const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
-        const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
         const QHash<qint32, YearSums> kyuyoSums = LoadYearSums(kyuyo, kGetujiTable);
         const QHash<qint32, YearSums> syoyoSums = LoadYearSums(kyuyo, kSyoyoTable);
-        const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+        QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+        purgeLoaded(kyuyo, ctx.year, staff, rows, kyuyoSums, syoyoSums);
+        const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
+        const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
         const QHash<qint32, DecemberRow> december = LoadDecemberRows(kyuyo, ctx.bonusSettles());
 
         // The monthly pass, then those with bonus rows only: each employee once, by his ID.
