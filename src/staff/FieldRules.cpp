@@ -46,21 +46,26 @@ const FieldRule* FindFieldRule(const QString& control) {
     return nullptr;
 }
 
-QString DateOnEnter(const QString& text) {
-    const auto d = ReadDate(text);
+ImeMode ImeOf(const FieldRule& rule, const StaffProfile& profile) {
+    if (profile.fuyouImeOff && QLatin1String(rule.control).startsWith(QLatin1String("Fuyou"))) return ImeMode::Off;
+    return rule.ime;
+}
+
+QString DateOnEnter(const QString& text, bool twoDigitYears) {
+    const auto d = ReadDate(text, twoDigitYears);
     const QString s = d ? ShortEraText(*d) : QString();
     return s.isEmpty() ? text : s;
 }
 
-DateLeave DateOnLeave(const QString& text, const QString& caption) {
+DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigitYears) {
     if (text.trimmed().isEmpty()) return {text, {}};
-    const auto d = ReadDate(text);
+    const auto d = ReadDate(text, twoDigitYears);
     const QString s = d ? LongEraText(*d) : QString();
     if (s.isEmpty()) return {text, u"正しい"_s + caption + u"を入力して下さい．"_s};
     return {s, {}};
 }
 
-QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone) {
+QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone, FuyouCheck rule) {
     std::array<qint64, 8> n{};
     for (size_t i = 0; i < counts.size(); ++i) {
         bool ok = false;
@@ -71,6 +76,9 @@ QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone) {
         }
         n[i] = qint64(std::floor(d));
     }
+    const QString over = u"扶養者の人数を超えています．"_s;
+    if (rule == FuyouCheck::OlderOnly && (index == 3 || index == 4 || index == 6 || index == 7))
+        return n[size_t(index)] > n[0] + n[2] ? over : QString();
     switch (index) {
     case 1:
         if (n[1] > n[0]) return u"老人扶養の人数を超えています．"_s;
@@ -81,7 +89,7 @@ QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone) {
     case 3:
     case 4:
     case 6:
-        if (n[4] + n[6] > n[0] + n[2] + n[7] + (spouseNone ? 0 : 1)) return u"扶養者の人数を超えています．"_s;
+        if (n[4] + n[6] > n[0] + n[2] + n[7] + (spouseNone ? 0 : 1)) return over;
         break;
     default:
         break;

@@ -1,6 +1,8 @@
 #pragma once
 // The entry rules of the registration screen's boxes: input method, length, what entering and
 // leaving a box does and where Enter goes; the date forms and the dependant-count warnings.
+#include "staff/StaffProfile.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -21,20 +23,23 @@ struct FieldRule {
 
 const std::vector<FieldRule>& FieldRules();
 const FieldRule* FindFieldRule(const QString& control);
+// The input method of a box on the version's screen.
+ImeMode ImeOf(const FieldRule& rule, const StaffProfile& profile);
 
 // Birth date: entering shows a readable date in the short era form (R03/04/01); leaving shows
 // it in the long form (令和3年4月1日). Other texts stay as they are.
-QString DateOnEnter(const QString& text);
+QString DateOnEnter(const QString& text, bool twoDigitYears = false);
 struct DateLeave {
     QString text;     // what the box shows after leaving
     QString message;  // non-empty: the text is refused, the focus goes back to the box
 };
 // Leaving a date box: a readable date is shown in the long era form, an empty box is accepted,
 // anything else is refused with the message (caption: 生年月日, 就職年月日, 退職年月日).
-DateLeave DateOnLeave(const QString& text, const QString& caption);
+DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigitYears = false);
 
 // Leaving dependant count box index (0..7): every box that holds no number is set to "0";
 // the warning for that box, empty when none. spouseNone: the spouse option 無 is chosen.
-QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone);
+QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone,
+                   FuyouCheck rule = FuyouCheck::WithSpouse);
 
 }  // namespace pelkan::staff

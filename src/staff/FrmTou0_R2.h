@@ -1,123 +1,13 @@
 #pragma once
-// 職員登録: the employee registration screen of processing months from December 2020 on.
-// A thin view over SyokuinRecord: it gathers the controls into a record, shows a record, and
-// asks the user before anything is saved or dropped.
-#include "staff/SyokuinRecord.h"
-
-#include <QWidget>
-#include <array>
-#include <utility>
-#include <vector>
-
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QTabBar;
-class QTimer;
+// 職員登録 of processing months from December 2020 on.
+#include "staff/FrmTou0Base.h"
 
 namespace pelkan::staff {
 
-// Option buttons of one column with their codes.
-struct OptionGroup {
-    std::vector<std::pair<QRadioButton*, int>> options;
-    Choice chosen() const;
-    void set(Choice code) const;  // a code without a button changes nothing
-};
-
-class FrmTou0_R2 : public QWidget {
+class FrmTou0_R2 : public FrmTou0Base {
     Q_OBJECT
 public:
-    explicit FrmTou0_R2(QWidget* parent = nullptr);
-    ~FrmTou0_R2() override;
-
-    // Operations of the screen, public so that tests and other screens can drive them.
-    void LockNavigation(bool flag);
-    void LoadSyozokuList();
-    void LoadHaizokuList();
-    void LoadGinkoList();
-    void LoadSikyuList();
-    void FillNameList();
-    void LoadSyokuin();
-    void InitSyokuin();
-    bool SaveSyokuin();  // false when refused or failed; the user has been told why
-    void TxtIdLeft();    // the new-or-existing decision
-    bool CheckSameName();
-    void KeyFuncClick(int index);
-    bool changed() const;
-    void timerTick();
-    SyokuinRecord recordFromControls() const;
-    void showRecord(const SyokuinRecord& r);
-
-    bool SinkiMode = false;
-    QString LoadedSignature;
-    bool MyoujiChanged = false, NamaeChanged = false;
-    bool LoadCompleted = false;
-    bool KanaSearch = false;
-    QList<const QWidget*> ExceptControls;
-
-    QLabel* LabelMode;
-    QLabel* Bid;
-    QComboBox *Syozokumei, *Haizokumei;
-    QLineEdit* TxtKana;
-    QListWidget* NameList;
-    QLineEdit* Touroku;
-    QLineEdit *TxtId, *Myouji, *Namae, *Furigana, *Yuubinno, *Jusyo1, *Jusyo2, *Birthday, *Telno;
-    QRadioButton *Otoko, *Onna;
-    // The tab strip; its pages stay in one fixed order among the screen's children, so that the
-    // change snapshot does not depend on the page shown (a stacked widget reorders them).
-    QTabBar* SSTab1;
-    std::array<QWidget*, 5> SSTab1Pages;
-    // 基本
-    QComboBox *Syozoku, *Haizoku, *ComboKamoku, *Ginkou;
-    QLineEdit *SyugyoYear, *TaisyokuYear, *Kouzano;
-    QPushButton* CmdBankSelect;
-    QRadioButton *FutuYokin, *TouzaYokin;
-    // 本人区分: 該当 / 非該当 pairs
-    QRadioButton *miseinen, *NoMiseinen, *Rourei, *Norourei, *Kinrou, *NoKinrou, *Saigai, *NoSaigai;
-    QRadioButton *Gaikoku, *Nogaikoku, *TokuKaFu, *NoTokuKaFu, *KaFufu, *NoKaFufu;
-    std::array<QRadioButton*, 2> syougai;
-    QRadioButton* NoSyougai;
-    // 家族区分
-    std::array<QRadioButton*, 4> Haiguu;
-    std::array<QLineEdit*, 8> Fuyou;
-    // 計算区分
-    std::array<QRadioButton*, 4> Zaisyoku;
-    QRadioButton *Zangyo, *NoZangyo, *Gekyu, *Nikyu, *Jikyu, *Nenpou, *Kouran, *Oturan, *TaZei;
-    QRadioButton *Koyou, *Kourei, *SaiKoyou, *NoKoyou, *Iryou, *NoIryou, *Nenkin, *NoNenkin, *Kaigo, *NoKaigo;
-    QRadioButton *KGenkin, *KFurikomi, *SGenkin, *SFurikomi, *NoSyoyo;
-    QComboBox *CmbKyuSikyu, *CmbSyoyoSikyu;
-    // 勤務区分
-    QRadioButton *Jokin, *HiJokin, *Syokutaku, *Syukin, *Jukin;
-    std::array<QPushButton*, 12> KeyFunc;
-    QTimer* Timer1;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void build();
-    void connectHandlers();
-    bool saveQuestion();  // false when a save the user asked for did not succeed
-    void clearScreen();
-    void showMode(bool sinki);
-    void pickSelected();
-    void moveTo(int row);
-    void deleteSelected();
-    void filterChanged();
-    int askYesNo(const QString& line1, const QString& line2);
-    void leaveDate(QLineEdit* box, const QString& caption);
-    void leaveFuyou(int index);
-    QList<QWidget*> pickers() const;
-
-    OptionGroup gSeibetu, gYokin, gKinmuSyubetu, gKinmuKeitai, gSyougai, gHaiguu, gZaisyoku, gZangyo,
-        gKyuyoKeisan, gZeikin, gKoyou, gKyuyoSikyu, gSyoyoSikyu;
-    bool inLeave_ = false;
+    explicit FrmTou0_R2(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::R2), parent) {}
 };
-
 
 }  // namespace pelkan::staff

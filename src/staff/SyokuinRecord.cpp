@@ -6,6 +6,7 @@
 #include "platform/db/Expression.h"
 #include "platform/db/JetError.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -73,10 +74,15 @@ void writeRow(jet::Database& db, const QString& table, qint32 id, const Columns&
 QString ToNarrow(const QString& text) { return conv(text, "StrConv(T, 8)"); }
 QString ToNarrowKana(const QString& text) { return conv(text, "StrConv(StrConv(T, 16), 8)"); }
 
-std::optional<qint32> ReadDate(const QString& text) {
+std::optional<qint32> ReadDate(const QString& text, bool twoDigitYears) {
     if (text.trimmed().isEmpty()) return std::nullopt;
     qint32 d = 0;
     if (!DatetimeObj().ParseDate(text, d)) return std::nullopt;
+    // The older screens read a short year as the calendar's own, as the system did then.
+    if (twoDigitYears && d / 10000 < 100) {
+        static const QRegularExpression shortYear(u"^\\s*\\d{1,2}\\D"_s);
+        if (ToNarrow(text).contains(shortYear)) d += (d / 10000 < 30 ? 2000 : 1900) * 10000;
+    }
     return d;
 }
 
@@ -208,37 +214,47 @@ bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id) {
     return n.toInt() > 0;
 }
 
-SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki) {
+SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile) {
     SaveResult res;
     res.outcome = SaveOutcome::Refused;
     if (rec.myouji.isEmpty() || rec.id <= 0) {
         res.message = u"職員番号と名字を入力して下さい．登録されていません．"_s;
         return res;
     }
-    if (!CheckKafu(rec, &res.message)) return res;
+    if (profile.kafuWomenOnly && !CheckKafu(rec, &res.message)) return res;
+    // A code is never guessed: the user chooses it.
+    if (sinki && !rec.syougai) {
+        res.message = u"障害者の区分を選択して下さい．"_s;
+        return res;
+    }
+    if (rec.kyuyoSikyu == kNoSplit || rec.syoyoSikyu == kNoSplit) {
+        res.message = (rec.kyuyoSikyu == kNoSplit ? u"給与"_s : u"賞与"_s) + u"の振込の端数を選択して下さい．"_s;
+        return res;
+    }
 
     // Dates: an empty birth date keeps the stored one, empty joining and retirement dates
     // store Null; any other text must read as a date.
     QVariant birthday;
     if (!rec.birthday.trimmed().isEmpty()) {
-        const auto d = ReadDate(rec.birthday);
+        const auto d = ReadDate(rec.birthday, profile.twoDigitYears);
         if (!d || ShortEraText(*d).isEmpty()) {
             res.message = u"正しい生年月日を入力して下さい．"_s;
             return res;
         }
         birthday = ShortEraText(*d);
     }
-    const auto gregorian = [&res](const QString& text, const QString& caption, QVariant& out) {
+    const auto gregorian = [&res, &profile](const QString& text, const QString& caption, QVariant& out) {
         if (text.trimmed().isEmpty()) {
             out = QVariant(QMetaType(QMetaType::QString));  // Null
             return true;
         }
-        const auto d = ReadDate(text);
-        if (!d) {
+        const auto d = ReadDate(text, profile.twoDigitYears);
+        const QString era = d ? ShortEraText(*d) : QString();
+        if (!d || era.isEmpty()) {
             res.message = u"正しい"_s + caption + u"を入力して下さい．"_s;
             return false;
         }
-        out = u"%1/%2/%3"_s.arg(*d / 10000).arg(*d / 100 % 100).arg(*d % 100);
+        out = profile.hireDates == HireDateForm::Era ? era : u"%1/%2/%3"_s.arg(*d / 10000).arg(*d / 100 % 100).arg(*d % 100);
         return true;
     };
     QVariant syugyo, taisyoku;
@@ -268,7 +284,7 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki) {
     const auto nullText = [](const QString& s) { return QVariant(s); };
     Columns kihon{{u"名字"_s, rec.myouji},
                   {u"名前"_s, nullText(rec.namae)},
-                  {u"ﾌﾘｶﾞﾅ"_s, ToNarrowKana(rec.furigana)},
+                  {u"ﾌﾘｶﾞﾅ"_s, profile.narrowFurigana ? ToNarrowKana(rec.furigana) : rec.furigana},
                   {u"性別"_s, rec.onna ? QVariant(*rec.onna) : QVariant()},
                   {u"生年月日"_s, birthday},
                   {u"郵便番号"_s, rec.yuubinno},

@@ -1,7 +1,10 @@
 #pragma once
 // One employee's staff record (基本情報, 本人区分, 家族区分, 計算区分) as the registration
 // screen shows it, and the operations that move it between the four tables and the screen.
-// The operations work on the shared database handles of dbs().
+// The operations work on the shared database handles of dbs(); where the year versions store
+// differently, the version's profile says how.
+#include "staff/StaffProfile.h"
+
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -41,11 +44,14 @@ struct SyokuinRecord {
     Choice zeikin;       // 1 甲欄, 2 乙欄, 0 他 (none chosen saves 0)
     Choice koyou;        // 1 有, 2 高齢, 3 労災, 0 無 (none chosen saves 0)
     bool iryou = false, nenkin = false, kaigo = false;
-    Choice kyuyoSikyu;  // 0 現金, 1..4 振込 with the split
+    Choice kyuyoSikyu;  // 0 現金, 1..4 振込 with the split, kNoSplit 振込 without one
     Choice syoyoSikyu;  // as kyuyoSikyu, 5 無 (none chosen saves 5)
 
     bool operator==(const SyokuinRecord&) const = default;
 };
+
+// 振込 chosen while its split combo has no entry: refused by the save, never stored as cash.
+inline constexpr int kNoSplit = -1;
 
 // The columns of the four tables, in the order the save writes them.
 extern const std::array<const char*, 8> kFuyouColumns;
@@ -61,7 +67,8 @@ std::optional<SyokuinRecord> LoadSyokuin(qint32 id);
 QString LongEraText(qint32 yyyymmdd);
 QString ShortEraText(qint32 yyyymmdd);
 // A stored or typed date read by the era-date class (Gregorian or era forms); none when unreadable.
-std::optional<qint32> ReadDate(const QString& text);
+// With twoDigitYears a year of one or two digits is 2000..2029 or 1930..1999.
+std::optional<qint32> ReadDate(const QString& text, bool twoDigitYears = false);
 
 // The employee number typed into the number box: full-width digits are read as digits; none
 // when the text is no whole number that fits 職員ID.
@@ -81,9 +88,10 @@ struct SaveResult {
 
 // Writes the record into the four tables in one transaction (new rows when sinki) and marks the
 // employee's 年調 row "未調整". A stored employee whose record is unchanged is not written and
-// keeps its 年調 state. Empty 名字 or number, 男 with 寡婦, an unreadable date or count: refused,
-// nothing written. Any engine error rolls the four tables back.
-SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki);
+// keeps its 年調 state. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
+// unreadable date or count, 振込 without its split, a new employee without a 障害者 choice:
+// refused, nothing written. Any engine error rolls the four tables back.
+SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile = staffProfile(StaffVersion::R2));
 
 // True when 給与（月次） holds a row of the employee with 支給合計 or 控除合計 above 0.
 bool ExistKyuyoData(qint32 id);

@@ -43,8 +43,6 @@ namespace {
 // registered simply drops out of the list; the walk below reads the registry. One a line, so
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
-    "FrmTou0_H23",
-    "FrmTou0",
     "FrmKyu0_H25",
     "FrmKyu0",
     "FrmKyu0_H19",

@@ -6,6 +6,7 @@
 #include "staff/SyokuinRecord.h"
 
 #include <QTemporaryDir>
+#include <tuple>
 #include <gtest/gtest.h>
 
 namespace staff_test {
@@ -29,6 +30,16 @@ protected:
         d.DbKyuyo.close();
         d.DbSyokuin.close();
         d.DbKihon.close();
+    }
+    // 青木　一 (2) and 石井　二 (4), registered with the new-entry defaults.
+    void addTwoEmployees() {
+        for (auto [id, a, b, kana] : {std::tuple{2, "青木", "一", "ｱｵｷ"}, std::tuple{4, "石井", "二", "ｲｼｲ"}}) {
+            pelkan::staff::SyokuinRecord r = pelkan::staff::InitSyokuin(id);
+            r.myouji = QString::fromUtf8(a);
+            r.namae = QString::fromUtf8(b);
+            r.furigana = QString::fromUtf8(kana);
+            ASSERT_TRUE(pelkan::staff::SaveSyokuin(r, true).ok());
+        }
     }
     jet::Database& syokuin() { return pelkan::dbs().DbSyokuin; }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }

@@ -28,13 +28,7 @@ class Screen : public staff_test::StaffDb {
 protected:
     void SetUp() override {
         StaffDb::SetUp();
-        for (auto [id, a, b, kana] : {std::tuple{2, "青木", "一", "ｱｵｷ"}, std::tuple{4, "石井", "二", "ｲｼｲ"}}) {
-            SyokuinRecord r = InitSyokuin(id);
-            r.myouji = QString::fromUtf8(a);
-            r.namae = QString::fromUtf8(b);
-            r.furigana = QString::fromUtf8(kana);
-            ASSERT_TRUE(SaveSyokuin(r, true).ok());
-        }
+        addTwoEmployees();
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
         syokuin().execute(u"UPDATE 基本情報 SET 所属名 = '総務' WHERE 職員ID = 4"_s);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {

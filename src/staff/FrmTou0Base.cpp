@@ -1,4 +1,4 @@
-#include "staff/FrmTou0_R2.h"
+#include "staff/FrmTou0Base.h"
 
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
@@ -7,11 +7,11 @@
 #include "common/MsgBox.h"
 #include "common/RecordHelpers.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/Twips.h"
 #include "staff/FieldRules.h"
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmYukyu.h"
 #include "staff/FrmSyokyu.h"
-#include "staff/StaffForms.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,12 +64,12 @@ QGroupBox* frame(const QString& caption, std::initializer_list<std::pair<QRadioB
     return g;
 }
 
-QLineEdit* box(const char* name, QWidget* parent = nullptr) {
-    auto* e = new QLineEdit(parent);
+QLineEdit* makeBox(const char* name, const StaffProfile& profile) {
+    auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     if (const FieldRule* r = FindFieldRule(e->objectName())) {
         if (r->maxLength > 0) e->setMaxLength(r->maxLength);
-        if (r->ime == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        if (ImeOf(*r, profile) == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     return e;
 }
@@ -85,12 +85,13 @@ bool isNumber(const QString& t) { return ParseSyokuinId(t).has_value(); }
 
 }  // namespace
 
-FrmTou0_R2::FrmTou0_R2(QWidget* parent) : QWidget(parent) {
-    setObjectName(u"FrmTou0_R2"_s);
+FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent) : QWidget(parent), profile_(std::move(profile)) {
+    setObjectName(profile_.formName);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     connectHandlers();
+    if (profile_.widthTwips > 0) resize(ui::twipsToPixels(profile_.widthTwips), ui::twipsToPixels(profile_.heightTwips));
 
     // Load, in the order the lists depend on one another.
     ExceptControls = {TxtKana, NameList, Syozokumei, Haizokumei, Touroku};
@@ -110,12 +111,13 @@ FrmTou0_R2::FrmTou0_R2(QWidget* parent) : QWidget(parent) {
     LabelMode->hide();
     TxtId->setFocus();
     qApp->installEventFilter(this);
-    Timer1->start(100);
+    if (profile_.watchesChanges) Timer1->start(100);
 }
 
-FrmTou0_R2::~FrmTou0_R2() { qApp->removeEventFilter(this); }
+FrmTou0Base::~FrmTou0Base() { qApp->removeEventFilter(this); }
 
-void FrmTou0_R2::build() {
+void FrmTou0Base::build() {
+    const auto box = [this](const char* name) { return makeBox(name, profile_); };
     auto* top = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     LabelMode = new QLabel(u"新規登録"_s);
@@ -211,8 +213,11 @@ void FrmTou0_R2::build() {
     ComboKamoku = combo("ComboKamoku", true);
     ComboKamoku->addItems({u"俸給"_s, u"賃金"_s});
     Ginkou = combo("Ginkou", true);
-    CmdBankSelect = new QPushButton(u"参照..."_s);
-    CmdBankSelect->setObjectName(u"CmdBankSelect"_s);
+    CmdBankSelect = nullptr;
+    if (profile_.bankPicker) {
+        CmdBankSelect = new QPushButton(u"参照..."_s);
+        CmdBankSelect->setObjectName(u"CmdBankSelect"_s);
+    }
     Kouzano = box("Kouzano");
     const QStringList caps{u"所　　属"_s, u"配　　属"_s, u"就職年月日"_s, u"退職年月日"_s, u"支 払 科 目"_s, u"振込先銀行"_s, u"口座番号"_s};
     QList<QWidget*> ws{Syozoku, Haizoku, SyugyoYear, TaisyokuYear, ComboKamoku, Ginkou, Kouzano};
@@ -220,7 +225,7 @@ void FrmTou0_R2::build() {
         g0->addWidget(new QLabel(caps[i]), i, 0);
         g0->addWidget(ws[i], i, 1);
     }
-    g0->addWidget(CmdBankSelect, 5, 2);
+    if (CmdBankSelect) g0->addWidget(CmdBankSelect, 5, 2);
     g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s}, {&TouzaYokin, u"当座"_s}}, &gYokin, {0, 1}), 7, 0, 1, 3);
     addTab(p0, u"基　　本"_s);
     // 本人区分
@@ -231,11 +236,11 @@ void FrmTou0_R2::build() {
                         &gSyougai, {1, 2, 0}),
                   0, 1);
     g1->addWidget(frame(u"老年者"_s, {{&Rourei, u"該当"_s}, {&Norourei, u"非該当"_s}}), 1, 0);
-    g1->addWidget(frame(u"寡婦"_s, {{&KaFufu, u"該当"_s}, {&NoKaFufu, u"非該当"_s}}), 1, 1);
+    g1->addWidget(frame(profile_.kafuCaption, {{&KaFufu, u"該当"_s}, {&NoKaFufu, u"非該当"_s}}), 1, 1);
     g1->addWidget(frame(u"勤労学生"_s, {{&Kinrou, u"該当"_s}, {&NoKinrou, u"非該当"_s}}), 2, 0);
     g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s}, {&NoSaigai, u"非該当"_s}}), 2, 1);
     g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s}, {&Nogaikoku, u"非該当"_s}}), 3, 0);
-    g1->addWidget(frame(u"ひとり親"_s, {{&TokuKaFu, u"該当"_s}, {&NoTokuKaFu, u"非該当"_s}}), 3, 1);
+    g1->addWidget(frame(profile_.tokuKafuCaption, {{&TokuKaFu, u"該当"_s}, {&NoTokuKaFu, u"非該当"_s}}), 3, 1);
     addTab(p1, u"本人区分"_s);
     // 家族区分
     auto* p2 = new QWidget;
@@ -243,9 +248,7 @@ void FrmTou0_R2::build() {
     g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s}, {&Haiguu[1], u"有控無"_s}, {&Haiguu[2], u"控除有"_s}, {&Haiguu[3], u"老控除"_s}},
                         &gHaiguu, {0, 1, 2, 3}),
                   0, 0, 1, 4);
-    const QStringList fcaps{u"老人扶養の人数（７０歳以上）"_s, u"（内同居老親等）"_s, u"その他扶養の人数（１６歳以上７０歳未満）"_s,
-                            u"（内特定扶養）"_s, u"特別障害者の人数"_s, u"（内同居特別障害）"_s, u"一般障害者の人数"_s,
-                            u"年少扶養の人数（１６歳未満）"_s};
+    const auto& fcaps = profile_.fuyouCaptions;
     auto* disabled = new QGroupBox;
     auto* gd = new QGridLayout(disabled);
     for (int i = 0; i < 8; ++i) {
@@ -254,7 +257,7 @@ void FrmTou0_R2::build() {
         Fuyou[size_t(i)]->setAlignment(Qt::AlignRight);
         QGridLayout* into = (i >= 4 && i <= 6) ? gd : g2;
         const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 5 : i + 1);
-        into->addWidget(new QLabel(fcaps[i]), row, 0);
+        into->addWidget(new QLabel(fcaps[size_t(i)]), row, 0);
         into->addWidget(Fuyou[size_t(i)], row, 1);
         into->addWidget(new QLabel(u"人"_s), row, 2);
     }
@@ -301,25 +304,25 @@ void FrmTou0_R2::build() {
     auto* strip = new QFrame;
     strip->setObjectName(u"PictureFunction"_s);
     auto* sl = new QGridLayout(strip);
-    const QStringList keys{u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, u"削　 除"_s, u""_s,
-                           u""_s, u""_s, u"ｷｬﾝｾﾙ"_s, u"登　録"_s, u"印　刷"_s, u"閉じる"_s};
-    for (int i = 0; i < 12; ++i) {
-        auto* l = new QLabel(u"F%1"_s.arg(i + 1));
-        l->setObjectName(u"Label35_%1"_s.arg(i));
-        KeyFunc[size_t(i)] = new QPushButton(keys[i]);
+    for (int i = 0; i < profile_.keyCount; ++i) {
+        if (profile_.keyStrip) {
+            auto* l = new QLabel(u"F%1"_s.arg(i + 1));
+            l->setObjectName(u"Label35_%1"_s.arg(i));
+            sl->addWidget(l, 0, i);
+        }
+        KeyFunc[size_t(i)] = new QPushButton(profile_.keyCaptions[size_t(i)]);
         KeyFunc[size_t(i)]->setObjectName(u"KeyFunc_%1"_s.arg(i));
         KeyFunc[size_t(i)]->setFocusPolicy(Qt::NoFocus);
-        sl->addWidget(l, 0, i);
         sl->addWidget(KeyFunc[size_t(i)], 1, i);
     }
     top->addWidget(strip);
     Timer1 = new QTimer(this);
 }
 
-void FrmTou0_R2::connectHandlers() {
-    for (int i = 0; i < 12; ++i)
+void FrmTou0Base::connectHandlers() {
+    for (int i = 0; i < profile_.keyCount; ++i)
         connect(KeyFunc[size_t(i)], &QPushButton::clicked, this, [this, i] { KeyFuncClick(i); });
-    connect(Timer1, &QTimer::timeout, this, &FrmTou0_R2::timerTick);
+    connect(Timer1, &QTimer::timeout, this, &FrmTou0Base::timerTick);
     connect(Myouji, &QLineEdit::textChanged, this, [this] { MyoujiChanged = true; });
     connect(Namae, &QLineEdit::textChanged, this, [this] { NamaeChanged = true; });
     connect(KFurikomi, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbKyuSikyu->setCurrentIndex(0); });
@@ -327,11 +330,12 @@ void FrmTou0_R2::connectHandlers() {
     connect(SFurikomi, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbSyoyoSikyu->setCurrentIndex(0); });
     for (QRadioButton* b : {SGenkin, NoSyoyo})
         connect(b, &QRadioButton::toggled, this, [this](bool on) { if (on) CmbSyoyoSikyu->setCurrentIndex(-1); });
-    connect(CmdBankSelect, &QPushButton::clicked, this, [this] {
-        FrmTou0_BankList picker(this);
-        ExecModal(&picker);
-        if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
-    });
+    if (CmdBankSelect)
+        connect(CmdBankSelect, &QPushButton::clicked, this, [this] {
+            FrmTou0_BankList picker(this);
+            ExecModal(&picker);
+            if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
+        });
     connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
         for (int i = 0; i < int(SSTab1Pages.size()); ++i) SSTab1Pages[size_t(i)]->setVisible(i == page);
         if (page != 0) return;
@@ -345,9 +349,9 @@ void FrmTou0_R2::connectHandlers() {
     connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { pickSelected(); });
 }
 
-QList<QWidget*> FrmTou0_R2::pickers() const { return {TxtId, TxtKana, NameList, Syozokumei, Haizokumei}; }
+QList<QWidget*> FrmTou0Base::pickers() const { return {TxtId, TxtKana, NameList, Syozokumei, Haizokumei}; }
 
-void FrmTou0_R2::LockNavigation(bool flag) {
+void FrmTou0Base::LockNavigation(bool flag) {
     for (QWidget* w : pickers()) w->setEnabled(!flag);
 }
 
@@ -368,11 +372,11 @@ void fillMasterCombos(QComboBox* entry, QComboBox* filter, const QString& all, s
 }
 }  // namespace
 
-void FrmTou0_R2::LoadSyozokuList() { fillMasterCombos(Syozoku, Syozokumei, u"すべてを表示"_s, &staff::LoadSyozokuList); }
+void FrmTou0Base::LoadSyozokuList() { fillMasterCombos(Syozoku, Syozokumei, u"すべてを表示"_s, &staff::LoadSyozokuList); }
 
-void FrmTou0_R2::LoadHaizokuList() { fillMasterCombos(Haizoku, Haizokumei, u"すべてを表示   "_s, &staff::LoadHaizokuList); }
+void FrmTou0Base::LoadHaizokuList() { fillMasterCombos(Haizoku, Haizokumei, u"すべてを表示   "_s, &staff::LoadHaizokuList); }
 
-void FrmTou0_R2::LoadGinkoList() {
+void FrmTou0Base::LoadGinkoList() {
     Ginkou->clear();
     try {
         for (const ListEntry& e : staff::LoadGinkoList()) Ginkou->addItem(e.text, e.id);
@@ -381,7 +385,7 @@ void FrmTou0_R2::LoadGinkoList() {
     Ginkou->setCurrentIndex(-1);
 }
 
-void FrmTou0_R2::LoadSikyuList() {
+void FrmTou0Base::LoadSikyuList() {
     for (QComboBox* c : {CmbKyuSikyu, CmbSyoyoSikyu}) {
         c->clear();
         for (const QString& s : SikyuSplitEntries()) c->addItem(s);
@@ -389,7 +393,7 @@ void FrmTou0_R2::LoadSikyuList() {
     }
 }
 
-void FrmTou0_R2::FillNameList() {
+void FrmTou0Base::FillNameList() {
     NameListQuery q;
     if (KanaSearch) {
         q.kana = TxtKana->text();
@@ -409,7 +413,7 @@ void FrmTou0_R2::FillNameList() {
     Touroku->setText(QString::number(NameList->count()));
 }
 
-SyokuinRecord FrmTou0_R2::recordFromControls() const {
+SyokuinRecord FrmTou0Base::recordFromControls() const {
     SyokuinRecord r;
     r.id = ParseSyokuinId(TxtId->text()).value_or(0);
     r.myouji = Myouji->text();
@@ -449,15 +453,17 @@ SyokuinRecord FrmTou0_R2::recordFromControls() const {
     r.iryou = Iryou->isChecked();
     r.nenkin = Nenkin->isChecked();
     r.kaigo = Kaigo->isChecked();
+    // 振込 without a split is told at the save, never taken for cash.
+    const auto split = [](const QComboBox* c) { return c->currentIndex() < 0 ? kNoSplit : c->currentIndex() + 1; };
     if (KGenkin->isChecked()) r.kyuyoSikyu = 0;
-    else if (KFurikomi->isChecked()) r.kyuyoSikyu = CmbKyuSikyu->currentIndex() + 1;
+    else if (KFurikomi->isChecked()) r.kyuyoSikyu = split(CmbKyuSikyu);
     if (SGenkin->isChecked()) r.syoyoSikyu = 0;
-    else if (SFurikomi->isChecked()) r.syoyoSikyu = CmbSyoyoSikyu->currentIndex() + 1;
+    else if (SFurikomi->isChecked()) r.syoyoSikyu = split(CmbSyoyoSikyu);
     else if (NoSyoyo->isChecked()) r.syoyoSikyu = 5;
     return r;
 }
 
-void FrmTou0_R2::showRecord(const SyokuinRecord& r) {
+void FrmTou0Base::showRecord(const SyokuinRecord& r) {
     Myouji->setText(r.myouji);
     Namae->setText(r.namae);
     Furigana->setText(r.furigana);
@@ -513,7 +519,7 @@ void FrmTou0_R2::showRecord(const SyokuinRecord& r) {
     }
 }
 
-void FrmTou0_R2::LoadSyokuin() {
+void FrmTou0Base::LoadSyokuin() {
     std::optional<SyokuinRecord> r;
     const auto id = ParseSyokuinId(TxtId->text());
     try {
@@ -530,7 +536,7 @@ void FrmTou0_R2::LoadSyokuin() {
     LoadedSignature = ControlsSignature(this, ExceptControls);
 }
 
-void FrmTou0_R2::InitSyokuin() {
+void FrmTou0Base::InitSyokuin() {
     TxtId->setEnabled(true);
     const QString idText = TxtId->text();
     ClearControls(this, ExceptControls);
@@ -538,11 +544,11 @@ void FrmTou0_R2::InitSyokuin() {
     showRecord(staff::InitSyokuin());
 }
 
-int FrmTou0_R2::askYesNo(const QString& line1, const QString& line2) {
+int FrmTou0Base::askYesNo(const QString& line1, const QString& line2) {
     return ui::MsgBox(line1 + u"\r\n"_s + line2, ui::MsgButtons::YesNo, ui::MsgIcon::Question, kCaption, 2);
 }
 
-bool FrmTou0_R2::CheckSameName() {
+bool FrmTou0Base::CheckSameName() {
     const auto id = ParseSyokuinId(TxtId->text());
     if (!id) {
         InitSyokuin();
@@ -557,10 +563,10 @@ bool FrmTou0_R2::CheckSameName() {
     return AskYesNo(Myouji->text() + u"　"_s + Namae->text() + u"さんはすでに登録されています．\r\n登録を行いますか？"_s) != ui::vbYes;
 }
 
-bool FrmTou0_R2::SaveSyokuin() {
+bool FrmTou0Base::SaveSyokuin() {
     const SyokuinRecord r = recordFromControls();
     if (r.myouji.isEmpty() || r.id <= 0) Bid->clear();
-    const SaveResult res = staff::SaveSyokuin(r, SinkiMode);
+    const SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_);
     if (!res.ok()) {
         ShowMsg(res.message);
         return false;
@@ -575,7 +581,7 @@ bool FrmTou0_R2::SaveSyokuin() {
     return true;
 }
 
-void FrmTou0_R2::showMode(bool sinki) {
+void FrmTou0Base::showMode(bool sinki) {
     LabelMode->setText(sinki ? u"新規登録"_s : u"修正登録"_s);
     QPalette pal = LabelMode->palette();
     pal.setColor(QPalette::Window, sinki ? Qt::red : Qt::green);
@@ -584,7 +590,7 @@ void FrmTou0_R2::showMode(bool sinki) {
     LabelMode->show();
 }
 
-void FrmTou0_R2::TxtIdLeft() {
+void FrmTou0Base::TxtIdLeft() {
     const QString t = TxtId->text();
     if (t == Bid->text() || !isNumber(t)) {
         if (!t.trimmed().isEmpty() && !isNumber(t)) TxtId->setFocus();
@@ -597,7 +603,7 @@ void FrmTou0_R2::TxtIdLeft() {
         n = CountRows(dbs().DbSyokuin, u"基本情報"_s, u"職員ID"_s, id);
     } catch (const jet::JetError&) {
     }
-    LockNavigation(true);
+    if (profile_.watchesChanges) LockNavigation(true);
     if (n == 0) {
         SinkiMode = true;
         showMode(true);
@@ -612,27 +618,29 @@ void FrmTou0_R2::TxtIdLeft() {
     Bid->setText(TxtId->text());
 }
 
-bool FrmTou0_R2::changed() const { return ControlsSignature(const_cast<FrmTou0_R2*>(this), ExceptControls) != LoadedSignature; }
+bool FrmTou0Base::changed() const { return ControlsSignature(const_cast<FrmTou0Base*>(this), ExceptControls) != LoadedSignature; }
 
-void FrmTou0_R2::timerTick() {
+void FrmTou0Base::timerTick() {
+    if (!profile_.watchesChanges) return;
     QWidget* active = QApplication::focusWidget();
     if (active == Birthday) return;
     LockNavigation(active != TxtId && isNumber(TxtId->text()) && changed());
 }
 
-bool FrmTou0_R2::saveQuestion() {
+bool FrmTou0Base::saveQuestion() {
+    if (profile_.savesBeforeKeys) return storeBeforeKey();
     if (!changed()) return true;
     if (askYesNo(u"データは変更されています。"_s, u"保存しますか？"_s) != ui::vbYes) return true;
     return SaveSyokuin();
 }
 
-void FrmTou0_R2::clearScreen() {
+void FrmTou0Base::clearScreen() {
     ClearControls(this, ExceptControls);
     LockNavigation(false);
     LoadedSignature = ControlsSignature(this, ExceptControls);
 }
 
-void FrmTou0_R2::pickSelected() {
+void FrmTou0Base::pickSelected() {
     SinkiMode = false;
     QListWidgetItem* item = NameList->currentItem();
     if (!item) return;
@@ -642,7 +650,7 @@ void FrmTou0_R2::pickSelected() {
     Bid->setText(TxtId->text());
 }
 
-void FrmTou0_R2::moveTo(int row) {
+void FrmTou0Base::moveTo(int row) {
     if (row >= 0 && row < NameList->count()) NameList->setCurrentRow(row);
     else if (row < 0) NameList->setCurrentRow(-1);
     if (QListWidgetItem* item = NameList->currentItem()) TxtId->setText(QString::number(item->data(Qt::UserRole).toInt()));
@@ -650,7 +658,7 @@ void FrmTou0_R2::moveTo(int row) {
     Bid->setText(TxtId->text());
 }
 
-void FrmTou0_R2::deleteSelected() {
+void FrmTou0Base::deleteSelected() {
     QListWidgetItem* item = NameList->currentItem();
     if (!item) return;
     const qint32 id = item->data(Qt::UserRole).toInt();
@@ -683,7 +691,7 @@ void FrmTou0_R2::deleteSelected() {
     Touroku->setText(QString::number(NameList->count()));
 }
 
-void FrmTou0_R2::filterChanged() {
+void FrmTou0Base::filterChanged() {
     LabelMode->hide();
     TxtId->clear();
     Bid->clear();
@@ -692,49 +700,81 @@ void FrmTou0_R2::filterChanged() {
     LoadedSignature = ControlsSignature(this, ExceptControls);
 }
 
-void FrmTou0_R2::KeyFuncClick(int index) {
+bool FrmTou0Base::storeBeforeKey() {
+    // Nothing to store without a number and a family name: the key goes on.
+    if (Myouji->text().isEmpty() || !isNumber(TxtId->text())) {
+        Bid->clear();
+        return true;
+    }
+    return SaveSyokuin();
+}
+
+void FrmTou0Base::offerSaveOnLeave() {
+    // The older form once stored whatever was shown when the focus went to the list, a filter
+    // or the number box; now it asks, and only when something was changed.
+    if (profile_.watchesChanges || asking_ || Myouji->text().isEmpty() || !isNumber(TxtId->text()) || !changed()) return;
+    asking_ = true;
+    if (askYesNo(u"データは変更されています。"_s, u"保存しますか？"_s) == ui::vbYes) SaveSyokuin();
+    else LoadedSignature = ControlsSignature(this, ExceptControls);  // declined: not asked again for these values
+    asking_ = false;
+}
+
+void FrmTou0Base::KeyFuncClick(int index) {
     const int n = NameList->count();
     const int cur = NameList->currentRow();
-    switch (index) {
-    case 0:
+    const KeyAction action = profile_.action(index);
+    if (profile_.edgeMessages) {
+        // The older form says so at either end of the list instead of loading the same again.
+        if (action == KeyAction::Previous && cur == 0) {
+            ShowMsg(u"先頭に移動しています．"_s);
+            return;
+        }
+        if (action == KeyAction::Next && cur >= n - 1) {
+            ShowMsg(u"最終に移動しています．"_s);
+            return;
+        }
+    }
+    switch (action) {
+    case KeyAction::First:
         if (saveQuestion()) moveTo(0);
         break;
-    case 1:
-        if (saveQuestion()) moveTo(cur < 0 ? 0 : cur - 1);
+    case KeyAction::Previous:
+        if (saveQuestion()) moveTo(cur < 0 || (cur == 0 && profile_.firstStaysSelected) ? 0 : cur - 1);
         break;
-    case 2:
+    case KeyAction::Next:
         if (saveQuestion()) moveTo(cur < 0 ? 0 : std::min(cur + 1, n - 1));
         break;
-    case 3:
+    case KeyAction::Last:
         if (saveQuestion()) moveTo(n - 1);
         break;
-    case 4:
+    case KeyAction::Delete:
         deleteSelected();
         break;
-    case 8:
+    case KeyAction::Cancel:
         // Edits are never dropped without the user's word.
         if (changed() && askYesNo(u"データは変更されています。"_s, u"キャンセルしますか？"_s) != ui::vbYes) break;
         clearScreen();
         break;
-    case 9:
+    case KeyAction::Register:
         if (!isNumber(TxtId->text())) break;
         if (SaveSyokuin()) clearScreen();
         break;
-    case 10:
+    case KeyAction::Print:
         if (!saveQuestion()) break;
         sharedSettings().TourokuPrintMode = 0;  // the staff list
         OpenFormFor(u"FrmPrintTouroku"_s, this);
         break;
-    case 11:
+    case KeyAction::Close:
+        if (profile_.savesBeforeKeys && !storeBeforeKey()) break;
         if (CloseForm(this)) ShowMenu();  // a refused save keeps the screen open
         break;
-    default:
+    case KeyAction::None:
         break;
     }
 }
 
-void FrmTou0_R2::closeEvent(QCloseEvent* event) {
-    if (changed() && isNumber(TxtId->text()) &&
+void FrmTou0Base::closeEvent(QCloseEvent* event) {
+    if (profile_.watchesChanges && changed() && isNumber(TxtId->text()) &&
         askYesNo(u"データは変更されています。"_s, u"保存して終了しますか？"_s) == ui::vbYes && !SaveSyokuin()) {
         // The save was refused: the typed values stay on screen for the user to correct.
         event->ignore();
@@ -744,8 +784,8 @@ void FrmTou0_R2::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void FrmTou0_R2::leaveDate(QLineEdit* box, const QString& caption) {
-    const DateLeave l = DateOnLeave(box->text(), caption);
+void FrmTou0Base::leaveDate(QLineEdit* box, const QString& caption) {
+    const DateLeave l = DateOnLeave(box->text(), caption, profile_.twoDigitYears);
     box->setText(l.text);
     if (!l.message.isEmpty()) {
         QApplication::beep();
@@ -754,16 +794,16 @@ void FrmTou0_R2::leaveDate(QLineEdit* box, const QString& caption) {
     }
 }
 
-void FrmTou0_R2::leaveFuyou(int index) {
+void FrmTou0Base::leaveFuyou(int index) {
     std::array<QString, 8> counts;
     for (size_t i = 0; i < 8; ++i) counts[i] = Fuyou[i]->text();
-    const QString msg = CheckFuyou(counts, index, Haiguu[0]->isChecked());
+    const QString msg = CheckFuyou(counts, index, Haiguu[0]->isChecked(), profile_.fuyouCheck);
     for (size_t i = 0; i < 8; ++i)
         if (Fuyou[i]->text() != counts[i]) Fuyou[i]->setText(counts[i]);
     if (!msg.isEmpty()) ShowMsg(msg);
 }
 
-bool FrmTou0_R2::eventFilter(QObject* watched, QEvent* event) {
+bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
     // Function keys from anywhere in the screen; the key still reaches the focused control.
     if (event->type() == QEvent::KeyPress) {
         static const QEvent* last = nullptr;
@@ -780,15 +820,17 @@ bool FrmTou0_R2::eventFilter(QObject* watched, QEvent* event) {
     if (!w || !isAncestorOf(w) || inLeave_) return false;
     const QString name = w->objectName();
     if (event->type() == QEvent::FocusIn) {
+        if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
         if (w == TxtId) SinkiMode = false;
         if ((w == Myouji || w == Namae) && TxtId->text().trimmed().isEmpty()) {
             QTimer::singleShot(0, TxtId, qOverload<>(&QWidget::setFocus));
             return false;
         }
-        if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text()));
+        if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text(), profile_.twoDigitYears));
         if (const FieldRule* r = FindFieldRule(name)) {
-            if (r->ime == ImeMode::Hiragana || r->ime == ImeMode::HalfKatakana) OpenIme(w);
-            else if (r->ime == ImeMode::Off) CloseIme(w);
+            const ImeMode ime = ImeOf(*r, profile_);
+            if (ime == ImeMode::Hiragana || ime == ImeMode::HalfKatakana) OpenIme(w);
+            else if (ime == ImeMode::Off) CloseIme(w);
             if (r->selectAll)
                 if (auto* e = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, e, [e] { e->setCursorPosition(0); e->selectAll(); });
         }
@@ -831,13 +873,6 @@ bool FrmTou0_R2::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
-}
-
-void registerStaffForms() {
-    FormRegistry::add(u"FrmTou0_R2"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_R2(p); });
-    FormRegistry::add(u"FrmTou0_BankList"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_BankList(p); });
-    FormRegistry::add(u"FrmYukyu"_s, [](QWidget* p) -> QWidget* { return new FrmYukyu(p); });
-    FormRegistry::add(u"FrmSyokyu"_s, [](QWidget* p) -> QWidget* { return new FrmSyokyu(p); });
 }
 
 }  // namespace pelkan::staff

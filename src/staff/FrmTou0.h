@@ -1,0 +1,13 @@
+#pragma once
+// 職員登録 of processing months before 2011 (and a processing month that is no date).
+#include "staff/FrmTou0Base.h"
+
+namespace pelkan::staff {
+
+class FrmTou0 : public FrmTou0Base {
+    Q_OBJECT
+public:
+    explicit FrmTou0(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::Tou0), parent) {}
+};
+
+}  // namespace pelkan::staff

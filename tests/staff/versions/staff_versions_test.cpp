@@ -1,0 +1,376 @@
+// The year versions of 職員登録: which one the menu opens for a processing month, and what each
+// does differently, every case run against every version, each screen opened from the menu
+// inside the main frame.
+#include "../staff_fixture.h"
+#include "app/CloseRun.h"
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
+#include "platform/ui/MessageBox.h"
+#include "staff/FieldRules.h"
+#include "staff/FrmTou0.h"
+#include "staff/FrmTou0_H23.h"
+#include "staff/FrmTou0_R2.h"
+#include "staff/StaffForms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan;
+using namespace pelkan::staff;
+using Version = StaffVersion;
+
+namespace {
+
+constexpr Version kVersions[] = {Version::Tou0, Version::H23, Version::R2};
+const char* nameOf(Version v) { return v == Version::Tou0 ? "FrmTou0" : v == Version::H23 ? "FrmTou0_H23" : "FrmTou0_R2"; }
+
+// A processing month each version serves.
+QDate monthOf(Version v) {
+    return v == Version::Tou0 ? QDate(2008, 4, 1) : v == Version::H23 ? QDate(2015, 4, 1) : QDate(2021, 4, 1);
+}
+
+// The databases with two employees, the menu in the frame for a processing month.
+class MenuFrame : public staff_test::StaffDb {
+protected:
+    void SetUp() override {
+        StaffDb::SetUp();
+        addTwoEmployees();
+        kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
+        registerStaffForms();
+        app::registerFrmMenu();
+        app::installMenuServices();
+        app::MenuServices::instance().runInstaller = [](const QString&) {};
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            asked << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? answer : int(ui::vbOK);
+        });
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        StaffDb::TearDown();
+    }
+    // 職員登録 from the menu; the window the frame then holds.
+    QWidget* openFromMenu(const QDate& month) {
+        sharedSettings().SyoriDate = month;
+        app::MDIFormTop& frame = app::MDIFormTop::instance();
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        if (!QTest::qWaitForWindowActive(&frame)) return nullptr;
+        auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());
+        if (!menu) return nullptr;
+        menu->cmdtou[0]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* found = nullptr;
+        for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName().startsWith(u"FrmTou0"_s)) found = sub->widget();
+        return found;
+    }
+    bool menuOpen() const {
+        for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+            if (qobject_cast<app::frmMenu*>(sub->widget())) return true;
+        return false;
+    }
+
+    QStringList asked;
+    int answer = ui::vbYes;
+};
+
+TEST_F(MenuFrame, TheRegistrationButtonOpensTheVersionOfTheProcessingMonth) {
+    const struct {
+        QDate month;
+        const char* form;
+    } cases[] = {
+        {QDate(2010, 12, 1), "FrmTou0"},     {QDate(2011, 1, 1), "FrmTou0_H23"}, {QDate(2020, 11, 1), "FrmTou0_H23"},
+        {QDate(2020, 12, 1), "FrmTou0_R2"},  {QDate(), "FrmTou0"},  // no date: the oldest form
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.month.toString(u"yyyy-MM"_s).toStdString();
+        QWidget* w = openFromMenu(c.month);
+        ASSERT_NE(w, nullptr) << label;
+        EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form)) << label;
+        auto* form = dynamic_cast<FrmTou0Base*>(w);
+        ASSERT_NE(form, nullptr) << label;
+        EXPECT_EQ(form->profile().formName, QString::fromLatin1(c.form)) << label;
+        EXPECT_EQ(w->windowTitle(), u"職員登録"_s);
+        EXPECT_FALSE(menuOpen()) << label;
+        // The close key brings the menu back.
+        const int close = form->profile().keyCount - 1;
+        form->KeyFunc[size_t(close)]->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(menuOpen()) << label;
+    }
+}
+
+// Every version, opened from the menu in a month it serves.
+class Versions : public MenuFrame, public ::testing::WithParamInterface<Version> {
+protected:
+    void SetUp() override {
+        MenuFrame::SetUp();
+        QWidget* w = openFromMenu(monthOf(GetParam()));
+        form = dynamic_cast<FrmTou0Base*>(w);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->objectName(), QString::fromLatin1(nameOf(GetParam())));
+        form->Timer1->stop();  // the tests tick themselves
+    }
+    bool is(Version v) const { return GetParam() == v; }
+    void enterId(const QString& id) {
+        form->TxtId->setText(id);
+        form->TxtIdLeft();
+    }
+    void pick(int row) {
+        form->NameList->setCurrentRow(row);
+        QTest::keyClick(form->NameList, Qt::Key_Return);
+    }
+    QVariant col(const char* table, const char* c, int id) {
+        return syokuin().scalar(u"SELECT ["_s + QString::fromUtf8(c) + u"] FROM ["_s + QString::fromUtf8(table) +
+                                    u"] WHERE 職員ID = ?"_s,
+                                {id});
+    }
+    // The register key of the version's screen; the older form stores by moving on.
+    void store() {
+        if (is(Version::Tou0)) form->KeyFuncClick(0);
+        else form->KeyFuncClick(9);
+    }
+
+    FrmTou0Base* form = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(AllForms, Versions, ::testing::ValuesIn(kVersions),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+TEST_P(Versions, KeysCaptionsAndWindow) {
+    const struct {
+        Version v;
+        int keys;
+        const char *f9, *f10;
+        bool strip, bankPicker;
+        QString kafu, tokuKafu, fuyou3;
+        int width;  // client area in pixels; 0: as the layout needs
+    } rows[] = {
+        {Version::Tou0, 10, "印　刷", "閉じる", false, false, u"寡夫婦"_s, u"特寡婦"_s, u"特定扶養の人数"_s, 788},
+        {Version::H23, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡夫婦"_s, u"特寡婦"_s, u"（内特定扶養）"_s, 929},
+        {Version::R2, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡婦"_s, u"ひとり親"_s, u"（内特定扶養）"_s, 0},
+    };
+    for (const auto& r : rows) {
+        if (r.v != GetParam()) continue;
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(form->KeyFunc[size_t(i)] != nullptr, i < r.keys) << i;
+        EXPECT_EQ(form->KeyFunc[8]->text(), QString::fromUtf8(r.f9));
+        EXPECT_EQ(form->KeyFunc[9]->text(), QString::fromUtf8(r.f10));
+        EXPECT_EQ(form->findChild<QLabel*>(u"Label35_0"_s) != nullptr, r.strip);
+        EXPECT_EQ(form->CmdBankSelect != nullptr, r.bankPicker);
+        QStringList frames;
+        for (auto* g : form->findChildren<QGroupBox*>()) frames << g->title();
+        EXPECT_TRUE(frames.contains(r.kafu)) << frames.join(u',').toStdString();
+        EXPECT_TRUE(frames.contains(r.tokuKafu));
+        QStringList labels;
+        for (auto* l : form->findChildren<QLabel*>()) labels << l->text();
+        EXPECT_TRUE(labels.contains(r.fuyou3));
+        if (r.width) {
+            EXPECT_GE(form->width(), r.width);
+        }
+    }
+    // F11 and F12 do nothing on the ten-key form; the screen stays.
+    if (is(Version::Tou0)) {
+        QTest::keyClick(form->Myouji, Qt::Key_F12);
+        EXPECT_TRUE(form->isVisible());
+    }
+}
+
+TEST_P(Versions, ChangesLockTheListOnlyWhereWatched) {
+    pick(0);
+    form->Jusyo1->setFocus();
+    form->Jusyo1->setText(u"東京都"_s);
+    form->timerTick();
+    EXPECT_EQ(form->NameList->isEnabled(), is(Version::Tou0));
+    EXPECT_EQ(form->TxtId->isEnabled(), is(Version::Tou0));
+}
+
+TEST_P(Versions, TheEndsOfTheList) {
+    pick(0);
+    asked.clear();
+    form->KeyFuncClick(1);  // 前移動 on the first
+    pick(1);
+    form->KeyFuncClick(2);  // 次移動 on the last
+    if (is(Version::Tou0)) {
+        EXPECT_EQ(asked, (QStringList{u"先頭に移動しています．"_s, u"最終に移動しています．"_s}));
+    } else {
+        EXPECT_TRUE(asked.isEmpty());
+        EXPECT_EQ(form->TxtId->text(), u"4"_s);  // the last loaded again
+    }
+}
+
+TEST_P(Versions, RegisterAndLoadBack) {
+    enterId(u"7"_s);
+    EXPECT_TRUE(form->SinkiMode);
+    form->Myouji->setText(u"上田"_s);
+    form->Namae->setText(u"三"_s);
+    form->Furigana->setText(u"うえだ"_s);
+    form->Birthday->setText(u"昭和45年3月5日"_s);
+    form->SyugyoYear->setText(u"平成23年4月1日"_s);
+    form->Fuyou[2]->setText(u"2"_s);
+    form->Kaigo->setChecked(true);
+    store();
+    EXPECT_EQ(col("基本情報", "名字", 7).toString(), u"上田"_s);
+    EXPECT_EQ(col("基本情報", "生年月日", 7).toString(), u"S45/03/05"_s);
+    // How the versions write the hire date and the reading.
+    EXPECT_EQ(col("基本情報", "入職年月日", 7).toString(), is(Version::Tou0) ? u"H23/04/01"_s : u"2011/4/1"_s);
+    EXPECT_EQ(col("基本情報", "ﾌﾘｶﾞﾅ", 7).toString(), is(Version::Tou0) ? u"うえだ"_s : u"ｳｴﾀﾞ"_s);
+    EXPECT_EQ(col("家族区分", "その他扶養者", 7).toInt(), 2);
+    EXPECT_EQ(col("計算区分", "介護保険", 7).toInt(), 1);
+    for (const char* t : {"基本情報", "本人区分", "家族区分", "計算区分"})
+        EXPECT_EQ(syokuin().scalar(u"SELECT COUNT(*) FROM ["_s + QString::fromUtf8(t) + u"] WHERE 職員ID = 7"_s).toInt(), 1) << t;
+    EXPECT_TRUE(form->NameList->findItems(u"上田　三"_s, Qt::MatchExactly).size() == 1);
+
+    // Back on the screen as it was stored.
+    form->NameList->setCurrentRow(form->NameList->count() - 1);
+    QTest::keyClick(form->NameList, Qt::Key_Return);
+    EXPECT_EQ(form->TxtId->text(), u"7"_s);
+    EXPECT_EQ(form->Birthday->text(), u"昭和45年3月5日"_s);
+    EXPECT_EQ(form->SyugyoYear->text(), u"平成23年4月1日"_s);
+    EXPECT_EQ(form->Fuyou[2]->text(), u"2"_s);
+    EXPECT_TRUE(form->Kaigo->isChecked());
+}
+
+TEST_P(Versions, DatesAreCheckedWhereTyped) {
+    enterId(u"8"_s);
+    struct Case {
+        QString typed;
+        QString shown;  // empty: refused, the typed text stays and the focus comes back
+    };
+    // The older form reads a short year as the calendar's own; the others refuse a year 11.
+    const Case cases[] = {
+        {u"2011/4/1"_s, u"平成23年4月1日"_s},
+        {u"H31/5/1"_s, u"令和1年5月1日"_s},
+        {u"2011/2/30"_s, {}},
+        {u"11/4/1"_s, is(Version::Tou0) ? u"平成23年4月1日"_s : QString()},
+        {u"abc"_s, {}},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        form->SyugyoYear->setFocus();
+        form->SyugyoYear->setText(c.typed);
+        form->Kouzano->setFocus();
+        const std::string label = c.typed.toStdString();
+        if (c.shown.isEmpty()) {
+            EXPECT_EQ(asked, QStringList{u"正しい就職年月日を入力して下さい．"_s}) << label;
+            EXPECT_EQ(form->SyugyoYear->text(), c.typed) << label;
+        } else {
+            EXPECT_TRUE(asked.isEmpty()) << label;
+            EXPECT_EQ(form->SyugyoYear->text(), c.shown) << label;
+        }
+    }
+}
+
+TEST_P(Versions, DependantWarnings) {
+    enterId(u"8"_s);
+    form->SSTab1->setCurrentIndex(2);
+    const auto leave = [this](std::initializer_list<int> counts, int box, bool spouse) {
+        int i = 0;
+        for (int n : counts) form->Fuyou[size_t(i++)]->setText(QString::number(n));
+        (spouse ? form->Haiguu[2] : form->Haiguu[0])->setChecked(true);
+        form->Fuyou[size_t(box)]->setFocus();
+        asked.clear();
+        form->Fuyou[size_t(box == 7 ? 0 : 7)]->setFocus();
+        return asked.value(0);
+    };
+    const QString over = u"扶養者の人数を超えています．"_s;
+    // Young dependants count against the disabled only from 2011 on; the older form compares
+    // the box with 老人扶養 + その他扶養者, without the spouse.
+    EXPECT_EQ(leave({0, 0, 2, 0, 0, 0, 0, 3}, 7, false), is(Version::Tou0) ? over : QString());
+    EXPECT_EQ(leave({0, 0, 0, 0, 1, 0, 0, 0}, 4, true), is(Version::Tou0) ? over : QString());
+    EXPECT_EQ(leave({0, 0, 0, 0, 1, 0, 0, 0}, 4, false), over);
+    EXPECT_EQ(leave({1, 2, 0, 0, 0, 0, 0, 0}, 1, false), u"老人扶養の人数を超えています．"_s);
+}
+
+TEST_P(Versions, KafuOfAManIsRefusedFrom2020Only) {
+    enterId(u"9"_s);
+    form->Myouji->setText(u"男性"_s);
+    form->Otoko->setChecked(true);
+    form->KaFufu->setChecked(true);
+    store();
+    const bool refused = is(Version::R2);
+    EXPECT_EQ(asked.contains(u"寡婦には該当しません。"_s), refused);
+    EXPECT_EQ(syokuin().scalar(u"SELECT COUNT(*) FROM 基本情報 WHERE 職員ID = 9"_s).toInt(), refused ? 0 : 1);
+}
+
+// The faults of the older forms that none of the versions has.
+TEST_P(Versions, DeletingAnEmployeeWithPayDataIsRefused) {
+    kyuyo().execute(u"INSERT INTO [給与（月次）] (職員ID, 計算月, 支給合計, 控除合計) VALUES (4, 4, 0, 10)"_s);
+    form->NameList->setCurrentRow(1);
+    form->KeyFuncClick(4);
+    EXPECT_EQ(asked.value(0), u"石井　二さんは給与データが存在するため削除できません。"_s);
+    EXPECT_TRUE(LoadSyokuin(4));
+}
+
+TEST_P(Versions, NothingIsStoredWithoutTheUsersWord) {
+    kyuyo().execute(u"INSERT INTO 年調 (職員ID, 年調) VALUES (2, '調整')"_s);
+    pick(0);
+    form->Telno->setText(u"0120"_s);
+    // The focus going to a filter or the list stores nothing; the older form asks first.
+    answer = ui::vbNo;
+    asked.clear();
+    form->Syozokumei->setFocus();
+    form->NameList->setFocus();
+    form->TxtId->setFocus();
+    EXPECT_TRUE(col("基本情報", "自宅電話", 2).toString().isEmpty());
+    EXPECT_EQ(asked.size(), is(Version::Tou0) ? 1 : 0) << asked.join(u'|').toStdString();
+    // An unchanged save writes nothing and leaves a settled year-end row settled.
+    pick(0);
+    form->KeyFuncClick(0);
+    form->KeyFuncClick(10 - (is(Version::Tou0) ? 2 : 0));  // print, after its question or its own save
+    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 2"_s).toString(), u"調整"_s);
+}
+
+TEST_P(Versions, ANewEntryStartsFromTheDefaults) {
+    syokuin().execute(u"UPDATE 計算区分 SET 介護保険 = 1, 給与計算 = 2 WHERE 職員ID = 2"_s);
+    pick(0);
+    EXPECT_TRUE(form->Kaigo->isChecked());
+    form->KeyFuncClick(is(Version::Tou0) ? 0 : 8);  // leave the employee (cancel, or move on)
+    enterId(u"12"_s);
+    EXPECT_TRUE(form->NoKaigo->isChecked());
+    EXPECT_TRUE(form->Gekyu->isChecked());
+    EXPECT_TRUE(form->Myouji->text().isEmpty());
+}
+
+TEST_P(Versions, ATransferWithoutItsSplitIsRefused) {
+    enterId(u"13"_s);
+    form->Myouji->setText(u"振込"_s);
+    form->KFurikomi->setChecked(true);
+    form->CmbKyuSikyu->setCurrentIndex(-1);
+    store();
+    EXPECT_TRUE(asked.contains(u"給与の振込の端数を選択して下さい．"_s)) << asked.join(u'|').toStdString();
+    EXPECT_FALSE(LoadSyokuin(13));
+}
+
+TEST_P(Versions, AnIncompleteEmployeeShowsNothingOfThePreviousOne) {
+    SyokuinRecord r = InitSyokuin(5);
+    r.myouji = u"欠落"_s;
+    ASSERT_TRUE(SaveSyokuin(r, true).ok());
+    syokuin().execute(u"DELETE FROM 家族区分 WHERE 職員ID = 5"_s);
+    pick(0);
+    ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    enterId(u"5"_s);
+    EXPECT_TRUE(form->Myouji->text().isEmpty());
+    // A save then cannot write 青木's values anywhere.
+    form->Myouji->setText(u"欠落"_s);
+    store();
+    EXPECT_EQ(col("基本情報", "名字", 2).toString(), u"青木"_s);
+    EXPECT_FALSE(LoadSyokuin(5));
+}
+
+}  // namespace
