@@ -219,7 +219,7 @@ void FrmNen0Base::build() {
             o->setObjectName(u"OptJukyo_%1_%2"_s.arg(b + 1).arg(k));
             // The model chooses: none of the four may be on as well.
             o->setAutoExclusive(false);
-            ui::placeTwips(o, 2820 + (k / 2) * 500, 255 + (k % 2) * 330, 500, 300);
+            ui::placeTwips(o, 2760 + (k / 2) * 540, 255 + (k % 2) * 330, 520, 300);
             options(b).add(k, o);
         }
         auto* c = new QCheckBox(u"特定取得該当（特）"_s, frame);
@@ -383,9 +383,10 @@ std::optional<NenchoField> FrmNen0Base::fieldOf(const QObject* w) const {
 void FrmNen0Base::focusField(const NenchoField& f) {
     if (QLineEdit* b = fieldBox(f)) {
         // Focus that does not move still gets its handler.
+        // A window that is not active yet (a question box just closed) sends no focus event.
         const bool already = QApplication::focusWidget() == b;
         b->setFocus();
-        if (already)
+        if (already || !b->hasFocus())
             fieldGotFocus(b);
     }
 }
@@ -447,7 +448,9 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if (field)
+        // The window coming back after a message box is no entering of the box.
+        if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             fieldGotFocus(static_cast<QLineEdit*>(watched));
         else if (watched == TxtId || watched == TxtFurigana)
             QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
