@@ -5,7 +5,7 @@
 #include "app/AppForms.h"
 #include "app/frmMenu.h"
 #include "backup/BackupForms.h"
-#include "bonus/FrmSho0_H27.h"
+#include "bonus/FrmSho0.h"
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
 #include "masters/MastersForms.h"

@@ -26,11 +26,13 @@ monthly::RowColumns columnsOf(const BonusRow& r) {
         {u"氏名"_s, r.simei},
         {u"計算月"_s, r.keisanTuki},
         {u"算定率"_s, r.santei ? monthly::DecimalColumnValue(*r.santei) : QVariant()},
-        {u"給与計算"_s, r.kyuyoKeisan},
-        {u"医療保険"_s, r.iryoHoken},
-        {u"年金"_s, r.nenkin},
-        {u"介護保険"_s, r.kaigoHoken},
-        {u"勤務種別"_s, r.kinmuSyubetu},
+    };
+    if (r.staffCodes)
+        c += monthly::RowColumns{
+            {u"給与計算"_s, r.kyuyoKeisan}, {u"医療保険"_s, r.iryoHoken},       {u"年金"_s, r.nenkin},
+            {u"介護保険"_s, r.kaigoHoken},  {u"勤務種別"_s, r.kinmuSyubetu},
+        };
+    c += monthly::RowColumns{
         {u"所属名"_s, monthly::TextOrNull(r.syozoku)},
         {u"配属名"_s, monthly::TextOrNull(r.haizoku)},
         {u"計算区分"_s, r.keisanKubun},
@@ -55,8 +57,9 @@ monthly::RowColumns columnsOf(const BonusRow& r) {
         {u"介護保険料"_s, r.kaigoHokenRyo},
         {u"備考"_s, r.bikou ? QVariant(*r.bikou) : QVariant()},
         {u"本俸"_s, r.honpo},
-        {u"雇用保険"_s, r.koyoHoken},
     };
+    if (r.staffCodes)
+        c.append({u"雇用保険"_s, r.koyoHoken});
     return c;
 }
 
@@ -107,8 +110,8 @@ std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int mo
     return r;
 }
 
-SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row) {
-    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row));
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho) {
+    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
 }
 
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month) {

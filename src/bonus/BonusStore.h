@@ -38,6 +38,9 @@ struct BonusRow {
     std::optional<QString> bikou;  // Null when blank
     qint64 honpo = 0;
     int koyoHoken = 0;
+    // Whether the save writes the staff codes (給与計算 … 勤務種別, 雇用保険); without them
+    // those columns keep what the row held.
+    bool staffCodes = true;
 
     bool confirmed() const { return keisanKubun == -1; }
 };
@@ -45,8 +48,9 @@ struct BonusRow {
 // The stored row; nullopt when there is none. Throws on an engine error.
 std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int month);
 // Writes the row in one transaction (updated when it exists, else added); a failure leaves the
-// table as it was and says why. Then the employee's year-end row is marked "未調整".
-SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row);
+// table as it was and says why. Then, with markNencho, the employee's year-end row is marked
+// "未調整".
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho = true);
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month);
 
 // 給与（月次）.課税対象額 of the month before; nullopt in January (December lies in the

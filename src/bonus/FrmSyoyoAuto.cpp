@@ -127,6 +127,15 @@ void FrmSyoyoAuto::CmdCan_Click() {
     close();
 }
 
+void FrmSyoyoAuto::targetClosed() {
+    timer_->stop();
+    run_.reset();
+    Jikkochu = false;
+    target_ = nullptr;
+    owner_ = nullptr;
+    close();
+}
+
 void FrmSyoyoAuto::closeEvent(QCloseEvent* e) {
     if (Jikkochu) {
         Jikkochu = false;

@@ -27,6 +27,8 @@ public:
 
     void CmdRun_Click();
     void CmdCan_Click();
+    // The screen that opened it closes: a run stops where it is and the dialog closes with it.
+    void targetClosed();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,5 +1,6 @@
 #include "bonus/SyoyoScreen.h"
 
+#include "common/ByteText.h"
 #include "platform/db/Database.h"
 
 #include <QSet>
@@ -248,6 +249,7 @@ BonusRow SyoyoScreen::BuildRow() const {
         r.bikou = bikou_;
     r.honpo = e.masterAt(1);
     r.koyoHoken = e.koyoHoken;
+    r.staffCodes = profile_.writesStaffCodes;
     return r;
 }
 
@@ -258,11 +260,28 @@ bool SyoyoScreen::SaveSyoyo() {
         tell(kMsgRateNotNumeric);
         return false;
     }
-    const SaveOutcome o = SaveBonusRow(kyuyo_, BuildRow());
+    const bool markNencho = profile_.nenchoMark == NenchoMark::EverySave || ctx_.nenmatuChoseiKubun == 1;
+    const SaveOutcome o = SaveBonusRow(kyuyo_, BuildRow(), markNencho);
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
         return false;
     }
+    return true;
+}
+
+QString SyoyoScreen::LimitBikou(const QString& text) const {
+    if (profile_.bikouBytes > 0)
+        return LeftByByte(text, profile_.bikouBytes);
+    return text.left(kBikouChars);
+}
+
+void SyoyoScreen::SetBikou(const QString& text) { bikou_ = LimitBikou(text); }
+
+bool SyoyoScreen::StartBatch() {
+    if (!SaveSyoyo())
+        return false;
+    // Nothing stays on screen that no save would write.
+    clearDisplay();
     return true;
 }
 

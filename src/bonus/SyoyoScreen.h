@@ -88,7 +88,11 @@ public:
     void SikyuLeft(int i, const QString& text);
     void KojoLeft(int i, const QString& text);
     void SetMode(int index);
-    void SetBikou(const QString& text) { bikou_ = text; }
+    // The remark as the profile limits it.
+    void SetBikou(const QString& text);
+    QString LimitBikou(const QString& text) const;
+    // The batch's start: the shown employee saved, then nobody shown; false when the save failed.
+    bool StartBatch();
     // The period over six months, kept for the bonus month; the shown employee is recomputed.
     void SetOverSixMonths(bool over);
     bool overSixMonths() const { return overSix_; }
@@ -151,6 +155,8 @@ private:
     QString bikou_, syozoku_, haizoku_;
     std::optional<int> fuyo_;
 };
+
+inline constexpr int kBikouChars = 100;
 
 inline const QString kMsgSetSyoyoMeisai = QStringLiteral("［各種登録］［賞与明細］を設定して下さい．");
 inline const QString kMsgRateNotNumeric = QStringLiteral("算定率を数値で入力して下さい．");

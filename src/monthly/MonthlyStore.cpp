@@ -165,7 +165,7 @@ SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row) {
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns) {
+                         const RowColumns& columns, bool markNencho) {
     SaveOutcome out;
     try {
         jet::Transaction t(db);
@@ -190,6 +190,8 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         out.error = QString::fromLocal8Bit(e.what());
         return out;
     }
+    if (!markNencho)
+        return out;
     try {
         db.execute(QStringLiteral("UPDATE 年調 SET 年調.年調 = '未調整' WHERE 年調.職員ID = ?"), {syokuinId});
     } catch (const std::exception&) {

@@ -38,10 +38,10 @@ SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row);
 // The columns of one row by name, in the order they are written.
 using RowColumns = QList<std::pair<QString, QVariant>>;
 // The write of one row of a table keyed by (職員ID, 計算月), the monthly and the bonus rows
-// alike: found by the key alone, updated or added in one transaction, then the year-end row
-// marked "未調整".
+// alike: found by the key alone, updated or added in one transaction, then (markNencho) the
+// year-end row marked "未調整".
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns);
+                         const RowColumns& columns, bool markNencho = true);
 // A decimal for a DOUBLE column, through its decimal text (20.3 as the double nearest 20.3).
 QVariant DecimalColumnValue(Currency d);
 // An empty text as Null.

@@ -47,8 +47,6 @@ const QStringList kNotBuiltYet = {
     "FrmKyu0",
     "FrmKyu0_H19",
     "FrmKyu0_24_ITEM",
-    "FrmSho0_H25",
-    "FrmSho0",
     "FrmNen0_H30",
     "FrmNen0_H25",
     "FrmNen0_H24",

@@ -74,4 +74,55 @@ inline monthly::WithholdingTables flatMonthlySet(const QString& prefix) {
     return t;
 }
 
+
+// The year versions of the bonus input, each with a processing year it serves.
+struct BonusVersion {
+    const char* name;
+    const bonus::BonusProfile& (*profile)();
+    int year;
+};
+inline const BonusVersion kBonusSho0{"FrmSho0", &bonus::ProfileSho0, 2012};
+inline const BonusVersion kBonusH25{"FrmSho0_H25", &bonus::ProfileH25, 2014};
+inline const BonusVersion kBonusH27{"FrmSho0_H27", &bonus::ProfileH27, 2021};
+inline const BonusVersion kBonusVersions[] = {kBonusSho0, kBonusH25, kBonusH27};
+
+// The chain on the small layout for one employee: monthly pay 300,000, 甲, health, pension and
+// employment insurance, June's taxable pay 300,000; the version's profile and year.
+struct BonusChain {
+    BonusLayout layout = smallLayout();
+    bonus::BonusTaxTables tables = tables2020();
+    monthly::WithholdingCache monthlyTaxes;
+    bonus::BonusContext ctx;
+    bonus::BonusEmployee emp;
+    const bonus::BonusProfile& profile;
+    std::optional<bonus::BonusModel> model;
+
+    explicit BonusChain(const BonusVersion& v = kBonusH27) : profile(v.profile()) {
+        ctx.year = v.year;
+        ctx.month = 6;
+        ctx.rates = bonus::RatesOf(5, 4100, 9150, 900, 1500000, 1500000);
+        emp.id = 1;
+        emp.hasMaster = true;
+        emp.kyuyoKeisan = 0;
+        emp.master[1] = 300000;
+        emp.koyoHoken = 1;
+        emp.iryoHoken = 1;
+        emp.nenkin = 1;
+        emp.kaigoHoken = 0;
+        emp.zeikin = 1;
+        emp.prevKazei = 300000;
+    }
+    bonus::BonusModel& show() {
+        model.emplace(profile, layout, ctx, tables, monthlyTaxes);
+        model->Show(emp);
+        return *model;
+    }
+    bonus::BonusState& run(const char* rate) {
+        bonus::BonusModel& m = model ? *model : show();
+        m.state().santei = dec(rate);
+        m.Run();
+        return m.state();
+    }
+};
+
 }  // namespace pelkan::test

@@ -9,41 +9,7 @@ using bonus::BonusMode;
 using bonus::BonusModel;
 using namespace bonus;
 
-struct Chain {
-    BonusLayout layout = smallLayout();
-    BonusTaxTables tables = tables2020();
-    monthly::WithholdingCache monthlyTaxes;
-    BonusContext ctx;
-    BonusEmployee emp;
-    std::optional<BonusModel> model;
-
-    Chain() {
-        ctx.year = 2021;
-        ctx.month = 6;
-        ctx.rates = RatesOf(5, 4100, 9150, 900, 1500000, 1500000);
-        emp.id = 1;
-        emp.hasMaster = true;
-        emp.kyuyoKeisan = 0;
-        emp.master[1] = 300000;
-        emp.koyoHoken = 1;
-        emp.iryoHoken = 1;
-        emp.nenkin = 1;
-        emp.kaigoHoken = 0;
-        emp.zeikin = 1;
-        emp.prevKazei = 300000;
-    }
-    BonusModel& show() {
-        model.emplace(ProfileH27(), layout, ctx, tables, monthlyTaxes);
-        model->Show(emp);
-        return *model;
-    }
-    BonusState& run(const char* rate) {
-        BonusModel& m = model ? *model : show();
-        m.state().santei = dec(rate);
-        m.Run();
-        return m.state();
-    }
-};
+using Chain = BonusChain;
 
 qint64 y(const std::optional<Currency>& c) { return c ? monthly::floorYen(*c) : -999999999; }
 
@@ -194,18 +160,21 @@ TEST(BonusInsurance, HealthAndCareResiduesRoundOnceIntoHealth) {
     } cases[] = {
         {"10000.5", "1000.5", 10001, 1000},  // residues 0.5 + 0.5
         {"10000.6", "1000.6", 10000, 1001},  // residues −0.4 − 0.4: Int(−0.31) = −1
+        {"100.45", "20.45", 101, 20},        // 100 and 20, residues 0.90: Int(1.39) = 1
+        {"100.52", "20.52", 100, 21},        // 101 and 21, residues −0.96: Int(−0.47) = −1
     };
-    for (const Case& c : cases) {
-        Chain ch;
-        ch.emp.master[1] = 1000;  // base 1,000: the premium is the rate itself
-        ch.emp.kaigoHoken = 1;
-        ch.ctx.rates.kenpoRitu = dec(c.kenpo);
-        ch.ctx.rates.kaigoRitu = dec(c.kaigo);
-        ch.ctx.rates.kenpoJogen = 2000000;
-        const BonusState& s = ch.run("1");
-        EXPECT_EQ(s.kenpoGaku, c.health) << c.kenpo;
-        EXPECT_EQ(s.kaigoGaku, c.care) << c.kenpo;
-    }
+    for (const BonusVersion& v : kBonusVersions)
+        for (const Case& c : cases) {
+            Chain ch(v);
+            ch.emp.master[1] = 1000;  // base 1,000: the premium is the rate itself
+            ch.emp.kaigoHoken = 1;
+            ch.ctx.rates.kenpoRitu = dec(c.kenpo);
+            ch.ctx.rates.kaigoRitu = dec(c.kaigo);
+            ch.ctx.rates.kenpoJogen = 2000000;
+            const BonusState& s = ch.run("1");
+            EXPECT_EQ(s.kenpoGaku, c.health) << v.name << " " << c.kenpo;
+            EXPECT_EQ(s.kaigoGaku, c.care) << v.name << " " << c.kenpo;
+        }
 }
 
 TEST(BonusInsurance, EmploymentPremiumByCodeAndPayMonth) {

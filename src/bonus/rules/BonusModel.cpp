@@ -299,13 +299,17 @@ void BonusModel::CalcSyakaiHoken() {
     // The residues of health and care are rounded once together, into the health premium.
     st_.kenpoGaku += premiumYen(residue);
 
+    // Every computed premium is deducted: a single premium line carries all three.
+    const qint64 allPremiums = st_.kenpoGaku + st_.kaigoGaku + st_.nenkinGaku;
     if (layout_.kenpoRow != 0) {
         if (layout_.nenkinRow == 0) {
-            d[layout_.kenpoRow] = yen(st_.kenpoGaku + st_.kaigoGaku + st_.nenkinGaku);
+            d[layout_.kenpoRow] = yen(allPremiums);
         } else {
             d[layout_.kenpoRow] = yen(st_.kenpoGaku + st_.kaigoGaku);
             d[layout_.nenkinRow] = yen(st_.nenkinGaku);
         }
+    } else if (layout_.nenkinRow != 0) {
+        d[layout_.nenkinRow] = yen(allPremiums);
     }
     Currency S, T;
     for (int k = 1; k <= kLines; ++k) {
@@ -315,7 +319,8 @@ void BonusModel::CalcSyakaiHoken() {
         if (layout_.pay(k).kazei == 2 && st_.sikyu[k])
             T = addYen(T, *st_.sikyu[k]);
     }
-    const Currency syaho = layout_.kenpoRow == 0 && layout_.nenkinRow == 0 ? yen(st_.kenpoGaku) + S : S;
+    // Without any premium line the premiums still count, all of them, not the health one alone.
+    const Currency syaho = layout_.kenpoRow == 0 && layout_.nenkinRow == 0 ? yen(allPremiums) + S : S;
     st_.kekka[KekkaSyakaiHoken] = syaho;
     if (layout_.syahoGokeiRow != 0)
         d[layout_.syahoGokeiRow] = syaho;

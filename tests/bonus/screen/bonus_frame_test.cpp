@@ -3,15 +3,17 @@
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "bonus/FrmSho0_H27.h"
+#include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus_db_fixture.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace pelkan;
@@ -62,9 +64,9 @@ protected:
                 return s;
         return nullptr;
     }
-    FrmSho0* openFromMenu() {
+    FrmSho0Base* openFromMenu() {
         qobject_cast<app::frmMenu*>(menu)->cmdsyo[0]->click();
-        return find<FrmSho0>();
+        return find<FrmSho0Base>();
     }
     bool menuShown() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
@@ -87,7 +89,7 @@ protected:
 }  // namespace
 
 TEST_F(BonusFrame, OneEmployeesBonusTypedAndSaved) {
-    FrmSho0* s = openFromMenu();
+    FrmSho0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmSho0_H27"));
     EXPECT_EQ(s->windowTitle(), QStringLiteral("賞与変動項目入力"));
@@ -129,12 +131,12 @@ TEST_F(BonusFrame, OneEmployeesBonusTypedAndSaved) {
     QTest::keyClick(s->TxtSantei, Qt::Key_F10);  // 閉じる: saved, the menu back
     QTest::qWait(0);
     EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 755000);
-    EXPECT_EQ(find<FrmSho0>(), nullptr);
+    EXPECT_EQ(find<FrmSho0Base>(), nullptr);
     EXPECT_TRUE(menuShown());
 }
 
 TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
-    FrmSho0* s = openFromMenu();
+    FrmSho0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     s->KeyFunc[5]->click();
     auto* dlg = find<FrmSyoyoAuto>();
@@ -156,7 +158,77 @@ TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
 TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
     kyuyo().execute(QStringLiteral("UPDATE [賞与明細テーブル] SET [印刷明細項目名] = Null WHERE [明細項目] <= 20"));
     openFromMenu();
-    QTRY_VERIFY(find<FrmSho0>() == nullptr);
+    QTRY_VERIFY(find<FrmSho0Base>() == nullptr);
     EXPECT_EQ(messages.value(0), kMsgSetSyoyoMeisai);
     EXPECT_TRUE(menuShown());
+}
+
+// The menu opens the version of the processing month; each shows its bonus month's title.
+TEST_F(BonusFrame, TheMenuOpensTheVersionOfTheProcessingMonth) {
+    struct Case {
+        int year, month;
+        const char* form;
+        const char* title;
+    } cases[] = {
+        {2012, 12, "FrmSho0", "平成24年12月分賞与"},
+        {2013, 1, "FrmSho0_H25", "平成25年01月分賞与"},
+        {2014, 12, "FrmSho0_H25", "平成26年12月分賞与"},
+        {2015, 1, "FrmSho0_H27", "平成27年01月分賞与"},
+    };
+    for (const Case& c : cases) {
+        const QDate pay(c.year, c.month, 10);
+        auto& m = app::MenuServices::instance();
+        m.settings = [c, pay] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(c.year, c.month, 1);
+            s.GenzaiNendo = c.year;
+            s.GenzaiGetu = c.month;
+            s.MeisaiSu = 24;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.SyoyoSikyuDate[0] = pay;
+            s.GenzaiNengetu = s.DataNengetu = c.year * 100 + c.month;
+            return s;
+        };
+        sharedSettings().GenzaiNendo = c.year;
+        sharedSettings().GenzaiGetu = c.month;
+        sharedSettings().SyoyoSikyuDate.fill(ZeroDate());
+        sharedSettings().SyoyoSikyuDate[0] = pay;
+        menu = ShowMenu();
+        ASSERT_NE(menu, nullptr);
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr) << c.form;
+        EXPECT_EQ(s->objectName(), QString::fromLatin1(c.form));
+        EXPECT_EQ(s->LblMeimoku->text(), QString::fromUtf8(c.title)) << c.form;
+        EXPECT_FALSE(menuShown());
+        s->KeyFunc[9]->click();
+        QTest::qWait(0);
+        EXPECT_EQ(find<FrmSho0Base>(), nullptr) << c.form;
+        EXPECT_TRUE(menuShown()) << c.form;
+    }
+}
+
+// The batch's start leaves no figures on screen, and closing the screen takes the dialog with it.
+TEST_F(BonusFrame, TheBatchStartsOnAnEmptyScreenAndEndsWithIt) {
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    ASSERT_EQ(s->TxtSikyu[1]->text(), QStringLiteral("750,000"));
+    s->KeyFunc[5]->click();
+    EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 750000);  // saved first
+    EXPECT_TRUE(s->TxtName->text().isEmpty());
+    EXPECT_TRUE(s->TxtSikyu[1]->text().isEmpty());
+    EXPECT_TRUE(s->TxtKekka[5]->text().isEmpty());
+    EXPECT_TRUE(s->TxtSantei->text().isEmpty());
+    QPointer<FrmSyoyoAuto> dlg = find<FrmSyoyoAuto>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(s->batch(), dlg.data());
+    dlg->TxtTuki->setText(QStringLiteral("1"));
+    dlg->CmdRun->click();
+    QTRY_VERIFY(!dlg->Jikkochu);
+    ASSERT_TRUE(s->isEnabled());  // a finished run gives the screen back while the dialog stays
+    s->KeyFunc[9]->click();
+    QTRY_VERIFY(dlg.isNull());
+    EXPECT_EQ(find<FrmSho0Base>(), nullptr);
+    EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 300000);
 }

@@ -2,7 +2,9 @@
 // The bonus input screen as the user meets it: the employee list with its searches, the header
 // of the shown employee, the rate and base amount, twenty pay and twenty deduction boxes laid
 // out by the bonus payslip, the results, the remark and the function keys. A thin view over
-// SyoyoScreen; each year version is this view with its own profile and name.
+// SyoyoScreen; each year version is this view with its own profile and name. The menu opens the
+// version of the processing month through the year-version table.
+#include "bonus/FrmSyoyoAuto.h"
 #include "bonus/SyoyoScreen.h"
 #include "platform/ui/ControlArray.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -19,10 +22,10 @@
 
 namespace pelkan::bonus {
 
-class FrmSho0 : public QWidget {
+class FrmSho0Base : public QWidget {
 public:
-    FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* parent = nullptr);
-    ~FrmSho0() override;
+    FrmSho0Base(const BonusProfile& profile, const QString& formName, QWidget* parent = nullptr);
+    ~FrmSho0Base() override;
 
     // Called by the batch registration, as on the screen's own list and rate box.
     void NameList_DblClick();
@@ -30,6 +33,8 @@ public:
     void KeyFunc_Click(int index);
 
     SyoyoScreen& screen() { return *screen_; }
+    // The batch registration this screen opened, while it is open.
+    FrmSyoyoAuto* batch() const { return batch_; }
 
     QLabel *LblMeimoku, *LblSiharai;
     QComboBox* CmbMode;
@@ -62,21 +67,36 @@ private:
     void commitFocusedBox();
     void openBatch();
     void closeByKey();
+    void endBatch();
+    void bikouEdited(const QString& text);
     QLineEdit* box(SyoyoFamily f, int i) const;
 
     std::unique_ptr<SyoyoScreen> screen_;
+    QPointer<FrmSyoyoAuto> batch_;
     bool redirecting_ = false;  // a focus handler moves the focus: the box it leaves was not edited
     bool closingByKey_ = false;
     bool checked_ = false;
 };
 
+// The screen for processing years before 2013.
+class FrmSho0 : public FrmSho0Base {
+public:
+    explicit FrmSho0(QWidget* parent = nullptr);
+};
+
+// The screen for processing years 2013 and 2014.
+class FrmSho0_H25 : public FrmSho0Base {
+public:
+    explicit FrmSho0_H25(QWidget* parent = nullptr);
+};
+
 // The screen for processing years from 2015 on.
-class FrmSho0_H27 : public FrmSho0 {
+class FrmSho0_H27 : public FrmSho0Base {
 public:
     explicit FrmSho0_H27(QWidget* parent = nullptr);
 };
 
-// Registers the bonus input screen and the batch registration with the form registry.
+// Registers the year versions of the bonus input screen with the form registry.
 void registerBonusForms();
 
 }  // namespace pelkan::bonus

@@ -1,9 +1,9 @@
-#include "bonus/FrmSho0_H27.h"
+#include "bonus/FrmSho0.h"
 
 #include "bonus/FrmSyoyoAuto.h"
 #include "common/FormHelpers.h"
-#include "common/FormWindows.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "common/Databases.h"
@@ -15,8 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +60,7 @@ BonusSettings settingsNow() {
 
 }  // namespace
 
-FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* parent)
+FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, QWidget* parent)
     : QWidget(parent), LblSikyu(this), LblKojo(this), TxtSikyu(this), TxtKojo(this), TxtKekka(this), KeyFunc(this) {
     setObjectName(formName);
     setWindowTitle(u"賞与変動項目入力"_s);
@@ -218,7 +216,7 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
     connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
     connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
     connect(TxtSantei, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtSantei = t; });
-    connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->SetBikou(t); });
+    connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { bikouEdited(t); });
     connect(CmbMode, &QComboBox::activated, this, [this](int i) { screen_->SetMode(i); });
     connect(ChkRokkagetu, &QCheckBox::clicked, this, [this](bool on) {
         commitFocusedBox();
@@ -247,17 +245,19 @@ FrmSho0::FrmSho0(const BonusProfile& profile, const QString& formName, QWidget* 
     NameList->setFocus();
 }
 
-FrmSho0::~FrmSho0() = default;
+FrmSho0Base::~FrmSho0Base() { endBatch(); }
 
-FrmSho0_H27::FrmSho0_H27(QWidget* parent) : FrmSho0(ProfileH27(), u"FrmSho0_H27"_s, parent) {}
+FrmSho0::FrmSho0(QWidget* parent) : FrmSho0Base(ProfileSho0(), u"FrmSho0"_s, parent) {}
+FrmSho0_H25::FrmSho0_H25(QWidget* parent) : FrmSho0Base(ProfileH25(), u"FrmSho0_H25"_s, parent) {}
+FrmSho0_H27::FrmSho0_H27(QWidget* parent) : FrmSho0Base(ProfileH27(), u"FrmSho0_H27"_s, parent) {}
 
-QLineEdit* FrmSho0::box(SyoyoFamily f, int i) const {
+QLineEdit* FrmSho0Base::box(SyoyoFamily f, int i) const {
     return f == SyoyoFamily::Sikyu ? TxtSikyu.value(i) : TxtKojo.value(i);
 }
 
 // ---- showing the screen ----
 
-void FrmSho0::push() {
+void FrmSho0Base::push() {
     const SyoyoScreen& s = *screen_;
     const BonusState& st = s.model().state();
     const BonusEmployee& e = s.employee();
@@ -303,11 +303,11 @@ void FrmSho0::push() {
     NameList->setCurrentRow(s.listIndex());
 }
 
-void FrmSho0::fillNameList() { monthly::FillNameListWidget(NameList, screen_->names()); }
+void FrmSho0Base::fillNameList() { monthly::FillNameListWidget(NameList, screen_->names()); }
 
 // ---- the activation check and closing ----
 
-bool FrmSho0::event(QEvent* e) {
+bool FrmSho0Base::event(QEvent* e) {
     if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && !checked_) {
         checked_ = true;
         QTimer::singleShot(0, this, [this] { activationCheck(); });
@@ -315,7 +315,7 @@ bool FrmSho0::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void FrmSho0::activationCheck() {
+void FrmSho0Base::activationCheck() {
     const QString refusal = screen_->SetupRefusal();
     if (refusal.isEmpty())
         return;
@@ -323,13 +323,29 @@ void FrmSho0::activationCheck() {
     closeByKey();
 }
 
-void FrmSho0::closeByKey() {
+void FrmSho0Base::closeByKey() {
     closingByKey_ = true;
-    monthly::ShowMenuBeside(this);
-    monthly::CloseScreenWindow(this);
+    ShowMenu();
+    CloseForm(this);
 }
 
-void FrmSho0::closeEvent(QCloseEvent* e) {
+void FrmSho0Base::endBatch() {
+    // The batch never drives a screen that is gone.
+    if (batch_)
+        batch_->targetClosed();
+    batch_ = nullptr;
+}
+
+void FrmSho0Base::bikouEdited(const QString& text) {
+    screen_->SetBikou(text);
+    if (screen_->bikou() != text) {
+        // Cut where the limit falls, by whole characters.
+        const QSignalBlocker block(txtBikou);
+        txtBikou->setText(screen_->bikou());
+    }
+}
+
+void FrmSho0Base::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
         // Closed by the window's own button: the row is saved as by 閉じる, or the window stays.
         commitFocusedBox();
@@ -338,12 +354,13 @@ void FrmSho0::closeEvent(QCloseEvent* e) {
             return;
         }
     }
+    endBatch();
     QWidget::closeEvent(e);
 }
 
 // ---- keys ----
 
-void FrmSho0::commitFocusedBox() {
+void FrmSho0Base::commitFocusedBox() {
     QWidget* w = QApplication::focusWidget();
     if (int i = TxtSikyu.indexOf(w); i >= 0)
         boxLeft(SyoyoFamily::Sikyu, i);
@@ -351,11 +368,14 @@ void FrmSho0::commitFocusedBox() {
         boxLeft(SyoyoFamily::Kojo, k);
 }
 
-void FrmSho0::openBatch() {
-    ShowInFrame(new FrmSyoyoAuto(this, screen_.get()));
+void FrmSho0Base::openBatch() {
+    endBatch();
+    auto* dlg = new FrmSyoyoAuto(this, screen_.get());
+    batch_ = dlg;
+    ShowInFrame(dlg);
 }
 
-void FrmSho0::KeyFunc_Click(int index) {
+void FrmSho0Base::KeyFunc_Click(int index) {
     if (!isEnabled())
         return;
     switch (index) {
@@ -373,8 +393,7 @@ void FrmSho0::KeyFunc_Click(int index) {
         break;
     case 5:
         commitFocusedBox();
-        if (screen_->SaveSyoyo()) {
-            screen_->dispId.clear();
+        if (screen_->StartBatch()) {
             push();
             openBatch();
         }
@@ -398,7 +417,7 @@ void FrmSho0::KeyFunc_Click(int index) {
     }
 }
 
-void FrmSho0::NameList_DblClick() {
+void FrmSho0Base::NameList_DblClick() {
     screen_->txtId = TxtId->text();
     screen_->ShowStaff();
     push();
@@ -408,7 +427,7 @@ void FrmSho0::NameList_DblClick() {
         TxtSantei->setFocus();
 }
 
-void FrmSho0::TxtSantei_KeyPress(int& keyAscii) {
+void FrmSho0Base::TxtSantei_KeyPress(int& keyAscii) {
     if (keyAscii != 13)
         return;
     keyAscii = 0;
@@ -420,7 +439,7 @@ void FrmSho0::TxtSantei_KeyPress(int& keyAscii) {
         TxtSantei->selectAll();
 }
 
-bool FrmSho0::eventFilter(QObject* watched, QEvent* event) {
+bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
     auto familyOf = [this](QObject* w, int& i) {
         if ((i = TxtSikyu.indexOf(w)) >= 0)
             return std::optional<SyoyoFamily>(SyoyoFamily::Sikyu);
@@ -491,7 +510,7 @@ bool FrmSho0::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- the pay and deduction boxes ----
 
-void FrmSho0::boxGotFocus(SyoyoFamily f, int i) {
+void FrmSho0Base::boxGotFocus(SyoyoFamily f, int i) {
     if (redirecting_)
         return;
     const SyoyoFocus to = screen_->ResolveFocus(f, i);
@@ -505,7 +524,7 @@ void FrmSho0::boxGotFocus(SyoyoFamily f, int i) {
         QTimer::singleShot(0, target, &QLineEdit::selectAll);
 }
 
-void FrmSho0::boxLeft(SyoyoFamily f, int i) {
+void FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
     if (!screen_->displayed())
         return;
     const QString text = box(f, i)->text();
@@ -516,11 +535,13 @@ void FrmSho0::boxLeft(SyoyoFamily f, int i) {
     push();
 }
 
-void FrmSho0::boxEnter(SyoyoFamily f, int i) {
+void FrmSho0Base::boxEnter(SyoyoFamily f, int i) {
     box(f, i < kLines ? i + 1 : 1)->setFocus();
 }
 
 void registerBonusForms() {
+    FormRegistry::add(u"FrmSho0"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0(parent); });
+    FormRegistry::add(u"FrmSho0_H25"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H25(parent); });
     FormRegistry::add(u"FrmSho0_H27"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H27(parent); });
 }
 
