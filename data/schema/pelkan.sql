@@ -578,6 +578,13 @@ CREATE TABLE [給与甲欄税率表] (
   [控除額] LONG);
 
 CREATE INDEX [IDX_給与甲欄税率表] ON [給与甲欄税率表] ([ID]);
+-- 2007-2012 rates without surtax (also the 2013-2014 secondary column's step); see data/tax/README.md.
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (1, 162500, 5, 0);
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (2, 275000, 10, 8125);
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (3, 579166, 20, 35625);
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (4, 750000, 23, 53000);
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (5, 1500000, 33, 128000);
+INSERT INTO [給与甲欄税率表] ([ID], [課税所得金額], [税率], [控除額]) VALUES (6, 0, 40, 233000);
 
 CREATE TABLE [給与所得控除後の額] (
   [ID] LONG,
@@ -586,6 +593,13 @@ CREATE TABLE [給与所得控除後の額] (
   [控除額] LONG);
 
 CREATE INDEX [IDX_給与所得控除後の額] ON [給与所得控除後の額] ([ID]);
+-- 2007-2012: the statutory deduction ÷ 12, no cap (derived).
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (1, 135416, 0, 54167);
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (2, 149999, 40, 0);
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (3, 299999, 30, 15000);
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (4, 549999, 20, 45000);
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (5, 833333, 10, 100000);
+INSERT INTO [給与所得控除後の額] ([ID], [控除後給与等金額], [掛率], [控除額]) VALUES (6, 0, 5, 141667);
 
 CREATE TABLE [給与乙欄税率表] (
   [ID] LONG,
@@ -594,6 +608,12 @@ CREATE TABLE [給与乙欄税率表] (
   [計算式] TEXT(50));
 
 CREATE INDEX [IDX_給与乙欄税率表] ON [給与乙欄税率表] ([ID]);
+-- 2007-2012 secondary column: 3% below 88,000, the steps, the formula from 860,000 (derived).
+INSERT INTO [給与乙欄税率表] ([ID], [区分], [階差], [計算式]) VALUES (1, 0, 0, 'K*0.03');
+INSERT INTO [給与乙欄税率表] ([ID], [区分], [階差], [計算式]) VALUES (2, 88000, 1000, NULL);
+INSERT INTO [給与乙欄税率表] ([ID], [区分], [階差], [計算式]) VALUES (3, 99000, 2000, NULL);
+INSERT INTO [給与乙欄税率表] ([ID], [区分], [階差], [計算式]) VALUES (4, 221000, 3000, NULL);
+INSERT INTO [給与乙欄税率表] ([ID], [区分], [階差], [計算式]) VALUES (5, 860000, 0, '295500+(K-860000)*0.4');
 
 CREATE TABLE [賞与甲欄税率表] (
   [ID] LONG,

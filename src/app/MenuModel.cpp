@@ -49,16 +49,10 @@ MenuAction tou(int index, int ym) {
 MenuAction kyu(int index, int ym, const MenuSettings& s) {
     switch (index) {
     case 0: {
-        const QString form = versionForm(QStringLiteral("FrmKyu0"), ym);
-        // The input windows from 2013 on stay beside the menu.
-        if (form == QStringLiteral("FrmKyu0_Parent_H27") || form == QStringLiteral("FrmKyu0_H25"))
-            return open(form, false);
-        // In the years of the 2007 form, installations of layout 200 and above enter 24 items.
-        if (form == QStringLiteral("FrmKyu0_H19") && s.SiyouBango >= 200) {
-            if (s.MeisaiSu == 24) return open(QStringLiteral("FrmKyu0_24_ITEM"), true);
-            return message(kMsg24Items);
-        }
-        return open(form, true);
+        const YearVersion* v = versionFor(QStringLiteral("FrmKyu0"), ym, {s.SiyouBango, s.MeisaiSu});
+        // In the years of the 2007 form an installation of layout 200 and above enters 24 items.
+        if (!v) return message(kMsg24Items);
+        return open(v->formName, !v->keepsMenu);
     }
     case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 0});
     case 2: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 1});

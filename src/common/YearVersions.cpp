@@ -9,9 +9,10 @@ const QList<YearVersion>& yearVersions() {
         {QStringLiteral("FrmTou0"), 202012, QStringLiteral("FrmTou0_R2")},
 
         {QStringLiteral("FrmKyu0"), 0, QStringLiteral("FrmKyu0")},
-        {QStringLiteral("FrmKyu0"), 200701, QStringLiteral("FrmKyu0_H19")},
-        {QStringLiteral("FrmKyu0"), 201301, QStringLiteral("FrmKyu0_H25")},
-        {QStringLiteral("FrmKyu0"), 201501, QStringLiteral("FrmKyu0_Parent_H27")},
+        {QStringLiteral("FrmKyu0"), 200701, QStringLiteral("FrmKyu0_H19"), VersionCondition::SiyouBangoBelow200},
+        {QStringLiteral("FrmKyu0"), 200701, QStringLiteral("FrmKyu0_24_ITEM"), VersionCondition::SiyouBango200With24Items},
+        {QStringLiteral("FrmKyu0"), 201301, QStringLiteral("FrmKyu0_H25"), VersionCondition::Always, true},
+        {QStringLiteral("FrmKyu0"), 201501, QStringLiteral("FrmKyu0_Parent_H27"), VersionCondition::Always, true},
 
         {QStringLiteral("FrmSho0"), 0, QStringLiteral("FrmSho0")},
         {QStringLiteral("FrmSho0"), 201301, QStringLiteral("FrmSho0_H25")},
@@ -34,12 +35,27 @@ const QList<YearVersion>& yearVersions() {
     return table;
 }
 
-QString versionForm(const QString& family, int nengetu) {
-    QString form;
-    for (const YearVersion& v : yearVersions()) {
-        if (v.family == family && v.fromNengetu <= nengetu) form = v.formName;
+bool conditionHolds(VersionCondition c, const VersionSettings& s) {
+    switch (c) {
+    case VersionCondition::Always: return true;
+    case VersionCondition::SiyouBangoBelow200: return s.siyouBango < 200;
+    case VersionCondition::SiyouBango200With24Items: return s.siyouBango >= 200 && s.meisaiSu == 24;
     }
-    return form;
+    return false;
+}
+
+const YearVersion* versionFor(const QString& family, int nengetu, const VersionSettings& s) {
+    int from = -1;
+    for (const YearVersion& v : yearVersions())
+        if (v.family == family && v.fromNengetu <= nengetu) from = v.fromNengetu;
+    for (const YearVersion& v : yearVersions())
+        if (v.family == family && v.fromNengetu == from && conditionHolds(v.condition, s)) return &v;
+    return nullptr;
+}
+
+QString versionForm(const QString& family, int nengetu, const VersionSettings& s) {
+    const YearVersion* v = versionFor(family, nengetu, s);
+    return v ? v->formName : QString();
 }
 
 QStringList versionForms(const QString& family) {

@@ -7,17 +7,39 @@
 
 namespace pelkan {
 
+// What a version asks of the installation besides the processing month.
+enum class VersionCondition {
+    Always,
+    SiyouBangoBelow200,        // layout number (仕様番号) below 200
+    SiyouBango200With24Items,  // layout number 200 or more and 24 payslip items
+};
+
+// The settings the conditions read.
+struct VersionSettings {
+    int siyouBango = 0;
+    int meisaiSu = 0;
+};
+
 struct YearVersion {
     QString family;    // the screen as the menu knows it ("FrmTou0", "FrmZeihyo" ...)
     int fromNengetu;   // first processing month (yyyymm) it serves; 0 for the oldest form
     QString formName;  // the registered form name of this version
+    VersionCondition condition = VersionCondition::Always;
+    bool keepsMenu = false;  // the menu stays open beside it
 };
 
-// Every family's versions, oldest first within a family.
+bool conditionHolds(VersionCondition c, const VersionSettings& s);
+
+// Every family's versions, oldest first within a family; versions of one month differ by
+// their conditions.
 const QList<YearVersion>& yearVersions();
 
-// The form of family that serves the processing month nengetu (yyyymm); empty for an unknown family.
-QString versionForm(const QString& family, int nengetu);
+// The version of family that serves the processing month nengetu (yyyymm) under the settings:
+// among the versions of the latest month not after nengetu, the first whose condition holds.
+// Null for an unknown family, or when no condition of that month holds.
+const YearVersion* versionFor(const QString& family, int nengetu, const VersionSettings& s = {});
+// Its form name; empty when there is none.
+QString versionForm(const QString& family, int nengetu, const VersionSettings& s = {});
 // The form names of a family, oldest first.
 QStringList versionForms(const QString& family);
 

@@ -33,7 +33,7 @@ MeisaiGrid::MeisaiGrid(int p, const QString& formName, QWidget* parent)
       LblKojo(this), p_(p) {
     setObjectName(formName);
     setWindowFlag(Qt::FramelessWindowHint);
-    const int perRow = p == 30 ? 10 : 12;
+    const int perRow = p == 30 ? 10 : p / 2;  // two lines of pay and of deductions up to 24
     const int payRows = p / perRow;
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));

@@ -1,7 +1,8 @@
 #pragma once
 // The grid windows of the monthly input screen: 20 attendance boxes and P pay and P deduction
-// boxes with their captions (P = 24 or 30). They hold no payroll logic: every event of a box
-// and the function keys go to the screen that owns the grid.
+// boxes with their captions (P = 24 or 30; the earlier screens hold 20 or 24 such boxes on the
+// form itself). They hold no payroll logic: every event of a box and the function keys go to
+// the screen that owns them.
 #include "platform/ui/ControlArray.h"
 
 #include <QGroupBox>

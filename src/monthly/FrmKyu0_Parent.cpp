@@ -130,17 +130,24 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, x0 + 7320, 990, 5880, 360);
 
-    // The grid window, embedded.
-    PictureParent = new QWidget(this);
-    PictureParent->setObjectName(QStringLiteral("PictureParent"));
-    if (meisaiSu == 30)
-        child_ = new FrmKyu0_Meisai30(PictureParent);
-    else
-        child_ = new FrmKyu0_Meisai24(PictureParent);
+    if (profile.gridWindow) {
+        // The grid window, embedded.
+        PictureParent = new QWidget(this);
+        PictureParent->setObjectName(QStringLiteral("PictureParent"));
+        if (meisaiSu == 30)
+            child_ = new FrmKyu0_Meisai30(PictureParent);
+        else
+            child_ = new FrmKyu0_Meisai24(PictureParent);
+        child_->move(0, 0);
+        PictureParent->resize(child_->size());
+        PictureParent->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
+    } else {
+        // The boxes stand on the form itself.
+        PictureParent = nullptr;
+        child_ = new MeisaiGrid(profile.payBoxes(meisaiSu), QStringLiteral("Frame2"), this);
+        child_->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
+    }
     child_->KyuyoForm = this;
-    child_->move(0, 0);
-    PictureParent->resize(child_->size());
-    PictureParent->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
     child_->show();
 
     // The results under the grid.
@@ -230,6 +237,12 @@ FrmKyu0_Parent::~FrmKyu0_Parent() {
 
 FrmKyu0_Parent_H27::FrmKyu0_Parent_H27(QWidget* parent)
     : FrmKyu0_Parent(ProfileH27(), QStringLiteral("FrmKyu0_Parent_H27"), QStringLiteral("給与変動項目入力"), parent) {}
+
+FrmKyu0_H25::FrmKyu0_H25(QWidget* parent)
+    : FrmKyu0_Parent(ProfileH25(), QStringLiteral("FrmKyu0_H25"), QStringLiteral("給与変動項目入力"), parent) {}
+
+FrmKyu0_H19::FrmKyu0_H19(QWidget* parent)
+    : FrmKyu0_Parent(ProfileH19(), QStringLiteral("FrmKyu0_H19"), QStringLiteral("給与変動項目入力"), parent) {}
 
 // ---- showing the model ----
 
@@ -369,8 +382,16 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
         break;
     case 5:
         commitFocusedBox();
-        if (saveOrSay())
-            OpenForm(QStringLiteral("FrmKyuyoAuto"));
+        if (!saveOrSay())
+            break;
+        if (screen_->profile().batchClearsScreen) {
+            // The employee leaves the screen: no later save would write what stayed on it.
+            screen_->ClearScreen();
+            userEdited_ = false;
+            push();
+            txtBikou->clear();
+        }
+        OpenForm(QStringLiteral("FrmKyuyoAuto"));
         break;
     case 6:
         screen_->Cancel();
@@ -574,6 +595,8 @@ void FrmKyu0_Parent::TxtKojo_LostFocus(int index) { amountLostFocus(Family::Kojo
 void registerMonthlyForms() {
     FormRegistry::add(QStringLiteral("FrmKyu0_Parent_H27"),
                       [](QWidget* parent) -> QWidget* { return new FrmKyu0_Parent_H27(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyu0_H25"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H25(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyu0_H19"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H19(parent); });
     FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The monthly input screen as the user meets it: the employee list with its searches, the
-// header of the shown employee, the embedded grid, the result labels and the function keys.
-// A thin view over KyuyoScreen; each year version is this view with its own profile and name.
+// header of the shown employee, the embedded grid (or the boxes on the form), the result labels
+// and the function keys. A thin view over KyuyoScreen; each year version is this view with its
+// own profile and name.
 #include "monthly/EntryRules.h"
 #include "monthly/FrmKyu0_Meisai.h"
 #include "monthly/KyuyoScreen.h"
@@ -90,6 +91,18 @@ private:
 class FrmKyu0_Parent_H27 : public FrmKyu0_Parent {
 public:
     explicit FrmKyu0_Parent_H27(QWidget* parent = nullptr);
+};
+
+// The screen for 2013 and 2014: 24 pay and deduction boxes on the form, the 2013 tables.
+class FrmKyu0_H25 : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0_H25(QWidget* parent = nullptr);
+};
+
+// The screen for 2007 to 2012 (layout numbers below 200): 20 and 20 boxes, the unprefixed tables.
+class FrmKyu0_H19 : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0_H19(QWidget* parent = nullptr);
 };
 
 // Registers the monthly input screens and the batch registration with the form registry.

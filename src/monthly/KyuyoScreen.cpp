@@ -7,11 +7,12 @@
 
 namespace pelkan::monthly {
 
-QString EraMonthText(int yyyymmdd, bool withDay) {
+QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth) {
     WarekiDate w;
     DatetimeObj().SeirekiToWareki(yyyymmdd, w);
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
-    QString s = w.Gengou + two(w.Nen) + QStringLiteral("年") + two(w.Tuki) + QStringLiteral("月");
+    const QString month = padMonth || withDay ? two(w.Tuki) : QString::number(w.Tuki);
+    QString s = w.Gengou + two(w.Nen) + QStringLiteral("年") + month + QStringLiteral("月");
     if (withDay)
         s += two(w.Hi) + QStringLiteral("日");
     return s;
@@ -49,13 +50,13 @@ QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString
     return names;
 }
 
-QString MeimokuText(const PayDays& d) {
+QString MeimokuText(const PayDays& d, bool padMonth) {
     int y = d.year, m = d.month;
     if (d.siharaiKubun == 1 && --m == 0) {
         m = 12;
         --y;
     }
-    return EraMonthText(y * 10000 + m * 100 + d.payDay, false) + QStringLiteral("分給与");
+    return EraMonthText(y * 10000 + m * 100 + d.payDay, false, padMonth) + QStringLiteral("分給与");
 }
 
 QString SiharaiText(const PayDays& d) { return EraMonthText(d.year * 10000 + d.month * 100 + d.payDay, true); }
@@ -94,9 +95,11 @@ void KyuyoScreen::Open() {
 }
 
 QString KyuyoScreen::SetupRefusal() const {
+    if (profile_.refuses30Items && ctx_.meisaiSu == 30)
+        return kMsg30ItemsRefused;
     if (!layout_.anyKintaiCaption())
         return kMsgSetKintai;
-    if (!layout_.anySikyuCaptionUpTo20())
+    if (!layout_.anySikyuCaptionUpTo(profile_.openingPayCaptions))
         return kMsgSetMeisai;
     return {};
 }
@@ -175,7 +178,8 @@ bool KyuyoScreen::SaveKyuyo() {
     if (!hasUnsavedChanges())
         return true;  // nothing to write: locked, nobody shown, or the row as stored
     const MonthlyRow row = model_->BuildRow();
-    const SaveOutcome o = SaveMonthlyRow(kyuyo_, row);
+    // With the adjustment settled by a bonus the 2007 screen leaves the year-end row alone.
+    const SaveOutcome o = SaveMonthlyRow(kyuyo_, row, profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0);
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
         return false;
@@ -196,6 +200,8 @@ void KyuyoScreen::Cancel() {
         return;
     clearDisplay();
 }
+
+void KyuyoScreen::ClearScreen() { clearDisplay(); }
 
 void KyuyoScreen::Delete() {
     if (!displayed())

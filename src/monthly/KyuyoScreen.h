@@ -26,8 +26,8 @@ struct PayDays {
     int siharaiKubun = 0;     // 0 当月分, 1 前月分
 };
 
-// 令和02年04月分給与 and 令和02年04月25日.
-QString MeimokuText(const PayDays& d);
+// 令和02年04月分給与 (平成22年5月分給与 without padMonth) and 令和02年04月25日.
+QString MeimokuText(const PayDays& d, bool padMonth = true);
 QString SiharaiText(const PayDays& d);
 
 struct NameEntry {
@@ -35,8 +35,9 @@ struct NameEntry {
     qint32 id = 0;
 };
 
-// An era date as the title labels write it: 令和03年04月, or 令和03年04月25日 with the day.
-QString EraMonthText(int yyyymmdd, bool withDay);
+// An era date as the title labels write it: 令和03年04月, or 令和03年04月25日 with the day;
+// without padMonth a month alone has no leading zero (令和03年4月).
+QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth = true);
 // The employee number a box holds; nullopt when it holds no 32-bit number.
 std::optional<qint32> StaffIdOf(const QString& text);
 // The employees in service (在職状況 0) in 職員ID order, for the input screens' lists; mode 1:
@@ -89,6 +90,7 @@ public:
     bool hasUnsavedChanges() const;
 
     void Cancel();                 // F7
+    void ClearScreen();            // no employee shown any more, without a question
     void Delete();                 // F8
     void ForcedEdit();             // double-click on 確定済
     // F1..F4: save, then the first, previous, next or last entry.
@@ -103,7 +105,8 @@ public:
     const MonthlyModel& model() const { return *model_; }
     const MonthlyLayout& layout() const { return layout_; }
     const PayDays& payDays() const { return days_; }
-    QString meimoku() const { return MeimokuText(days_); }
+    QString meimoku() const { return MeimokuText(days_, profile_.titleMonthPadded); }
+    const MonthlyProfile& profile() const { return profile_; }
     QString siharai() const { return SiharaiText(days_); }
     QString labelKyuyoType() const;  // 俸給(8H), 賃金, 俸給(10H)
 
@@ -144,6 +147,8 @@ private:
 
 inline const QString kMsgSetKintai = QStringLiteral("［各種登録］［勤怠登録］を設定して下さい．");
 inline const QString kMsgSetMeisai = QStringLiteral("［各種登録］［給与明細］を設定して下さい．");
+inline const QString kMsg30ItemsRefused =
+    QStringLiteral("給与明細が３０項目の設定では、この年の給与変動項目入力はできません．");
 inline const QString kMsgAtFirst = QStringLiteral("先頭に移動しています．");
 inline const QString kMsgAtLast = QStringLiteral("最終に移動しています．");
 inline const QString kForcedEditTitle = QStringLiteral("給与計算");

@@ -33,11 +33,16 @@ RowColumns columnsOf(const MonthlyRow& r) {
         {QStringLiteral("職員ID"), r.syokuinId},
         {QStringLiteral("氏名"), r.simei},
         {QStringLiteral("計算月"), r.keisanTuki},
-        {QStringLiteral("給与計算"), r.kyuyoKeisan},
-        {QStringLiteral("医療保険"), r.iryoHoken},
-        {QStringLiteral("年金"), r.nenkin},
-        {QStringLiteral("介護保険"), r.kaigoHoken},
-        {QStringLiteral("勤務種別"), r.kinmuSyubetu},
+    };
+    if (r.staffCodes)
+        c += RowColumns{
+            {QStringLiteral("給与計算"), r.kyuyoKeisan},
+            {QStringLiteral("医療保険"), r.iryoHoken},
+            {QStringLiteral("年金"), r.nenkin},
+            {QStringLiteral("介護保険"), r.kaigoHoken},
+            {QStringLiteral("勤務種別"), r.kinmuSyubetu},
+        };
+    c += RowColumns{
         {QStringLiteral("所属名"), textOrNull(r.syozoku)},
         {QStringLiteral("配属名"), textOrNull(r.haizoku)},
         {QStringLiteral("計算区分"), r.keisanKubun},
@@ -68,11 +73,14 @@ RowColumns columnsOf(const MonthlyRow& r) {
     c += RowColumns{
         {QStringLiteral("備考"), optionalValue(r.bikou)},
         {QStringLiteral("本俸"), r.honpo},
-        {QStringLiteral("俸給表コード"), optionalValue(r.hokyuhyoCode)},
-        {QStringLiteral("俸給表_級"), optionalValue(r.hokyuhyoKyu)},
-        {QStringLiteral("俸給表_号"), optionalValue(r.hokyuhyoGo)},
-        {QStringLiteral("雇用保険"), r.koyoHoken},
     };
+    if (r.staffCodes)
+        c += RowColumns{
+            {QStringLiteral("俸給表コード"), optionalValue(r.hokyuhyoCode)},
+            {QStringLiteral("俸給表_級"), optionalValue(r.hokyuhyoKyu)},
+            {QStringLiteral("俸給表_号"), optionalValue(r.hokyuhyoGo)},
+            {QStringLiteral("雇用保険"), r.koyoHoken},
+        };
     return c;
 }
 
@@ -90,10 +98,13 @@ QVariant DecimalColumnValue(Currency d) {
 }
 
 bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
-    if (g.syokuinId != s.syokuinId || g.simei != s.simei || g.keisanTuki != s.keisanTuki
-        || g.kyuyoKeisan != s.kyuyoKeisan || g.iryoHoken != s.iryoHoken || g.nenkin != s.nenkin
-        || g.kaigoHoken != s.kaigoHoken || g.kinmuSyubetu != s.kinmuSyubetu || g.syozoku != s.syozoku
+    if (g.syokuinId != s.syokuinId || g.simei != s.simei || g.keisanTuki != s.keisanTuki || g.syozoku != s.syozoku
         || g.haizoku != s.haizoku || g.keisanKubun != s.keisanKubun || g.fuyoSyaSu != s.fuyoSyaSu)
+        return false;
+    if (g.staffCodes
+        && (g.kyuyoKeisan != s.kyuyoKeisan || g.iryoHoken != s.iryoHoken || g.nenkin != s.nenkin
+            || g.kaigoHoken != s.kaigoHoken || g.kinmuSyubetu != s.kinmuSyubetu || g.hokyuhyoCode != s.hokyuhyoCode
+            || g.hokyuhyoKyu != s.hokyuhyoKyu || g.hokyuhyoGo != s.hokyuhyoGo || g.koyoHoken != s.koyoHoken))
         return false;
     for (int n = 1; n <= kKintaiRows; ++n)
         if (!sameWritten(g.kintai[n], s.kintai[n]))
@@ -104,9 +115,7 @@ bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
     return g.syotokuZei == s.syotokuZei && g.syakaiHokenKei == s.syakaiHokenKei && g.kazeiTaisyo == s.kazeiTaisyo
            && g.sikyuGokei == s.sikyuGokei && g.kojoGokei == s.kojoGokei && g.sasihiki == s.sasihiki
            && g.furikomi == s.furikomi && g.genkin == s.genkin && g.yukyuZan == s.yukyuZan
-           && sameWritten(g.rodoHokenRyo, s.rodoHokenRyo) && g.bikou == s.bikou && g.honpo == s.honpo
-           && g.hokyuhyoCode == s.hokyuhyoCode && g.hokyuhyoKyu == s.hokyuhyoKyu && g.hokyuhyoGo == s.hokyuhyoGo
-           && g.koyoHoken == s.koyoHoken;
+           && sameWritten(g.rodoHokenRyo, s.rodoHokenRyo) && g.bikou == s.bikou && g.honpo == s.honpo;
 }
 
 std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p) {
@@ -160,8 +169,8 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
     return r;
 }
 
-SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row) {
-    return SaveKeyedRow(db, QStringLiteral("給与（月次）"), row.syokuinId, row.keisanTuki, columnsOf(row));
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho) {
+    return SaveKeyedRow(db, QStringLiteral("給与（月次）"), row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,

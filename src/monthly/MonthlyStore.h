@@ -32,8 +32,9 @@ struct SaveOutcome {
 
 // Writes the row in one transaction: the row of (職員ID, 計算月) is updated when it exists,
 // else one row is added. Any failure leaves the table as it was and says why. After the
-// write the employee's year-end row is marked "未調整"; a failure there is passed over.
-SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row);
+// write the employee's year-end row is marked "未調整" (unless markNencho is false); a failure
+// there is passed over.
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho = true);
 
 // The columns of one row by name, in the order they are written.
 using RowColumns = QList<std::pair<QString, QVariant>>;

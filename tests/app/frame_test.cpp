@@ -43,9 +43,7 @@ namespace {
 // registered simply drops out of the list; the walk below reads the registry. One a line, so
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
-    "FrmKyu0_H25",
     "FrmKyu0",
-    "FrmKyu0_H19",
     "FrmKyu0_24_ITEM",
     "FrmNen0_H30",
     "FrmNen0_H25",

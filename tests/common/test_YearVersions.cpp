@@ -7,16 +7,51 @@
 
 using namespace pelkan;
 
+namespace {
+
+// Settings under which a version's condition holds.
+VersionSettings settingsFor(VersionCondition c) {
+    switch (c) {
+    case VersionCondition::SiyouBango200With24Items: return {200, 24};
+    default: return {};
+    }
+}
+
 TEST(YearVersions, EveryFamilyStartsAtItsOldestFormAndRunsForward) {
     QHash<QString, int> last;
     for (const YearVersion& v : yearVersions()) {
         if (!last.contains(v.family)) {
             EXPECT_EQ(v.fromNengetu, 0) << v.family.toStdString();
+        } else if (v.fromNengetu == last[v.family]) {
+            // A second version of the same month is told apart by its condition.
+            EXPECT_NE(v.condition, VersionCondition::Always) << v.formName.toStdString();
         } else {
             EXPECT_GT(v.fromNengetu, last[v.family]) << v.formName.toStdString();
         }
         last[v.family] = v.fromNengetu;
-        EXPECT_EQ(versionForm(v.family, v.fromNengetu), v.formName);
+        EXPECT_EQ(versionForm(v.family, v.fromNengetu, settingsFor(v.condition)), v.formName);
+    }
+}
+
+TEST(YearVersions, TheMonthlyInputByMonthAndLayoutNumber) {
+    const struct {
+        int nengetu, siyouBango, meisaiSu;
+        const char* form;  // "" for none: the menu's 24-item notice
+        bool keepsMenu;
+    } cases[] = {
+        {200612, 199, 20, "FrmKyu0", false},         {200612, 200, 20, "FrmKyu0", false},
+        {200701, 199, 20, "FrmKyu0_H19", false},     {200701, 200, 20, "", false},
+        {200701, 200, 24, "FrmKyu0_24_ITEM", false}, {201212, 199, 20, "FrmKyu0_H19", false},
+        {201212, 200, 24, "FrmKyu0_24_ITEM", false}, {201212, 200, 30, "", false},
+        {201301, 200, 30, "FrmKyu0_H25", true},      {201412, 0, 24, "FrmKyu0_H25", true},
+        {201501, 0, 24, "FrmKyu0_Parent_H27", true},
+    };
+    for (const auto& c : cases) {
+        const YearVersion* v = versionFor(QStringLiteral("FrmKyu0"), c.nengetu, {c.siyouBango, c.meisaiSu});
+        EXPECT_EQ(v ? v->formName : QString(), QString::fromLatin1(c.form)) << c.nengetu << ' ' << c.siyouBango;
+        if (v) {
+            EXPECT_EQ(v->keepsMenu, c.keepsMenu) << c.nengetu;
+        }
     }
 }
 
@@ -35,3 +70,5 @@ TEST(YearVersions, TheMonthBeforeAVersionStillHasTheEarlierForm) {
         EXPECT_EQ(versionForm(QString::fromLatin1(c.family), c.nengetu), QString::fromLatin1(c.form)) << c.nengetu;
     EXPECT_TRUE(versionForm(QStringLiteral("FrmUnknown"), 202501).isEmpty());
 }
+
+}  // namespace

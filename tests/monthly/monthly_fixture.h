@@ -6,10 +6,20 @@
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pelkan::test {
+
+// Types the text into a box as the user does, whole text replaced, and presses Enter.
+inline void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
 
 class MonthlyDb : public ::testing::Test {
 protected:

@@ -75,12 +75,7 @@ protected:
         return n;
     }
     QMdiSubWindow* subOf(QWidget* w) const { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
-    void type(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
+    void type(QLineEdit* box, const QString& text) { pelkan::test::typeInto(box, text); }
 
     app::MDIFormTop* frame = nullptr;
     QWidget* menu = nullptr;

@@ -119,6 +119,9 @@ struct MonthlyRow {
     qint64 honpo = 0;
     std::optional<qint64> hokyuhyoCode, hokyuhyoKyu, hokyuhyoGo;  // Null when 0
     int koyoHoken = 0;
+    // The staff codes (給与計算 .. 勤務種別, 雇用保険) and the pay-scale position are columns of
+    // the row; false: the version neither writes nor compares them.
+    bool staffCodes = true;
 };
 
 }  // namespace pelkan::monthly

@@ -51,8 +51,8 @@ bool MonthlyLayout::anyKintaiCaption() const {
     return false;
 }
 
-bool MonthlyLayout::anySikyuCaptionUpTo20() const {
-    for (int r = 1; r <= 20 && r <= P; ++r)
+bool MonthlyLayout::anySikyuCaptionUpTo(int count) const {
+    for (int r = 1; r <= count && r <= P; ++r)
         if (payLine(r).inUse())
             return true;
     return false;
@@ -98,7 +98,7 @@ MonthlyLayout LoadMonthlyLayout(jet::Database& db, int meisaiSu, const MonthlyPr
         for (auto it = items.cbegin(); it != items.cend(); ++it)
             if (it.value().nyuryoku == 8 && (lowest == 0 || it.key() < lowest))
                 lowest = it.key();
-        if (lowest != 0)
+        if (lowest != 0 && profile.juneJuminzei)
             l.juminZeiNo = lowest - N;
     }
 

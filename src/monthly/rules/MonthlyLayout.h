@@ -85,7 +85,7 @@ struct MonthlyLayout {
     const LayoutLine& payLine(int r) const { return line(r); }
     const LayoutLine& kojoLine(int r) const { return line(P + r); }
     bool anyKintaiCaption() const;
-    bool anySikyuCaptionUpTo20() const;
+    bool anySikyuCaptionUpTo(int count) const;  // among pay lines 1..count
 };
 
 // Builds the layout from 勤怠登録テーブル, 給与明細テーブル and 給与登録テーブル.

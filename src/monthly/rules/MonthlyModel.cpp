@@ -113,7 +113,8 @@ void MonthlyModel::Clear() {
     st_ = MonthlyState{};
     st_.sikyu.resize(layout_.P + 1);
     st_.kojo.resize(layout_.P + 1);
-    st_.yukyu = keepYukyu;
+    if (!profile_.clearBlanksYukyu)
+        st_.yukyu = keepYukyu;
     st_.mode = keepMode;
     emp_ = EmployeeData{};
 }
@@ -192,7 +193,9 @@ bool MonthlyModel::Show(const EmployeeData& emp, const std::optional<MonthlyRow>
         CalcSyakaiHoken();
         CalcSasihiki();
     }
-    CalcYukyu();
+    // An exchange of paid leave for absence changes the pay the totals were taken from.
+    if (CalcYukyu() && st_.mode == InputMode::Auto)
+        SikyuEdited();
     return true;
 }
 
@@ -309,9 +312,15 @@ void MonthlyModel::CalcKintai(int row) {
     const Currency u = tanka(layout_.kintaiKyuyoNo[row]);
     const int nyu = layout_.kintai[row].nyuryoku;
     Currency amount = mul(p.d, u);
-    // Products before the quotient, so that a third or a sixth stays exact until the rounding.
     const qint64 parts = nyu == 1 || nyu == 2 ? 8 : 6;
-    amount = amount + yen(halfUpYen(div(mulInt(mul(p.f, u), 10), yen(parts))));
+    if (profile_.kintaiPart == KintaiPartRounding::WholeUnitPerPart) {
+        // The count after the point times the whole yen of one part, the sum to the nearest yen.
+        const Currency unit = yen(floorYen(div(u, yen(parts))));
+        amount = yen(nearestEvenYen(amount + mul(mulInt(p.f, 10), unit)));
+    } else {
+        // Products before the quotient, so that a third or a sixth stays exact until the rounding.
+        amount = amount + yen(halfUpYen(div(mulInt(mul(p.f, u), 10), yen(parts))));
+    }
     writeLine(line, amount);
 }
 
@@ -425,7 +434,10 @@ void MonthlyModel::CalcZangyo(int row) {
     case KindFutuZangyo: st_.futuZangyoGaku = yen(floorYen(product + part)); break;
     case KindSinyaZangyo: st_.sinyaZangyoGaku = yen(floorYen(product + part)); break;
     case KindKyujituSyukin: st_.kyujituSyukinGaku = yen(floorYen(product + part)); break;
-    case KindKyujituSinya: st_.kyujituSinyaGaku = yen(floorYen(product + part)); break;
+    case KindKyujituSinya:
+        st_.kyujituSinyaGaku = profile_.kyujituSinyaAsChoka ? yen(floorYen(yen(nearestEvenYen(product)) + part))
+                                                            : yen(floorYen(product + part));
+        break;
     case KindZangyoChoka: st_.zangyoChokaGaku = floorYen(yen(nearestEvenYen(product)) + part); break;
     default: break;
     }
@@ -517,10 +529,12 @@ bool MonthlyModel::EvalKeisanSiki(int t) {
     };
     if (!f.expr.isValid())
         return fail(f.parseError);
-    // K1..KP are the pay boxes as whole amounts; the columns beyond P stay empty.
+    // K1..Kn are the pay boxes as whole amounts (n: the profile's columns, else P); the
+    // columns beyond stay empty.
+    const int columns = profile_.formulaColumns > 0 ? std::min(profile_.formulaColumns, layout_.P) : layout_.P;
     QHash<QString, QVariant> names;
     for (int k = 1; k <= 30; ++k)
-        names.insert(u"K"_s + QString::number(k), k <= layout_.P ? QVariant(longOf(sikyu(k))) : QVariant());
+        names.insert(u"K"_s + QString::number(k), k <= columns ? QVariant(longOf(sikyu(k))) : QVariant());
     QVariant v;
     try {
         v = f.expr.evaluate(names);
@@ -703,15 +717,16 @@ void MonthlyModel::ShowKakuteiKekka() {
 
 // ---- Paid leave ----
 
-void MonthlyModel::CalcYukyu() {
+bool MonthlyModel::CalcYukyu() {
     const int tingin = emp_.staff.kyuyoKeisan;
-    if ((tingin == 1 || tingin == 2) && st_.mode == InputMode::Auto && layout_.syukinRow != 0)
+    const bool byDays = (tingin == 1 || tingin == 2) && st_.mode == InputMode::Auto && layout_.syukinRow != 0;
+    if (byDays)
         SyukinNisu(layout_.syukinRow);
     const Currency b = emp_.master ? emp_.master->yukyuZan.value_or(Currency()) : Currency();
     st_.yukyuZanNisu = b;
     const int y = findKind(KindYukyu);
     if (y == 0)
-        return;
+        return false;
     const int nyu = layout_.kintai[y].nyuryoku;
     const int decimals = layout_.kintai[y].decimals();
     const Currency u = st_.kintai[y].value_or(Currency());
@@ -721,19 +736,22 @@ void MonthlyModel::CalcYukyu() {
         const bool yes = asked && hooks_.askYesNo && hooks_.askYesNo(kAskYukyuSwap);
         if (!yes) {
             st_.yukyuAsked = true;
-            return;
+            return false;
         }
         const int absence = findKind(KindKekkin);
         if (absence == 0)
-            return;
+            return false;
         const qint64 excess = toParts(u, nyu) - toParts(b, nyu);
         const Currency before = st_.kintai[absence].value_or(Currency());
         st_.kintai[absence] = parseAmount(formatDays(fromParts(toParts(before, nyu) + excess, nyu), decimals));
         CalcKeisanSiki(absence);
         st_.kintai[y] = parseAmount(formatDays(b, decimals));
-        return;
+        if (byDays)
+            SyukinNisu(layout_.syukinRow);  // the days paid follow the paid leave kept
+        return true;
     }
     st_.yukyu = fromParts(toParts(b, nyu) - toParts(u, nyu), nyu);
+    return false;
 }
 
 // ---- The row to store ----
@@ -779,7 +797,7 @@ MonthlyRow MonthlyModel::BuildRow() const {
     r.yukyuZan = st_.yukyu.value_or(Currency());
     if (layout_.koyoHokenRow != 0)
         r.rodoHokenRyo = longOf(kojo(layout_.koyoHokenRow));
-    if (!st_.bikou.trimmed().isEmpty())
+    if (profile_.blankBikouIsNull ? !st_.bikou.trimmed().isEmpty() : !st_.bikou.isEmpty())
         r.bikou = st_.bikou;
     if (emp_.master) {
         r.honpo = emp_.master->tankaAt(1);
@@ -789,6 +807,7 @@ MonthlyRow MonthlyModel::BuildRow() const {
         r.hokyuhyoGo = nullIfZero(emp_.master->hokyuhyoGo);
     }
     r.koyoHoken = s.koyoHoken;
+    r.staffCodes = profile_.storesStaffCodes;
     return r;
 }
 

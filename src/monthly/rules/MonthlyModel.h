@@ -93,7 +93,7 @@ public:
     void CalcKojoGokei();
     void CalcSasihiki();
     void ShowKakuteiKekka();
-    void CalcYukyu();
+    bool CalcYukyu();  // true when paid leave beyond the balance was exchanged for absence
 
     // The loaders of the boxes.
     void ClearKintai();

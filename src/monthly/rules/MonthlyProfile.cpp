@@ -9,9 +9,67 @@ QString PrefixH27(int year) {
     return QStringLiteral("2015");  // the screen opens from 2015
 }
 
+namespace {
+
+QString noPrefix(int) { return {}; }
+QString prefix2013(int) { return QStringLiteral("2013"); }
+
+// The 2007 and 2013 screens: boxes on the form, K1..K20 for the formulas, the title month
+// without a leading zero, every pay caption read by the opening check.
+MonthlyProfile earlyProfile(const QString& name, int first, int last, int boxes) {
+    MonthlyProfile x;
+    x.name = name;
+    x.firstYear = first;
+    x.lastYear = last;
+    x.fixedBoxes = boxes;
+    x.formulaColumns = 20;
+    x.gridWindow = false;
+    x.titleMonthPadded = false;
+    x.openingPayCaptions = boxes;
+    x.clearBlanksYukyu = true;
+    return x;
+}
+
+}  // namespace
+
 const MonthlyProfile& ProfileH27() {
-    static const MonthlyProfile p{QStringLiteral("H27"), 2015, 9999, &PrefixH27, 2020, 31667,
-                                  OtsuranMethod::StepWithRateTable};
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x;
+        x.name = QStringLiteral("H27");
+        x.firstYear = 2015;
+        x.taxPrefix = &PrefixH27;
+        return x;
+    }();
+    return p;
+}
+
+const MonthlyProfile& ProfileH25() {
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x = earlyProfile(QStringLiteral("H25"), 2013, 2014, 24);
+        x.taxPrefix = &prefix2013;
+        x.otsuran = OtsuranMethod::BandsWithSurtax;
+        // Its 24-item layout numbers the deductions 25-48; a 30-item one cannot be read so.
+        x.refuses30Items = true;
+        return x;
+    }();
+    return p;
+}
+
+const MonthlyProfile& ProfileH19() {
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x = earlyProfile(QStringLiteral("H19"), 2007, 2012, 20);
+        x.taxPrefix = &noPrefix;
+        x.otsuran = OtsuranMethod::BandsNoSurtax;
+        x.wholePercentRates = true;
+        x.kintaiPart = KintaiPartRounding::WholeUnitPerPart;
+        x.kyujituSinyaAsChoka = true;
+        x.juneJuminzei = false;
+        x.storesStaffCodes = false;
+        x.blankBikouIsNull = false;
+        x.marksNenchoAlways = false;
+        x.batchClearsScreen = true;
+        return x;
+    }();
     return p;
 }
 

@@ -1,14 +1,26 @@
 #pragma once
 // What differs between the year versions of the monthly input: the tax-table set a processing
-// year reads, how the basic deduction enters the withholding tax, and the grid's size. The
-// calculation itself is one; each year version of the screen picks its profile.
+// year reads and the withholding method on it, the grid's size, a few roundings of the chain,
+// what the save stores and how the screen opens. The calculation itself is one; each year
+// version of the screen picks its profile.
 #include <QString>
 
 namespace pelkan::monthly {
 
 enum class OtsuranMethod {
-    StepWithRateTable,  // 給与乙欄階差表 bands over the rate table 給与乙欄税率表 (from 2015)
+    // 給与乙欄階差表 bands over the rate table 給与乙欄税率表, × 1.021 (from 2015).
+    StepWithRateTable,
+    // 2013給与乙欄税率表 bands (ordered by 区分) over the unprefixed 甲 rate table, 乙欄扶養控除
+    // once per part, × 1.021 (2013-2014).
+    BandsWithSurtax,
+    // 給与乙欄税率表 bands in ID order over the unprefixed 甲 rate table, 乙欄扶養控除 once per
+    // part, the parts' pay in whole yen, no surtax (2007-2012).
+    BandsNoSurtax,
 };
+
+// How a general attendance row prices the part after the decimal point: c × Int(m ÷ d), the
+// sum to the nearest yen (2007-2012), or Int((v − Int v) × (m ÷ d) × 10 + 0.5).
+enum class KintaiPartRounding { WholeUnitPerPart, HalfUpOfPart };
 
 struct MonthlyProfile {
     QString name;  // the form suffix it belongs to, e.g. "H27"
@@ -22,12 +34,45 @@ struct MonthlyProfile {
     // The monthly basic deduction the secondary-column step subtracts before kisoTableFromYear.
     qint64 flatKisoKojo = 31667;
     OtsuranMethod otsuran = OtsuranMethod::StepWithRateTable;
+    // Rates read as whole percents (halves to even), as the 2007 screen reads them.
+    bool wholePercentRates = false;
+
+    // Pay (and deduction) boxes: fixed, or 0 to follow the item count (24, or 30).
+    int fixedBoxes = 0;
+    KintaiPartRounding kintaiPart = KintaiPartRounding::HalfUpOfPart;
+    // 休日出勤深夜 priced as 超過残業 (the hours' product to the nearest yen first).
+    bool kyujituSinyaAsChoka = false;
+    // The formula items see K1..Kn of the pay boxes; 0: every pay box.
+    int formulaColumns = 0;
+    // June takes the pay master's 6月住民税 for the resident-tax item.
+    bool juneJuminzei = true;
+    // The save stores the staff codes and the pay-scale position with the row.
+    bool storesStaffCodes = true;
+    // A remark of spaces only is stored as Null (else only an empty one).
+    bool blankBikouIsNull = true;
+    // The save marks the year-end row 未調整 also when the adjustment is settled with a bonus.
+    bool marksNenchoAlways = true;
+
+    // The screen: the grid window (else boxes on the form), the title month "m" or "mm", the
+    // pay captions the opening check reads, whether the 30-item layout is refused, whether the
+    // batch key takes the employee off the screen, whether the menu stays open beside it.
+    bool gridWindow = true;
+    bool titleMonthPadded = true;
+    int openingPayCaptions = 20;
+    bool refuses30Items = false;
+    bool batchClearsScreen = false;
+    bool clearBlanksYukyu = false;
 
     // Pay (and deduction) boxes P and register items per section N for the item count.
-    int payBoxes(int meisaiSu) const { return meisaiSu == 30 ? 30 : 24; }
-    int registerItems(int meisaiSu) const { return meisaiSu == 30 ? 26 : 20; }
+    int payBoxes(int meisaiSu) const { return fixedBoxes ? fixedBoxes : meisaiSu == 30 ? 30 : 24; }
+    int registerItems(int meisaiSu) const { return fixedBoxes ? 20 : meisaiSu == 30 ? 26 : 20; }
 };
 
+// The screen for processing years 2007-2012 (FrmKyu0_H19): 20 pay and 20 deduction boxes, the
+// unprefixed tables.
+const MonthlyProfile& ProfileH19();
+// The screen for processing years 2013-2014 (FrmKyu0_H25): 24 and 24, the 2013 tables.
+const MonthlyProfile& ProfileH25();
 // The screen for processing years from 2015 on (FrmKyu0_Parent_H27).
 const MonthlyProfile& ProfileH27();
 

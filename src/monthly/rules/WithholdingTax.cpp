@@ -7,6 +7,8 @@
 #include "tax/KisoKojo.h"
 #include "tax/TaxTables.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::monthly {
@@ -28,10 +30,12 @@ LoadedTable<Row> loadTable(jet::Database& db, const QString& name, Load load) {
     return t;
 }
 
-QList<DecRateRow> loadDecRates(jet::Database& db, const QString& name) {
+QList<DecRateRow> loadDecRates(jet::Database& db, const QString& name, bool wholePercent) {
     QList<DecRateRow> rows;
-    for (const tax::RateRow& r : tax::loadRateRows(db, name))
-        rows.append({r.bound, decimalOf(QVariant(r.rate)).value_or(Currency()), r.kojo});
+    for (const tax::RateRow& r : tax::loadRateRows(db, name)) {
+        const Currency rate = decimalOf(QVariant(r.rate)).value_or(Currency());
+        rows.append({r.bound, wholePercent ? yen(nearestEvenYen(rate)) : rate, r.kojo});
+    }
     return rows;
 }
 
@@ -67,15 +71,34 @@ qint64 wholeOf(Currency a) { return awayYen(a); }
 
 }  // namespace
 
-WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix, const MonthlyProfile&) {
+WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix, const MonthlyProfile& profile) {
     WithholdingTables t;
     t.prefix = prefix;
+    const bool whole = profile.wholePercentRates;
+    auto rates = [whole](jet::Database& d, const QString& n) { return loadDecRates(d, n, whole); };
     t.kojogo = loadTable<tax::KyuyoKojogoRow>(db, tax::tableName(prefix, tax::Role::KyuyoKojogo),
                                               [](jet::Database& d, const QString& n) { return tax::loadKyuyoKojogo(d, n); });
-    t.kouran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoKouran), loadDecRates);
-    t.otsuran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuran), loadDecRates);
-    t.kaisa = loadTable<tax::KaisaRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuKaisa),
-                                       [](jet::Database& d, const QString& n) { return tax::loadKaisaRows(d, n); });
+    t.kouran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoKouran), rates);
+    if (profile.otsuran == OtsuranMethod::StepWithRateTable) {
+        t.otsuran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuran), rates);
+        t.kaisa = loadTable<tax::KaisaRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuKaisa),
+                                           [](jet::Database& d, const QString& n) { return tax::loadKaisaRows(d, n); });
+    } else {
+        // Before 2015 the bands are the year's 給与乙欄税率表 and the step takes the rates without
+        // surtax of the unprefixed 甲 table.
+        t.otsuran = loadTable<DecRateRow>(db, tax::tableName(QString(), tax::Role::KyuyoKouran), rates);
+        const bool byId = profile.otsuran == OtsuranMethod::BandsNoSurtax;
+        t.kaisa = loadTable<tax::KaisaRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuran),
+                                           [byId](jet::Database& d, const QString& n) {
+                                               QList<tax::KaisaRow> rows = tax::loadKaisaRows(d, n);
+                                               if (byId)
+                                                   std::stable_sort(rows.begin(), rows.end(),
+                                                                    [](const tax::KaisaRow& a, const tax::KaisaRow& b) {
+                                                                        return a.id < b.id;
+                                                                    });
+                                               return rows;
+                                           });
+    }
     const QString settings = u"給与扶養・他控除"_s;
     try {
         jet::Recordset rs = db.openRecordset(u"SELECT * FROM [給与扶養・他控除] WHERE [ID] = 1"_s, jet::RecordsetType::Snapshot);
@@ -84,6 +107,7 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
         } else {
             FuyoSettings f;
             f.kouranFuyo = decimalOf(rs.value(u"甲欄扶養控除"_s)).value_or(Currency()).raw() / Currency::kScale;
+            f.otsuranFuyo = decimalOf(rs.value(u"乙欄扶養控除"_s)).value_or(Currency()).raw() / Currency::kScale;
             f.otsuSyu = decimalOf(rs.value(u"乙主賃掛率"_s)).value_or(Currency());
             f.otsuJu = decimalOf(rs.value(u"乙従賃掛率"_s)).value_or(Currency());
             t.settings = f;
@@ -159,22 +183,30 @@ TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, cons
     return TaxResult{true, out < 0 ? 0 : out, {}};
 }
 
-// T(a) of the step method for one factor; nullopt (with why) when a table gives no row.
-std::optional<qint64> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
-                              qint64 x, QString* why) {
-    const Currency a = mul(factor, yen(x));
+// T(a) of the step method for one factor; nullopt (with why) when a table gives no row. The
+// 2007 screen takes the part's pay in whole yen and keeps the tax's fraction; the later ones
+// cut the tax to the yen.
+std::optional<Currency> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
+                                qint64 x, QString* why) {
+    const bool noSurtax = profile.otsuran == OtsuranMethod::BandsNoSurtax;
+    Currency a = mul(factor, yen(x));
+    if (noSurtax)
+        a = yen(nearestEvenYen(a));
     const std::optional<Currency> d = KyuyoKojo(t.kojogo.rows, a);
     if (!d) {
         *why = noRow(t.kojogo.name);
         return std::nullopt;
     }
-    const Currency b = a - *d - KisoKojoFor(profile, year, a);
+    const Currency kiso = profile.otsuran == OtsuranMethod::StepWithRateTable ? KisoKojoFor(profile, year, a)
+                                                                              : yen(t.settings->otsuranFuyo);
+    const Currency b = a - *d - kiso;
     const std::optional<DecRateRow> r = findRate(t.otsuran.rows, b);
     if (!r) {
         *why = noRow(t.otsuran.name);
         return std::nullopt;
     }
-    return floorYen(percentOf(b, r->rate) - yen(r->kojo));
+    const Currency tax = percentOf(b, r->rate) - yen(r->kojo);
+    return noSurtax ? tax : yen(floorYen(tax));
 }
 
 TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
@@ -211,15 +243,18 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
         return fail(t.settingsError);
     const qint64 x = tax::kaisaGridAmount(*band, a);
     QString why;
-    const std::optional<qint64> syu = stepTax(profile, t, in.year, t.settings->otsuSyu, x, &why);
+    const std::optional<Currency> syu = stepTax(profile, t, in.year, t.settings->otsuSyu, x, &why);
     if (!syu)
         return fail(why);
-    const std::optional<qint64> ju = stepTax(profile, t, in.year, t.settings->otsuJu, x, &why);
+    const std::optional<Currency> ju = stepTax(profile, t, in.year, t.settings->otsuJu, x, &why);
     if (!ju)
         return fail(why);
-    Currency tax = roundTo(yen(*syu - *ju), 100);
-    tax = mul(tax, Currency::fromRaw(10210));  // × 1.021, the surtax the rate table leaves out
-    const qint64 out = floorYen(roundTo(tax, 100));
+    Currency tax = roundTo(*syu - *ju, 100);
+    if (profile.otsuran != OtsuranMethod::BandsNoSurtax) {
+        tax = mul(tax, Currency::fromRaw(10210));  // × 1.021, the surtax the rate table leaves out
+        tax = roundTo(tax, 100);
+    }
+    const qint64 out = floorYen(tax);
     return TaxResult{true, out < 0 ? 0 : out, {}};
 }
 

@@ -24,9 +24,10 @@ struct DecRateRow {
 };
 
 struct FuyoSettings {
-    qint64 kouranFuyo = 0;  // 甲欄扶養控除
-    Currency otsuSyu;       // 乙主賃掛率
-    Currency otsuJu;        // 乙従賃掛率
+    qint64 kouranFuyo = 0;   // 甲欄扶養控除
+    Currency otsuSyu;        // 乙主賃掛率
+    Currency otsuJu;         // 乙従賃掛率
+    qint64 otsuranFuyo = 0;  // 乙欄扶養控除
 };
 
 // One table as loaded: its rows, or why it could not be read.
@@ -42,8 +43,11 @@ struct WithholdingTables {
     QString prefix;
     LoadedTable<tax::KyuyoKojogoRow> kojogo;  // <P>給与所得控除後の額
     LoadedTable<DecRateRow> kouran;           // <P>給与甲欄税率表
-    LoadedTable<DecRateRow> otsuran;          // <P>給与乙欄税率表 (rate layout)
-    LoadedTable<tax::KaisaRow> kaisa;         // <P>給与乙欄階差表, or the 2013 one-table layout
+    // The rates of the secondary column's step: <P>給与乙欄税率表 (rate layout), or before 2015
+    // the unprefixed 給与甲欄税率表.
+    LoadedTable<DecRateRow> otsuran;
+    // The secondary column's bands: <P>給与乙欄階差表, or before 2015 <P>給与乙欄税率表.
+    LoadedTable<tax::KaisaRow> kaisa;
     std::optional<FuyoSettings> settings;     // 給与扶養・他控除 ID 1
     QString settingsError;
 };

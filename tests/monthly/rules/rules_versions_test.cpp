@@ -1,0 +1,337 @@
+// The year versions of the monthly chain: the worked examples on the three profiles, side by
+// side, and the withholding rules of 2007-2012 and 2013-2014.
+#include "rules_fixture.h"
+
+#include "tax/TaxTables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::test {
+
+namespace {
+
+const MonthlyProfile* const kProfiles[] = {&ProfileH19(), &ProfileH25(), &ProfileH27()};
+
+class Versions : public MonthlyRulesDb {
+protected:
+    // Pay line 1 base pay (item 1), 2 driven by attendance row 1 (item 2), 3 the overtime line;
+    // the deductions from P + 1 on, the totals at P and 2P.
+    void layoutFor(int P) {
+        item(1, 3);
+        item(2, 1);
+        item(21, 6);
+        line(1, u"基本給"_s, 1, 0, 2, 0);
+        line(2, u"手当"_s, 2, 1, 2, 0);
+        line(3, u"残業手当"_s, 0, 3, 2, 0);
+        line(5, u"加算"_s, 0, 0, 2, 0);
+        line(P, u"支給合計"_s, 93, 0, 5, 0);
+        line(P + 1, u"健康保険"_s, 21, 0, 3, 1);
+        line(P + 2, u"所得税"_s, 92, 0, 3, 0);
+        line(P + 3, u"社会保険計"_s, 93, 0, 5, 1);
+        line(P + 4, u"課税対象額"_s, 93, 0, 2, 0);
+        line(2 * P, u"控除合計"_s, 93, 0, 5, 0);
+    }
+    void makeModelFor(const MonthlyProfile& p) {
+        model.reset();
+        layout = LoadMonthlyLayout(kyuyo, ctx.meisaiSu, p);
+        model = std::make_unique<MonthlyModel>(p, layout, ctx, cache,
+                                               MonthlyHooks{[this](const QString& m) { messages << m; },
+                                                            [this](const QString&) { return answer; }});
+    }
+    void clearLayout() {
+        for (const char* t : {"給与明細テーブル", "勤怠登録テーブル", "給与登録テーブル"})
+            kyuyo.execute(u"DELETE FROM [%1]"_s.arg(QString::fromUtf8(t)));
+    }
+};
+
+}  // namespace
+
+TEST_F(Versions, GridSizeAndLinesByProfile) {
+    const struct {
+        const MonthlyProfile* p;
+        int meisaiSu, boxes, items;
+    } cases[] = {
+        {&ProfileH19(), 20, 20, 20}, {&ProfileH19(), 24, 20, 20}, {&ProfileH25(), 24, 24, 20},
+        {&ProfileH25(), 30, 24, 20}, {&ProfileH27(), 24, 24, 20}, {&ProfileH27(), 30, 30, 26},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.p->payBoxes(c.meisaiSu), c.boxes) << c.p->name.toStdString() << c.meisaiSu;
+        EXPECT_EQ(c.p->registerItems(c.meisaiSu), c.items) << c.p->name.toStdString() << c.meisaiSu;
+    }
+    // The 2007 layout's line 23 is the third deduction; the 2013 one's is a pay line.
+    for (const MonthlyProfile* p : {&ProfileH19(), &ProfileH25()}) {
+        clearLayout();
+        layoutFor(p->payBoxes(24));
+        if (p == &ProfileH25())
+            line(23, u"行23"_s, 0, 0, 2, 0);
+        const MonthlyLayout l = LoadMonthlyLayout(kyuyo, 24, *p);
+        EXPECT_EQ(l.syotokuZeiRow, 2);
+        EXPECT_EQ(l.syakaiHokenRow, 3);
+        if (p == &ProfileH19()) {
+            EXPECT_EQ(l.kojoLine(3).caption, u"社会保険計"_s);
+            EXPECT_EQ(l.kojoGokeiRow, 20);
+        } else {
+            EXPECT_EQ(l.payLine(23).caption, u"行23"_s);
+            EXPECT_EQ(l.kojoGokeiRow, 24);
+        }
+    }
+}
+
+// The worked examples of the attendance, days-worked, overtime and absence pricing, with the
+// amount each profile shows.
+TEST_F(Versions, WorkedExamplesByProfile) {
+    struct Case {
+        const char* what;
+        int kyuyoKeisan;       // 0 月給, 1 日給, 2 時給
+        int kind, nyuryoku;    // the attendance row 1
+        const char* value;
+        int expectLine;
+        qint64 h19, h25, h27;
+    } cases[] = {
+        {"kind 0, 1.5 at 10,001", 0, KindIppan, 2, "1.5", 2, 16251, 16252, 16252},
+        {"daily 20.5 at 10,000", 1, KindSyukin, 2, "20.5", 1, 206250, 206250, 206250},
+        {"hourly 160.3 at 1,000", 2, KindSyukin, 3, "160.3", 1, 160500, 160500, 160500},
+        {"overtime 10.3", 0, KindFutuZangyo, 3, "10.3", 3, 22764, 22764, 22764},
+    };
+    for (const Case& c : cases) {
+        for (const MonthlyProfile* p : kProfiles) {
+            SCOPED_TRACE(std::string(c.what) + " " + p->name.toStdString());
+            clearLayout();
+            const int P = p->payBoxes(24);
+            kintaiItem(1, u"勤怠"_s, c.nyuryoku, c.kind);
+            layoutFor(P);
+            kyuyo.execute(u"UPDATE [給与明細テーブル] SET [勤怠] = 0 WHERE [明細項目] IN (2, 3)"_s);
+            if (c.kind == KindIppan)
+                kyuyo.execute(u"UPDATE [給与明細テーブル] SET [勤怠] = 1 WHERE [明細項目] = 2"_s);
+            if (c.kind == KindFutuZangyo)
+                kyuyo.execute(u"UPDATE [給与明細テーブル] SET [勤怠] = 1 WHERE [明細項目] = 3"_s);
+            for (int k = 0; k < 3; ++k) {
+                ctx.nitigaku[k] = rule(1, 1, 0, 1, 0);                                          // the amount itself
+                ctx.zangyo[k] = c.kind == KindFutuZangyo ? rule(1, 173, 0, 1, 3) : rule(1, 1, 0, 1, 0);
+            }
+            makeModelFor(*p);
+            EmployeeData e = employee(c.kyuyoKeisan == 1 ? 10000 : c.kyuyoKeisan == 2 ? 1000 : 300000);
+            e.staff.kyuyoKeisan = c.kyuyoKeisan;
+            e.master->tanka[2] = 10001;
+            e.master->zangyoSyukei = 300000;
+            ASSERT_TRUE(model->Show(e, std::nullopt));
+            model->state().kintai[1] = parseAmount(QString::fromUtf8(c.value));
+            model->KintaiEdited(1);
+            const qint64 want = p == &ProfileH19() ? c.h19 : p == &ProfileH25() ? c.h25 : c.h27;
+            EXPECT_EQ(model->sikyu(c.expectLine), amount(want));
+        }
+    }
+}
+
+TEST_F(Versions, AbsenceAndTheLateNightHolidayRounding) {
+    for (const MonthlyProfile* p : kProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        clearLayout();
+        const int P = p->payBoxes(24);
+        kintaiItem(1, u"欠勤日数"_s, 1, KindKekkin);
+        kintaiItem(2, u"遅早時間"_s, 3, KindChiso);
+        kintaiItem(3, u"普通残業"_s, 3, KindFutuZangyo);
+        kintaiItem(4, u"休日深夜"_s, 3, KindKyujituSinya);
+        layoutFor(P);
+        kyuyo.execute(u"UPDATE [給与明細テーブル] SET [勤怠] = 0 WHERE [明細項目] = 2"_s);
+        for (int k = 0; k < 3; ++k) {
+            ctx.nitigaku[k] = rule(1, 21, 0, 1, 0);
+            ctx.zangyo[k] = rule(1, 173, 0, 1, 0);  // no rounding: the unit keeps its fraction
+        }
+        ctx.kyujituSinyaRitu = 1600;
+        makeModelFor(*p);
+        EmployeeData e = employee(300000);
+        e.master->zangyoSyukei = 300000;
+        ASSERT_TRUE(model->Show(e, std::nullopt));
+        model->state().kintai[1] = yen(2);
+        model->state().kintai[2] = parseAmount(u"1.3"_s);
+        model->KintaiEdited(2);
+        EXPECT_EQ(model->sikyu(1), amount(268828));
+        // u = 1,734.1040 × 1.6 = 2,774.5664; 10.3 hours: G × u = 27,745.664, H = 1,388. The 2007
+        // screen takes the product to the yen first.
+        model->state().kintai[4] = parseAmount(u"10.3"_s);
+        model->KintaiEdited(4);
+        EXPECT_EQ(model->sikyu(3), amount(p == &ProfileH19() ? 29134 : 29133));
+    }
+}
+
+TEST_F(Versions, WhatTheRowStoresByProfile) {
+    const struct {
+        const MonthlyProfile* p;
+        const char16_t* bikou;
+        std::optional<QString> stored;
+        bool staffCodes;
+    } cases[] = {
+        {&ProfileH19(), u"   ", u"   "_s, false}, {&ProfileH25(), u"   ", std::nullopt, true},
+        {&ProfileH27(), u"   ", std::nullopt, true}, {&ProfileH19(), u"", std::nullopt, false},
+        {&ProfileH25(), u" 済 ", u" 済 "_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p->name.toStdString());
+        clearLayout();
+        layoutFor(c.p->payBoxes(24));
+        makeModelFor(*c.p);
+        ASSERT_TRUE(model->Show(employee(200000), std::nullopt));
+        model->state().bikou = QString::fromUtf16(c.bikou);
+        const MonthlyRow r = model->BuildRow();
+        EXPECT_EQ(r.bikou, c.stored);
+        EXPECT_EQ(r.staffCodes, c.staffCodes);
+        EXPECT_EQ(r.sikyu[21].has_value(), c.p->payBoxes(24) > 20 && layout.payLine(21).inUse());
+    }
+}
+
+TEST_F(Versions, FormulasSeeTwentyPayBoxesBefore2015) {
+    for (const MonthlyProfile* p : kProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        clearLayout();
+        const int P = p->payBoxes(24);
+        layoutFor(P);
+        item(3, 2, u"K1*0.1+Nz(K21,7)"_s);
+        line(4, u"調整"_s, 3, 0, 2, 0);
+        if (P > 20)
+            line(21, u"行21"_s, 0, 0, 2, 0);
+        makeModelFor(*p);
+        ASSERT_TRUE(model->Show(employee(250000), std::nullopt));
+        if (P > 20)
+            model->state().sikyu[21] = yen(500);
+        model->state().sikyu[4] = yen(1);
+        ASSERT_TRUE(model->EvalKeisanSiki(0));
+        EXPECT_EQ(model->sikyu(4), amount(p == &ProfileH27() ? 25500 : 25007));
+    }
+}
+
+// 2007-2012 and 2013-2014 withholding on small tables.
+TEST(MonthlyTaxVersions, SmallTables) {
+    WithholdingTables t;
+    t.kojogo.name = u"給与所得控除後の額"_s;
+    t.kojogo.rows = {{1, 100000, 0, 50000}, {2, 0, 25, 1000}};
+    t.kouran.name = u"給与甲欄税率表"_s;
+    // 10.21% at H25; the 2007 screen reads its rates as whole percents (see below).
+    const QList<DecRateRow> rates2013{{0, Currency::fromRaw(102100), 0}}, rates2007{{0, yen(10), 0}};
+    t.otsuran.name = u"給与甲欄税率表"_s;
+    t.otsuran.rows = {{0, yen(10), 0}};
+    t.kaisa.name = u"給与乙欄税率表"_s;
+    t.kaisa.rows = {{1, 0, 0, u"K*0.0123"_s}, {2, 100000, 1000, {}}};
+    t.settings = FuyoSettings{30000, yen(2), yen(1), 0};
+    struct Case {
+        const char* what;
+        const MonthlyProfile* p;
+        int zeikin;
+        qint64 taxable, otsuFuyo;
+        qint64 tax;
+    } cases[] = {
+        // 甲: D(300,000) = 76,000, one person 30,000: B = 194,000.
+        {"甲 10%: 19,400", &ProfileH19(), 1, 300000, 0, 19400},
+        {"甲 10.21%: 19,807.4 → 19,810", &ProfileH25(), 1, 300000, 0, 19810},
+        // 100,000 is the first row's bound, so D = 50,000 alone: B = 20,000.
+        {"甲 bound-equal deduction row", &ProfileH25(), 1, 100000, 0, 2040},
+        {"甲 H19 at the bound", &ProfileH19(), 1, 100000, 0, 2000},
+        // 乙 step at 200,000: a1 = 400,000, D 101,000, b1 = 299,000 − f; a2 = 200,000, D 51,000.
+        // x = 0.1 × (299,000 − 149,000) = 15,000; × 1.021 = 15,315 → 15,300 at H25.
+        {"乙 step H19", &ProfileH19(), 2, 200000, 0, 15000},
+        {"乙 step H25 × 1.021", &ProfileH25(), 2, 200000, 0, 15300},
+        // 乙欄扶養控除 comes off each part once (here into the first rate band of 5%).
+        {"乙 step with 乙欄扶養控除", &ProfileH19(), 2, 200000, 100000, 15000},
+        {"乙 formula floored", &ProfileH19(), 2, 99999, 0, 1229},
+        {"乙 formula floored H25", &ProfileH25(), 2, 99999, 0, 1229},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.settings->otsuranFuyo = c.otsuFuyo;
+        t.kouran.rows = c.p->wholePercentRates ? rates2007 : rates2013;
+        const TaxResult r = CalcKyuyoZei(*c.p, t, TaxInput{2010, c.zeikin, 0, yen(c.taxable), 0, false, 0});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_TRUE(r.computed);
+        EXPECT_EQ(r.tax, c.tax);
+    }
+}
+
+// The roundings of the posted tax: 甲 to 10 yen, the 2007 step to 100 yen on a fraction, the
+// 2013 step to 100 yen, × 1.021, to 100 yen again.
+TEST(MonthlyTaxVersions, PostedRoundings) {
+    WithholdingTables t;
+    t.kojogo.name = u"給与所得控除後の額"_s;
+    t.kojogo.rows = {{1, 0, 0, 0}};
+    t.kouran.name = u"給与甲欄税率表"_s;
+    t.otsuran.name = u"給与甲欄税率表"_s;
+    t.kaisa.name = u"給与乙欄税率表"_s;
+    t.kaisa.rows = {{1, 0, 1, {}}};
+    struct Case {
+        const MonthlyProfile* p;
+        int zeikin;
+        qint64 taxable;
+        Currency rate;  // of the rate table, percent
+        qint64 kojo;
+        qint64 tax;
+    } cases[] = {
+        // 甲: 123,449 × 10% = 12,344.9 → 12,340; 123,450 → 12,345 → 12,350.
+        {&ProfileH25(), 1, 123449, yen(10), 0, 12340},
+        {&ProfileH25(), 1, 123450, yen(10), 0, 12350},
+        {&ProfileH19(), 1, 123449, yen(10), 0, 12340},
+        // 乙, H19: 2 × 31,499 − 31,499 at 10% = 3,149.9 → 3,100; 31,500 → 3,150 → 3,200.
+        {&ProfileH19(), 2, 31499, yen(10), 0, 3100},
+        {&ProfileH19(), 2, 31500, yen(10), 0, 3200},
+        // 乙, H25: t1 − t2 = 3,123 → 3,100 → 3,165.1 → 3,200.
+        {&ProfileH25(), 2, 31230, yen(10), 0, 3200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taxable);
+        t.kouran.rows = {{0, c.rate, c.kojo}};
+        t.otsuran.rows = t.kouran.rows;
+        t.settings = FuyoSettings{0, yen(2), yen(1), 0};
+        const TaxResult r = CalcKyuyoZei(*c.p, t, TaxInput{2010, c.zeikin, 0, yen(c.taxable), 0, false, 0});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.tax, c.tax);
+    }
+}
+
+class ShippedEarlyTables : public MonthlyRulesDb {
+protected:
+    qint64 tax(const MonthlyProfile& p, int year, int zeikin, qint64 taxable, int fuyo = 0) {
+        const WithholdingTables& t = cache.tables(p.taxPrefix(year), p);
+        const TaxResult r = CalcKyuyoZei(p, t, TaxInput{year, zeikin, 0, yen(taxable), fuyo, false, 0});
+        EXPECT_TRUE(r.computed && r.error.isEmpty()) << r.error.toStdString();
+        return r.tax;
+    }
+};
+
+// The 2013 secondary column through the shipped 2013 bands, the 2013 deduction table and the
+// unprefixed rates: the derived 2013 printed rows.
+TEST_F(ShippedEarlyTables, SecondaryColumn2013MatchesTheDerivedRows) {
+    const tax::InstallResult r =
+        tax::installWithholdingSet(kyuyo, 2013, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
+    ASSERT_TRUE(r.complete()) << tax::installProblems(r).toStdString();
+    const std::pair<qint64, qint64> rows[] = {
+        {88000, 3200},    {121000, 4500},   {221000, 27400},  {296000, 52300},  {380000, 75700},
+        {440000, 105000}, {500000, 136400}, {638000, 208600}, {737000, 253500}, {857000, 317800},
+        {50000, 1531},    {860000, 319400},
+    };
+    for (const auto& [a, want] : rows)
+        EXPECT_EQ(tax(ProfileH25(), 2013, 2, a), want) << a;
+}
+
+TEST_F(ShippedEarlyTables, The2007ScreenReadsWholePercents) {
+    kyuyo.execute(u"UPDATE [給与甲欄税率表] SET [税率] = 10.5 WHERE [ID] = 2"_s);
+    kyuyo.execute(u"UPDATE [給与甲欄税率表] SET [税率] = 21.5 WHERE [ID] = 3"_s);
+    for (const MonthlyProfile* p : {&ProfileH19(), &ProfileH25()}) {
+        const WithholdingTables t = LoadWithholdingTables(kyuyo, QString(), *p);
+        ASSERT_EQ(t.kouran.rows.size(), 6);
+        const bool whole = p == &ProfileH19();
+        EXPECT_EQ(t.kouran.rows[1].rate, whole ? yen(10) : Currency::fromRaw(105000));  // a half to even
+        EXPECT_EQ(t.kouran.rows[2].rate, whole ? yen(22) : Currency::fromRaw(215000));
+    }
+}
+
+// The delivered unprefixed tables serve 2007-2012: the primary column at a band edge and the
+// secondary column's step, formula and top band.
+TEST_F(ShippedEarlyTables, UnprefixedTablesServe2007To2012) {
+    // 甲, no dependants: D(300,000) = 105,000, one person 31,667: B = 163,333 at 10% − 8,125.
+    EXPECT_EQ(tax(ProfileH19(), 2010, 1, 300000), 8210);
+    // B = 162,500 exactly: the 5% band, 8,125.
+    EXPECT_EQ(tax(ProfileH19(), 2010, 1, 298810), 8130);
+    EXPECT_EQ(tax(ProfileH19(), 2012, 2, 88000), 3100);
+    EXPECT_EQ(tax(ProfileH19(), 2012, 2, 87999), 2639);
+    EXPECT_EQ(tax(ProfileH19(), 2007, 2, 960000), 335500);
+}
+
+}  // namespace pelkan::test

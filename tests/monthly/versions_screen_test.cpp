@@ -1,0 +1,296 @@
+// The 2007-2012 and 2013-2014 monthly input screens: opened from the menu inside the main
+// frame, and their saves beside the 2015 screen's.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "monthly/FrmKyu0_Parent.h"
+#include "monthly/FrmKyuyoAuto.h"
+#include "monthly/KyuyoScreen.h"
+#include "monthly_fixture.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::monthly;
+
+namespace {
+
+// A layout of P pay and P deduction lines: days worked, paid leave and overtime; base pay, an
+// allowance, the overtime line and the pay total; health insurance, employment insurance,
+// income tax, resident tax, a tax refund and the three total lines.
+class VersionDb : public pelkan::test::MonthlyDb {
+protected:
+    void layoutOf(int P) {
+        kintaiItem(1, QStringLiteral("出勤日数"), 1, 7);
+        kintaiItem(2, QStringLiteral("有給日数"), 2, 5);
+        kintaiItem(4, QStringLiteral("普通残業"), 3, 1);
+        registerItem(1, QStringLiteral("本給"), 3);
+        registerItem(2, QStringLiteral("手当"), 1);
+        registerItem(21, QStringLiteral("健保"), 6);
+        registerItem(23, QStringLiteral("住民税"), 8);
+        line(1, QStringLiteral("本給"), 1, 0, 2, 0);
+        line(2, QStringLiteral("手当"), 2, 0, 2, 0);
+        line(3, QStringLiteral("残業手当"), 0, 4, 2, 0);
+        line(P, QStringLiteral("支給合計"), 93, 0, 0, 0);
+        line(P + 1, QStringLiteral("健康保険"), 21, 0, 3, 1);
+        line(P + 2, QStringLiteral("雇用保険"), 90, 0, 3, 3);
+        line(P + 3, QStringLiteral("所得税"), 92, 0, 3, 0);
+        line(P + 4, QStringLiteral("住民税"), 23, 0, 3, 0);
+        line(P + 5, QStringLiteral("還付"), 0, 0, 4, 4);
+        line(2 * P - 2, QStringLiteral("社会保険計"), 93, 0, 5, 1);
+        line(2 * P - 1, QStringLiteral("課税対象額"), 93, 0, 2, 0);
+        line(2 * P, QStringLiteral("控除合計"), 93, 0, 5, 0);
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = '本社', [労働保険掛率] = 3, [給与支給日] = 25"));
+        LoadJigyosyoData();
+        LoadWageRates();
+        rule(3, 12, 2080, 0, 1, 1);
+    }
+    // Every attendance item and payslip line out of use.
+    void resetLayout() {
+        kyuyo().execute(QStringLiteral("UPDATE [給与明細テーブル] SET [印刷明細項目名] = NULL, [表示明細項目名] = NULL"));
+        kyuyo().execute(QStringLiteral("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = NULL, [表示勤怠項目名] = NULL"));
+    }
+    void employees() {
+        staff(7, QStringLiteral("山田"), 0);
+        fullMaster(7, 250000);
+        staff(8, QStringLiteral("鈴木"), 0);
+        fullMaster(8, 300000);
+        kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [6月住民税] = 15000 WHERE [職員ID] = 7"));
+    }
+};
+
+class VersionScreen : public VersionDb {
+protected:
+    void SetUp() override {
+        VersionDb::SetUp();
+        employees();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+        });
+        app::registerFrmMenu();
+        registerMonthlyForms();
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        VersionDb::TearDown();
+    }
+    // The processing month and the layout; then the menu's 変動項目入力.
+    FrmKyu0_Parent* openFromMenu(int year, int month, int P) {
+        layoutOf(P);
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
+        LoadJigyosyoData();
+        SharedSettings& ss = sharedSettings();
+        ss.GenzaiNendo = qint16(year);
+        ss.GenzaiGetu = qint16(month);
+        ss.SyoriDate = QDate(year, month, 1);
+        auto& m = app::MenuServices::instance();
+        m.settings = [year, month] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(year, month, 1);
+            s.GenzaiNendo = year;
+            s.GenzaiGetu = month;
+            s.MeisaiSu = 20;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
+            return s;
+        };
+        m.runInstaller = [](const QString&) {};
+        menu = FormRegistry::create(QStringLiteral("frmMenu"));
+        frame->showChild(menu);
+        qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* s = dynamic_cast<FrmKyu0_Parent*>(sub->widget()))
+                return s;
+        return nullptr;
+    }
+    bool menuShown() const {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (dynamic_cast<app::frmMenu*>(sub->widget()) && sub->isVisible())
+                return true;
+        return false;
+    }
+    void type(QLineEdit* box, const QString& text) { pelkan::test::typeInto(box, text); }
+
+    app::MDIFormTop* frame = nullptr;
+    QWidget* menu = nullptr;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(VersionScreen, The2007FormHasTwentyBoxesOnTheFormAndClosesTheMenu) {
+    FrmKyu0_Parent* s = openFromMenu(2010, 5, 20);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H19"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("給与変動項目入力"));
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(s->PictureParent, nullptr);
+    EXPECT_EQ(s->ChildForm()->parentWidget(), s);  // no grid window
+    EXPECT_EQ(s->ChildForm()->TxtSikyu.count(), 20);
+    EXPECT_EQ(s->ChildForm()->TxtKojo.count(), 20);
+    EXPECT_EQ(s->ChildForm()->LblKojo[3]->text(), QStringLiteral("所得税"));
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("平成22年5月分給与"));
+    EXPECT_EQ(s->LblSiharai->text(), QStringLiteral("平成22年05月25日"));
+
+    type(s->TxtId, QStringLiteral("7"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[1]->text(), QStringLiteral("250,000"));
+    // 10 hours 30 minutes at 250,000 × 12 ÷ 2080 × 1.25 rounded up = 1,803.
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("10.3"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[3]->text(), QStringLiteral("18,932"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("278,932"));
+    EXPECT_FALSE(s->ChildForm()->TxtKojo[3]->text().isEmpty());
+    const QString tax = s->ChildForm()->TxtKojo[3]->text();
+
+    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menuShown());
+    EXPECT_DOUBLE_EQ(monthly(7, 5, QStringLiteral("勤怠4")).toDouble(), 10.3);
+    EXPECT_EQ(monthly(7, 5, QStringLiteral("支給合計")).toInt(), 278932);
+    EXPECT_EQ(monthly(7, 5, QStringLiteral("所得税")).toString(), QString(tax).remove(u','));
+    EXPECT_TRUE(monthly(7, 5, QStringLiteral("給与計算")).isNull());  // the 2007 form keeps no staff codes
+    EXPECT_TRUE(monthly(7, 5, QStringLiteral("控除21")).isNull());
+}
+
+TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
+    FrmKyu0_Parent* s = openFromMenu(2013, 6, 24);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H25"));
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(s->ChildForm()->TxtSikyu.count(), 24);
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("平成25年6月分給与"));
+    type(s->TxtId, QStringLiteral("7"));
+    EXPECT_EQ(s->ChildForm()->TxtKojo[4]->text(), QStringLiteral("15,000"));  // 6月住民税
+    s->KeyFunc_Click(9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("控除4")).toInt(), 15000);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("給与計算")).toInt(), 0);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("雇用保険")).toInt(), 1);
+}
+
+TEST_F(VersionScreen, The2007BatchKeyTakesTheEmployeeOffTheScreen) {
+    FrmKyu0_Parent* s = openFromMenu(2012, 12, 20);
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+    s->KeyFunc_Click(5);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->TxtName->text().isEmpty());
+    EXPECT_TRUE(s->ChildForm()->TxtKintai[4]->text().isEmpty());  // nothing left that no save writes
+    EXPECT_DOUBLE_EQ(monthly(7, 12, QStringLiteral("勤怠4")).toDouble(), 2.0);
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+            d->CmdCan_Click();
+}
+
+namespace {
+
+class VersionSaves : public VersionDb {
+protected:
+    void SetUp() override {
+        VersionDb::SetUp();
+        employees();
+    }
+    std::unique_ptr<KyuyoScreen> open(const MonthlyProfile& p, int year, int month, int meisaiSu = 24) {
+        resetLayout();
+        layoutOf(p.payBoxes(meisaiSu));
+        ScreenHooks h;
+        h.showMsg = [this](const QString& t) { messages << t; };
+        h.askYesNo = [](const QString&) { return true; };
+        MonthlyContext ctx = ContextFrom(sharedSettings(), year, month);
+        ctx.meisaiSu = meisaiSu;
+        auto s = std::make_unique<KyuyoScreen>(kyuyo(), syokuin(), p, ctx, PayDays{year, month, 25, 0},
+                                               QStringLiteral("FrmKyu0_") + p.name, h);
+        s->Open();
+        return s;
+    }
+    bool show(KyuyoScreen& s, qint32 id) {
+        s.txtId = QString::number(id);
+        return s.ShowStaff();
+    }
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(VersionSaves, RoundTripsByProfile) {
+    const struct {
+        const MonthlyProfile* p;
+        int year, month, nenmatu;
+        const char16_t* bikou;
+        QVariant bikouStored;
+        qint64 juminZei;   // 控除4 stored
+        qint64 syotokuZei; // tax box 12,340-like less the refund of −3,000 unless December settles
+        bool nenchoMarked;
+    } cases[] = {
+        {&ProfileH19(), 2010, 6, 0, u"   ", u"   "_qs, 8000, -3000, true},
+        {&ProfileH25(), 2013, 6, 0, u"   ", QVariant(), 15000, -3000, true},
+        {&ProfileH27(), 2021, 6, 0, u"   ", QVariant(), 15000, -3000, true},
+        {&ProfileH19(), 2010, 12, 0, u"", QVariant(), 8000, 0, true},
+        {&ProfileH19(), 2010, 12, 1, u"済", u"済"_qs, 8000, -3000, false},
+        {&ProfileH25(), 2013, 12, 1, u"済", u"済"_qs, 8000, -3000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p->name.toStdString() + " " + std::to_string(c.month));
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        kyuyo().execute(QStringLiteral("DELETE FROM [年調]"));
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [年末調整区分] = ?"), {c.nenmatu});
+        LoadJigyosyoData();
+        kyuyo().execute(QStringLiteral("INSERT INTO [年調] ([職員ID], [年調]) VALUES (7, '調整済')"));
+        auto s = open(*c.p, c.year, c.month);
+        ASSERT_TRUE(show(*s, 7));
+        MonthlyState& st = s->model().state();
+        st.bikou = QString::fromUtf16(c.bikou);
+        st.kojo[5] = yen(-3000);  // the refund line
+        st.mode = InputMode::Manual2;
+        st.kojo[3] = yen(0);      // no tax of its own: the stored tax is the refund or 0
+        s->model().KojoEdited();
+        ASSERT_TRUE(s->SaveKyuyo());
+        EXPECT_EQ(monthly(7, c.month, QStringLiteral("備考")), c.bikouStored);
+        EXPECT_EQ(monthly(7, c.month, QStringLiteral("控除4")).toLongLong(), c.juminZei);
+        EXPECT_EQ(monthly(7, c.month, QStringLiteral("所得税")).toLongLong(), c.syotokuZei);
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [年調] FROM [年調] WHERE [職員ID] = 7")).toString(),
+                  c.nenchoMarked ? QStringLiteral("未調整") : QStringLiteral("調整済"));
+        // Shown again the row is as stored, and nothing is written by looking at it.
+        ASSERT_TRUE(show(*s, 8));
+        ASSERT_TRUE(show(*s, 7));
+        EXPECT_FALSE(s->hasUnsavedChanges());
+    }
+}
+
+TEST_F(VersionSaves, OpeningRefusals) {
+    const struct {
+        const MonthlyProfile* p;
+        int meisaiSu;
+        bool refused;
+    } cases[] = {
+        {&ProfileH25(), 30, true}, {&ProfileH25(), 24, false}, {&ProfileH19(), 20, false}, {&ProfileH27(), 30, false},
+    };
+    for (const auto& c : cases) {
+        auto s = open(*c.p, 2013, 4, c.meisaiSu);
+        EXPECT_EQ(s->SetupRefusal(), c.refused ? kMsg30ItemsRefused : QString()) << c.p->name.toStdString();
+    }
+    // The opening check reads every pay caption of the screen: a layout whose only pay line is
+    // 22 opens the 2013 form, and the 2015 one refuses it.
+    for (const MonthlyProfile* p : {&ProfileH25(), &ProfileH27()}) {
+        resetLayout();
+        kintaiItem(1, QStringLiteral("出勤日数"), 1, 7);
+        line(22, QStringLiteral("手当"), 0, 0, 2, 0);
+        MonthlyContext ctx = ContextFrom(sharedSettings(), 2013, 4);
+        ctx.meisaiSu = 24;
+        KyuyoScreen s(kyuyo(), syokuin(), *p, ctx, PayDays{2013, 4, 25, 0}, QStringLiteral("x"), {});
+        s.Open();
+        EXPECT_EQ(s.SetupRefusal(), p == &ProfileH25() ? QString() : kMsgSetMeisai) << p->name.toStdString();
+    }
+}
