@@ -12,6 +12,7 @@
 #include "monthly/FrmKyu0_Parent.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "reports/ReportsForms.h"
+#include "slips/forms/SlipsForms.h"
 #include "staff/StaffForms.h"
 #include "tax/FrmZeihyo.h"
 #include "transfer/forms/TransferForms.h"
@@ -30,6 +31,7 @@ inline void RegisterProgramForms() {
     monthly::registerMonthlyForms();
     bonus::registerBonusForms();
     reports::registerReportsForms();
+    slips::registerSlipsForms();
     backup::registerBackupForms();
     transfer::registerTransferForms();
     yearend::registerYearendForms();

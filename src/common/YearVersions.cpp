@@ -26,6 +26,13 @@ const QList<YearVersion>& yearVersions() {
         {QStringLiteral("FrmNen0"), 201801, QStringLiteral("FrmNen0_H30")},
         {QStringLiteral("FrmNen0"), 202001, QStringLiteral("FrmNen0_R2")},
 
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 0, QStringLiteral("rep_kyuyosiharaiMeisaisyo")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 200701, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H19")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 200901, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H21")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201101, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H23")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201201, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H24")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201301, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H25")},
+
         {QStringLiteral("FrmZeihyo"), 0, QStringLiteral("FrmZeihyo")},
         {QStringLiteral("FrmZeihyo"), 200701, QStringLiteral("FrmZeihyo_H19")},
         {QStringLiteral("FrmZeihyo"), 201301, QStringLiteral("FrmZeihyo_H25")},

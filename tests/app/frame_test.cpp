@@ -52,7 +52,6 @@ const QStringList kNotBuiltYet = {
     "FrmNen0_H19",
     "FrmNen0",
     "FrmGensenSokatu",
-    "FormSelPrinter",
     "FrmTingin",
 };
 

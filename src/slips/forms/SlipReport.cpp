@@ -1,0 +1,145 @@
+#include "slips/forms/SlipReport.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/MsgBox.h"
+#include "common/SharedSettings.h"
+#include "platform/db/JetError.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportPreview.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
+#include "slips/rules/SlipProfiles.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::slips {
+
+namespace {
+
+report::HAlign halign(SlipAlign a) {
+    return a == SlipAlign::Left ? report::HAlign::Left : a == SlipAlign::Right ? report::HAlign::Right : report::HAlign::Center;
+}
+
+report::LineStyle lineStyle(SlipLineStyle s) {
+    return s == SlipLineStyle::Dash ? report::LineStyle::Dash
+           : s == SlipLineStyle::Dot ? report::LineStyle::Dot
+                                     : report::LineStyle::Solid;
+}
+
+// A line weight counts in screen pixels of the layout, three quarters of a point each.
+constexpr double kPointsPerWeight = 0.75;
+
+}  // namespace
+
+SlipPainter::SlipPainter(const SlipProfile& profile) : p_(profile) {
+    // Names and boxes per copy once per run, so the pages share them.
+    for (int k = 0; k < 4; ++k) {
+        const QString digit = QString::number(k + 1);
+        for (const SlipElement& e : p_.layout.grid) {
+            const QString name = e.name + digit;
+            copies_[k] << Placed{&e, name, p_.layout.overrides.value(name, e.rect)};
+        }
+        for (const SlipElement& e : p_.layout.extras[k]) copies_[k] << Placed{&e, e.name, e.rect};
+    }
+}
+
+void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) const {
+    d.newPage();
+    for (int k = 0; k < 4; ++k) {
+        d.setOrigin(p_.origin + p_.layout.offsets[k]);
+        for (const Placed& pl : copies_[k]) {
+            const SlipElement& e = *pl.e;
+            switch (e.kind) {
+            case SlipElement::Kind::Line: {
+                const double w = IsRuledLineName(pl.name) ? PrintedLineWeight(e.weight) : e.weight;
+                d.drawLine(e.from, e.to, w * kPointsPerWeight, lineStyle(e.style), pl.name);
+                break;
+            }
+            case SlipElement::Kind::Circle: d.drawCircle(pl.rect, 0.5, pl.name); break;
+            case SlipElement::Kind::Caption:
+            case SlipElement::Kind::Box: {
+                QString text;
+                if (e.kind == SlipElement::Kind::Caption) {
+                    if (!e.withField.isEmpty() && DisplayText(values.value(e.withField), {}).isEmpty()) break;
+                    text = e.text;
+                } else {
+                    text = DisplayText(values.value(e.field), e.format);
+                    text.replace(u"\r\n"_s, u"\n"_s);
+                }
+                d.setFont({e.font.name, e.font.size});
+                const report::VAlign va = e.top ? report::VAlign::Top : report::VAlign::Middle;
+                report::PageItem& it = e.vertical ? d.drawVerticalText(pl.rect, text, va, halign(e.align), pl.name)
+                                                  : d.drawText(pl.rect, text, halign(e.align), va, pl.name);
+                it.wrap = e.wrap;
+                break;
+            }
+            }
+        }
+    }
+}
+
+report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
+                                const SlipSelection& sel, int genzaiNendo) {
+    // Set-up: the settings record, the staff join and the selected rows, each read once.
+    const SlipPayer payer = LoadSlipPayer(kyuyo);
+    const SlipStaff staff = LoadSlipStaff(syokuin);
+    const QList<SlipRow> rows = LoadSlipRows(kyuyo, sel);
+    const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
+
+    report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
+    const SlipPainter painter(profile);
+    for (const SlipRow& row : rows) {
+        SlipValues v = FetchData(row, staff.find(qint32(row.value(u"職員ID"_s).toLongLong())), payer, genzaiNendo,
+                                 profile.fill);
+        v.insert(u"lblSyorinen1"_s, syorinen);
+        v.insert(u"lblSyorinen2"_s, syorinen);
+        v.insert(u"FCircle1"_s, circle);
+        v.insert(u"FCircle2"_s, circle);
+        painter.drawPage(d, v);
+    }
+    report::ReportDocument doc = d.takeDocument();
+    doc.title = u"給与支払報告書"_s;
+    return doc;
+}
+
+SlipReport::SlipReport(const SlipProfile& profile, QObject* parent) : QObject(parent), p_(profile) {}
+
+SlipReport::~SlipReport() = default;
+
+void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
+    Syozoku = syozoku;
+    Taisoku = taisoku;
+    report::ReportDocument doc;
+    try {
+        doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo);
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
+        return;
+    }
+    if (preview_) {
+        preview_->setDocument(std::move(doc));
+        preview_->raise();
+        preview_->activateWindow();
+        return;
+    }
+    auto* w = new report::ReportPreview(std::move(doc));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setObjectName(p_.formName);
+    w->setWindowTitle(u"給与支払報告書"_s);
+    w->addTool(kCloseToolCaption, kCloseTool);
+    connect(w, &report::ReportPreview::toolClicked, w, [w](int id) {
+        if (id == kCloseTool) w->close();
+    });
+    const QRect r = ReportWindowRect();
+    if (r.isValid()) w->setGeometry(r);
+    else w->fitToScreen();
+    w->show();
+    preview_ = w;
+}
+
+SlipReport* SlipDesigner(const QString& formName) {
+    if (formName == SlipProfileH25().formName) return &rep_kyuyosiharaiMeisaisyo_H25::instance();
+    return nullptr;
+}
+
+}  // namespace pelkan::slips

@@ -1,0 +1,330 @@
+#include "slips/rules/SlipFetch.h"
+
+#include "common/ClassDatetime.h"
+#include "common/Currency.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "yearend/rules/ModuleKyoju.h"
+
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::slips {
+
+namespace {
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+QVariant col(const SlipRow& row, const QString& name) { return row.value(name); }
+
+// A code or a count as a number; none for Null or a value that is no number.
+std::optional<qint64> number(const QVariant& v) {
+    if (isNull(v)) return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) return n;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+    return std::nullopt;
+}
+
+// Yes/No columns hold -1 and 0; a Null flag holds no condition.
+bool flag(const QVariant& v) {
+    if (isNull(v)) return false;
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    const auto n = number(v);
+    return n && *n != 0;
+}
+bool flagFalse(const QVariant& v) {
+    if (isNull(v)) return false;
+    if (v.typeId() == QMetaType::Bool) return !v.toBool();
+    const auto n = number(v);
+    return n && *n == 0;
+}
+
+bool codeIs(const QVariant& v, std::initializer_list<qint64> codes) {
+    const auto n = number(v);
+    if (!n) return false;
+    for (qint64 c : codes)
+        if (*n == c) return true;
+    return false;
+}
+
+QVariant mark(bool on) { return on ? u"*"_s : QString(); }
+
+// The amount columns are whole yen; Null stays Null.
+QVariant amount(const QVariant& v) {
+    const auto n = number(v);
+    return n ? QVariant(*n) : QVariant();
+}
+qint64 amountOr0(const QVariant& v) { return number(v).value_or(0); }
+
+int eraYear(const QDate& d) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(d.year() * 10000 + d.month() * 100 + d.day(), w);
+    return w.Nen;
+}
+
+QString plainDigits(const QVariant& v) {
+    const auto n = number(v);
+    return n ? QString::number(*n) : QString();
+}
+
+// One housing-loan line of the remarks, or nothing when it does not apply.
+QString housingLine(const QVariant& date, const QVariant& balance, const QVariant& kind, bool credit) {
+    const std::optional<QDate> d = ReadDate(date);
+    if (!d || !credit) return {};
+    // A balance that is no number counts as none.
+    qint64 yen = 0;
+    if (!isNull(balance)) {
+        bool ok = false;
+        const double v = balance.toString().remove(u',').toDouble(&ok);
+        if (ok) yen = qint64(v);
+    }
+    QString line = u"居住開始年月日 "_s + EraDotDate(*d);
+    if (yen < 1) return line;
+    const QString mark = yearend::GetKyojuMark(isNull(kind) ? QVariant(-1) : kind);
+    return line + u" 借入金年末残高 "_s + mark + formatYen(yen).rightJustified(11, u' ');
+}
+
+}  // namespace
+
+const SlipRow* SlipStaff::find(qint32 id) const {
+    auto it = rows.constFind(id);
+    return it == rows.constEnd() ? nullptr : &*it;
+}
+
+std::optional<QDate> ReadDate(const QVariant& value) {
+    if (isNull(value)) return std::nullopt;
+    if (value.typeId() == QMetaType::QDate) return value.toDate().isValid() ? std::optional(value.toDate()) : std::nullopt;
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDate d = value.toDateTime().date();
+        return d.isValid() ? std::optional(d) : std::nullopt;
+    }
+    qint32 ymd = 0;
+    if (!DatetimeObj().ParseDate(value.toString(), ymd)) return std::nullopt;
+    const QDate d(ymd / 10000, ymd / 100 % 100, ymd % 100);
+    return d.isValid() ? std::optional(d) : std::nullopt;
+}
+
+QString EraDotDate(const QDate& date) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(date.year() * 10000 + date.month() * 100 + date.day(), w);
+    return u"%1%2. %3. %4"_s.arg(w.Ryakugo).arg(w.Nen).arg(w.Tuki).arg(w.Hi);
+}
+
+SlipPayer LoadSlipPayer(jet::Database& kyuyo) {
+    SlipPayer p;
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [事業所データ]"_s, jet::RecordsetType::Snapshot);
+    if (rs.eof()) return p;
+    p.found = true;
+    p.jusyo1 = rs.value(u"住所１"_s);
+    p.jusyo2 = rs.value(u"住所２"_s);
+    p.name = rs.value(u"事業所名"_s);
+    p.tel = rs.value(u"電話番号"_s);
+    p.nendo = int(rs[u"現在年度"_s].toLongLong());
+    p.getu = int(rs[u"現在月"_s].toLongLong());
+    return p;
+}
+
+SlipStaff LoadSlipStaff(jet::Database& syokuin) {
+    // The staff join as one record per employee: 家族区分 leads, the other three are added
+    // where they have a row; read once for the whole run.
+    SlipStaff staff;
+    const auto readAll = [&](const QString& table, bool leading) {
+        jet::Recordset rs = syokuin.openRecordset(u"SELECT * FROM [%1]"_s.arg(table), jet::RecordsetType::Snapshot);
+        const int idCol = rs.fieldIndex(u"職員ID"_s);
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint32 id = qint32(rs[idCol].toLongLong());
+            auto it = staff.rows.find(id);
+            if (it == staff.rows.end()) {
+                if (!leading) continue;
+                it = staff.rows.insert(id, {});
+            }
+            for (int i = 0; i < rs.fieldCount(); ++i) {
+                const QString name = rs.fieldName(i);
+                if (leading || !it->contains(name)) it->insert(name, rs.value(i));
+            }
+        }
+    };
+    readAll(u"家族区分"_s, true);
+    readAll(u"基本情報"_s, false);
+    readAll(u"計算区分"_s, false);
+    readAll(u"本人区分"_s, false);
+    return staff;
+}
+
+QList<SlipRow> LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
+    QString sql = sel.taisoku == -1 ? u"SELECT * FROM [年調] WHERE [打出区分] <> 2"_s
+                                    : u"SELECT * FROM [年調] WHERE [打出区分] = 2"_s;
+    QVariantList params;
+    if (sel.syozoku >= 0) {
+        sql += u" AND [所属ID] = ?"_s;
+        params << sel.syozoku;
+    }
+    sql += u" ORDER BY [所属ID], [配属ID], [職員ID]"_s;
+    QList<SlipRow> rows;
+    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        SlipRow r;
+        for (int i = 0; i < rs.fieldCount(); ++i) r.insert(rs.fieldName(i), rs.value(i));
+        rows << r;
+    }
+    return rows;
+}
+
+QString SyorinenCaption(const SlipPayer& payer) {
+    const QDate d(payer.nendo, payer.getu, 1);
+    if (!payer.found || !d.isValid()) return {};
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(d.year() * 10000 + d.month() * 100 + 1, w);
+    return u"%1%2年分"_s.arg(w.Gengou).arg(w.Nen);
+}
+
+QString CircleYear(const SlipPayer& payer) {
+    const QDate d(payer.nendo, payer.getu, 1);
+    if (!payer.found || !d.isValid()) return {};
+    return QString::number(eraYear(d) + 1);
+}
+
+SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& payer, int genzaiNendo,
+                     const FillFlags& fill) {
+    SlipValues f;
+    const auto s = [&](const QString& name) { return staff ? col(*staff, name) : QVariant(); };
+    qint64 category = number(col(n, u"打出区分"_s)).value_or(0);
+    if (category < 0 || category > 3) category = 0;
+
+    // Identity and status from the staff record; blank boxes when the employee has none.
+    static const QStringList staffFields = {
+        u"Fld住所A"_s, u"Fld住所B"_s, u"Fldフリガナ"_s, u"Fld氏名"_s, u"Fld控除対象配偶者有"_s, u"Fld控除対象配偶者無"_s,
+        u"Fld控除対象配偶者老人"_s, u"Fld扶養家族の数特定人"_s, u"Fld扶養家族の数老人内"_s, u"Fld扶養家族の数老人人"_s,
+        u"Fld扶養家族の数その他人"_s, u"Fld障害者の数特別内"_s, u"Fld障害者の数特別人"_s, u"Fld障害者の数その他人"_s,
+        u"Fld16歳未満"_s, u"Fld未成年者"_s, u"Fld乙欄"_s, u"Fld本人が障害者特別"_s, u"Fld本人が障害者その他"_s,
+        u"Fld寡婦一般"_s, u"Fld寡婦特別"_s, u"Fld寡夫"_s, u"Fld勤労学生"_s, u"Fld災害者"_s, u"Fld外国人"_s,
+        u"Fld中途年"_s, u"Fld中途月"_s, u"Fld中途日"_s, u"Fld生年月日月"_s, u"Fld生年月日日"_s};
+    for (const QString& name : staffFields) f.insert(name, QString());
+
+    if (staff) {
+        f[u"Fld住所A"_s] = s(u"住所１"_s);
+        f[u"Fld住所B"_s] = s(u"住所２"_s);
+        f[u"Fldフリガナ"_s] = s(u"ﾌﾘｶﾞﾅ"_s);
+        f[u"Fld氏名"_s] = s(u"名字"_s).toString() + u' ' + s(u"名前"_s).toString();
+        const QVariant haigu = s(u"配偶者"_s);
+        f[u"Fld控除対象配偶者有"_s] = mark(codeIs(haigu, {2, 3}));
+        f[u"Fld控除対象配偶者無"_s] = mark(codeIs(haigu, {0, 1}));
+        f[u"Fld控除対象配偶者老人"_s] = mark(codeIs(haigu, {3}));
+        f[u"Fld扶養家族の数特定人"_s] = amount(s(u"特定扶養者"_s));
+        f[u"Fld扶養家族の数老人内"_s] = amount(s(u"同居老親等"_s));
+        f[u"Fld扶養家族の数老人人"_s] = amount(s(u"老人扶養"_s));
+        const auto sonota = number(s(u"その他扶養者"_s)), tokutei = number(s(u"特定扶養者"_s));
+        f[u"Fld扶養家族の数その他人"_s] = sonota && tokutei ? QVariant(*sonota - *tokutei) : QVariant();
+        f[u"Fld障害者の数特別内"_s] = amount(s(u"同居特別障害者"_s));
+        f[u"Fld障害者の数特別人"_s] = amount(s(u"特別障害者"_s));
+        f[u"Fld障害者の数その他人"_s] = amount(s(u"一般障害者"_s));
+        if (fill.under16) {
+            const auto nensyo = number(s(u"年少扶養親族"_s));
+            f[u"Fld16歳未満"_s] = nensyo && *nensyo > 0 ? QVariant(*nensyo) : QVariant(QString());
+        }
+        f[u"Fld未成年者"_s] = mark(flag(s(u"未成年"_s)));
+        f[u"Fld乙欄"_s] = mark(codeIs(s(u"税金欄"_s), {2}));
+        f[u"Fld本人が障害者特別"_s] = mark(codeIs(s(u"障害者"_s), {1}));
+        f[u"Fld本人が障害者その他"_s] = mark(codeIs(s(u"障害者"_s), {2}));
+        const QVariant sex = s(u"性別"_s), kafu = s(u"寡夫婦"_s);
+        f[u"Fld寡婦一般"_s] = mark(flag(sex) && flag(kafu));
+        f[u"Fld寡婦特別"_s] = mark(flag(s(u"特寡婦"_s)));
+        f[u"Fld寡夫"_s] = mark(flagFalse(sex) && flag(kafu));
+        f[u"Fld勤労学生"_s] = mark(flag(s(u"勤労学生"_s)));
+        f[u"Fld災害者"_s] = mark(flag(s(u"災害者"_s)));
+        f[u"Fld外国人"_s] = mark(flag(s(u"外国人"_s)));
+    }
+
+    // Joining or leaving during the year.
+    const std::optional<QDate> nyusyoku = ReadDate(s(u"入職年月日"_s));
+    const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
+    const bool joinedThisYear = nyusyoku && nyusyoku->year() == genzaiNendo;
+    std::optional<QDate> tyuto;
+    if (category == 1) tyuto = nyusyoku;
+    else if (category == 2) tyuto = taisyoku;
+    else if (category == 3 && joinedThisYear) tyuto = nyusyoku;
+    if (tyuto) {
+        f[u"Fld中途年"_s] = QString::number(eraYear(*tyuto));
+        f[u"Fld中途月"_s] = QString::number(tyuto->month());
+        f[u"Fld中途日"_s] = QString::number(tyuto->day());
+    }
+    f[u"Fld中途就職"_s] = mark(category == 1 || (category == 3 && joinedThisYear));
+    f[u"Fld中途退職"_s] = mark(category == 2);
+
+    // Birth: era and year as the year-end row keeps them, month and day from the staff record.
+    const QString era = col(n, u"生年年号"_s).toString();
+    f[u"Fld生年月日明治"_s] = mark(era == u"M"_s);
+    f[u"Fld生年月日大正"_s] = mark(era == u"T"_s);
+    f[u"Fld生年月日昭和"_s] = mark(era == u"S"_s);
+    f[u"Fld生年月日平成"_s] = mark(era == u"H"_s);
+    f[u"Fld生年月日年"_s] = col(n, u"生年"_s);
+    if (const std::optional<QDate> birth = ReadDate(s(u"生年月日"_s))) {
+        f[u"Fld生年月日月"_s] = QString::number(birth->month());
+        f[u"Fld生年月日日"_s] = QString::number(birth->day());
+    }
+
+    f[u"Fld区分"_s] = QString();
+    f[u"Fld種別"_s] = u"給与・賞与"_s;
+    f[u"Fld受給者番号"_s] = col(n, u"職員ID"_s);
+
+    // Amounts.
+    f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
+    f[u"Fld給与所得控除額の金額"_s] = category == 3 ? QVariant(qint64(0)) : amount(col(n, u"給与控除後"_s));
+    f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
+    f[u"Fld配偶者特別控除の額"_s] = amount(col(n, u"特別配偶控除"_s));
+    f[u"Fld配偶者の合計所得"_s] = amount(col(n, u"特別配偶合計所得"_s));
+    const auto syaho = number(col(n, u"社保控除計"_s)), sinkoku = number(col(n, u"社保申告分"_s)),
+               kyosai = number(col(n, u"小規模共済"_s));
+    f[u"Fld社会保険料等の金額"_s] = syaho && sinkoku && kyosai ? QVariant(*syaho + *sinkoku + *kyosai) : QVariant();
+    f[u"Fld生命保険料の金額"_s] = amount(col(n, u"生命保険控除"_s));
+    f[u"Fld損害保険料の控除額"_s] = amount(col(n, u"損害保険控除"_s));
+    f[u"Fld個人年金保険料の金額"_s] = amount(col(n, u"個人年金控除"_s));
+    f[u"Fld長期損害保険料の金額"_s] = amount(col(n, u"長期損害保険料"_s));
+    const auto jutaku = number(col(n, u"住宅控除"_s)), nenzei = number(col(n, u"年税額"_s));
+    const bool overTax = jutaku && nenzei && *jutaku > *nenzei;
+    f[u"Fld住宅借入金等特別控除額"_s] = overTax ? QVariant(*nenzei) : amount(col(n, u"住宅控除"_s));
+    if (fill.pensionAndHousing) {
+        f[u"Fld国民年金保険料等の金額"_s] = sinkoku && *sinkoku != 0 ? formatYen(*sinkoku) : QString();
+        f[u"Fld住宅借入金等特別控除可能額"_s] = overTax ? formatYen(*jutaku) : QString();
+    }
+    if (fill.premiumDetail) {
+        for (const QString& c : {u"旧生命保険料"_s, u"新生命保険料"_s, u"新個人年金保険料"_s, u"介護医療保険料"_s})
+            f[u"Fld"_s + c] = amountOr0(col(n, c));
+    }
+
+    // Withheld tax: the adjusted tax, except for mid-year leavers and category 3, who were not adjusted.
+    const QVariant adjusted = number(col(n, u"特別減税額"_s)).value_or(0) != 0 ? amount(col(n, u"特減差引年税額"_s))
+                                                                              : amount(col(n, u"差引年税額"_s));
+    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
+    if ((category == 2 && retiredMonth != 12) || category == 3) f[u"Fld源泉徴収税額"_s] = amount(col(n, u"源泉所得税計"_s));
+    else f[u"Fld源泉徴収税額"_s] = adjusted;
+
+    // Remarks, one element a line; an empty first remark starts the text empty.
+    QStringList lines;
+    for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s})
+        if (const QString t = col(n, c).toString(); !t.isEmpty()) lines << t;
+    if (number(col(n, u"前職総支給額"_s)).value_or(0) != 0)
+        lines << u"前職分("_s + plainDigits(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + plainDigits(col(n, u"前職所得税"_s)) +
+                     u"円) 社保("_s + plainDigits(col(n, u"前職社保控除"_s)) + u"円)"_s;
+    const bool credit = jutaku && *jutaku > 0;
+    for (const auto& [date, balance, kind] :
+         {std::tuple{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
+          std::tuple{u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}}) {
+        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit);
+        if (!line.isEmpty()) lines << line;
+    }
+    f[u"Fld摘要"_s] = lines.join(u"\r\n"_s);
+
+    if (payer.found) {
+        f[u"Fld支払者住所A"_s] = payer.jusyo1;
+        f[u"Fld支払者住所B"_s] = payer.jusyo2;
+        f[u"Fld支払者名称"_s] = payer.name;
+        f[u"Fld支払者電話"_s] = payer.tel;
+    }
+    return f;
+}
+
+}  // namespace pelkan::slips

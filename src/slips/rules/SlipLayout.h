@@ -1,0 +1,84 @@
+#pragma once
+// The withholding slip as data: one copy's grid of ruled lines, captions and text boxes in
+// twips, placed on the page once per copy by the copy offsets, plus what only some copies carry
+// and the few boxes a copy draws elsewhere. Every year's designer is one profile of this.
+#include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+
+namespace pelkan::slips {
+
+enum class SlipAlign { Left, Center, Right };
+enum class SlipLineStyle { Solid, Dash, Dot };
+
+struct SlipFont {
+    QString name = QStringLiteral("ＭＳ Ｐゴシック");
+    double size = 9.0;  // points
+};
+
+// A ruled line, a fixed caption, a circle, or a text box showing a value.
+struct SlipElement {
+    enum class Kind { Line, Caption, Circle, Box };
+    Kind kind = Kind::Caption;
+    QString name;  // without the copy digit; lines are named Line… or BLine…
+    QRectF rect;   // caption, circle, box
+    QPointF from, to;  // line
+    int weight = 1;    // design weight of a line: 1 thin, 5 thick
+    SlipLineStyle style = SlipLineStyle::Solid;
+    QString text;      // caption
+    SlipFont font;
+    SlipAlign align = SlipAlign::Center;
+    bool vertical = false;
+    bool top = false;  // text at the top of its box instead of the middle
+    // Box: the field it shows, its display format ("#,##0" or none) and whether it wraps.
+    QString field;
+    QString format;
+    bool wrap = false;
+    // A caption shown only beside a filled value of this field.
+    QString withField;
+};
+
+struct SlipLayout {
+    QList<SlipElement> grid;                     // copy 1, relative to the copy's corner
+    std::array<QPointF, 4> offsets;              // of copies 1..4 from the page's origin
+    std::array<QList<SlipElement>, 4> extras;    // titles, year marks and what one copy alone has
+    // "F支払金額3" (box name and copy digit) -> that copy's own box, relative to its corner.
+    QHash<QString, QRectF> overrides;
+};
+
+// Rules of the filling that differ between the years' forms.
+struct FillFlags {
+    bool under16 = true;          // the box of dependants under 16
+    bool premiumDetail = true;    // old/new life, annuity and nursing premiums
+    bool pensionAndHousing = true;  // national pension and the housing credit still available
+};
+
+struct SlipProfile {
+    QString formName;             // rep_kyuyosiharaiMeisaisyo_H25 ...
+    bool takesDepartment = true;  // the oldest designer prints every department at once
+    QRectF pageArea;              // the paper (A4 landscape) and the origin of the copies
+    QPointF origin;               // page margins left and top
+    SlipLayout layout;
+    QStringList hiddenFields;     // fields of the list that no box shows
+    FillFlags fill;
+
+    // The fields a run defines: every box's field, the hidden ones, no caption box.
+    QStringList fieldList() const;
+    const SlipElement* box(const QString& boxName) const;
+};
+
+// The weight a line prints with: the thin and thick design weights are drawn finer.
+double PrintedLineWeight(int designWeight);
+// Whether the print-time weight rule applies to an element of that name (case-sensitive).
+bool IsRuledLineName(const QString& name);
+
+// What a box shows for a value: Null and the empty text show nothing; a number in an amount
+// format is grouped; texts stand as they are.
+QString DisplayText(const QVariant& value, const QString& format);
+
+}  // namespace pelkan::slips

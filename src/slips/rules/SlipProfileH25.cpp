@@ -1,0 +1,391 @@
+#include "slips/rules/SlipProfiles.h"
+
+#include "common/YearVersions.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::slips {
+
+namespace {
+
+const QString kMincho = u"ＭＳ 明朝"_s;
+const QString kGothic = u"ＭＳ ゴシック"_s;
+const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
+
+// Builds one copy's elements; lines are numbered as they are added, thick ones as BLine.
+class Grid {
+public:
+    QList<SlipElement> items;
+
+    void h(double y, double x1, double x2, int weight = 1, SlipLineStyle style = SlipLineStyle::Solid) {
+        line({x1, y}, {x2, y}, weight, style);
+    }
+    void v(double x, double y1, double y2, int weight = 1, SlipLineStyle style = SlipLineStyle::Solid) {
+        line({x, y1}, {x, y2}, weight, style);
+    }
+    void line(QPointF from, QPointF to, int weight, SlipLineStyle style) {
+        SlipElement e;
+        e.kind = SlipElement::Kind::Line;
+        e.name = (weight == 5 ? u"BLine%1"_s : u"Line%1"_s).arg(++lines_);
+        e.from = from;
+        e.to = to;
+        e.weight = weight;
+        e.style = style;
+        items << e;
+    }
+    SlipElement& text(const QRectF& r, const QString& t, double size = 6, SlipAlign align = SlipAlign::Center,
+                      const QString& font = kMincho) {
+        SlipElement e;
+        e.kind = SlipElement::Kind::Caption;
+        e.name = u"Label%1"_s.arg(++labels_);
+        e.rect = r;
+        e.text = t;
+        e.font = {font, size};
+        e.align = align;
+        items << e;
+        return items.last();
+    }
+    SlipElement& vtext(const QRectF& r, const QString& t, double size = 5, const QString& font = kMincho) {
+        SlipElement& e = text(r, t, size, SlipAlign::Center, font);
+        e.vertical = true;
+        return e;
+    }
+    SlipElement& box(const QString& field, const QString& name, const QRectF& r, SlipAlign align,
+                     const QString& font = kPGothic, double size = 9) {
+        SlipElement e;
+        e.kind = SlipElement::Kind::Box;
+        e.name = name;
+        e.field = field;
+        e.rect = r;
+        e.align = align;
+        e.font = {font, size};
+        items << e;
+        return items.last();
+    }
+    SlipElement& amount(const QString& field, const QString& name, const QRectF& r, SlipAlign align,
+                        const QString& font = kPGothic, double size = 9) {
+        SlipElement& e = box(field, name, r, align, font, size);
+        e.format = u"#,##0"_s;
+        return e;
+    }
+    void circle(const QString& name, const QRectF& r) {
+        SlipElement e;
+        e.kind = SlipElement::Kind::Circle;
+        e.name = name;
+        e.rect = r;
+        items << e;
+    }
+
+private:
+    int lines_ = 0, labels_ = 0;
+};
+
+// The ruled frame and the fixed captions of one copy, 270 .. 7,860 wide and 285 .. 5,310 high.
+void frame(Grid& g) {
+    const auto dot = SlipLineStyle::Dot;
+    const auto dash = SlipLineStyle::Dash;
+    constexpr double L = 270, R = 7860, T = 285, B = 5310;
+    // Outer frame and the thick rules between the blocks.
+    g.h(T, L, R, 5);
+    g.h(B, L, R, 5);
+    g.v(L, T, B, 5);
+    g.v(R, T, B, 5);
+    g.h(1305, L, R, 5);
+    g.h(1890, L, R, 5);
+    g.h(4590, L, R, 5);
+
+    // The recipient: address on the left, number, reading, title and name on the right.
+    g.v(690, T, 1305);
+    g.v(1020, T, 1305);
+    g.v(1980, T, 510);
+    g.h(510, 1020, 4320, 1, dot);
+    g.v(4320, T, 1305);
+    g.h(510, 4320, R, 1, dot);
+    g.h(735, 4320, R, 1, dot);
+    g.h(935, 4320, R);
+    g.v(5730, T, 935, 1, dash);
+    g.text({270, 480, 420, 170}, u"支　払"_s, 6.5);
+    g.text({270, 700, 420, 170}, u"を受け"_s, 6.5);
+    g.text({270, 920, 420, 170}, u"る　者"_s, 6.5);
+    g.vtext({690, 330, 330, 930}, u"住所又は居所"_s, 6);
+    g.text({1020, 285, 960, 225}, u"※区分"_s, 6);
+    g.text({4320, 285, 1410, 225}, u"（受給者番号）"_s, 6);
+    g.text({4320, 510, 1410, 225}, u"（フリガナ）"_s, 6);
+    g.text({4320, 735, 1410, 200}, u"（役職名）"_s, 6);
+    g.text({4320, 935, 660, 370}, u"氏　　　名"_s, 6.5);
+
+    // Kind and the four amounts.
+    g.h(1560, L, R);
+    for (double x : {1575.0, 3030.0, 4620.0, 6210.0}) g.v(x, 1305, 1890);
+    g.text({270, 1305, 1305, 255}, u"種　　　別"_s, 7);
+    g.text({1575, 1305, 1455, 255}, u"支　払　金　額"_s, 7);
+    g.text({3030, 1305, 1590, 255}, u"給与所得控除後の金額"_s, 7);
+    g.text({4620, 1305, 1590, 255}, u"所得控除の額の合計額"_s, 7);
+    g.text({6210, 1305, 1650, 255}, u"源泉徴収税額"_s, 7);
+    g.text({6220, 1570, 120, 100}, u"内"_s, 4.5, SlipAlign::Left);
+    for (double x : {3030.0, 4620.0, 6210.0, 7860.0}) g.text({x - 130, 1570, 110, 100}, u"円"_s, 4.5, SlipAlign::Right);
+
+    // Spouse, dependants, the disabled and the deductions.
+    for (double x : {1020.0, 1725.0, 3570.0, 4305.0, 5325.0, 6195.0, 6930.0}) g.v(x, 1890, 2820);
+    g.h(2190, 1725, 4305);
+    g.h(2400, L, 1020);
+    g.h(2400, 1725, 4305);
+    for (double x : {2295.0, 3000.0, 4020.0}) g.v(x, 2190, 2820);
+    for (double x : {420.0, 570.0, 720.0, 870.0}) g.v(x, 2400, 2820);
+    for (double x : {2010.0, 2445.0, 2805.0, 3285.0, 3795.0}) g.v(x, 2400, 2820, 1, dot);
+    g.text({270, 1960, 750, 190}, u"控除対象配偶"_s, 6);
+    g.text({270, 2170, 750, 190}, u"者の有無等"_s, 6);
+    const QStringList spouse = {u"有"_s, u"無"_s, u"従有"_s, u"従無"_s, u"老人"_s};
+    for (int i = 0; i < spouse.size(); ++i) g.text({270.0 + 150 * i, 2410, 150, 170}, spouse[i], 4);
+    g.text({1020, 1990, 705, 190}, u"配偶者特別"_s, 6);
+    g.text({1020, 2190, 705, 190}, u"控除の額"_s, 6);
+    g.text({1725, 1900, 1845, 150}, u"控除対象扶養親族の数"_s, 6);
+    g.text({1725, 2040, 1845, 140}, u"（配偶者を除く）"_s, 5);
+    g.text({1725, 2190, 570, 210}, u"特定"_s, 6);
+    g.text({2295, 2190, 705, 210}, u"老人"_s, 6);
+    g.text({3000, 2190, 570, 210}, u"その他"_s, 6);
+    g.text({3570, 1900, 735, 150}, u"障害者の数"_s, 6);
+    g.text({3570, 2040, 735, 140}, u"（本人を除く）"_s, 5);
+    g.text({3570, 2190, 450, 210}, u"特別"_s, 6);
+    g.text({4020, 2190, 285, 210}, u"その他"_s, 5);
+    struct Unit {
+        double left, right;
+        const char16_t* text;
+    };
+    for (const Unit& u : {Unit{1725, 2010, u"人"}, Unit{2010, 2295, u"従人"}, Unit{2445, 2805, u"人"},
+                          Unit{2805, 3000, u"従人"}, Unit{3000, 3285, u"人"}, Unit{3285, 3570, u"従人"},
+                          Unit{3795, 4020, u"人"}, Unit{4020, 4305, u"人"}, Unit{1020, 1725, u"円"},
+                          Unit{4305, 5325, u"円"}, Unit{5325, 6195, u"円"}, Unit{6195, 6930, u"円"},
+                          Unit{6930, 7860, u"円"}})
+        g.text({u.left, 2410, u.right - u.left - 15, 160}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
+    for (double x : {2295.0, 3570.0}) g.text({x + 10, 2410, 140, 160}, u"内"_s, 4, SlipAlign::Left);
+    g.text({4305, 1990, 1020, 190}, u"社会保険料"_s, 6);
+    g.text({4305, 2190, 1020, 190}, u"等の金額"_s, 6);
+    g.text({5325, 1990, 870, 190}, u"生命保険料"_s, 6);
+    g.text({5325, 2190, 870, 190}, u"の控除額"_s, 6);
+    g.text({6195, 1990, 735, 190}, u"地震保険料"_s, 6);
+    g.text({6195, 2190, 735, 190}, u"の控除額"_s, 6);
+    g.text({6930, 1990, 930, 190}, u"住宅借入金等"_s, 6);
+    g.text({6930, 2190, 930, 190}, u"特別控除額"_s, 6);
+
+    // Remarks on the left, the premium details on the right.
+    g.h(2820, L, R);
+    g.v(3195, 3045, 3745);
+    g.v(5368, 2820, 3745);
+    g.h(3045, 3195, R);
+    g.h(3285, 3195, R, 1, dot);
+    g.h(3505, 3195, R, 1, dot);
+    g.v(4458, 3045, 3745, 1, dot);
+    g.v(6785, 2820, 3745, 1, dot);
+    g.text({300, 2820, 390, 165}, u"(摘要)"_s, 6, SlipAlign::Left);
+    g.text({3215, 3045, 1243, 240}, u"配偶者の合計所得"_s, 5, SlipAlign::Left);
+    g.text({3215, 3285, 1243, 220}, u"新生命保険料の金額"_s, 5, SlipAlign::Left);
+    g.text({3215, 3505, 1243, 240}, u"旧生命保険料の金額"_s, 5, SlipAlign::Left);
+    g.text({5388, 2820, 1397, 225}, u"介護医療保険料の金額"_s, 5, SlipAlign::Left);
+    g.text({5388, 3045, 1397, 240}, u"新個人年金保険料の金額"_s, 5, SlipAlign::Left);
+    g.text({5388, 3285, 1397, 220}, u"旧個人年金保険料の金額"_s, 5, SlipAlign::Left);
+    g.text({5388, 3505, 1397, 240}, u"旧長期損害保険料の金額"_s, 5, SlipAlign::Left);
+
+    // The marks: one narrow column each, some under a common head.
+    g.h(3745, L, R);
+    g.h(4025, 2038, 3222);
+    g.h(4025, 3832, R);
+    g.h(4305, L, R);
+    for (double x : {566.0, 862.0, 1158.0, 1446.0, 1742.0, 2038.0, 2630.0, 3222.0, 3518.0, 3832.0, 5294.0})
+        g.v(x, 3745, 4590);
+    for (double x : {2334.0, 2926.0, 4110.0, 4404.0, 4702.0, 4998.0, 5608.0, 5922.0, 6236.0, 6555.0, 6990.0, 7425.0})
+        g.v(x, 4025, 4590);
+    g.vtext({270, 3760, 296, 330}, u"扶養親族"_s, 4);
+    g.text({270, 4095, 296, 95}, u"16"_s, 4);
+    g.text({270, 4190, 296, 100}, u"歳未満"_s, 4);
+    g.vtext({566, 3775, 296, 520}, u"未成年者"_s);
+    g.vtext({862, 3775, 296, 520}, u"外国人"_s);
+    g.vtext({1158, 3775, 288, 520}, u"死亡退職"_s);
+    g.vtext({1446, 3775, 296, 520}, u"災害者"_s);
+    g.vtext({1742, 3775, 296, 520}, u"乙　欄"_s);
+    g.text({2038, 3745, 592, 280}, u"本人が障害者"_s, 4.5);
+    g.text({2038, 4025, 296, 280}, u"特別"_s, 5);
+    g.text({2334, 4025, 296, 280}, u"その他"_s, 4.5);
+    g.text({2630, 3745, 592, 280}, u"寡婦"_s, 5);
+    g.text({2630, 4025, 296, 280}, u"一般"_s, 5);
+    g.text({2926, 4025, 296, 280}, u"特別"_s, 5);
+    g.vtext({3222, 3775, 296, 520}, u"寡　夫"_s);
+    g.vtext({3518, 3775, 314, 520}, u"勤労学生"_s);
+    g.text({3832, 3745, 1462, 280}, u"中 途 就 ・ 退 職"_s, 5.5);
+    const QList<std::pair<double, QString>> tyuto = {
+        {3832, u"就職"_s}, {4110, u"退職"_s}, {4404, u"年"_s}, {4702, u"月"_s}, {4998, u"日"_s}};
+    for (qsizetype i = 0; i < tyuto.size(); ++i) {
+        const double right = i + 1 < tyuto.size() ? tyuto[i + 1].first : 5294;
+        g.text({tyuto[i].first, 4025, right - tyuto[i].first, 280}, tyuto[i].second, 4.5);
+    }
+    g.text({5294, 3745, 2566, 280}, u"受　給　者　生　年　月　日"_s, 6);
+    const QList<std::pair<double, QString>> birth = {{5294, u"明"_s}, {5608, u"大"_s}, {5922, u"昭"_s}, {6236, u"平"_s},
+                                                     {6555, u"年"_s}, {6990, u"月"_s}, {7425, u"日"_s}};
+    for (qsizetype i = 0; i < birth.size(); ++i) {
+        const double right = i + 1 < birth.size() ? birth[i + 1].first : R;
+        g.text({birth[i].first, 4025, right - birth[i].first, 280}, birth[i].second, 5);
+    }
+
+    // The payer.
+    g.v(570, 4590, B);
+    g.v(1650, 4590, B);
+    g.h(5070, 570, R);
+    g.v(5745, 5070, B);
+    g.vtext({270, 4600, 300, 700}, u"支払者"_s, 7);
+    g.text({570, 4610, 1080, 210}, u"住所（居所）"_s, 6);
+    g.text({570, 4830, 1080, 210}, u"又は所在地"_s, 6);
+    g.text({570, 5070, 1080, 240}, u"氏名又は名称"_s, 6);
+    g.text({5760, 5070, 600, 240}, u"（電話）"_s, 6);
+}
+
+// The text boxes of one copy, each bound to its field.
+void boxes(Grid& g) {
+    g.box(u"Fld区分"_s, u"F区分"_s, {1980, 285, 2325, 225}, SlipAlign::Left);
+    g.box(u"Fld住所A"_s, u"F住所A"_s, {1020, 570, 3300, 270}, SlipAlign::Left);
+    g.box(u"Fld住所B"_s, u"F住所B"_s, {1020, 915, 3300, 270}, SlipAlign::Left);
+    g.box(u"Fld受給者番号"_s, u"F受給者番号"_s, {5730, 285, 2055, 225}, SlipAlign::Left);
+    g.box(u"Fldフリガナ"_s, u"Fフリガナ"_s, {5730, 510, 2055, 225}, SlipAlign::Left);
+    g.box(u"Fld氏名"_s, u"F氏名"_s, {4980, 935, 2760, 270}, SlipAlign::Left);
+    g.box(u"Fld種別"_s, u"F種別"_s, {270, 1560, 1305, 300}, SlipAlign::Center);
+    g.amount(u"Fld支払金額"_s, u"F支払金額"_s, {1575, 1650, 1380, 240}, SlipAlign::Right);
+    g.amount(u"Fld給与所得控除額の金額"_s, u"F給与所得控除額の金額"_s, {3105, 1650, 1440, 240}, SlipAlign::Right);
+    g.amount(u"Fld所得控除の額の合計額"_s, u"F所得控除の額の合計額"_s, {4695, 1650, 1440, 240}, SlipAlign::Right);
+    g.amount(u"Fld源泉徴収税額"_s, u"F源泉徴収税額"_s, {6285, 1650, 1440, 240}, SlipAlign::Right);
+    g.box(u"Fld控除対象配偶者有"_s, u"F控除対象配偶者有"_s, {270, 2610, 150, 210}, SlipAlign::Center, u"ＭＳ 明朝"_s, 5.5);
+    g.box(u"Fld控除対象配偶者無"_s, u"F控除対象配偶者無"_s, {420, 2610, 150, 210}, SlipAlign::Center, u"ＭＳ 明朝"_s, 5.5);
+    g.box(u"Fld控除対象配偶者従有"_s, u"F控除対象配偶者従有"_s, {570, 2610, 150, 210}, SlipAlign::Center, u"ＭＳ 明朝"_s, 5.5);
+    g.box(u"Fld控除対象配偶者従有無"_s, u"F控除対象配偶者従有無"_s, {720, 2610, 150, 210}, SlipAlign::Center, u"ＭＳ 明朝"_s, 5.5);
+    g.box(u"Fld控除対象配偶者老人"_s, u"F控除対象配偶者老人"_s, {870, 2610, 150, 210}, SlipAlign::Center, u"ＭＳ 明朝"_s, 5.5);
+    g.amount(u"Fld配偶者特別控除の額"_s, u"F配偶者特別控除の額"_s, {1020, 2580, 705, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数特定人"_s, u"F扶養家族の数特定人"_s, {1725, 2580, 285, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数特定従人"_s, u"F扶養家族の数特定従人"_s, {2010, 2580, 285, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数老人内"_s, u"F扶養家族の数老人内"_s, {2295, 2580, 150, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数老人人"_s, u"F扶養家族の数老人人"_s, {2445, 2580, 360, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数老人従人"_s, u"F扶養家族の数老人従人"_s, {2805, 2580, 195, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数その他人"_s, u"F扶養家族の数その他人"_s, {3000, 2580, 285, 240}, SlipAlign::Right);
+    g.box(u"Fld扶養家族の数その他従人"_s, u"F扶養家族の数その他従人"_s, {3285, 2580, 285, 240}, SlipAlign::Right);
+    g.box(u"Fld障害者の数特別内"_s, u"F障害者の数特別内"_s, {3570, 2580, 225, 240}, SlipAlign::Right);
+    g.box(u"Fld障害者の数特別人"_s, u"F障害者の数特別人"_s, {3795, 2580, 225, 240}, SlipAlign::Right);
+    g.box(u"Fld障害者の数その他人"_s, u"F障害者の数その他人"_s, {4020, 2580, 285, 240}, SlipAlign::Right);
+    g.amount(u"Fld社会保険料等の金額"_s, u"F社会保険料等の金額"_s, {4305, 2580, 1020, 240}, SlipAlign::Right);
+    g.amount(u"Fld生命保険料の金額"_s, u"F生命保険料の金額"_s, {5325, 2580, 885, 240}, SlipAlign::Right);
+    g.amount(u"Fld損害保険料の控除額"_s, u"F損害保険料の控除額"_s, {6195, 2580, 735, 240}, SlipAlign::Right);
+    g.amount(u"Fld住宅借入金等特別控除額"_s, u"F住宅借入金等特別控除額"_s, {6930, 2580, 930, 240}, SlipAlign::Right);
+    g.amount(u"Fld配偶者の合計所得"_s, u"F配偶者の合計所得"_s, {4458, 3060, 910, 225}, SlipAlign::Right);
+    g.amount(u"Fld個人年金保険料の金額"_s, u"F旧個人年金保険料"_s, {6785, 3300, 910, 225}, SlipAlign::Right);
+    g.amount(u"Fld長期損害保険料の金額"_s, u"F長期損害保険料の金額"_s, {6785, 3520, 910, 225}, SlipAlign::Right);
+    g.box(u"Fld未成年者"_s, u"F未成年者"_s, {566, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld乙欄"_s, u"F乙欄"_s, {1742, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld本人が障害者特別"_s, u"F本人が障害者特別"_s, {2038, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld本人が障害者その他"_s, u"F本人が障害者その他"_s, {2334, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld寡婦一般"_s, u"F寡婦一般"_s, {2630, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld寡婦特別"_s, u"F寡婦特別"_s, {2926, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld寡夫"_s, u"F寡夫"_s, {3222, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld勤労学生"_s, u"F勤労学生"_s, {3518, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld死亡退職"_s, u"F死亡退職"_s, {1158, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld災害者"_s, u"F災害者"_s, {1446, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld外国人"_s, u"F外国人"_s, {862, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld中途就職"_s, u"F中途就職"_s, {3832, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld中途退職"_s, u"F中途退職"_s, {4110, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld中途年"_s, u"F中途年"_s, {4404, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld中途月"_s, u"F中途月"_s, {4702, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld中途日"_s, u"F中途日"_s, {4998, 4305, 296, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日明治"_s, u"F生年月日明治"_s, {5294, 4305, 314, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日大正"_s, u"F生年月日大正"_s, {5608, 4305, 314, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日昭和"_s, u"F生年月日昭和"_s, {5922, 4305, 314, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日平成"_s, u"F生年月日平成"_s, {6236, 4305, 314, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日年"_s, u"F生年月日年"_s, {6555, 4305, 435, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日月"_s, u"F生年月日月"_s, {6990, 4305, 435, 285}, SlipAlign::Center);
+    g.box(u"Fld生年月日日"_s, u"F生年月日日"_s, {7425, 4305, 435, 285}, SlipAlign::Center);
+    g.box(u"Fld支払者住所A"_s, u"F支払者住所A"_s, {1650, 4590, 6000, 240}, SlipAlign::Left);
+    g.box(u"Fld支払者住所B"_s, u"F支払者住所B"_s, {1650, 4830, 6000, 240}, SlipAlign::Left);
+    g.box(u"Fld支払者名称"_s, u"F支払者名称"_s, {1650, 5070, 4095, 240}, SlipAlign::Left);
+    g.box(u"Fld支払者電話"_s, u"F支払者電話"_s, {6382, 5115, 1395, 195}, SlipAlign::Left);
+    g.box(u"Fld住宅借入金等特別控除可能額"_s, u"F住宅借入金等特別控除可能額"_s, {2310, 2820, 640, 165}, SlipAlign::Right, u"ＭＳ ゴシック"_s, 6);
+    g.box(u"Fld国民年金保険料等の金額"_s, u"F国民年金保険料等の金額"_s, {4525, 2820, 590, 165}, SlipAlign::Right, u"ＭＳ ゴシック"_s, 6);
+    g.box(u"Fld摘要"_s, u"F摘要"_s, {300, 3015, 2895, 690}, SlipAlign::Left, u"ＭＳ Ｐ明朝"_s, 5.5);
+    g.box(u"Fld16歳未満"_s, u"F16歳未満"_s, {270, 4305, 296, 285}, SlipAlign::Center);
+    g.amount(u"Fld新生命保険料"_s, u"F新生命保険料"_s, {4458, 3300, 910, 225}, SlipAlign::Right);
+    g.amount(u"Fld旧生命保険料"_s, u"F旧生命保険料"_s, {4458, 3520, 910, 225}, SlipAlign::Right);
+    g.amount(u"Fld介護医療保険料"_s, u"F介護医療保険料"_s, {6785, 2820, 910, 225}, SlipAlign::Right);
+    g.amount(u"Fld新個人年金保険料"_s, u"F新個人年金保険料"_s, {6785, 3060, 910, 225}, SlipAlign::Right);
+    // The two captions at the head of the remarks print beside their amounts only.
+    for (const auto& [name, text, rect] :
+         {std::tuple{u"住宅借入金等特別控除可能額"_s, u"住宅借入金等特別控除可能額"_s, QRectF(690, 2820, 1605, 165)},
+          std::tuple{u"国民年金保険料等の金額"_s, u"国民年金保険料等の金額"_s, QRectF(3145, 2820, 1380, 165)}}) {
+        SlipElement& e = g.text(rect, text, 6, SlipAlign::Left);
+        e.name = u"Flbl"_s + name;
+        e.withField = u"Fld"_s + name;
+    }
+    for (SlipElement& e : g.items)
+        if (e.name == u"F摘要"_s) {
+            e.wrap = true;
+            e.top = true;
+        }
+}
+
+SlipProfile makeH25() {
+    SlipProfile p;
+    p.formName = u"rep_kyuyosiharaiMeisaisyo_H25"_s;
+    p.origin = {250, 250};  // left and top margins; the sheet leaves room right and below
+    p.layout.offsets = {QPointF(0, 0), QPointF(8385, 0), QPointF(0, 5760), QPointF(8385, 5760)};
+    Grid g;
+    frame(g);
+    boxes(g);
+    p.layout.grid = g.items;
+
+    // Titles: horizontal on the slips, vertical beside the payment reports under their year mark.
+    const QStringList side = {u"（税務署提出用）"_s, u"（市区町村提出用）"_s, u"（本人交付用）"_s, u"（市区町村提出用）"_s};
+    for (int k = 0; k < 4; ++k) {
+        Grid e;
+        const QString n = QString::number(k / 2 + 1);
+        e.vtext({20, 300, 230, 4995}, side[k], 8.5, kGothic).name = u"LabelSide%1"_s.arg(k + 1);
+        if (k % 2 == 0) {
+            e.box(u"lblSyorinen"_s + n, u"lblSyorinen"_s + n, {1500, 0, 1155, 285}, SlipAlign::Right, kMincho, 9);
+            e.text({2700, 0, 2600, 285}, u"給与所得の源泉徴収票"_s, 11.5, SlipAlign::Left, kGothic).name =
+                u"LabelTitle%1"_s.arg(k + 1);
+        } else {
+            e.circle(k == 1 ? u"Shape2"_s : u"Shape1"_s, {-420, 37, 330, 330});
+            e.box(u"FCircle"_s + n, u"FCircle"_s + n, {-495, 0, 480, 405}, SlipAlign::Center, kMincho, 9);
+            SlipElement& t = e.vtext({-495, 480, 480, 3600}, u"給与支払報告書（個人明細書）"_s, 11.5, kGothic);
+            t.name = u"LabelTitle%1"_s.arg(k + 1);
+            t.top = true;
+            e.text({270, 30, 200, 240}, u"※"_s, 8).name = u"LabelKome%1"_s.arg(k + 1);
+        }
+        p.layout.extras[k] = e.items;
+    }
+    // The filing office's own boxes, on the first copy only.
+    {
+        Grid e;
+        e.h(15, 5400, 7860);
+        e.h(270, 5400, 7860);
+        for (double x : {5400.0, 6200.0, 7030.0, 7860.0}) e.v(x, 15, 270);
+        for (SlipElement& l : e.items) l.name = u"LineSeiri"_s + l.name.mid(4);
+        e.text({5400, 15, 800, 255}, u"整　理　欄"_s, 6);
+        e.text({6210, 15, 200, 255}, u"①"_s, 6, SlipAlign::Left);
+        e.text({7040, 15, 200, 255}, u"②"_s, 6, SlipAlign::Left);
+        p.layout.extras[0] << e.items;
+    }
+    // The payment reports leave a little more room for the name.
+    p.layout.overrides.insert(u"F氏名2"_s, {4980, 935, 2840, 270});
+    p.layout.overrides.insert(u"F氏名4"_s, {4980, 935, 2840, 270});
+
+    p.hiddenFields = {u"FldPrintDate"_s, u"Fld夫あり"_s, u"Fld老年者"_s, u"Fld前職総支給額A"_s, u"Fld前職総支給額B"_s};
+    return p;
+}
+
+}  // namespace
+
+const SlipProfile& SlipProfileH25() {
+    static const SlipProfile p = makeH25();
+    return p;
+}
+
+const SlipProfile* SlipProfileByName(const QString& formName) {
+    if (formName == SlipProfileH25().formName) return &SlipProfileH25();
+    return nullptr;
+}
+
+QString SlipDesignerFor(int nengetu) { return versionForm(kSlipFamily, nengetu); }
+
+}  // namespace pelkan::slips

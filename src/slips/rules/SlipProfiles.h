@@ -1,0 +1,19 @@
+#pragma once
+// The designers' profiles by form name, and which designer serves a processing month (the
+// year-version table, family "rep_kyuyosiharaiMeisaisyo").
+#include "slips/rules/SlipLayout.h"
+
+namespace pelkan::slips {
+
+inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
+
+// The form of processing years from 2013 on.
+const SlipProfile& SlipProfileH25();
+
+// The profile of a designer, or nullptr when this build has none of that name.
+const SlipProfile* SlipProfileByName(const QString& formName);
+
+// The designer of the processing month (yyyymm); empty when no version serves it.
+QString SlipDesignerFor(int nengetu);
+
+}  // namespace pelkan::slips

@@ -1,0 +1,173 @@
+// The filling of one slip: each case changes a few columns of an ordinary employee's year-end
+// row or staff record and names the fields it must see.
+#include "slips/rules/SlipFetch.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelkan::slips;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QVariant Null;
+
+SlipRow baseNencho() {
+    return {{u"職員ID"_s, 12},        {u"打出区分"_s, 0},          {u"生年年号"_s, u"S"_s},
+            {u"生年"_s, u"55"_s},      {u"総支払額"_s, 3600000},    {u"給与控除後"_s, 2400000},
+            {u"各種控除計"_s, 900000}, {u"特別減税額"_s, 0},        {u"特減差引年税額"_s, 40000},
+            {u"差引年税額"_s, 45600},  {u"源泉所得税計"_s, 51000},  {u"年税額"_s, 45600},
+            {u"住宅控除"_s, 0},        {u"特別配偶控除"_s, 0},      {u"特別配偶合計所得"_s, 0},
+            {u"社保控除計"_s, 480000}, {u"社保申告分"_s, 0},        {u"小規模共済"_s, 0},
+            {u"生命保険控除"_s, 40000}, {u"損害保険控除"_s, 0},     {u"個人年金控除"_s, 0},
+            {u"長期損害保険料"_s, 0},  {u"旧生命保険料"_s, 60000},  {u"新生命保険料"_s, Null},
+            {u"新個人年金保険料"_s, Null}, {u"介護医療保険料"_s, 12000}, {u"摘要欄１"_s, Null},
+            {u"摘要欄２"_s, Null},     {u"前職総支給額"_s, 0},      {u"前職所得税"_s, 0},
+            {u"前職社保控除"_s, 0},    {u"居住開始年月日"_s, Null}, {u"居住借入金残高"_s, 0},
+            {u"居住区分_1"_s, Null},   {u"増改築居住年月日"_s, Null}, {u"増改築借入金残高"_s, 0},
+            {u"居住区分_2"_s, Null}};
+}
+
+SlipRow baseStaff() {
+    return {{u"職員ID"_s, 12},       {u"名字"_s, u"山田"_s},    {u"名前"_s, u"花子"_s},   {u"ﾌﾘｶﾞﾅ"_s, u"ﾔﾏﾀﾞ ﾊﾅｺ"_s},
+            {u"住所１"_s, u"札幌市"_s}, {u"住所２"_s, Null},     {u"性別"_s, -1},          {u"生年月日"_s, u"S55/05/07"_s},
+            {u"入職年月日"_s, u"2015/4/1"_s}, {u"退職年月日"_s, Null}, {u"配偶者"_s, 0},
+            {u"特定扶養者"_s, 0},    {u"同居老親等"_s, 0},      {u"老人扶養"_s, 0},       {u"その他扶養者"_s, 1},
+            {u"同居特別障害者"_s, 0}, {u"特別障害者"_s, 0},     {u"一般障害者"_s, 0},     {u"年少扶養親族"_s, 1},
+            {u"税金欄"_s, 1},        {u"未成年"_s, 0},          {u"寡夫婦"_s, 0},         {u"特寡婦"_s, 0},
+            {u"勤労学生"_s, 0},      {u"災害者"_s, 0},          {u"外国人"_s, 0},         {u"障害者"_s, 0}};
+}
+
+// Null prints as "<null>", so that it is told apart from the empty text.
+QString shown(const QVariant& v) { return !v.isValid() || v.isNull() ? u"<null>"_s : v.toString(); }
+
+struct Case {
+    const char* what;
+    SlipRow nencho;  // columns changed on the year-end row
+    SlipRow staff;   // columns changed on the staff record
+    QHash<QString, QString> expect;
+    bool noStaff = false;
+};
+
+const Case kCases[] = {
+    // Spouse codes 0-3 and Null.
+    {"spouse 0", {}, {{u"配偶者"_s, 0}}, {{u"Fld控除対象配偶者有"_s, u""_s}, {u"Fld控除対象配偶者無"_s, u"*"_s}, {u"Fld控除対象配偶者老人"_s, u""_s}}},
+    {"spouse 1", {}, {{u"配偶者"_s, 1}}, {{u"Fld控除対象配偶者有"_s, u""_s}, {u"Fld控除対象配偶者無"_s, u"*"_s}, {u"Fld控除対象配偶者老人"_s, u""_s}}},
+    {"spouse 2", {}, {{u"配偶者"_s, 2}}, {{u"Fld控除対象配偶者有"_s, u"*"_s}, {u"Fld控除対象配偶者無"_s, u""_s}, {u"Fld控除対象配偶者老人"_s, u""_s}}},
+    {"spouse 3", {}, {{u"配偶者"_s, 3}}, {{u"Fld控除対象配偶者有"_s, u"*"_s}, {u"Fld控除対象配偶者無"_s, u""_s}, {u"Fld控除対象配偶者老人"_s, u"*"_s}}},
+    {"spouse Null", {}, {{u"配偶者"_s, Null}}, {{u"Fld控除対象配偶者有"_s, u""_s}, {u"Fld控除対象配偶者無"_s, u""_s}, {u"Fld控除対象配偶者老人"_s, u""_s}}},
+    // 寡夫婦 by sex; 特寡婦 for either sex.
+    {"widow", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}}, {{u"Fld寡婦一般"_s, u"*"_s}, {u"Fld寡夫"_s, u""_s}, {u"Fld寡婦特別"_s, u""_s}}},
+    {"widower", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}}, {{u"Fld寡婦一般"_s, u""_s}, {u"Fld寡夫"_s, u"*"_s}}},
+    {"sex unknown", {}, {{u"性別"_s, Null}, {u"寡夫婦"_s, -1}}, {{u"Fld寡婦一般"_s, u""_s}, {u"Fld寡夫"_s, u""_s}}},
+    {"special widow, man", {}, {{u"性別"_s, 0}, {u"特寡婦"_s, -1}}, {{u"Fld寡婦特別"_s, u"*"_s}, {u"Fld寡夫"_s, u""_s}}},
+    {"other marks", {}, {{u"税金欄"_s, 2}, {u"障害者"_s, 2}, {u"未成年"_s, -1}, {u"外国人"_s, -1}},
+     {{u"Fld乙欄"_s, u"*"_s}, {u"Fld本人が障害者その他"_s, u"*"_s}, {u"Fld本人が障害者特別"_s, u""_s}, {u"Fld未成年者"_s, u"*"_s}, {u"Fld外国人"_s, u"*"_s}}},
+    // Counts: other dependants without the specified ones; under 16 blank for none.
+    {"counts", {}, {{u"その他扶養者"_s, 3}, {u"特定扶養者"_s, 1}, {u"年少扶養親族"_s, 0}},
+     {{u"Fld扶養家族の数その他人"_s, u"2"_s}, {u"Fld扶養家族の数特定人"_s, u"1"_s}, {u"Fld16歳未満"_s, u""_s}, {u"Fld障害者の数その他人"_s, u"0"_s}}},
+    {"Null counts", {}, {{u"特定扶養者"_s, Null}, {u"年少扶養親族"_s, Null}},
+     {{u"Fld扶養家族の数特定人"_s, u"<null>"_s}, {u"Fld扶養家族の数その他人"_s, u"<null>"_s}, {u"Fld16歳未満"_s, u""_s}}},
+    {"name and kind", {}, {{u"名前"_s, Null}},
+     {{u"Fld氏名"_s, u"山田 "_s}, {u"Fld種別"_s, u"給与・賞与"_s}, {u"Fld区分"_s, u""_s}, {u"Fld受給者番号"_s, u"12"_s}}},
+    // Print category by retirement month: the adjusted tax or what was withheld.
+    {"ordinary", {}, {}, {{u"Fld源泉徴収税額"_s, u"45600"_s}, {u"Fld給与所得控除額の金額"_s, u"2400000"_s}, {u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}}},
+    {"ordinary with special reduction", {{u"特別減税額"_s, 5600}}, {}, {{u"Fld源泉徴収税額"_s, u"40000"_s}}},
+    {"joined", {{u"打出区分"_s, 1}}, {{u"入職年月日"_s, u"2013/4/1"_s}},
+     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途退職"_s, u""_s}, {u"Fld中途年"_s, u"25"_s}, {u"Fld中途月"_s, u"4"_s}, {u"Fld中途日"_s, u"1"_s}, {u"Fld源泉徴収税額"_s, u"45600"_s}}},
+    {"retired in November", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2020/11/30"_s}},
+     {{u"Fld源泉徴収税額"_s, u"51000"_s}, {u"Fld中途退職"_s, u"*"_s}, {u"Fld中途年"_s, u"2"_s}, {u"Fld中途月"_s, u"11"_s}, {u"Fld中途日"_s, u"30"_s}}},
+    {"retired in December", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2020/12/31"_s}}, {{u"Fld源泉徴収税額"_s, u"45600"_s}}},
+    {"retired without a date", {{u"打出区分"_s, 2}}, {}, {{u"Fld源泉徴収税額"_s, u"51000"_s}, {u"Fld中途年"_s, u""_s}}},
+    {"other, joined this year", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2020/6/15"_s}},
+     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途月"_s, u"6"_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}}},
+    {"other, joined before", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2019/6/15"_s}},
+     {{u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}}},
+    {"unknown category", {{u"打出区分"_s, 7}}, {}, {{u"Fld源泉徴収税額"_s, u"45600"_s}, {u"Fld中途就職"_s, u""_s}}},
+    // Birth: era box from the year-end row; no box for 令和, its year still shows.
+    {"birth", {}, {}, {{u"Fld生年月日昭和"_s, u"*"_s}, {u"Fld生年月日平成"_s, u""_s}, {u"Fld生年月日年"_s, u"55"_s}, {u"Fld生年月日月"_s, u"5"_s}, {u"Fld生年月日日"_s, u"7"_s}}},
+    {"birth in Reiwa", {{u"生年年号"_s, u"R"_s}, {u"生年"_s, u"2"_s}}, {},
+     {{u"Fld生年月日明治"_s, u""_s}, {u"Fld生年月日大正"_s, u""_s}, {u"Fld生年月日昭和"_s, u""_s}, {u"Fld生年月日平成"_s, u""_s}, {u"Fld生年月日年"_s, u"2"_s}}},
+    // The housing credit against the annual tax.
+    {"credit above the tax", {{u"住宅控除"_s, 300000}, {u"年税額"_s, 120000}}, {},
+     {{u"Fld住宅借入金等特別控除額"_s, u"120000"_s}, {u"Fld住宅借入金等特別控除可能額"_s, u"300,000"_s}}},
+    {"credit within the tax", {{u"住宅控除"_s, 300000}, {u"年税額"_s, 300000}}, {},
+     {{u"Fld住宅借入金等特別控除額"_s, u"300000"_s}, {u"Fld住宅借入金等特別控除可能額"_s, u""_s}}},
+    {"tax unknown", {{u"住宅控除"_s, 300000}, {u"年税額"_s, Null}}, {},
+     {{u"Fld住宅借入金等特別控除額"_s, u"300000"_s}, {u"Fld住宅借入金等特別控除可能額"_s, u""_s}}},
+    // Insurance and premiums.
+    {"social insurance", {{u"社保申告分"_s, 15000}, {u"小規模共済"_s, 1000}}, {},
+     {{u"Fld社会保険料等の金額"_s, u"496000"_s}, {u"Fld国民年金保険料等の金額"_s, u"15,000"_s}}},
+    {"no pension declared", {}, {}, {{u"Fld社会保険料等の金額"_s, u"480000"_s}, {u"Fld国民年金保険料等の金額"_s, u""_s}}},
+    {"social insurance unknown", {{u"小規模共済"_s, Null}}, {}, {{u"Fld社会保険料等の金額"_s, u"<null>"_s}}},
+    {"premiums", {}, {}, {{u"Fld旧生命保険料"_s, u"60000"_s}, {u"Fld新生命保険料"_s, u"0"_s}, {u"Fld新個人年金保険料"_s, u"0"_s}, {u"Fld介護医療保険料"_s, u"12000"_s}}},
+    // Remarks.
+    {"second remark alone", {{u"摘要欄２"_s, u"扶養控除等申告書提出"_s}}, {}, {{u"Fld摘要"_s, u"扶養控除等申告書提出"_s}}},
+    {"previous employer", {{u"摘要欄１"_s, u"A"_s}, {u"前職総支給額"_s, 1500000}, {u"前職所得税"_s, 30000}, {u"前職社保控除"_s, 200000}}, {},
+     {{u"Fld摘要"_s, u"A\r\n前職分(1500000円) 税額(30000円) 社保(200000円)"_s}}},
+    {"previous employer, tax unknown", {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, Null}}, {},
+     {{u"Fld摘要"_s, u"前職分(800000円) 税額(円) 社保(0円)"_s}}},
+    {"housing loan", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2013, 4, 1)}, {u"居住借入金残高"_s, 12345678}, {u"居住区分_1"_s, 1}}, {},
+     {{u"Fld摘要"_s, u"居住開始年月日 H25. 4. 1 借入金年末残高 住 12,345,678"_s}}},
+    {"housing loan without balance, and an extension", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2013, 4, 1)},
+      {u"増改築居住年月日"_s, QDate(2019, 12, 1)}, {u"増改築借入金残高"_s, 800000}, {u"居住区分_2"_s, 2}}, {},
+     {{u"Fld摘要"_s, u"居住開始年月日 H25. 4. 1\r\n居住開始年月日 R1. 12. 1 借入金年末残高 増    800,000"_s}}},
+    {"housing date without credit", {{u"居住開始年月日"_s, QDate(2013, 4, 1)}, {u"居住借入金残高"_s, 5000000}}, {}, {{u"Fld摘要"_s, u""_s}}},
+    // No staff record: personal boxes blank, amounts and remarks as usual.
+    {"no staff record", {{u"打出区分"_s, 2}, {u"摘要欄１"_s, u"退職"_s}}, {},
+     {{u"Fld氏名"_s, u""_s}, {u"Fld住所A"_s, u""_s}, {u"Fld控除対象配偶者無"_s, u""_s}, {u"Fld16歳未満"_s, u""_s}, {u"Fld中途年"_s, u""_s},
+      {u"Fld生年月日月"_s, u""_s}, {u"Fld生年月日昭和"_s, u"*"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}, {u"Fld支払金額"_s, u"3600000"_s},
+      {u"Fld摘要"_s, u"退職"_s}, {u"Fld支払者名称"_s, u"北海商店"_s}},
+     true},
+};
+
+TEST(SlipFetch, FieldRules) {
+    SlipPayer payer;
+    payer.found = true;
+    payer.name = u"北海商店"_s;
+    payer.nendo = 2020;
+    payer.getu = 12;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        SlipRow n = baseNencho(), s = baseStaff();
+        for (auto it = c.nencho.begin(); it != c.nencho.end(); ++it) n[it.key()] = it.value();
+        for (auto it = c.staff.begin(); it != c.staff.end(); ++it) s[it.key()] = it.value();
+        const SlipValues v = FetchData(n, c.noStaff ? nullptr : &s, payer, 2020);
+        for (auto it = c.expect.begin(); it != c.expect.end(); ++it)
+            EXPECT_EQ(shown(v.value(it.key())), it.value()) << it.key().toStdString();
+    }
+}
+
+TEST(SlipFetch, PayerBlockOnlyWithASettingsRecord) {
+    SlipPayer payer;
+    payer.found = true;
+    payer.jusyo1 = u"札幌市中央区1-1"_s;
+    payer.tel = u"011-222-3333"_s;
+    const SlipRow n = baseNencho(), s = baseStaff();
+    SlipValues v = FetchData(n, &s, payer, 2020);
+    EXPECT_EQ(shown(v.value(u"Fld支払者住所A"_s)), u"札幌市中央区1-1"_s);
+    EXPECT_EQ(shown(v.value(u"Fld支払者電話"_s)), u"011-222-3333"_s);
+    v = FetchData(n, &s, SlipPayer{}, 2020);
+    EXPECT_FALSE(v.contains(u"Fld支払者住所A"_s));
+    EXPECT_FALSE(v.contains(u"Fld支払者名称"_s));
+}
+
+TEST(SlipFetch, YearCaptions) {
+    const struct {
+        int nendo, getu;
+        const char* caption;
+        const char* circle;
+    } cases[] = {{2019, 12, "令和1年分", "2"}, {2013, 12, "平成25年分", "26"}, {2020, 12, "令和2年分", "3"},
+                 {2019, 4, "平成31年分", "32"}};
+    for (const auto& c : cases) {
+        SlipPayer p;
+        p.found = true;
+        p.nendo = c.nendo;
+        p.getu = c.getu;
+        EXPECT_EQ(SyorinenCaption(p), QString::fromUtf8(c.caption));
+        EXPECT_EQ(CircleYear(p), QString::fromUtf8(c.circle));
+    }
+    EXPECT_EQ(SyorinenCaption(SlipPayer{}), QString());
+    EXPECT_EQ(CircleYear(SlipPayer{}), QString());
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// The designers' profiles: the field list a run defines, the boxes every field is shown in,
+// line weights at print, the display of values and the designer of each processing year.
+#include "slips/rules/SlipLayout.h"
+#include "slips/rules/SlipProfiles.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace pelkan::slips;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(SlipLayout, FieldListHoldsEveryBoundFieldAndTheHiddenOnes) {
+    const SlipProfile& p = SlipProfileH25();
+    const QStringList fields = p.fieldList();
+    EXPECT_EQ(fields.size(), 74);
+    EXPECT_EQ(QSet<QString>(fields.begin(), fields.end()).size(), fields.size());
+    for (const QString& f : fields) EXPECT_FALSE(f.startsWith(u"Fldlbl"_s)) << f.toStdString();
+    for (const char* hidden : {"FldPrintDate", "Fld夫あり", "Fld老年者", "Fld前職総支給額A", "Fld前職総支給額B"})
+        EXPECT_TRUE(fields.contains(QString::fromUtf8(hidden))) << hidden;
+    // The old annuity box shows the annuity deduction; the others show the field of their name.
+    ASSERT_NE(p.box(u"F旧個人年金保険料"_s), nullptr);
+    EXPECT_EQ(p.box(u"F旧個人年金保険料"_s)->field, u"Fld個人年金保険料の金額"_s);
+    EXPECT_EQ(p.box(u"F支払金額"_s)->field, u"Fld支払金額"_s);
+    EXPECT_EQ(p.box(u"F支払金額"_s)->rect, QRectF(1575, 1650, 1380, 240));
+    EXPECT_EQ(p.box(u"F支払金額"_s)->format, u"#,##0"_s);
+}
+
+TEST(SlipLayout, LinesAreThinOrThickAndPrintFiner) {
+    const struct {
+        int design;
+        double printed;
+    } weights[] = {{1, 0.5}, {5, 3.0}, {2, 2.0}, {3, 3.0}};
+    for (const auto& w : weights) EXPECT_EQ(PrintedLineWeight(w.design), w.printed) << w.design;
+    for (const char* name : {"Line12", "BLine3", "LineSeiri1"}) EXPECT_TRUE(IsRuledLineName(QString::fromUtf8(name)));
+    for (const char* name : {"line12", "Label3", "F支払金額1", "Shape1"}) EXPECT_FALSE(IsRuledLineName(QString::fromUtf8(name)));
+    for (const SlipElement& e : SlipProfileH25().layout.grid) {
+        if (e.kind != SlipElement::Kind::Line) continue;
+        EXPECT_TRUE(e.weight == 1 || e.weight == 5) << e.name.toStdString();
+        EXPECT_TRUE(IsRuledLineName(e.name)) << e.name.toStdString();
+    }
+}
+
+TEST(SlipLayout, DisplayOfValues) {
+    const struct {
+        QVariant value;
+        const char* format;
+        const char* shown;
+    } cases[] = {
+        {QVariant(), "#,##0", ""},       {QVariant(qint64(0)), "#,##0", "0"},     {QVariant(qint64(1234567)), "#,##0", "1,234,567"},
+        {QVariant(qint64(-5000)), "#,##0", "-5,000"}, {QVariant(qint64(3)), "", "3"}, {QVariant(u"300,000"_s), "#,##0", "300,000"},
+        {QVariant(u""_s), "#,##0", ""},  {QVariant(u"*"_s), "", "*"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayText(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown)) << c.shown;
+}
+
+TEST(SlipLayout, DesignerOfEachProcessingYear) {
+    const struct {
+        int nengetu;
+        const char* form;
+    } cases[] = {{202012, "rep_kyuyosiharaiMeisaisyo_H25"}, {201301, "rep_kyuyosiharaiMeisaisyo_H25"},
+                 {201212, "rep_kyuyosiharaiMeisaisyo_H24"}, {201106, "rep_kyuyosiharaiMeisaisyo_H23"},
+                 {201012, "rep_kyuyosiharaiMeisaisyo_H21"}, {200901, "rep_kyuyosiharaiMeisaisyo_H21"},
+                 {200812, "rep_kyuyosiharaiMeisaisyo_H19"}, {200701, "rep_kyuyosiharaiMeisaisyo_H19"},
+                 {200612, "rep_kyuyosiharaiMeisaisyo"}};
+    for (const auto& c : cases) EXPECT_EQ(SlipDesignerFor(c.nengetu), QString::fromUtf8(c.form)) << c.nengetu;
+    EXPECT_NE(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H25"_s), nullptr);
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), nullptr);  // not built yet
+}
+
+}  // namespace

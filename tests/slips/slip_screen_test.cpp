@@ -1,0 +1,252 @@
+// The slip dialogs as the user meets them: 年末処理 → 給与支払報告書 inside the main frame, the
+// preview of the designer with its pages, and one slip written to PDF and read back.
+#include "slips_fixture.h"
+
+#include "app/CloseRun.h"
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/Startup.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/MessageBox.h"
+#include "slips/forms/FormSelPrinter.h"
+#include "slips/forms/FrmGensenPrint.h"
+#include "slips/forms/SlipReport.h"
+#include "slips/forms/SlipsForms.h"
+#include "slips/rules/SlipProfiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan;
+using namespace pelkan::slips;
+using slips_test::Employee;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The text of a PDF page inside a box of points (72 a inch), the blanks taken out.
+QString pdfText(const QString& pdf, QRect area = {}) {
+    QStringList args{u"-raw"_s};
+    if (area.isValid())
+        args << u"-x"_s << QString::number(area.x()) << u"-y"_s << QString::number(area.y()) << u"-W"_s
+             << QString::number(area.width()) << u"-H"_s << QString::number(area.height());
+    args << pdf << u"-"_s;
+    QProcess p;
+    p.start(u"pdftotext"_s, args);
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(u"[\\s　]"_s));
+}
+
+class SlipScreen : public slips_test::SlipDb {
+protected:
+    void SetUp() override {
+        SlipDb::SetUp();
+        dbs().DbKyuyo = kyuyo;
+        dbs().DbSyokuin = syokuin;
+        dbs().DbKihon = kihon;
+        sharedSettings() = SharedSettings{};
+        LoadJigyosyoData();
+        app::SetProcessingMonthNumbers();
+        app::installMenuServices();
+        app::MenuServices::instance().runInstaller = [](const QString&) {};
+        app::registerFrmMenu();
+        registerSlipsForms();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            boxes << r;
+            return int(ui::vbOK);
+        });
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1200, 860);
+        frame->show();
+        ShowMenu();
+        settle();
+    }
+    void TearDown() override {
+        if (auto* w = designer().previewWindow()) delete w;
+        app::MDIFormTop::unload();
+        settle();
+        ui::setMsgBoxHook({});
+        dbs().DbKyuyo = dbs().DbSyokuin = dbs().DbKihon = jet::Database();
+        SlipDb::TearDown();
+    }
+    SlipReport& designer() { return *SlipDesigner(u"rep_kyuyosiharaiMeisaisyo_H25"_s); }
+    QWidget* sub(const QString& name) {
+        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();
+        return nullptr;
+    }
+    FormSelPrinter* open() {
+        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        if (!m) return nullptr;
+        m->CmdNen[3]->click();
+        settle();
+        return qobject_cast<FormSelPrinter*>(sub(u"FormSelPrinter"_s));
+    }
+    int pages() {
+        report::ReportPreview* w = designer().previewWindow();
+        return w ? int(w->document().pages.size()) : -1;
+    }
+
+    app::MDIFormTop* frame = nullptr;
+    QList<ui::MsgBoxRequest> boxes;
+};
+
+TEST_F(SlipScreen, OpensFromTheMenuAndGoesBack) {
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), u"プリンタの選択"_s);
+    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // the menu closed
+    ASSERT_EQ(dlg->CmdSyozoku->count(), 3);
+    EXPECT_EQ(dlg->CmdSyozoku->itemText(0), u"すべてを一括で印刷"_s);
+    EXPECT_EQ(dlg->CmdSyozoku->itemText(2), u"営業"_s);
+    EXPECT_EQ(dlg->CmdSyozoku->currentIndex(), 0);
+    EXPECT_TRUE(dlg->optSelect[0]->isChecked());
+    EXPECT_EQ(dlg->optSelect[1]->text(), u"退職者"_s);
+    EXPECT_EQ(dlg->LabelHelp->text(), u" Ａ４の白紙用紙に印刷します。\n\r 準備ができたら印刷を行ってください．\n\r"_s);
+    EXPECT_EQ(dlg->Command1->text(), u"印　刷"_s);
+    dlg->CommandCan->click();
+    settle();
+    EXPECT_EQ(sub(u"FormSelPrinter"_s), nullptr);
+    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+}
+
+TEST_F(SlipScreen, NothingToPrintSaysSoInAPlainBox) {
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    dlg->Command1->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"印刷するデータはありません。"_s);
+    EXPECT_EQ(boxes[0].title, u"Pelkan"_s);
+    EXPECT_EQ(boxes[0].icon, ui::MsgIcon::None);
+    EXPECT_EQ(designer().previewWindow(), nullptr);
+    EXPECT_NE(sub(u"FormSelPrinter"_s), nullptr);  // the dialog stays
+}
+
+TEST_F(SlipScreen, OnePagePerSelectedRow) {
+    // 総務: two current, one retired; 営業: one current; one employee whose department no
+    // master has, printed with all departments only.
+    Employee retired{3, u"上田"_s};
+    retired.uchidasi = 2;
+    retired.taisyoku = u"2020/11/30"_s;
+    Employee other{5, u"小川"_s, u"五"_s, u"経理"_s};
+    for (const Employee& e : {Employee{1, u"青木"_s}, Employee{2, u"石井"_s}, retired, Employee{4, u"江藤"_s, u"四"_s, u"営業"_s}, other})
+        add(e);
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    const struct {
+        int department;  // combo entry
+        bool retired;
+        int pages;
+        QString first;  // name on the first page
+    } cases[] = {
+        {0, false, 4, u"小川 五"_s}, {0, true, 1, u"上田 太郎"_s}, {1, false, 2, u"青木 太郎"_s},
+        {1, true, 1, u"上田 太郎"_s}, {2, false, 1, u"江藤 四"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.department * 10 + c.retired);
+        dlg->CmdSyozoku->setCurrentIndex(c.department);
+        dlg->optSelect[c.retired ? 1 : 0]->setChecked(true);
+        dlg->Command1->click();
+        settle();
+        EXPECT_TRUE(boxes.isEmpty());
+        ASSERT_EQ(pages(), c.pages);
+        const report::Page& p = designer().previewWindow()->document().pages.first();
+        EXPECT_EQ(p.orientation, QPageLayout::Landscape);
+        for (int k = 1; k <= 4; ++k) EXPECT_EQ(p.findByName(u"F氏名%1"_s.arg(k))->text, c.first) << k;
+    }
+    EXPECT_EQ(designer().Syozoku, 2);
+    EXPECT_EQ(designer().Taisoku, -1);
+    // 営業 with the retired: nothing.
+    dlg->CmdSyozoku->setCurrentIndex(2);
+    dlg->optSelect[1]->setChecked(true);
+    dlg->Command1->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"印刷するデータはありません。"_s);
+    // The close tool shuts the preview.
+    report::ReportPreview* w = designer().previewWindow();
+    ASSERT_NE(w, nullptr);
+    QAction* close = nullptr;
+    for (QAction* a : w->findChild<QToolBar*>()->actions())
+        if (a->text() == u" 閉じる [&E]..."_s) close = a;
+    ASSERT_NE(close, nullptr);
+    close->trigger();
+    settle();
+    EXPECT_EQ(designer().previewWindow(), nullptr);
+}
+
+TEST_F(SlipScreen, OneSlipToPdfShowsItsValuesInEveryCopy) {
+    Employee e{1, u"青木"_s, u"一郎"_s};
+    e.sousiharai = 4567890;
+    add(e);
+    kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [生年年号] = 'S', [生年] = '55' WHERE [職員ID] = 1"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileH25(), kyuyo, syokuin, {-1, -1}, 2020);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QString pdf = dir.filePath(u"slip.pdf"_s);
+    report::writePdf(doc, pdf);
+    // The page in points: the payment reports' titles lie left of their copies, from 407 on;
+    // the lower copies begin at 300.
+    const QRect copies[] = {{0, 0, 406, 290}, {406, 0, 436, 290}, {0, 290, 406, 305}, {406, 290, 436, 305}};
+    const QString sides[] = {u"（税務署提出用）"_s, u"（市区町村提出用）"_s, u"（本人交付用）"_s, u"（市区町村提出用）"_s};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString text = pdfText(pdf, copies[k]);
+        EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"4,567,890"_s));
+        EXPECT_TRUE(text.contains(u"2,400,000"_s));
+        EXPECT_TRUE(text.contains(u"北海商店"_s));
+        EXPECT_TRUE(text.contains(u"前年度分"_s));
+        EXPECT_TRUE(text.contains(sides[k])) << text.toStdString();
+        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s));
+        else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
+    }
+}
+
+TEST_F(SlipScreen, LayoutChoiceChecksAndPrintsNothing) {
+    // Opened by no button: through its form name, inside the frame.
+    auto* dlg = qobject_cast<FrmGensenPrint*>(OpenForm(u"FrmGensenPrint"_s));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), u"給与支払報告書"_s);
+    EXPECT_EQ(dlg->ComboSyozoku->itemText(0), u"すべての所属"_s);
+    EXPECT_EQ(dlg->ComboSyozoku->itemData(0).toInt(), -1);
+    for (QRadioButton* b : dlg->layouts()) EXPECT_EQ(b->isEnabled(), b == dlg->OptionA5_1) << b->text().toStdString();
+    dlg->OptionA4_1->click();  // disabled: stays unselected
+    dlg->CommandPrint->click();
+    dlg->OptionA5_1->click();
+    dlg->CommandPrint->click();
+    dlg->OptionTaisyoku->click();
+    dlg->CommandPrint->click();
+    dlg->CommandServer->click();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, u"様式の選択を設定してください。"_s);
+    EXPECT_EQ(boxes[1].text, u"在職または退職を選択してください。"_s);
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.title, u"給与支払報告書"_s);
+        EXPECT_EQ(b.icon, ui::MsgIcon::Information);
+    }
+    EXPECT_EQ(designer().previewWindow(), nullptr);
+    dlg->CommandCancel->click();
+    settle();
+    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+}
+
+}  // namespace
