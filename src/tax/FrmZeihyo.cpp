@@ -56,7 +56,8 @@ ZeihyoGridView::ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWid
     horizontalHeader()->hide();  // the labels above the grid name the columns
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    horizontalHeader()->setSectionResizeMode(salary_ ? QHeaderView::Fixed : QHeaderView::Interactive);
+    // The salary grids share the width evenly, as their captions above do; the others can be widened.
+    horizontalHeader()->setSectionResizeMode(salary_ ? QHeaderView::Stretch : QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     if (model_->readOnly()) setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -264,9 +265,11 @@ QWidget* FrmZeihyoBase::gridBlock(ZeihyoGrid g) {
     const GridLayout& layout = editor_->profile().layout(g);
     QWidget* block = layout.title.isEmpty() ? new QWidget(this) : new QGroupBox(layout.title, this);
     auto* v = new QVBoxLayout(block);
+    // The unit stands on its own line, so the captions keep the grid's width over its columns.
+    if (!layout.unit.isEmpty()) v->addWidget(new QLabel(layout.unit, block), 0, Qt::AlignRight);
     auto* heads = new QHBoxLayout;
+    heads->setContentsMargins(grids_[int(g)]->verticalHeader()->isVisible() ? 14 : 0, 0, 0, 0);
     for (const QString& c : layout.captions) heads->addWidget(new QLabel(c, block), 1, Qt::AlignCenter);
-    if (!layout.unit.isEmpty()) heads->addWidget(new QLabel(layout.unit, block), 0, Qt::AlignRight);
     v->addLayout(heads);
     v->addWidget(grids_[int(g)], 1);
     auto* note = new QLabel(block);  // why the table could not be shown
