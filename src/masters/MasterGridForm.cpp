@@ -8,7 +8,7 @@
 #include "masters/FrmGinko.h"
 #include "masters/MastersForms.h"
 #include "platform/ui/RecordsetTableModel.h"
-#include "tax/FrmZeihyo.h"
+#include "platform/ui/RecordGridView.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,7 +34,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
                                      {{p.idField, p.table == u"銀行マスター"_s ? u"##0"_s : QString(), p.idHeading},
                                       {p.nameField, QString(), p.nameHeading}},
                                      p.idField, this);
-    grid_ = new tax::ZeihyoGridView(model_, false, this);
+    grid_ = new ui::RecordGridView(model_, false, this);
     grid_->setObjectName(p.gridName);
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -73,7 +73,7 @@ int MasterGridForm::currentRecord() const {
 }
 
 void MasterGridForm::CmdDel_Click() {
-    static_cast<tax::ZeihyoGridView*>(grid_)->commitPending();
+    static_cast<ui::RecordGridView*>(grid_)->commitPending();
     // Any written row may be deleted, the top one on screen included.
     const int r = currentRecord();
     if (r < 0) return;
@@ -83,7 +83,7 @@ void MasterGridForm::CmdDel_Click() {
 }
 
 void MasterGridForm::cmdExit_Click() {
-    static_cast<tax::ZeihyoGridView*>(grid_)->commitPending();
+    static_cast<ui::RecordGridView*>(grid_)->commitPending();
     showFormBeside(this, u"FrmKakusyu"_s);
     closeForm(this);
 }

@@ -47,64 +47,6 @@ const char16_t* const kGakuNotes[9] = {u"（一人当たり）", u"（一人当�
 
 }  // namespace
 
-// ---- grid
-
-ZeihyoGridView::ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWidget* parent)
-    : QTableView(parent), model_(model), salary_(salary) {
-    model_->setParent(this);
-    setModel(model_);
-    horizontalHeader()->hide();  // the labels above the grid name the columns
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // The salary grids share the width evenly, as their captions above do; the others can be widened.
-    horizontalHeader()->setSectionResizeMode(salary_ ? QHeaderView::Stretch : QHeaderView::Interactive);
-    horizontalHeader()->setStretchLastSection(true);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
-    if (model_->readOnly()) setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(model_, &ui::RecordsetTableModel::refused, this, [this](const QString& message) {
-        refusedNow_ = true;
-        ShowRefusal(message);
-    });
-}
-
-void ZeihyoGridView::commitPending() {
-    if (state() != QAbstractItemView::EditingState) return;
-    if (QWidget* ed = indexWidget(currentIndex())) {
-        QTableView::commitData(ed);
-        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
-    }
-}
-
-void ZeihyoGridView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && !model_->readOnly() && state() != QAbstractItemView::EditingState) {
-        QList<int> rows;
-        for (const QModelIndex& i : selectionModel()->selectedRows())
-            if (i.row() < model_->recordCount()) rows << i.row();
-        if (!rows.isEmpty()) {
-            std::sort(rows.begin(), rows.end(), std::greater<>());
-            for (int r : rows) model_->removeRows(r, 1);
-            event->accept();
-            return;
-        }
-    }
-    QTableView::keyPressEvent(event);
-}
-
-void ZeihyoGridView::commitData(QWidget* editor) {
-    refusedNow_ = false;
-    QTableView::commitData(editor);
-    committed_ = !refusedNow_;
-}
-
-void ZeihyoGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    const QModelIndex at = currentIndex();
-    const bool move = salary_ && committed_ && at.isValid() && at.column() < model_->columnCount() - 1 &&
-                      (hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache);
-    committed_ = false;
-    QTableView::closeEditor(editor, hint);
-    if (move) setCurrentIndex(model_->index(at.row(), at.column() + 1));
-}
-
 // ---- window
 
 FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context, QWidget* parent)
@@ -118,9 +60,9 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
 
     CmdSyurui = new ui::ControlArray<QPushButton>(this);
     SyoriTab = new ui::ControlArray<QTabWidget>(this);
-    KyuyoDB = new ui::ControlArray<ZeihyoGridView>(this);
-    SyoyoDB = new ui::ControlArray<ZeihyoGridView>(this);
-    NenchoDB = new ui::ControlArray<ZeihyoGridView>(this);
+    KyuyoDB = new ui::ControlArray<ui::RecordGridView>(this);
+    SyoyoDB = new ui::ControlArray<ui::RecordGridView>(this);
+    NenchoDB = new ui::ControlArray<ui::RecordGridView>(this);
     TxtGaku = new ui::ControlArray<QLineEdit>(this);
 
     auto* top = new QHBoxLayout;
@@ -145,7 +87,8 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
             columns.append({layout.columns[c].field, layout.columns[c].format, layout.captions.value(c)});
         auto* model = new ui::RecordsetTableModel(*context_.db, profile.table(id), columns);
         model->setReadOnly(profile.readOnly(id));
-        grids_[g] = new ZeihyoGridView(model, zeihyoGridIsSalary(id), this);
+        grids_[g] = new ui::RecordGridView(model, zeihyoGridIsSalary(id), this);
+        connect(grids_[g], &ui::RecordGridView::refused, this, [](const QString& m) { ShowRefusal(m); });
     }
     KyuyoDB->add(0, grids_[int(ZeihyoGrid::KyuyoDB0)]);
     KyuyoDB->add(1, grids_[int(ZeihyoGrid::KyuyoDB1)]);
@@ -250,7 +193,7 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
     CenterForm(this);
     // The salary page, as by a click, then the grids read their tables.
     CmdSyurui_Click(0);
-    for (ZeihyoGridView* g : grids_) g->recordsetModel()->refresh();
+    for (ui::RecordGridView* g : grids_) g->recordsetModel()->refresh();
     for (int g = 0; g < kZeihyoGridCount; ++g) {
         if (auto* note = findChild<QLabel*>(u"Note_%1"_s.arg(g))) {
             note->setText(grids_[g]->recordsetModel()->error());
@@ -310,7 +253,7 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void FrmZeihyoBase::takeTypedValues() {
-    for (ZeihyoGridView* g : grids_) g->commitPending();
+    for (ui::RecordGridView* g : grids_) g->commitPending();
     if (editor_->rowOpen(ZeihyoPage::Kyuyo)) {
         editor_->kyuyoFuyo.clear();
         for (QLineEdit* b : kyuyoBoxes()) editor_->kyuyoFuyo << b->text();

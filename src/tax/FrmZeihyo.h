@@ -5,6 +5,7 @@
 #include "platform/ui/ControlArray.h"
 #include "tax/DeductionSettings.h"
 #include "tax/ZeihyoEditor.h"
+#include "platform/ui/RecordGridView.h"
 #include "platform/ui/RecordsetTableModel.h"
 
 #include <QLabel>
@@ -34,28 +35,6 @@ struct ZeihyoContext {
     std::function<void()> showHub;  // empty: the registered "FrmKakusyu" is shown
 };
 
-// A grid of the editor: Delete removes the rows chosen by their record selectors; a salary
-// grid moves to the next column after a value is committed and keeps its column widths.
-class ZeihyoGridView : public QTableView {
-    Q_OBJECT
-public:
-    ZeihyoGridView(ui::RecordsetTableModel* model, bool salary, QWidget* parent = nullptr);
-    ui::RecordsetTableModel* recordsetModel() const { return model_; }
-    // Stores a cell being edited, so a page switch or close loses nothing typed.
-    void commitPending();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void commitData(QWidget* editor) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-
-private:
-    ui::RecordsetTableModel* model_;
-    bool salary_;
-    bool refusedNow_ = false;
-    bool committed_ = false;
-};
-
 class FrmZeihyoBase : public QWidget {
     Q_OBJECT
 public:
@@ -63,16 +42,16 @@ public:
     ~FrmZeihyoBase() override;
 
     ZeihyoEditor& editor() { return *editor_; }
-    ZeihyoGridView* grid(ZeihyoGrid g) const { return grids_[int(g)]; }
+    ui::RecordGridView* grid(ZeihyoGrid g) const { return grids_[int(g)]; }
     ui::RecordsetTableModel* gridModel(ZeihyoGrid g) const { return grids_[int(g)]->recordsetModel(); }
 
     ui::ControlArray<QPushButton>* CmdSyurui;
     QPushButton* CmdEnd;
     ui::ControlArray<QTabWidget>* SyoriTab;
-    ui::ControlArray<ZeihyoGridView>* KyuyoDB;
-    ui::ControlArray<ZeihyoGridView>* SyoyoDB;
-    ui::ControlArray<ZeihyoGridView>* NenchoDB;
-    ZeihyoGridView* DBGrid1;
+    ui::ControlArray<ui::RecordGridView>* KyuyoDB;
+    ui::ControlArray<ui::RecordGridView>* SyoyoDB;
+    ui::ControlArray<ui::RecordGridView>* NenchoDB;
+    ui::RecordGridView* DBGrid1;
     QLineEdit* TxtKoKojo;
     QLineEdit* TxtOtuKojo;
     QLineEdit* TxtOtuSyu;
@@ -96,7 +75,7 @@ private:
     ZeihyoContext context_;
     std::unique_ptr<DeductionSettings> rows_;
     std::unique_ptr<ZeihyoEditor> editor_;
-    std::array<ZeihyoGridView*, kZeihyoGridCount> grids_{};
+    std::array<ui::RecordGridView*, kZeihyoGridCount> grids_{};
     QStackedWidget* pages_;
     QHash<QLineEdit*, BoxKind> kinds_;
     QHash<QWidget*, QWidget*> enterNext_;

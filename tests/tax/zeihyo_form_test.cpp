@@ -91,7 +91,7 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         EXPECT_EQ(m->key(0).toLongLong(), 2);  // in ID order
 
         // A value typed into a salary grid: the cell moves one column on, but not past the last.
-        ZeihyoGridView* g = w->grid(ZeihyoGrid::KyuyoDB0);
+        ui::RecordGridView* g = w->grid(ZeihyoGrid::KyuyoDB0);
         g->setFocus();
         g->setCurrentIndex(m->index(1, 0));
         QTest::keyClick(g, Qt::Key_F2);

@@ -1,0 +1,65 @@
+#include "platform/ui/RecordGridView.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace pelkan::ui {
+
+RecordGridView::RecordGridView(RecordsetTableModel* model, bool moveOnCommit, QWidget* parent)
+    : QTableView(parent), model_(model), moveOnCommit_(moveOnCommit) {
+    model_->setParent(this);
+    setModel(model_);
+    horizontalHeader()->hide();  // the labels above the grid name the columns
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Grids that move on commit share the width evenly, as their captions above do; the others can be widened.
+    horizontalHeader()->setSectionResizeMode(moveOnCommit_ ? QHeaderView::Stretch : QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    if (model_->readOnly()) setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(model_, &RecordsetTableModel::refused, this, [this](const QString& message) {
+        refusedNow_ = true;
+        emit refused(message);
+    });
+}
+
+void RecordGridView::commitPending() {
+    if (state() != QAbstractItemView::EditingState) return;
+    if (QWidget* ed = indexWidget(currentIndex())) {
+        QTableView::commitData(ed);
+        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void RecordGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && !model_->readOnly() && state() != QAbstractItemView::EditingState) {
+        QList<int> rows;
+        for (const QModelIndex& i : selectionModel()->selectedRows())
+            if (i.row() < model_->recordCount()) rows << i.row();
+        if (!rows.isEmpty()) {
+            std::sort(rows.begin(), rows.end(), std::greater<>());
+            for (int r : rows) model_->removeRows(r, 1);
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void RecordGridView::commitData(QWidget* editor) {
+    refusedNow_ = false;
+    QTableView::commitData(editor);
+    committed_ = !refusedNow_;
+}
+
+void RecordGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QModelIndex at = currentIndex();
+    const bool move = moveOnCommit_ && committed_ && at.isValid() && at.column() < model_->columnCount() - 1 &&
+                      (hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache);
+    committed_ = false;
+    QTableView::closeEditor(editor, hint);
+    if (move) setCurrentIndex(model_->index(at.row(), at.column() + 1));
+}
+
+}  // namespace pelkan::ui
