@@ -14,6 +14,7 @@
 #include "reports/ReportsForms.h"
 #include "slips/forms/SlipsForms.h"
 #include "staff/StaffForms.h"
+#include "summary/BumonSyukei.h"
 #include "tax/FrmZeihyo.h"
 #include "transfer/forms/TransferForms.h"
 #include "yearend/YearendForms.h"
@@ -36,6 +37,7 @@ inline void RegisterProgramForms() {
     transfer::registerTransferForms();
     yearend::registerYearendForms();
     yearend::registerNenchoInputForms();
+    summary::registerSummaryForms();
     tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });
 }
 

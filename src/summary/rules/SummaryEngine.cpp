@@ -1,0 +1,486 @@
+#include "summary/rules/SummaryEngine.h"
+
+#include "common/SharedSettings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::summary {
+
+SummaryContext SummaryContext::fromSettings(int kind) {
+    const SharedSettings& s = sharedSettings();
+    SummaryContext c;
+    c.kind = kind == 0 ? KyuyoSummary : SyoyoSummary;
+    c.month = s.GenzaiGetu;
+    c.meisaiSu = s.MeisaiSu;
+    c.syahoKojinRitu = s.SyahoKojinRitu;
+    c.syahoJigyonusiRitu = s.SyahoJigyonusiRitu;
+    c.kaigoHokenRitu = s.KaigoHokenRitu;
+    c.syoyoNenkinRitu = s.SyoyoNenkinRitu;
+    c.jidoKyosyutuKin = s.JidoKyosyutuKin;
+    c.syahoJogenGaku = s.SyahoJogenGaku;
+    c.nenkinJogenGaku = s.NenkinJogenGaku;
+    return c;
+}
+
+namespace {
+
+QString monthTable(const SummaryContext& ctx) { return ctx.bonus() ? u"賞与"_s : u"給与（月次）"_s; }
+QString layoutTable(const SummaryContext& ctx) { return ctx.bonus() ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s; }
+
+// Pay lines per side of the salary layout; the bonus layout always has 20.
+int linesPerSide(const SummaryContext& ctx) {
+    if (ctx.bonus()) return 20;
+    return ctx.meisaiSu == 24 || ctx.meisaiSu == 30 ? ctx.meisaiSu : 20;
+}
+
+QList<SummaryItem> readLines(jet::Database& kyuyo, const SummaryContext& ctx, int bunrui, int from, int to) {
+    QList<SummaryItem> items;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT 明細項目, 印刷明細項目名 FROM ["_s + layoutTable(ctx) +
+            u"] WHERE 明細項目 >= ? AND 明細項目 <= ? AND 印刷明細項目名 Is Not Null AND 印刷明細項目名 <> '' "
+            u"ORDER BY 明細項目"_s,
+        jet::RecordsetType::Snapshot, {from, to});
+    const int side = linesPerSide(ctx);
+    for (; !rs.eof(); rs.moveNext()) {
+        SummaryItem it;
+        it.bunrui = bunrui;
+        it.komoku = rs[0].toInt();
+        it.name = rs[1].toString();
+        // Deduction lines are numbered after the pay lines; the row's columns start again at 1.
+        it.column = bunrui == 1 ? u"支給"_s + QString::number(it.komoku) : u"控除"_s + QString::number(it.komoku - side);
+        items << it;
+    }
+    return items;
+}
+
+}  // namespace
+
+SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ctx) {
+    SummaryLayout l;
+    if (!ctx.bonus()) {
+        jet::Recordset rs = kyuyo.openRecordset(
+            u"SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM 勤怠登録テーブル "
+            u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s,
+            jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            SummaryItem it;
+            it.bunrui = 0;
+            it.komoku = rs[0].toInt();
+            it.name = rs[1].toString();
+            it.nyuryoku = rs[2].toInt();
+            it.column = u"勤怠"_s + QString::number(it.komoku);
+            l.kintai << it;
+        }
+    }
+    const int side = linesPerSide(ctx);
+    l.sikyu = readLines(kyuyo, ctx, 1, 1, side);
+    l.kojo = readLines(kyuyo, ctx, 2, side + 1, ctx.bonus() ? 32767 : 2 * side);
+    jet::Recordset ex = kyuyo.openRecordset(
+        u"SELECT 明細項目 FROM ["_s + layoutTable(ctx) + u"] WHERE 給与種別 = 5 AND 明細項目 >= 1 AND 明細項目 <= ? ORDER BY 明細項目"_s,
+        jet::RecordsetType::Snapshot, {side});
+    for (; !ex.eof(); ex.moveNext()) l.excludedLines << ex[0].toInt();
+    return l;
+}
+
+const QList<SummaryItem>& totalItems() {
+    static const QList<SummaryItem> items{
+        {3, 1, u"現　金　額"_s, 0, u"現金支給額"_s},
+        {3, 2, u"振　込　額"_s, 0, u"振込支給額"_s},
+        {3, 3, u"徴　収　額"_s, 0, {}},
+        {3, 4, u"支 給 合 計"_s, 0, u"差引支給額"_s},
+        {4, 5, u"人 数 合 計"_s, 0, {}},
+    };
+    return items;
+}
+
+const QStringList& payTypeColumnNames() {
+    static const QStringList n{u"俸給年俸集計値"_s, u"俸給月給集計値"_s, u"俸給日給集計値"_s, u"俸給時給集計値"_s,
+                               u"賃金年俸集計値"_s, u"賃金月給集計値"_s, u"賃金日給集計値"_s, u"賃金時給集計値"_s};
+    return n;
+}
+
+const QStringList& rowTotalColumnNames() {
+    static const QStringList n{u"俸給合計"_s, u"賃金合計"_s, u"総合計"_s};
+    return n;
+}
+
+int payTypeColumn(const QString& siharaiKamoku, const QVariant& kyuyoKeisan) {
+    if (kyuyoKeisan.isNull()) return -1;
+    bool ok = false;
+    const int k = kyuyoKeisan.toInt(&ok);
+    // Within an account the columns run 年俸, 月給, 日給, 時給; 給与計算 numbers 月給 0 .. 年俸 3.
+    static constexpr int kByKeisan[4] = {1, 2, 3, 0};
+    if (!ok || k < 0 || k > 3) return -1;
+    const int account = siharaiKamoku.trimmed() == u"賃金"_s ? 4 : 0;
+    return account + kByKeisan[k];
+}
+
+const QStringList& hokenLongColumnNames() {
+    static const QStringList n{
+        u"労災常用人数"_s, u"労災常用金額"_s, u"労災臨時人数"_s, u"労災臨時金額"_s, u"雇用保険人数"_s, u"雇用保険金額"_s,
+        u"内雇用高齢人数"_s, u"内雇用高齢金額"_s, u"社保人数"_s, u"社保支給額"_s, u"年金人数"_s, u"年金支給額"_s,
+        u"介護保険人数"_s, u"介護保険支給額"_s, u"児童拠出人数"_s, u"労災常用金額（対象外）"_s,
+        u"労災臨時金額（対象外）"_s, u"雇用保険金額（対象外）"_s, u"内雇用高齢金額（対象外）"_s};
+    return n;
+}
+
+const QStringList& hokenAmountColumnNames() {
+    static const QStringList n{u"社保特別保険料"_s, u"年金特別保険料"_s, u"介護保険料"_s, u"児童拠出額"_s};
+    return n;
+}
+
+QString SummaryRow::cellText(int column) const {
+    const std::optional<qint64>& v = cells[column];
+    if (!v) return {};
+    if (item.bunrui == 0) return kintaiText(v, item.nyuryoku);
+    // A department's head count is a plain count; the grand total groups its digits.
+    if (item.bunrui == 4 && !grandTotal) return QString::number(*v);
+    return formatYen(*v);
+}
+
+QString SummaryRow::totalText(int which) const { return totals[which] ? formatYen(*totals[which]) : QString(); }
+
+const SummaryRow* SummaryResult::row(const QString& department, int bunrui, int komoku) const {
+    for (const SummaryRow& r : rows)
+        if (r.department == department && r.item.bunrui == bunrui && r.item.komoku == komoku) return &r;
+    return nullptr;
+}
+
+const HokenRow* SummaryResult::hokenRow(const QString& department) const {
+    for (const HokenRow& h : hoken)
+        if (h.department == department) return &h;
+    return nullptr;
+}
+
+QString SummaryResult::skippedText() const {
+    QStringList lines;
+    for (const SkippedEmployee& s : skipped)
+        lines << u"職員ID %1 %2：%3"_s.arg(s.id).arg(s.name.trimmed(), s.reason);
+    return lines.join(u'\n');
+}
+
+namespace {
+
+using Amount = std::optional<qint64>;
+
+struct Staff {
+    QString kamoku;
+    QVariant keisan;
+    Amount kinmu, koyo, iryo, nenkin, kaigo;
+};
+
+Amount amountOf(const QVariant& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
+// Every comparison with an empty code is false, also a test for inequality.
+bool is(const Amount& code, qint64 value) { return code && *code == value; }
+bool isNot(const Amount& code, qint64 value) { return code && *code != value; }
+
+void add(Amount& cell, qint64 x) { cell = cell.value_or(0) + x; }
+void settle(Amount& cell) { cell = cell.value_or(0); }
+
+void recomputeTotals(SummaryRow& r) {
+    qint64 hokyu = 0, chingin = 0;
+    for (int c = 0; c < 4; ++c) hokyu += r.cells[c].value_or(0);
+    for (int c = 4; c < kPayTypeColumns; ++c) chingin += r.cells[c].value_or(0);
+    r.totals = {hokyu, chingin, hokyu + chingin};
+}
+
+void addToRow(SummaryRow& r, int column, qint64 amount) {
+    add(r.cells[column], amount);
+    recomputeTotals(r);
+}
+
+// The bonus base rounded down to whole thousands (toward minus infinity).
+qint64 thousandsBase(qint64 total) {
+    qint64 q = total / 1000;
+    if (total % 1000 != 0 && total < 0) q -= 1;
+    return q * 1000;
+}
+
+QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
+    QHash<qint64, Staff> staff;
+    jet::Recordset rs = syokuin.openRecordset(
+        u"SELECT 基本情報.職員ID, 基本情報.支払科目, 基本情報.勤務種別, 計算区分.給与計算, 計算区分.雇用保険, "
+        u"計算区分.医療保険, 計算区分.年金, 計算区分.介護保険 FROM 基本情報 INNER JOIN 計算区分 "
+        u"ON 基本情報.職員ID = 計算区分.職員ID"_s,
+        jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 id = rs.value(0).toLongLong();
+        if (staff.contains(id)) continue;  // the first record of an employee counts, as a lookup finds it
+        staff.insert(id, Staff{rs.value(1).toString(), rs.value(3), amountOf(rs.value(2)), amountOf(rs.value(4)),
+                               amountOf(rs.value(5)), amountOf(rs.value(6)), amountOf(rs.value(7))});
+    }
+    return staff;
+}
+
+}  // namespace
+
+SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx) {
+    SummaryResult result;
+    const QString table = monthTable(ctx);
+    const SummaryLayout layout = SummaryLayout::read(kyuyo, ctx);
+
+    // The month row's columns the run reads, each once.
+    QStringList columns{u"職員ID"_s, u"氏名"_s, u"所属名"_s, u"支給合計"_s, u"控除合計"_s,
+                        u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
+    auto columnIndex = [&columns](const QString& name) {
+        qsizetype i = columns.indexOf(name);
+        if (i < 0) {
+            columns << name;
+            i = columns.size() - 1;
+        }
+        return int(i);
+    };
+    enum { cId, cName, cDept, cSikyuGokei, cKojoGokei, cSasihiki, cFurikomi, cGenkin };
+    QList<SummaryItem> items = layout.kintai + layout.sikyu + layout.kojo;
+    QList<int> itemColumn;
+    for (const SummaryItem& it : items) itemColumn << columnIndex(it.column);
+    QList<int> excludedColumn;
+    for (int line : layout.excludedLines) excludedColumn << columnIndex(u"支給"_s + QString::number(line));
+    const qsizetype kintaiCount = layout.kintai.size();
+    items += totalItems();
+
+    // The departments in the order the database groups them; an empty name is no department.
+    QHash<QString, int> deptIndex;
+    {
+        jet::Recordset rs = kyuyo.openRecordset(
+            u"SELECT 所属名 FROM ["_s + table + u"] WHERE 計算月 = ? GROUP BY 所属名 ORDER BY 所属名"_s,
+            jet::RecordsetType::Snapshot, {ctx.month});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString name = rs.value(0).toString();
+            if (name.trimmed().isEmpty() || deptIndex.contains(name.toCaseFolded())) continue;
+            deptIndex.insert(name.toCaseFolded(), int(result.departments.size()));
+            result.departments << name;
+        }
+    }
+
+    QStringList quoted;
+    for (const QString& c : columns) quoted << u'[' + c + u']';
+    jet::Recordset month = kyuyo.openRecordset(
+        u"SELECT "_s + quoted.join(u", "_s) + u" FROM ["_s + table + u"] WHERE 計算月 = ?"_s,
+        jet::RecordsetType::Snapshot, {ctx.month});
+    if (month.eof()) return result;
+    const QHash<qint64, Staff> staff = readStaff(syokuin);
+
+    // Every department and the grand total get the same rows, item by item.
+    const int nDept = int(result.departments.size());
+    const int stride = nDept + 1;
+    QStringList bumonList = result.departments;
+    bumonList << kGrandTotal;
+    result.rows.reserve(items.size() * stride);
+    for (const SummaryItem& it : items)
+        for (int d = 0; d < stride; ++d) {
+            SummaryRow r;
+            r.department = bumonList[d];
+            r.item = it;
+            r.grandTotal = d == nDept;
+            result.rows << r;
+        }
+    for (int d = 0; d < stride; ++d) result.hoken << HokenRow{bumonList[d], {}, {}};
+    auto rowAt = [&](qsizetype item, int dept) -> SummaryRow& { return result.rows[item * stride + dept]; };
+    const qsizetype totalsAt = items.size() - totalItems().size();
+
+    QVariantList v;
+    for (; !month.eof(); month.moveNext()) {
+        ++result.monthRows;
+        v.clear();
+        for (int i = 0; i < columns.size(); ++i) v << month.value(i);
+        const qint64 id = v[cId].toLongLong();
+        const QString dept = v[cDept].toString();
+        // The month row says where this month's pay belongs, also for staff moved since.
+        const auto di = deptIndex.constFind(dept.toCaseFolded());
+        if (dept.trimmed().isEmpty() || di == deptIndex.cend()) {
+            result.skipped << SkippedEmployee{id, v[cName].toString(), u"所属名がありません"_s};
+            continue;
+        }
+        const auto st = staff.constFind(id);
+        if (st == staff.cend()) {
+            result.skipped << SkippedEmployee{id, v[cName].toString(), u"職員の登録（基本情報・計算区分）がありません"_s};
+            continue;
+        }
+        const int col = payTypeColumn(st->kamoku, st->keisan);
+        if (col < 0) {
+            result.skipped << SkippedEmployee{id, v[cName].toString(), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
+            continue;
+        }
+        const int d = *di;
+
+        for (qsizetype i = 0; i < kintaiCount; ++i) {
+            SummaryRow& r = rowAt(i, d);
+            const QVariant& q = v[itemColumn[i]];
+            r.cells[col] = AddKintaiValue(r.cells[col].value_or(0),
+                                          q.isNull() ? Quantity() : Quantity(quantityFromDouble(q.toDouble())),
+                                          r.item.nyuryoku);
+        }
+        for (qsizetype i = kintaiCount; i < totalsAt; ++i)
+            addToRow(rowAt(i, d), col, v[itemColumn[i]].toLongLong());
+
+        const Amount genkin = amountOf(v[cGenkin]), furikomi = amountOf(v[cFurikomi]);
+        const qint64 sikyu = v[cSikyuGokei].toLongLong(), kojo = v[cKojoGokei].toLongLong();
+        if (genkin && *genkin > 0) addToRow(rowAt(totalsAt, d), col, *genkin);
+        if (furikomi && *furikomi > 0) addToRow(rowAt(totalsAt + 1, d), col, *furikomi);
+        addToRow(rowAt(totalsAt + 2, d), col, sikyu >= kojo ? 0 : kojo - sikyu);
+        addToRow(rowAt(totalsAt + 3, d), col, v[cSasihiki].toLongLong());
+        addToRow(rowAt(totalsAt + 4, d), col, 1);
+
+        // Excluded pay line by line, so one empty line does not lose the others.
+        qint64 excluded = 0;
+        for (int c : excludedColumn) excluded += v[c].toLongLong();
+        auto& h = result.hoken[d].counts;
+        if (isNot(st->kinmu, 2) && isNot(st->koyo, 0)) {
+            add(h[RosaiJoyoNinzu], 1);
+            add(h[RosaiJoyoKingaku], sikyu);
+            add(h[RosaiJoyoTaisyogai], -excluded);
+            settle(h[RosaiRinjiNinzu]);
+            settle(h[RosaiRinjiKingaku]);
+            settle(h[RosaiRinjiTaisyogai]);
+        } else if (is(st->kinmu, 2) && isNot(st->koyo, 0)) {
+            add(h[RosaiRinjiNinzu], 1);
+            add(h[RosaiRinjiKingaku], sikyu);
+            add(h[RosaiRinjiTaisyogai], -excluded);
+            settle(h[RosaiJoyoNinzu]);
+            settle(h[RosaiJoyoKingaku]);
+            settle(h[RosaiJoyoTaisyogai]);
+        }
+        auto group = [&h](bool counted, HokenLong n, HokenLong amount, qint64 x) {
+            if (counted) {
+                add(h[n], 1);
+                add(h[amount], x);
+            } else {
+                settle(h[n]);
+                settle(h[amount]);
+            }
+        };
+        const bool koyo = is(st->koyo, 1) || is(st->koyo, 2);
+        group(koyo, KoyoNinzu, KoyoKingaku, sikyu);
+        koyo ? add(h[KoyoTaisyogai], -excluded) : settle(h[KoyoTaisyogai]);
+        group(is(st->koyo, 2), KoreiNinzu, KoreiKingaku, sikyu);
+        is(st->koyo, 2) ? add(h[KoreiTaisyogai], -excluded) : settle(h[KoreiTaisyogai]);
+        if (ctx.bonus()) {
+            const qint64 base = thousandsBase(sikyu);
+            const qint64 syahoBase = base > ctx.syahoJogenGaku ? ctx.syahoJogenGaku : base;
+            const qint64 nenkinBase = base > ctx.nenkinJogenGaku ? ctx.nenkinJogenGaku : base;
+            group(is(st->iryo, 1) && is(st->kaigo, 1), SyahoNinzu, SyahoSikyu, syahoBase);
+            group(is(st->nenkin, 1), NenkinNinzu, NenkinSikyu, nenkinBase);
+            group(is(st->iryo, 1) && is(st->kaigo, 0), KaigoNinzu, KaigoSikyu, syahoBase);
+            std::optional<Currency>& jido = result.hoken[d].amounts[JidoKyosyutu];
+            if (is(st->nenkin, 1)) {
+                add(h[JidoNinzu], 1);
+                jido = jido.value_or(Currency()) + Currency::fromYen(nenkinBase).mulDiv(ctx.jidoKyosyutuKin, 100000);
+            } else {
+                settle(h[JidoNinzu]);
+                if (!jido) jido = Currency();
+            }
+        }
+    }
+
+    // The bonus premiums rest on each department's final amounts, unrounded.
+    if (ctx.bonus()) {
+        const qint64 rs = ctx.syahoJigyonusiRitu + ctx.syahoKojinRitu + 2 * ctx.kaigoHokenRitu;
+        const qint64 rn = 2 * ctx.syoyoNenkinRitu;
+        const qint64 rk = ctx.syahoJigyonusiRitu + ctx.syahoKojinRitu;
+        auto premium = [](const Amount& base, qint64 rate) -> std::optional<Currency> {
+            if (!base) return std::nullopt;
+            return Currency::fromYen(*base).mulDiv(rate, 100000);
+        };
+        for (int d = 0; d < nDept; ++d) {
+            HokenRow& h = result.hoken[d];
+            h.amounts[SyahoTokubetu] = premium(h.counts[SyahoSikyu], rs);
+            h.amounts[NenkinTokubetu] = premium(h.counts[NenkinSikyu], rn);
+            h.amounts[KaigoHokenryo] = premium(h.counts[KaigoSikyu], rk);
+        }
+    }
+
+    // Grand totals: attendance by the unit-aware addition, every other row summed; each grand
+    // row takes its own item's departments (same 分類番号 and 項目番号), never a namesake's.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        SummaryRow& g = rowAt(i, nDept);
+        for (int d = 0; d < nDept; ++d) {
+            const SummaryRow& r = rowAt(i, d);
+            for (int c = 0; c < kPayTypeColumns; ++c) {
+                if (i < kintaiCount) g.cells[c] = AddKintaiValue(g.cells[c], r.cells[c], g.item.nyuryoku);
+                else if (r.cells[c]) add(g.cells[c], *r.cells[c]);
+            }
+            if (i >= kintaiCount)
+                for (int t = 0; t < 3; ++t)
+                    if (r.totals[t]) add(g.totals[t], *r.totals[t]);
+        }
+    }
+    HokenRow& grand = result.hoken[nDept];
+    for (int d = 0; d < nDept; ++d) {
+        const HokenRow& h = result.hoken[d];
+        for (int c = 0; c < kHokenLongCount; ++c)
+            if (h.counts[c]) add(grand.counts[c], *h.counts[c]);
+        for (int c = 0; c < kHokenAmountCount; ++c)
+            if (h.amounts[c]) grand.amounts[c] = grand.amounts[c].value_or(Currency()) + *h.amounts[c];
+    }
+    return result;
+}
+
+void CreateSummaryTables(jet::Database& kyuyo, const QString& table) {
+    if (table == kSyukeiTable) {
+        QStringList cols{u"[所属名] TEXT"_s, u"[分類番号] SHORT"_s, u"[項目番号] SHORT"_s, u"[項目名] TEXT"_s};
+        for (const QString& c : payTypeColumnNames().mid(0, 4)) cols << u'[' + c + u"] TEXT"_s;
+        cols << u"[俸給合計] TEXT"_s;
+        for (const QString& c : payTypeColumnNames().mid(4)) cols << u'[' + c + u"] TEXT"_s;
+        cols << u"[賃金合計] TEXT"_s << u"[総合計] TEXT"_s;
+        kyuyo.execute(u"CREATE TABLE [部門別集計] ("_s + cols.join(u", "_s) + u')');
+        return;
+    }
+    kyuyo.execute(
+        u"CREATE TABLE [部門別集計保険] ([所属名] TEXT, [労災常用人数] LONG, [労災常用金額] LONG, [労災臨時人数] LONG, "
+        u"[労災臨時金額] LONG, [雇用保険人数] LONG, [雇用保険金額] LONG, [内雇用高齢人数] LONG, [内雇用高齢金額] LONG, "
+        u"[社保人数] LONG, [社保支給額] LONG, [社保特別保険料] DOUBLE, [年金人数] LONG, [年金支給額] LONG, "
+        u"[年金特別保険料] DOUBLE, [介護保険人数] LONG, [介護保険支給額] LONG, [介護保険特別保険料] LONG, "
+        u"[労災常用金額（対象外）] LONG, [労災臨時金額（対象外）] LONG, [雇用保険金額（対象外）] LONG, "
+        u"[内雇用高齢金額（対象外）] LONG, [介護保険料] DOUBLE, [児童拠出人数] LONG, [児童拠出額] DOUBLE)"_s);
+    kyuyo.execute(u"CREATE INDEX NewIndex ON [部門別集計保険] ([所属名])"_s);
+}
+
+void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
+    jet::Transaction t(kyuyo);
+    for (const QString& table : {kSyukeiTable, kHokenTable}) {
+        if (!kyuyo.hasTable(table)) CreateSummaryTables(kyuyo, table);
+        kyuyo.execute(u"DELETE FROM ["_s + table + u']');
+    }
+    QStringList cols{u"所属名"_s, u"分類番号"_s, u"項目番号"_s, u"項目名"_s};
+    cols += payTypeColumnNames();
+    cols += rowTotalColumnNames();
+    auto insertSql = [](const QString& table, const QStringList& names) {
+        QStringList quoted, marks;
+        for (const QString& n : names) {
+            quoted << u'[' + n + u']';
+            marks << u"?"_s;
+        }
+        return u"INSERT INTO ["_s + table + u"] ("_s + quoted.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+    };
+    auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    const QString rowSql = insertSql(kSyukeiTable, cols);
+    QVariantList p;
+    for (const SummaryRow& r : result.rows) {
+        p.clear();
+        p << r.department << r.item.bunrui << r.item.komoku << r.item.name;
+        for (int c = 0; c < kPayTypeColumns; ++c) p << text(r.cellText(c));
+        for (int c = 0; c < 3; ++c) p << text(r.totalText(c));
+        kyuyo.execute(rowSql, p);
+    }
+    const QString hokenSql = insertSql(kHokenTable, QStringList{u"所属名"_s} + hokenLongColumnNames() + hokenAmountColumnNames());
+    for (const HokenRow& h : result.hoken) {
+        p.clear();
+        p << h.department;
+        for (const Amount& c : h.counts) p << (c ? QVariant(*c) : QVariant());
+        // The premium columns are Double in the table; the figures were formed exactly.
+        for (const std::optional<Currency>& a : h.amounts) p << (a ? QVariant(a->toDouble()) : QVariant());
+        kyuyo.execute(hokenSql, p);
+    }
+    t.commit();
+}
+
+}  // namespace pelkan::summary
