@@ -5,9 +5,8 @@
 #include "app/close_databases.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/paydocs_fixture.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -154,12 +153,7 @@ protected:
     pelkan::ui::VbMsgResult answer = pelkan::ui::vbYes;
 };
 
-// A PDF's text with the blanks taken out (pdftotext spaces the letters out as they were laid).
-inline QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
-    if (!p.waitForFinished(20000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(u"[\\s　]"_s));
-}
+// A PDF's text with the blanks taken out, as the pay document tests read theirs.
+using paydocs_test::pdfText;
 
 }  // namespace summary_test

@@ -1,23 +1,12 @@
 #!/usr/bin/env python3
 # Writes the pay document report files (pay lists and payslips) into data/reports/.
 # Usage: python3 tools/reports/paydocs.py [folder]; the files in data/reports/ are its output.
-import json, sys, os
+import sys, os
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reportkit import MINCHO, GOTHIC, text, field, box, line, write as write_in  # noqa: E402
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "data/reports"
-MINCHO = "ＭＳ 明朝"
-GOTHIC = "ＭＳ ゴシック"
-
-
-def text(x, y, w, h, t, **kw):
-    d = {"type": "text", "x": x, "y": y, "w": w, "h": h, "text": t}
-    d.update(kw)
-    return d
-
-
-def field(name, x, y, w, h, value, **kw):
-    d = {"type": "field", "name": name, "x": x, "y": y, "w": w, "h": h, "value": value}
-    d.update(kw)
-    return d
 
 
 def summary(name, x, y, w, h, value, fmt, **kw):
@@ -25,14 +14,6 @@ def summary(name, x, y, w, h, value, fmt, **kw):
          "value": value, "format": fmt, "align": "right"}
     d.update(kw)
     return d
-
-
-def box(x, y, w, h, lw=0.5):
-    return {"type": "box", "x": x, "y": y, "w": w, "h": h, "lineWidth": lw}
-
-
-def line(x1, y1, x2, y2, lw=0.5, style="solid"):
-    return {"type": "line", "x1": x1, "y1": y1, "x2": x2, "y2": y2, "lineWidth": lw, "lineStyle": style}
 
 
 def kintai_value(table, k, flag):
@@ -61,9 +42,7 @@ def report(title, paper, orientation, table, formulas, sort, body):
 
 
 def write(name, d):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        json.dump(d, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_in(OUT, name, d)
 
 
 # ---------------------------------------------------------------- pay lists

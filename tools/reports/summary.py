@@ -3,11 +3,12 @@
 # Usage: python3 tools/reports/summary.py [folder]; the five 部門別集計 files are its output.
 # Each department (then 総部門合計) starts a page: its item rows by pay account and pay type from
 # 部門別集計, then its insurance figures from 部門別集計保険.
-import json, sys, os
+import sys, os
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reportkit import MINCHO, GOTHIC, text, field, box, line, write as write_in  # noqa: E402
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else "data/reports"
-MINCHO = "ＭＳ 明朝"
-GOTHIC = "ＭＳ ゴシック"
 T = "部門別集計"
 H = "部門別集計保険"
 
@@ -17,26 +18,6 @@ COL_W = (PAGE_W - LABEL_W) // 11
 VALUES = ["俸給年俸集計値", "俸給月給集計値", "俸給日給集計値", "俸給時給集計値", "俸給合計",
           "賃金年俸集計値", "賃金月給集計値", "賃金日給集計値", "賃金時給集計値", "賃金合計", "総合計"]
 HEADS = ["年　俸", "月　給", "日　給", "時　給", "合　計"]
-
-
-def text(x, y, w, h, t, **kw):
-    d = {"type": "text", "x": x, "y": y, "w": w, "h": h, "text": t}
-    d.update(kw)
-    return d
-
-
-def field(name, x, y, w, h, value, **kw):
-    d = {"type": "field", "name": name, "x": x, "y": y, "w": w, "h": h, "value": value}
-    d.update(kw)
-    return d
-
-
-def box(x, y, w, h, lw=0.5):
-    return {"type": "box", "x": x, "y": y, "w": w, "h": h, "lineWidth": lw}
-
-
-def line(x1, y1, x2, y2, lw=0.5, style="solid"):
-    return {"type": "line", "x1": x1, "y1": y1, "x2": x2, "y2": y2, "lineWidth": lw, "lineStyle": style}
 
 
 def col_x(i):
@@ -163,9 +144,7 @@ def summary_report(bonus, row_h, size):
 
 
 def write(name, d):
-    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        json.dump(d, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write_in(OUT, name, d)
 
 
 def main():

@@ -287,16 +287,19 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     auto rowAt = [&](qsizetype item, int dept) -> SummaryRow& { return result.rows[item * stride + dept]; };
     const qsizetype totalsAt = items.size() - totalItems().size();
 
-    QVariantList v;
+    // Values of the current row by column; an exact name finds its department without folding.
+    std::vector<QVariant> v(columns.size());
+    QHash<QString, int> exactDept;
+    for (int i = 0; i < nDept; ++i) exactDept.insert(result.departments[i], i);
     for (; !month.eof(); month.moveNext()) {
         ++result.monthRows;
-        v.clear();
-        for (int i = 0; i < columns.size(); ++i) v << month.value(i);
+        for (int i = 0; i < int(v.size()); ++i) v[i] = month.value(i);
         const qint64 id = v[cId].toLongLong();
         const QString dept = v[cDept].toString();
         // The month row says where this month's pay belongs, also for staff moved since.
-        const auto di = deptIndex.constFind(dept.toCaseFolded());
-        if (dept.trimmed().isEmpty() || di == deptIndex.cend()) {
+        int d = exactDept.value(dept, -1);
+        if (d < 0 && !dept.trimmed().isEmpty()) d = deptIndex.value(dept.toCaseFolded(), -1);
+        if (d < 0) {
             result.skipped << SkippedEmployee{id, v[cName].toString(), u"所属名がありません"_s};
             continue;
         }
@@ -310,7 +313,6 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
             result.skipped << SkippedEmployee{id, v[cName].toString(), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
             continue;
         }
-        const int d = *di;
 
         for (qsizetype i = 0; i < kintaiCount; ++i) {
             SummaryRow& r = rowAt(i, d);
@@ -450,36 +452,43 @@ void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
         if (!kyuyo.hasTable(table)) CreateSummaryTables(kyuyo, table);
         kyuyo.execute(u"DELETE FROM ["_s + table + u']');
     }
-    QStringList cols{u"所属名"_s, u"分類番号"_s, u"項目番号"_s, u"項目名"_s};
-    cols += payTypeColumnNames();
-    cols += rowTotalColumnNames();
-    auto insertSql = [](const QString& table, const QStringList& names) {
-        QStringList quoted, marks;
+    // Through the tables themselves, each row added as the table's own record.
+    auto indexes = [](jet::Recordset& rs, const QStringList& names) {
+        QList<int> ix;
         for (const QString& n : names) {
-            quoted << u'[' + n + u']';
-            marks << u"?"_s;
+            const int i = rs.fieldIndex(n);
+            if (i < 0) throw jet::JetError(jet::ErrItemNotFound, u"テーブルにフィールド '%1' がありません。"_s.arg(n));
+            ix << i;
         }
-        return u"INSERT INTO ["_s + table + u"] ("_s + quoted.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+        return ix;
     };
     auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    const QString rowSql = insertSql(kSyukeiTable, cols);
-    QVariantList p;
+    jet::Recordset rows = kyuyo.openRecordset(kSyukeiTable, jet::RecordsetType::Table);
+    const QList<int> rc = indexes(rows, QStringList{u"所属名"_s, u"分類番号"_s, u"項目番号"_s, u"項目名"_s} +
+                                            payTypeColumnNames() + rowTotalColumnNames());
     for (const SummaryRow& r : result.rows) {
-        p.clear();
-        p << r.department << r.item.bunrui << r.item.komoku << r.item.name;
-        for (int c = 0; c < kPayTypeColumns; ++c) p << text(r.cellText(c));
-        for (int c = 0; c < 3; ++c) p << text(r.totalText(c));
-        kyuyo.execute(rowSql, p);
+        rows.addNew();
+        rows.setValue(rc[0], r.department);
+        rows.setValue(rc[1], r.item.bunrui);
+        rows.setValue(rc[2], r.item.komoku);
+        rows.setValue(rc[3], r.item.name);
+        for (int c = 0; c < kPayTypeColumns; ++c) rows.setValue(rc[4 + c], text(r.cellText(c)));
+        for (int c = 0; c < 3; ++c) rows.setValue(rc[4 + kPayTypeColumns + c], text(r.totalText(c)));
+        rows.update();
     }
-    const QString hokenSql = insertSql(kHokenTable, QStringList{u"所属名"_s} + hokenLongColumnNames() + hokenAmountColumnNames());
+    rows.close();
+    jet::Recordset hoken = kyuyo.openRecordset(kHokenTable, jet::RecordsetType::Table);
+    const QList<int> hc = indexes(hoken, QStringList{u"所属名"_s} + hokenLongColumnNames() + hokenAmountColumnNames());
     for (const HokenRow& h : result.hoken) {
-        p.clear();
-        p << h.department;
-        for (const Amount& c : h.counts) p << (c ? QVariant(*c) : QVariant());
+        hoken.addNew();
+        hoken.setValue(hc[0], h.department);
+        int i = 1;
+        for (const Amount& c : h.counts) hoken.setValue(hc[i++], c ? QVariant(*c) : QVariant());
         // The premium columns are Double in the table; the figures were formed exactly.
-        for (const std::optional<Currency>& a : h.amounts) p << (a ? QVariant(a->toDouble()) : QVariant());
-        kyuyo.execute(hokenSql, p);
+        for (const std::optional<Currency>& a : h.amounts) hoken.setValue(hc[i++], a ? QVariant(a->toDouble()) : QVariant());
+        hoken.update();
     }
+    hoken.close();
     t.commit();
 }
 
