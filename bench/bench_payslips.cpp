@@ -107,13 +107,7 @@ BENCHMARK(BM_PlainPayslipTexts)->Unit(benchmark::kMillisecond)->Iterations(2);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    plainPages();
-    const double report = bench_pdf::bestSeconds([] { reportToPdf(outPath("payslips.pdf")); });
-    const double plain = bench_pdf::bestSeconds([] { plainPdf(outPath("plain.pdf")); });
-    std::printf("ratio payslips_pdf: %.2f (target <= 3)\n", report / plain);
-    return 0;
+    return bench_pdf::ratioMain(
+        argc, argv, "payslips_pdf", [] { reportToPdf(outPath("payslips.pdf")); }, [] { plainPdf(outPath("plain.pdf")); },
+        [] { plainPages(); });
 }

@@ -85,13 +85,7 @@ BENCHMARK(BM_PlainPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    plainPages();
-    const double report = bench_pdf::bestSeconds([] { runReportToPdf(outPath("report.pdf")); });
-    const double plain = bench_pdf::bestSeconds([] { writePlainPdf(outPath("plain.pdf")); });
-    std::printf("ratio report_pdf: %.2f (target <= 3)\n", report / plain);
-    return 0;
+    return bench_pdf::ratioMain(
+        argc, argv, "report_pdf", [] { runReportToPdf(outPath("report.pdf")); },
+        [] { writePlainPdf(outPath("plain.pdf")); }, [] { plainPages(); });
 }

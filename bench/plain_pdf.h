@@ -3,10 +3,13 @@
 // placed, written with one font and plain drawText through QPdfWriter; and the best of three runs.
 #include "platform/report/PageModel.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 
 namespace bench_pdf {
 
@@ -54,6 +57,21 @@ double bestSeconds(Fn fn) {
         best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
     return best;
+}
+
+// The main of a PDF benchmark: the registered benchmarks, then the best of three runs of the
+// report against the plain texts (laid out once beforehand) as "ratio NAME: VALUE (target <= 3)".
+template <typename Report, typename Plain, typename Prepare>
+int ratioMain(int argc, char** argv, const char* name, Report report, Plain plain, Prepare prepare) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    prepare();
+    const double r = bestSeconds(report);
+    const double p = bestSeconds(plain);
+    std::printf("ratio %s: %.2f (target <= 3)\n", name, r / p);
+    return 0;
 }
 
 }  // namespace bench_pdf

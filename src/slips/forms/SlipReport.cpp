@@ -45,6 +45,9 @@ SlipPainter::SlipPainter(const SlipProfile& profile) : p_(profile) {
 
 void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) const {
     d.newPage();
+    qsizetype items = 0;
+    for (const auto& c : copies_) items += c.size();
+    d.page().items.reserve(items);
     for (int k = 0; k < 4; ++k) {
         d.setOrigin(p_.origin + p_.layout.offsets[k]);
         for (const Placed& pl : copies_[k]) {
@@ -83,7 +86,9 @@ report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo
     // Set-up: the settings record, the staff join and the selected rows, each read once.
     const SlipPayer payer = LoadSlipPayer(kyuyo);
     const SlipStaff staff = LoadSlipStaff(syokuin);
-    const QList<SlipRow> rows = LoadSlipRows(kyuyo, sel);
+    SlipSelection chosen = sel;
+    if (!profile.takesDepartment) chosen.syozoku = -1;
+    const QList<SlipRow> rows = LoadSlipRows(kyuyo, chosen);
     const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
 
     report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
