@@ -78,6 +78,7 @@ TEST_F(ProfileTables, MonthlyAndBonusVersions) {
     const Served served[] = {
         {"monthly " + monthly::ProfileH27().name.toStdString(), monthly::ProfileH27().firstYear,
          monthly::ProfileH27().lastYear, monthly::ProfileH27().taxPrefix},
+        {"monthly H25", monthly::ProfileH25().firstYear, monthly::ProfileH25().lastYear, monthly::ProfileH25().taxPrefix},
         {"bonus " + bonus::ProfileH27().name.toStdString(), bonus::ProfileH27().firstYear, bonus::ProfileH27().lastYear,
          bonus::ProfileH27().taxPrefix},
     };
