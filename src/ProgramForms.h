@@ -8,6 +8,7 @@
 #include "bonus/FrmSho0.h"
 #include "common/SharedSettings.h"
 #include "items/ItemsForms.h"
+#include "ledgers/LedgersForms.h"
 #include "masters/MastersForms.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "paymaster/FrmTou1_Parent.h"
@@ -33,6 +34,7 @@ inline void RegisterProgramForms() {
     bonus::registerBonusForms();
     reports::registerReportsForms();
     slips::registerSlipsForms();
+    ledgers::registerLedgersForms();
     backup::registerBackupForms();
     transfer::registerTransferForms();
     yearend::registerYearendForms();

@@ -51,8 +51,6 @@ const QStringList kNotBuiltYet = {
     "FrmNen0_H21",
     "FrmNen0_H19",
     "FrmNen0",
-    "FrmGensenSokatu",
-    "FrmTingin",
 };
 
 // Deferred deletes and queued work run, as the event loop would between two user actions.

@@ -276,4 +276,5 @@ def main():
             write("賞与明細書%s%s.rpt" % (frame, "" if a4 else "A5"), payslip(20, True, ruled, a4, False))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,125 @@
+#include "ledgers/FrmGensenSokatu.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
+#include "common/MsgBox.h"
+#include "ledgers/LedgerReport.h"
+#include "platform/db/Database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::ledgers {
+
+namespace {
+const QString kPreparing = u"印刷の準備中です．．．．．しばらくお待ち下さい．"_s;
+}
+
+FrmGensenSokatu::FrmGensenSokatu(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(u"FrmGensenSokatu"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"源泉総括表印刷"_s);
+    auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    FrameWaku = new QGroupBox(this);
+    auto* fw = new QVBoxLayout(FrameWaku);
+    ChkSel[0] = new QRadioButton(u"源泉総括個別チェック"_s, FrameWaku);
+    ChkSel[1] = new QRadioButton(u"源泉総括内訳票"_s, FrameWaku);
+    for (QRadioButton* b : ChkSel) fw->addWidget(b);
+    top->addWidget(FrameWaku);
+    CheckBumon = new QCheckBox(u"部門毎にページを変える"_s, this);
+    top->addWidget(CheckBumon);
+
+    TxtHelp = new QLineEdit(this);
+    TxtHelp->setReadOnly(true);
+    TxtHelp->setMinimumWidth(TxtHelp->fontMetrics().horizontalAdvance(kPreparing) + 24);
+    top->addWidget(TxtHelp);
+
+    auto* buttons = new QHBoxLayout;
+    CmdCancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
+    CmdPrint = new QPushButton(u"印　　刷"_s, this);
+    for (QPushButton* b : {CmdPrint, CmdCancel}) b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(CmdPrint);
+    buttons->addWidget(CmdCancel);
+    top->addLayout(buttons);
+    setTabOrder(CmdCancel, CmdPrint);
+    CmdCancel->setFocus();
+
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmGensenSokatu::CmdPrint_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmGensenSokatu::CmdCancel_Click);
+    CenterForm(this);
+    MaximizeReportWindow(CrystalReport1);
+}
+
+void FrmGensenSokatu::CmdPrint_Click()
+{
+    CmdPrint->setEnabled(false);
+    // A failed run is told; the work tables keep what they held before it.
+    try {
+        if (ChkSel[0]->isChecked()) PrintKobetuCheck();
+        else if (ChkSel[1]->isChecked()) PrintSokatuUtiwake(CheckBumon->isChecked() ? Scope::Department : Scope::Whole);
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
+    }
+    TxtHelp->clear();
+    CmdPrint->setEnabled(true);
+}
+
+void FrmGensenSokatu::CmdCancel_Click()
+{
+    if (!CloseForm(this)) return;
+    ShowMenu();
+}
+
+void FrmGensenSokatu::ClearSokatuReport()
+{
+    for (int i = 0; i <= 10; ++i) {
+        CrystalReport1.Formulas(i).clear();
+        CrystalReport1.DataFiles(i).clear();
+    }
+}
+
+void FrmGensenSokatu::PrintKobetuCheck()
+{
+    ClearSokatuReport();
+    if (!checkListHasRows(dbs().DbKyuyo)) {
+        ShowMsg(u"印刷するデータがありません．"_s);
+        return;
+    }
+    runRequest(checkListRequest(LedgerContext::fromSettings(), CheckBumon->isChecked()), CrystalReport1);
+}
+
+void FrmGensenSokatu::PrintSokatuUtiwake(Scope scope)
+{
+    ClearSokatuReport();
+    TxtHelp->setText(kPreparing);
+    QCoreApplication::processEvents();
+    const LedgerContext ctx = LedgerContext::fromSettings();
+    jet::Database& kyuyo = dbs().DbKyuyo;
+    BreakdownFill fill;
+    {
+        // The three work tables are refilled together or not at all.
+        jet::Transaction tx(kyuyo);
+        fill = fillSokatuUtiwake(kyuyo, ctx, scope);
+        tx.commit();
+    }
+    if (!fill.hasData) {
+        ShowMsg(u"印刷するデータが見つかりません．"_s);
+        return;
+    }
+    runRequest(breakdownRequest(ctx, scope, fill.formulas), CrystalReport1);
+}
+
+}  // namespace pelkan::ledgers

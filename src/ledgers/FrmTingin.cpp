@@ -1,0 +1,262 @@
+#include "ledgers/FrmTingin.h"
+
+#include "common/Databases.h"
+#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
+#include "common/MsgBox.h"
+#include "ledgers/LedgerReport.h"
+#include "ledgers/rules/GensenBo.h"
+#include "ledgers/rules/NenchoTouroku.h"
+#include "ledgers/rules/TinginDaicho.h"
+#include "platform/db/Database.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::ledgers {
+
+namespace {
+const QString kAll = u"すべてを表示"_s;
+const QString kPreparing = u"印刷の準備中です．．．．しばらくお待ちください．"_s;
+
+struct ModeText {
+    QString caption, sel0, sel1;
+};
+ModeText modeText(int mode)
+{
+    switch (mode) {
+    case 0: return {u"年調登録印刷"_s, u"給与賃金台帳"_s, u"賞与賃金台帳"_s};
+    case 1: return {u"源泉徴収簿印刷"_s, u"源泉徴収簿"_s, u"年調一覧表"_s};
+    default: return {u"賃金台帳印刷"_s, u"給与賃金台帳"_s, u"賞与賃金台帳"_s};
+    }
+}
+
+void yieldToWindow() { QCoreApplication::processEvents(); }
+}  // namespace
+
+FrmTingin::FrmTingin(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
+{
+    setObjectName(u"FrmTingin"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* top = new QVBoxLayout(this);
+    top->setSizeConstraint(QLayout::SetFixedSize);
+
+    auto* syozoku = new QHBoxLayout;
+    auto* label1 = new QLabel(u"所属名"_s, this);
+    label1->setObjectName(u"Label1"_s);
+    CmdSyozoku = new QComboBox(this);
+    CmdSyozoku->setMinimumWidth(220);
+    syozoku->addWidget(label1);
+    syozoku->addWidget(CmdSyozoku, 1);
+    top->addLayout(syozoku);
+
+    auto* choices = new QHBoxLayout;
+    Frame1 = new QGroupBox(this);
+    auto* f1 = new QVBoxLayout(Frame1);
+    OptionKubun[0] = new QRadioButton(u"在職者"_s, Frame1);
+    OptionKubun[1] = new QRadioButton(u"退職・その他"_s, Frame1);
+    FrameWaku = new QGroupBox(this);
+    auto* fw = new QVBoxLayout(FrameWaku);
+    ChkSel[0] = new QRadioButton(FrameWaku);
+    ChkSel[1] = new QRadioButton(FrameWaku);
+    for (int i = 0; i < 2; ++i) {
+        f1->addWidget(OptionKubun[i]);
+        fw->addWidget(ChkSel[i]);
+    }
+    choices->addWidget(Frame1);
+    choices->addWidget(FrameWaku);
+    top->addLayout(choices);
+
+    Frame3 = new QGroupBox(u"　     氏名リスト    　"_s, this);
+    auto* f3 = new QVBoxLayout(Frame3);
+    NameList = new QListWidget(Frame3);
+    NameList->setMinimumHeight(240);
+    f3->addWidget(NameList);
+    top->addWidget(Frame3);
+
+    TxtHelp = new QLineEdit(this);
+    TxtHelp->setEnabled(false);
+    TxtHelp->setMinimumWidth(TxtHelp->fontMetrics().horizontalAdvance(kPreparing) + 24);
+    top->addWidget(TxtHelp);
+
+    auto* buttons = new QHBoxLayout;
+    CmdPrint = new QPushButton(u"印　　刷"_s, this);
+    CmdCancel = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
+    for (QPushButton* b : {CmdPrint, CmdCancel}) b->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(CmdPrint);
+    buttons->addWidget(CmdCancel);
+    top->addLayout(buttons);
+
+    CenterForm(this);
+    if (mode_ == 0) {
+        // Every year version of the year-end input screen waits behind the dialog.
+        if (QMdiArea* area = FrameArea()) {
+            for (QMdiSubWindow* sub : area->subWindowList())
+                if (QWidget* w = sub->widget(); w && w != this && w->objectName().toUpper().contains(u"FRMNEN0"_s))
+                    DisableWhileOpen(this, w);
+        }
+    }
+    const ModeText t = modeText(mode_);
+    setWindowTitle(t.caption);
+    ChkSel[0]->setText(t.sel0);
+    ChkSel[1]->setText(t.sel1);
+    ChkSel[0]->setChecked(true);
+    FrameWaku->setVisible(mode_ != 0);
+
+    connect(CmdSyozoku, qOverload<int>(&QComboBox::activated), this, [this] { LoadNameList(); });
+    for (QRadioButton* b : OptionKubun)
+        connect(b, &QRadioButton::clicked, this, [this] { LoadNameList(); });
+    for (QRadioButton* b : ChkSel) connect(b, &QRadioButton::clicked, this, [this] { ChkSel_Click(); });
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmTingin::CmdPrint_Click);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmTingin::CmdCancel_Click);
+
+    LoadSyozokuCombo();
+    OptionKubun[0]->setChecked(true);
+    LoadNameList();
+    MaximizeReportWindow(CrystalReport1);
+}
+
+void FrmTingin::LoadSyozokuCombo()
+{
+    CmdSyozoku->clear();
+    CmdSyozoku->addItem(kAll);
+    try {
+        jet::Recordset rs = dbs().DbKihon.openRecordset(
+            u"SELECT 所属ID, 所属名 FROM 所属マスター ORDER BY 所属ID"_s, jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
+    } catch (const jet::JetError&) {
+        // the box keeps what could be read, at least "すべてを表示"
+    }
+    CmdSyozoku->setCurrentIndex(0);
+}
+
+void FrmTingin::LoadNameList()
+{
+    NameList->clear();
+    const bool employed = OptionKubun[0]->isChecked();
+    const QString sql = u"SELECT 基本情報.職員ID, 基本情報.名字, 基本情報.名前, 基本情報.所属名 "
+                        u"FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID WHERE "_s
+                        + (employed ? u"計算区分.在職状況 = 0"_s : u"計算区分.在職状況 <> 0"_s)
+                        + u" ORDER BY 基本情報.ﾌﾘｶﾞﾅ"_s;
+    const bool all = CmdSyozoku->currentIndex() <= 0;
+    const QString dept = CmdSyozoku->currentText();
+    try {
+        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            if (!all && rs.value(3).toString() != dept) continue;
+            auto* item = new QListWidgetItem(rs.value(1).toString() + u' ' + rs.value(2).toString(), NameList);
+            item->setData(Qt::UserRole, rs.value(0).toLongLong());
+        }
+    } catch (const jet::JetError& e) {
+        NameList->clear();
+        ShowMsg(u"職員の一覧を読み込めませんでした。\r\n"_s + e.text());
+    }
+}
+
+void FrmTingin::ChkSel_Click()
+{
+    // The year-end list covers every year-end row, so the staff status has no say in it.
+    const bool on = !(mode_ == 1 && ChkSel[1]->isChecked());
+    Frame1->setEnabled(on);
+}
+
+ListChoice FrmTingin::listChoice() const
+{
+    ListChoice c;
+    for (int i = 0; i < NameList->count(); ++i) c.listIds << NameList->item(i)->data(Qt::UserRole).toLongLong();
+    if (const QList<QListWidgetItem*> sel = NameList->selectedItems(); !sel.isEmpty())
+        c.selectedId = sel.first()->data(Qt::UserRole).toLongLong();
+    return c;
+}
+
+void FrmTingin::CmdPrint_Click()
+{
+    CmdPrint->setEnabled(false);
+    TxtHelp->setText(kPreparing);
+    yieldToWindow();
+    // A failed run is told and leaves the work tables as they were; the button comes back.
+    try {
+        switch (mode_) {
+        case 0: PrintNenchoTouroku(); break;
+        case 1: PrintGensenBo(); break;
+        default: MakeTinginDaicho(); break;
+        }
+    } catch (const LedgerError& e) {
+        ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
+    } catch (const jet::JetError& e) {
+        ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
+    }
+    TxtHelp->clear();
+    CmdPrint->setEnabled(true);
+}
+
+void FrmTingin::CmdCancel_Click()
+{
+    if (!CmdPrint->isEnabled()) return;  // a print is being prepared
+    const int mode = mode_;
+    if (!CloseForm(this)) return;
+    if (mode != 0) ShowMenu();
+}
+
+void FrmTingin::PrintNenchoTouroku()
+{
+    TourokuChoice choice;
+    choice.employeeId = listChoice().selectedId;
+    if (CmdSyozoku->currentIndex() > 0) choice.department = CmdSyozoku->currentText();
+    choice.employed = OptionKubun[0]->isChecked();
+    runRequest(nenchoTourokuRequest(LedgerContext::fromSettings(), choice), CrystalReport1);
+}
+
+void FrmTingin::PrintGensenBo()
+{
+    const LedgerContext ctx = LedgerContext::fromSettings();
+    const QList<qint64> ids = listChoice().employees();
+    const bool book = ChkSel[0]->isChecked();
+    {
+        // Both work tables are refilled together or not at all.
+        jet::Database& kyuyo = dbs().DbKyuyo;
+        jet::Transaction tx(kyuyo);
+        fillTinginDaicho(kyuyo, ctx, book, ids);
+        fillGensenBo(kyuyo, dbs().DbSyokuin, ctx, ids, yieldToWindow);
+        tx.commit();
+    }
+    const QString dept = CmdSyozoku->currentIndex() > 0 ? CmdSyozoku->currentText() : QString();
+    runRequest(gensenBoRequest(ctx, book, dept), CrystalReport1);
+}
+
+void FrmTingin::MakeTinginDaicho()
+{
+    const bool salary = ChkSel[0]->isChecked();
+    if (!salary && !ChkSel[1]->isChecked()) {
+        ShowMsg(u"印刷する賃金台帳を選択して下さい．"_s);
+        return;
+    }
+    const LedgerContext ctx = LedgerContext::fromSettings();
+    jet::Database& kyuyo = dbs().DbKyuyo;
+    int rows = 0;
+    {
+        jet::Transaction tx(kyuyo);
+        rows = fillTinginDaicho(kyuyo, ctx, salary, listChoice().employees(), yieldToWindow);
+        tx.commit();
+    }
+    if (rows == 0) {
+        ShowMsg(u"印刷するデータが見つかりません．"_s);
+        return;
+    }
+    runRequest(tinginRequest(kyuyo, ctx, salary), CrystalReport1);
+}
+
+}  // namespace pelkan::ledgers

@@ -1,0 +1,27 @@
+#include "ledgers/LedgerReport.h"
+
+#include "common/SharedSettings.h"
+
+namespace pelkan::ledgers {
+
+void applyRequest(const ReportRequest& req, report::ReportControl& rc)
+{
+    for (int i = 0; i <= 100; ++i) {
+        rc.Formulas(i).clear();
+        rc.DataFiles(i).clear();
+    }
+    for (const auto& [slot, text] : req.formulas) rc.Formulas(slot) = text;
+    for (const auto& [slot, path] : req.dataFiles) rc.DataFiles(slot) = path;
+    rc.SelectionFormula = req.selection;
+    rc.ReportFileName = req.reportFile;
+    rc.WindowState = 2;
+    rc.WindowTitle = ProductName();
+}
+
+void runRequest(const ReportRequest& req, report::ReportControl& rc)
+{
+    applyRequest(req, rc);
+    rc.setAction(1);
+}
+
+}  // namespace pelkan::ledgers

@@ -1,0 +1,140 @@
+#include "ledgers/rules/GensenBo.h"
+
+#include "platform/db/Database.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::ledgers {
+
+namespace {
+
+const QString kEraDay = u"gggee年mm月dd日"_s;
+
+QVariant eraOrNull(const QDate& d)
+{
+    if (!d.isValid()) return {};
+    return eraText(d, kEraDay);
+}
+
+// 総支給額 (pay before social insurance), 社保控除額, 算出税額 and 扶養者数 of a source row.
+QVariantList amountsOf(const jet::Recordset& rs)
+{
+    const QVariant kazei = rs.value(1), syaho = rs.value(2);
+    QVariant total;
+    if (!jet::isNull(kazei) && !jet::isNull(syaho)) total = kazei.toLongLong() + syaho.toLongLong();
+    return {total, syaho, rs.value(3), rs.value(4)};
+}
+
+// A bonus date the book counts: dates 1 and 2 from 1990 on, the others after 1990.
+bool bookBonusDate(const QDate& d, int n) { return d.isValid() && (n < 2 ? d.year() >= 1990 : d.year() > 1990); }
+
+}  // namespace
+
+int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerContext& ctx,
+                 const QList<qint64>& employees, const YieldFn& yield)
+{
+    kyuyo.execute(u"DELETE * FROM 印刷用源泉徴収簿;"_s);
+    const QString amounts = u"[計算月], [課税対象額], [社会保険計], [所得税], [扶養者数]"_s;
+    const QString salarySql = u"SELECT "_s + amounts + u" FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
+    const QString bonusSql = u"SELECT "_s + amounts + u" FROM [賞与] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
+    const QString bonusMonthSql = u"SELECT "_s + amounts + u" FROM [賞与] WHERE [職員ID] = ? AND [計算月] = ?"_s;
+    const bool monthCol = kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"計算月"_s);
+    const bool datesCol = kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"入職年月日"_s)
+                          && kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"退職年月日"_s);
+    QString cols = u"[職員ID], [生年月日], [支給日], [給与・賞与], [総支給額], [社保控除額], [算出税額], [扶養者数]"_s;
+    QString marks = u"?, ?, ?, ?, ?, ?, ?, ?"_s;
+    if (monthCol) {
+        cols += u", [計算月]"_s;
+        marks += u", ?"_s;
+    }
+    if (datesCol) {
+        cols += u", [入職年月日], [退職年月日]"_s;
+        marks += u", ?, ?"_s;
+    }
+    const QString insert = u"INSERT INTO [印刷用源泉徴収簿] ("_s + cols + u") VALUES ("_s + marks + u')';
+    auto add = [&](qint64 id, const QVariant& birth, const QDate& paid, int kind, int month, const QVariantList& amt,
+                   const QVariant& joined, const QVariant& left) {
+        QVariantList v{id, birth, eraOrNull(paid), kind};
+        v << (amt.isEmpty() ? QVariantList{{}, {}, {}, {}} : amt);
+        if (monthCol) v << month;
+        if (datesCol) v << joined << left;
+        kyuyo.execute(insert, v);
+    };
+
+    int written = 0;
+    for (const qint64 id : employees) {
+        if (yield) yield();
+        jet::Recordset rows = kyuyo.openRecordset(salarySql, jet::RecordsetType::Snapshot, {id});
+        const bool bonusOnly = rows.eof();
+        if (bonusOnly) {
+            rows = kyuyo.openRecordset(bonusSql, jet::RecordsetType::Snapshot, {id});
+            if (rows.eof()) continue;  // neither salary nor bonus: no rows
+        }
+        jet::Recordset staff = syokuin.openRecordset(
+            u"SELECT [生年月日], [入職年月日], [退職年月日] FROM [基本情報] WHERE [職員ID] = ?"_s, jet::RecordsetType::Snapshot, {id});
+        if (staff.eof())
+            throw LedgerError(u"職員ID %1 の職員が登録されていません。職員登録を確かめて下さい。"_s.arg(id));
+        const QVariant birth = eraOrNull(dateOfText(staff.value(0)));
+        const QVariant joined = eraOrNull(dateOfText(staff.value(1)));
+        const QVariant left = eraOrNull(dateOfText(staff.value(2)));
+
+        for (int m = 1; m <= 12; ++m) {
+            QVariantList amt;
+            if (!bonusOnly && !rows.eof() && rows.value(0).toInt() == m) {
+                amt = amountsOf(rows);
+                rows.moveNext();
+            }
+            add(id, birth, salaryDate(ctx.genzaiNendo, m, ctx.kyuyoSikyuNiti), 0, m, amt, joined, left);
+            ++written;
+        }
+        for (int n = 0; n < 6; ++n) {
+            const QDate d = ctx.syoyoSikyuDate[n];
+            if (!bookBonusDate(d, n)) continue;
+            jet::Recordset b = kyuyo.openRecordset(bonusMonthSql, jet::RecordsetType::Snapshot, {id, d.month()});
+            // A bonus row carries neither the birth date nor the dates of employment.
+            add(id, {}, d, 1, d.month(), b.eof() ? QVariantList{} : amountsOf(b), {}, {});
+            ++written;
+        }
+    }
+    return written;
+}
+
+QString gensenBoTitle(const QDate& firstDay)
+{
+    return u"（"_s + eraText(firstDay, u"gggee年分）　　"_s) + u"給与所得に対する所得税源泉徴収簿"_s;
+}
+
+QString gensenBoReportFile(int year)
+{
+    if (year >= 2020) return u"\\源泉徴収簿_R2.rpt"_s;
+    if (year >= 2018) return u"\\源泉徴収簿_H30.rpt"_s;
+    if (year >= 2014) return u"\\源泉徴収簿_H26.rpt"_s;
+    if (year == 2013) return u"\\源泉徴収簿_H25.rpt"_s;
+    if (year == 2012) return u"\\源泉徴収簿_H24.rpt"_s;
+    if (year == 2011) return u"\\源泉徴収簿_H23.rpt"_s;
+    if (year >= 2009) return u"\\源泉徴収簿_H21.rpt"_s;
+    if (year >= 2007) return u"\\源泉徴収簿_H19.rpt"_s;
+    return u"\\源泉徴収簿.rpt"_s;
+}
+
+ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department)
+{
+    ReportRequest r;
+    const QString kyuyo = inFolder(ctx.kyuyoFolder, u"pelkan.mdb"_s);
+    const QString syokuin = inFolder(ctx.syokuinFolder, u"syokuin.mdb"_s);
+    const QString kihon = inFolder(ctx.kihonFolder, u"kihon.mdb"_s);
+    if (book) {
+        r.formulas[61] = textFormula(u"Title"_s, gensenBoTitle(QDate(ctx.genzaiNendo, ctx.genzaiGetu, 1)));
+        const QStringList files{kyuyo, syokuin, syokuin, kyuyo, syokuin, kihon, kihon, syokuin};
+        for (int i = 0; i < files.size(); ++i) r.dataFiles[i] = files[i];
+        r.reportFile = reportPath(ctx, gensenBoReportFile(ctx.year()));
+    } else {
+        if (!department.isEmpty()) r.selection = u"{年調.所属名}="_s + quoted(department);
+        const QStringList files{kyuyo, syokuin, syokuin, syokuin, kihon, kihon};
+        for (int i = 0; i < files.size(); ++i) r.dataFiles[i] = files[i];
+        r.reportFile = reportPath(ctx, u"\\年調一覧表.rpt"_s);
+    }
+    return r;
+}
+
+}  // namespace pelkan::ledgers

@@ -1,0 +1,22 @@
+#pragma once
+// The withholding book: its work table 印刷用源泉徴収簿 (twelve salary rows and a row a bonus
+// date per employee), title, report files by year, and the year-end list printed beside it.
+#include "ledgers/rules/Ledgers.h"
+
+namespace pelkan::ledgers {
+
+// Empties 印刷用源泉徴収簿 and writes the employees' rows in their order; an employee with pay
+// rows but no staff record stops the run (LedgerError). No transaction of its own. Returns the
+// number of rows written.
+int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerContext& ctx,
+                 const QList<qint64>& employees, const YieldFn& yield = {});
+
+// "（令和02年分）　　給与所得に対する所得税源泉徴収簿".
+QString gensenBoTitle(const QDate& firstDay);
+// "\源泉徴収簿_R2.rpt" ... by the year of the processing month.
+QString gensenBoReportFile(int year);
+
+// The book (book true) or the year-end list of one department (empty: every one).
+ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department);
+
+}  // namespace pelkan::ledgers

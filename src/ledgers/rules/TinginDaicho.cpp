@@ -1,0 +1,258 @@
+#include "ledgers/rules/TinginDaicho.h"
+
+#include "platform/db/Database.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace pelkan::ledgers {
+
+namespace {
+
+const QString kWork = u"印刷用賃金台帳"_s;
+
+QString bracket(const QString& name) { return u'[' + name + u']'; }
+
+int itemCount(int meisaiSu) { return meisaiSu == 24 ? 24 : meisaiSu == 30 ? 30 : 20; }
+
+// The first bonus date of the month, from 1990 on; invalid when none.
+QDate bonusDateOf(const LedgerContext& ctx, int month)
+{
+    for (const QDate& d : ctx.syoyoSikyuDate)
+        if (fromYear1990(d) && d.month() == month) return d;
+    return {};
+}
+
+QString monthDayText(const QDate& d) { return u"%1月%2日"_s.arg(d.month()).arg(d.day()); }
+
+QVariant emptyAsNull(const QVariant& v)
+{
+    if (jet::isNull(v) || v.toString().isEmpty()) return {};
+    return v.toString();
+}
+
+// The statements of one run. Data rows are copied by INSERT ... SELECT from the source table
+// (a run of consecutive months in one statement); placeholders are written one by one.
+struct Layout {
+    QString rows;         // 職員ID, 氏名, 計算月, 所属名, 配属名 of the employee's months 1 and on
+    QString copy;         // data rows: params 所属名, 配属名, date, 職員ID, first and last month
+    QString placeholder;  // params 職員ID, 氏名, 所属名, 配属名, 計算月, 支給日
+};
+
+Layout layoutOf(jet::Database& kyuyo, const QString& source, bool salary, int n, int days, int leave, int count)
+{
+    QStringList out{u"職員ID"_s, u"氏名"_s, u"所属名"_s, u"配属名"_s, u"計算月"_s, u"支給日"_s, u"印刷"_s};
+    QStringList sel{u"[職員ID]"_s, u"[氏名]"_s, u"?"_s, u"?"_s, u"[計算月]"_s, salary ? u"[計算月] & ?"_s : u"?"_s, u"True"_s};
+    auto attendance = [&](int item, const QString& outCol, const QString& expr) {
+        if (item <= 0 || !kyuyo.hasField(kWork, outCol)) return;
+        out << outCol;
+        // A source without the quantity column (the bonus rows) leaves the line's value empty.
+        const QString c = u"[勤怠"_s + QString::number(item) + u']';
+        sel << (kyuyo.hasField(source, c.mid(1, c.size() - 2)) ? QString(expr).replace(u"%q"_s, c) : u"Null"_s);
+    };
+    attendance(days, u"出勤日数"_s, u"Format(%q, '##0.0')"_s);
+    attendance(leave, u"有給日数"_s, u"IIf(Nz(%q, 0) = 0, Null, Format(%q, '##0.00') & ' 日')"_s);
+    attendance(count, u"（出勤回数）"_s, u"Format(%q, '##0.0')"_s);
+    QStringList amounts;
+    for (const QString& stem : {u"支給"_s, u"控除"_s})
+        for (int k = 1; k <= n; ++k) amounts << stem + QString::number(k);
+    amounts << u"差引支給額"_s << u"振込支給額"_s << u"現金支給額"_s;
+    for (const QString& c : amounts) {
+        if (!kyuyo.hasField(kWork, c) || !kyuyo.hasField(source, c)) continue;
+        out << c;
+        sel << bracket(c);
+    }
+    QStringList outB;
+    for (const QString& c : out) outB << bracket(c);
+    Layout l;
+    l.rows = u"SELECT [職員ID], [氏名], [計算月], [所属名], [配属名] FROM "_s + bracket(source)
+             + u" WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
+    l.copy = u"INSERT INTO [印刷用賃金台帳] ("_s + outB.join(u", "_s) + u") SELECT "_s + sel.join(u", "_s) + u" FROM "_s
+             + bracket(source) + u" WHERE [職員ID] = ? AND [計算月] BETWEEN ? AND ? ORDER BY [計算月]"_s;
+    l.placeholder = u"INSERT INTO [印刷用賃金台帳] ([職員ID], [氏名], [所属名], [配属名], [計算月], [支給日], [印刷]) "
+                    u"VALUES (?, ?, ?, ?, ?, ?, False)"_s;
+    return l;
+}
+
+}  // namespace
+
+void GetSyukkinYukyuNo(jet::Database& kyuyo, int& days, int& leave)
+{
+    days = 0;
+    leave = 0;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [勤怠項目番号], [勤怠種別] FROM [勤怠登録テーブル] ORDER BY [勤怠項目番号]"_s, jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const int kind = rs.value(1).toInt();
+        if (kind == 7) days = rs.value(0).toInt();
+        else if (kind == 5) leave = rs.value(0).toInt();
+        if (days > 0 && leave > 0) break;
+    }
+}
+
+void GetSyukkinKaisuNo(jet::Database& kyuyo, int& count)
+{
+    count = 0;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [勤怠項目番号], [勤怠種別] FROM [勤怠登録テーブル] ORDER BY [勤怠項目番号]"_s, jet::RecordsetType::Snapshot);
+    int seen = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.value(1).toInt() != 7) continue;
+        if (++seen == 2) {
+            count = rs.value(0).toInt();
+            return;
+        }
+    }
+}
+
+int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary, const QList<qint64>& employees,
+                     const YieldFn& yield)
+{
+    int days = 0, leave = 0, count = 0;
+    GetSyukkinYukyuNo(kyuyo, days, leave);
+    if (salary) GetSyukkinKaisuNo(kyuyo, count);
+    kyuyo.execute(u"DELETE * FROM 印刷用賃金台帳;"_s);
+
+    const QString source = salary ? u"給与（月次）"_s : u"賞与"_s;
+    const Layout l = layoutOf(kyuyo, source, salary, itemCount(ctx.meisaiSu), days, leave, count);
+    const QString payDay = u"月%1日"_s.arg(ctx.kyuyoSikyuNiti);
+    int written = 0;
+
+    struct Row {
+        QVariant id, name;
+        int month = 0;
+        QVariant syozoku, haizoku;
+    };
+    for (const qint64 id : employees) {
+        if (yield) yield();
+        std::vector<Row> rows;
+        {
+            jet::Recordset rs = kyuyo.openRecordset(l.rows, jet::RecordsetType::Snapshot, {id});
+            for (; !rs.eof(); rs.moveNext())
+                rows.push_back({rs.value(0), rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
+        }
+        if (rows.empty()) continue;  // no line at all, not even placeholders
+
+        // Department and assignment of the latest salary month, else of the first row.
+        QVariant syozoku = rows.front().syozoku, haizoku = rows.front().haizoku;
+        if (salary) {
+            syozoku = rows.back().syozoku;
+            haizoku = rows.back().haizoku;
+        } else {
+            jet::Recordset rs = kyuyo.openRecordset(
+                u"SELECT [所属名], [配属名] FROM [給与（月次）] WHERE [職員ID] = ? ORDER BY [計算月] DESC"_s,
+                jet::RecordsetType::Snapshot, {id});
+            if (!rs.eof()) {
+                syozoku = rs.value(0);
+                haizoku = rs.value(1);
+            }
+        }
+        syozoku = emptyAsNull(syozoku);
+        haizoku = emptyAsNull(haizoku);
+
+        // Consecutive salary months go in one statement; a bonus row takes its own date text.
+        int runFrom = 0, runTo = -1;
+        auto flush = [&] {
+            if (runTo < runFrom) return;
+            kyuyo.execute(l.copy, {syozoku, haizoku, payDay, id, runFrom, runTo});
+            written += runTo - runFrom + 1;
+            runTo = -1;
+        };
+        auto dataRow = [&](int m) {
+            if (!salary) {
+                const QDate d = bonusDateOf(ctx, m);
+                kyuyo.execute(l.copy, {syozoku, haizoku, d.isValid() ? QVariant(monthDayText(d)) : QVariant(), id, m, m});
+                ++written;
+                return;
+            }
+            if (runTo < runFrom) runFrom = m;
+            runTo = m;
+        };
+        auto placeholder = [&](const QVariant& empId, const QVariant& name, int month, const QVariant& date) {
+            flush();
+            kyuyo.execute(l.placeholder, {empId, name, syozoku, haizoku, month, date});
+            ++written;
+        };
+
+        const Row& first = rows.front();
+        int m = 1;
+        size_t i = 0;
+        while (i < rows.size()) {
+            const Row& cur = rows[i];
+            if (cur.month == m) {
+                dataRow(m);
+                ++i;
+            } else if (salary) {
+                placeholder(cur.id, cur.name, m, {});
+            } else if (const QDate d = bonusDateOf(ctx, m); d.isValid()) {
+                placeholder(cur.id, cur.name, m, monthDayText(d));
+            }
+            if (m > 12) break;
+            ++m;
+        }
+        flush();
+        if (salary) {
+            for (; m <= 12; ++m) placeholder(first.id, first.name, m, {});
+        } else {
+            for (const QDate& d : ctx.syoyoSikyuDate) {
+                if (!fromYear1990(d) || d.month() < m) continue;
+                placeholder(first.id, first.name, d.month(), {});
+                m = d.month();
+            }
+        }
+    }
+    return written;
+}
+
+QString tinginTitle(const QDate& firstDay, bool salary)
+{
+    const QString word = salary ? u"給　　与　　賃　　金　　台　　帳"_s : u"賞　　与　　賃　　金　　台　　帳"_s;
+    return toFullWidth(u"（"_s + eraText(firstDay, u"gggee年）"_s) + word);
+}
+
+QString tinginReportFile(bool salary, int meisaiSu)
+{
+    if (!salary) return u"\\SDaicho.rpt"_s;
+    if (meisaiSu == 24) return u"\\KDaicho_24.rpt"_s;
+    if (meisaiSu == 30) return u"\\給与賃金台帳_30.rpt"_s;
+    return u"\\KDaicho.rpt"_s;
+}
+
+std::map<int, QString> tinginCaptions(jet::Database& kyuyo, bool salary, int meisaiSu)
+{
+    const int positions = salary && meisaiSu == 30 ? 60 : salary && meisaiSu == 24 ? 48 : 40;
+    const bool remap = salary && meisaiSu == 24;
+    QStringList captions;
+    jet::Recordset rs = kyuyo.openRecordset(
+        salary ? u"SELECT * FROM 給与明細テーブル ORDER BY 明細項目"_s : u"SELECT * FROM 賞与明細テーブル ORDER BY 明細項目"_s,
+        jet::RecordsetType::Snapshot);
+    for (; !rs.eof() && captions.size() < positions; rs.moveNext()) {
+        const QVariant v = rs[u"印刷明細項目名"_s].value();
+        captions << (jet::isNull(v) ? QString() : v.toString());
+    }
+    std::map<int, QString> f;
+    for (int n = 1; n <= positions; ++n) {
+        // With 24 items the report keeps T1-T40 for the first twenty of each side.
+        int num = n;
+        if (remap) num = n <= 20 ? n : n <= 24 ? n + 20 : n <= 44 ? n - 4 : n;
+        f[n] = textFormula(u"T"_s + QString::number(num), n <= captions.size() ? captions[n - 1] : QString());
+    }
+    return f;
+}
+
+ReportRequest tinginRequest(jet::Database& kyuyo, const LedgerContext& ctx, bool salary)
+{
+    ReportRequest r;
+    r.formulas = tinginCaptions(kyuyo, salary, ctx.meisaiSu);
+    r.formulas[90] = textFormula(u"Jigyosyo"_s, ctx.jigyosyoMei);
+    r.formulas[91] = textFormula(u"Title"_s, tinginTitle(QDate(ctx.genzaiNendo, ctx.genzaiGetu, 1), salary));
+    r.dataFiles[0] = inFolder(ctx.kyuyoFolder, u"pelkan.mdb"_s);
+    r.dataFiles[1] = r.dataFiles[2] = inFolder(ctx.kihonFolder, u"kihon.mdb"_s);
+    r.dataFiles[3] = ctx.syokuinDbPath;
+    r.dataFiles[4] = salary ? ctx.syokuinDbPath : QString();
+    r.reportFile = reportPath(ctx, tinginReportFile(salary, ctx.meisaiSu));
+    return r;
+}
+
+}  // namespace pelkan::ledgers

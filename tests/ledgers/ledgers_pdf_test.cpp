@@ -1,0 +1,93 @@
+// Each ledger kind run through its report file to PDF and read back.
+#include "ledgers_fixture.h"
+
+#include "ledgers/LedgerReport.h"
+#include "ledgers/rules/GensenBo.h"
+#include "ledgers/rules/NenchoTouroku.h"
+#include "ledgers/rules/TinginDaicho.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan::ledgers;
+
+namespace {
+
+class LedgerPdf : public ledgers_test::LedgerDb {
+protected:
+    void SetUp() override {
+        LedgerDb::SetUp();
+        staff(1, u"青木"_s, u"一"_s, u"ｱｵｷ"_s, u"総務"_s);
+        staff(2, u"石井"_s, u"二"_s, u"ｲｼｲ"_s, u"営業"_s);
+        for (int m = 1; m <= 12; ++m) {
+            salary(1, m, u"総務"_s, 210000);
+            salary(2, m, u"営業"_s, 180000);
+        }
+        bonus(1, 7);
+        nencho(1, u"総務"_s, 48000, 12000);
+        nencho(2, u"営業"_s, 0, -3000);
+        kyuyo().execute(u"UPDATE 年調 SET 前職総支給額 = 1234567 WHERE 職員ID = 1"_s);
+        kyuyo().execute(u"UPDATE 給与明細テーブル SET 印刷明細項目名 = '基本給' WHERE 明細項目 = 1"_s);
+    }
+    // Runs the request to a PDF and gives its text.
+    QString print(const ReportRequest& req) {
+        report::ReportControl rc;
+        rc.Destination = report::ReportControl::ToFile;
+        rc.PrintFileName = dir.filePath(u"out.pdf"_s);
+        QFile::remove(rc.PrintFileName);
+        EXPECT_TRUE(QFileInfo::exists(req.reportFile)) << req.reportFile.toStdString();
+        runRequest(req, rc);
+        return ledgers_test::pdfText(rc.PrintFileName);
+    }
+};
+
+TEST_F(LedgerPdf, WageLedgers) {
+    for (int meisai : {20, 24, 30}) {
+        SCOPED_TRACE(meisai);
+        settings(2020, 12, 25, {{7, 10}}, meisai);
+        fillTinginDaicho(kyuyo(), ctx(), true, {1, 2});
+        const QString t = print(tinginRequest(kyuyo(), ctx(), true));
+        EXPECT_TRUE(t.contains(u"（令和０２年）給与賃金台帳"_s));
+        EXPECT_TRUE(t.contains(u"北海'商店"_s));
+        EXPECT_TRUE(t.contains(u"基本給"_s));
+        EXPECT_TRUE(t.contains(u"12月25日"_s));
+        EXPECT_TRUE(t.contains(u"2,880,000"_s));  // employee 1's year of 支給1
+    }
+    fillTinginDaicho(kyuyo(), ctx(), false, {1, 2});
+    const QString t = print(tinginRequest(kyuyo(), ctx(), false));
+    EXPECT_TRUE(t.contains(u"賞与賃金台帳"_s));
+    EXPECT_TRUE(t.contains(u"7月10日"_s));
+    EXPECT_TRUE(t.contains(u"460,000"_s));
+}
+
+TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
+    settings(2020, 12, 25, {{7, 10}});
+    fillGensenBo(kyuyo(), syokuin(), ctx(), {1, 2});
+    QString t = print(gensenBoRequest(ctx(), true, {}));
+    EXPECT_TRUE(t.contains(u"（令和02年分）給与所得に対する所得税源泉徴収簿"_s));
+    EXPECT_TRUE(t.contains(u"青木一"_s));
+    EXPECT_TRUE(t.contains(u"令和02年07月10日"_s));
+    EXPECT_TRUE(t.contains(u"2,880,000"_s));  // employee 1's salary pay of the year
+    t = print(gensenBoRequest(ctx(), false, u"営業"_s));
+    EXPECT_TRUE(t.contains(u"職員2"_s));
+    EXPECT_FALSE(t.contains(u"職員1"_s));
+    EXPECT_TRUE(t.contains(u"△3,000"_s));
+}
+
+TEST_F(LedgerPdf, RegistrationList) {
+    TourokuChoice c;
+    QString t = print(nenchoTourokuRequest(ctx(), c));
+    EXPECT_TRUE(t.contains(u"青木一"_s));
+    EXPECT_TRUE(t.contains(u"石井二"_s));
+    EXPECT_TRUE(t.contains(u"1,234,567"_s));
+    c.department = u"営業"_s;
+    t = print(nenchoTourokuRequest(ctx(), c));
+    EXPECT_FALSE(t.contains(u"青木一"_s));
+    EXPECT_TRUE(t.contains(u"石井二"_s));
+    c.department.clear();
+    c.employed = false;
+    t = print(nenchoTourokuRequest(ctx(), c));
+    EXPECT_FALSE(t.contains(u"石井二"_s));
+}
+
+}  // namespace

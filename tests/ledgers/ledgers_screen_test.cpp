@@ -1,0 +1,230 @@
+// The ledger print dialog as the user meets it: opened from the menu's year-end buttons
+// inside the main frame, and by its form name from a year-end input screen.
+#include "ledgers_fixture.h"
+
+#include "app/CloseRun.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "ledgers/FrmTingin.h"
+#include "ledgers/LedgersForms.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan;
+using namespace pelkan::ledgers;
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class TinginScreen : public ledgers_test::LedgerDb {
+protected:
+    void SetUp() override {
+        LedgerDb::SetUp();
+        staff(1, u"青木"_s, u"一"_s, u"ｱｵｷ"_s, u"総務"_s);
+        staff(2, u"石井"_s, u"二"_s, u"ｲｼｲ"_s, u"営業"_s);
+        staff(3, u"上田"_s, u"三"_s, u"ｳｴﾀﾞ"_s, QString());
+        staff(4, u"江藤"_s, u"四"_s, u"ｴﾄｳ"_s, u"総務"_s, 2);  // retired
+        for (int m = 1; m <= 3; ++m) {
+            salary(1, m);
+            salary(2, m, u"営業"_s);
+        }
+        bonus(1, 7);
+        app::installMenuServices();
+        app::MenuServices::instance().runInstaller = [](const QString&) {};
+        app::registerFrmMenu();
+        registerLedgersForms();
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1200, 860);
+        frame->show();
+        ShowMenu();
+        settle();
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        settle();
+        LedgerDb::TearDown();
+    }
+    QWidget* sub(const QString& name) {
+        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();
+        return nullptr;
+    }
+    // The year-end group's buttons 4 (源泉徴収簿) and 5 (賃金台帳印刷).
+    FrmTingin* open(int button) {
+        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        if (!m) return nullptr;
+        m->CmdNen[button]->click();
+        settle();
+        return prepared(qobject_cast<FrmTingin*>(sub(u"FrmTingin"_s)));
+    }
+    FrmTingin* prepared(FrmTingin* d) {
+        dlg = d;
+        if (dlg) {
+            dlg->CrystalReport1.Destination = report::ReportControl::ToFile;
+            dlg->CrystalReport1.PrintFileName = dir.filePath(u"dialog.pdf"_s);
+        }
+        return dlg;
+    }
+    QStringList names() const {
+        QStringList l;
+        for (int i = 0; i < dlg->NameList->count(); ++i) l << dlg->NameList->item(i)->text();
+        return l;
+    }
+    void department(int index) {
+        dlg->CmdSyozoku->setCurrentIndex(index);
+        emit dlg->CmdSyozoku->activated(index);
+    }
+    QString printed() const { return ledgers_test::pdfText(dlg->CrystalReport1.PrintFileName); }
+
+    app::MDIFormTop* frame = nullptr;
+    FrmTingin* dlg = nullptr;
+};
+
+TEST_F(TinginScreen, EachButtonOpensItsMode) {
+    struct Case {
+        int button, mode;
+        const char *caption, *sel0, *sel1;
+    } cases[] = {{4, 1, "源泉徴収簿印刷", "源泉徴収簿", "年調一覧表"}, {5, 2, "賃金台帳印刷", "給与賃金台帳", "賞与賃金台帳"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_NE(open(c.button), nullptr);
+        EXPECT_EQ(sub(u"frmMenu"_s), nullptr);
+        EXPECT_EQ(dlg->mode(), c.mode);
+        EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(dlg->ChkSel[0]->text(), QString::fromUtf8(c.sel0));
+        EXPECT_EQ(dlg->ChkSel[1]->text(), QString::fromUtf8(c.sel1));
+        EXPECT_TRUE(dlg->ChkSel[0]->isChecked());
+        EXPECT_TRUE(dlg->OptionKubun[0]->isChecked());
+        EXPECT_TRUE(dlg->FrameWaku->isVisible());
+        EXPECT_EQ(names(), (QStringList{u"青木 一"_s, u"石井 二"_s, u"上田 三"_s}));
+        EXPECT_EQ(dlg->CmdSyozoku->count(), 3);
+        // The year-end list covers every row: the staff choice goes grey in the book's mode only.
+        dlg->ChkSel[1]->click();
+        EXPECT_EQ(dlg->Frame1->isEnabled(), c.mode != 1);
+        dlg->ChkSel[0]->click();
+        EXPECT_TRUE(dlg->Frame1->isEnabled());
+        dlg->CmdCancel->click();
+        settle();
+        EXPECT_EQ(sub(u"FrmTingin"_s), nullptr);
+        EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+    }
+}
+
+TEST_F(TinginScreen, ListFollowsDepartmentAndStatus) {
+    ASSERT_NE(open(5), nullptr);
+    department(1);  // 総務
+    EXPECT_EQ(names(), QStringList{u"青木 一"_s});
+    dlg->OptionKubun[1]->click();
+    EXPECT_EQ(names(), QStringList{u"江藤 四"_s});
+    department(0);
+    EXPECT_EQ(names(), QStringList{u"江藤 四"_s});
+    dlg->OptionKubun[0]->click();
+    EXPECT_EQ(names().size(), 3);  // the one without a department only under "すべてを表示"
+}
+
+TEST_F(TinginScreen, WageLedgerPrints) {
+    ASSERT_NE(open(5), nullptr);
+    dlg->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(dlg->CmdPrint->isEnabled());
+    EXPECT_TRUE(dlg->TxtHelp->text().isEmpty());
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳"_s), QStringList{u"24"_s});
+    QString t = printed();
+    EXPECT_TRUE(t.contains(u"青木一"_s) || t.contains(u"職員1"_s));
+    EXPECT_TRUE(t.contains(u"職員2"_s));
+
+    // One entry selected: that employee only.
+    dlg->NameList->item(1)->setSelected(true);
+    dlg->CmdPrint->click();
+    EXPECT_EQ(rows(u"SELECT DISTINCT 職員ID FROM 印刷用賃金台帳"_s), QStringList{u"2"_s});
+
+    // The bonus ledger of nobody with a bonus among the listed.
+    dlg->NameList->clearSelection();
+    department(2);  // 営業
+    dlg->ChkSel[1]->click();
+    dlg->CmdPrint->click();
+    EXPECT_EQ(boxes, QStringList{u"印刷するデータが見つかりません．"_s});
+    EXPECT_TRUE(dlg->CmdPrint->isEnabled());
+}
+
+TEST_F(TinginScreen, WithholdingBookPrintsAndAFailedRunKeepsTheTables) {
+    ASSERT_NE(open(4), nullptr);
+    dlg->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用源泉徴収簿"_s), QStringList{u"24"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳"_s), QStringList{u"24"_s});
+    EXPECT_TRUE(printed().contains(u"給与所得に対する所得税源泉徴収簿"_s));
+
+    // The year-end list refills both tables (the wage ledger's as a bonus ledger).
+    dlg->ChkSel[1]->click();
+    dlg->CmdPrint->click();
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳"_s), QStringList{u"1"_s});
+    EXPECT_TRUE(printed().contains(u"年末調整一覧表"_s));
+
+    // Employee 2 loses the staff record: the run is told and nothing of it is stored.
+    syokuin().execute(u"DELETE FROM 基本情報 WHERE 職員ID = 2"_s);
+    dlg->ChkSel[0]->click();
+    QFile::remove(dlg->CrystalReport1.PrintFileName);
+    dlg->CmdPrint->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(u"印刷できませんでした。"_s));
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳"_s), QStringList{u"1"_s});
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用源泉徴収簿"_s), QStringList{u"24"_s});
+    EXPECT_FALSE(QFile::exists(dlg->CrystalReport1.PrintFileName));
+    EXPECT_TRUE(dlg->CmdPrint->isEnabled());
+}
+
+TEST_F(TinginScreen, RegistrationModeFromTheYearEndScreen) {
+    // A year-end input screen stands in the frame; its print opens the dialog by name.
+    auto* nen = new QWidget;
+    nen->setObjectName(u"FrmNen0_R2"_s);
+    nen->resize(400, 300);
+    QMdiSubWindow* nenSub = ShowInFrame(nen);
+    CloseForm(OpenedForm(u"frmMenu"_s));  // the menu closed when it opened the year-end screen
+    settle();
+    sharedSettings().TinginMode = 0;
+    ASSERT_NE(prepared(qobject_cast<FrmTingin*>(OpenForm(u"FrmTingin"_s))), nullptr);
+    settle();
+    EXPECT_EQ(dlg->windowTitle(), u"年調登録印刷"_s);
+    EXPECT_FALSE(dlg->FrameWaku->isVisible());
+    EXPECT_FALSE(nenSub->isEnabled());
+
+    dlg->NameList->item(0)->setSelected(true);
+    dlg->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(dlg->CrystalReport1.Formulas(1), u"ID='1'"_s);
+    const QString t = printed();
+    EXPECT_TRUE(t.contains(u"青木一"_s));
+    EXPECT_FALSE(t.contains(u"石井二"_s));
+
+    // Cancel does nothing while a print is being prepared.
+    dlg->CmdPrint->setEnabled(false);
+    dlg->CmdCancel->click();
+    settle();
+    EXPECT_NE(sub(u"FrmTingin"_s), nullptr);
+    dlg->CmdPrint->setEnabled(true);
+    dlg->CmdCancel->click();
+    settle();
+    EXPECT_EQ(sub(u"FrmTingin"_s), nullptr);
+    EXPECT_TRUE(nenSub->isEnabled());
+    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // back to the year-end screen, not the menu
+}
+
+}  // namespace
