@@ -169,6 +169,16 @@ TEST_F(SummaryEngine, EmployeesThatCannotBeCountedAreNamedAndTheOthersSummed) {
     expectCells({{"総務", 4, 5, "総合計", "2"}, {"総部門合計", 1, 1, "総合計", "580,000"}});
 }
 
+TEST_F(SummaryEngine, ADepartmentNameWithAQuoteIsOneLikeAnyOther) {
+    staff(8, u"賃金"_s, u"企画'室"_s, 0, 3, 1, 1, 1, 1);
+    monthRow(u"給与（月次）"_s, 8, 5, u"久保　八"_s, u"企画'室"_s, {}, {400000}, {}, 0, 400000);
+    const SummaryResult r = run(0);
+    EXPECT_TRUE(r.skipped.isEmpty());
+    expectCells({{"企画'室", 1, 1, "賃金年俸集計値", "400,000"}, {"企画'室", 4, 5, "賃金合計", "1"},
+                 {"総部門合計", 1, 1, "総合計", "980,000"}});
+    expectHoken({{"企画'室", "雇用保険金額", "400000"}});
+}
+
 TEST_F(SummaryEngine, GrandTotalsKeepNamesakesApart) {
     // A pay line and a deduction line printed under one name each keep their own grand total.
     line(u"給与明細テーブル"_s, 2, u"調整"_s);
