@@ -200,6 +200,7 @@ void NenchoInput::Clear() {
     clearHeader();
     clearPanel();
     row_.reset();
+    readError_.reset();
     seinengappi_.clear();
     snapshot();
 }
@@ -231,6 +232,7 @@ void NenchoInput::Load() {
         clearPanel();
         clearInputs(QString());
         row_.reset();
+        readError_.reset();
         seinengappi_.clear();
         snapshot();
         return;
@@ -242,11 +244,13 @@ void NenchoInput::Load() {
     seinengappi_ = staff->value(4).toString();
 
     row_.reset();
+    readError_.reset();
     try {
         const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo_, *id);
         row_ = rows.value(*id);
-    } catch (const std::exception&) {
-        // The save reads the row again and reports what stands in its way.
+    } catch (const std::exception& e) {
+        // The boxes then show zeros that are not the stored values: the save must not write them.
+        readError_ = errorText(e);
     }
     tokuteiEnabled = {false, false};
     if (!row_ || !row_->exists) {
@@ -313,6 +317,10 @@ bool NenchoInput::Save() {
     if (!shown())
         return true;
     const qint32 id = *idOf(dispId);
+    if (readError_) {
+        tell(u"年調データを読めなかったため、保存できませんでした。\r\n"_s + *readError_);
+        return false;
+    }
     // Every amount must fit its column before anything is written.
     for (int i = 0; i < kKingakuCount; ++i) {
         const std::optional<qint64> v = AmountOf(in.kingaku[i]);

@@ -141,6 +141,7 @@ private:
     // The screen's own copy of the row from the load to the save, so that nothing another
     // window reads in between can take it away.
     std::optional<NenchoRow> row_;
+    std::optional<QString> readError_;  // why the row could not be read at the load
     QString seinengappi_;
     qint64 soushiharai_ = 0, kyuyoKojogo_ = 0, kubun_ = 0, haigu_ = 0, hikazeiSagaku_ = 0;
 };

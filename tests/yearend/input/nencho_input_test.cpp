@@ -411,6 +411,19 @@ TEST_F(NenchoInputDb, AFailingWriteIsToldAndLeavesTheRowAsItWas) {
     EXPECT_EQ(amount(7, u"社保申告分"_s), 1000);
 }
 
+TEST_F(NenchoInputDb, ARowThatCouldNotBeReadIsNeverOverwrittenWithTheZerosShown) {
+    person(7, u"山田"_s);
+    row(7, {{u"生命保険控除"_s, 40000}});
+    kyuyo.renameTable(u"年調"_s, u"年調_退避"_s);
+    show(7);
+    kyuyo.renameTable(u"年調_退避"_s, u"年調"_s);
+    EXPECT_EQ(model->in.kingaku[5], u"0"_s);
+    EXPECT_FALSE(model->Save());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(u"年調データを読めなかったため、保存できませんでした。"_s));
+    EXPECT_EQ(amount(7, u"生命保険控除"_s), 40000);
+}
+
 // ---- the list and the keys ----
 
 TEST_F(NenchoInputDb, TheListByKanaAndById) {
