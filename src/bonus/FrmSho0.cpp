@@ -199,7 +199,8 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
         auto* b = new QPushButton(u"F%1\n%2"_s.arg(i + 1).arg(keys[i]), this);
         b->setObjectName(u"KeyFunc_%1"_s.arg(i));
         b->setFocusPolicy(Qt::NoFocus);
-        ui::placeTwips(b, kX0 + i * 990 + (i / 4) * 60, 7440, 960, 600);
+        // Spaced in three groups: F1-F5, F6-F8, F9-F10.
+        ui::placeTwips(b, kX0 + i * 990 + (int(i >= 5) + int(i >= 8)) * 60, 7440, 960, 600);
         KeyFunc.add(i, b);
     }
     connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });

@@ -91,6 +91,26 @@ TEST_F(DeliveredBonusTables, EachVersionReadsTheTablesOfItsYears) {
     }
 }
 
+// Without a previous month (January) the monthly table of the version's years is used:
+// each version reads its own set with its own monthly rules, in both columns.
+TEST_F(DeliveredBonusTables, TheMonthlyMethodReadsTheMonthlyTablesOfTheYears) {
+    monthly::WithholdingCache taxes(db);
+    for (const BonusVersion& v : kBonusVersions) {
+        const BonusTaxTables t = tablesOf(v);
+        for (int zeikin : {1, 2}) {
+            BonusTaxInput in;
+            in.year = v.year;
+            in.zeikin = zeikin;
+            in.taxable = yenOf(600000);
+            const BonusTaxResult r = CalcSyoyoZei(v.profile(), t, taxes, in);
+            EXPECT_TRUE(r.error.isEmpty()) << v.name << " " << zeikin << " " << r.error.toStdString();
+            EXPECT_TRUE(r.computed && r.monthlyMethod) << v.name << " " << zeikin;
+            EXPECT_GT(r.tax, 0) << v.name << " " << zeikin;
+            EXPECT_EQ(r.tax % 6, 0) << v.name << " " << zeikin;  // six times a month's difference
+        }
+    }
+}
+
 qint64 y(const std::optional<Currency>& c) { return c ? monthly::floorYen(*c) : -999999999; }
 
 TEST(BonusVersions, BaseLineRoundsUpOnEveryVersion) {

@@ -12,13 +12,14 @@ QString prefixH25(int) { return QStringLiteral("2013"); }
 }  // namespace
 
 const BonusProfile& ProfileSho0() {
-    static const BonusProfile p{QString(), 0, 2012, &prefixSho0, &monthly::ProfileH27(), false,
+    // The monthly rules of 2007-2012 serve the older years too: theirs are the delivered tables.
+    static const BonusProfile p{QString(), 0, 2012, &prefixSho0, &monthly::ProfileH19(), false,
                                 NenchoMark::WhenSettledHere, 100};
     return p;
 }
 
 const BonusProfile& ProfileH25() {
-    static const BonusProfile p{QStringLiteral("H25"), 2013, 2014, &prefixH25, &monthly::ProfileH27(), true,
+    static const BonusProfile p{QStringLiteral("H25"), 2013, 2014, &prefixH25, &monthly::ProfileH25(), true,
                                 NenchoMark::EverySave, 100};
     return p;
 }
