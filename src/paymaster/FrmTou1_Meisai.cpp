@@ -1,6 +1,6 @@
 #include "paymaster/FrmTou1_Meisai.h"
 
-#include "paymaster/FrmTou1_Parent.h"
+#include "paymaster/PayMasterForm.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"

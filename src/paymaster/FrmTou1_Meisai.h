@@ -9,7 +9,7 @@
 
 namespace pelkan::paymaster {
 
-class FrmTou1_Parent;
+class PayMasterForm;
 
 class AmountGrid : public QWidget {
 public:
@@ -20,7 +20,7 @@ public:
     ui::ControlArray<QLineEdit> Kingaku;  // 1..2N
     ui::ControlArray<QLabel> LblTanka;    // 1..2N
     QLineEdit* KingakuJuminZei6;
-    FrmTou1_Parent* KyuyoForm = nullptr;
+    PayMasterForm* KyuyoForm = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,101 +1,12 @@
 #pragma once
-// The pay master screen 基本データ登録: the employee list, the master's boxes, the embedded
-// amount grid and the function keys. A thin view over PayMasterSession, which holds the record.
-#include "paymaster/FrmTou1_Meisai.h"
-#include "paymaster/PayMasterSession.h"
-#include "platform/ui/ControlArray.h"
-
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
-#include <QWidget>
+// 基本データ登録, the pay master screen the menu opens, with its amount grid of the item count.
+#include "paymaster/PayMasterForm.h"
 
 namespace pelkan::paymaster {
 
-class FrmTou1_Parent : public QWidget, public KeisanTarget {
+class FrmTou1_Parent : public PayMasterForm {
 public:
-    explicit FrmTou1_Parent(QWidget* parent = nullptr);
-    ~FrmTou1_Parent() override;
-
-    // KeisanTarget: what the batch calculation drives.
-    QString formName() const override { return objectName(); }
-    void setTargetEnabled(bool enabled) override { setEnabled(enabled); }
-    int listIndex() const override;
-    int listCount() const override { return NameList->count(); }
-    void setListIndex(int i) override;
-    QString lblKyuyo() const override { return LblKyuyo->text(); }
-    void Keisan() override;
-    void KyuyoMasterSave() override;
-    void Zangyo() override;
-    bool KyuyoMasterLoad() override;
-
-    void KeyFunc_Click(int index);
-    void Kingaku_GotFocus(int index);
-    int Kingaku_KeyPress(int index, int keyAscii);
-    void Kingaku_LostFocus(int index);
-    void KingakuJuminZei6_GotFocus();
-    int KingakuJuminZei6_KeyPress(int keyAscii);
-    void KingakuJuminZei6_LostFocus();
-
-    bool hasChanged() const;
-    bool employeeShown() const { return session_.hasEmployee(); }
-    AmountGrid* ChildForm() const { return child_; }
-    PayMasterSession& session() { return session_; }
-
-    QGroupBox* Frame1;
-    QLineEdit *TxtId, *TxtFurigana;
-    QListWidget* NameList;
-    QLabel *Touroku, *TxtName, *TxtSyozoku, *TxtHaizoku, *LblKyuyo, *LblZei, *LblZangyo, *LabelKeiken;
-    QComboBox *CmbHokyu, *ComboTanka;
-    QLineEdit *TxtHokyu, *TxtKyu, *TxtGo, *TextKeiyaku;
-    QLabel* LabelKeiyaku;
-    QLineEdit *TxtSyokyu, *TxtSyokyuSu, *TxtYukyu, *TxtYukyuZan, *TxtTankaSansyutu;
-    QLabel *ZangyoSyukei, *LabelFutu, *LabelSinya, *LabelNitiji;
-    QWidget* PictureParent;
-    QFrame* PictureFunction;  // the captions F1..F12 above the buttons
-    ui::ControlArray<QPushButton> KeyFunc;
-    QTimer* Timer1;
-
-protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool ask(const QString& question);
-    void pull();           // the widgets into the session's record
-    void push();           // the session's record into the widgets
-    void takeSnapshot();
-    void fullClear();
-    void fillNameList(int mode);
-    void fillComboTanka();
-    // What became of a save question: not asked or answered No, saved, or the save refused.
-    enum class Asked { Skipped, Saved, Refused };
-    // Asks the question when `when`; Yes saves. A refused save puts the user back where the
-    // key or click found him, with everything typed still on the screen.
-    Asked offerSave(bool when, const QString& question);
-    void tick();
-    bool isAmountFocusable(int i) const;
-    void moveAndLoad(int index);
-
-    PayMasterSession session_;
-    AmountGrid* child_ = nullptr;
-    QList<const QWidget*> exclude_;
-    QList<const QLabel*> clearLabels_;
-    QString savedSignature_;
-    bool syncing_ = false;
-    bool refused_ = false;
-    QPointer<QWidget> lastFocus_;   // the box the user was in before the focus last moved
-    bool stayOnList_ = false;       // the list's focus just refused a save: its click is dropped
+    explicit FrmTou1_Parent(QWidget* parent = nullptr) : PayMasterForm(PayMasterProfile::of(false), parent) {}
 };
-
-// Registers FrmTou1_Parent and FormKeisan with the form registry.
-void registerPaymasterForms();
 
 }  // namespace pelkan::paymaster

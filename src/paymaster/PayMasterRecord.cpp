@@ -142,8 +142,8 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
             v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(amount.isNull() ? 0 : amount.toDouble()) : QString();
         }
         const QVariant tanka = rs.value(QStringLiteral("単価算出条件"));
-        const int first = v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
-        const int last = v.comboTanka.isEmpty() ? 0 : v.comboTanka.last().second;
+        const int first = ctx.anyCondition ? 1 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
+        const int last = ctx.anyCondition ? 3 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.last().second;
         v.tankaSansyutu = !tanka.isNull() && tanka.toInt() >= first && tanka.toInt() <= last
                               ? QString::number(tanka.toInt()) : QString::number(first);
         v.keiyakuVisible = v.lblKyuyo == kJikyu;

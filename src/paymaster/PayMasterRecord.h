@@ -44,6 +44,7 @@ struct PayMasterView {
 struct RecordContext {
     ItemSetup setup;
     bool quarterDays = false;  // the paid-leave attendance item counts quarter days (入力区分 6)
+    bool anyCondition = false; // 単価算出条件 1..3 shown as stored, whatever the pay account (standalone form)
     QDate today = QDate::currentDate();
 };
 

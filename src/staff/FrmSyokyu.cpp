@@ -1,6 +1,7 @@
 #include "staff/FrmSyokyu.h"
 
 #include "common/Databases.h"
+#include "paymaster/KeisanTarget.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -47,8 +48,9 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
     connect(CmdEnd, &QPushButton::clicked, this, &QWidget::close);
 
     CenterForm(this);
-    if (QWidget* master = FindFormByName(u"frmtou1"_s); master && master->objectName().compare(u"FrmTou1"_s, Qt::CaseInsensitive) == 0)
-        master->setEnabled(false);
+    // The standalone pay master, when it is open, waits while the list is.
+    if (paymaster::KeisanTarget* master = paymaster::FindKeisanTarget(); master && master->formName() == u"FrmTou1"_s)
+        master->setTargetEnabled(false);
     MaximizeReportWindow(Report1);
     LblHelp->setText(u"昇給者の一覧を表示しています．\r\n新基本給を入力することができます。"_s);
     link_ = std::make_unique<StaffAttachment>(dbs().DbKyuyo, dbs().DbSyokuin.name());
@@ -85,8 +87,8 @@ void FrmSyokyu::closeEvent(QCloseEvent* e) {
     DBGrid1->setModel(nullptr);
     grid_.reset();
     link_.reset();
-    if (QWidget* master = FindFormByName(u"frmtou1"_s); master && master->objectName().compare(u"FrmTou1"_s, Qt::CaseInsensitive) == 0)
-        master->setEnabled(true);
+    if (paymaster::KeisanTarget* master = paymaster::FindKeisanTarget(); master && master->formName() == u"FrmTou1"_s)
+        master->setTargetEnabled(true);
     e->accept();
 }
 

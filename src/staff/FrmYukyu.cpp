@@ -1,6 +1,7 @@
 #include "staff/FrmYukyu.h"
 
 #include "common/Databases.h"
+#include "paymaster/KeisanTarget.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -21,12 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace pelkan::staff {
-
-QWidget* FindFormByName(const QString& fragment) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName().toLower().contains(fragment)) return w;
-    return nullptr;
-}
 
 namespace {
 // The business name for the prints; empty when the settings row cannot be read.
@@ -82,7 +77,8 @@ FrmYukyu::FrmYukyu(QWidget* parent) : QWidget(parent) {
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
 
     CenterForm(this);
-    if (QWidget* master = FindFormByName(u"frmtou1"_s)) master->setEnabled(false);
+    // The first open pay master form waits while the list is.
+    if (paymaster::KeisanTarget* master = paymaster::FindKeisanTarget()) master->setTargetEnabled(false);
     try {
         quarter_ = YukyuQuarterDays(dbs().DbKyuyo);
     } catch (const jet::JetError&) {
@@ -180,7 +176,7 @@ void FrmYukyu::closeEvent(QCloseEvent* e) {
     DBGrid1->setModel(nullptr);
     grid_.reset();
     link_.reset();
-    if (QWidget* master = FindFormByName(u"frmtou1"_s)) master->setEnabled(true);
+    if (paymaster::KeisanTarget* master = paymaster::FindKeisanTarget()) master->setTargetEnabled(true);
     e->accept();
 }
 

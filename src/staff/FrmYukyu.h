@@ -57,7 +57,4 @@ private:
 // a failure is told to the user.
 void RunListReport(report::ReportControl& report, const QString& file, const QString& title);
 
-// The first open window whose name, in lower case, contains the fragment; nullptr when none.
-QWidget* FindFormByName(const QString& fragment);
-
 }  // namespace pelkan::staff

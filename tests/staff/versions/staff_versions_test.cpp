@@ -8,7 +8,10 @@
 #include "app/frmMenu.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
+#include "paymaster/FrmTou1.h"
 #include "platform/ui/MessageBox.h"
+#include "staff/FrmSyokyu.h"
+#include "staff/FrmYukyu.h"
 #include "staff/FieldRules.h"
 #include "staff/FrmTou0.h"
 #include "staff/FrmTou0_H23.h"
@@ -114,6 +117,23 @@ TEST_F(MenuFrame, TheRegistrationButtonOpensTheVersionOfTheProcessingMonth) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(menuOpen()) << label;
     }
+}
+
+// The lists hold the open pay master through the interface the batch uses, not by a window name.
+TEST_F(MenuFrame, TheListsHoldTheStandalonePayMasterWhileOpen) {
+    paymaster::FrmTou1 master;
+    {
+        FrmSyokyu list;
+        EXPECT_FALSE(master.isEnabled());
+        list.close();
+    }
+    EXPECT_TRUE(master.isEnabled());
+    {
+        FrmYukyu list;
+        EXPECT_FALSE(master.isEnabled());
+        list.close();
+    }
+    EXPECT_TRUE(master.isEnabled());
 }
 
 // Every version, opened from the menu in a month it serves.

@@ -1,3 +1,6 @@
+#include "paymaster/PayMasterForm.h"
+
+#include "paymaster/FrmTou1.h"
 #include "paymaster/FrmTou1_Parent.h"
 
 #include "common/FormHelpers.h"
@@ -66,9 +69,23 @@ QLabel* value(QWidget* parent, double l, double t, double w) {
 }
 }  // namespace
 
-FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
-    : QWidget(parent), KeyFunc(this), session_(QStringLiteral("FrmTou1_Parent"), false) {
-    setObjectName(QStringLiteral("FrmTou1_Parent"));
+PayMasterProfile PayMasterProfile::of(bool standalone) {
+    PayMasterProfile p;
+    p.standalone = standalone;
+    if (standalone) {
+        p.formName = QStringLiteral("FrmTou1");
+        p.printQuestion = QStringLiteral("保存しますか？");
+    } else {
+        p.formName = QStringLiteral("FrmTou1_Parent");
+        p.syokyuQuestion = p.keisanQuestion = QStringLiteral("保存して計算しますか？");
+        p.printQuestion = QStringLiteral("保存して印刷しますか？");
+    }
+    return p;
+}
+
+PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
+    : QWidget(parent), KeyFunc(this), profile_(std::move(profile)), session_(profile_.formName, false) {
+    setObjectName(profile_.formName);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui::resizeFormTwips(this, 15300, 9900);
@@ -127,9 +144,13 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     label(this, QStringLiteral("単価算出条件"), 3300, 2460, 1200);
     TxtTankaSansyutu = box(this, "TxtTankaSansyutu", 4500, 2460, 400, 1);
     TxtTankaSansyutu->setAttribute(Qt::WA_InputMethodEnabled, false);
-    ComboTanka = new QComboBox(this);
-    ui::placeTwips(ComboTanka, 5000, 2460, 1500, 300);
-    label(this, QStringLiteral("残業集計額"), 3300, 2880, 1200);
+    // The standalone form has the condition box only.
+    ComboTanka = nullptr;
+    if (!profile_.standalone) {
+        ComboTanka = new QComboBox(this);
+        ui::placeTwips(ComboTanka, 5000, 2460, 1500, 300);
+    }
+    label(this, profile_.standalone ? QStringLiteral("残業集計") : QStringLiteral("残業集計額"), 3300, 2880, 1200);
     ZangyoSyukei = value(this, 4500, 2880, 1200);
     label(this, QStringLiteral("普通残業"), 5900, 2880, 900);
     LabelFutu = value(this, 6800, 2880, 1000);
@@ -163,8 +184,12 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     // Opening.
     session_.report = [](const QString& m) { ShowMsg(m); };
     session_.Open();
-    child_ = session_.ctx.setup.meisaiSu == 30 ? static_cast<AmountGrid*>(new FrmTou1_Meisai26(PictureParent))
-                                               : static_cast<AmountGrid*>(new FrmTou1_Meisai20(PictureParent));
+    session_.ctx.anyCondition = profile_.standalone;
+    // The standalone form shows 20 pay and 20 deduction items whatever the payslip's count.
+    child_ = session_.ctx.setup.meisaiSu == 30 && !profile_.standalone
+                 ? static_cast<AmountGrid*>(new FrmTou1_Meisai26(PictureParent))
+                 : static_cast<AmountGrid*>(new FrmTou1_Meisai20(PictureParent));
+    if (profile_.standalone) placeStandalone();
     child_->KyuyoForm = this;
     child_->move(0, 0);
     child_->show();
@@ -179,7 +204,7 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     fillNameList(0);
     // The item set-up: captions and the tints of formula and unit-price boxes.
     for (int i = 1; i <= child_->boxCount(); ++i) {
-        const PayItem& it = session_.ctx.setup.items[i - 1];
+        const PayItem& it = session_.ctx.setup.items.value(slot(i));
         child_->LblTanka[i]->setText(it.label);
         QLineEdit* k = child_->Kingaku[i];
         if (!it.named())
@@ -202,7 +227,8 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     NameList->viewport()->installEventFilter(this);
     // A drop-down list keeps F4 for itself; here every function key belongs to the screen.
     CmbHokyu->installEventFilter(this);
-    ComboTanka->installEventFilter(this);
+    if (ComboTanka)
+        ComboTanka->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now))
             lastFocus_ = now;
@@ -216,7 +242,7 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
         child_->Kingaku[1]->setFocus();
     });
     connect(TxtTankaSansyutu, &QLineEdit::textChanged, this, [this](const QString& t) {
-        if (syncing_)
+        if (syncing_ || !ComboTanka)
             return;
         syncing_ = true;
         bool ok = false;
@@ -224,10 +250,11 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
         ComboTanka->setCurrentIndex(ok ? ComboTanka->findData(code) : -1);
         syncing_ = false;
     });
-    connect(ComboTanka, &QComboBox::activated, this, [this](int i) {
-        if (i >= 0)
-            TxtTankaSansyutu->setText(QString::number(ComboTanka->itemData(i).toInt()));
-    });
+    if (ComboTanka)
+        connect(ComboTanka, &QComboBox::activated, this, [this](int i) {
+            if (i >= 0)
+                TxtTankaSansyutu->setText(QString::number(ComboTanka->itemData(i).toInt()));
+        });
     connect(CmbHokyu, &QComboBox::activated, this, [this](int i) {
         TxtHokyu->setText(i >= 0 ? QString::number(CmbHokyu->itemData(i).toInt()) : QString());
     });
@@ -239,30 +266,96 @@ FrmTou1_Parent::FrmTou1_Parent(QWidget* parent)
     RegisterKeisanTarget(this);
 }
 
-FrmTou1_Parent::~FrmTou1_Parent() {
+PayMasterForm::~PayMasterForm() {
     UnregisterKeisanTarget(this);
     // The grid goes with the screen; its last focus events must not reach a screen half gone.
     if (child_)
         child_->KyuyoForm = nullptr;
 }
 
-int FrmTou1_Parent::listIndex() const {
+int PayMasterForm::listIndex() const {
     return NameList->currentItem() && NameList->currentItem()->isSelected() ? NameList->currentRow() : -1;
 }
 
-void FrmTou1_Parent::setListIndex(int i) {
+void PayMasterForm::setListIndex(int i) {
     NameList->setCurrentRow(i);
     if (i < 0)
         NameList->clearSelection();
 }
 
-void FrmTou1_Parent::fillComboTanka() {
+void PayMasterForm::placeStandalone() {
+    // One window of about 13,700 x 8,700 twips: the list on the left; the staff, salary-scale and
+    // leave fields above the amount grid; the unit prices below it; the keys along the bottom.
+    ui::resizeFormTwips(this, 14055, 9300);
+    struct Spot {
+        const char* caption;
+        double l, t, w;
+    };
+    // Captions by their text, in the order they were made (the two "日" in turn).
+    const auto placeCaptions = [](QWidget* parent, std::initializer_list<Spot> spots) {
+        QList<Spot> todo(spots);
+        for (QLabel* lab : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            for (qsizetype k = 0; k < todo.size(); ++k)
+                if (!lab->text().isEmpty() && lab->text() == QString::fromUtf8(todo[k].caption)) {
+                    ui::placeTwips(lab, todo[k].l, todo[k].t, todo[k].w, 300);
+                    todo.removeAt(k);
+                    break;
+                }
+    };
+    ui::placeTwips(Frame1, 288, 96, 1932, 7725);
+    placeCaptions(Frame1, {{"職員ID", 96, 300, 800}, {"ﾌﾘｶﾞﾅ", 96, 660, 800}});
+    ui::placeTwips(TxtId, 900, 300, 930, 300);
+    ui::placeTwips(TxtFurigana, 900, 660, 930, 300);
+    ui::placeTwips(NameList, 96, 960, 1740, 6690);
+    placeCaptions(this, {{"登録総数", 2304, 288, 900}, {"所属名", 2500, 860, 900}, {"配属名", 6700, 860, 900},
+                         {"氏　名", 2500, 1790, 900}, {"俸給ｺｰﾄﾞ", 2500, 2200, 900}, {"ｺｰﾄﾞ", 5550, 2200, 500},
+                         {"級", 6750, 2200, 300}, {"号", 7850, 2200, 300}, {"契約時間", 9200, 1790, 900},
+                         {"昇級月", 2500, 2720, 900}, {"月", 4050, 2720, 300}, {"有給付与", 4600, 2720, 900},
+                         {"日", 6350, 2720, 300}, {"昇給月を０にすると昇給なしです．", 7000, 2720, 4000},
+                         {"昇級数", 2500, 3100, 900}, {"有給残数", 4600, 3100, 900}, {"日", 6350, 3100, 300},
+                         {"経験年数", 7000, 3100, 900}, {"単価算出条件", 2304, 7305, 1200}, {"残業集計", 4100, 7305, 900},
+                         {"普通残業", 6400, 7305, 900}, {"深夜残業", 8500, 7305, 900}, {"日時割給", 10600, 7305, 900}});
+    const struct {
+        QWidget* w;
+        double l, t, width;
+    } boxes[] = {
+        {Touroku, 3300, 288, 900},      {TxtSyozoku, 3400, 860, 3000},  {TxtHaizoku, 7600, 860, 3000},
+        {TxtName, 3400, 1790, 2400},    {LblKyuyo, 6000, 1790, 900},    {LblZei, 7000, 1790, 900},
+        {LblZangyo, 8000, 1790, 900},   {TextKeiyaku, 10100, 1790, 700}, {CmbHokyu, 3400, 2200, 1500},
+        {TxtHokyu, 5000, 2200, 500},    {TxtKyu, 6200, 2200, 500},      {TxtGo, 7200, 2200, 600},
+        {TxtSyokyu, 3400, 2720, 600},   {TxtYukyu, 5500, 2720, 800},    {TxtSyokyuSu, 3400, 3100, 600},
+        {TxtYukyuZan, 5500, 3100, 800}, {LabelKeiken, 7900, 3100, 1200}, {TxtTankaSansyutu, 3500, 7305, 400},
+        {ZangyoSyukei, 5000, 7305, 1200}, {LabelFutu, 7300, 7305, 1000}, {LabelSinya, 9400, 7305, 1000},
+        {LabelNitiji, 11500, 7305, 1000},
+    };
+    for (const auto& b : boxes)
+        ui::placeTwips(b.w, b.l, b.t, b.width, 300);
+    // The grid's boxes then stand from left 2,714, the June tax at 2,715, 3,840.
+    ui::placeTwips(PictureParent, 2174, 3360, 11400, 3840);
+    static const double lefts[12] = {240, 1335, 2430, 3525, 4800, 5895, 6990, 8085, 9360, 10455, 11550, 12615};
+    ui::placeTwips(PictureFunction, 240, 7800, 13455, 375);
+    const QList<QLabel*> keys = PictureFunction->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (int i = 0; i < 12; ++i) {
+        if (i < keys.size())
+            ui::placeTwips(keys[i], lefts[i] - 240, 60, 1095, 300);
+        ui::placeTwips(KeyFunc[i], lefts[i], 8160, 1095, 495);
+    }
+}
+
+int PayMasterForm::slot(int box) const {
+    const int shown = child_->half();
+    return box <= shown ? box - 1 : session_.ctx.setup.half() + (box - shown) - 1;
+}
+
+void PayMasterForm::fillComboTanka() {
+    if (!ComboTanka)
+        return;
     ComboTanka->clear();
     for (const auto& [text, code] : session_.view.comboTanka)
         ComboTanka->addItem(text, code);
 }
 
-void FrmTou1_Parent::fillNameList(int mode) {
+void PayMasterForm::fillNameList(int mode) {
     session_.FillNameList(mode, TxtFurigana->text());
     NameList->clear();
     for (const NameEntry& e : session_.names) {
@@ -274,7 +367,7 @@ void FrmTou1_Parent::fillNameList(int mode) {
     Touroku->setText(QString::number(NameList->count()));
 }
 
-void FrmTou1_Parent::pull() {
+void PayMasterForm::pull() {
     PayMasterView& v = session_.view;
     v.txtId = TxtId->text();
     v.name = TxtName->text();
@@ -295,16 +388,17 @@ void FrmTou1_Parent::pull() {
     v.go = TxtGo->text();
     v.hokyuIndex = CmbHokyu->currentIndex();
     v.juminZei6 = child_->KingakuJuminZei6->text();
-    v.boxes = QStringList(child_->boxCount());
+    // Boxes the grid does not show (items 21..26 on the standalone form) keep their values.
+    v.boxes.resize(session_.ctx.setup.boxCount());
     for (int i = 1; i <= child_->boxCount(); ++i)
-        v.boxes[i - 1] = child_->Kingaku[i]->text();
+        v.boxes[slot(i)] = child_->Kingaku[i]->text();
     v.syukei = ZangyoSyukei->text();
     v.futu = LabelFutu->text();
     v.sinya = LabelSinya->text();
     v.nitiji = LabelNitiji->text();
 }
 
-void FrmTou1_Parent::push() {
+void PayMasterForm::push() {
     const PayMasterView& v = session_.view;
     TxtName->setText(v.name);
     TxtSyozoku->setText(v.syozoku);
@@ -328,33 +422,33 @@ void FrmTou1_Parent::push() {
     TxtGo->setText(v.go);
     CmbHokyu->setCurrentIndex(v.hokyuIndex);
     child_->KingakuJuminZei6->setText(v.juminZei6);
-    for (int i = 1; i <= child_->boxCount() && i <= v.boxes.size(); ++i)
-        child_->Kingaku[i]->setText(v.boxes[i - 1]);
+    for (int i = 1; i <= child_->boxCount() && slot(i) < v.boxes.size(); ++i)
+        child_->Kingaku[i]->setText(v.boxes[slot(i)]);
     ZangyoSyukei->setText(v.syukei);
     LabelFutu->setText(v.futu);
     LabelSinya->setText(v.sinya);
     LabelNitiji->setText(v.nitiji);
 }
 
-void FrmTou1_Parent::takeSnapshot() { savedSignature_ = ControlsSignature(this, exclude_, child_); }
+void PayMasterForm::takeSnapshot() { savedSignature_ = ControlsSignature(this, exclude_, child_); }
 
-bool FrmTou1_Parent::hasChanged() const {
-    return ControlsSignature(const_cast<FrmTou1_Parent*>(this), exclude_, child_) != savedSignature_;
+bool PayMasterForm::hasChanged() const {
+    return ControlsSignature(const_cast<PayMasterForm*>(this), exclude_, child_) != savedSignature_;
 }
 
-void FrmTou1_Parent::fullClear() {
+void PayMasterForm::fullClear() {
     ClearControls(this, exclude_, clearLabels_, child_);
     takeSnapshot();
     pull();
     session_.view.genzaiSyokuinId.reset();
 }
 
-bool FrmTou1_Parent::ask(const QString& question) {
+bool PayMasterForm::ask(const QString& question) {
     return ui::MsgBox(QStringLiteral("データは変更されています。\r\n") + question, ui::MsgButtons::YesNo,
                       ui::MsgIcon::Question, kCaption, 2) == ui::vbYes;
 }
 
-FrmTou1_Parent::Asked FrmTou1_Parent::offerSave(bool when, const QString& question) {
+PayMasterForm::Asked PayMasterForm::offerSave(bool when, const QString& question) {
     if (!when || !ask(question))
         return Asked::Skipped;
     KyuyoMasterSave();
@@ -366,7 +460,7 @@ FrmTou1_Parent::Asked FrmTou1_Parent::offerSave(bool when, const QString& questi
     return Asked::Refused;
 }
 
-bool FrmTou1_Parent::KyuyoMasterLoad() {
+bool PayMasterForm::KyuyoMasterLoad() {
     pull();
     if (!session_.KyuyoMasterLoad())
         return false;
@@ -375,18 +469,18 @@ bool FrmTou1_Parent::KyuyoMasterLoad() {
     return true;
 }
 
-void FrmTou1_Parent::KyuyoMasterSave() {
+void PayMasterForm::KyuyoMasterSave() {
     pull();
     session_.KyuyoMasterSave();
 }
 
-void FrmTou1_Parent::Keisan() {
+void PayMasterForm::Keisan() {
     pull();
     session_.Keisan();
     push();
 }
 
-void FrmTou1_Parent::Zangyo() {
+void PayMasterForm::Zangyo() {
     pull();
     session_.Zangyo();
     ZangyoSyukei->setText(session_.view.syukei);
@@ -395,9 +489,9 @@ void FrmTou1_Parent::Zangyo() {
     LabelNitiji->setText(session_.view.nitiji);
 }
 
-bool FrmTou1_Parent::isAmountFocusable(int i) const { return session_.ctx.setup.items.value(i - 1).enterable(); }
+bool PayMasterForm::isAmountFocusable(int i) const { return session_.ctx.setup.items.value(slot(i)).enterable(); }
 
-void FrmTou1_Parent::Kingaku_GotFocus(int index) {
+void PayMasterForm::Kingaku_GotFocus(int index) {
     if (TxtName->text().trimmed().isEmpty()) {
         NameList->setFocus();
         ShowMsg(kSelectEmployee);
@@ -418,7 +512,7 @@ void FrmTou1_Parent::Kingaku_GotFocus(int index) {
         child_->Kingaku[1]->setFocus();
 }
 
-int FrmTou1_Parent::Kingaku_KeyPress(int index, int keyAscii) {
+int PayMasterForm::Kingaku_KeyPress(int index, int keyAscii) {
     if (keyAscii == 13) {
         if (index < child_->boxCount() - 1)
             child_->Kingaku[index + 1]->setFocus();
@@ -427,7 +521,7 @@ int FrmTou1_Parent::Kingaku_KeyPress(int index, int keyAscii) {
     return keyAscii;
 }
 
-void FrmTou1_Parent::Kingaku_LostFocus(int index) {
+void PayMasterForm::Kingaku_LostFocus(int index) {
     if (TxtName->text().trimmed().isEmpty())
         return;
     QLineEdit* k = child_->Kingaku[index];
@@ -444,7 +538,7 @@ void FrmTou1_Parent::Kingaku_LostFocus(int index) {
     Zangyo();
 }
 
-void FrmTou1_Parent::KingakuJuminZei6_GotFocus() {
+void PayMasterForm::KingakuJuminZei6_GotFocus() {
     if (TxtName->text().trimmed().isEmpty()) {
         ShowMsg(kSelectEmployee);
         NameList->setFocus();
@@ -454,7 +548,7 @@ void FrmTou1_Parent::KingakuJuminZei6_GotFocus() {
     QTimer::singleShot(0, k, [k] { k->selectAll(); });
 }
 
-int FrmTou1_Parent::KingakuJuminZei6_KeyPress(int keyAscii) {
+int PayMasterForm::KingakuJuminZei6_KeyPress(int keyAscii) {
     if (keyAscii == 13) {
         child_->Kingaku[1]->setFocus();
         return 0;
@@ -462,7 +556,7 @@ int FrmTou1_Parent::KingakuJuminZei6_KeyPress(int keyAscii) {
     return keyAscii;
 }
 
-void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
+void PayMasterForm::KingakuJuminZei6_LostFocus() {
     if (TxtName->text().trimmed().isEmpty())
         return;
     QLineEdit* k = child_->KingakuJuminZei6;
@@ -477,7 +571,7 @@ void FrmTou1_Parent::KingakuJuminZei6_LostFocus() {
     }
 }
 
-void FrmTou1_Parent::moveAndLoad(int index) {
+void PayMasterForm::moveAndLoad(int index) {
     if (offerSave(hasChanged(), QStringLiteral("保存しますか？")) == Asked::Refused)
         return;
     const int n = NameList->count();
@@ -497,11 +591,11 @@ void FrmTou1_Parent::moveAndLoad(int index) {
     child_->Kingaku[1]->setFocus();
 }
 
-void FrmTou1_Parent::KeyFunc_Click(int index) {
+void PayMasterForm::KeyFunc_Click(int index) {
     switch (index) {
     case 0: case 1: case 2: case 3: moveAndLoad(index); break;
     case 5:
-        switch (offerSave(hasChanged(), QStringLiteral("保存して計算しますか？"))) {
+        switch (offerSave(!profile_.syokyuQuestion.isEmpty() && hasChanged(), profile_.syokyuQuestion)) {
         case Asked::Refused: return;
         case Asked::Saved: takeSnapshot(); break;
         case Asked::Skipped: break;
@@ -515,7 +609,7 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
         OpenForm(QStringLiteral("FrmYukyu"));
         break;
     case 7: {
-        switch (offerSave(hasChanged(), QStringLiteral("保存して計算しますか？"))) {
+        switch (offerSave(!profile_.keisanQuestion.isEmpty() && hasChanged(), profile_.keisanQuestion)) {
         case Asked::Refused: return;
         case Asked::Saved: takeSnapshot(); break;
         case Asked::Skipped: break;
@@ -536,7 +630,7 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
             fullClear();
         break;
     case 10:
-        switch (offerSave(employeeShown() && hasChanged(), QStringLiteral("保存して印刷しますか？"))) {
+        switch (offerSave(employeeShown() && hasChanged(), profile_.printQuestion)) {
         case Asked::Refused: return;
         case Asked::Saved: fullClear(); break;
         case Asked::Skipped: break;
@@ -553,7 +647,7 @@ void FrmTou1_Parent::KeyFunc_Click(int index) {
     }
 }
 
-void FrmTou1_Parent::tick() {
+void PayMasterForm::tick() {
     bool flag = true;
     if (employeeShown() && QApplication::focusWidget() != TxtId)
         flag = !hasChanged();
@@ -561,7 +655,7 @@ void FrmTou1_Parent::tick() {
     NameList->setEnabled(flag);
 }
 
-bool FrmTou1_Parent::event(QEvent* e) {
+bool PayMasterForm::event(QEvent* e) {
     if (IsFormActivation(e) && !refused_) {
         bool anyNamed = false;
         for (int i = 1; i <= child_->boxCount(); ++i)
@@ -579,7 +673,7 @@ bool FrmTou1_Parent::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void FrmTou1_Parent::keyPressEvent(QKeyEvent* e) {
+void PayMasterForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
         KeyFunc_Click(e->key() - Qt::Key_F1);
         return;
@@ -587,7 +681,7 @@ void FrmTou1_Parent::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void FrmTou1_Parent::closeEvent(QCloseEvent* e) {
+void PayMasterForm::closeEvent(QCloseEvent* e) {
     if (offerSave(employeeShown() && hasChanged(), QStringLiteral("保存して終了しますか？")) == Asked::Refused) {
         e->ignore();
         return;
@@ -598,7 +692,7 @@ void FrmTou1_Parent::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
+bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (stayOnList_)
@@ -627,7 +721,7 @@ bool FrmTou1_Parent::eventFilter(QObject* watched, QEvent* event) {
         offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？"));
         return false;
     }
-    if ((watched == CmbHokyu || watched == ComboTanka) && event->type() == QEvent::KeyPress) {
+    if ((watched == CmbHokyu || (ComboTanka && watched == ComboTanka)) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
             KeyFunc_Click(key - Qt::Key_F1);
@@ -702,6 +796,7 @@ void registerPaymasterForms() {
     FormRegistry::add(QStringLiteral("FrmTou1_Parent"), [](QWidget* p) -> QWidget* {
         return new FrmTou1_Parent(p);
     });
+    FormRegistry::add(QStringLiteral("FrmTou1"), [](QWidget* p) -> QWidget* { return new FrmTou1(p); });
     FormRegistry::add(QStringLiteral("FormKeisan"), [](QWidget* p) -> QWidget* { return new FormKeisan(p); });
 }
 
