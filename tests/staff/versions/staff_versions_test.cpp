@@ -375,6 +375,7 @@ TEST_P(Versions, ATransferWithoutItsSplitIsRefused) {
     store();
     EXPECT_TRUE(asked.contains(u"給与の振込の端数を選択して下さい．"_s)) << asked.join(u'|').toStdString();
     EXPECT_FALSE(LoadSyokuin(13));
+    EXPECT_EQ(form->NameList->count(), 2);  // the list changes only with the rows
 }
 
 TEST_P(Versions, AnIncompleteEmployeeShowsNothingOfThePreviousOne) {
@@ -386,11 +387,26 @@ TEST_P(Versions, AnIncompleteEmployeeShowsNothingOfThePreviousOne) {
     ASSERT_EQ(form->Myouji->text(), u"青木"_s);
     enterId(u"5"_s);
     EXPECT_TRUE(form->Myouji->text().isEmpty());
-    // A save then cannot write 青木's values anywhere.
-    form->Myouji->setText(u"欠落"_s);
+    // A save then cannot write 青木's values anywhere, and is undone as a whole.
+    form->Myouji->setText(u"欠落二"_s);
+    asked.clear();
     store();
+    EXPECT_FALSE(asked.isEmpty());
     EXPECT_EQ(col("基本情報", "名字", 2).toString(), u"青木"_s);
+    EXPECT_EQ(col("基本情報", "名字", 5).toString(), u"欠落"_s);
     EXPECT_FALSE(LoadSyokuin(5));
+}
+
+TEST_P(Versions, SearchTextsAreMatchedAsTyped) {
+    for (const QString& kana : {u"ｱ'"_s, u"\"\""_s, u"ｲ%"_s}) {
+        form->TxtKana->setText(kana);
+        QTest::keyClick(form->TxtKana, Qt::Key_Return);
+        EXPECT_EQ(form->NameList->count(), 0) << kana.toStdString();
+        EXPECT_EQ(form->Touroku->text(), u"0"_s);
+    }
+    form->TxtKana->setText(u"ｲ"_s);
+    QTest::keyClick(form->TxtKana, Qt::Key_Return);
+    EXPECT_EQ(form->NameList->count(), 1);
 }
 
 }  // namespace
