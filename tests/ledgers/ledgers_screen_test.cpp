@@ -1,5 +1,5 @@
-// The ledger print dialog as the user meets it: opened from the menu's year-end buttons
-// inside the main frame, and by its form name from a year-end input screen.
+// The ledger print dialog and the withholding summary dialog as the user meets them: opened
+// from the menu's year-end buttons inside the main frame, and by form name from a year-end screen.
 #include "ledgers_fixture.h"
 
 #include "app/CloseRun.h"
@@ -7,10 +7,13 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "ledgers/FrmGensenSokatu.h"
 #include "ledgers/FrmTingin.h"
+#include "ledgers/rules/GensenBo.h"
 #include "ledgers/LedgersForms.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -225,6 +228,95 @@ TEST_F(TinginScreen, RegistrationModeFromTheYearEndScreen) {
     EXPECT_EQ(sub(u"FrmTingin"_s), nullptr);
     EXPECT_TRUE(nenSub->isEnabled());
     EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // back to the year-end screen, not the menu
+}
+
+class SokatuScreen : public TinginScreen {
+protected:
+    FrmGensenSokatu* openSokatu() {
+        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        if (!m) return nullptr;
+        m->CmdNen[2]->click();
+        settle();
+        sok = qobject_cast<FrmGensenSokatu*>(sub(u"FrmGensenSokatu"_s));
+        if (sok) {
+            sok->CrystalReport1.Destination = report::ReportControl::ToFile;
+            sok->CrystalReport1.PrintFileName = dir.filePath(u"sokatu.pdf"_s);
+        }
+        return sok;
+    }
+    QString sokatuPrinted() const { return ledgers_test::pdfText(sok->CrystalReport1.PrintFileName); }
+    FrmGensenSokatu* sok = nullptr;
+};
+
+TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
+    ASSERT_NE(openSokatu(), nullptr);
+    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);
+    EXPECT_EQ(sok->windowTitle(), u"源泉総括表印刷"_s);
+    EXPECT_FALSE(sok->ChkSel[0]->isChecked());
+    EXPECT_FALSE(sok->ChkSel[1]->isChecked());
+    EXPECT_FALSE(sok->CheckBumon->isChecked());
+
+    // Nothing chosen: nothing happens.
+    sok->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty());
+    // The check list before any withholding book print.
+    sok->ChkSel[0]->click();
+    sok->CmdPrint->click();
+    EXPECT_EQ(boxes, QStringList{u"印刷するデータがありません．"_s});
+    EXPECT_TRUE(sok->CmdPrint->isEnabled());
+
+    // After the book filled its table the check list prints, by department with the box.
+    boxes.clear();
+    {
+        jet::Transaction tx(kyuyo());
+        fillGensenBo(kyuyo(), syokuin(), ctx(), {1, 2});
+        tx.commit();
+    }
+    sok->CheckBumon->setChecked(true);
+    sok->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_TRUE(sok->CrystalReport1.ReportFileName.endsWith(u"源泉総括一覧（部門）_H30.rpt"_s));
+    QString t = sokatuPrinted();
+    EXPECT_TRUE(t.contains(u"源泉総括個別チェック"_s));
+    EXPECT_TRUE(t.contains(u"青木一"_s));
+    EXPECT_TRUE(t.contains(u"690,000"_s));  // employee 1: three months of 230,000
+
+    // The breakdown, whole business: the December settlement of the year-end rows.
+    nencho(1, u"総務"_s, 40000, 3000);
+    salary(1, 12);
+    sok->ChkSel[1]->click();
+    sok->CheckBumon->setChecked(false);
+    sok->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    EXPECT_EQ(sok->CrystalReport1.Formulas(1), u"KyuyoSiharai='給与・手当等'"_s);
+    EXPECT_EQ(rows(u"SELECT 算出税額, 差引税額 FROM 印刷用源泉総括表 WHERE 計算月 = 12 AND 給与・賞与 = 0"_s),
+              QStringList{u"5000|2000"_s});
+    t = sokatuPrinted();
+    EXPECT_TRUE(t.contains(u"源泉徴収税額内訳票"_s));
+    EXPECT_TRUE(t.contains(u"給与・手当等"_s));
+    EXPECT_TRUE(t.contains(u"１２月２５日"_s));
+
+    // By department, then back to the menu.
+    sok->CheckBumon->setChecked(true);
+    sok->CmdPrint->click();
+    EXPECT_TRUE(sok->CrystalReport1.ReportFileName.endsWith(u"源泉総括内訳（部門）.rpt"_s));
+    t = sokatuPrinted();
+    EXPECT_TRUE(t.contains(u"営業"_s));
+    EXPECT_TRUE(t.contains(u"総務"_s));
+    sok->CmdCancel->click();
+    settle();
+    EXPECT_EQ(sub(u"FrmGensenSokatu"_s), nullptr);
+    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+}
+
+TEST_F(SokatuScreen, BreakdownWithoutMonthlyRows) {
+    kyuyo().execute(u"DELETE FROM [給与（月次）]"_s);
+    ASSERT_NE(openSokatu(), nullptr);
+    sok->ChkSel[1]->click();
+    sok->CmdPrint->click();
+    EXPECT_EQ(boxes, QStringList{u"印刷するデータが見つかりません．"_s});
+    EXPECT_TRUE(sok->TxtHelp->text().isEmpty());
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用源泉総括表"_s), QStringList{u"0"_s});
 }
 
 }  // namespace
