@@ -1,6 +1,7 @@
 // The filling of one slip: each case changes a few columns of an ordinary employee's year-end
 // row or staff record and names the fields it must see.
 #include "slips/rules/SlipFetch.h"
+#include "slips/rules/SlipProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,89 @@ TEST(SlipFetch, FieldRules) {
     }
 }
 
+// The rules that differ between the designers: each case names its value on each year's form
+// (2013 on, 2012), "-" where the form has no such field.
+struct YearCase {
+    const char* what;
+    SlipRow nencho, staff;
+    QString field;
+    QString h25, h24;
+};
+
+const YearCase kYearCases[] = {
+    {"premium Null", {{u"新生命保険料"_s, Null}}, {}, u"Fld新生命保険料"_s, u"0"_s, u"0"_s},
+    {"premium stored", {{u"介護医療保険料"_s, 12000}}, {}, u"Fld介護医療保険料"_s, u"12000"_s, u"12000"_s},
+    {"category 3 joined this year, mark", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u"*"_s, u""_s},
+    {"category 3 joined this year, month", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途月"_s, u"6"_s, u""_s},
+    {"category Null, tax", {{u"打出区分"_s, Null}}, {}, u"Fld源泉徴収税額"_s, u"45600"_s, u"51000"_s},
+    {"category Null, income", {{u"打出区分"_s, Null}}, {}, u"Fld給与所得控除額の金額"_s, u"2400000"_s, u"0"_s},
+    {"category Null, no mark", {{u"打出区分"_s, Null}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u""_s, u""_s},
+    {"December leaver settled", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/12/31"_s}}, u"Fld源泉徴収税額"_s, u"45600"_s, u"45600"_s},
+    {"November leaver", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/11/30"_s}}, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s},
+    {"social insurance, one part Null", {{u"小規模共済"_s, Null}, {u"社保申告分"_s, 15000}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"495000"_s},
+    {"social insurance, all Null", {{u"社保控除計"_s, Null}, {u"社保申告分"_s, Null}, {u"小規模共済"_s, Null}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"<null>"_s},
+    {"housing line", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}, {u"居住借入金残高"_s, 2000000}, {u"居住区分_1"_s, 1},
+      {u"増改築居住年月日"_s, QDate(2010, 5, 1)}, {u"増改築借入金残高"_s, 500000}, {u"居住区分_2"_s, 2}}, {}, u"Fld摘要"_s,
+     u"居住開始年月日 H21. 4. 1 借入金年末残高 住  2,000,000\r\n居住開始年月日 H22. 5. 1 借入金年末残高 増    500,000"_s,
+     u"居住開始年月日 H21. 4. 1"_s},
+};
+
+SlipValues fill(const SlipProfile& p, const SlipRow& changes, const SlipRow& staffChanges, bool noStaff = false) {
+    SlipRow n = baseNencho(), s = baseStaff();
+    for (auto it = changes.begin(); it != changes.end(); ++it) n[it.key()] = it.value();
+    for (auto it = staffChanges.begin(); it != staffChanges.end(); ++it) s[it.key()] = it.value();
+    SlipPayer payer;
+    return FetchData(n, noStaff ? nullptr : &s, payer, 2012, p.fill);
+}
+
+QString shownOn(const SlipProfile& p, const SlipValues& v, const QString& field) {
+    return p.fieldList().contains(field) ? shown(v.value(field)) : u"-"_s;
+}
+
+TEST(SlipFetch, RulesOfEachYearsForm) {
+    for (const YearCase& c : kYearCases) {
+        SCOPED_TRACE(c.what);
+        const std::pair<const SlipProfile*, QString> forms[] = {{&SlipProfileH25(), c.h25}, {&SlipProfileH24(), c.h24}};
+        for (const auto& [p, want] : forms) {
+            QString expected = want;
+            expected.replace(u"\\r\\n"_s, u"\r\n"_s);
+            EXPECT_EQ(shownOn(*p, fill(*p, c.nencho, c.staff), c.field), expected) << p->formName.toStdString();
+        }
+    }
+}
+
+// The remark text of the 2012 form, one box of several lines.
+TEST(SlipFetch, RemarksOfThe2012Form) {
+    const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
+    const QString prevLine = u"前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const SlipRow housing = {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}};
+    const auto with = [](std::initializer_list<SlipRow> parts) {
+        SlipRow r;
+        for (const SlipRow& p : parts)
+            for (auto it = p.begin(); it != p.end(); ++it) r[it.key()] = it.value();
+        return r;
+    };
+    const struct {
+        const char* what;
+        SlipRow nencho;
+        QString text;
+    } cases[] = {
+        {"both remarks empty, previous employer", with({{{u"摘要欄１"_s, u""_s}, {u"摘要欄２"_s, u""_s}}, prev}), prevLine},
+        {"all four parts", with({{{u"摘要欄１"_s, u"A"_s}, {u"摘要欄２"_s, u"B"_s}}, prev, housing}),
+         u"A\r\nB\r\n"_s + prevLine + u"\r\n居住開始年月日 H21. 4. 1"_s},
+        // A Null second remark counts as the empty one: the previous employer still shows.
+        {"second remark Null, previous employer", with({{{u"摘要欄２"_s, Null}}, prev}), prevLine},
+        {"credit without a start date", with({{{u"摘要欄１"_s, u"A"_s}, {u"住宅控除"_s, 150000}}}), u"A"_s},
+        {"start date without a credit", with({{{u"居住開始年月日"_s, QDate(2009, 4, 1)}}}), u""_s},
+        {"no staff record keeps its remarks", with({{{u"摘要欄１"_s, u"A"_s}}, housing}), u"A\r\n居住開始年月日 H21. 4. 1"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool noStaff = QByteArray(c.what).startsWith("no staff");
+        EXPECT_EQ(shown(fill(SlipProfileH24(), c.nencho, {}, noStaff).value(u"Fld摘要"_s)), c.text);
+    }
+}
+
 TEST(SlipFetch, PayerBlockOnlyWithASettingsRecord) {
     SlipPayer payer;
     payer.found = true;
@@ -157,7 +241,7 @@ TEST(SlipFetch, YearCaptions) {
         const char* caption;
         const char* circle;
     } cases[] = {{2019, 12, "令和1年分", "2"}, {2013, 12, "平成25年分", "26"}, {2020, 12, "令和2年分", "3"},
-                 {2019, 4, "平成31年分", "32"}};
+                 {2019, 4, "平成31年分", "32"}, {2012, 12, "平成24年分", "25"}, {2011, 12, "平成23年分", "24"}};
     for (const auto& c : cases) {
         SlipPayer p;
         p.found = true;

@@ -61,13 +61,49 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
         int nengetu;
         const char* form;
     } cases[] = {{202012, "rep_kyuyosiharaiMeisaisyo_H25"}, {201301, "rep_kyuyosiharaiMeisaisyo_H25"},
-                 {201212, "rep_kyuyosiharaiMeisaisyo_H24"}, {201106, "rep_kyuyosiharaiMeisaisyo_H23"},
+                 {201212, "rep_kyuyosiharaiMeisaisyo_H24"}, {201201, "rep_kyuyosiharaiMeisaisyo_H24"},
+                 {201112, "rep_kyuyosiharaiMeisaisyo_H23"}, {201101, "rep_kyuyosiharaiMeisaisyo_H23"},
+                 {201106, "rep_kyuyosiharaiMeisaisyo_H23"},
                  {201012, "rep_kyuyosiharaiMeisaisyo_H21"}, {200901, "rep_kyuyosiharaiMeisaisyo_H21"},
                  {200812, "rep_kyuyosiharaiMeisaisyo_H19"}, {200701, "rep_kyuyosiharaiMeisaisyo_H19"},
                  {200612, "rep_kyuyosiharaiMeisaisyo"}};
     for (const auto& c : cases) EXPECT_EQ(SlipDesignerFor(c.nengetu), QString::fromUtf8(c.form)) << c.nengetu;
     EXPECT_NE(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H25"_s), nullptr);
-    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), nullptr);  // not built yet
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), &SlipProfileH24());
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H21"_s), nullptr);  // not built yet
+}
+
+// Every form's lint: each bound field has a box in every copy, boxes keep their names per copy,
+// and only ruled lines carry the Li/B names.
+TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
+    const struct {
+        const SlipProfile* p;
+        int fields;
+        QString remarkFont;
+        double remarkSize;
+    } forms[] = {{&SlipProfileH25(), 74, u"ＭＳ Ｐ明朝"_s, 5.5}, {&SlipProfileH24(), 69, u"ＭＳ Ｐ明朝"_s, 6}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.p->formName.toStdString());
+        EXPECT_EQ(f.p->fieldList().size(), f.fields);
+        EXPECT_EQ(f.p->layout.offsets.size(), 4);
+        int boxes = 0;
+        for (const SlipElement& e : f.p->layout.grid) {
+            if (e.kind == SlipElement::Kind::Box) {
+                ++boxes;
+                EXPECT_TRUE(e.name.startsWith(u'F')) << e.name.toStdString();
+                EXPECT_TRUE(f.p->fieldList().contains(e.field)) << e.name.toStdString();
+            }
+            EXPECT_EQ(IsRuledLineName(e.name), e.kind == SlipElement::Kind::Line) << e.name.toStdString();
+        }
+        // 69 fields and the two caption places: the grid is drawn at each of the four offsets.
+        EXPECT_EQ(boxes + 2, 71);
+        const SlipElement* remark = f.p->box(u"F摘要"_s);
+        ASSERT_NE(remark, nullptr);
+        EXPECT_EQ(remark->font.name, f.remarkFont);
+        EXPECT_EQ(remark->font.size, f.remarkSize);
+        EXPECT_TRUE(remark->wrap);
+        EXPECT_EQ(f.p->box(u"F旧個人年金保険料"_s)->field, u"Fld個人年金保険料の金額"_s);
+    }
 }
 
 }  // namespace

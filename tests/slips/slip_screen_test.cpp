@@ -102,6 +102,16 @@ protected:
         settle();
         return qobject_cast<FormSelPrinter*>(sub(u"FormSelPrinter"_s));
     }
+    // The page written to PDF and read back per copy. In points: the payment reports' titles lie
+    // left of their copies, from 407 on; the lower copies begin at 300.
+    QStringList copyTexts(const report::ReportDocument& doc, const QString& file) {
+        const QString pdf = dir.filePath(file);
+        report::writePdf(doc, pdf);
+        QStringList out;
+        for (const QRect& r : {QRect(0, 0, 406, 290), QRect(406, 0, 436, 290), QRect(0, 290, 406, 305), QRect(406, 290, 436, 305)})
+            out << pdfText(pdf, r);
+        return out;
+    }
     int pages() {
         report::ReportPreview* w = designer().previewWindow();
         return w ? int(w->document().pages.size()) : -1;
@@ -201,15 +211,11 @@ TEST_F(SlipScreen, OneSlipToPdfShowsItsValuesInEveryCopy) {
     kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [生年年号] = 'S', [生年] = '55' WHERE [職員ID] = 1"_s);
     const report::ReportDocument doc = RunSlips(SlipProfileH25(), kyuyo, syokuin, {-1, -1}, 2020);
     ASSERT_EQ(doc.pages.size(), 1);
-    const QString pdf = dir.filePath(u"slip.pdf"_s);
-    report::writePdf(doc, pdf);
-    // The page in points: the payment reports' titles lie left of their copies, from 407 on;
-    // the lower copies begin at 300.
-    const QRect copies[] = {{0, 0, 406, 290}, {406, 0, 436, 290}, {0, 290, 406, 305}, {406, 290, 436, 305}};
+    const QStringList texts = copyTexts(doc, u"slip.pdf"_s);
     const QString sides[] = {u"（税務署提出用）"_s, u"（市区町村提出用）"_s, u"（本人交付用）"_s, u"（市区町村提出用）"_s};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k + 1);
-        const QString text = pdfText(pdf, copies[k]);
+        const QString& text = texts[k];
         EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
         EXPECT_TRUE(text.contains(u"4,567,890"_s));
         EXPECT_TRUE(text.contains(u"2,400,000"_s));
@@ -217,6 +223,74 @@ TEST_F(SlipScreen, OneSlipToPdfShowsItsValuesInEveryCopy) {
         EXPECT_TRUE(text.contains(u"前年度分"_s));
         EXPECT_TRUE(text.contains(sides[k])) << text.toStdString();
         if (k % 2 == 0) EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s));
+        else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
+    }
+}
+
+// The print button takes the designer of the processing month's year; the captions follow the
+// settings record's year.
+TEST_F(SlipScreen, DesignerOfTheProcessingMonth) {
+    add(Employee{1, u"青木"_s});
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    const struct {
+        int year, month;
+        const char* form;
+        bool built;
+        const char* caption;
+        const char* circle;
+    } cases[] = {
+        {2010, 12, "rep_kyuyosiharaiMeisaisyo_H21", false, "", ""},
+        {2011, 1, "rep_kyuyosiharaiMeisaisyo_H23", false, "", ""},
+        {2011, 12, "rep_kyuyosiharaiMeisaisyo_H23", false, "", ""},
+        {2012, 1, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
+        {2012, 12, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
+        {2013, 1, "rep_kyuyosiharaiMeisaisyo_H25", true, "平成25年分", "26"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year * 100 + c.month);
+        const QString form = QString::fromUtf8(c.form);
+        kyuyo.execute(u"UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"_s, {c.year, c.month});
+        sharedSettings().SyoriDate = QDate(c.year, c.month, 1);
+        boxes.clear();
+        dlg->Command1->click();
+        settle();
+        SlipReport* shown = SlipDesigner(form);
+        if (!c.built) {
+            EXPECT_EQ(shown, nullptr);
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0].text, NotBuiltMessage(form));
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->previewWindow(), nullptr);
+        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_EQ(shown->previewWindow()->objectName(), form);
+        const report::Page& p = shown->previewWindow()->document().pages.first();
+        EXPECT_EQ(p.findByName(u"lblSyorinen1"_s)->text, QString::fromUtf8(c.caption));
+        EXPECT_EQ(p.findByName(u"FCircle2"_s)->text, QString::fromUtf8(c.circle));
+        delete shown->previewWindow();
+        settle();
+    }
+}
+
+TEST_F(SlipScreen, A2012SlipToPdfShowsItsRemarksAndPremiumsInEveryCopy) {
+    Employee e{1, u"青木"_s, u"一郎"_s};
+    add(e);
+    kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [旧生命保険料] = 61000, [住宅控除] = 20000, "
+                  "[居住開始年月日] = '2009/04/01' WHERE [職員ID] = 1"_s);
+    kyuyo.execute(u"UPDATE [事業所データ] SET [現在年度] = 2012, [現在月] = 12"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileH24(), kyuyo, syokuin, {-1, -1}, 2012);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList texts = copyTexts(doc, u"slip2012.pdf"_s);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString& text = texts[k];
+        EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"61,000"_s));
+        EXPECT_TRUE(text.contains(u"前年度分"_s));
+        EXPECT_TRUE(text.contains(u"居住開始年月日H21.4.1"_s));
+        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"平成24年分給与所得の源泉徴収票"_s));
         else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
     }
 }

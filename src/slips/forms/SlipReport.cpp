@@ -7,6 +7,7 @@
 #include "platform/db/JetError.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_H24.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
 #include "slips/rules/SlipProfiles.h"
 
@@ -144,6 +145,7 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
 
 SlipReport* SlipDesigner(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &rep_kyuyosiharaiMeisaisyo_H25::instance();
+    if (formName == SlipProfileH24().formName) return &rep_kyuyosiharaiMeisaisyo_H24::instance();
     return nullptr;
 }
 

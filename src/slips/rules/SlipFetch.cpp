@@ -71,9 +71,11 @@ QString plainDigits(const QVariant& v) {
 }
 
 // One housing-loan line of the remarks, or nothing when it does not apply.
-QString housingLine(const QVariant& date, const QVariant& balance, const QVariant& kind, bool credit) {
+QString housingLine(const QVariant& date, const QVariant& balance, const QVariant& kind, bool credit,
+                    bool withBalance) {
     const std::optional<QDate> d = ReadDate(date);
     if (!d || !credit) return {};
+    if (!withBalance) return u"居住開始年月日 "_s + EraDotDate(*d);
     // A balance that is no number counts as none.
     qint64 yen = 0;
     if (!isNull(balance)) {
@@ -191,7 +193,8 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
                      const FillFlags& fill) {
     SlipValues f;
     const auto s = [&](const QString& name) { return staff ? col(*staff, name) : QVariant(); };
-    qint64 category = number(col(n, u"打出区分"_s)).value_or(0);
+    const std::optional<qint64> stored = number(col(n, u"打出区分"_s));
+    qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
 
     // Identity and status from the staff record; blank boxes when the employee has none.
@@ -245,13 +248,14 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     std::optional<QDate> tyuto;
     if (category == 1) tyuto = nyusyoku;
     else if (category == 2) tyuto = taisyoku;
-    else if (category == 3 && joinedThisYear) tyuto = nyusyoku;
+    const bool category3Joined = fill.category3JoinDate && category == 3 && joinedThisYear;
+    if (category3Joined) tyuto = nyusyoku;
     if (tyuto) {
         f[u"Fld中途年"_s] = QString::number(eraYear(*tyuto));
         f[u"Fld中途月"_s] = QString::number(tyuto->month());
         f[u"Fld中途日"_s] = QString::number(tyuto->day());
     }
-    f[u"Fld中途就職"_s] = mark(category == 1 || (category == 3 && joinedThisYear));
+    f[u"Fld中途就職"_s] = mark(category == 1 || category3Joined);
     f[u"Fld中途退職"_s] = mark(category == 2);
 
     // Birth: era and year as the year-end row keeps them, month and day from the staff record.
@@ -278,7 +282,9 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld配偶者の合計所得"_s] = amount(col(n, u"特別配偶合計所得"_s));
     const auto syaho = number(col(n, u"社保控除計"_s)), sinkoku = number(col(n, u"社保申告分"_s)),
                kyosai = number(col(n, u"小規模共済"_s));
-    f[u"Fld社会保険料等の金額"_s] = syaho && sinkoku && kyosai ? QVariant(*syaho + *sinkoku + *kyosai) : QVariant();
+    const bool socialKnown = fill.socialNullAsZero ? (syaho || sinkoku || kyosai) : (syaho && sinkoku && kyosai);
+    f[u"Fld社会保険料等の金額"_s] =
+        socialKnown ? QVariant(syaho.value_or(0) + sinkoku.value_or(0) + kyosai.value_or(0)) : QVariant();
     f[u"Fld生命保険料の金額"_s] = amount(col(n, u"生命保険控除"_s));
     f[u"Fld損害保険料の控除額"_s] = amount(col(n, u"損害保険控除"_s));
     f[u"Fld個人年金保険料の金額"_s] = amount(col(n, u"個人年金控除"_s));
@@ -313,8 +319,9 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     for (const auto& [date, balance, kind] :
          {std::tuple{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
           std::tuple{u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}}) {
-        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit);
+        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit, fill.housingBalances);
         if (!line.isEmpty()) lines << line;
+        if (!fill.housingBalances) break;  // the older forms know the first home only
     }
     f[u"Fld摘要"_s] = lines.join(u"\r\n"_s);
 

@@ -56,6 +56,10 @@ struct FillFlags {
     bool under16 = true;          // the box of dependants under 16
     bool premiumDetail = true;    // old/new life, annuity and nursing premiums
     bool pensionAndHousing = true;  // national pension and the housing credit still available
+    bool housingBalances = true;    // housing lines carry the year-end balance; the extension has its own
+    bool category3JoinDate = true;  // a category-3 row that joined this year shows as a mid-year join
+    bool nullCategoryUnsettled = false;  // a row without category prints as one the calculation did not settle
+    bool socialNullAsZero = false;  // a Null part of the social insurance sum counts as 0
 };
 
 struct SlipProfile {

@@ -383,6 +383,7 @@ const SlipProfile& SlipProfileH25() {
 
 const SlipProfile* SlipProfileByName(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &SlipProfileH25();
+    if (formName == SlipProfileH24().formName) return &SlipProfileH24();
     return nullptr;
 }
 

@@ -9,6 +9,8 @@ inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
 
 // The form of processing years from 2013 on.
 const SlipProfile& SlipProfileH25();
+// The form of the processing year 2012: the 2013 form with its own remark box and rules.
+const SlipProfile& SlipProfileH24();
 
 // The profile of a designer, or nullptr when this build has none of that name.
 const SlipProfile* SlipProfileByName(const QString& formName);
