@@ -9,6 +9,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
+#include "ledgers/LedgersForms.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/ui/MessageBox.h"
 #include "yearend/input/FrmNen0.h"
@@ -240,6 +241,24 @@ TEST_F(NenchoInputScreen, PrintAsksThenOpensTheLedgerDialogInRegistrationMode) {
     EXPECT_EQ(s->DispId->text(), u"0000007"_s);
     EXPECT_EQ(s->TxtKingaku[0]->text(), u"5000"_s);
     EXPECT_TRUE(dbs().DbKyuyo.scalar(u"SELECT Count(*) FROM [年調]"_s).toInt() == 0);
+}
+
+TEST_F(NenchoInputScreen, PrintOpensTheLedgerDialogAndTheScreenWaitsDisabledBehindIt) {
+    ledgers::registerLedgersForms();
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    s->KeyFunc[10]->click();
+    QTest::qWait(10);
+    QWidget* dialog = OpenedForm(u"FrmTingin"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(sharedSettings().TinginMode, 0);
+    EXPECT_FALSE(s->isEnabled());
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    CloseForm(dialog);
+    QTest::qWait(10);
+    EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), s);
+    EXPECT_TRUE(s->isEnabled());
 }
 
 TEST_F(NenchoInputScreen, ClosingWithChangesAsksToSaveAndTheMenuComesBack) {
