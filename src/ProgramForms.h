@@ -17,6 +17,7 @@
 #include "staff/StaffForms.h"
 #include "summary/BumonSyukei.h"
 #include "tax/FrmZeihyo.h"
+#include "tokugen/FrmTokuGen.h"
 #include "transfer/forms/TransferForms.h"
 #include "yearend/YearendForms.h"
 #include "yearend/input/FrmNen0.h"
@@ -40,6 +41,7 @@ inline void RegisterProgramForms() {
     yearend::registerYearendForms();
     yearend::registerNenchoInputForms();
     summary::registerSummaryForms();
+    tokugen::registerTokuGenForms();
     tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });
 }
 
