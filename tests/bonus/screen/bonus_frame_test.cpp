@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -67,6 +68,27 @@ protected:
     FrmSho0Base* openFromMenu() {
         qobject_cast<app::frmMenu*>(menu)->cmdsyo[0]->click();
         return find<FrmSho0Base>();
+    }
+    // A processing month with a bonus on the 10th, for the menu and the screens; the menu shown.
+    void setMonth(int year, int month) {
+        const QDate pay(year, month, 10);
+        app::MenuServices::instance().settings = [year, month, pay] {
+            app::MenuSettings s;
+            s.SyoriDate = QDate(year, month, 1);
+            s.GenzaiNendo = year;
+            s.GenzaiGetu = month;
+            s.MeisaiSu = 24;
+            s.SyoyoSikyuDate.fill(ZeroDate());
+            s.SyoyoSikyuDate[0] = pay;
+            s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
+            return s;
+        };
+        sharedSettings().GenzaiNendo = year;
+        sharedSettings().GenzaiGetu = month;
+        sharedSettings().SyoyoSikyuDate.fill(ZeroDate());
+        sharedSettings().SyoyoSikyuDate[0] = pay;
+        menu = ShowMenu();
+        ASSERT_NE(menu, nullptr);
     }
     bool menuShown() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
@@ -176,25 +198,7 @@ TEST_F(BonusFrame, TheMenuOpensTheVersionOfTheProcessingMonth) {
         {2015, 1, "FrmSho0_H27", "平成27年01月分賞与"},
     };
     for (const Case& c : cases) {
-        const QDate pay(c.year, c.month, 10);
-        auto& m = app::MenuServices::instance();
-        m.settings = [c, pay] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(c.year, c.month, 1);
-            s.GenzaiNendo = c.year;
-            s.GenzaiGetu = c.month;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.SyoyoSikyuDate[0] = pay;
-            s.GenzaiNengetu = s.DataNengetu = c.year * 100 + c.month;
-            return s;
-        };
-        sharedSettings().GenzaiNendo = c.year;
-        sharedSettings().GenzaiGetu = c.month;
-        sharedSettings().SyoyoSikyuDate.fill(ZeroDate());
-        sharedSettings().SyoyoSikyuDate[0] = pay;
-        menu = ShowMenu();
-        ASSERT_NE(menu, nullptr);
+        setMonth(c.year, c.month);
         FrmSho0Base* s = openFromMenu();
         ASSERT_NE(s, nullptr) << c.form;
         EXPECT_EQ(s->objectName(), QString::fromLatin1(c.form));
@@ -231,4 +235,24 @@ TEST_F(BonusFrame, TheBatchStartsOnAnEmptyScreenAndEndsWithIt) {
     QTRY_VERIFY(dlg.isNull());
     EXPECT_EQ(find<FrmSho0Base>(), nullptr);
     EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 300000);
+}
+
+// Before 2015 the remark takes 100 Shift-JIS bytes as typed, cut by whole characters.
+TEST_F(BonusFrame, TheRemarkOfTheEarlierFormsIsCutAtAHundredBytes) {
+    setMonth(2012, 7);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->objectName(), QStringLiteral("FrmSho0"));
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->TxtSantei, QStringLiteral("1"));
+    s->txtBikou->setFocus();
+    for (const QChar ch : u'a' + QString(60, QChar(0x3042))) {
+        // Typed as the input method hands over its characters.
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(s->txtBikou, &key);
+    }
+    EXPECT_EQ(s->txtBikou->text(), u'a' + QString(49, QChar(0x3042)));
+    s->KeyFunc[9]->click();
+    QTest::qWait(0);
+    EXPECT_EQ(bonus(7, QStringLiteral("備考")).toString(), u'a' + QString(49, QChar(0x3042)));
 }
