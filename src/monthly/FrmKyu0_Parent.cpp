@@ -244,6 +244,9 @@ FrmKyu0_H25::FrmKyu0_H25(QWidget* parent)
 FrmKyu0_H19::FrmKyu0_H19(QWidget* parent)
     : FrmKyu0_Parent(ProfileH19(), QStringLiteral("FrmKyu0_H19"), QStringLiteral("給与変動項目入力"), parent) {}
 
+FrmKyu0::FrmKyu0(QWidget* parent)
+    : FrmKyu0_Parent(ProfileKyu0(), QStringLiteral("FrmKyu0"), QStringLiteral("給与変動項目入力"), parent) {}
+
 // ---- showing the model ----
 
 QLineEdit* FrmKyu0_Parent::box(Family f, int i) const {
@@ -597,6 +600,7 @@ void registerMonthlyForms() {
                       [](QWidget* parent) -> QWidget* { return new FrmKyu0_Parent_H27(parent); });
     FormRegistry::add(QStringLiteral("FrmKyu0_H25"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H25(parent); });
     FormRegistry::add(QStringLiteral("FrmKyu0_H19"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H19(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyu0"), [](QWidget* parent) -> QWidget* { return new FrmKyu0(parent); });
     FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
 }
 

@@ -105,6 +105,12 @@ public:
     explicit FrmKyu0_H19(QWidget* parent = nullptr);
 };
 
+// The screen for processing years before 2007: 20 and 20 boxes, the unprefixed tables.
+class FrmKyu0 : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0(QWidget* parent = nullptr);
+};
+
 // Registers the monthly input screens and the batch registration with the form registry.
 void registerMonthlyForms();
 

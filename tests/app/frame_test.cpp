@@ -43,7 +43,6 @@ namespace {
 // registered simply drops out of the list; the walk below reads the registry. One a line, so
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
-    "FrmKyu0",
     "FrmKyu0_24_ITEM",
     "FrmNen0_H30",
     "FrmNen0_H25",

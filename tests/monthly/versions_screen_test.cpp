@@ -163,6 +163,28 @@ TEST_F(VersionScreen, The2007FormHasTwentyBoxesOnTheFormAndClosesTheMenu) {
     EXPECT_TRUE(monthly(7, 5, QStringLiteral("控除21")).isNull());
 }
 
+TEST_F(VersionScreen, The2006MonthOpensTheFormBefore2007) {
+    FrmKyu0_Parent* s = openFromMenu(2006, 12, 20);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(s->PictureParent, nullptr);
+    EXPECT_EQ(s->ChildForm()->TxtSikyu.count(), 20);
+    EXPECT_EQ(s->ChildForm()->TxtKojo.count(), 20);
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("平成18年12月分給与"));
+
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("10.3"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[3]->text(), QStringLiteral("18,932"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("278,932"));
+    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(monthly(7, 12, QStringLiteral("支給3")).toInt(), 18932);
+    EXPECT_EQ(monthly(7, 12, QStringLiteral("支給合計")).toInt(), 278932);
+    EXPECT_TRUE(monthly(7, 12, QStringLiteral("給与計算")).isNull());
+}
+
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
     FrmKyu0_Parent* s = openFromMenu(2013, 6, 24);
     ASSERT_NE(s, nullptr);

@@ -127,6 +127,7 @@ std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
     s.koyoHoken = intOf(field(rs, u"雇用保険"_s));
     s.fuyoCount = intOf(field(rs, u"老人扶養"_s)) + intOf(field(rs, u"その他扶養者"_s));
     s.kasanNinzu = KasanNinzu(rs);
+    s.rounensya = truthOf(field(rs, u"老年者"_s));
     if (more)
         more(rs);
     return s;

@@ -59,6 +59,7 @@ struct StaffData {
     int koyoHoken = 0;     // 雇用保険: 1 有, 2 高齢, 3 労災, 0 無
     int fuyoCount = 0;     // 老人扶養 + その他扶養者
     int kasanNinzu = 0;    // personal-deduction count
+    bool rounensya = false;  // 老年者
 
     QString zeiCaption() const;     // LblZei
     QString haiguCaption() const;   // LblHaigu

@@ -207,7 +207,10 @@ MonthlyLayout LoadMonthlyLayout(jet::Database& db, int meisaiSu, const MonthlyPr
         case KindFutuZangyo: l.futuZangyoRow = l.kintaiMeisai[k]; break;
         case KindSinyaZangyo: l.sinyaZangyoRow = l.kintaiMeisai[k]; break;
         case KindKyujituSyukin: l.kyujituSyukinRow = l.kintaiMeisai[k]; break;
-        case KindZangyoChoka: l.zangyoChokaRow = l.kintaiMeisai[k]; break;
+        case KindZangyoChoka:
+            if (profile.pricesChoka)
+                l.zangyoChokaRow = l.kintaiMeisai[k];
+            break;
         default: break;
         }
     }

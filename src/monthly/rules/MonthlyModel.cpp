@@ -287,8 +287,11 @@ void MonthlyModel::CalcKintai(int row) {
     case KindFutuZangyo:
     case KindSinyaZangyo:
     case KindKyujituSyukin:
-    case KindKyujituSinya:
-    case KindZangyoChoka: CalcZangyo(row); return;
+    case KindKyujituSinya: CalcZangyo(row); return;
+    case KindZangyoChoka:
+        if (profile_.pricesChoka)
+            CalcZangyo(row);
+        return;
     case KindYukyu: CalcYukyu(); return;
     case KindSyukin:
         if (row == layout_.syukinRow) {
@@ -560,7 +563,7 @@ Currency MonthlyModel::koyoBase() const {
     Currency base;
     for (int n = 1; n <= layout_.P; ++n) {
         const LayoutLine& ln = layout_.payLine(n);
-        if (ln.keisan != 93 && ln.syubetu != 5 && st_.sikyu[n])
+        if (ln.keisan != 93 && (ln.syubetu != 5 || profile_.koyoBaseWholeTotal) && st_.sikyu[n])
             base = base + *st_.sikyu[n];
     }
     return base;
@@ -651,6 +654,7 @@ void MonthlyModel::CalcKyuyoZei() {
     in.fuyo = *st_.fuyo;
     in.spouse = emp_.staff.spouseCounted();
     in.kasanNinzu = emp_.staff.kasanNinzu;
+    in.rounensya = emp_.staff.rounensya;
     const WithholdingTables& t = taxes_.tables(profile_.taxPrefix(ctx_.year), profile_);
     const TaxResult r = monthly::CalcKyuyoZei(profile_, t, in);
     if (!r.error.isEmpty())

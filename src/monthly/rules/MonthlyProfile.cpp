@@ -73,4 +73,20 @@ const MonthlyProfile& ProfileH19() {
     return p;
 }
 
+// The 2007 form's tables, arithmetic and save, with its own attendance pricing and insurance base.
+const MonthlyProfile& ProfileKyu0() {
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x = ProfileH19();
+        x.name = QStringLiteral("Kyu0");
+        x.firstYear = 0;
+        x.lastYear = 2006;
+        x.kintaiPart = KintaiPartRounding::HalfUpOfPart;
+        x.rounensyaBeforeYear = 2005;
+        x.pricesChoka = false;
+        x.koyoBaseWholeTotal = true;
+        return x;
+    }();
+    return p;
+}
+
 }  // namespace pelkan::monthly

@@ -52,6 +52,13 @@ struct MonthlyProfile {
     bool blankBikouIsNull = true;
     // The save marks the year-end row 未調整 also when the adjustment is settled with a bonus.
     bool marksNenchoAlways = true;
+    // 老年者 adds a person to the primary column for processing years before this (0: never);
+    // that deduction ended with 2004.
+    int rounensyaBeforeYear = 0;
+    // Attendance kind 11 (超過残業) is priced.
+    bool pricesChoka = true;
+    // The employment-insurance base is the whole pay total, 給与種別 5 included.
+    bool koyoBaseWholeTotal = false;
 
     // The screen: the grid window (else boxes on the form), the title month "m" or "mm", the
     // pay captions the opening check reads, whether the 30-item layout is refused, whether the
@@ -68,6 +75,8 @@ struct MonthlyProfile {
     int registerItems(int meisaiSu) const { return fixedBoxes ? 20 : meisaiSu == 30 ? 26 : 20; }
 };
 
+// The screen for processing years before 2007 (FrmKyu0): 20 and 20 boxes, the unprefixed tables.
+const MonthlyProfile& ProfileKyu0();
 // The screen for processing years 2007-2012 (FrmKyu0_H19): 20 pay and 20 deduction boxes, the
 // unprefixed tables.
 const MonthlyProfile& ProfileH19();

@@ -166,7 +166,9 @@ TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, cons
         return fail(noRow(t.kojogo.name));
     Currency d = *d0;
     const bool kisoTable = in.year >= profile.kisoTableFromYear;
-    const qint64 persons = qint64(in.fuyo) + in.kasanNinzu + (kisoTable ? 0 : 1) + (in.spouse ? 1 : 0);
+    const bool rounen = in.rounensya && in.year < profile.rounensyaBeforeYear;
+    const qint64 persons =
+        qint64(in.fuyo) + in.kasanNinzu + (kisoTable ? 0 : 1) + (in.spouse ? 1 : 0) + (rounen ? 1 : 0);
     if (kisoTable)
         d = d + KisoKojoFor(profile, in.year, a);
     Currency s = yen(persons * t.settings->kouranFuyo) + d;

@@ -76,6 +76,7 @@ struct TaxInput {
     int fuyo = 0;           // dependant count shown
     bool spouse = false;    // 控除有 / 老控有
     int kasanNinzu = 0;
+    bool rounensya = false;  // 老年者
 };
 
 struct TaxResult {

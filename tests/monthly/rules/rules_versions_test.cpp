@@ -11,6 +11,7 @@ namespace pelkan::test {
 namespace {
 
 const MonthlyProfile* const kProfiles[] = {&ProfileH19(), &ProfileH25(), &ProfileH27()};
+const MonthlyProfile* const kAllProfiles[] = {&ProfileKyu0(), &ProfileH19(), &ProfileH25(), &ProfileH27()};
 
 class Versions : public MonthlyRulesDb {
 protected:
@@ -155,6 +156,32 @@ TEST_F(Versions, AbsenceAndTheLateNightHolidayRounding) {
     }
 }
 
+// Before 2007 超過残業 hours price nothing, and a pay line outside employment insurance still
+// counts in that premium's base.
+TEST_F(Versions, ExcessOvertimeAndTheInsuranceBaseByProfile) {
+    for (const MonthlyProfile* p : kAllProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        const bool before2007 = p == &ProfileKyu0();
+        clearLayout();
+        const int P = p->payBoxes(24);
+        kintaiItem(3, u"超過残業"_s, 3, KindZangyoChoka);
+        layoutFor(P);
+        kyuyo.execute(u"UPDATE [給与明細テーブル] SET [給与種別] = 5 WHERE [明細項目] = 5"_s);
+        ctx.zangyoChokaRitu = 1500;
+        makeModelFor(*p);
+        EmployeeData e = employee(300000);
+        e.master->zangyoSyukei = 300000;
+        ASSERT_TRUE(model->Show(e, std::nullopt));
+        model->state().kintai[3] = parseAmount(u"10.3"_s);
+        model->KintaiEdited(3);
+        EXPECT_EQ(model->sikyu(3).value_or(Currency()) == Currency(), before2007);
+        model->state().sikyu[3] = std::nullopt;
+        model->state().sikyu[5] = yen(10000);
+        model->SikyuEdited();
+        EXPECT_EQ(model->state().koyoTaisyoGaku, yen(before2007 ? 310000 : 300000));
+    }
+}
+
 TEST_F(Versions, WhatTheRowStoresByProfile) {
     const struct {
         const MonthlyProfile* p;
@@ -281,6 +308,53 @@ TEST(MonthlyTaxVersions, PostedRoundings) {
         t.settings = FuyoSettings{0, yen(2), yen(1), 0};
         const TaxResult r = CalcKyuyoZei(*c.p, t, TaxInput{2010, c.zeikin, 0, yen(c.taxable), 0, false, 0});
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.tax, c.tax);
+    }
+}
+
+// The form before 2007: the 2007-2012 arithmetic on the same tables, and 老年者 as one more
+// person only while that deduction existed (to 2004).
+TEST(MonthlyTaxVersions, Before2007) {
+    WithholdingTables t;
+    t.kojogo.name = u"給与所得控除後の額"_s;
+    t.kojogo.rows = {{1, 100000, 0, 50000}, {2, 0, 25, 1000}};
+    t.kouran.name = u"給与甲欄税率表"_s;
+    t.kouran.rows = {{0, yen(10), 0}};
+    t.otsuran = t.kouran;
+    t.kaisa.name = u"給与乙欄税率表"_s;
+    t.kaisa.rows = {{1, 0, 0, u"K*0.0123"_s}, {2, 100000, 1000, {}}};
+    t.settings = FuyoSettings{30000, yen(2), yen(1), 0};
+    WithholdingTables flat = t;  // no deduction, one rate: the roundings alone
+    flat.kojogo.rows = {{1, 0, 0, 0}};
+    flat.kaisa.rows = {{1, 0, 1, {}}};
+    flat.settings = FuyoSettings{0, yen(2), yen(1), 0};
+    struct Case {
+        const char* what;
+        const MonthlyProfile* p;
+        const WithholdingTables* t;
+        int year, zeikin;
+        qint64 taxable;
+        bool rounensya;
+        qint64 tax;
+    } cases[] = {
+        // D(300,000) = 76,000; one person 30,000, two with 老年者: 194,000 or 164,000 at 10%.
+        {"甲", &ProfileKyu0(), &t, 2006, 1, 300000, false, 19400},
+        {"甲 老年者 to 2004", &ProfileKyu0(), &t, 2004, 1, 300000, true, 16400},
+        {"甲 老年者 from 2005", &ProfileKyu0(), &t, 2005, 1, 300000, true, 19400},
+        {"甲 老年者 on the 2007 form", &ProfileH19(), &t, 2004, 1, 300000, true, 19400},
+        {"乙 step", &ProfileKyu0(), &t, 2006, 2, 200000, true, 15000},
+        {"乙 formula floored", &ProfileKyu0(), &t, 2006, 2, 99999, false, 1229},
+        {"甲 1,234.4 → 1,230", &ProfileKyu0(), &flat, 2006, 1, 12344, false, 1230},
+        {"甲 1,235 → 1,240", &ProfileKyu0(), &flat, 2006, 1, 12350, false, 1240},
+        {"乙 step 12,350 → 12,400", &ProfileKyu0(), &flat, 2006, 2, 123500, false, 12400},
+        {"乙 step 3,149.9 → 3,100", &ProfileKyu0(), &flat, 2006, 2, 31499, false, 3100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TaxResult r =
+            CalcKyuyoZei(*c.p, *c.t, TaxInput{c.year, c.zeikin, 0, yen(c.taxable), 0, false, 0, c.rounensya});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_TRUE(r.computed);
         EXPECT_EQ(r.tax, c.tax);
     }
 }
