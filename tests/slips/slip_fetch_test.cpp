@@ -139,30 +139,33 @@ TEST(SlipFetch, FieldRules) {
 }
 
 // The rules that differ between the designers: each case names its value on each year's form
-// (2013 on, 2012), "-" where the form has no such field.
+// (2013 on, 2012, 2011), "-" where the form has no such field.
 struct YearCase {
     const char* what;
     SlipRow nencho, staff;
     QString field;
-    QString h25, h24;
+    QString h25, h24, h23;
 };
 
 const YearCase kYearCases[] = {
-    {"premium Null", {{u"新生命保険料"_s, Null}}, {}, u"Fld新生命保険料"_s, u"0"_s, u"0"_s},
-    {"premium stored", {{u"介護医療保険料"_s, 12000}}, {}, u"Fld介護医療保険料"_s, u"12000"_s, u"12000"_s},
-    {"category 3 joined this year, mark", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u"*"_s, u""_s},
-    {"category 3 joined this year, month", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途月"_s, u"6"_s, u""_s},
-    {"category Null, tax", {{u"打出区分"_s, Null}}, {}, u"Fld源泉徴収税額"_s, u"45600"_s, u"51000"_s},
-    {"category Null, income", {{u"打出区分"_s, Null}}, {}, u"Fld給与所得控除額の金額"_s, u"2400000"_s, u"0"_s},
-    {"category Null, no mark", {{u"打出区分"_s, Null}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u""_s, u""_s},
-    {"December leaver settled", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/12/31"_s}}, u"Fld源泉徴収税額"_s, u"45600"_s, u"45600"_s},
-    {"November leaver", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/11/30"_s}}, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s},
-    {"social insurance, one part Null", {{u"小規模共済"_s, Null}, {u"社保申告分"_s, 15000}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"495000"_s},
-    {"social insurance, all Null", {{u"社保控除計"_s, Null}, {u"社保申告分"_s, Null}, {u"小規模共済"_s, Null}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"<null>"_s},
+    {"premium Null", {{u"新生命保険料"_s, Null}}, {}, u"Fld新生命保険料"_s, u"0"_s, u"0"_s, u"-"_s},
+    {"premium stored", {{u"介護医療保険料"_s, 12000}}, {}, u"Fld介護医療保険料"_s, u"12000"_s, u"12000"_s, u"-"_s},
+    {"category 3 joined this year, mark", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u"*"_s, u""_s, u""_s},
+    {"category 3 joined this year, month", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途月"_s, u"6"_s, u""_s, u""_s},
+    {"category Null, tax", {{u"打出区分"_s, Null}}, {}, u"Fld源泉徴収税額"_s, u"45600"_s, u"51000"_s, u"51000"_s},
+    {"category Null, income", {{u"打出区分"_s, Null}}, {}, u"Fld給与所得控除額の金額"_s, u"2400000"_s, u"0"_s, u"0"_s},
+    {"category Null, no mark", {{u"打出区分"_s, Null}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u""_s, u""_s, u""_s},
+    {"December leaver settled", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/12/31"_s}}, u"Fld源泉徴収税額"_s, u"45600"_s, u"45600"_s, u"45600"_s},
+    {"November leaver", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/11/30"_s}}, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s, u"51000"_s},
+    {"social insurance, one part Null", {{u"小規模共済"_s, Null}, {u"社保申告分"_s, 15000}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"495000"_s, u"495000"_s},
+    {"social insurance, all Null", {{u"社保控除計"_s, Null}, {u"社保申告分"_s, Null}, {u"小規模共済"_s, Null}}, {}, u"Fld社会保険料等の金額"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s},
     {"housing line", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}, {u"居住借入金残高"_s, 2000000}, {u"居住区分_1"_s, 1},
       {u"増改築居住年月日"_s, QDate(2010, 5, 1)}, {u"増改築借入金残高"_s, 500000}, {u"居住区分_2"_s, 2}}, {}, u"Fld摘要"_s,
      u"居住開始年月日 H21. 4. 1 借入金年末残高 住  2,000,000\r\n居住開始年月日 H22. 5. 1 借入金年末残高 増    500,000"_s,
-     u"居住開始年月日 H21. 4. 1"_s},
+     u"居住開始年月日 H21. 4. 1"_s, u"<null>"_s},
+    {"housing line on the third line", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}}, {}, u"Fld前職総支給額B"_s,
+     u"<null>"_s, u"-"_s, u"居住開始年月日    H21. 4. 1"_s},
+    {"annuity deduction", {{u"個人年金控除"_s, 40000}}, {}, u"Fld個人年金保険料の金額"_s, u"40000"_s, u"40000"_s, u"40000"_s},
 };
 
 SlipValues fill(const SlipProfile& p, const SlipRow& changes, const SlipRow& staffChanges, bool noStaff = false) {
@@ -173,6 +176,14 @@ SlipValues fill(const SlipProfile& p, const SlipRow& changes, const SlipRow& sta
     return FetchData(n, noStaff ? nullptr : &s, payer, 2012, p.fill);
 }
 
+// The changes of several groups of columns as one.
+SlipRow with(std::initializer_list<SlipRow> parts) {
+    SlipRow r;
+    for (const SlipRow& p : parts)
+        for (auto it = p.begin(); it != p.end(); ++it) r[it.key()] = it.value();
+    return r;
+}
+
 QString shownOn(const SlipProfile& p, const SlipValues& v, const QString& field) {
     return p.fieldList().contains(field) ? shown(v.value(field)) : u"-"_s;
 }
@@ -180,7 +191,8 @@ QString shownOn(const SlipProfile& p, const SlipValues& v, const QString& field)
 TEST(SlipFetch, RulesOfEachYearsForm) {
     for (const YearCase& c : kYearCases) {
         SCOPED_TRACE(c.what);
-        const std::pair<const SlipProfile*, QString> forms[] = {{&SlipProfileH25(), c.h25}, {&SlipProfileH24(), c.h24}};
+        const std::pair<const SlipProfile*, QString> forms[] = {
+            {&SlipProfileH25(), c.h25}, {&SlipProfileH24(), c.h24}, {&SlipProfileH23(), c.h23}};
         for (const auto& [p, want] : forms) {
             QString expected = want;
             expected.replace(u"\\r\\n"_s, u"\r\n"_s);
@@ -194,12 +206,6 @@ TEST(SlipFetch, RemarksOfThe2012Form) {
     const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
     const QString prevLine = u"前職分(800000円) 税額(12000円) 社保(90000円)"_s;
     const SlipRow housing = {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}};
-    const auto with = [](std::initializer_list<SlipRow> parts) {
-        SlipRow r;
-        for (const SlipRow& p : parts)
-            for (auto it = p.begin(); it != p.end(); ++it) r[it.key()] = it.value();
-        return r;
-    };
     const struct {
         const char* what;
         SlipRow nencho;
@@ -218,6 +224,43 @@ TEST(SlipFetch, RemarksOfThe2012Form) {
         SCOPED_TRACE(c.what);
         const bool noStaff = QByteArray(c.what).startsWith("no staff");
         EXPECT_EQ(shown(fill(SlipProfileH24(), c.nencho, {}, noStaff).value(u"Fld摘要"_s)), c.text);
+    }
+}
+
+// The three remark lines of the 2011 form.
+TEST(SlipFetch, RemarkLinesOfThe2011Form) {
+    const QString prevLine = u"前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const QString housing = u"居住開始年月日    H21. 4. 1"_s;
+    const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
+    const SlipRow credit = {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}};
+    const SlipRow ax = {{u"摘要欄１"_s, u"A"_s}, {u"摘要欄２"_s, u"X"_s}};
+    const SlipRow aEmpty = {{u"摘要欄１"_s, u"A"_s}, {u"摘要欄２"_s, u""_s}};
+    const struct {
+        const char* what;
+        SlipRow nencho;
+        QString first, second, third;
+        bool noStaff = false;
+    } cases[] = {
+        {"second remark, housing", with({ax, credit}), u"A"_s, u"X"_s, housing},
+        {"previous employer, housing", with({aEmpty, prev, credit}), u"A"_s, prevLine, housing},
+        // The housing line is not lost behind the previous employer: it shares the third line.
+        {"second remark, previous employer, housing", with({ax, prev, credit}), u"A"_s, u"X"_s, prevLine + u" "_s + housing},
+        {"second remark, previous employer", with({ax, prev}), u"A"_s, u"X"_s, prevLine},
+        {"neither", with({ax}), u"A"_s, u"X"_s, u""_s},
+        {"credit 0 with a date", with({ax, {{u"居住開始年月日"_s, QDate(2009, 4, 1)}}}), u"A"_s, u"X"_s, u""_s},
+        {"credit without a date", with({ax, {{u"住宅控除"_s, 150000}}}), u"A"_s, u"X"_s, u""_s},
+        {"all empty", with({{{u"摘要欄１"_s, Null}, {u"摘要欄２"_s, u""_s}}}), u"<null>"_s, u""_s, u""_s},
+        // A Null second remark counts as the empty one: the previous employer still shows.
+        {"second remark Null, previous employer", with({{{u"摘要欄２"_s, Null}}, prev, credit}), u"<null>"_s, prevLine, housing},
+        {"no staff record", with({ax, credit}), u"A"_s, u"X"_s, housing, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SlipValues v = fill(SlipProfileH23(), c.nencho, {}, c.noStaff);
+        EXPECT_EQ(shown(v.value(u"Fld摘要"_s)), c.first);
+        EXPECT_EQ(shown(v.value(u"Fld前職総支給額A"_s)), c.second);
+        EXPECT_EQ(shown(v.value(u"Fld前職総支給額B"_s)), c.third);
+        EXPECT_FALSE(v.contains(u"Fld旧生命保険料"_s));
     }
 }
 

@@ -70,6 +70,7 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
     for (const auto& c : cases) EXPECT_EQ(SlipDesignerFor(c.nengetu), QString::fromUtf8(c.form)) << c.nengetu;
     EXPECT_NE(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H25"_s), nullptr);
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), &SlipProfileH24());
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H23"_s), &SlipProfileH23());
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H21"_s), nullptr);  // not built yet
 }
 
@@ -78,32 +79,49 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
 TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
     const struct {
         const SlipProfile* p;
-        int fields;
+        int fields, boxes;
         QString remarkFont;
         double remarkSize;
-    } forms[] = {{&SlipProfileH25(), 74, u"ＭＳ Ｐ明朝"_s, 5.5}, {&SlipProfileH24(), 69, u"ＭＳ Ｐ明朝"_s, 6}};
+        QString annuityBox;
+    } forms[] = {{&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH24(), 69, 69, u"ＭＳ Ｐ明朝"_s, 6, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH23(), 67, 67, u"ＭＳ 明朝"_s, 8.5, u"F個人年金保険料の金額"_s}};
     for (const auto& f : forms) {
         SCOPED_TRACE(f.p->formName.toStdString());
         EXPECT_EQ(f.p->fieldList().size(), f.fields);
         EXPECT_EQ(f.p->layout.offsets.size(), 4);
         int boxes = 0;
+        QSet<QString> names;
         for (const SlipElement& e : f.p->layout.grid) {
             if (e.kind == SlipElement::Kind::Box) {
                 ++boxes;
                 EXPECT_TRUE(e.name.startsWith(u'F')) << e.name.toStdString();
                 EXPECT_TRUE(f.p->fieldList().contains(e.field)) << e.name.toStdString();
             }
+            if (e.kind != SlipElement::Kind::Caption || e.name.startsWith(u"Flbl"_s))
+                EXPECT_FALSE(names.contains(e.name)) << e.name.toStdString();
+            names << e.name;
             EXPECT_EQ(IsRuledLineName(e.name), e.kind == SlipElement::Kind::Line) << e.name.toStdString();
         }
-        // 69 fields and the two caption places: the grid is drawn at each of the four offsets.
-        EXPECT_EQ(boxes + 2, 71);
+        // The bound boxes and the two caption places; the grid is drawn at each of the four offsets.
+        EXPECT_EQ(boxes, f.boxes);
         const SlipElement* remark = f.p->box(u"F摘要"_s);
         ASSERT_NE(remark, nullptr);
         EXPECT_EQ(remark->font.name, f.remarkFont);
         EXPECT_EQ(remark->font.size, f.remarkSize);
-        EXPECT_TRUE(remark->wrap);
-        EXPECT_EQ(f.p->box(u"F旧個人年金保険料"_s)->field, u"Fld個人年金保険料の金額"_s);
+        ASSERT_NE(f.p->box(f.annuityBox), nullptr);
+        EXPECT_EQ(f.p->box(f.annuityBox)->field, u"Fld個人年金保険料の金額"_s);
     }
+    // 2011 knows no premium details, and its remarks are three single lines.
+    const SlipProfile& h23 = SlipProfileH23();
+    for (const char* f : {"Fld新生命保険料", "Fld旧生命保険料", "Fld介護医療保険料", "Fld新個人年金保険料"})
+        EXPECT_FALSE(h23.fieldList().contains(QString::fromUtf8(f))) << f;
+    for (const char* b : {"F摘要", "F前職総支給額A", "F前職総支給額B"}) {
+        ASSERT_NE(h23.box(QString::fromUtf8(b)), nullptr) << b;
+        EXPECT_FALSE(h23.box(QString::fromUtf8(b))->wrap);
+    }
+    EXPECT_EQ(h23.box(u"F支払者名称"_s)->rect, QRectF(1770, 4875, 6000, 240));
+    EXPECT_EQ(h23.box(u"F未成年者"_s)->rect.top(), 4305 - 240);
 }
 
 }  // namespace

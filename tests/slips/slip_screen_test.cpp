@@ -241,8 +241,8 @@ TEST_F(SlipScreen, DesignerOfTheProcessingMonth) {
         const char* circle;
     } cases[] = {
         {2010, 12, "rep_kyuyosiharaiMeisaisyo_H21", false, "", ""},
-        {2011, 1, "rep_kyuyosiharaiMeisaisyo_H23", false, "", ""},
-        {2011, 12, "rep_kyuyosiharaiMeisaisyo_H23", false, "", ""},
+        {2011, 1, "rep_kyuyosiharaiMeisaisyo_H23", true, "平成23年分", "24"},
+        {2011, 12, "rep_kyuyosiharaiMeisaisyo_H23", true, "平成23年分", "24"},
         {2012, 1, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
         {2012, 12, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
         {2013, 1, "rep_kyuyosiharaiMeisaisyo_H25", true, "平成25年分", "26"},
@@ -292,6 +292,28 @@ TEST_F(SlipScreen, A2012SlipToPdfShowsItsRemarksAndPremiumsInEveryCopy) {
         EXPECT_TRUE(text.contains(u"居住開始年月日H21.4.1"_s));
         if (k % 2 == 0) EXPECT_TRUE(text.contains(u"平成24年分給与所得の源泉徴収票"_s));
         else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
+    }
+}
+
+TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [摘要欄２] = '', [旧生命保険料] = 61000, [前職総支給額] = 700000, "
+                  "[前職所得税] = 9000, [前職社保控除] = 80000, [住宅控除] = 20000, [居住開始年月日] = '2009/04/01', "
+                  "[個人年金控除] = 43000 WHERE [職員ID] = 1"_s);
+    kyuyo.execute(u"UPDATE [事業所データ] SET [現在年度] = 2011, [現在月] = 12"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileH23(), kyuyo, syokuin, {-1, -1}, 2011);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const QStringList texts = copyTexts(doc, u"slip2011.pdf"_s);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString& text = texts[k];
+        EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"前年度分前職分(700000円)税額(9000円)社保(80000円)居住開始年月日H21.4.1"_s));
+        EXPECT_TRUE(text.contains(u"個人年金保険料の金額43,000"_s));
+        EXPECT_FALSE(text.contains(u"61,000"_s));
+        EXPECT_FALSE(text.contains(u"新生命保険料"_s));
+        EXPECT_TRUE(text.contains(u"北海商店"_s));
+        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"平成23年分給与所得の源泉徴収票"_s));
     }
 }
 

@@ -7,9 +7,12 @@
 #include "platform/db/JetError.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_H23.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H24.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
 #include "slips/rules/SlipProfiles.h"
+
+#include <QFontMetricsF>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +47,21 @@ SlipPainter::SlipPainter(const SlipProfile& profile) : p_(profile) {
     }
 }
 
+namespace {
+
+// The font size at which a one-line text fits its box's width (twips, 20 to the point),
+// measured on a 100-pixel font so that the screen's resolution plays no part.
+double fittingSize(const SlipElement& e, const QString& text) {
+    if (text.isEmpty()) return e.font.size;
+    QFont font(e.font.name);
+    font.setPixelSize(100);
+    const double perPoint = QFontMetricsF(font).horizontalAdvance(text) / 100.0 * 20.0;
+    if (perPoint <= 0 || perPoint * e.font.size <= e.rect.width()) return e.font.size;
+    return e.rect.width() / perPoint;
+}
+
+}  // namespace
+
 void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) const {
     d.newPage();
     qsizetype items = 0;
@@ -70,7 +88,7 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
                     text = DisplayText(values.value(e.field), e.format);
                     text.replace(u"\r\n"_s, u"\n"_s);
                 }
-                d.setFont({e.font.name, e.font.size});
+                d.setFont({e.font.name, e.shrink ? fittingSize(e, text) : e.font.size});
                 const report::VAlign va = e.top ? report::VAlign::Top : report::VAlign::Middle;
                 report::PageItem& it = e.vertical ? d.drawVerticalText(pl.rect, text, va, halign(e.align), pl.name)
                                                   : d.drawText(pl.rect, text, halign(e.align), va, pl.name);
@@ -146,6 +164,7 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
 SlipReport* SlipDesigner(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &rep_kyuyosiharaiMeisaisyo_H25::instance();
     if (formName == SlipProfileH24().formName) return &rep_kyuyosiharaiMeisaisyo_H24::instance();
+    if (formName == SlipProfileH23().formName) return &rep_kyuyosiharaiMeisaisyo_H23::instance();
     return nullptr;
 }
 

@@ -89,6 +89,44 @@ QString housingLine(const QVariant& date, const QVariant& balance, const QVarian
     return line + u" 借入金年末残高 "_s + mark + formatYen(yen).rightJustified(11, u' ');
 }
 
+QString previousEmployer(const SlipRow& n) {
+    return u"前職分("_s + plainDigits(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + plainDigits(col(n, u"前職所得税"_s)) +
+           u"円) 社保("_s + plainDigits(col(n, u"前職社保控除"_s)) + u"円)"_s;
+}
+
+// The remarks as one text, a part a line; an empty first remark starts the text empty.
+void fillRemarkText(SlipValues& f, const SlipRow& n, bool credit, bool withBalances) {
+    QStringList lines;
+    for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s})
+        if (const QString t = col(n, c).toString(); !t.isEmpty()) lines << t;
+    if (number(col(n, u"前職総支給額"_s)).value_or(0) != 0)
+        lines << previousEmployer(n);
+    for (const auto& [date, balance, kind] :
+         {std::tuple{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
+          std::tuple{u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}}) {
+        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit, withBalances);
+        if (!line.isEmpty()) lines << line;
+        if (!withBalances) break;  // the older forms know the first home only
+    }
+    f[u"Fld摘要"_s] = lines.join(u"\r\n"_s);
+}
+
+// The remarks as three lines: the first remark; the second or the previous employer; then the
+// previous employer or the housing line. A Null second remark counts as the empty one, and a
+// housing line behind the previous employer shares the third line rather than being dropped.
+void fillRemarkLines(SlipValues& f, const SlipRow& n, bool credit) {
+    const QString second = col(n, u"摘要欄２"_s).toString();
+    const bool previous = number(col(n, u"前職総支給額"_s)).value_or(0) != 0;
+    const std::optional<QDate> start = ReadDate(col(n, u"居住開始年月日"_s));
+    const QString housing = start && credit ? u"居住開始年月日    "_s + EraDotDate(*start) : QString();
+    f[u"Fld摘要"_s] = col(n, u"摘要欄１"_s);
+    f[u"Fld前職総支給額A"_s] = second.isEmpty() && previous ? QVariant(previousEmployer(n)) : col(n, u"摘要欄２"_s);
+    QString third;
+    if (!second.isEmpty() && previous) third = previousEmployer(n) + (housing.isEmpty() ? QString() : u" "_s + housing);
+    else third = housing;
+    f[u"Fld前職総支給額B"_s] = third;
+}
+
 }  // namespace
 
 const SlipRow* SlipStaff::find(qint32 id) const {
@@ -308,22 +346,12 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     if ((category == 2 && retiredMonth != 12) || category == 3) f[u"Fld源泉徴収税額"_s] = amount(col(n, u"源泉所得税計"_s));
     else f[u"Fld源泉徴収税額"_s] = adjusted;
 
-    // Remarks, one element a line; an empty first remark starts the text empty.
-    QStringList lines;
-    for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s})
-        if (const QString t = col(n, c).toString(); !t.isEmpty()) lines << t;
-    if (number(col(n, u"前職総支給額"_s)).value_or(0) != 0)
-        lines << u"前職分("_s + plainDigits(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + plainDigits(col(n, u"前職所得税"_s)) +
-                     u"円) 社保("_s + plainDigits(col(n, u"前職社保控除"_s)) + u"円)"_s;
     const bool credit = jutaku && *jutaku > 0;
-    for (const auto& [date, balance, kind] :
-         {std::tuple{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
-          std::tuple{u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}}) {
-        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit, fill.housingBalances);
-        if (!line.isEmpty()) lines << line;
-        if (!fill.housingBalances) break;  // the older forms know the first home only
+    if (fill.remarkLines) {
+        fillRemarkLines(f, n, credit);
+    } else {
+        fillRemarkText(f, n, credit, fill.housingBalances);
     }
-    f[u"Fld摘要"_s] = lines.join(u"\r\n"_s);
 
     if (payer.found) {
         f[u"Fld支払者住所A"_s] = payer.jusyo1;

@@ -39,6 +39,7 @@ struct SlipElement {
     QString field;
     QString format;
     bool wrap = false;
+    bool shrink = false;  // a one-line text too long for its box prints smaller instead of cut
     // A caption shown only beside a filled value of this field.
     QString withField;
 };
@@ -60,6 +61,7 @@ struct FillFlags {
     bool category3JoinDate = true;  // a category-3 row that joined this year shows as a mid-year join
     bool nullCategoryUnsettled = false;  // a row without category prints as one the calculation did not settle
     bool socialNullAsZero = false;  // a Null part of the social insurance sum counts as 0
+    bool remarkLines = false;       // three one-line remark boxes instead of one box of several lines
 };
 
 struct SlipProfile {

@@ -1,5 +1,7 @@
 #include "slips/rules/SlipProfiles.h"
 
+#include "slips/rules/SlipGrid.h"
+
 #include "common/YearVersions.h"
 
 using namespace Qt::StringLiterals;
@@ -8,77 +10,10 @@ namespace pelkan::slips {
 
 namespace {
 
-const QString kMincho = u"ＭＳ 明朝"_s;
-const QString kGothic = u"ＭＳ ゴシック"_s;
-const QString kPGothic = u"ＭＳ Ｐゴシック"_s;
-
-// Builds one copy's elements; lines are numbered as they are added, thick ones as BLine.
-class Grid {
-public:
-    QList<SlipElement> items;
-
-    void h(double y, double x1, double x2, int weight = 1, SlipLineStyle style = SlipLineStyle::Solid) {
-        line({x1, y}, {x2, y}, weight, style);
-    }
-    void v(double x, double y1, double y2, int weight = 1, SlipLineStyle style = SlipLineStyle::Solid) {
-        line({x, y1}, {x, y2}, weight, style);
-    }
-    void line(QPointF from, QPointF to, int weight, SlipLineStyle style) {
-        SlipElement e;
-        e.kind = SlipElement::Kind::Line;
-        e.name = (weight == 5 ? u"BLine%1"_s : u"Line%1"_s).arg(++lines_);
-        e.from = from;
-        e.to = to;
-        e.weight = weight;
-        e.style = style;
-        items << e;
-    }
-    SlipElement& text(const QRectF& r, const QString& t, double size = 6, SlipAlign align = SlipAlign::Center,
-                      const QString& font = kMincho) {
-        SlipElement e;
-        e.kind = SlipElement::Kind::Caption;
-        e.name = u"Label%1"_s.arg(++labels_);
-        e.rect = r;
-        e.text = t;
-        e.font = {font, size};
-        e.align = align;
-        items << e;
-        return items.last();
-    }
-    SlipElement& vtext(const QRectF& r, const QString& t, double size = 5, const QString& font = kMincho) {
-        SlipElement& e = text(r, t, size, SlipAlign::Center, font);
-        e.vertical = true;
-        return e;
-    }
-    SlipElement& box(const QString& field, const QString& name, const QRectF& r, SlipAlign align,
-                     const QString& font = kPGothic, double size = 9) {
-        SlipElement e;
-        e.kind = SlipElement::Kind::Box;
-        e.name = name;
-        e.field = field;
-        e.rect = r;
-        e.align = align;
-        e.font = {font, size};
-        items << e;
-        return items.last();
-    }
-    SlipElement& amount(const QString& field, const QString& name, const QRectF& r, SlipAlign align,
-                        const QString& font = kPGothic, double size = 9) {
-        SlipElement& e = box(field, name, r, align, font, size);
-        e.format = u"#,##0"_s;
-        return e;
-    }
-    void circle(const QString& name, const QRectF& r) {
-        SlipElement e;
-        e.kind = SlipElement::Kind::Circle;
-        e.name = name;
-        e.rect = r;
-        items << e;
-    }
-
-private:
-    int lines_ = 0, labels_ = 0;
-};
+const QString& kMincho = kSlipMincho;
+const QString& kGothic = kSlipGothic;
+const QString& kPGothic = kSlipPGothic;
+using Grid = SlipGrid;
 
 // The ruled frame and the fixed captions of one copy, 270 .. 7,860 wide and 285 .. 5,310 high.
 void frame(Grid& g) {
@@ -384,6 +319,7 @@ const SlipProfile& SlipProfileH25() {
 const SlipProfile* SlipProfileByName(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &SlipProfileH25();
     if (formName == SlipProfileH24().formName) return &SlipProfileH24();
+    if (formName == SlipProfileH23().formName) return &SlipProfileH23();
     return nullptr;
 }
 

@@ -11,6 +11,8 @@ inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
 const SlipProfile& SlipProfileH25();
 // The form of the processing year 2012: the 2013 form with its own remark box and rules.
 const SlipProfile& SlipProfileH24();
+// The form of the processing year 2011: three remark lines, no premium details, a taller payer box.
+const SlipProfile& SlipProfileH23();
 
 // The profile of a designer, or nullptr when this build has none of that name.
 const SlipProfile* SlipProfileByName(const QString& formName);
