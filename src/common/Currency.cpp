@@ -74,4 +74,24 @@ QString formatYen(qint64 yen) {
     return yen < 0 ? u'-' + digits : digits;
 }
 
+std::optional<qint64> wholeYenOf(const QVariant& v) {
+    bool ok = false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString text = v.toString().remove(u',').trimmed();
+        const qint64 n = text.toLongLong(&ok);
+        if (ok) return n;
+        const double d = text.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return Currency::fromDouble(d).raw() / Currency::kScale;
+    }
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble(&ok);
+        if (!ok) return std::nullopt;
+        return Currency::fromDouble(d).raw() / Currency::kScale;
+    }
+    const qint64 n = v.toLongLong(&ok);
+    if (ok) return n;
+    return std::nullopt;
+}
+
 }  // namespace pelkan

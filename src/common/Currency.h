@@ -2,8 +2,10 @@
 // The engine's currency type: a decimal fixed-point amount with four places after the point.
 // Tax arithmetic runs on it so that a yen never drifts through binary fractions.
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <compare>
+#include <optional>
 
 namespace pelkan {
 
@@ -36,6 +38,11 @@ private:
     constexpr explicit Currency(qint64 raw) : raw_(raw) {}
     qint64 raw_ = 0;
 };
+
+// A stored amount (a whole or real number, or its text with thousands commas) as whole yen, the
+// fraction dropped toward zero; a real is taken to four places first, so no binary residue decides
+// a yen. None for a value that is no number.
+std::optional<qint64> wholeYenOf(const QVariant& v);
 
 // Whole yen as the screens and lists show them ("#,##0": thousands commas, a leading minus).
 QString formatYen(qint64 yen);

@@ -1,5 +1,7 @@
 #include "tax/TaxTables.h"
 
+#include "common/Currency.h"
+
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
 #include "common/SchemaHelpers.h"
@@ -285,8 +287,8 @@ QList<NenchoBuiltinRow> storedNenchoRows(jet::Database& db, const QString& table
                                              u", [控除額] FROM "_s + bracket(table) + u" ORDER BY [ID]"_s,
                                          jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
-        rows.append({int(rs.value(0).toLongLong()), qint64(rs.value(1).toDouble()), int(rs.value(2).toLongLong()),
-                     qint64(rs.value(3).toDouble())});
+        rows.append({int(rs.value(0).toLongLong()), wholeYenOf(rs.value(1)).value_or(0), int(rs.value(2).toLongLong()),
+                     wholeYenOf(rs.value(3)).value_or(0)});
     return rows;
 }
 

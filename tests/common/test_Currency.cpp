@@ -13,3 +13,16 @@ TEST(Currency, RoundsToFourPlacesHalfToEven) {
     EXPECT_EQ(Currency::fromDouble(45000.25).ceilYen(), 45001);
     EXPECT_EQ(Currency::fromYen(300001).mulDiv(25, 100), Currency::fromDouble(75000.25));
 }
+
+TEST(Currency, StoredAmountsReadAsWholeYen) {
+    const struct { QVariant stored; std::optional<qint64> yen; } cases[] = {
+        {QVariant(qint64(1234)), 1234},
+        {QVariant(1234.99999999999), 1235},  // a binary residue of 1235 is 1235
+        {QVariant(1234.5), 1234},
+        {QVariant(-1234.5), -1234},           // the fraction goes toward zero
+        {QVariant(QStringLiteral("12,000,000")), 12000000},
+        {QVariant(QStringLiteral("1.5")), 1},
+        {QVariant(QStringLiteral("abc")), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pelkan::wholeYenOf(c.stored), c.yen) << c.stored.toString().toStdString();
+}

@@ -79,9 +79,7 @@ QString housingLine(const QVariant& date, const QVariant& balance, const QVarian
     // A balance that is no number counts as none.
     qint64 yen = 0;
     if (!isNull(balance)) {
-        bool ok = false;
-        const double v = balance.toString().remove(u',').toDouble(&ok);
-        if (ok) yen = qint64(v);
+        yen = wholeYenOf(QVariant(balance.toString())).value_or(0);
     }
     QString line = u"居住開始年月日 "_s + EraDotDate(*d);
     if (yen < 1) return line;

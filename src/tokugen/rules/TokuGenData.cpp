@@ -1,5 +1,7 @@
 #include "tokugen/rules/TokuGenData.h"
 
+#include "common/Currency.h"
+
 #include <QFileInfo>
 #include <QHash>
 
@@ -14,12 +16,7 @@ QString bracket(const QString& name) { return u'[' + name + u']'; }
 std::optional<qint64> intOf(const QVariant& v) {
     if (jet::isNull(v))
         return std::nullopt;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = v.toDouble(&ok);  // a real column holding a whole amount
-    return ok ? std::optional<qint64>(qint64(d)) : std::nullopt;
+    return wholeYenOf(v);
 }
 
 jet::TableDef tokuGenDef() {
