@@ -64,6 +64,12 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
     std::swap(savepointSerial, o.savepointSerial);
     columnTypeCache_.swap(o.columnTypeCache_);
     layouts.swap(o.layouts);
+    std::swap(schemaStamp_, o.schemaStamp_);
+    std::swap(tablesRead_, o.tablesRead_);
+    tablesByFold_.swap(o.tablesByFold_);
+    tableOrder_.swap(o.tableOrder_);
+    tableDefs_.swap(o.tableDefs_);
+    insertPlans_.swap(o.insertPlans_);
     translations_.swap(o.translations_);
     transDepth = o.transDepth = 0;
     recordsAffected = o.recordsAffected = 0;
@@ -101,8 +107,65 @@ void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList
         raise(ErrTooFewParameters, QString::number(tr.parameterCount - params.size()));
 }
 
+void DatabaseImpl::checkSchema() {
+    ensureOpen();
+    StatementCache::Use st(cache, QStringLiteral("SELECT (SELECT schema_version FROM main.pragma_schema_version), "
+                                                 "(SELECT schema_version FROM temp.pragma_schema_version)"));
+    st.step();
+    const qint64 stamp = (sqlite3_column_int64(st.get(), 0) << 32) ^ sqlite3_column_int64(st.get(), 1);
+    if (stamp == schemaStamp_) return;
+    schemaChanged();
+    schemaStamp_ = stamp;
+}
+
+// Table names compare as the engine's NOCASE does: ASCII letters only.
+static QString foldAscii(const QString& name) {
+    QString f = name;
+    for (QChar& c : f)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z') c = QChar(c.unicode() + 32);
+    return f;
+}
+
+void DatabaseImpl::readTables() {
+    checkSchema();
+    if (tablesRead_) return;
+    tablesByFold_.clear();
+    tableOrder_.clear();
+    lite::Stmt st(db, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' ORDER BY rowid"));
+    while (st.step()) {
+        const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        tableOrder_ << n;
+        tablesByFold_[foldAscii(n)] << n;
+    }
+    tablesRead_ = true;
+}
+
+QString DatabaseImpl::findTable(const QString& name) {
+    readTables();
+    auto it = tablesByFold_.constFind(foldAscii(name));
+    if (it == tablesByFold_.constEnd()) return {};
+    // The exact spelling wins over another that differs only in case.
+    return it->contains(name) ? name : it->first();
+}
+
+QStringList DatabaseImpl::tableNames() {
+    readTables();
+    QStringList names;
+    for (const QString& n : tableOrder_)
+        if (!n.startsWith(u"sqlite_")) names << n;
+    return names;
+}
+
+TableDef DatabaseImpl::tableDef(const QString& stored) {
+    checkSchema();
+    auto it = tableDefs_.constFind(stored);
+    if (it == tableDefs_.constEnd()) it = tableDefs_.insert(stored, schema::readTableDef(db, stored));
+    return *it;
+}
+
 const QHash<QString, lite::ColumnType>& DatabaseImpl::columnTypes(const QString& schemaName, const QString& table,
                                                                   QStringList* order) {
+    checkSchema();
     const QString key = schemaName.toLower() + u'.' + table.toLower();
     auto it = columnTypeCache_.find(key);
     if (it == columnTypeCache_.end()) {
@@ -138,6 +201,8 @@ Savepoint::~Savepoint() {
     sqlite3_exec(d_.db, ("ROLLBACK TO " + name_ + "; RELEASE " + name_).toUtf8().constData(), nullptr, nullptr,
                  &err);
     sqlite3_free(err);
+    // A definition changed and rolled back leaves the schema version where it was.
+    d_.schemaChanged();
 }
 
 void Savepoint::release() {
@@ -216,29 +281,69 @@ static QString importErrorText(const QString& file, qint64 line, const QString& 
         .arg(column, value.toString(), e.text());
 }
 
-void DatabaseImpl::runInsert(const sql::Translated& tr, const QVariantList& params, SourceScope& scope) {
-    shape::InsertShape sh = shape::scanInsert(tr.sql);
+DatabaseImpl::InsertPlan DatabaseImpl::insertPlan(const sql::Translated& tr) {
+    checkSchema();
+    if (auto it = insertPlans_.constFind(tr.sql); it != insertPlans_.constEnd()) return *it;
+    InsertPlan plan;
+    const shape::InsertShape sh = shape::scanInsert(tr.sql);
     if (!sh.ok) {
-        StatementCache::Use st(cache, tr.sql);
+        plan.passThrough = true;
+        return plan;
+    }
+    plan.schemaName = sh.target.schema;
+    if (plan.schemaName.isEmpty())
+        plan.schemaName = schema::findTable(db, sh.target.name, QStringLiteral("temp")).isEmpty()
+                              ? QStringLiteral("main")
+                              : QStringLiteral("temp");
+    QStringList order;
+    const auto& types = columnTypes(plan.schemaName, sh.target.name, &order);
+    plan.columns = sh.columns.isEmpty() ? order : sh.columns;
+    for (const QString& c : plan.columns) {
+        auto it = types.find(c.toLower());
+        if (it == types.end()) raise(ErrTooFewParameters, QStringLiteral("1"));  // Jet: unknown field
+        plan.types << *it;
+    }
+    const QString source = tr.sql.mid(sh.sourcePos);
+    {
+        lite::Stmt probe(db, source);
+        if (probe.columnCount() != plan.columns.size()) raise(ErrValueCountMismatch);
+    }
+    plan.target = quoteId(plan.schemaName) + u'.' + quoteId(sh.target.name);
+    // The rows are converted as Jet converts them ("12,345" into a number field) by jet_field
+    // inside the engine, and the engine reads all of a source that reads the target table
+    // before it writes the first row.
+    QStringList names, quoted, converted;
+    for (int i = 0; i < plan.columns.size(); ++i) {
+        const QString name = quoteId(QString::number(i + 1));
+        names << name;
+        quoted << quoteId(plan.columns[i]);
+        converted << QStringLiteral("jet_field(%1, %2, %3)").arg(name).arg(int(plan.types[i].type)).arg(plan.types[i].size);
+    }
+    plan.sql = QStringLiteral("WITH \"__pelkan_rows\"(") + names.join(u',') + QStringLiteral(") AS (") + source +
+               QStringLiteral(") INSERT INTO ") + plan.target + QStringLiteral(" (") + quoted.join(u',') +
+               QStringLiteral(") SELECT ") + converted.join(u',') + QStringLiteral(" FROM \"__pelkan_rows\"");
+    // Plans of attached databases are made again each time: their schema is not watched.
+    if (plan.schemaName.compare(u"main", Qt::CaseInsensitive) == 0 ||
+        plan.schemaName.compare(u"temp", Qt::CaseInsensitive) == 0) {
+        if (insertPlans_.size() >= 256) insertPlans_.clear();
+        insertPlans_.insert(tr.sql, plan);
+    }
+    return plan;
+}
+
+void DatabaseImpl::runInsert(const sql::Translated& tr, const QVariantList& params, SourceScope& scope) {
+    const InsertPlan plan = insertPlan(tr);
+    if (plan.passThrough || scope.texts().isEmpty()) {
+        StatementCache::Use st(cache, plan.passThrough ? tr.sql : plan.sql);
         lite::bindAll(st.get(), params);
         st.step();
         recordsAffected = sqlite3_changes(db);
         return;
     }
-    // Values reach the table converted as Jet converts them ("12,345" into a number field).
-    QString schemaName = sh.target.schema;
-    if (schemaName.isEmpty())
-        schemaName = schema::findTable(db, sh.target.name, QStringLiteral("temp")).isEmpty() ? QStringLiteral("main")
-                                                                                             : QStringLiteral("temp");
-    QStringList order;
-    const auto& types = columnTypes(schemaName, sh.target.name, &order);
-    QStringList columns = sh.columns.isEmpty() ? order : sh.columns;
-    QList<lite::ColumnType> colTypes;
-    for (const QString& c : columns) {
-        auto it = types.find(c.toLower());
-        if (it == types.end()) raise(ErrTooFewParameters, QStringLiteral("1"));  // Jet: unknown field
-        colTypes << *it;
-    }
+    // Rows from a text file go through here, so that a conversion error can name its line.
+    const QStringList& columns = plan.columns;
+    const QList<lite::ColumnType>& colTypes = plan.types;
+    const shape::InsertShape sh = shape::scanInsert(tr.sql);
     int lineCol = -1;
     QString textFile;
     const QString source = sh.values ? tr.sql.mid(sh.sourcePos)
@@ -249,9 +354,8 @@ void DatabaseImpl::runInsert(const sql::Translated& tr, const QVariantList& para
         quoted << quoteId(c);
         marks << QStringLiteral("?");
     }
-    const QString insertSql = QStringLiteral("INSERT INTO ") + quoteId(schemaName) + u'.' + quoteId(sh.target.name) +
-                              QStringLiteral(" (") + quoted.join(u',') + QStringLiteral(") VALUES (") +
-                              marks.join(u',') + u')';
+    const QString insertSql = QStringLiteral("INSERT INTO ") + plan.target + QStringLiteral(" (") + quoted.join(u',') +
+                              QStringLiteral(") VALUES (") + marks.join(u',') + u')';
     Savepoint sp(*this);
     StatementCache::Use src(cache, source);
     lite::bindAll(src.get(), params);
@@ -491,7 +595,7 @@ Recordset Database::openRecordset(const QString& nameOrSql, RecordsetType type, 
     return Recordset(RecordsetImpl::open(live(d_), d_, nameOrSql, type, params));
 }
 
-QStringList Database::tableNames() const { return schema::tableNames(live(d_).db); }
+QStringList Database::tableNames() const { return live(d_).tableNames(); }
 
 bool Database::hasTable(const QString& name) const { return tableNames().contains(name); }
 
@@ -502,7 +606,7 @@ bool Database::hasField(const QString& table, const QString& field) const {
 
 TableDef Database::tableDef(const QString& name) const {
     DatabaseImpl& d = live(d_);
-    return schema::readTableDef(d.db, d.requireTable(name, true));
+    return d.tableDef(d.requireTable(name, true));
 }
 
 void Database::createTable(const TableDef& def) { live(d_).createTable(def); }
@@ -536,6 +640,7 @@ void Database::beginTrans() {
 static bool transactionLost(DatabaseImpl& d) {
     if (d.transDepth > 0 && sqlite3_get_autocommit(d.db)) {
         d.transDepth = 0;
+        d.schemaChanged();
         return true;
     }
     return false;

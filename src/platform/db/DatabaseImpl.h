@@ -35,13 +35,29 @@ public:
     QHash<QString, QString> attached;  // alias (lower case) -> path, for this connection's lifetime
     QHash<QString, int> scopedAttach;  // alias (lower case) -> uses by running statements
 
-    // Column types of a table for conversions on insert, dropped on every change of a definition.
-    const QHash<QString, lite::ColumnType>& columnTypes(const QString& schemaName, const QString& table,
-                                                         QStringList* order = nullptr);
+    // What the layer knows of the schema (table names, definitions, column types, insert plans,
+    // result layouts) is dropped on every change of a definition by this connection, and when
+    // the file's schema moved under it: another connection, a rolled-back change, or a statement
+    // run on the handle itself (checkSchema compares the engine's schema versions).
     void schemaChanged() {
         columnTypeCache_.clear();
         layouts.clear();
+        tablesRead_ = false;
+        tablesByFold_.clear();
+        tableOrder_.clear();
+        tableDefs_.clear();
+        insertPlans_.clear();
+        schemaStamp_ = -1;
     }
+    void checkSchema();
+    // The stored name of a table of main, matched as schema::findTable matches; empty if none.
+    QString findTable(const QString& name);
+    QStringList tableNames();                    // main's tables in creation order
+    TableDef tableDef(const QString& stored);    // of main, by its stored name
+
+    // Column types of a table for conversions on insert.
+    const QHash<QString, lite::ColumnType>& columnTypes(const QString& schemaName, const QString& table,
+                                                         QStringList* order = nullptr);
     // Result layouts of recordset statements (fields, base tables), by statement.
     QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts;
 
@@ -54,7 +70,7 @@ public:
     void runDdl(const sql::Translated& tr);
 
     // Schema work (api: DAO collection errors 3265; otherwise the statement errors 3078).
-    QString requireTable(const QString& name, bool api) const;
+    QString requireTable(const QString& name, bool api);
     void createTable(const TableDef& def);
     void appendField(const QString& table, const FieldDef& field, bool api);
     void deleteField(const QString& table, const QString& field, bool api);
@@ -73,7 +89,26 @@ public:
     void detach(const QString& alias);
 
 private:
+    // How an INSERT statement is run: the target's columns and types, and the statement that
+    // converts and writes the rows inside the engine.
+    struct InsertPlan {
+        bool passThrough = false;  // not a shape we know: run as translated
+        QString schemaName;
+        QString target;            // "schema"."table"
+        QStringList columns;
+        QList<lite::ColumnType> types;
+        QString sql;
+    };
+    InsertPlan insertPlan(const sql::Translated& tr);
+    void readTables();
+
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
+    qint64 schemaStamp_ = -1;
+    bool tablesRead_ = false;
+    QHash<QString, QStringList> tablesByFold_;  // name with ASCII letters folded -> stored names
+    QStringList tableOrder_;
+    QHash<QString, TableDef> tableDefs_;
+    QHash<QString, InsertPlan> insertPlans_;
     mutable QHash<QString, sql::Translated> translations_;  // statements run again are not parsed again
 };
 

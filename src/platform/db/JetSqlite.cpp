@@ -1,4 +1,5 @@
 // The Jet functions, operators and text collation as SQLite functions of a connection.
+#include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/SqlTranslator.h"
@@ -118,6 +119,68 @@ int collate(void*, int na, const void* a, int nb, const void* b) {
     return compareTextUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
+// jet_field(value, type, size): a value as a field of that type stores it, for the rows an INSERT
+// writes. A value already in its field's form passes untouched; anything else takes the full
+// conversion, whose errors carry their Jet numbers.
+void storeField(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto type = FieldType(sqlite3_value_int(argv[1]));
+    const int size = sqlite3_value_int(argv[2]);
+    const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    auto real = [&] { return storage == SQLITE_INTEGER ? double(sqlite3_value_int64(v)) : sqlite3_value_double(v); };
+    switch (type) {
+    case FieldType::Boolean:
+        if (storage == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(v) != 0 ? -1 : 0);
+        break;
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long: {
+        if (storage != SQLITE_INTEGER) break;
+        const qint64 i = sqlite3_value_int64(v);
+        const qint64 lo = type == FieldType::Byte ? 0 : type == FieldType::Integer ? -32768 : kLongMin;
+        const qint64 hi = type == FieldType::Byte ? 255 : type == FieldType::Integer ? 32767 : kLongMax;
+        if (i >= lo && i <= hi) return sqlite3_result_int64(ctx, i);
+        break;
+    }
+    case FieldType::Currency:
+        if (number) {
+            const double d = detail::roundHalfEven(real(), 4);
+            if (std::fabs(d) <= 922337203685477.5807) return sqlite3_result_double(ctx, d);
+        }
+        break;
+    case FieldType::Single:
+        if (number && std::fabs(real()) <= 3.402823466e38) return sqlite3_result_double(ctx, double(float(real())));
+        break;
+    case FieldType::Double:
+        if (number) return sqlite3_result_double(ctx, real());
+        break;
+    case FieldType::Date:
+        if (storage == SQLITE_TEXT && sqlite3_value_bytes(v) == 19) {
+            const auto* p = sqlite3_value_text(v);
+            char16_t wide[19];
+            for (int i = 0; i < 19; ++i) wide[i] = char16_t(p[i]);
+            if (isValidStorageDateText(QStringView(wide, 19))) return sqlite3_result_value(ctx, v);
+        }
+        break;
+    case FieldType::Text:
+    case FieldType::Memo: {
+        // A text of no more bytes than the field has characters fits whatever it holds.
+        const int limit = type == FieldType::Text ? (size > 0 ? size : 255) : (size > 0 ? size : 65535);
+        if (storage == SQLITE_TEXT && sqlite3_value_bytes(v) <= limit) return sqlite3_result_value(ctx, v);
+        break;
+    }
+    case FieldType::LongBinary:
+        if (storage == SQLITE_BLOB) return sqlite3_result_value(ctx, v);
+        break;
+    }
+    guarded(ctx, [&] { toSqlite(ctx, coerceToField(fromSqlite(v), type, size)); });
+}
+
 // ---- aggregates
 
 struct FirstLast {
@@ -201,6 +264,7 @@ void registerFunctions(sqlite3* db) {
     const std::pair<const char*, Unary> unaries[] = {{"jet_neg", negate}, {"jet_not", logicalNot}};
     for (auto& [name, f] : unaries)
         sqlite3_create_function_v2(db, name, 1, det, reinterpret_cast<void*>(f), callUnary, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_field", 3, det, nullptr, storeField, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_first", 1, SQLITE_UTF8, nullptr, nullptr, firstStep, firstFinal, nullptr);
     sqlite3_create_function_v2(db, "jet_last", 1, SQLITE_UTF8, reinterpret_cast<void*>(intptr_t(1)), nullptr, firstStep,
                                firstFinal, nullptr);

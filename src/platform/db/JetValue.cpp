@@ -286,6 +286,16 @@ bool isStorageDateText(QStringView s) {
     return true;
 }
 
+bool isValidStorageDateText(QStringView s) {
+    if (!isStorageDateText(s)) return false;
+    auto num = [&](int at, int len) {
+        int n = 0;
+        for (int i = at; i < at + len; ++i) n = n * 10 + (s[i].unicode() - u'0');
+        return n;
+    };
+    return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 && num(17, 2) < 60;
+}
+
 QString storageText(const QDateTime& dt) {
     const QDate d = dt.date();
     const QTime t = dt.time();

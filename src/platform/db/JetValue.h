@@ -70,6 +70,8 @@ QDateTime fromSerial(double serial);  // error 6 outside years 100..9999
 // "1/5/2020", "10:30"); usOrder reads a two-part-year "m/d/yy" as Jet's #literals# do.
 std::optional<QDateTime> parseDateText(QStringView s, bool usOrder = false);
 bool isStorageDateText(QStringView s);  // exactly "YYYY-MM-DD HH:MM:SS"
+// A storage text of a real date and time: it is stored as it stands, no conversion needed.
+bool isValidStorageDateText(QStringView s);
 QString storageText(const QDateTime& dt);
 QString dateDisplayText(const QDateTime& dt);  // CStr of a date: "2020/01/05", "2020/01/05 9:05:00"
 // A value seen as a date: dates, storage texts and (textToo) any date text; numbers are serials.

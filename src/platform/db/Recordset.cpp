@@ -151,7 +151,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
     } else {
         QString name = nameOrSql.trimmed();
         if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
-        const QString stored = schema::findTable(d.db, name);
+        const QString stored = d.findTable(name);
         if (stored.isEmpty()) raise(ErrTableMissing, name);
         rs->translated.kind = sql::StatementKind::Select;
         rs->translated.sql = QStringLiteral("SELECT * FROM ") + quoteId(stored);
@@ -166,6 +166,7 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
     } else {
         const bool wantUpdatable = type != RecordsetType::Snapshot;
         const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + rs->translated.sql;
+        d.checkSchema();
         auto it = d.layouts.find(key);
         if (it == d.layouts.end()) {
             if (d.layouts.size() >= 256) d.layouts.clear();
@@ -683,15 +684,9 @@ QVariant Recordset::value(int index) const {
 
 // A value as its field stores it. A date already in the storage form is taken as it is.
 static QVariant toStored(const QVariant& v, const lite::ColumnType& t) {
-    if (t.type == FieldType::Date && v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (detail::isStorageDateText(s)) {
-            auto num = [&](int at, int len) { return QStringView(s).mid(at, len).toInt(); };
-            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 &&
-                num(17, 2) < 60)
-                return v;
-        }
-    }
+    if (t.type == FieldType::Date && v.typeId() == QMetaType::QString &&
+        detail::isValidStorageDateText(v.toString()))
+        return v;
     return coerceToField(v, t.type, t.size);
 }
 

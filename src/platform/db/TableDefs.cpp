@@ -10,9 +10,9 @@ namespace jet {
 using lite::quoteId;
 using lite::raise;
 
-QString DatabaseImpl::requireTable(const QString& name, bool api) const {
+QString DatabaseImpl::requireTable(const QString& name, bool api) {
     ensureOpen();
-    QString stored = schema::findTable(db, name);
+    QString stored = findTable(name);
     if (stored.isEmpty()) {
         if (api) raise(ErrItemNotFound);
         raise(ErrTableMissing, name);

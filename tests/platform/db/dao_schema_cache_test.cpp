@@ -1,0 +1,179 @@
+// What the layer keeps of the schema between statements (table names, definitions, the plans of
+// INSERT statements) follows every change: its own DDL, a statement run on the handle, a change
+// rolled back, and another connection to the same file.
+#include "dao_fixture.h"
+
+#include <functional>
+#include <sqlite3.h>
+
+using namespace jet;
+
+namespace {
+
+// The raw stored value and its storage class.
+std::pair<QString, int> stored(Database& db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+    std::pair<QString, int> out{QString(), SQLITE_NULL};
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        out.second = sqlite3_column_type(st, 0);
+        if (out.second != SQLITE_NULL)
+            out.first = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+void rawExec(Database& db, const char* sql) { ASSERT_EQ(sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+}  // namespace
+
+// The same INSERT run before and after a change of its table converts for the table as it is now.
+TEST_F(DaoTest, InsertPlansFollowChangesOfTheirTable) {
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> change;  // on the test's own connection or another
+        QString expected;                       // V of the row written after the change
+        int storage;
+    };
+    const QString other = path("test.mdb");
+    const QList<Case> cases = {
+        {"own ALTER COLUMN", [](Database& d) { d.execute("ALTER TABLE T ALTER COLUMN V LONG"); }, "12345", SQLITE_INTEGER},
+        {"own alterField", [](Database& d) { d.alterField("T", fieldOf("V", FieldType::Long)); }, "12345", SQLITE_INTEGER},
+        {"own DROP and CREATE", [](Database& d) { d.execute("DROP TABLE T"); d.execute("CREATE TABLE T (ID LONG, V DOUBLE)"); },
+         "12345.0", SQLITE_FLOAT},
+        {"handle", [](Database& d) { rawExec(d, "DROP TABLE T"); rawExec(d, "CREATE TABLE T (ID LONG INTEGER, V LONG INTEGER)"); },
+         "12345", SQLITE_INTEGER},
+        {"other connection", [&](Database&) {
+             Database second = Database::open(other);
+             second.alterField("T", fieldOf("V", FieldType::Long));
+             second.close();
+         }, "12345", SQLITE_INTEGER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("CREATE TABLE T (ID LONG, V TEXT(10))");
+        const QString insert = QStringLiteral("INSERT INTO T (ID, V) VALUES (?, ?)");
+        db.execute(insert, {1, QStringLiteral("12,345")});
+        EXPECT_EQ(stored(db, "SELECT V FROM T WHERE ID = 1"), std::make_pair(QStringLiteral("12,345"), SQLITE_TEXT));
+        c.change(db);
+        db.execute(insert, {2, QStringLiteral("12,345")});
+        EXPECT_EQ(stored(db, "SELECT V FROM T WHERE ID = 2"), std::make_pair(c.expected, c.storage));
+        db.execute("DROP TABLE T");
+    }
+}
+
+// An INSERT without a column list writes the table's columns as they are now.
+TEST_F(DaoTest, InsertWithoutColumnsFollowsAddedAndDroppedColumns) {
+    run({"CREATE TABLE T (ID LONG, A LONG)", "INSERT INTO T VALUES (1, 10)"});
+    db.execute("ALTER TABLE T ADD COLUMN B TEXT(5)");
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T VALUES (2, 20)"), ErrValueCountMismatch);
+    db.execute("INSERT INTO T VALUES (2, 20, 'x')");
+    EXPECT_EQ(db.scalar("SELECT B FROM T WHERE ID = 2").toString(), QStringLiteral("x"));
+    {
+        Database second = Database::open(path("test.mdb"));
+        second.deleteField("T", "B");
+    }
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T VALUES (3, 30, 'y')"), ErrValueCountMismatch);
+    db.execute("INSERT INTO T VALUES (3, 30)");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 3);
+}
+
+// Names and definitions asked of the database follow every change, whoever made it.
+TEST_F(DaoTest, TableDefinitionsFollowEveryChange) {
+    run({"CREATE TABLE T (ID LONG)"});
+    EXPECT_TRUE(db.hasTable("T"));
+    EXPECT_FALSE(db.hasField("T", "X"));
+
+    db.execute("ALTER TABLE T ADD COLUMN X TEXT(5)");
+    EXPECT_TRUE(db.hasField("T", "X"));
+    EXPECT_EQ(db.tableDef("T").field("X")->size, 5);
+
+    rawExec(db, "CREATE TABLE \"Raw\" (A LONG INTEGER)");
+    EXPECT_TRUE(db.hasTable("Raw"));
+    EXPECT_EQ(db.openRecordset("raw", RecordsetType::Table).fieldName(0), QStringLiteral("A"));
+
+    Database second = Database::open(path("test.mdb"));
+    second.alterField("T", fieldOf("X", FieldType::Text, 20));
+    second.createTable([] {
+        TableDef def;
+        def.name = QStringLiteral("Other");
+        def.fields << fieldOf("B", FieldType::Long);
+        return def;
+    }());
+    second.dropTable("Raw");
+    EXPECT_EQ(db.tableDef("T").field("X")->size, 20);
+    EXPECT_EQ(db.tableNames(), (QStringList{"T", "Other"}));
+    EXPECT_JET_ERROR(db.openRecordset("Raw", RecordsetType::Table), ErrTableMissing);
+}
+
+// A definition made inside a transaction that is rolled back is gone again, and a later change
+// that brings the schema to the same version is still seen.
+TEST_F(DaoTest, RolledBackDefinitionsAreForgotten) {
+    run({"CREATE TABLE T (ID LONG)"});
+    db.beginTrans();
+    db.execute("CREATE TABLE Gone (A LONG)");
+    EXPECT_TRUE(db.hasTable("Gone"));
+    db.rollback();
+    EXPECT_FALSE(db.hasTable("Gone"));
+    db.execute("CREATE TABLE Kept (B TEXT(3))");
+    EXPECT_EQ(db.tableNames(), (QStringList{"T", "Kept"}));
+    EXPECT_TRUE(db.hasField("Kept", "B"));
+
+    // A failed definition is undone by its own savepoint.
+    TableDef bad;
+    bad.name = QStringLiteral("Bad");
+    bad.fields << fieldOf("A", FieldType::Long);
+    bad.indexes << IndexDef{QStringLiteral("IX"), {QStringLiteral("Missing")}, false, false};
+    EXPECT_ANY_THROW(db.createTable(bad));
+    EXPECT_FALSE(db.hasTable("Bad"));
+    db.execute("CREATE TABLE Later (C LONG)");
+    EXPECT_TRUE(db.hasField("Later", "C"));
+}
+
+// INSERT ... SELECT converts in the engine: the same values as one row at a time, a source that
+// reads the target is read whole first, the source's order is kept, and a value that cannot be
+// converted leaves nothing written.
+TEST_F(DaoTest, InsertSelectConvertsAsJet) {
+    run({"CREATE TABLE S (ID LONG, T TEXT(20), D DOUBLE, W DATETIME)",
+         "CREATE TABLE T (N COUNTER, L LONG, B BIT, C CURRENCY, X TEXT(3), DT DATETIME, I SHORT)"});
+    struct Row {
+        QVariant t, d, w;
+    };
+    const QList<Row> rows = {
+        {QStringLiteral("12,345"), 1.23456, QStringLiteral("2025-03-01 08:30:00")},
+        {QStringLiteral(" 7 "), 2.5, QStringLiteral("2025/3/2")},
+        {QStringLiteral("abc"), 3, {}},
+    };
+    for (int i = 0; i < rows.size(); ++i)
+        db.execute("INSERT INTO S (ID, T, D, W) VALUES (?, ?, ?, ?)", {i + 1, rows[i].t, rows[i].d, rows[i].w});
+
+    db.execute("INSERT INTO T (L, B, C, X, DT, I) SELECT T, D, D, ID, W, D FROM S WHERE ID <= 2 ORDER BY ID DESC");
+    EXPECT_EQ(db.recordsAffected(), 2);
+    struct Expect {
+        const char* sql;
+        QString value;
+        int storage;
+    };
+    const QList<Expect> expected = {
+        {"SELECT L FROM T WHERE N = 1", "7", SQLITE_INTEGER},       // ORDER BY DESC: ID 2 first
+        {"SELECT L FROM T WHERE N = 2", "12345", SQLITE_INTEGER},
+        {"SELECT B FROM T WHERE N = 2", "-1", SQLITE_INTEGER},
+        {"SELECT C FROM T WHERE N = 2", "1.2346", SQLITE_FLOAT},
+        {"SELECT X FROM T WHERE N = 1", "2", SQLITE_TEXT},
+        {"SELECT DT FROM T WHERE N = 1", "2025-03-02 00:00:00", SQLITE_TEXT},
+        {"SELECT DT FROM T WHERE N = 2", "2025-03-01 08:30:00", SQLITE_TEXT},
+        {"SELECT I FROM T WHERE N = 1", "2", SQLITE_INTEGER},      // 2.5 to even
+    };
+    for (const Expect& e : expected) EXPECT_EQ(stored(db, e.sql), std::make_pair(e.value, e.storage)) << e.sql;
+
+    // "12,345" is too long for X(3); "abc" is no number.
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (X) SELECT T FROM S"), ErrFieldTooSmall);
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (L) SELECT T FROM S"), ErrTypeMismatch);
+    EXPECT_JET_ERROR(db.execute("INSERT INTO T (I) SELECT ID * 20000 FROM S"), ErrOverflow);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 2);
+
+    db.execute("INSERT INTO T (L) SELECT L FROM T");
+    EXPECT_EQ(db.recordsAffected(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T").toInt(), 4);
+}
