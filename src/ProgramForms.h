@@ -21,6 +21,7 @@
 #include "transfer/forms/TransferForms.h"
 #include "yearend/YearendForms.h"
 #include "yearend/input/FrmNen0.h"
+#include "yearend/input/FrmNen0_H25.h"
 
 namespace pelkan {
 
@@ -40,6 +41,7 @@ inline void RegisterProgramForms() {
     transfer::registerTransferForms();
     yearend::registerYearendForms();
     yearend::registerNenchoInputForms();
+    yearend::registerNenchoInputFormsH25();
     summary::registerSummaryForms();
     tokugen::registerTokuGenForms();
     tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });

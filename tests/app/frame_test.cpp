@@ -44,8 +44,6 @@ namespace {
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
     "FrmKyu0_24_ITEM",
-    "FrmNen0_H30",
-    "FrmNen0_H25",
     "FrmNen0_H24",
     "FrmNen0_H21",
     "FrmNen0_H19",

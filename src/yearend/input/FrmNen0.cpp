@@ -170,14 +170,15 @@ void FrmNen0Base::build() {
                                                        LabelSougakuMsg, LabelNenchoRank})
         w->setVisible(p.resultPanel);
 
-    // The two boxes this version keeps hidden sit in the year block.
+    // 特別減税額 and 給与特減額 sit in the year block, under the results panel where there is one.
+    const int tokugenTop = p.resultPanel ? y + 1080 : y;
     for (int i : {13, 14}) {
-        QLabel* c = leftCaption(this, p.kingakuCaption[i], kXm + (i - 13) * 2700, y + 1080, 1200);
+        QLabel* c = leftCaption(this, p.kingakuCaption[i], kXm + (i - 13) * 2700, tokugenTop, 1200);
         c->setVisible(p.kingakuShown[i]);
-        amountBox(i, this, kXm + (i - 13) * 2700 + 1200, y + 1065, 1400);
+        amountBox(i, this, kXm + (i - 13) * 2700 + 1200, tokugenTop - 15, 1400);
     }
 
-    y += 1440;
+    y = tokugenTop + 360;
     for (int k = 0; k < 2; ++k) {
         leftCaption(this, k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s, kXm, y + k * 390, 960);
         auto* t = new QLineEdit(this);
@@ -192,10 +193,10 @@ void FrmNen0Base::build() {
     ui::placeTwips(CheckSyotokuShinsei, kXm, y + 900, 3600, 315);
     CheckSyotokuShinsei->setVisible(p.syotokuShinsei);
 
-    // The declarations on the right, in the order of the Enter walk.
+    // The declarations on the right, in the version's order.
     CaptionLabel(this, u"保険料控除／配特控除の申告"_s, kXr, 120, 3840);
     int r = 0;
-    for (int i : {16, 15, 18, 17, 6, 5, 8, 7, 3, 4, 9, 10, 11}) {
+    for (int i : p.rightColumn) {
         const int t = 480 + r++ * kRow;
         leftCaption(this, p.kingakuCaption[i], kXr, t, 2160)->setVisible(p.kingakuShown[i]);
         amountBox(i, this, kXr + 2220, t - 15, 1560);

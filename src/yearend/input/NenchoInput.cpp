@@ -160,6 +160,8 @@ void NenchoInput::FuriganaEnter() {
 }
 
 void NenchoInput::IdEnter() {
+    if (!profile_.idSearch)
+        return;
     FillNameList(idOf(txtId) ? 2 : 0);
     txtFurigana.clear();
 }
@@ -200,7 +202,6 @@ void NenchoInput::Clear() {
     clearHeader();
     clearPanel();
     row_.reset();
-    readError_.reset();
     seinengappi_.clear();
     snapshot();
 }
@@ -227,14 +228,17 @@ void NenchoInput::Load() {
         }
     }
     if (!staff) {
-        // Nobody of that number: nothing of the employee shown before stays on the screen.
-        clearHeader();
-        clearPanel();
-        clearInputs(QString());
-        row_.reset();
-        readError_.reset();
-        seinengappi_.clear();
-        snapshot();
+        // Nobody of that number: nothing of the employee shown before stays, nor his row.
+        Clear();
+        return;
+    }
+    std::optional<NenchoRow> loaded;
+    try {
+        loaded = LoadNenchoRows(kyuyo_, *id).value(*id);
+    } catch (const std::exception& e) {
+        // Shown with zeros, his stored declarations would be overwritten by the next save.
+        Clear();
+        tell(u"年調データを読めませんでした。\r\n"_s + errorText(e));
         return;
     }
     dispId = txtId;
@@ -242,16 +246,7 @@ void NenchoInput::Load() {
     syozoku = staff->value(2).toString();
     haizoku = staff->value(3).toString();
     seinengappi_ = staff->value(4).toString();
-
-    row_.reset();
-    readError_.reset();
-    try {
-        const QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo_, *id);
-        row_ = rows.value(*id);
-    } catch (const std::exception& e) {
-        // The boxes then show zeros that are not the stored values: the save must not write them.
-        readError_ = errorText(e);
-    }
+    row_ = std::move(loaded);
     tokuteiEnabled = {false, false};
     if (!row_ || !row_->exists) {
         clearInputs(u"0"_s);
@@ -317,10 +312,6 @@ bool NenchoInput::Save() {
     if (!shown())
         return true;
     const qint32 id = *idOf(dispId);
-    if (readError_) {
-        tell(u"年調データを読めなかったため、保存できませんでした。\r\n"_s + *readError_);
-        return false;
-    }
     // Every amount must fit its column before anything is written.
     for (int i = 0; i < kKingakuCount; ++i) {
         const std::optional<qint64> v = AmountOf(in.kingaku[i]);
@@ -421,6 +412,8 @@ bool NenchoInput::Save() {
     out.exists = true;
     out.written.clear();
     row_ = out;
+    // What is on the screen now is stored: later edits count as changes for the next save.
+    snapshot();
     return true;
 }
 
@@ -458,7 +451,8 @@ void NenchoInput::JukyoClicked(int block, int option) {
 // ---- the keys ----
 
 bool NenchoInput::saveQuestion(const QString& second) {
-    if (!changed() || !ask(kMsgChanged + u"\r\n"_s + second))
+    // Nobody shown: a Yes would write nothing, so nothing is asked.
+    if (!shown() || !changed() || !ask(kMsgChanged + u"\r\n"_s + second))
         return true;
     return Save();
 }
@@ -504,7 +498,8 @@ NenchoAction NenchoInput::KeyFunc(int index) {
     case 2:
     case 3: move(index); break;
     case 8:
-        if (!shown() && changed() && !ask(kMsgChanged + u"\r\nキャンセルしますか？"_s))
+        // Changed input is dropped only on a Yes, whether or not an employee is shown.
+        if (changed() && !ask(kMsgChanged + u"\r\nキャンセルしますか？"_s))
             break;
         Clear();
         break;

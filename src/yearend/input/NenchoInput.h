@@ -105,8 +105,9 @@ public:
     bool changed() const { return in != base_; }
     // The ID box, the kana box and the list are disabled while this holds.
     bool pickersLocked() const { return shown() && changed(); }
-    // Boxes entered while the ID box is empty send the user to the list first.
-    bool needsStaff() const { return txtId.isEmpty(); }
+    // Boxes entered while nobody is shown send the user to the list first: a mere click in the
+    // list fills the ID box but shows nobody, and input then would have no row to go to.
+    bool needsStaff() const { return !shown(); }
 
     // Leaving a box and editing a remark.
     void KingakuLeft(int i);
@@ -141,7 +142,6 @@ private:
     // The screen's own copy of the row from the load to the save, so that nothing another
     // window reads in between can take it away.
     std::optional<NenchoRow> row_;
-    std::optional<QString> readError_;  // why the row could not be read at the load
     QString seinengappi_;
     qint64 soushiharai_ = 0, kyuyoKojogo_ = 0, kubun_ = 0, haigu_ = 0, hikazeiSagaku_ = 0;
 };

@@ -5,6 +5,9 @@ using namespace Qt::StringLiterals;
 namespace pelkan::yearend {
 
 NenchoField NenchoInputProfile::nextField(const NenchoField& f) const {
+    for (const auto& [from, to] : enterAside)
+        if (from == f)
+            return to;
     const qsizetype at = enterWalk.indexOf(f);
     if (at < 0)
         return f;
@@ -31,7 +34,10 @@ NenchoInputProfile makeR2() {
     p.kingakuShown.fill(true);
     p.kingakuShown[13] = p.kingakuShown[14] = false;
     using K = NenchoField::Kind;
-    for (int i : {0, 1, 2, 16, 15, 18, 17, 6, 5, 8, 7, 3, 4, 9, 10, 11})
+    p.rightColumn = {16, 15, 18, 17, 6, 5, 8, 7, 3, 4, 9, 10, 11};
+    for (int i : {0, 1, 2})
+        p.enterWalk << NenchoField{K::Kingaku, i};
+    for (int i : p.rightColumn)
         p.enterWalk << NenchoField{K::Kingaku, i};
     p.enterWalk << NenchoField{K::KyojuDate, 0} << NenchoField{K::Kingaku, 19} << NenchoField{K::KyojuDate, 1}
                 << NenchoField{K::Kingaku, 20} << NenchoField{K::Kingaku, 12} << NenchoField{K::Tekiyo, 0}

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <utility>
 
 namespace pelkan::yearend {
 
@@ -29,6 +30,11 @@ struct NenchoInputProfile {
     int changeTestLast = 14;
     // Where Enter moves: each field to the one after it, the last back to the first.
     QList<NenchoField> enterWalk;
+    // Boxes off the walk (reached only by a click) and where Enter takes them.
+    QList<std::pair<NenchoField, NenchoField>> enterAside;
+    // The declaration boxes of the right column, top to bottom.
+    QList<int> rightColumn;
+    bool idSearch = true;          // Enter in TxtId lists by number; else the key does nothing
     int tekiyoBytes = 80;          // the remarks' width in Shift-JIS bytes
     bool resultPanel = true;       // 年間給与等総額, 合計所得金額, rank and 配偶者控除 from the row
     bool syotokuShinsei = true;    // 所得金額調整控除申告書: its check box and column

@@ -12,14 +12,17 @@ class NenchoInputDb : public NenchoDb {
 protected:
     void SetUp() override {
         NenchoDb::SetUp();
-        yearend::NenchoHooks hooks;
         hooks.showMsg = [this](const QString& t) { told << t; };
         hooks.ask = [this](const QString& caption, const QString& t) {
             asked << t;
             captions << caption;
             return answer;
         };
-        model = std::make_unique<yearend::NenchoInput>(kyuyo, syokuin, yearend::ProfileR2(), hooks);
+        useProfile(yearend::ProfileR2());
+    }
+    // The model of another year version, on the same databases and hooks.
+    void useProfile(const yearend::NenchoInputProfile& p) {
+        model = std::make_unique<yearend::NenchoInput>(kyuyo, syokuin, p, hooks);
     }
     void TearDown() override {
         model.reset();
@@ -49,6 +52,7 @@ protected:
     }
     int rows() { return kyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [年調]")).toInt(); }
 
+    yearend::NenchoHooks hooks;
     std::unique_ptr<yearend::NenchoInput> model;
     bool answer = true;
     QStringList told, asked, captions;

@@ -3,6 +3,7 @@
 #include "nencho_input_fixture.h"
 
 #include "platform/db/Convert.h"
+#include "yearend/input/NenchoProfileH25.h"
 
 using namespace pelkan;
 using namespace pelkan::yearend;
@@ -200,11 +201,13 @@ TEST_F(NenchoInputDb, NoStaffRecordOrNoIdShowsNobody) {
 
 // ---- the save ----
 
-// A stored row whose declarations the tests change one at a time.
-class NenchoChangeTest : public NenchoInputDb {
+// A stored row whose declarations the tests change one at a time, on each year version that
+// saves the same way.
+class NenchoChangeTest : public NenchoInputDb, public testing::WithParamInterface<const NenchoInputProfile*> {
 protected:
     void SetUp() override {
         NenchoInputDb::SetUp();
+        useProfile(*GetParam());
         person(7, u"山田"_s);
         row(7, {{u"年調"_s, u"調整"_s},        {u"生命保険控除"_s, 40000}, {u"住宅控除"_s, 120000},
                 {u"非課税差額"_s, 0},          {u"旧生命保険料"_s, 60000}, {u"居住借入金残高"_s, 9000000},
@@ -214,7 +217,7 @@ protected:
     }
 };
 
-TEST_F(NenchoChangeTest, OnlyDeclaredAmountsRemarksAndTheFirstDateMarkTheRow) {
+TEST_P(NenchoChangeTest, OnlyDeclaredAmountsRemarksAndTheFirstDateMarkTheRow) {
     using Edit = std::function<void(NenchoInputs&)>;
     const struct {
         const char* what;
@@ -252,13 +255,13 @@ TEST_F(NenchoChangeTest, OnlyDeclaredAmountsRemarksAndTheFirstDateMarkTheRow) {
     }
 }
 
-TEST_F(NenchoChangeTest, AnAmountThatIsNoNumberKeepsItsColumn) {
+TEST_P(NenchoChangeTest, AnAmountThatIsNoNumberKeepsItsColumn) {
     model->in.kingaku[5] = QString();
     ASSERT_TRUE(model->Save());
     EXPECT_EQ(amount(7, u"生命保険控除"_s), 40000);
 }
 
-TEST_F(NenchoChangeTest, HousingBoxesAndTheirEraTexts) {
+TEST_P(NenchoChangeTest, HousingBoxesAndTheirEraTexts) {
     using Edit = std::function<void(NenchoInputs&)>;
     const struct {
         const char* what;
@@ -302,7 +305,7 @@ TEST_F(NenchoChangeTest, HousingBoxesAndTheirEraTexts) {
     }
 }
 
-TEST_F(NenchoChangeTest, KindsAndCheckBoxesAreStoredAsShown) {
+TEST_P(NenchoChangeTest, KindsAndCheckBoxesAreStoredAsShown) {
     model->in.jukyo = {-1, 2};
     model->in.tokutei = {true, false};  // stored even while its box is disabled
     model->in.hikazeiTukin = true;
@@ -313,12 +316,16 @@ TEST_F(NenchoChangeTest, KindsAndCheckBoxesAreStoredAsShown) {
     EXPECT_EQ(amount(7, u"住居特定_1"_s), 1);
     EXPECT_EQ(amount(7, u"住居特定_2"_s), 0);
     EXPECT_EQ(nencho(7, u"非課税備考"_s).toString(), u"1"_s);
-    EXPECT_NE(amount(7, u"所得金額調整控除申告書"_s), 0);
+    // Only the version that has the check box writes its column.
+    EXPECT_EQ(amount(7, u"所得金額調整控除申告書"_s) != 0, GetParam()->syotokuShinsei);
     show(7);
     EXPECT_EQ(model->in.jukyo, (std::array<int, 2>{-1, -1}));  // no second balance: no kind shown
     EXPECT_TRUE(model->in.tokutei[0]);
     EXPECT_TRUE(model->in.hikazeiTukin);
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, NenchoChangeTest, testing::Values(&ProfileR2(), &ProfileH30(), &ProfileH25()),
+                         [](const auto& info) { return info.param->formName.toStdString(); });
 
 TEST_F(NenchoInputDb, RemarksAreCutToEightyBytesNeverInsideACharacter) {
     const QString wide40 = QString(40, QChar(0x3042));
@@ -332,16 +339,20 @@ TEST_F(NenchoInputDb, RemarksAreCutToEightyBytesNeverInsideACharacter) {
         {QString(79, u'a') + u"ｱ"_s + u"x"_s, QString(79, u'a') + u"ｱ"_s},  // half-width kana is one byte
     };
     person(7, u"山田"_s);
-    for (const auto& c : cases) {
-        show(7);
-        model->in.tekiyo[0] = c.typed;
-        EXPECT_EQ(model->TekiyoChanged(0), c.typed != c.kept);
-        EXPECT_EQ(model->in.tekiyo[0], c.kept);
-        // The save cuts what reached it uncut as well.
-        model->in.tekiyo[1] = c.typed;
-        ASSERT_TRUE(model->Save());
-        EXPECT_EQ(model->in.tekiyo[1], c.kept);
-        EXPECT_EQ(nencho(7, u"摘要欄２"_s).toString(), c.kept);
+    for (const NenchoInputProfile* p : {&ProfileR2(), &ProfileH30(), &ProfileH25()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(p->formName.toStdString());
+            useProfile(*p);
+            show(7);
+            model->in.tekiyo[0] = c.typed;
+            EXPECT_EQ(model->TekiyoChanged(0), c.typed != c.kept);
+            EXPECT_EQ(model->in.tekiyo[0], c.kept);
+            // The save cuts what reached it uncut as well.
+            model->in.tekiyo[1] = c.typed;
+            ASSERT_TRUE(model->Save());
+            EXPECT_EQ(model->in.tekiyo[1], c.kept);
+            EXPECT_EQ(nencho(7, u"摘要欄２"_s).toString(), c.kept);
+        }
     }
 }
 
@@ -411,16 +422,23 @@ TEST_F(NenchoInputDb, AFailingWriteIsToldAndLeavesTheRowAsItWas) {
     EXPECT_EQ(amount(7, u"社保申告分"_s), 1000);
 }
 
-TEST_F(NenchoInputDb, ARowThatCouldNotBeReadIsNeverOverwrittenWithTheZerosShown) {
+TEST_F(NenchoInputDb, ARowThatCouldNotBeReadShowsNobodyAndIsNeverOverwritten) {
     person(7, u"山田"_s);
+    person(8, u"鈴木"_s);
     row(7, {{u"生命保険控除"_s, 40000}});
+    show(8);
+    model->in.kingaku[5] = u"1,000"_s;
     kyuyo.renameTable(u"年調"_s, u"年調_退避"_s);
     show(7);
     kyuyo.renameTable(u"年調_退避"_s, u"年調"_s);
-    EXPECT_EQ(model->in.kingaku[5], u"0"_s);
-    EXPECT_FALSE(model->Save());
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(u"年調データを読めなかったため、保存できませんでした。"_s));
+    EXPECT_TRUE(told[0].startsWith(u"年調データを読めませんでした。"_s));
+    // Neither he nor the employee shown before is on the screen, and no row is held for a save.
+    EXPECT_FALSE(model->shown());
+    EXPECT_TRUE(model->name.isEmpty());
+    EXPECT_EQ(model->in.kingaku[5], QString());
+    EXPECT_TRUE(model->Save());
+    EXPECT_EQ(rows(), 1);
     EXPECT_EQ(amount(7, u"生命保険控除"_s), 40000);
 }
 
@@ -474,15 +492,17 @@ TEST_F(NenchoInputDb, QuestionsByKeyShownEmployeeAndChange) {
     const QString save = kMsgChanged + u"\r\n保存しますか？"_s;
     const QString cancel = kMsgChanged + u"\r\nキャンセルしますか？"_s;
     const QString close = kMsgChanged + u"\r\n保存して終了しますか？"_s;
+    // Nobody shown, no save is offered: its Yes would write nothing. Changed input is never
+    // dropped without the cancel question.
     const struct {
         int key;  // -1: closing the window
         bool shown, changed;
         QString question;  // empty: none asked
     } cases[] = {
-        {2, true, true, save},    {2, true, false, {}},    {2, false, true, save},  {2, false, false, {}},
-        {8, true, true, {}},      {8, true, false, {}},    {8, false, true, cancel}, {8, false, false, {}},
-        {10, true, true, save},   {10, true, false, {}},   {10, false, true, save}, {-1, true, true, close},
-        {-1, false, true, close}, {-1, true, false, {}},   {9, true, true, {}},
+        {2, true, true, save},    {2, true, false, {}},    {2, false, true, {}},     {2, false, false, {}},
+        {8, true, true, cancel},  {8, true, false, {}},    {8, false, true, cancel}, {8, false, false, {}},
+        {10, true, true, save},   {10, true, false, {}},   {10, false, true, {}},    {-1, true, true, close},
+        {-1, false, true, {}},    {-1, true, false, {}},   {9, true, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " shown " << c.shown << " changed " << c.changed);
@@ -528,8 +548,8 @@ TEST_F(NenchoInputDb, PickersLockWhileTheShownEmployeeDiffersFromItsSnapshot) {
     EXPECT_FALSE(model->pickersLocked());
     show(7);
     model->in.tekiyo[0] = u"x"_s;
-    model->KeyFunc(8);  // キャンセル drops the edits without a question
-    EXPECT_TRUE(asked.isEmpty());
+    model->KeyFunc(8);  // キャンセル drops the edits on a Yes to its question
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_FALSE(model->pickersLocked());
     EXPECT_EQ(amount(7, u"居住区分_2"_s), 1);
 }

@@ -2,117 +2,22 @@
 // December 2020, an employee picked, his declarations typed along the Enter walk and saved,
 // reopened; the pickers locked while he has unsaved changes; printing and closing.
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
-#include "app/SchemaUpgrade.h"
-#include "app/frmMenu.h"
-#include "common/Databases.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "ledgers/LedgersForms.h"
-#include "mkdb/MakeDatabases.h"
-#include "platform/ui/MessageBox.h"
-#include "yearend/input/FrmNen0.h"
-#include "yearend/nencho_fixture.h"
+#include "nencho_screen_fixture.h"
 
 #include <QApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pelkan;
 using namespace pelkan::yearend;
 using namespace Qt::StringLiterals;
+using pelkan::test::NenchoInputScreen;
 
 namespace {
-
-class NenchoInputScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202012);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
-        dbs().DbSyokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
-        dbs().DbKihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
-        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
-                           [](const QString&, const QString&) { return QString(); });
-        sharedSettings() = SharedSettings{};
-        sharedSettings().TinginMode = 2;
-        test::nencho_rows::Person p{7, u"山田"_s};
-        test::nencho_rows::staff(dbs().DbSyokuin, p);
-        test::nencho_rows::months(dbs().DbKyuyo, 7, 1, 12, 250000, 40000, 5000);
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            messages << r.text;
-            titles << r.title;
-            return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
-        });
-        app::registerFrmMenu();
-        registerNenchoInputForms();
-        auto& m = app::MenuServices::instance();
-        m.settings = [] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(2020, 12, 1);
-            s.GenzaiNendo = 2020;
-            s.GenzaiGetu = 12;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.GenzaiNengetu = s.DataNengetu = 202012;
-            return s;
-        };
-        m.runInstaller = [](const QString&) {};
-        frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        menu = FormRegistry::create(u"frmMenu"_s);
-        frame->showChild(menu);
-    }
-    void TearDown() override {
-        app::MDIFormTop::unload();
-        ui::setMsgBoxHook({});
-        dbs().RsWork.close();
-        dbs().RsSyokuin.close();
-        dbs().DbKyuyo.close();
-        dbs().DbSyokuin.close();
-        dbs().DbKihon.close();
-    }
-    FrmNen0Base* openFromMenu() {
-        qobject_cast<app::frmMenu*>(menu)->CmdNen[0]->click();
-        return dynamic_cast<FrmNen0Base*>(OpenedForm(u"FrmNen0_R2"_s));
-    }
-    bool menuShown() const { return OpenedForm(u"frmMenu"_s) && OpenedForm(u"frmMenu"_s)->isVisible(); }
-    void pick(FrmNen0Base* s, int row) {
-        s->NameList->setCurrentRow(row);
-        const QRect r = s->NameList->visualItemRect(s->NameList->item(row));
-        QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        QCoreApplication::processEvents();  // the box that takes the focus selects its text
-    }
-    // Typed characters as key presses carrying their text, whatever their script.
-    static void type(QWidget* w, const QString& text) {
-        for (QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &release);
-        }
-    }
-    QVariant nencho(const QString& column) {
-        return dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [年調] WHERE [職員ID] = 7"_s.arg(column));
-    }
-    bool pickersEnabled(FrmNen0Base* s) {
-        QTest::qWait(150);  // the timer's turn
-        return s->TxtId->isEnabled() && s->TxtFurigana->isEnabled() && s->NameList->isEnabled();
-    }
-
-    QTemporaryDir dir;
-    app::MDIFormTop* frame = nullptr;
-    QWidget* menu = nullptr;
-    QStringList messages, titles;
-    ui::VbMsgResult answer = ui::vbYes;
-};
 
 TEST_F(NenchoInputScreen, DeclarationsTypedAlongTheEnterWalkSavedAndReopened) {
     FrmNen0Base* s = openFromMenu();
@@ -142,20 +47,7 @@ TEST_F(NenchoInputScreen, DeclarationsTypedAlongTheEnterWalkSavedAndReopened) {
     EXPECT_TRUE(pickersEnabled(s));
 
     // Every box along the walk gets a value; Enter takes the focus to the next.
-    const NenchoInputProfile& p = ProfileR2();
-    NenchoField f{NenchoField::Kind::Kingaku, 0};
-    int n = 1;
-    do {
-        QCoreApplication::processEvents();
-        QLineEdit* box = QApplication::focusWidget() ? qobject_cast<QLineEdit*>(QApplication::focusWidget()) : nullptr;
-        ASSERT_NE(box, nullptr);
-        const QString text = f.kind == NenchoField::Kind::KyojuDate ? (f.index == 0 ? u"2020/1/1"_s : u"H30/6/15"_s)
-                             : f.kind == NenchoField::Kind::Tekiyo  ? u"前職あり"_s
-                                                                    : QString::number(1000 * n++);
-        type(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-        f = p.nextField(f);
-    } while (!(f == NenchoField{NenchoField::Kind::Kingaku, 0}));
+    ASSERT_NO_FATAL_FAILURE(typeAlongTheWalk(ProfileR2()));
     EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[0]);
     EXPECT_EQ(s->TxtKingaku[0]->text(), u"1,000"_s);
     EXPECT_EQ(s->TxtKingaku[16]->text(), u"4,000"_s);

@@ -1,0 +1,20 @@
+#pragma once
+// 年末調整入力 of the processing years 2013 to 2019: the shared view with each version's profile.
+#include "yearend/input/FrmNen0.h"
+
+namespace pelkan::yearend {
+
+class FrmNen0_H25 : public FrmNen0Base {
+public:
+    explicit FrmNen0_H25(QWidget* parent = nullptr);
+};
+
+class FrmNen0_H30 : public FrmNen0Base {
+public:
+    explicit FrmNen0_H30(QWidget* parent = nullptr);
+};
+
+// Registers FrmNen0_H25 and FrmNen0_H30 with the form registry.
+void registerNenchoInputFormsH25();
+
+}  // namespace pelkan::yearend

@@ -1,0 +1,161 @@
+// 年末調整入力 of 2013-2019 as the user meets it: the menu's 年末処理 opens the version of the
+// processing month inside the main frame; each version shows its own boxes and panel, walks its
+// own right column and saves what was typed; the questions and the box gate of every version.
+#include "nencho_screen_fixture.h"
+
+#include "yearend/input/NenchoProfileH25.h"
+
+using namespace pelkan;
+using namespace pelkan::yearend;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class NenchoVersionScreen : public test::NenchoInputScreen, public testing::WithParamInterface<int> {
+protected:
+    int processingMonth() const override { return GetParam(); }
+};
+
+// The month's version, opened from the menu; refused by name while it is not built.
+using NenchoMenuRouting = NenchoVersionScreen;
+
+TEST_P(NenchoMenuRouting, TheMenuOpensTheVersionOfTheProcessingMonth) {
+    static const QHash<int, QString> want = {
+        {201212, u"FrmNen0_H24"_s}, {201301, u"FrmNen0_H25"_s}, {201712, u"FrmNen0_H25"_s},
+        {201801, u"FrmNen0_H30"_s}, {201912, u"FrmNen0_H30"_s}, {202001, u"FrmNen0_R2"_s},
+    };
+    const QString name = want.value(GetParam());
+    ASSERT_EQ(formName(), name);
+    FrmNen0Base* s = openFromMenu();
+    if (!FormRegistry::has(name)) {
+        EXPECT_EQ(messages, QStringList{NotBuiltMessage(name)});
+        return;
+    }
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), name);
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(s->parentWidget())->mdiArea(), frame->mdiArea());
+    EXPECT_FALSE(menuShown());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    s->KeyFunc[11]->click();
+    QTest::qWait(10);
+    EXPECT_TRUE(menuShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, NenchoMenuRouting, testing::Values(201212, 201301, 201712, 201801, 201912, 202001));
+
+TEST_P(NenchoVersionScreen, EachVersionShowsItsBoxesWalksItsColumnAndSavesWhatWasTyped) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    const NenchoInputProfile& p = s->model().profile();
+    ASSERT_EQ(p.formName, formName());
+    EXPECT_EQ(s->windowTitle(), u"年末調整入力"_s);
+    EXPECT_EQ(s->TxtKingaku[13]->isVisible(), p.kingakuShown[13]);
+    EXPECT_EQ(s->TxtKingaku[14]->isVisible(), p.kingakuShown[14]);
+    for (QLabel* l : {s->LabelNenkanSougaku, s->LabelNenkanSyotokuGaku, s->LabelHaiguKoujo, s->LabelNenchoRank})
+        EXPECT_EQ(l->isVisible(), p.resultPanel) << l->objectName().toStdString();
+    EXPECT_FALSE(s->CheckSyotokuShinsei->isVisible());
+    // The right column stands top to bottom in the version's order.
+    for (qsizetype k = 1; k < p.rightColumn.size(); ++k)
+        EXPECT_LT(s->TxtKingaku[p.rightColumn[k - 1]]->y(), s->TxtKingaku[p.rightColumn[k]]->y()) << k;
+
+    pick(s, 0);
+    ASSERT_EQ(s->DispId->text(), u"0000007"_s);
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[0]);
+    ASSERT_NO_FATAL_FAILURE(typeAlongTheWalk(p));
+    EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[0]);
+    // The fourth box of the walk is the right column's first.
+    EXPECT_EQ(s->TxtKingaku[p.rightColumn[0]]->text(), u"4,000"_s);
+    EXPECT_EQ(s->LblSikyuGokei->text(), u"3,001,000"_s);
+    if (p.kingakuShown[13]) {
+        // Off the walk: reached by a click, Enter goes 13 → 14 → 15.
+        s->TxtKingaku[13]->setFocus();
+        QCoreApplication::processEvents();
+        type(s->TxtKingaku[13], u"300"_s);
+        QTest::keyClick(s->TxtKingaku[13], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[14]);
+        QTest::keyClick(s->TxtKingaku[14], Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[15]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 1000);
+    EXPECT_EQ(nencho(p.kingakuColumn[p.rightColumn[0]]).toLongLong(), 4000);
+    EXPECT_EQ(nencho(u"特別減税特記"_s).toLongLong(), p.kingakuShown[13] ? 300 : 0);
+    EXPECT_EQ(nencho(u"摘要欄２"_s).toString(), u"前職あり"_s);
+
+    pick(s, 0);
+    EXPECT_EQ(s->TxtKingaku[p.rightColumn[0]]->text(), u"4,000"_s);
+    EXPECT_EQ(s->TxtKyojuDate[1]->text(), u"H30/06/15"_s);
+    EXPECT_TRUE(pickersEnabled(s));
+}
+
+TEST_P(NenchoVersionScreen, EnterInTheIdBox) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->TxtFurigana->setText(u"ﾔﾏ"_s);
+    s->TxtId->setFocus();
+    s->TxtId->setText(u"99"_s);
+    QTest::keyClick(s->TxtId, Qt::Key_Return);
+    const bool search = s->model().profile().idSearch;
+    EXPECT_EQ(s->LblToroku->text(), search ? u"0名"_s : u"1名"_s);
+    EXPECT_EQ(s->TxtFurigana->text(), search ? QString() : u"ﾔﾏ"_s);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+}
+
+TEST_P(NenchoVersionScreen, ABoxAfterAMereListClickSendsTheUserToTheList) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->NameList->setCurrentRow(0);
+    ASSERT_EQ(s->TxtId->text(), u"0000007"_s);
+    s->TxtKingaku[3]->setFocus();
+    EXPECT_EQ(messages, QStringList{u"職員を選択して下さい。"_s});
+    EXPECT_EQ(QApplication::focusWidget(), s->NameList);
+}
+
+TEST_P(NenchoVersionScreen, CancelWithChangedInputAsksFirst) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QTest::keyClicks(s->TxtKingaku[0], u"5000"_s);
+    answer = ui::vbNo;
+    QTest::keyClick(s->TxtKingaku[0], Qt::Key_F9);
+    EXPECT_EQ(messages, QStringList{u"データは変更されています。\r\nキャンセルしますか？"_s});
+    EXPECT_EQ(titles, QStringList{u"年末調整入力"_s});
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    EXPECT_EQ(s->TxtKingaku[0]->text(), u"5000"_s);
+    answer = ui::vbYes;
+    QTest::keyClick(s->TxtKingaku[0], Qt::Key_F9);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->TxtKingaku[0]->text().isEmpty());
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT Count(*) FROM [年調]"_s).toInt(), 0);
+}
+
+TEST_P(NenchoVersionScreen, EditsAfterPrintingAreSavedByTheNextQuestion) {
+    ledgers::registerLedgersForms();
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QTest::keyClicks(s->TxtKingaku[0], u"5000"_s);
+    s->KeyFunc[10]->click();  // Yes: saved, then the ledger dialog
+    QTest::qWait(10);
+    QWidget* dialog = OpenedForm(u"FrmTingin"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(s->isEnabled());
+    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 5000);
+    CloseForm(dialog);
+    QTest::qWait(10);
+    ASSERT_TRUE(s->isEnabled());
+    s->TxtKingaku[0]->selectAll();
+    QTest::keyClicks(s->TxtKingaku[0], u"6000"_s);
+    messages.clear();
+    s->KeyFunc[11]->click();
+    EXPECT_EQ(messages, QStringList{u"データは変更されています。\r\n保存して終了しますか？"_s});
+    QTest::qWait(10);
+    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 6000);
+    EXPECT_TRUE(menuShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Months, NenchoVersionScreen, testing::Values(201512, 201801));
+
+}  // namespace
