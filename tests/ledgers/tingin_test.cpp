@@ -81,6 +81,19 @@ TEST_F(Tingin, BonusDatesAndRows) {
     }
 }
 
+TEST_F(Tingin, BonusLinesCarryTheDepartmentOfTheLatestSalaryMonth) {
+    settings(2020, 12, 25, {{7, 10}, {12, 10}});
+    bonus(7, 7, u"賞与時"_s);
+    salary(7, 3, u"総務"_s);
+    salary(7, 9, u"営業"_s);
+    bonus(8, 12, u"製造"_s);  // no salary rows: the bonus row's own
+    bonus(9, 7, u"経理"_s);
+    salary(9, 1, u"人事"_s);
+    fill(false, {8, 7, 9});
+    EXPECT_EQ(rows(u"SELECT DISTINCT 職員ID, 所属名 FROM 印刷用賃金台帳"_s),
+              (QStringList{u"8|製造"_s, u"7|営業"_s, u"9|人事"_s}));
+}
+
 TEST_F(Tingin, AttendanceItemsAndTheirTexts) {
     kintai(1, 7);
     kintai(2, 7);

@@ -241,6 +241,43 @@ TEST_F(NenchoYear, BatchCalculatesEachEmployeeOnceAndReportsTheOneThatFails) {
     EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
 }
 
+TEST_F(NenchoYear, BatchReadsTheTypedDeclarationsAsTheOneEmployeeCalculationDoes) {
+    // Every amount the calculation takes from the stored row, typed for 1 or 3; 21 has no pay
+    // rows but a housing loan carried over.
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [前職総支給額], [前職所得税], [前職社保控除], [社保申告分], "
+                  u"[小規模共済], [生命保険控除], [損害保険控除], [住宅控除]) "
+                  u"VALUES (1, '山田 太郎', '未調整', 800000, 20000, 120000, 30000, 24000, 40000, 5000, 50000)"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [非課税差額], [特別配偶控除], [所得金額調整控除申告書], "
+                  u"[特別減税特記]) VALUES (3, '鈴木 太郎', '未調整', 10000, 110000, 1, 3000)"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額], [居住借入金残高], [居住区分_1]) "
+                  u"VALUES (21, '清水 花子', '調整', 5, 12000000, 1)"_s);
+    auto stored = [this] {
+        QStringList lines;
+        for (const QString& sql : {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s,
+                                   u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s}) {
+            jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.fieldName(i) + u'=' + rs.value(i).toString();
+                lines << cells.join(u'|');
+            }
+        }
+        return lines;
+    };
+    Recorder ui;
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
+    EXPECT_EQ(amount(1, u"給与総支給額"_s), 4140000 + 800000);
+    EXPECT_EQ(amount(21, u"居住借入金残高"_s), 12000000);
+    EXPECT_EQ(amount(21, u"総支払額"_s), 0);
+    EXPECT_EQ(nencho(21, u"年調"_s).toString(), u"未調整"_s);
+    const QStringList batch = stored();
+    ResetNenchoRows(kyuyo);
+    for (int id : {1, 2, 3, 4})
+        calcOne(id);
+    EXPECT_EQ(stored(), batch);
+}
+
 TEST_F(NenchoYear, AConfirmedDecemberRowIsRewrittenOnlyWithTheUsersWord) {
     staff({.id = 5, .sei = u"田中"_s});
     months(5, 1, 12, 200000, 30000, 3000);

@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 
+#include <QHash>
+
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,21 +37,25 @@ QVariant emptyAsNull(const QVariant& v)
 // The statements of one run. Data rows are copied by INSERT ... SELECT from the source table
 // (a run of consecutive months in one statement); placeholders are written one by one.
 struct Layout {
-    QString rows;         // 職員ID, 氏名, 計算月, 所属名, 配属名 of the employee's months 1 and on
+    QString rows;         // 職員ID, 氏名, 計算月, 所属名, 配属名 of every employee's months 1 and on
     QString copy;         // data rows: params 所属名, 配属名, date, 職員ID, first and last month
     QString placeholder;  // params 職員ID, 氏名, 所属名, 配属名, 計算月, 支給日
 };
 
 Layout layoutOf(jet::Database& kyuyo, const QString& source, bool salary, int n, int days, int leave, int count)
 {
+    // Each definition read once: a definition is read from the schema anew on every call.
+    const jet::TableDef work = kyuyo.tableDef(kWork), from = kyuyo.tableDef(source);
+    auto workHas = [&](const QString& c) { return work.field(c) != nullptr; };
+    auto sourceHas = [&](const QString& c) { return from.field(c) != nullptr; };
     QStringList out{u"職員ID"_s, u"氏名"_s, u"所属名"_s, u"配属名"_s, u"計算月"_s, u"支給日"_s, u"印刷"_s};
     QStringList sel{u"[職員ID]"_s, u"[氏名]"_s, u"?"_s, u"?"_s, u"[計算月]"_s, salary ? u"[計算月] & ?"_s : u"?"_s, u"True"_s};
     auto attendance = [&](int item, const QString& outCol, const QString& expr) {
-        if (item <= 0 || !kyuyo.hasField(kWork, outCol)) return;
+        if (item <= 0 || !workHas(outCol)) return;
         out << outCol;
         // A source without the quantity column (the bonus rows) leaves the line's value empty.
         const QString c = u"[勤怠"_s + QString::number(item) + u']';
-        sel << (kyuyo.hasField(source, c.mid(1, c.size() - 2)) ? QString(expr).replace(u"%q"_s, c) : u"Null"_s);
+        sel << (sourceHas(c.mid(1, c.size() - 2)) ? QString(expr).replace(u"%q"_s, c) : u"Null"_s);
     };
     attendance(days, u"出勤日数"_s, u"Format(%q, '##0.0')"_s);
     attendance(leave, u"有給日数"_s, u"IIf(Nz(%q, 0) = 0, Null, Format(%q, '##0.00') & ' 日')"_s);
@@ -59,7 +65,7 @@ Layout layoutOf(jet::Database& kyuyo, const QString& source, bool salary, int n,
         for (int k = 1; k <= n; ++k) amounts << stem + QString::number(k);
     amounts << u"差引支給額"_s << u"振込支給額"_s << u"現金支給額"_s;
     for (const QString& c : amounts) {
-        if (!kyuyo.hasField(kWork, c) || !kyuyo.hasField(source, c)) continue;
+        if (!workHas(c) || !sourceHas(c)) continue;
         out << c;
         sel << bracket(c);
     }
@@ -67,7 +73,7 @@ Layout layoutOf(jet::Database& kyuyo, const QString& source, bool salary, int n,
     for (const QString& c : out) outB << bracket(c);
     Layout l;
     l.rows = u"SELECT [職員ID], [氏名], [計算月], [所属名], [配属名] FROM "_s + bracket(source)
-             + u" WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
+             + u" WHERE [計算月] >= 1 ORDER BY [職員ID], [計算月]"_s;
     l.copy = u"INSERT INTO [印刷用賃金台帳] ("_s + outB.join(u", "_s) + u") SELECT "_s + sel.join(u", "_s) + u" FROM "_s
              + bracket(source) + u" WHERE [職員ID] = ? AND [計算月] BETWEEN ? AND ? ORDER BY [計算月]"_s;
     l.placeholder = u"INSERT INTO [印刷用賃金台帳] ([職員ID], [氏名], [所属名], [配属名], [計算月], [支給日], [印刷]) "
@@ -119,34 +125,43 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
     const QString payDay = u"月%1日"_s.arg(ctx.kyuyoSikyuNiti);
     int written = 0;
 
+    // Every employee's rows and, for the bonus ledger, the latest salary month's department,
+    // each read once for the whole run.
     struct Row {
         QVariant id, name;
         int month = 0;
         QVariant syozoku, haizoku;
     };
+    QHash<qint64, std::vector<Row>> rowsOf;
+    {
+        jet::Recordset rs = kyuyo.openRecordset(l.rows, jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            rowsOf[rs.value(0).toLongLong()].push_back({rs.value(0), rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
+    }
+    QHash<qint64, std::pair<QVariant, QVariant>> salaryDept;
+    if (!salary) {
+        jet::Recordset rs = kyuyo.openRecordset(
+            u"SELECT [職員ID], [所属名], [配属名] FROM [給与（月次）] ORDER BY [職員ID], [計算月] DESC"_s,
+            jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            const qint64 key = rs.value(0).toLongLong();
+            if (!salaryDept.contains(key)) salaryDept.insert(key, {rs.value(1), rs.value(2)});
+        }
+    }
     for (const qint64 id : employees) {
         if (yield) yield();
-        std::vector<Row> rows;
-        {
-            jet::Recordset rs = kyuyo.openRecordset(l.rows, jet::RecordsetType::Snapshot, {id});
-            for (; !rs.eof(); rs.moveNext())
-                rows.push_back({rs.value(0), rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
-        }
-        if (rows.empty()) continue;  // no line at all, not even placeholders
+        const auto found = rowsOf.constFind(id);
+        if (found == rowsOf.constEnd()) continue;  // no line at all, not even placeholders
+        const std::vector<Row>& rows = *found;
 
         // Department and assignment of the latest salary month, else of the first row.
         QVariant syozoku = rows.front().syozoku, haizoku = rows.front().haizoku;
         if (salary) {
             syozoku = rows.back().syozoku;
             haizoku = rows.back().haizoku;
-        } else {
-            jet::Recordset rs = kyuyo.openRecordset(
-                u"SELECT [所属名], [配属名] FROM [給与（月次）] WHERE [職員ID] = ? ORDER BY [計算月] DESC"_s,
-                jet::RecordsetType::Snapshot, {id});
-            if (!rs.eof()) {
-                syozoku = rs.value(0);
-                haizoku = rs.value(1);
-            }
+        } else if (const auto dept = salaryDept.constFind(id); dept != salaryDept.constEnd()) {
+            syozoku = dept->first;
+            haizoku = dept->second;
         }
         syozoku = emptyAsNull(syozoku);
         haizoku = emptyAsNull(haizoku);

@@ -157,18 +157,46 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
     return family;
 }
 
+namespace {
+
+// The grouped columns and the table of the year sums, without SELECT.
+QString yearSumsOf(const QString& table) {
+    return u"[職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月]), Max([氏名]) FROM "_s +
+           bracket(table);
+}
+
+// One employee's sums from the row of yearSumsOf that starts at column first.
+std::pair<qint32, YearSums> yearSumsAt(const jet::Recordset& rs, int first) {
+    return {qint32(rs.value(first).toLongLong()),
+            YearSums{wholeOf(rs.value(first + 1)), wholeOf(rs.value(first + 2)), wholeOf(rs.value(first + 3)),
+                     int(wholeOf(rs.value(first + 4))), rs.value(first + 5).toString()}};
+}
+
+}  // namespace
+
 QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id) {
     QVariantList params;
-    const QString sql = u"SELECT [職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月]), Max([氏名]) FROM "_s +
-                        bracket(table) + oneOf(u"[職員ID]"_s, id, params) + u" GROUP BY [職員ID]"_s;
+    const QString sql = u"SELECT "_s + yearSumsOf(table) + oneOf(u"[職員ID]"_s, id, params) + u" GROUP BY [職員ID]"_s;
     jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
     QHash<qint32, YearSums> sums;
     for (; !rs.eof(); rs.moveNext()) {
-        YearSums s{wholeOf(rs.value(1)), wholeOf(rs.value(2)), wholeOf(rs.value(3)), int(wholeOf(rs.value(4))),
-                   rs.value(5).toString()};
-        sums.insert(qint32(rs.value(0).toLongLong()), s);
+        const auto [key, s] = yearSumsAt(rs, 0);
+        sums.insert(key, s);
     }
     return sums;
+}
+
+AllYearSums LoadAllYearSums(jet::Database& kyuyo) {
+    // The first column tells the tables apart.
+    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(kGetujiTable) + u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s +
+                        yearSumsOf(kSyoyoTable) + u" GROUP BY [職員ID]"_s;
+    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
+    AllYearSums all;
+    for (; !rs.eof(); rs.moveNext()) {
+        auto [id, sums] = yearSumsAt(rs, 1);
+        (rs.value(0).toLongLong() == 0 ? all.kyuyo : all.syoyo).insert(id, sums);
+    }
+    return all;
 }
 
 qint64 NenchoRow::amount(const QString& column) const { return wholeOf(values.value(column)); }
@@ -179,9 +207,19 @@ void NenchoRow::set(const QString& column, const QVariant& v) {
         written.append(column);
 }
 
-QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id) {
+QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id, const QStringList& columns) {
+    QString list = u"*"_s;
+    if (!columns.isEmpty()) {
+        const jet::TableDef def = kyuyo.tableDef(kNenchoTable);
+        QStringList present{u"[職員ID]"_s};
+        for (const QString& c : columns) {
+            if (c != u"職員ID"_s && def.field(c))
+                present << bracket(c);
+        }
+        list = present.join(u", "_s);
+    }
     QVariantList params;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [年調]"_s + oneOf(u"[職員ID]"_s, id, params),
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + list + u" FROM [年調]"_s + oneOf(u"[職員ID]"_s, id, params),
                                             jet::RecordsetType::Snapshot, params);
     QHash<qint32, NenchoRow> rows;
     const int n = rs.fieldCount();
@@ -201,30 +239,72 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
     return rows;
 }
 
+namespace {
+
+// A batch stores row after row with the same columns: the last statement's text serves again
+// while they stay the same.
+const QString& nenchoRowSql(const NenchoRow& row) {
+    thread_local struct {
+        bool exists = false;
+        QStringList columns;
+        QString sql;
+    } last;
+    if (last.sql.isEmpty() || last.exists != row.exists || last.columns != row.written) {
+        QStringList cols;
+        for (const QString& c : row.written)
+            cols << bracket(c);
+        if (!row.exists) {
+            const QStringList marks(cols.size(), u"?"_s);
+            last.sql = u"INSERT INTO [年調] ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+        } else {
+            last.sql = u"UPDATE [年調] SET "_s + cols.join(u" = ?, "_s) + u" = ? WHERE [職員ID] = ?"_s;
+        }
+        last.exists = row.exists;
+        last.columns = row.written;
+    }
+    return last.sql;
+}
+
+const QString& decemberRowSql(bool bonus, const QList<int>& lines) {
+    thread_local struct {
+        bool bonus = false;
+        QList<int> lines;
+        QString sql;
+    } last;
+    if (last.sql.isEmpty() || last.bonus != bonus || last.lines != lines) {
+        QStringList sets;
+        for (int k : lines)
+            sets << u"[控除%1] = ?"_s.arg(k);
+        sets << u"[控除合計] = ?"_s << u"[差引支給額] = ?"_s << u"[振込支給額] = ?"_s << u"[現金支給額] = ?"_s;
+        last.sql = u"UPDATE "_s + bracket(settlementTable(bonus)) + u" SET "_s + sets.join(u", "_s) +
+                   u" WHERE [職員ID] = ? AND [計算月] = 12"_s;
+        last.bonus = bonus;
+        last.lines = lines;
+    }
+    return last.sql;
+}
+
+}  // namespace
+
 void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row) {
-    QStringList cols;
+    if (row.written.isEmpty())
+        return;
     QVariantList params;
-    for (const QString& c : row.written) {
-        cols << bracket(c);
+    params.reserve(row.written.size() + 1);
+    for (const QString& c : row.written)
         params << row.values.value(c);
-    }
-    if (cols.isEmpty())
-        return;
     if (!row.exists) {
-        QStringList marks(cols.size(), u"?"_s);
-        kyuyo.execute(u"INSERT INTO [年調] ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')',
-                      params);
+        kyuyo.execute(nenchoRowSql(row), params);
         return;
     }
-    for (QString& c : cols)
-        c += u" = ?"_s;
     params << id;
-    kyuyo.execute(u"UPDATE [年調] SET "_s + cols.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
+    kyuyo.execute(nenchoRowSql(row), params);
     if (kyuyo.recordsAffected() == 0)
         throw NenchoError(u"年調データを更新できませんでした。"_s);
 }
 
-QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id) {
+QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id,
+                                            const QList<int>& lines) {
     // Only the columns the settlement reads: the month rows are wide and the batch reads them all.
     const QString table = settlementTable(bonus);
     const jet::TableDef def = kyuyo.tableDef(table);
@@ -234,8 +314,8 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
         if (def.field(QString::fromUtf16(c)))
             columns << bracket(QString::fromUtf16(c));
     }
-    for (int k = 1; k <= 30; ++k) {
-        if (def.field(u"控除"_s + QString::number(k)))
+    for (int k : lines) {
+        if (k >= 1 && k <= 30 && def.field(u"控除"_s + QString::number(k)))
             columns << bracket(u"控除"_s + QString::number(k));
     }
     QVariantList params;
@@ -272,43 +352,54 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
 }
 
 void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines) {
-    QStringList sets;
     QVariantList params;
-    for (int k : lines) {
-        sets << u"[控除%1] = ?"_s.arg(k);
+    for (int k : lines)
         params << *row.kojo[k];
-    }
-    sets << u"[控除合計] = ?"_s << u"[差引支給額] = ?"_s << u"[振込支給額] = ?"_s << u"[現金支給額] = ?"_s;
     params << row.kojoGokei << row.sasihiki << row.furikomi << row.genkin << id;
-    kyuyo.execute(u"UPDATE "_s + bracket(settlementTable(bonus)) + u" SET "_s + sets.join(u", "_s) +
-                      u" WHERE [職員ID] = ? AND [計算月] = 12"_s,
-                  params);
+    kyuyo.execute(decemberRowSql(bonus, lines), params);
 }
 
-bool HoldsDeclarations(const NenchoRow& row) {
+namespace {
+
+const QStringList& declaredAmounts() {
     static const QStringList amounts = {
         u"前職総支給額"_s, u"前職社保控除"_s, u"前職所得税"_s, u"社保申告分"_s, u"小規模共済"_s, u"生命保険控除"_s,
         u"個人年金控除"_s, u"損害保険控除"_s, u"長期損害保険料"_s, u"特別配偶控除"_s, u"特別配偶合計所得"_s,
         u"住宅控除"_s, u"非課税差額"_s, u"特別減税特記"_s, u"特別控除特記"_s, u"旧生命保険料"_s, u"新生命保険料"_s,
-        u"新個人年金保険料"_s, u"介護医療保険料"_s, u"居住借入金残高"_s, u"増改築借入金残高"_s};
-    for (const QString& c : amounts) {
+        u"新個人年金保険料"_s, u"介護医療保険料"_s, u"居住借入金残高"_s, u"増改築借入金残高"_s,
+        u"所得金額調整控除申告書"_s, u"住居特定_1"_s, u"住居特定_2"_s};
+    return amounts;
+}
+const QStringList kDeclaredTexts = {u"摘要欄１"_s, u"摘要欄２"_s};
+const QStringList kDeclaredDates = {u"居住開始年月日"_s, u"増改築居住年月日"_s};
+const QStringList kDeclaredKinds = {u"居住区分_1"_s, u"居住区分_2"_s};
+const QString kHikazeiBiko = u"非課税備考"_s;
+
+}  // namespace
+
+bool HoldsDeclarations(const NenchoRow& row) {
+    for (const QString& c : declaredAmounts()) {
         if (row.amount(c) != 0)
             return true;
     }
-    for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s}) {
+    for (const QString& c : kDeclaredTexts) {
         if (!row.value(c).toString().trimmed().isEmpty())
             return true;
     }
-    for (const QString& c : {u"居住開始年月日"_s, u"増改築居住年月日"_s}) {
+    for (const QString& c : kDeclaredDates) {
         if (!jet::isNull(row.value(c)))
             return true;
     }
-    for (const QString& c : {u"居住区分_1"_s, u"居住区分_2"_s}) {
+    for (const QString& c : kDeclaredKinds) {
         if (GetKyojuKubun(row.value(c)) > 0)
             return true;
     }
-    return row.value(u"非課税備考"_s).toString() == u"1"_s || row.amount(u"所得金額調整控除申告書"_s) != 0 ||
-           row.amount(u"住居特定_1"_s) != 0 || row.amount(u"住居特定_2"_s) != 0;
+    return row.value(kHikazeiBiko).toString() == u"1"_s;
+}
+
+const QStringList& DeclarationColumns() {
+    static const QStringList cols = declaredAmounts() + kDeclaredTexts + kDeclaredDates + kDeclaredKinds + QStringList{kHikazeiBiko};
+    return cols;
 }
 
 const QStringList& ResultColumns() {

@@ -40,6 +40,11 @@ struct YearSums {
     QString name;        // 氏名 of the rows (the greatest, when they differ)
 };
 QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id = {});
+// The sums of every employee's salary rows and bonus rows, both read with one query.
+struct AllYearSums {
+    QHash<qint32, YearSums> kyuyo, syoyo;
+};
+AllYearSums LoadAllYearSums(jet::Database& kyuyo);
 
 // A year-end row as stored (column name → value), or a new one.
 struct NenchoRow {
@@ -50,18 +55,24 @@ struct NenchoRow {
     qint64 amount(const QString& column) const;  // Null or no number: 0
     void set(const QString& column, const QVariant& v);
 };
-QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id = {});
+// Every column, or only those of columns that the table has (the others read as Null).
+QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id = {},
+                                        const QStringList& columns = {});
 // Stores the written columns of the row: a new row is added, an existing one updated.
 void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row);
 
-// The December rows of the settlement table (賞与 or 給与（月次）).
-QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id = {});
+// The December rows of the settlement table (賞与 or 給与（月次）), with the deduction lines
+// given (the settlement reads no others).
+QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id,
+                                            const QList<int>& lines);
 // Writes the settled lines, the total, net pay and the split of the employee's December row.
 void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines);
 
 // The columns the user types on the year-end input screen and those that carry the housing
 // loans into the next year; a row holding any of them is never purged.
 bool HoldsDeclarations(const NenchoRow& row);
+// The columns HoldsDeclarations reads.
+const QStringList& DeclarationColumns();
 // The result columns of the calculation, cleared on a kept row.
 const QStringList& ResultColumns();
 

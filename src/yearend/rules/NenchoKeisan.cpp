@@ -79,6 +79,24 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
     row.set(u"課税対象額"_s, KazeiTaisyo(base, kakusyu));
 }
 
+// What the calculation and the purge read of a stored year-end row; the batch reads no other
+// column, so a column the calculation comes to read must be listed here.
+const QStringList& storedInputs() {
+    static const QStringList cols = QStringList{u"年調"_s} + DeclarationColumns();
+    return cols;
+}
+
+// The December deduction lines the settlement reads and writes.
+QList<int> settlementLines(const NenchoContext& ctx, const NenchoShared& shared) {
+    const int base = DeductionBase(ctx.bonusSettles(), ctx.meisaiSu);
+    QList<int> lines;
+    for (int item : {shared.items.kanpu, shared.items.kojoGokei}) {
+        if (item != 0)
+            lines << item - base;
+    }
+    return lines;
+}
+
 QString staffLabel(const QString& name, qint32 id) { return u"%1（%2）"_s.arg(name).arg(id); }
 
 // Unloads the progress whatever way the batch ends.
@@ -239,7 +257,7 @@ StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, cons
     in.kyuyo = find(LoadYearSums(kyuyo, kGetujiTable, id), id);
     in.syoyo = find(LoadYearSums(kyuyo, kSyoyoTable, id), id);
     in.row = find(LoadNenchoRows(kyuyo, id), id).value_or(NenchoRow{});
-    in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id), id);
+    in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id, settlementLines(ctx, shared)), id);
     StaffResult r = CalcNenchoStaff(ctx, shared, in);
     if (r.december && r.december->locked && !rewriteLocked)
         r.december.reset();
@@ -267,6 +285,15 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
             leaving << it.key();
     }
     std::sort(leaving.begin(), leaving.end());
+    // The rows may hold only some columns: the table says which results there are to clear.
+    QStringList results;
+    if (!leaving.isEmpty()) {
+        const jet::TableDef def = kyuyo.tableDef(kNenchoTable);
+        for (const QString& c : ResultColumns()) {
+            if (def.field(c))
+                results << c;
+        }
+    }
     for (qint32 id : leaving) {
         NenchoRow& row = rows[id];
         if (!HoldsDeclarations(row)) {
@@ -278,11 +305,9 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
         QStringList sets{u"[年調] = ?"_s};
         QVariantList params{u"未調整"_s};
         row.values.insert(u"年調"_s, u"未調整"_s);
-        for (const QString& c : ResultColumns()) {
-            if (row.values.contains(c)) {
-                sets << u'[' + c + u"] = 0"_s;
-                row.values.insert(c, 0);
-            }
+        for (const QString& c : results) {
+            sets << u'[' + c + u"] = 0"_s;
+            row.values.insert(c, 0);
         }
         params << id;
         kyuyo.execute(u"UPDATE [年調] SET "_s + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
@@ -314,13 +339,15 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
     try {
         jet::Transaction batch(kyuyo);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
-        const QHash<qint32, YearSums> kyuyoSums = LoadYearSums(kyuyo, kGetujiTable);
-        const QHash<qint32, YearSums> syoyoSums = LoadYearSums(kyuyo, kSyoyoTable);
-        QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
+        const AllYearSums sums = LoadAllYearSums(kyuyo);
+        const QHash<qint32, YearSums>& kyuyoSums = sums.kyuyo;
+        const QHash<qint32, YearSums>& syoyoSums = sums.syoyo;
+        QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo, {}, storedInputs());
         purgeLoaded(kyuyo, ctx.year, staff, rows, kyuyoSums, syoyoSums);
         const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
         const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
-        const QHash<qint32, DecemberRow> december = LoadDecemberRows(kyuyo, ctx.bonusSettles());
+        const QHash<qint32, DecemberRow> december =
+            LoadDecemberRows(kyuyo, ctx.bonusSettles(), {}, settlementLines(ctx, shared));
 
         // The monthly pass, then those with bonus rows only: each employee once, by his ID.
         QList<qint32> monthly = kyuyoSums.keys(), bonusOnly;
