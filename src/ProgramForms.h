@@ -22,6 +22,7 @@
 #include "yearend/YearendForms.h"
 #include "yearend/input/FrmNen0.h"
 #include "yearend/input/FrmNen0_H25.h"
+#include "yearend/input/FrmNen0Old.h"
 
 namespace pelkan {
 
@@ -42,6 +43,7 @@ inline void RegisterProgramForms() {
     yearend::registerYearendForms();
     yearend::registerNenchoInputForms();
     yearend::registerNenchoInputFormsH25();
+    yearend::registerNenchoInputFormsPre2013();
     summary::registerSummaryForms();
     tokugen::registerTokuGenForms();
     tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });

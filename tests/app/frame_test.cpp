@@ -44,10 +44,6 @@ namespace {
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
     "FrmKyu0_24_ITEM",
-    "FrmNen0_H24",
-    "FrmNen0_H21",
-    "FrmNen0_H19",
-    "FrmNen0",
 };
 
 // Deferred deletes and queued work run, as the event loop would between two user actions.

@@ -355,7 +355,10 @@ void FrmNen0Base::Timer1_Timer() { LockNameSelect(model_->pickersLocked()); }
 
 void FrmNen0Base::NameList_DblClick() {
     model_->txtId = TxtId->text();
-    model_->Load();
+    if (!model_->profile().tenKeys)
+        model_->Load();
+    else if (!model_->txtId.isEmpty() && !model_->ShowStaff())
+        return;  // the save failed and said why: the shown employee stays
     push();
     focusField({NenchoField::Kind::Kingaku, 0});
 }
@@ -426,6 +429,11 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
         }
         if (k->key() == Qt::Key_F11 || k->key() == Qt::Key_F12)
             return true;
+        if (model_->profile().tenKeys && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+            watched != NameList && !NameList->isAncestorOf(static_cast<QWidget*>(watched))) {
+            NameList->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
             break;
         if (field) {
@@ -453,8 +461,14 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
         if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
             fieldGotFocus(static_cast<QLineEdit*>(watched));
-        else if (watched == TxtId || watched == TxtFurigana)
+        else if (watched == TxtId || watched == TxtFurigana) {
             QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+            // The years before 2013 save on entering the pickers; not again when a message box closes.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            if (model_->profile().tenKeys && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
+                model_->Save())
+                push();
+        }
         break;
     case QEvent::FocusOut: {
         // A box is left when the focus moves inside the screen, not when a message box opens.

@@ -51,6 +51,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QLineEdit* fieldBox(const NenchoField& f) const;
 
 private:
     void build();
@@ -58,7 +59,6 @@ private:
     void push();
     void fillNameList();
     void focusField(const NenchoField& f);
-    QLineEdit* fieldBox(const NenchoField& f) const;
     std::optional<NenchoField> fieldOf(const QObject* w) const;
     void fieldGotFocus(QLineEdit* box);
     void fieldLeft(const NenchoField& f);

@@ -257,10 +257,12 @@ void NenchoInput::Load() {
         for (int k = 0; k < 2; ++k) {
             const QVariant t = r.value(kTekiyoColumn[k]);
             in.tekiyo[k] = jet::isNull(t) ? QString() : t.toString();
+            if (k >= profile_.kyojuDates)
+                continue;
             const std::optional<QDate> d = storedDate(r.value(kDateColumn[k]));
             in.kyojuDate[k] = d ? EraSlashText(*d) : QString();
         }
-        for (int b = 0; b < 2; ++b) {
+        for (int b = 0; b < 2 && profile_.housingKinds; ++b) {
             const QVariant kindValue = r.value(kKindColumn[b]);
             const int kind = GetKyojuKubun(jet::isNull(kindValue) ? QVariant(-1) : kindValue);
             const std::optional<qint64> balance = AmountOf(in.kingaku[kBalanceBox[b]]);
@@ -269,7 +271,7 @@ void NenchoInput::Load() {
             tokuteiEnabled[b] = on;
             in.tokutei[b] = r.amount(kTokuteiColumn[b]) != 0;
         }
-        in.hikazeiTukin = r.value(u"非課税備考"_s).toString() == u"1"_s;
+        in.hikazeiTukin = profile_.hikazeiTukin && r.value(u"非課税備考"_s).toString() == u"1"_s;
         soushiharai_ = r.amount(u"総支払額"_s);
         kyuyoKojogo_ = r.amount(u"給与控除後"_s);
         kubun_ = r.amount(u"年調区分"_s);
@@ -344,7 +346,7 @@ bool NenchoInput::Save() {
         if (!jet::isNull(s) && s.toString() != in.tekiyo[k])
             changedRow = true;
     }
-    {
+    if (profile_.kyojuDates > 0) {
         const std::optional<QDate> s = storedDate(stored.value(kDateColumn[0]));
         const std::optional<QDate> typed = DateOfText(in.kyojuDate[0]);
         if (s && typed && *s != *typed)
@@ -362,7 +364,8 @@ bool NenchoInput::Save() {
     for (int i = 0; i <= 14; ++i)
         writeAmount(i);
     for (int k = 0; k < 2; ++k) {
-        in.tekiyo[k] = LeftByByte(in.tekiyo[k], profile_.tekiyoBytes);
+        if (!profile_.keepStoredTekiyo)
+            in.tekiyo[k] = LeftByByte(in.tekiyo[k], profile_.tekiyoBytes);
         out.set(kTekiyoColumn[k], in.tekiyo[k]);
     }
     if (const auto era = BirthEra(seinengappi_)) {
@@ -378,24 +381,27 @@ bool NenchoInput::Save() {
             out.set(kDateColumn[k], dateStorage(*d));
         out.set(kEraColumn[k], d && amount >= least ? QVariant(EraDotText(*d)) : QVariant());
     };
-    writeDate(0, out.amount(u"住宅控除"_s), 1);
+    if (profile_.kyojuDates > 0)
+        writeDate(0, out.amount(u"住宅控除"_s), 1);
     for (int i = 15; i <= 18; ++i)
         writeAmount(i);
-    {
+    if (profile_.housingKinds) {
         const std::optional<qint64> b1 = AmountOf(in.kingaku[19]);
         out.set(column(19), b1 ? QVariant(*b1) : QVariant());
         const qint64 b2 = AmountOf(in.kingaku[20]).value_or(0);
         out.set(column(20), b2);
-        writeDate(1, b2, 1);
+        if (profile_.kyojuDates > 1)
+            writeDate(1, b2, 1);
     }
-    for (int b = 0; b < 2; ++b) {
+    for (int b = 0; b < 2 && profile_.housingKinds; ++b) {
         QList<std::optional<bool>> options;
         for (int k = 0; k < kJukyoOptions; ++k)
             options << std::optional<bool>(in.jukyo[b] == k);
         out.set(kKindColumn[b], GetOptionIndex(options));
         out.set(kTokuteiColumn[b], in.tokutei[b] ? 1 : 0);
     }
-    out.set(u"非課税備考"_s, in.hikazeiTukin ? u"1"_s : u"0"_s);
+    if (profile_.hikazeiTukin)
+        out.set(u"非課税備考"_s, in.hikazeiTukin ? u"1"_s : u"0"_s);
     if (profile_.syotokuShinsei)
         out.set(u"所得金額調整控除申告書"_s, in.syotokuShinsei ? -1 : 0);
 
@@ -463,7 +469,7 @@ void NenchoInput::showEntry(int i) {
 }
 
 void NenchoInput::move(int key) {
-    if (!saveQuestion(u"保存しますか？"_s))
+    if (!(profile_.tenKeys ? Save() : saveQuestion(u"保存しますか？"_s)))
         return;  // the edits stay on the screen with the reason told
     const int n = int(names_.size());
     switch (key) {
@@ -492,6 +498,16 @@ void NenchoInput::move(int key) {
 }
 
 NenchoAction NenchoInput::KeyFunc(int index) {
+    if (profile_.tenKeys) {
+        // 印刷 stops when its save fails; 閉じる saves in the closing itself.
+        if (index <= 3)
+            move(index);
+        else if (index == 8 && Save())
+            return NenchoAction::Print;
+        else if (index == 9)
+            return NenchoAction::Close;
+        return NenchoAction::None;
+    }
     switch (index) {
     case 0:
     case 1:
@@ -517,6 +533,15 @@ NenchoAction NenchoInput::KeyFunc(int index) {
     return NenchoAction::None;
 }
 
-bool NenchoInput::CloseQuestion() { return saveQuestion(u"保存して終了しますか？"_s); }
+bool NenchoInput::CloseQuestion() { return profile_.tenKeys ? Save() : saveQuestion(u"保存して終了しますか？"_s); }
+
+bool NenchoInput::ShowStaff() {
+    if (txtId.isEmpty())
+        return false;
+    if (!Save())
+        return false;  // the shown employee and his input stay
+    Load();
+    return true;
+}
 
 }  // namespace pelkan::yearend

@@ -92,6 +92,9 @@ public:
 
     // Shows the employee of txtId.
     void Load();
+    // The load of the years before 2013: the shown employee saved first, then txtId loaded.
+    // False when txtId is empty or the save failed; nothing is loaded then.
+    bool ShowStaff();
     // The total row and the results panel.
     void Totals();
     // Writes the row of the employee shown from the values shown, in one transaction. True when
@@ -104,7 +107,7 @@ public:
     bool shown() const;
     bool changed() const { return in != base_; }
     // The ID box, the kana box and the list are disabled while this holds.
-    bool pickersLocked() const { return shown() && changed(); }
+    bool pickersLocked() const { return !profile_.tenKeys && shown() && changed(); }
     // Boxes entered while nobody is shown send the user to the list first: a mere click in the
     // list fills the ID box but shows nobody, and input then would have no row to go to.
     bool needsStaff() const { return !shown(); }

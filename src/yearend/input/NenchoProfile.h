@@ -38,6 +38,19 @@ struct NenchoInputProfile {
     int tekiyoBytes = 80;          // the remarks' width in Shift-JIS bytes
     bool resultPanel = true;       // 年間給与等総額, 合計所得金額, rank and 配偶者控除 from the row
     bool syotokuShinsei = true;    // 所得金額調整控除申告書: its check box and column
+    // The key bar of the years before 2013: ten buttons (印刷 on F9, 閉じる on F10, no cancel or
+    // register), every save made without a question, also on entering TxtId or TxtFurigana and
+    // before a double-click load; Up/Down go to the list; the pickers are never locked.
+    bool tenKeys = false;
+    int kyojuDates = 2;            // residence-date boxes TxtKyojuDate(0..n-1) and their columns
+    bool housingKinds = true;      // the kinds, 特定取得 checks and loan balances of both residences
+    bool hikazeiTukin = true;      // 非課税となる通勤手当: its check box and 非課税備考
+    // Only typed remarks are cut to the width: a stored longer remark is shown and kept whole.
+    bool keepStoredTekiyo = false;
+    int widthTwips = 12120, heightTwips = 9000;  // the window's client area
+    bool declarationFrame = true;  // the declaration rows in a frame of their own, else beside the totals
+    // The boxes in Tab order after the list (a view that sets its own order reads it).
+    QList<NenchoField> tabOrder;
 
     // The field Enter moves to from f; f itself when f is not on the walk.
     NenchoField nextField(const NenchoField& f) const;

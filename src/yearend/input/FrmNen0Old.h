@@ -1,0 +1,44 @@
+#pragma once
+// 年末調整入力 of the tax years before 2013: the shared view with the ten-button bar, the
+// declaration rows in a frame of their own (2012) or beside the totals, one residence date
+// (2009-2012) or none, and the window of its year.
+#include "yearend/input/FrmNen0.h"
+
+namespace pelkan::yearend {
+
+class FrmNen0Pre2013 : public FrmNen0Base {
+public:
+    FrmNen0Pre2013(const NenchoInputProfile& profile, QWidget* parent = nullptr);
+
+    QGroupBox *Frame1, *Frame2, *Frame4;  // Frame4 only in 2012
+    // The caption beside each amount box this version shows.
+    ui::ControlArray<QLabel> LblKingaku;
+
+private:
+    void arrange();
+};
+
+class FrmNen0_H24 : public FrmNen0Pre2013 {
+public:
+    explicit FrmNen0_H24(QWidget* parent = nullptr);
+};
+
+class FrmNen0_H21 : public FrmNen0Pre2013 {
+public:
+    explicit FrmNen0_H21(QWidget* parent = nullptr);
+};
+
+class FrmNen0_H19 : public FrmNen0Pre2013 {
+public:
+    explicit FrmNen0_H19(QWidget* parent = nullptr);
+};
+
+class FrmNen0 : public FrmNen0Pre2013 {
+public:
+    explicit FrmNen0(QWidget* parent = nullptr);
+};
+
+// Registers the four screens with the form registry.
+void registerNenchoInputFormsPre2013();
+
+}  // namespace pelkan::yearend
