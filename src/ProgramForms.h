@@ -27,26 +27,25 @@
 namespace pelkan {
 
 inline void RegisterProgramForms() {
-    app::RegisterAppForms();
-    app::registerFrmMenu();
-    masters::registerMastersForms();
-    registerItemsForms();
-    staff::registerStaffForms();
-    paymaster::registerPaymasterForms();
+    app::registerForms();
+    masters::registerForms();
+    items::registerForms();
+    staff::registerForms();
+    paymaster::registerForms();
     monthly::registerMonthlyForms();
     bonus::registerBonusForms();
     reports::registerReportsForms();
     slips::registerSlipsForms();
     ledgers::registerLedgersForms();
-    backup::registerBackupForms();
-    transfer::registerTransferForms();
+    backup::registerForms();
+    transfer::registerForms();
     yearend::registerYearendForms();
     yearend::registerNenchoInputForms();
     yearend::registerNenchoInputFormsH25();
     yearend::registerNenchoInputFormsPre2013();
     summary::registerSummaryForms();
     tokugen::registerTokuGenForms();
-    tax::registerTaxEditorForms([] { return int(sharedSettings().GenzaiNendo); });
+    tax::registerForms([] { return int(sharedSettings().GenzaiNendo); });
 }
 
 }  // namespace pelkan

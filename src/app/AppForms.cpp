@@ -3,6 +3,7 @@
 #include "app/MDIFormTop.h"
 #include "app/FrmMessage.h"
 #include "app/formAbout.h"
+#include "app/frmMenu.h"
 #include "app/frmStart.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
@@ -19,6 +20,11 @@ void RegisterAppForms() {
     // The progress windows exist once: their name reaches the shared instance.
     FormRegistry::add(QStringLiteral("FrmMessage"), [](QWidget*) -> QWidget* { return &FrmMessage::instance(); });
     FormRegistry::add(QStringLiteral("formAbout"), [](QWidget*) -> QWidget* { return &formAbout::instance(); });
+}
+
+void registerForms() {
+    RegisterAppForms();
+    registerFrmMenu();
 }
 
 }  // namespace pelkan::app

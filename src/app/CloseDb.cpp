@@ -1,5 +1,6 @@
 #include "app/Close.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
@@ -15,32 +16,39 @@ namespace {
 MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std::function<void()>& beforeChange) {
     QList<int> kinds;
     {
-        jet::Recordset rs = db.openRecordset(QStringLiteral("勤怠登録テーブル"), jet::RecordsetType::Table);
+        jet::Recordset rs = db.openRecordset(tables::KintaiToroku, jet::RecordsetType::Table);
         while (!rs.eof() && kinds.size() < 20) {
             kinds << rs[QStringLiteral("勤怠種別")].toInt();
             rs.moveNext();
         }
     }
     const int k = paidLeaveItem(kinds);
-    if (db.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ?"), {month}).toLongLong() == 0)
+    if (db.scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [計算月] = ?").arg(tables::Getuji), {month})
+            .toLongLong() == 0)
         return MonthlyCloseResult::NoRows;
     if (beforeChange) beforeChange();
 
     jet::Transaction tx(db);
     // Each of the month's rows into its employee's pay master; a row without one is neither
     // carried nor locked. Without a paid-leave item only the remainder is carried.
-    QString carry = QStringLiteral("[給与マスター].[有給残日数] = [給与（月次）].[有給残日数]");
+    const QString& m = tables::KyuyoMaster;
+    const QString& g = tables::Getuji;
+    QString carry = QStringLiteral("[%1].[有給残日数] = [%2].[有給残日数]").arg(m, g);
     if (k)
-        carry.prepend(QStringLiteral("[給与マスター].[%1月有給使用数] = [給与（月次）].[勤怠%2], ").arg(month).arg(k));
-    db.execute(QStringLiteral("UPDATE [給与マスター] INNER JOIN [給与（月次）] ON [給与マスター].[職員ID] = "
-                              "[給与（月次）].[職員ID] SET %1 WHERE [給与（月次）].[計算月] = ?")
-                   .arg(carry),
+        carry.prepend(QStringLiteral("[%1].[%2月有給使用数] = [%3].[勤怠%4], ")
+                          .arg(m, QString::number(month), g, QString::number(k)));
+    // One pass of arg(), so nothing in the assignments is read as a place-holder again.
+    db.execute(QStringLiteral("UPDATE [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID] SET %3 "
+                              "WHERE [%2].[計算月] = ?")
+                   .arg(m, g, carry),
                {month});
-    db.execute(QStringLiteral("UPDATE [給与（月次）] SET [計算区分] = True WHERE [計算月] = ? AND "
-                              "[職員ID] IN (SELECT [職員ID] FROM [給与マスター])"),
+    db.execute(QStringLiteral("UPDATE [%1] SET [計算区分] = True WHERE [計算月] = ? AND "
+                              "[職員ID] IN (SELECT [職員ID] FROM [%2])")
+                   .arg(g, m),
                {month});
-    db.execute(QStringLiteral("UPDATE [事業所データ] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
-                              "[年次更新] = ?"),
+    db.execute(QStringLiteral("UPDATE [%1] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
+                              "[年次更新] = ?")
+                   .arg(tables::Jigyosyo),
                {month == 12 ? -1 : 0});
     tx.commit();
     return MonthlyCloseResult::Done;
@@ -58,7 +66,7 @@ const QStringList& nenchoClearedColumns() {
 
 void yearlyCloseDatabase(jet::Database& db) {
     QHash<qint64, double> totals;
-    for (const QString& table : {QStringLiteral("給与（月次）"), QStringLiteral("賞与")}) {
+    for (const QString& table : {tables::Getuji, tables::Syoyo}) {
         jet::Recordset rs = db.openRecordset(
             QStringLiteral("SELECT [職員ID], Sum([課税対象額]) AS S FROM [%1] GROUP BY [職員ID]").arg(table),
             jet::RecordsetType::Snapshot);
@@ -69,7 +77,7 @@ void yearlyCloseDatabase(jet::Database& db) {
     }
     QList<qint64> ids;
     {
-        jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT [職員ID] FROM [給与マスター]"),
+        jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT [職員ID] FROM [%1]").arg(tables::KyuyoMaster),
                                              jet::RecordsetType::Snapshot);
         while (!rs.eof()) {
             ids << rs[QStringLiteral("職員ID")].toLongLong();
@@ -84,16 +92,17 @@ void yearlyCloseDatabase(jet::Database& db) {
     for (qint64 id : ids) {
         const double t = totals.value(id, 0.0);
         if (std::fabs(t) > 2147483647.0) fail(QStringLiteral("職員ID %1 の課税対象額の合計が大きすぎます。").arg(id));
-        db.execute(QStringLiteral("UPDATE [給与マスター] SET [前年末課税対象額] = ? WHERE [職員ID] = ?"),
+        db.execute(QStringLiteral("UPDATE [%1] SET [前年末課税対象額] = ? WHERE [職員ID] = ?").arg(tables::KyuyoMaster),
                    {static_cast<qint32>(std::nearbyint(t)), id});
     }
-    db.execute(QStringLiteral("UPDATE [年調] SET %1 WHERE [職員ID] IN (SELECT [職員ID] FROM [給与マスター])")
-                   .arg(sets.join(QStringLiteral(", "))));
-    db.execute(QStringLiteral("DELETE FROM [給与（月次）]"));
-    db.execute(QStringLiteral("DELETE FROM [賞与]"));
+    db.execute(QStringLiteral("UPDATE [%1] SET %3 WHERE [職員ID] IN (SELECT [職員ID] FROM [%2])")
+                   .arg(tables::Nencho, tables::KyuyoMaster, sets.join(QStringLiteral(", "))));
+    db.execute(QStringLiteral("DELETE FROM [%1]").arg(tables::Getuji));
+    db.execute(QStringLiteral("DELETE FROM [%1]").arg(tables::Syoyo));
     // The month passwords' table comes with a later version; without it there is nothing to empty.
-    if (db.hasTable(QStringLiteral("T_月次パスワード"))) db.execute(QStringLiteral("DELETE FROM [T_月次パスワード]"));
-    db.execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = [現在年度] + 1, [現在月] = 1, [年次更新] = False"));
+    if (db.hasTable(tables::GetujiPassword)) db.execute(QStringLiteral("DELETE FROM [%1]").arg(tables::GetujiPassword));
+    db.execute(QStringLiteral("UPDATE [%1] SET [現在年度] = [現在年度] + 1, [現在月] = 1, [年次更新] = False")
+                   .arg(tables::Jigyosyo));
     tx.commit();
 }
 

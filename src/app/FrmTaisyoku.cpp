@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 
@@ -22,7 +23,7 @@ const QString kCaption = QStringLiteral("退職者一覧表");
 
 // A retirement date counts when it reads as a date; the list is in date order, so the
 // order is by the date itself, not by its unpadded text.
-const QString kRetireeWhere = QStringLiteral(" FROM [基本情報] WHERE IsDate([退職年月日])");
+const QString kRetireeWhere = QStringLiteral(" FROM [%1] WHERE IsDate([退職年月日])").arg(tables::KihonJoho);
 
 }  // namespace
 
@@ -46,9 +47,9 @@ QList<Retiree> loadRetirees(jet::Database& syokuin) {
 }
 
 PurgeResult purgeRetirees(jet::Database& syokuin, jet::Database& kyuyo, const QList<qint64>& ids) {
-    static const QStringList staffTables = {QStringLiteral("基本情報"), QStringLiteral("本人区分"),
-                                            QStringLiteral("家族区分"), QStringLiteral("計算区分")};
-    static const QStringList payTables = {QStringLiteral("給与マスター"), QStringLiteral("年調")};
+    static const QStringList staffTables = {tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun,
+                                            tables::KeisanKubun};
+    static const QStringList payTables = {tables::KyuyoMaster, tables::Nencho};
     PurgeResult r;
     for (qint64 id : ids) {
         try {

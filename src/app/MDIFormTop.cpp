@@ -5,6 +5,7 @@
 #include "common/FormWindows.h"
 #include "common/SchemaHelpers.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
@@ -41,7 +42,7 @@ QLabel* headingLabel(QWidget* band, int topTwips, int heightTwips) {
 }  // namespace
 
 std::optional<QString> EnsureKeisanTukiColumn(jet::Database& db) {
-    const QString table = QStringLiteral("印刷用源泉徴収簿");
+    const QString& table = tables::InsatuGensenbo;
     const QString column = QStringLiteral("計算月");
     try {
         AppendFieldIfMissing(db, table, jet::fieldOf(column, jet::FieldType::Integer));

@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/MsgBox.h"
 #include "common/SchemaHelpers.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Native.h"
 #include "platform/settings/Settings.h"
@@ -162,14 +163,14 @@ void rename(Schema& s, const QString& table, const QString& oldName, const QStri
     inGroup(s, table, [&] { RenameColumn(s.db(), table, oldName, newName); });
 }
 
-const QString kJigyosyo = u"事業所データ"_s;
-const QString kGetuji = u"給与（月次）"_s;
-const QString kSyoyo = u"賞与"_s;
-const QString kNencho = u"年調"_s;
-const QString kMaster = u"給与マスター"_s;
-const QString kBumonHoken = u"部門別集計保険"_s;
-const QString kTingin = u"印刷用賃金台帳"_s;
-const QString kGinko = u"銀行マスター"_s;
+const QString& kJigyosyo = tables::Jigyosyo;
+const QString& kGetuji = tables::Getuji;
+const QString& kSyoyo = tables::Syoyo;
+const QString& kNencho = tables::Nencho;
+const QString& kMaster = tables::KyuyoMaster;
+const QString& kBumonHoken = tables::BumonSyukeiHoken;
+const QString& kTingin = tables::InsatuTingin;
+const QString& kGinko = tables::GinkoMaster;
 
 // Salary-scale columns that older versions named otherwise.
 struct Rename {
@@ -220,9 +221,9 @@ void UpgradeJigyosyoRates(Schema& s) {
             if (!s.hasField(kJigyosyo, c.name))
                 s.db().appendField(kJigyosyo, c);
         }
-        s.db().execute(u"UPDATE [事業所データ] SET [社保個人料率] = 4100, [社保事業主料率] = 4100, "
+        s.db().execute(u"UPDATE [%1] SET [社保個人料率] = 4100, [社保事業主料率] = 4100, "
                        u"[賞与年金料率] = 6790, [介護保険料率] = 445, [児童拠出金] = 90, "
-                       u"[社保保険料上限額] = 2000000, [年金上限額] = 1500000"_s);
+                       u"[社保保険料上限額] = 2000000, [年金上限額] = 1500000"_s.arg(tables::Jigyosyo));
     });
 }
 
@@ -238,15 +239,15 @@ void UpgradeColumns(Schema& s) {
     addMissing(s, kNencho, {date(u"居住開始年月日"_s), text(u"居住開始年月日（和暦）"_s, 20)});
     addMissing(s, kJigyosyo, {yesNo(u"明細24"_s)});
     addMissing(s, kGetuji, numbered(u"支給"_s, 21, 24) + numbered(u"控除"_s, 21, 24));
-    addMissing(s, u"印刷用源泉徴収簿"_s, {text(u"入職年月日"_s), text(u"退職年月日"_s)});
+    addMissing(s, tables::InsatuGensenbo, {text(u"入職年月日"_s), text(u"退職年月日"_s)});
     addMissing(s, kNencho, {int16(u"住居特定_1"_s), int16(u"住居特定_2"_s)});
 }
 
-void UpgradeKeisanKubun(Schema& syokuin) { addMissing(syokuin, u"計算区分"_s, {int16(u"介護保険"_s)}); }
+void UpgradeKeisanKubun(Schema& syokuin) { addMissing(syokuin, tables::KeisanKubun, {int16(u"介護保険"_s)}); }
 
 // The bank-name work table of the transfer printing, of whatever layout it already has.
 void createGinkoPrintTable(Schema& syokuin) {
-    createTable(syokuin, table(u"印刷用銀行名"_s, {lng(u"職員ID"_s), text(u"銀行名１"_s, 50), text(u"銀行名２"_s, 50)}),
+    createTable(syokuin, table(tables::InsatuGinko, {lng(u"職員ID"_s), text(u"銀行名１"_s, 50), text(u"銀行名２"_s, 50)}),
                 {index(u"NewIndex"_s, u"職員ID"_s)});
 }
 
@@ -261,7 +262,7 @@ double settingNumber(const QString& textValue) {
 
 // The bonus settings table, seeded from the older per-user settings when it is created.
 void CreateSyoyoKeisanTable(Schema& s, const SettingReader& readSetting) {
-    const QString name = u"T_賞与計算"_s;
+    const QString& name = tables::SyoyoKeisan;
     if (s.hasTable(name))
         return;
     const struct {
@@ -274,7 +275,7 @@ void CreateSyoyoKeisanTable(Schema& s, const SettingReader& readSetting) {
         for (const auto& src : sources) {
             for (int n = 1; n <= src.count; ++n) {
                 const QString v = readSetting ? readSetting(src.section, QString::number(n)) : QString();
-                s.db().execute(u"INSERT INTO [T_賞与計算] ([種類], [番号], [内容]) VALUES (?, ?, ?)"_s,
+                s.db().execute(u"INSERT INTO [%1] ([種類], [番号], [内容]) VALUES (?, ?, ?)"_s.arg(name),
                                {src.kind, n, settingNumber(v)});
             }
         }
@@ -307,12 +308,12 @@ void createNenchoTables(Schema& s, int year) {
 // The statutory withholding settings go into a settings row that still holds only zeros; a row
 // that anyone has filled keeps its values.
 void fillKyuyoFuyo(Schema& s) {
-    if (!s.hasTable(tax::kKyuyoFuyoTable))
+    if (!s.hasTable(tables::KyuyoFuyo))
         return;
-    inGroup(s, tax::kKyuyoFuyoTable, [&] {
-        s.db().execute(u"UPDATE [給与扶養・他控除] SET [甲欄扶養控除] = ?, [乙欄扶養控除] = ?, [乙主賃掛率] = ?, "
+    inGroup(s, tables::KyuyoFuyo, [&] {
+        s.db().execute(u"UPDATE [%1] SET [甲欄扶養控除] = ?, [乙欄扶養控除] = ?, [乙主賃掛率] = ?, "
                        u"[乙従賃掛率] = ? WHERE [ID] = 1 AND Nz([甲欄扶養控除], 0) = 0 AND Nz([乙欄扶養控除], 0) = 0 "
-                       u"AND Nz([乙主賃掛率], 0) = 0 AND Nz([乙従賃掛率], 0) = 0"_s,
+                       u"AND Nz([乙主賃掛率], 0) = 0 AND Nz([乙従賃掛率], 0) = 0"_s.arg(tables::KyuyoFuyo),
                        {tax::kStatutoryKouranFuyo, tax::kStatutoryOtsuranFuyo, tax::kStatutoryOtsuSyu,
                         tax::kStatutoryOtsuJu});
     });
@@ -322,21 +323,22 @@ void fillKyuyoFuyo(Schema& s) {
 // so do the pay steps of 年調計算基準額 into an empty table. The year-end tables still holding the
 // rows of earlier versions get the current ones.
 void fillNenchoSettings(Schema& s) {
-    if (s.hasTable(tax::kNenchoKisoTable)) {
+    if (s.hasTable(tables::NenchoKiso)) {
         const auto& k = tax::kStatutoryNenchoKojo;
         const QVariantList values{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
-        inGroup(s, tax::kNenchoKisoTable, [&] {
+        inGroup(s, tables::NenchoKiso, [&] {
             jet::Database& db = s.db();
-            if (db.scalar(u"SELECT COUNT(*) FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toLongLong() == 0)
-                db.execute(u"INSERT INTO [年調基礎・扶養等控除額] ([ID], [控除0], [控除1], [控除2], [控除3], [控除4], "
-                           u"[控除5], [控除6], [控除7], [控除8]) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            const QString& t = tables::NenchoKiso;
+            if (db.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [ID] = 1"_s.arg(t)).toLongLong() == 0)
+                db.execute(u"INSERT INTO [%1] ([ID], [控除0], [控除1], [控除2], [控除3], [控除4], "
+                           u"[控除5], [控除6], [控除7], [控除8]) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(t),
                            values);
             else
-                db.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = ?, [控除1] = ?, [控除2] = ?, [控除3] = ?, "
+                db.execute(u"UPDATE [%1] SET [控除0] = ?, [控除1] = ?, [控除2] = ?, [控除3] = ?, "
                            u"[控除4] = ?, [控除5] = ?, [控除6] = ?, [控除7] = ?, [控除8] = ? WHERE [ID] = 1 AND "
                            u"Nz([控除0], 0) = 0 AND Nz([控除1], 0) = 0 AND Nz([控除2], 0) = 0 AND Nz([控除3], 0) = 0 "
                            u"AND Nz([控除4], 0) = 0 AND Nz([控除5], 0) = 0 AND Nz([控除6], 0) = 0 AND "
-                           u"Nz([控除7], 0) = 0 AND Nz([控除8], 0) = 0"_s,
+                           u"Nz([控除7], 0) = 0 AND Nz([控除8], 0) = 0"_s.arg(t),
                            values);
         });
     }
@@ -392,23 +394,23 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
                {lng(u"年調所得税額"_s), lng(u"居住借入金残高"_s), lng(u"増改築借入金残高"_s), date(u"増改築居住年月日"_s),
                 text(u"増改築居住年月日（和暦）"_s, 20), lng(u"居住区分_1"_s), lng(u"居住区分_2"_s)});
     addMissing(s, kNencho, {text(u"非課税備考"_s, 20)});
-    createTable(s, table(u"源泉総括非課税差額"_s, {text(u"所属名"_s), lng(u"非課税差額"_s)}),
+    createTable(s, table(tables::SokatuHikazei, {text(u"所属名"_s), lng(u"非課税差額"_s)}),
                 {index(u"IDX_源泉非課税差額"_s, u"所属名"_s)});
-    addMissing(s, u"印刷用源泉総括表"_s, {lng(u"非課税差額"_s)});
+    addMissing(s, tables::InsatuSokatu, {lng(u"非課税差額"_s)});
     addMissing(s, kJigyosyo, {int16(u"明細数"_s)});
 
-    jet::TableDef pList = table(u"P_LIST"_s, {lng(u"グループ番号"_s), text(u"グループタイトル"_s)});
+    jet::TableDef pList = table(tables::PList, {lng(u"グループ番号"_s), text(u"グループタイトル"_s)});
     for (int i = 1; i <= 10; ++i)
         pList.fields.append(text(u"文字列_"_s + QString::number(i)));
     for (int i = 1; i <= 10; ++i)
         pList.fields.append(lng(u"数値_"_s + QString::number(i)));
     createTable(s, pList);
     addMissing(s, kTingin, numbered(u"支給"_s, 25, 30) + numbered(u"控除"_s, 25, 30));
-    addMissing(s, u"給与マスター計算"_s, numbered(u"K"_s, 21, 30));
+    addMissing(s, tables::KyuyoMasterKeisan, numbered(u"K"_s, 21, 30));
     createNenchoTables(s, 2017);
     createNenchoTables(s, 2016);
     widenRemarks(s);
-    createTable(s, table(u"T_月次パスワード"_s, {lng(u"処理月"_s), text(u"パスワード"_s)}));
+    createTable(s, table(tables::GetujiPassword, {lng(u"処理月"_s), text(u"パスワード"_s)}));
     CreateSyoyoKeisanTable(s, readSetting);
     addMissing(s, kNencho,
                {lng(u"年調区分"_s), lng(u"配偶者控除"_s), lng(u"基礎控除額"_s), lng(u"所得金額調整控除額"_s),

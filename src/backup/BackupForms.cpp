@@ -6,7 +6,7 @@
 
 namespace pelkan::backup {
 
-void registerBackupForms()
+void registerForms()
 {
     FormRegistry::add(QStringLiteral("FormBackUp"),
                       [](QWidget* parent) -> QWidget* { return new FormBackUp(sharedSettings().BackUpMode, parent); });

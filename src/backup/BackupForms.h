@@ -2,5 +2,5 @@
 
 namespace pelkan::backup {
 // Registers the backup and restore dialog, which opens in the mode the menu set.
-void registerBackupForms();
+void registerForms();
 }  // namespace pelkan::backup

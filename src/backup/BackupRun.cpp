@@ -7,6 +7,7 @@
 #include "common/FileHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
@@ -214,7 +215,7 @@ bool BackupRun::sharedStart()
     step([&] {
         officeName_.clear();
         Databases& d = dbs();
-        d.RsWork = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM 事業所データ"), jet::RecordsetType::Snapshot);
+        d.RsWork = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM %1").arg(tables::Jigyosyo), jet::RecordsetType::Snapshot);
         if (!d.RsWork.eof())
             officeName_ = d.RsWork[QStringLiteral("事業所名")].toString().trimmed();
         d.RsWork.close();
@@ -453,7 +454,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
         if (sources[i].isEmpty())
             continue;
         try {
-            checkCopy(sources[i], i == 2 ? QStringList{QStringLiteral("事業所データ")} : QStringList{});
+            checkCopy(sources[i], i == 2 ? QStringList{tables::Jigyosyo} : QStringList{});
         } catch (const std::exception& e) {
             ui::MsgBox(QStringLiteral("%1の控えを開けません。データは復元していません。\r\n%2")
                            .arg(kDbs[i].caption.toString(), QString::fromUtf8(e.what())),

@@ -1,6 +1,7 @@
 #include "common/RecordHelpers.h"
 
 #include "common/Databases.h"
+#include "common/TableNames.h"
 
 #include <limits>
 
@@ -77,13 +78,14 @@ QString LikeLiteral(const QString& text, const QString& wildcards) {
 
 bool OpenSyokuinRecord(qint32 syokuinId) {
     Databases& d = dbs();
-    static const QString sql = QStringLiteral(
-        "SELECT DISTINCTROW 基本情報.職員ID, 基本情報.名字, 基本情報.名前, 基本情報.所属名, "
-        "基本情報.配属名, 基本情報.生年月日, 家族区分.*, 計算区分.*, 本人区分.*, 基本情報.勤務種別 "
-        "FROM ((基本情報 INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID) "
-        "INNER JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) "
-        "INNER JOIN 本人区分 ON 計算区分.職員ID = 本人区分.職員ID "
-        "WHERE 基本情報.職員ID = ?");
+    static const QString sql =
+        QStringLiteral("SELECT DISTINCTROW %1.職員ID, %1.名字, %1.名前, %1.所属名, "
+                       "%1.配属名, %1.生年月日, %2.*, %3.*, %4.*, %1.勤務種別 "
+                       "FROM ((%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
+                       "INNER JOIN %3 ON %2.職員ID = %3.職員ID) "
+                       "INNER JOIN %4 ON %3.職員ID = %4.職員ID "
+                       "WHERE %1.職員ID = ?")
+            .arg(tables::KihonJoho, tables::KazokuKubun, tables::KeisanKubun, tables::HoninKubun);
     if (!openShared(d.RsSyokuin, d.DbSyokuin, sql, {syokuinId}))
         return false;
     d.RsSyokuin.moveLast();  // completes the row count
@@ -99,10 +101,10 @@ qint16 CountFuyo() {
 
 bool OpenKyuyoRecord(qint32 syokuinId, qint16 month) {
     Databases& d = dbs();
-    static const QString sql = QStringLiteral(
-        "SELECT DISTINCTROW [給与（月次）].*, 給与マスター.有給残日数 "
-        "FROM [給与（月次）] INNER JOIN 給与マスター ON [給与（月次）].職員ID = 給与マスター.職員ID "
-        "WHERE [給与（月次）].職員ID = ? AND [給与（月次）].計算月 = ?");
+    static const QString sql = QStringLiteral("SELECT DISTINCTROW [%1].*, %2.有給残日数 "
+                                              "FROM [%1] INNER JOIN %2 ON [%1].職員ID = %2.職員ID "
+                                              "WHERE [%1].職員ID = ? AND [%1].計算月 = ?")
+                                   .arg(tables::Getuji, tables::KyuyoMaster);
     try {
         return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
     } catch (const std::exception&) {
@@ -113,14 +115,14 @@ bool OpenKyuyoRecord(qint32 syokuinId, qint16 month) {
 
 bool OpenSyoyoRecord(qint32 syokuinId, qint16 month) {
     Databases& d = dbs();
-    static const QString sql = QStringLiteral(
-        "SELECT DISTINCTROW 賞与.* FROM 賞与 WHERE 賞与.職員ID = ? AND 賞与.計算月 = ?");
+    static const QString sql =
+        QStringLiteral("SELECT DISTINCTROW %1.* FROM %1 WHERE %1.職員ID = ? AND %1.計算月 = ?").arg(tables::Syoyo);
     return openShared(d.RsWork, d.DbKyuyo, sql, {syokuinId, month});
 }
 
 void SetNenchoMityosei(qint32 syokuinId) {
     jet::Recordset rs = dbs().DbKyuyo.openRecordset(
-        QStringLiteral("SELECT 年調.年調 FROM 年調 WHERE 年調.職員ID = ?"),
+        QStringLiteral("SELECT %1.年調 FROM %1 WHERE %1.職員ID = ?").arg(tables::Nencho),
         jet::RecordsetType::Dynaset, {syokuinId});
     if (!rs.eof()) {
         rs.edit();

@@ -2,6 +2,7 @@
 
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
+#include "common/TableNames.h"
 #include "platform/db/Convert.h"
 
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ HeadingListener& headingListener() {
     return l;
 }
 
-const QString kTable = QStringLiteral("事業所データ");
+const QString& kTable = tables::Jigyosyo;
 
 // A stored value as a whole number of the setting's width: a fraction rounds half to even;
 // Null, a text that is no number and a value outside the range are errors.
@@ -275,7 +276,7 @@ void LoadTankaJoken() {
                                    &s.ZangyoTankaJoken[1],   &s.NitigakuTankaJoken[2], &s.ZangyoTankaJoken[2]};
     static const char* const kColumns[5] = {"数値1", "数値2", "数値3", "数値4", "端数"};
     for (int id = 1; id <= 6; ++id) {
-        jet::Recordset rs = dbs().DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [単価算出条件] WHERE [ID] = ?"),
+        jet::Recordset rs = dbs().DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [ID] = ?").arg(tables::TankaSansyutu),
                                                         jet::RecordsetType::Snapshot, {id});
         Closer closer{rs};
         if (rs.eof())

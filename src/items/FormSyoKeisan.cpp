@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/RecordHelpers.h"
+#include "common/TableNames.h"
 #include "items/ItemTables.h"
 #include "platform/db/Convert.h"
 #include "platform/settings/Settings.h"
@@ -25,7 +26,7 @@ namespace pelkan {
 
 namespace {
 
-const QString kTable = u"T_賞与計算"_s;
+const QString& kTable = tables::SyoyoKeisan;
 
 QVariant* valueOf(SyoyoData& d, int kind, int number) {
     if (kind == 1 && number >= 1 && number <= 5) return &d.SyoyoKijun[number - 1];
@@ -37,16 +38,16 @@ QVariant* valueOf(SyoyoData& d, int kind, int number) {
 const char* sectionOf(int kind) { return kind == 1 ? "Kijun" : kind == 2 ? "Keisan" : "Kakeritu"; }
 
 bool ExistSyoyoSetting(qint32 kind, qint16 number) {
-    return !jet::isNull(dbs().DbKyuyo.scalar(u"SELECT [種類] FROM [T_賞与計算] WHERE [種類] = ? AND [番号] = ?"_s,
+    return !jet::isNull(dbs().DbKyuyo.scalar(u"SELECT [種類] FROM [%1] WHERE [種類] = ? AND [番号] = ?"_s.arg(tables::SyoyoKeisan),
                                              {kind, number}));
 }
 
 void write(int kind, int number, double v) {
     jet::Database& db = dbs().DbKyuyo;
     if (ExistSyoyoSetting(kind, qint16(number)))
-        db.execute(u"UPDATE [T_賞与計算] SET [内容] = ? WHERE [種類] = ? AND [番号] = ?"_s, {v, kind, number});
+        db.execute(u"UPDATE [%1] SET [内容] = ? WHERE [種類] = ? AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {v, kind, number});
     else
-        db.execute(u"INSERT INTO [T_賞与計算] ([種類], [番号], [内容]) VALUES (?, ?, ?)"_s, {kind, number, v});
+        db.execute(u"INSERT INTO [%1] ([種類], [番号], [内容]) VALUES (?, ?, ?)"_s.arg(tables::SyoyoKeisan), {kind, number, v});
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void GetSyoyoData() {
                 *valueOf(d, kind, n) = GetSetting(ProductTitle, QString::fromLatin1(sectionOf(kind)), QString::number(n)).trimmed();
         return;
     }
-    jet::Recordset rs = dbs().DbKyuyo.openRecordset(u"SELECT [種類], [番号], [内容] FROM [T_賞与計算] ORDER BY [種類], [番号]"_s,
+    jet::Recordset rs = dbs().DbKyuyo.openRecordset(u"SELECT [種類], [番号], [内容] FROM [%1] ORDER BY [種類], [番号]"_s.arg(tables::SyoyoKeisan),
                                                     jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const auto num = [&](int i) { return jet::isNull(rs.value(i)) ? std::nullopt : readNumber(rs.value(i).toString()); };
@@ -180,7 +181,7 @@ void FormSyoKeisan::FillSyoyoCombos() {
         c->addItem(u"なし"_s, 0);
     }
     jet::Recordset rs = dbs().DbKyuyo.openRecordset(
-        u"SELECT [給与登録項目番号], [給与登録項目名] FROM [給与登録テーブル] WHERE [給与登録項目番号] <= 20 ORDER BY [給与登録項目番号]"_s,
+        u"SELECT [給与登録項目番号], [給与登録項目名] FROM [%1] WHERE [給与登録項目番号] <= 20 ORDER BY [給与登録項目番号]"_s.arg(tables::KyuyoToroku),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const QVariant name = rs.value(1);
@@ -192,11 +193,11 @@ void FormSyoKeisan::FillSyoyoCombos() {
 
 void FormSyoKeisan::ShowSyoyoLabels() {
     jet::Database& db = dbs().DbKyuyo;
-    jet::Recordset k = db.openRecordset(u"SELECT [印刷明細項目名] FROM [賞与明細テーブル] WHERE [計算区分] = 1 ORDER BY [明細項目]"_s,
+    jet::Recordset k = db.openRecordset(u"SELECT [印刷明細項目名] FROM [%1] WHERE [計算区分] = 1 ORDER BY [明細項目]"_s.arg(tables::SyoyoMeisai),
                                         jet::RecordsetType::Snapshot);
     if (!k.eof()) LabelKijun->setText(jet::isNull(k.value(0)) ? QString() : k.value(0).toString());
     jet::Recordset f = db.openRecordset(
-        u"SELECT [印刷明細項目名] FROM [賞与明細テーブル] WHERE [計算区分] = 90 AND [明細項目] <= 20 ORDER BY [明細項目]"_s,
+        u"SELECT [印刷明細項目名] FROM [%1] WHERE [計算区分] = 90 AND [明細項目] <= 20 ORDER BY [明細項目]"_s.arg(tables::SyoyoMeisai),
         jet::RecordsetType::Snapshot);
     for (QLabel* l : {LabelKeisan1, LabelKeisan2}) {
         if (f.eof()) break;

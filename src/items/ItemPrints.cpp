@@ -2,6 +2,7 @@
 
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "items/ItemTables.h"
 #include "platform/db/Convert.h"
 #include "platform/report/ReportError.h"
@@ -14,7 +15,7 @@ namespace pelkan {
 
 namespace {
 
-const QString kPList = u"P_LIST"_s;
+const QString& kPList = tables::PList;
 
 QString text(const QVariant& v) { return jet::isNull(v) ? QString() : v.toString(); }
 int code(const QVariant& v) { return jet::isNull(v) ? 0 : readNumber(v.toString()).value_or(-1); }
@@ -29,7 +30,7 @@ void insertRow(jet::Database& db, int group, const QString& title, int number, c
         marks += u", ?"_s;
         params << texts[i];
     }
-    db.execute(u"INSERT INTO [P_LIST] ("_s + cols + u") VALUES ("_s + marks + u")"_s, params);
+    db.execute(u"INSERT INTO [%1] ("_s.arg(tables::PList) + cols + u") VALUES ("_s + marks + u")"_s, params);
 }
 
 QString payrollDb() { return sharedSettings().KyuyoDbFolder + u"pelkan.mdb"_s; }
@@ -53,10 +54,10 @@ void CreatePListTable(jet::Database& db) {
 void FillKyuyoTorokuList(jet::Database& db, int meisaiCount) {
     const int p = HalfSize(meisaiCount);
     jet::Transaction tr(db);
-    db.execute(u"DELETE FROM [P_LIST]"_s);
+    db.execute(u"DELETE FROM [%1]"_s.arg(tables::PList));
     jet::Recordset rs = db.openRecordset(
-        u"SELECT [給与登録項目番号], [給与登録項目名], [入力区分], [残業計算区分], [計算式] FROM [給与登録テーブル] "
-        "WHERE [給与登録項目番号] BETWEEN 1 AND ? ORDER BY [給与登録項目番号]"_s,
+        u"SELECT [給与登録項目番号], [給与登録項目名], [入力区分], [残業計算区分], [計算式] FROM [%1] "
+        "WHERE [給与登録項目番号] BETWEEN 1 AND ? ORDER BY [給与登録項目番号]"_s.arg(tables::KyuyoToroku),
         jet::RecordsetType::Snapshot, {2 * p});
     for (; !rs.eof(); rs.moveNext()) {
         const int n = rs.value(0).toInt();
@@ -75,14 +76,14 @@ void FillKyuyoTorokuList(jet::Database& db, int meisaiCount) {
 void FillKyuyoMeisaiList(jet::Database& db) {
     CreatePListTable(db);
     jet::Transaction tr(db);
-    db.execute(u"DELETE FROM [P_LIST]"_s);
-    const qint64 rows = db.scalar(u"SELECT Count(*) FROM [給与明細テーブル]"_s).toLongLong();
+    db.execute(u"DELETE FROM [%1]"_s.arg(tables::PList));
+    const qint64 rows = db.scalar(u"SELECT Count(*) FROM [%1]"_s.arg(tables::KyuyoMeisai)).toLongLong();
     const qint64 h = std::llround(std::nearbyint(double(rows) / 2.0));  // halves to the even one
     jet::Recordset rs = db.openRecordset(
         u"SELECT m.[明細項目], m.[印刷明細項目名], m.[表示明細項目名], m.[計算区分], m.[勤怠], m.[課税区分], m.[給与種別], "
-        "k.[給与登録項目名], t.[勤怠項目名] FROM ([給与明細テーブル] AS m "
-        "LEFT JOIN [給与登録テーブル] AS k ON m.[計算区分] = k.[給与登録項目番号]) "
-        "LEFT JOIN [勤怠登録テーブル] AS t ON m.[勤怠] = t.[勤怠項目番号] ORDER BY m.[明細項目]"_s,
+        "k.[給与登録項目名], t.[勤怠項目名] FROM ([%1] AS m "
+        "LEFT JOIN [%2] AS k ON m.[計算区分] = k.[給与登録項目番号]) "
+        "LEFT JOIN [%3] AS t ON m.[勤怠] = t.[勤怠項目番号] ORDER BY m.[明細項目]"_s.arg(tables::KyuyoMeisai, tables::KyuyoToroku, tables::KintaiToroku),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const int n = rs.value(0).toInt();
@@ -111,7 +112,7 @@ void PrepareItemPrint(ItemPrint print, int meisaiCount, report::ReportControl& r
     case ItemPrint::Kintai:
         r.DataFiles(0) = mdb;
         r.DataFiles(1) = QString();
-        r.SelectionFormula = u"{勤怠登録テーブル.勤怠項目番号}>=1 AND {勤怠登録テーブル.勤怠項目番号}<=20"_s;
+        r.SelectionFormula = u"{%1.勤怠項目番号}>=1 AND {%1.勤怠項目番号}<=20"_s.arg(tables::KintaiToroku);
         file = u"KintaiTouroku.rpt"_s;
         break;
     case ItemPrint::KyuyoToroku:

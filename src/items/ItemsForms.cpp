@@ -7,13 +7,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
-void registerItemsForms() {
+void registerForms() {
     FormRegistry::add(u"FrmKyuyoKintai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoKintai(p); });
     FormRegistry::add(u"FrmKyuyoMeisai_24_ITEM"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai_24_ITEM(p); });
     FormRegistry::add(u"FrmKyuyoMeisai"_s, [](QWidget* p) -> QWidget* { return new FrmKyuyoMeisai(p); });
     FormRegistry::add(u"FormSyoKeisan"_s, [](QWidget* p) -> QWidget* { return new FormSyoKeisan(p); });
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

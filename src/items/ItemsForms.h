@@ -1,5 +1,5 @@
 #pragma once
 // The item, layout and bonus-settings screens in the form registry, by their form names.
-namespace pelkan {
-void registerItemsForms();
+namespace pelkan::items {
+void registerForms();
 }

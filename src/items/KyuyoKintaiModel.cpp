@@ -1,5 +1,6 @@
 #include "items/KyuyoKintaiModel.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
 
@@ -12,9 +13,9 @@ namespace pelkan {
 
 namespace {
 
-const QString kKyuyo = u"給与登録テーブル"_s;
-const QString kKintai = u"勤怠登録テーブル"_s;
-const QString kTanka = u"単価算出条件"_s;
+const QString& kKyuyo = tables::KyuyoToroku;
+const QString& kKintai = tables::KintaiToroku;
+const QString& kTanka = tables::TankaSansyutu;
 
 QList<ui::RecordsetColumn> kyuyoColumns() {
     return {{u"給与登録項目番号"_s, {}, u"項目番号"_s},
@@ -137,7 +138,7 @@ void KyuyoKintaiModel::showTankaJoken() {
     for (TankaRule& r : rules_) r = TankaRule();
     try {
         for (int id = 1; id <= kTankaRuleCount; ++id) {
-            const QString sql = u"SELECT * FROM [単価算出条件] WHERE [ID] = ?"_s;
+            const QString sql = u"SELECT * FROM [%1] WHERE [ID] = ?"_s.arg(kTanka);
             jet::Recordset rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
             if (rs.eof()) {
                 rs.addNew();
@@ -180,7 +181,7 @@ bool KyuyoKintaiModel::saveTankaJoken(QString* why) {
         jet::Transaction tr(db_);
         for (int id = 1; id <= kTankaRuleCount; ++id) {
             const TankaRule& r = rules_[id - 1];
-            jet::Recordset rs = db_.openRecordset(u"SELECT * FROM [単価算出条件] WHERE [ID] = ?"_s,
+            jet::Recordset rs = db_.openRecordset(u"SELECT * FROM [%1] WHERE [ID] = ?"_s.arg(kTanka),
                                                   jet::RecordsetType::Dynaset, {id});
             if (rs.eof()) {
                 rs.addNew();

@@ -1,6 +1,7 @@
 #include "items/MeisaiLayoutModel.h"
 
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "items/ModuleMeisai.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
@@ -13,8 +14,8 @@ namespace pelkan {
 
 namespace {
 
-const QString kKyuyoMeisai = u"給与明細テーブル"_s;
-const QString kSyoyoMeisai = u"賞与明細テーブル"_s;
+const QString& kKyuyoMeisai = tables::KyuyoMeisai;
+const QString& kSyoyoMeisai = tables::SyoyoMeisai;
 const QString kKey = u"明細項目"_s;
 
 QList<ui::RecordsetColumn> columns(bool bonus) {
@@ -118,8 +119,8 @@ MeisaiCodeLists MeisaiCodeListsFor(jet::Database& db, int tab, int half) {
     try {
         const int lo = side == 0 ? 1 : half + 1, hi = side == 0 ? half : 2 * half;
         jet::Recordset rs = db.openRecordset(
-            u"SELECT [給与登録項目番号], [給与登録項目名], [入力区分] FROM [給与登録テーブル] "
-            "WHERE [給与登録項目番号] BETWEEN ? AND ? ORDER BY [給与登録項目番号]"_s,
+            u"SELECT [給与登録項目番号], [給与登録項目名], [入力区分] FROM [%1] "
+            "WHERE [給与登録項目番号] BETWEEN ? AND ? ORDER BY [給与登録項目番号]"_s.arg(tables::KyuyoToroku),
             jet::RecordsetType::Snapshot, {lo, hi});
         for (; !rs.eof(); rs.moveNext()) {
             const QVariant name = rs.value(1), kubun = rs.value(2);
@@ -136,8 +137,8 @@ MeisaiCodeLists MeisaiCodeListsFor(jet::Database& db, int tab, int half) {
         l.kintai << CodeEntry{u"単価を転記"_s, 0};
         try {
             jet::Recordset rs = db.openRecordset(
-                u"SELECT [勤怠項目番号], [勤怠項目名] FROM [勤怠登録テーブル] WHERE [勤怠項目番号] BETWEEN 1 AND 20 "
-                "ORDER BY [勤怠項目番号]"_s,
+                u"SELECT [勤怠項目番号], [勤怠項目名] FROM [%1] WHERE [勤怠項目番号] BETWEEN 1 AND 20 "
+                "ORDER BY [勤怠項目番号]"_s.arg(tables::KintaiToroku),
                 jet::RecordsetType::Snapshot);
             for (; !rs.eof(); rs.moveNext()) {
                 const QVariant name = rs.value(1);
@@ -250,11 +251,11 @@ bool MeisaiLayoutModel::setCode(int tab, int row, int column, int code) {
 void MeisaiLayoutModel::markMoved() {
     if (moveFailed_) return;
     try {
-        if (!db_.hasField(u"事業所データ"_s, u"明細24"_s)) {
+        if (!db_.hasField(tables::Jigyosyo, u"明細24"_s)) {
             jet::FieldDef f;
             f.name = u"明細24"_s;
             f.type = jet::FieldType::Boolean;
-            db_.appendField(u"事業所データ"_s, f);
+            db_.appendField(tables::Jigyosyo, f);
         }
     } catch (const jet::JetError& e) {
         Q_EMIT refused(u"事業所データに明細24を追加できませんでした．\n"_s + e.text());

@@ -4,6 +4,7 @@
 #include "common/RecordHelpers.h"
 #include "common/SchemaHelpers.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 
@@ -15,12 +16,11 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kJigyosyo = u"事業所データ"_s;
-const QString kToroku = u"給与登録テーブル"_s;
-const QString kMeisai = u"給与明細テーブル"_s;
-const QString kSyoyoMeisai = u"賞与明細テーブル"_s;
-const QString kToroku24 = u"24給与登録テーブル"_s;
-const QString kMeisai24 = u"24給与明細テーブル"_s;
+const QString& kJigyosyo = tables::Jigyosyo;
+const QString& kToroku = tables::KyuyoToroku;
+const QString& kMeisai = tables::KyuyoMeisai;
+const QString& kToroku24 = tables::KyuyoToroku24;
+const QString& kMeisai24 = tables::KyuyoMeisai24;
 
 // The columns every copy names explicitly, so a column added later never shifts a copy.
 const QString kMeisaiColumns = u"[明細項目], [印刷明細項目名], [表示明細項目名], [計算区分], [勤怠], [課税区分], [給与種別]"_s;
@@ -78,7 +78,7 @@ void expandToroku30() {
         return;
     for (int n = 40; n >= 21; --n) {
         jet::Recordset rs = kyuyo().openRecordset(
-            u"SELECT [給与登録項目名], [計算式], [入力区分], [残業計算区分] FROM [給与登録テーブル] WHERE [給与登録項目番号] = ?"_s,
+            u"SELECT [給与登録項目名], [計算式], [入力区分], [残業計算区分] FROM [%1] WHERE [給与登録項目番号] = ?"_s.arg(tables::KyuyoToroku),
             jet::RecordsetType::Snapshot, {n});
         if (rs.eof()) {
             rs.close();
@@ -89,13 +89,13 @@ void expandToroku30() {
         const int nyuryoku = codeOrZero(rs.value(2));
         const int zangyo = codeOrZero(rs.value(3));
         rs.close();
-        kyuyo().execute(u"UPDATE [給与登録テーブル] SET [給与登録項目名] = Null, [計算式] = Null, [入力区分] = Null, "
-                        u"[残業計算区分] = Null WHERE [給与登録項目番号] = ?"_s,
+        kyuyo().execute(u"UPDATE [%1] SET [給与登録項目名] = Null, [計算式] = Null, [入力区分] = Null, "
+                        u"[残業計算区分] = Null WHERE [給与登録項目番号] = ?"_s.arg(tables::KyuyoToroku),
                         {n});
         if (!rowExists(kToroku, u"給与登録項目番号"_s, n + 6))
             appendKeyRow(kToroku, u"給与登録項目番号"_s, n + 6);
-        kyuyo().execute(u"UPDATE [給与登録テーブル] SET [給与登録項目名] = ?, [計算式] = ?, [入力区分] = ?, "
-                        u"[残業計算区分] = ? WHERE [給与登録項目番号] = ?"_s,
+        kyuyo().execute(u"UPDATE [%1] SET [給与登録項目名] = ?, [計算式] = ?, [入力区分] = ?, "
+                        u"[残業計算区分] = ? WHERE [給与登録項目番号] = ?"_s.arg(tables::KyuyoToroku),
                         {name, formula, nyuryoku, zangyo, n + 6});
     }
     for (int n = 47; n <= 52; ++n) {
@@ -110,8 +110,8 @@ void expandMeisai30() {
         return;
     for (int n = 48; n >= 24; --n) {
         jet::Recordset rs = kyuyo().openRecordset(
-            u"SELECT [印刷明細項目名], [表示明細項目名], [計算区分], [勤怠], [課税区分], [給与種別] FROM [給与明細テーブル] "
-            u"WHERE [明細項目] = ?"_s,
+            u"SELECT [印刷明細項目名], [表示明細項目名], [計算区分], [勤怠], [課税区分], [給与種別] FROM [%1] "
+            u"WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
             jet::RecordsetType::Snapshot, {n});
         if (rs.eof()) {
             rs.close();
@@ -124,22 +124,22 @@ void expandMeisai30() {
         const int kazei = codeOrZero(rs.value(4));
         const int syubetu = codeOrZero(rs.value(5));
         rs.close();
-        kyuyo().execute(u"UPDATE [給与明細テーブル] SET [印刷明細項目名] = Null, [表示明細項目名] = Null, [計算区分] = Null, "
-                        u"[勤怠] = Null, [課税区分] = Null, [給与種別] = Null WHERE [明細項目] = ?"_s,
+        kyuyo().execute(u"UPDATE [%1] SET [印刷明細項目名] = Null, [表示明細項目名] = Null, [計算区分] = Null, "
+                        u"[勤怠] = Null, [課税区分] = Null, [給与種別] = Null WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
                         {n});
         const int target = n == 48 ? 60 : n + 6;
         if (!rowExists(kMeisai, u"明細項目"_s, target))
             appendKeyRow(kMeisai, u"明細項目"_s, target);
         if (keisan >= 21 && keisan <= 40)
             keisan += 6;
-        kyuyo().execute(u"UPDATE [給与明細テーブル] SET [印刷明細項目名] = ?, [表示明細項目名] = ?, [計算区分] = ?, "
-                        u"[勤怠] = ?, [課税区分] = ?, [給与種別] = ? WHERE [明細項目] = ?"_s,
+        kyuyo().execute(u"UPDATE [%1] SET [印刷明細項目名] = ?, [表示明細項目名] = ?, [計算区分] = ?, "
+                        u"[勤怠] = ?, [課税区分] = ?, [給与種別] = ? WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
                         {nullIfEmpty(print), nullIfEmpty(shown), keisan, kintai, kazei, syubetu, target});
     }
     for (int n = 49; n <= 59; ++n) {
         if (!rowExists(kMeisai, u"明細項目"_s, n))
-            kyuyo().execute(u"INSERT INTO [給与明細テーブル] ([明細項目], [計算区分], [勤怠], [課税区分], [給与種別]) "
-                            u"VALUES (?, 0, 0, 0, 0)"_s,
+            kyuyo().execute(u"INSERT INTO [%1] ([明細項目], [計算区分], [勤怠], [課税区分], [給与種別]) "
+                            u"VALUES (?, 0, 0, 0, 0)"_s.arg(tables::KyuyoMeisai),
                             {n});
     }
 }
@@ -164,12 +164,12 @@ bool expand30InTransaction() {
     jet::Transaction t(kyuyo());
     expandToroku30();
     expandMeisai30();
-    kyuyo().execute(u"UPDATE [賞与明細テーブル] SET [計算区分] = [計算区分] + 6 WHERE [明細項目] BETWEEN 21 AND 40 "
-                    u"AND Nz([計算区分], 0) BETWEEN 21 AND 40"_s);
-    addLongColumns(u"給与（月次）"_s, u"支給"_s, 25, 30);
-    addLongColumns(u"給与（月次）"_s, u"控除"_s, 25, 30);
-    addLongColumns(u"給与マスター"_s, u"単価金額"_s, 21, 26);
-    addLongColumns(u"給与マスター"_s, u"控除金額"_s, 21, 26);
+    kyuyo().execute(u"UPDATE [%1] SET [計算区分] = [計算区分] + 6 WHERE [明細項目] BETWEEN 21 AND 40 "
+                    u"AND Nz([計算区分], 0) BETWEEN 21 AND 40"_s.arg(tables::SyoyoMeisai));
+    addLongColumns(tables::Getuji, u"支給"_s, 25, 30);
+    addLongColumns(tables::Getuji, u"控除"_s, 25, 30);
+    addLongColumns(tables::KyuyoMaster, u"単価金額"_s, 21, 26);
+    addLongColumns(tables::KyuyoMaster, u"控除金額"_s, 21, 26);
     t.commit();
     return true;
 }
@@ -179,14 +179,14 @@ bool revertInTransaction() {
     if (!ExistTable(kyuyo(), kMeisai24) || CountRows(kyuyo(), kMeisai24) != 48 || !ExistTable(kyuyo(), kToroku24) ||
         CountRows(kyuyo(), kToroku24) != 40)
         return false;
-    kyuyo().execute(u"DELETE FROM [給与明細テーブル]"_s);
-    kyuyo().execute(u"INSERT INTO [給与明細テーブル] ("_s + kMeisaiColumns + u") SELECT "_s + kMeisaiColumns +
-                    u" FROM [24給与明細テーブル]"_s);
-    kyuyo().execute(u"UPDATE [賞与明細テーブル] SET [計算区分] = [計算区分] - 6 WHERE [明細項目] BETWEEN 21 AND 40 "
-                    u"AND Nz([計算区分], 0) BETWEEN 27 AND 52"_s);
-    kyuyo().execute(u"DELETE FROM [給与登録テーブル]"_s);
-    kyuyo().execute(u"INSERT INTO [給与登録テーブル] ("_s + kTorokuColumns + u") SELECT "_s + kTorokuColumns +
-                    u" FROM [24給与登録テーブル]"_s);
+    kyuyo().execute(u"DELETE FROM [%1]"_s.arg(tables::KyuyoMeisai));
+    kyuyo().execute(u"INSERT INTO [%1] ("_s.arg(tables::KyuyoMeisai) + kMeisaiColumns + u") SELECT "_s + kMeisaiColumns +
+                    u" FROM [%1]"_s.arg(tables::KyuyoMeisai24));
+    kyuyo().execute(u"UPDATE [%1] SET [計算区分] = [計算区分] - 6 WHERE [明細項目] BETWEEN 21 AND 40 "
+                    u"AND Nz([計算区分], 0) BETWEEN 27 AND 52"_s.arg(tables::SyoyoMeisai));
+    kyuyo().execute(u"DELETE FROM [%1]"_s.arg(tables::KyuyoToroku));
+    kyuyo().execute(u"INSERT INTO [%1] ("_s.arg(tables::KyuyoToroku) + kTorokuColumns + u") SELECT "_s + kTorokuColumns +
+                    u" FROM [%1]"_s.arg(tables::KyuyoToroku24));
     t.commit();
     return true;
 }
@@ -194,21 +194,21 @@ bool revertInTransaction() {
 void writeCount(bool meisai24, int su) {
     AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細24"_s, jet::FieldType::Boolean));
     AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細数"_s, jet::FieldType::Integer));
-    kyuyo().execute(u"UPDATE [事業所データ] SET [明細24] = ?, [明細数] = ?"_s, {meisai24, su});
+    kyuyo().execute(u"UPDATE [%1] SET [明細24] = ?, [明細数] = ?"_s.arg(tables::Jigyosyo), {meisai24, su});
 }
 
 }  // namespace
 
 void CreateKyuyoMeisai24Table() {
-    kyuyo().execute(u"CREATE TABLE [24給与明細テーブル] ([明細項目] INTEGER, [印刷明細項目名] TEXT(50), "
+    kyuyo().execute(u"CREATE TABLE [%1] ([明細項目] INTEGER, [印刷明細項目名] TEXT(50), "
                     u"[表示明細項目名] TEXT(50), [計算区分] INTEGER, [勤怠] INTEGER, [課税区分] INTEGER, "
-                    u"[給与種別] INTEGER, CONSTRAINT [Index1] PRIMARY KEY ([明細項目]))"_s);
+                    u"[給与種別] INTEGER, CONSTRAINT [Index1] PRIMARY KEY ([明細項目]))"_s.arg(tables::KyuyoMeisai24));
 }
 
 void CreateKyuyoToroku24Table() {
-    kyuyo().execute(u"CREATE TABLE [24給与登録テーブル] ([給与登録項目番号] INTEGER, [給与登録項目名] TEXT(50), "
+    kyuyo().execute(u"CREATE TABLE [%1] ([給与登録項目番号] INTEGER, [給与登録項目名] TEXT(50), "
                     u"[入力区分] INTEGER, [残業計算区分] INTEGER, [計算式] TEXT(50), "
-                    u"CONSTRAINT [Index1] PRIMARY KEY ([給与登録項目番号]))"_s);
+                    u"CONSTRAINT [Index1] PRIMARY KEY ([給与登録項目番号]))"_s.arg(tables::KyuyoToroku24));
 }
 
 bool BackupMeisai24(QString* why) {
@@ -261,8 +261,8 @@ bool ExpandMeisai24(QString* why) {
         }
         for (int i = 40; i >= 21; --i) {
             jet::Recordset rs = kyuyo().openRecordset(
-                u"SELECT [印刷明細項目名], [表示明細項目名], [計算区分], [勤怠], [課税区分], [給与種別] FROM [給与明細テーブル] "
-                u"WHERE [明細項目] = ?"_s,
+                u"SELECT [印刷明細項目名], [表示明細項目名], [計算区分], [勤怠], [課税区分], [給与種別] FROM [%1] "
+                u"WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
                 jet::RecordsetType::Snapshot, {i});
             std::array<QVariant, 6> values;
             for (int c = 0; c < 6; ++c)
@@ -273,15 +273,15 @@ bool ExpandMeisai24(QString* why) {
                 if (!jet::isNull(values[c]) && values[c].toString().isEmpty())
                     values[c] = QVariant();
             }
-            kyuyo().execute(u"UPDATE [給与明細テーブル] SET [印刷明細項目名] = ?, [表示明細項目名] = ?, [計算区分] = ?, "
-                            u"[勤怠] = ?, [課税区分] = ?, [給与種別] = ? WHERE [明細項目] = ?"_s,
+            kyuyo().execute(u"UPDATE [%1] SET [印刷明細項目名] = ?, [表示明細項目名] = ?, [計算区分] = ?, "
+                            u"[勤怠] = ?, [課税区分] = ?, [給与種別] = ? WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
                             {values[0], values[1], values[2], values[3], values[4], values[5], i + 4});
-            kyuyo().execute(u"UPDATE [給与明細テーブル] SET [印刷明細項目名] = Null, [表示明細項目名] = Null, "
-                            u"[計算区分] = Null, [勤怠] = Null, [課税区分] = Null, [給与種別] = Null WHERE [明細項目] = ?"_s,
+            kyuyo().execute(u"UPDATE [%1] SET [印刷明細項目名] = Null, [表示明細項目名] = Null, "
+                            u"[計算区分] = Null, [勤怠] = Null, [課税区分] = Null, [給与種別] = Null WHERE [明細項目] = ?"_s.arg(tables::KyuyoMeisai),
                             {i});
         }
         AppendFieldIfMissing(kyuyo(), kJigyosyo, jet::fieldOf(u"明細24"_s, jet::FieldType::Boolean));
-        kyuyo().execute(u"UPDATE [事業所データ] SET [明細24] = True"_s);
+        kyuyo().execute(u"UPDATE [%1] SET [明細24] = True"_s.arg(tables::Jigyosyo));
         t.commit();
         return true;
     });

@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "masters/FormParts.h"
 #include "masters/FrmGinkoConvert.h"
 #include "masters/GinkoRules.h"
@@ -29,7 +30,7 @@ namespace pelkan::masters {
 using namespace formparts;
 
 FrmGinko::FrmGinko(QWidget* parent)
-    : MasterGridForm({u"銀行マスター"_s, u"銀行マスター"_s, u"銀行ID"_s, u"銀行名"_s, u"銀行ｺｰﾄﾞ"_s,
+    : MasterGridForm({u"銀行マスター"_s, tables::GinkoMaster, u"銀行ID"_s, u"銀行名"_s, u"銀行ｺｰﾄﾞ"_s,
                       u"銀　　　　行　　　　名"_s, u"DBGridGinko"_s},
                      parent) {
     setObjectName(u"FrmGinko"_s);
@@ -77,7 +78,7 @@ void FrmGinko::showCurrent() {
     if (r < 0) return;
     LabelGinko->setText(model_->storedValue(r, 1).toString());
     try {
-        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [銀行マスター] WHERE [銀行ID] = ?"_s,
+        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster),
                                                         jet::RecordsetType::Snapshot, {model_->key(r)});
         if (rs.eof()) return;
         const QStringList columns = {u"本店フリガナ"_s, u"本店コード"_s, u"支店フリガナ"_s, u"支店コード"_s};
@@ -108,9 +109,9 @@ void FrmGinko::leaveDetail(QLineEdit* b) {
                            : b == txtSitenKana  ? u"支店フリガナ"_s
                                                 : u"支店コード"_s;
     try {
-        if (jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [銀行マスター] WHERE [銀行ID] = ?"_s, {*id})))
+        if (jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), {*id})))
             return;  // a row not yet written
-        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [銀行マスター] WHERE [銀行ID] = ?"_s,
+        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster),
                                                         jet::RecordsetType::Dynaset, {*id});
         rs.edit();
         rs.setValue(column, b->text().isEmpty() ? QVariant() : QVariant(b->text()));

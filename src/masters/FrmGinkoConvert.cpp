@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/TableNames.h"
 #include "masters/FormParts.h"
 #include "masters/GinkoRules.h"
 
@@ -82,7 +83,7 @@ void FrmGinkoConvert::cmdStart_Click() {
         return;
     const QString newName = joinBankName(txtGinko->text(), txtSiten->text());
     try {
-        if (!jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [銀行マスター] WHERE [銀行名] = ?"_s, {newName})) &&
+        if (!jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [%1] WHERE [銀行名] = ?"_s.arg(tables::GinkoMaster), {newName})) &&
             ui::MsgBox(u"既に銀行が登録されています．職員の振込先銀行を変更します．\nよろしいですか？"_s,
                        ui::MsgButtons::OKCancel) != ui::vbOK)
             return;

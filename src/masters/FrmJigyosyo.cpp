@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "items/ModuleMeisai.h"
 #include "masters/FormParts.h"
 #include "masters/JigyosyoRecord.h"
@@ -139,7 +140,7 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     state.labelVisible = state.optionsVisible = false;
     try {
         jet::Recordset& rs = dbs().RsWork;
-        rs = dbs().DbKyuyo.openRecordset(u"事業所データ"_s, jet::RecordsetType::Snapshot);
+        rs = dbs().DbKyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Snapshot);
         if (!rs.eof()) {
             ShowJigyosyoData(rs, v);
             LoadedMeisaiSu = loadedMeisaiCount(rs);
@@ -177,7 +178,7 @@ void FrmJigyosyo::OptionMeisai_Click(int count) {
 
 bool FrmJigyosyo::ExistJanuaryKyuyo() {
     jet::Recordset rs = dbs().DbKyuyo.openRecordset(
-        u"SELECT Count(*) AS レコード数 FROM [給与（月次）] WHERE [計算月] = 1"_s, jet::RecordsetType::Snapshot);
+        u"SELECT Count(*) AS レコード数 FROM [%1] WHERE [計算月] = 1"_s.arg(tables::Getuji), jet::RecordsetType::Snapshot);
     return !rs.eof() && rs.value(u"レコード数"_s).toLongLong() > 0;
 }
 
@@ -379,7 +380,7 @@ void FrmJigyosyo::CmdSave_Click() {
     }
     jet::Recordset& rs = dbs().RsWork;
     try {
-        rs = dbs().DbKyuyo.openRecordset(u"事業所データ"_s, jet::RecordsetType::Table);
+        rs = dbs().DbKyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Table);
         if (rs.eof()) rs.addNew();
         else rs.edit();
         SaveJigyosyoData(rs, v);

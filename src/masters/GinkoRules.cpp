@@ -1,5 +1,6 @@
 #include "masters/GinkoRules.h"
 
+#include "common/TableNames.h"
 #include "masters/JigyosyoRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -52,9 +53,9 @@ void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& 
     kihon.attach(alias, staffPath);
     try {
         jet::Transaction t(kihon);
-        kihon.execute(u"UPDATE [rename_staff].[基本情報] SET [振込銀行名] = ? WHERE [振込銀行名] = ?"_s,
+        kihon.execute(u"UPDATE [rename_staff].[%1] SET [振込銀行名] = ? WHERE [振込銀行名] = ?"_s.arg(tables::KihonJoho),
                       {newName, oldName});
-        kihon.execute(u"UPDATE [銀行マスター] SET [銀行名] = ? WHERE [銀行ID] = ?"_s, {newName, bankId});
+        kihon.execute(u"UPDATE [%1] SET [銀行名] = ? WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), {newName, bankId});
         // Without the bank's own row the employees must not move either.
         if (kihon.recordsAffected() != 1)
             throw jet::JetError(jet::ErrNoCurrentRecord, u"銀行マスターに変更する銀行が見つかりません。"_s);

@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/TableNames.h"
 #include "masters/FormParts.h"
 #include "masters/FrmGinko.h"
 #include "masters/MastersForms.h"
@@ -31,7 +32,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     layout_->addWidget(new QLabel(p.idHeading, this), 0, 0);
     layout_->addWidget(new QLabel(p.nameHeading, this), 0, 1);
     model_ = new ui::RecordsetTableModel(dbs().DbKihon, p.table,
-                                     {{p.idField, p.table == u"銀行マスター"_s ? u"##0"_s : QString(), p.idHeading},
+                                     {{p.idField, p.table == tables::GinkoMaster ? u"##0"_s : QString(), p.idHeading},
                                       {p.nameField, QString(), p.nameHeading}},
                                      p.idField, this);
     grid_ = new ui::RecordGridView(model_, false, this);
@@ -46,8 +47,8 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     connect(model_, &ui::RecordsetTableModel::refused, this, [](const QString& m) { ShowRefusal(m); });
     Touroku = new QLabel(this);
     Touroku->setObjectName(u"Touroku"_s);
-    CmdDel = new QPushButton(p.table == u"銀行マスター"_s ? u"削　除"_s : u"削除(&D)"_s, this);
-    cmdExit = new QPushButton(p.table == u"銀行マスター"_s ? u"閉じる"_s : u"閉じる(&E)"_s, this);
+    CmdDel = new QPushButton(p.table == tables::GinkoMaster ? u"削　除"_s : u"削除(&D)"_s, this);
+    cmdExit = new QPushButton(p.table == tables::GinkoMaster ? u"閉じる"_s : u"閉じる(&E)"_s, this);
     layout_->addWidget(row(this, {new QLabel(u"登録数"_s, this), Touroku}), 2, 0, 1, 2);
     layout_->addWidget(row(this, {CmdDel, cmdExit}), 3, 0, 1, 2);
     connect(CmdDel, &QPushButton::clicked, this, [this] {

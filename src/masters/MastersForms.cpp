@@ -11,7 +11,7 @@ QWidget* showFormBeside(QWidget*, const QString& formName) { return OpenForm(for
 
 void closeForm(QWidget* w) { CloseForm(w); }
 
-void registerMastersForms() {
+void registerForms() {
     FormRegistry::add(u"FrmKakusyu"_s, [](QWidget* p) -> QWidget* { return new FrmKakusyu(p); });
     FormRegistry::add(u"FrmJigyosyo"_s, [](QWidget* p) -> QWidget* { return new FrmJigyosyo(p); });
     FormRegistry::add(u"FrmSyozoku"_s, [](QWidget* p) -> QWidget* { return new FrmSyozoku(p); });

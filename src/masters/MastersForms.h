@@ -18,7 +18,7 @@ namespace pelkan::masters {
 
 // Registers every screen of this folder with the form registry; the hub is the form that the
 // menu's button "各種登録" opens.
-void registerMastersForms();
+void registerForms();
 
 // Opens a registered form inside the frame (OpenForm); w is the screen that asks.
 QWidget* showFormBeside(QWidget* w, const QString& formName);

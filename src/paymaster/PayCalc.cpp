@@ -1,5 +1,6 @@
 #include "paymaster/PayCalc.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetValue.h"
@@ -14,7 +15,8 @@ ItemSetup LoadKyuyoItems(jet::Database& db, int meisaiSu) {
     setup.meisaiSu = meisaiSu;
     const int count = setup.boxCount();
     jet::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT * FROM [給与登録テーブル] ORDER BY [給与登録項目番号]"), jet::RecordsetType::Snapshot);
+        QStringLiteral("SELECT * FROM [%1] ORDER BY [給与登録項目番号]").arg(tables::KyuyoToroku),
+        jet::RecordsetType::Snapshot);
     for (int i = 0; i < count; ++i) {
         PayItem item;
         if (!rs.eof()) {
@@ -164,7 +166,7 @@ ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const Zang
 }
 
 bool CheckHokyu10H(jet::Database& db) {
-    jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [単価算出条件] WHERE [ID] = 5"),
+    jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [ID] = 5").arg(tables::TankaSansyutu),
                                          jet::RecordsetType::Snapshot);
     if (rs.eof())
         return false;
@@ -211,13 +213,14 @@ std::optional<int> HireMonth(const QVariant& nyusyoku) {
 }
 
 int UpdateYukyuFuyoTuki(jet::Database& kyuyo, jet::Database& syokuin, int setting) {
-    jet::Recordset staff = syokuin.openRecordset(QStringLiteral("SELECT [職員ID], [入職年月日] FROM [基本情報]"),
+    jet::Recordset staff = syokuin.openRecordset(QStringLiteral("SELECT [職員ID], [入職年月日] FROM [%1]").arg(tables::KihonJoho),
                                                  jet::RecordsetType::Snapshot);
     int written = 0;
     for (; !staff.eof(); staff.moveNext()) {
         const QVariant id = staff.value(0);
         const QVariant month = YukyuFuyoMonth(setting, HireMonth(staff.value(1)));
-        kyuyo.execute(QStringLiteral("UPDATE [給与マスター] SET [有給付与更新月] = ? WHERE [職員ID] = ?"), {month, id});
+        kyuyo.execute(QStringLiteral("UPDATE [%1] SET [有給付与更新月] = ? WHERE [職員ID] = ?").arg(tables::KyuyoMaster),
+                      {month, id});
         written += kyuyo.recordsAffected();
     }
     return written;

@@ -792,7 +792,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void registerPaymasterForms() {
+void registerForms() {
     FormRegistry::add(QStringLiteral("FrmTou1_Parent"), [](QWidget* p) -> QWidget* {
         return new FrmTou1_Parent(p);
     });

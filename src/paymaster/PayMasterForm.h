@@ -114,6 +114,6 @@ private:
 };
 
 // Registers FrmTou1_Parent, FrmTou1 and FormKeisan with the form registry.
-void registerPaymasterForms();
+void registerForms();
 
 }  // namespace pelkan::paymaster

@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/SchemaHelpers.h"
+#include "common/TableNames.h"
 #include "platform/db/JetValue.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@ namespace pelkan::paymaster {
 
 namespace {
 
-const QString kMaster = QStringLiteral("給与マスター");
+const QString& kMaster = tables::KyuyoMaster;
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -90,9 +91,10 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         bool staffFound = false;
         if (id) {
             jet::Recordset st = d.DbSyokuin.openRecordset(
-                QStringLiteral("SELECT [基本情報].[職員ID], [名字], [名前], [所属名], [配属名], [入職年月日], [支払科目], "
-                               "[残業計算], [給与計算], [税金欄] FROM [基本情報] INNER JOIN [計算区分] "
-                               "ON [基本情報].[職員ID] = [計算区分].[職員ID] WHERE [基本情報].[職員ID] = ?"),
+                QStringLiteral("SELECT [%1].[職員ID], [名字], [名前], [所属名], [配属名], [入職年月日], [支払科目], "
+                               "[残業計算], [給与計算], [税金欄] FROM [%1] INNER JOIN [%2] "
+                               "ON [%1].[職員ID] = [%2].[職員ID] WHERE [%1].[職員ID] = ?")
+                    .arg(tables::KihonJoho, tables::KeisanKubun),
                 jet::RecordsetType::Snapshot, {*id});
             if (!st.eof()) {
                 staffFound = true;
@@ -124,7 +126,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
             return {};
         }
         ensureColumns(d.DbKyuyo, {QStringLiteral("契約時間")});
-        jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [給与マスター] WHERE [職員ID] = ?"),
+        jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
                                                     jet::RecordsetType::Snapshot, {*id});
         if (rs.eof()) {
             newEmployeeDefaults(v, setup);
@@ -212,15 +214,16 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
         Databases& d = dbs();
         std::optional<int> hireMonth;
         {
-            jet::Recordset st = d.DbSyokuin.openRecordset(QStringLiteral("SELECT [入職年月日] FROM [基本情報] WHERE [職員ID] = ?"),
-                                                          jet::RecordsetType::Snapshot, {id});
+            jet::Recordset st = d.DbSyokuin.openRecordset(
+                QStringLiteral("SELECT [入職年月日] FROM [%1] WHERE [職員ID] = ?").arg(tables::KihonJoho),
+                jet::RecordsetType::Snapshot, {id});
             if (!st.eof())
                 hireMonth = HireMonth(st.value(0));
         }
         ensureColumns(d.DbKyuyo, {QStringLiteral("普通残業単価"), QStringLiteral("深夜残業単価"), QStringLiteral("日時割給"),
                                   QStringLiteral("契約時間")});
         jet::Transaction tx(d.DbKyuyo);
-        jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [給与マスター] WHERE [職員ID] = ?"),
+        jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
                                                     jet::RecordsetType::Dynaset, {id});
         if (rs.eof())
             rs.addNew();

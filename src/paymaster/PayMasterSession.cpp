@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/TableNames.h"
 
 namespace pelkan::paymaster {
 
@@ -28,7 +29,7 @@ void PayMasterSession::Open() {
     view.boxes = QStringList(ctx.setup.boxCount());
     try {
         // The paid-leave attendance item (勤怠種別 5) decides how its days are written.
-        jet::Recordset rs = dbs().DbKyuyo.openRecordset(QStringLiteral("勤怠登録テーブル"), jet::RecordsetType::Snapshot);
+        jet::Recordset rs = dbs().DbKyuyo.openRecordset(tables::KintaiToroku, jet::RecordsetType::Snapshot);
         ctx.quarterDays = false;
         for (int i = 1; i <= 20 && !rs.eof(); ++i, rs.moveNext()) {
             const QString name = rs.value(QStringLiteral("勤怠項目名")).toString().trimmed();
@@ -46,14 +47,15 @@ void PayMasterSession::FillNameList(int mode, const QString& furigana) {
     names.clear();
     listIndex_ = -1;
     try {
-        QString sql = QStringLiteral("SELECT [基本情報].[職員ID], [名字], [名前] FROM [基本情報] INNER JOIN [計算区分] "
-                                     "ON [基本情報].[職員ID] = [計算区分].[職員ID]");
+        QString sql = QStringLiteral("SELECT [%1].[職員ID], [名字], [名前] FROM [%1] INNER JOIN [%2] "
+                                     "ON [%1].[職員ID] = [%2].[職員ID]")
+                          .arg(tables::KihonJoho, tables::KeisanKubun);
         QVariantList params;
         if (mode == 1) {
             sql += QStringLiteral(" WHERE [ﾌﾘｶﾞﾅ] Like ?");
             params << LikeLiteral(furigana) + u'*';  // a typed prefix matches literally
         }
-        sql += QStringLiteral(" ORDER BY [基本情報].[職員ID]");
+        sql += QStringLiteral(" ORDER BY [%1].[職員ID]").arg(tables::KihonJoho);
         jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
         for (; !rs.eof(); rs.moveNext())
             names << NameEntry{rs[1].toString() + QChar(0x3000) + rs[2].toString(), qint32(rs[0].toLongLong())};

@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/TableNames.h"
 #include "staff/SyokuinRecord.h"
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,7 @@ QString BankCodeText(const QVariant& honten, const QVariant& siten) {
 
 std::vector<BankLine> SearchBank(const QString& text) {
     const QString term = text.trimmed();
-    QString sql = u"SELECT 銀行名, 本店コード, 支店コード FROM 銀行マスター"_s;
+    QString sql = u"SELECT 銀行名, 本店コード, 支店コード FROM %1"_s.arg(tables::GinkoMaster);
     QVariantList params;
     if (!term.isEmpty()) {
         const QString kana = ToNarrowKana(term);

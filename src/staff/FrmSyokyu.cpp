@@ -1,6 +1,7 @@
 #include "staff/FrmSyokyu.h"
 
 #include "common/Databases.h"
+#include "common/TableNames.h"
 #include "paymaster/KeisanTarget.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
@@ -66,7 +67,7 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
     try {
         if (const auto item = BasePayItem(dbs().DbKyuyo)) {
             basePay_ = u"単価金額%1"_s.arg(*item);
-            Report1.Formulas(0) = u"Y1={給与マスター."_s + basePay_ + u'}';
+            Report1.Formulas(0) = u"Y1={%1.%2}"_s.arg(tables::KyuyoMaster, basePay_);
         }
     } catch (const jet::JetError&) {
     }

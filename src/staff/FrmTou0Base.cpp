@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "common/MsgBox.h"
 #include "common/RecordHelpers.h"
+#include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/Twips.h"
 #include "staff/FieldRules.h"
@@ -600,7 +601,7 @@ void FrmTou0Base::TxtIdLeft() {
     const qint32 id = *ParseSyokuinId(TxtId->text());
     qint32 n = 0;
     try {
-        n = CountRows(dbs().DbSyokuin, u"基本情報"_s, u"職員ID"_s, id);
+        n = CountRows(dbs().DbSyokuin, tables::KihonJoho, u"職員ID"_s, id);
     } catch (const jet::JetError&) {
     }
     if (profile_.watchesChanges) LockNavigation(true);

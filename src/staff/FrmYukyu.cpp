@@ -1,6 +1,7 @@
 #include "staff/FrmYukyu.h"
 
 #include "common/Databases.h"
+#include "common/TableNames.h"
 #include "paymaster/KeisanTarget.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
@@ -27,7 +28,7 @@ namespace {
 // The business name for the prints; empty when the settings row cannot be read.
 QString JigyosyoName() {
     try {
-        jet::Recordset rs = dbs().DbKyuyo.openRecordset(u"SELECT 事業所名 FROM 事業所データ"_s, jet::RecordsetType::Snapshot);
+        jet::Recordset rs = dbs().DbKyuyo.openRecordset(u"SELECT 事業所名 FROM %1"_s.arg(tables::Jigyosyo), jet::RecordsetType::Snapshot);
         if (!rs.eof()) return rs.value(0).toString();
     } catch (const jet::JetError&) {
     }

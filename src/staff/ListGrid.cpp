@@ -1,10 +1,12 @@
 #include "staff/ListGrid.h"
 
+#include "common/TableNames.h"
+
 namespace pelkan::staff {
 
 ListGrid::ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns, QSet<int> editable, QObject* parent)
     : QSortFilterProxyModel(parent),
-      model_(std::make_unique<ui::RecordsetTableModel>(db, QStringLiteral("給与マスター"), columns, QStringLiteral("職員ID"))),
+      model_(std::make_unique<ui::RecordsetTableModel>(db, tables::KyuyoMaster, columns, QStringLiteral("職員ID"))),
       editable_(std::move(editable)) {
     model_->refresh();
     setSourceModel(model_.get());

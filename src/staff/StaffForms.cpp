@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::staff {
 
-void registerStaffForms() {
+void registerForms() {
     FormRegistry::add(u"FrmTou0_R2"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_R2(p); });
     FormRegistry::add(u"FrmTou0_H23"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_H23(p); });
     FormRegistry::add(u"FrmTou0"_s, [](QWidget* p) -> QWidget* { return new FrmTou0(p); });

@@ -3,5 +3,5 @@
 // 職員登録 (FrmTou0_R2, FrmTou0_H23, FrmTou0; the menu picks one by the processing month),
 // FrmTou0_BankList, FrmYukyu and FrmSyokyu.
 namespace pelkan::staff {
-void registerStaffForms();
+void registerForms();
 }

@@ -1,6 +1,7 @@
 #include "staff/StaffLists.h"
 
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/report/Formula.h"
 #include "staff/SyokuinRecord.h"
@@ -52,23 +53,23 @@ QStringList YukyuMonthFormulas(int start) {
     const auto months = MonthsFrom(start);
     for (int i = 0; i < 12; ++i) {
         const int m = months[size_t(i)];
-        f << u"Y%1={給与マスター.%2}"_s.arg(i + 1).arg(UsageColumn(m));
+        f << u"Y%1={%2.%3}"_s.arg(QString::number(i + 1), tables::KyuyoMaster, UsageColumn(m));
         f << u"Tuki%1='%2月'"_s.arg(i + 1).arg(m);
     }
     return f;
 }
 
 QList<qint32> YukyuIds(jet::Database& kyuyo, int month) {
-    QString sql = u"SELECT 給与マスター.職員ID FROM 給与マスター INNER JOIN "_s + kStaffAlias +
-                  u".計算区分 AS K ON 給与マスター.職員ID = K.職員ID WHERE "_s;
+    QString sql = u"SELECT %1.職員ID FROM %1 INNER JOIN %2.%3 AS K ON %1.職員ID = K.職員ID WHERE "_s.arg(
+        tables::KyuyoMaster, kStaffAlias, tables::KeisanKubun);
     QVariantList params;
     if (month > 0) {
-        sql += u"給与マスター.有給付与更新月 = ?"_s;
+        sql += u"%1.有給付与更新月 = ?"_s.arg(tables::KyuyoMaster);
         params << month;
     } else {
-        sql += u"給与マスター.有給付与更新月 <> 0"_s;
+        sql += u"%1.有給付与更新月 <> 0"_s.arg(tables::KyuyoMaster);
     }
-    sql += u" AND K.在職状況 = 0 ORDER BY 給与マスター.職員ID"_s;
+    sql += u" AND K.在職状況 = 0 ORDER BY %1.職員ID"_s.arg(tables::KyuyoMaster);
     QList<qint32> ids;
     jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
     for (; !rs.eof(); rs.moveNext()) ids << qint32(rs.value(0).toLongLong());
@@ -76,8 +77,8 @@ QList<qint32> YukyuIds(jet::Database& kyuyo, int month) {
 }
 
 bool YukyuQuarterDays(jet::Database& kyuyo) {
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT 勤怠種別, 入力区分 FROM 勤怠登録テーブル ORDER BY 勤怠項目番号"_s,
-                                            jet::RecordsetType::Snapshot);
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT 勤怠種別, 入力区分 FROM %1 ORDER BY 勤怠項目番号"_s.arg(tables::KintaiToroku), jet::RecordsetType::Snapshot);
     for (int n = 0; !rs.eof() && n < 21; rs.moveNext(), ++n)
         if (rs.value(0).toInt() == 5 && rs.value(1).toInt() == 6) return true;
     return false;
@@ -95,10 +96,9 @@ std::optional<QString> KeikenNensu(const QString& hireDate, int year, int month)
 
 QList<RaiseRow> SyokyuRows(jet::Database& kyuyo, int month) {
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT 給与マスター.職員ID, B.入職年月日 FROM (給与マスター INNER JOIN "_s + kStaffAlias +
-            u".計算区分 AS K ON 給与マスター.職員ID = K.職員ID) INNER JOIN "_s + kStaffAlias +
-            u".基本情報 AS B ON 給与マスター.職員ID = B.職員ID WHERE 給与マスター.昇給月 = ? AND K.在職状況 = 0 "
-            u"ORDER BY 給与マスター.職員ID"_s,
+        u"SELECT %1.職員ID, B.入職年月日 FROM (%1 INNER JOIN %2.%3 AS K ON %1.職員ID = K.職員ID) "
+        u"INNER JOIN %2.%4 AS B ON %1.職員ID = B.職員ID WHERE %1.昇給月 = ? AND K.在職状況 = 0 "
+        u"ORDER BY %1.職員ID"_s.arg(tables::KyuyoMaster, kStaffAlias, tables::KeisanKubun, tables::KihonJoho),
         jet::RecordsetType::Snapshot, {month});
     QList<RaiseRow> rows;
     for (; !rs.eof(); rs.moveNext()) rows.append({qint32(rs.value(0).toLongLong()), rs.value(1).toString()});
@@ -109,14 +109,15 @@ void UpdateKeikenNensu(jet::Database& kyuyo, int year, int month) {
     const QList<RaiseRow> rows = SyokyuRows(kyuyo, month);
     jet::Transaction tr(kyuyo);
     for (const RaiseRow& r : rows)
-        kyuyo.execute(u"UPDATE 給与マスター SET 経験年数 = ? WHERE 職員ID = ?"_s,
+        kyuyo.execute(u"UPDATE %1 SET 経験年数 = ? WHERE 職員ID = ?"_s.arg(tables::KyuyoMaster),
                       {KeikenNensu(r.hireDate, year, month).value_or(QString()), r.id});
     tr.commit();
 }
 
 std::optional<int> BasePayItem(jet::Database& kyuyo) {
     const QVariant n = kyuyo.scalar(
-        u"SELECT Max(給与登録項目番号) FROM 給与登録テーブル WHERE 入力区分 = 3 AND 給与登録項目番号 BETWEEN 1 AND 20"_s);
+        u"SELECT Max(給与登録項目番号) FROM %1 WHERE 入力区分 = 3 AND 給与登録項目番号 BETWEEN 1 AND 20"_s.arg(
+            tables::KyuyoToroku));
     if (n.isNull() || !n.isValid()) return std::nullopt;
     return n.toInt();
 }

@@ -3,6 +3,7 @@
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetError.h"
 
@@ -139,9 +140,10 @@ SyokuinRecord InitSyokuin(qint32 id) {
 
 std::optional<SyokuinRecord> LoadSyokuin(qint32 id) {
     jet::Recordset rs = dbs().DbSyokuin.openRecordset(
-        u"SELECT * FROM ((基本情報 INNER JOIN 本人区分 ON 基本情報.職員ID = 本人区分.職員ID) "
-        u"INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID) "
-        u"INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID WHERE 基本情報.職員ID = ?"_s,
+        u"SELECT * FROM ((%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
+        u"INNER JOIN %3 ON %1.職員ID = %3.職員ID) "
+        u"INNER JOIN %4 ON %1.職員ID = %4.職員ID WHERE %1.職員ID = ?"_s.arg(tables::KihonJoho, tables::HoninKubun,
+                                                                       tables::KazokuKubun, tables::KeisanKubun),
         jet::RecordsetType::Snapshot, {id});
     if (rs.eof()) return std::nullopt;
     const auto v = [&rs](const char* name) {
@@ -210,7 +212,8 @@ bool CheckKafu(const SyokuinRecord& rec, QString* why) {
 
 bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id) {
     const QVariant n = dbs().DbSyokuin.scalar(
-        u"SELECT COUNT(*) FROM 基本情報 WHERE 名字 = ? AND 名前 = ? AND 職員ID <> ?"_s, {myouji, namae, id});
+        u"SELECT COUNT(*) FROM %1 WHERE 名字 = ? AND 名前 = ? AND 職員ID <> ?"_s.arg(tables::KihonJoho),
+        {myouji, namae, id});
     return n.toInt() > 0;
 }
 
@@ -321,10 +324,10 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
     jet::Database& db = dbs().DbSyokuin;
     try {
         jet::Transaction tr(db);
-        writeRow(db, u"基本情報"_s, rec.id, kihon, sinki);
-        writeRow(db, u"本人区分"_s, rec.id, honin, sinki);
-        writeRow(db, u"家族区分"_s, rec.id, kazoku, sinki);
-        writeRow(db, u"計算区分"_s, rec.id, keisan, sinki);
+        writeRow(db, tables::KihonJoho, rec.id, kihon, sinki);
+        writeRow(db, tables::HoninKubun, rec.id, honin, sinki);
+        writeRow(db, tables::KazokuKubun, rec.id, kazoku, sinki);
+        writeRow(db, tables::KeisanKubun, rec.id, keisan, sinki);
         tr.commit();
     } catch (const jet::JetError& e) {
         res.outcome = SaveOutcome::Failed;
@@ -344,7 +347,8 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
 
 bool ExistKyuyoData(qint32 id) {
     const QVariant n = dbs().DbKyuyo.scalar(
-        u"SELECT COUNT(*) AS 支給数 FROM [給与（月次）] WHERE 職員ID = ? AND (支給合計 > 0 OR 控除合計 > 0)"_s, {id});
+        u"SELECT COUNT(*) AS 支給数 FROM [%1] WHERE 職員ID = ? AND (支給合計 > 0 OR 控除合計 > 0)"_s.arg(tables::Getuji),
+        {id});
     return n.toInt() > 0;
 }
 
@@ -352,15 +356,15 @@ bool DeleteSyokuin(qint32 id, QString* why) {
     jet::Database& db = dbs().DbSyokuin;
     try {
         jet::Transaction tr(db);
-        for (const QString& t : {u"基本情報"_s, u"本人区分"_s, u"家族区分"_s, u"計算区分"_s})
-            db.execute(u"DELETE FROM ["_s + t + u"] WHERE [職員ID] = ?"_s, {id});
+        for (const QString& t : {tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun})
+            db.execute(u"DELETE FROM [%1] WHERE [職員ID] = ?"_s.arg(t), {id});
         tr.commit();
     } catch (const jet::JetError& e) {
         if (why) *why = u"職員データを削除できませんでした．\r\n"_s + e.text();
         return false;
     }
     try {
-        dbs().DbKyuyo.execute(u"DELETE FROM 年調 WHERE 職員ID = ?"_s, {id});
+        dbs().DbKyuyo.execute(u"DELETE FROM %1 WHERE 職員ID = ?"_s.arg(tables::Nencho), {id});
     } catch (const jet::JetError& e) {
         if (why) *why = u"職員データは削除しましたが，年調のデータを削除できませんでした．\r\n"_s + e.text();
         return false;
@@ -371,11 +375,11 @@ bool DeleteSyokuin(qint32 id, QString* why) {
 void AddNensyoFuyoColumn() {
     try {
         jet::Database& db = dbs().DbSyokuin;
-        if (!db.hasField(u"家族区分"_s, u"年少扶養親族"_s)) {
+        if (!db.hasField(tables::KazokuKubun, u"年少扶養親族"_s)) {
             jet::FieldDef f;
             f.name = u"年少扶養親族"_s;
             f.type = jet::FieldType::Long;
-            db.appendField(u"家族区分"_s, f);
+            db.appendField(tables::KazokuKubun, f);
         }
     } catch (const jet::JetError&) {
         // An older staff database without the table: the load then fails on its own.
@@ -395,13 +399,14 @@ std::vector<ListEntry> entries(jet::Database& db, const QString& sql, const QVar
 }  // namespace
 
 std::vector<ListEntry> LoadGinkoList() {
-    return entries(dbs().DbKihon, u"SELECT 銀行ID, 銀行名 FROM 銀行マスター ORDER BY 本店コード, 支店コード, 銀行名"_s);
+    return entries(dbs().DbKihon,
+                   u"SELECT 銀行ID, 銀行名 FROM %1 ORDER BY 本店コード, 支店コード, 銀行名"_s.arg(tables::GinkoMaster));
 }
 std::vector<ListEntry> LoadHaizokuList() {
-    return entries(dbs().DbKihon, u"SELECT 配属ID, 配属名 FROM 配属マスター ORDER BY 配属ID"_s);
+    return entries(dbs().DbKihon, u"SELECT 配属ID, 配属名 FROM %1 ORDER BY 配属ID"_s.arg(tables::HaizokuMaster));
 }
 std::vector<ListEntry> LoadSyozokuList() {
-    return entries(dbs().DbKihon, u"SELECT 所属ID, 所属名 FROM 所属マスター ORDER BY 所属ID"_s);
+    return entries(dbs().DbKihon, u"SELECT 所属ID, 所属名 FROM %1 ORDER BY 所属ID"_s.arg(tables::SyozokuMaster));
 }
 
 const std::array<QString, 4>& SikyuSplitEntries() {
@@ -426,7 +431,7 @@ std::vector<ListEntry> FillNameList(const NameListQuery& q) {
             params << q.haizoku;
         }
     }
-    QString sql = u"SELECT 職員ID, 名字, 名前 FROM 基本情報"_s;
+    QString sql = u"SELECT 職員ID, 名字, 名前 FROM %1"_s.arg(tables::KihonJoho);
     if (!where.isEmpty()) sql += u" WHERE "_s + where.join(u" AND "_s);
     sql += u" ORDER BY 職員ID"_s;
     std::vector<ListEntry> out;

@@ -1,5 +1,6 @@
 #include "tax/DeductionSettings.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 
@@ -185,13 +186,13 @@ void DeductionSettings::discard() {
     openTable_.clear();
 }
 
-QStringList DeductionSettings::LoadKyuyoFuyo() { return load({kKyuyoFuyoTable, kyuyoFuyoBoxes(), u"#,##0"_s}); }
+QStringList DeductionSettings::LoadKyuyoFuyo() { return load({tables::KyuyoFuyo, kyuyoFuyoBoxes(), u"#,##0"_s}); }
 SaveResult DeductionSettings::SaveKyuyoFuyo(const QStringList& texts) {
-    return save({kKyuyoFuyoTable, kyuyoFuyoBoxes(), {}}, texts);
+    return save({tables::KyuyoFuyo, kyuyoFuyoBoxes(), {}}, texts);
 }
-QStringList DeductionSettings::LoadNenchoKiso() { return load({kNenchoKisoTable, nenchoKisoBoxes(), {}}); }
+QStringList DeductionSettings::LoadNenchoKiso() { return load({tables::NenchoKiso, nenchoKisoBoxes(), {}}); }
 SaveResult DeductionSettings::SaveNenchoKiso(const QStringList& texts) {
-    return save({kNenchoKisoTable, nenchoKisoBoxes(), {}}, texts);
+    return save({tables::NenchoKiso, nenchoKisoBoxes(), {}}, texts);
 }
 
 }  // namespace pelkan::tax

@@ -26,9 +26,6 @@ struct SettingsBox {
     BoxKind kind;
 };
 
-inline const QString kKyuyoFuyoTable = QStringLiteral("給与扶養・他控除");
-inline const QString kNenchoKisoTable = QStringLiteral("年調基礎・扶養等控除額");
-
 // The statutory values of 給与扶養・他控除 ID 1: the monthly deduction per person (primary column
 // and the older secondary-column step) and the two factors of the secondary-column step method.
 inline constexpr qint64 kStatutoryKouranFuyo = 31667;

@@ -312,7 +312,7 @@ void FrmZeihyoBase::CmdEnd_Click() {
     else OpenForm(u"FrmKakusyu"_s);
 }
 
-void registerTaxEditorForms(std::function<int()> processingYear, std::function<void()> showHub) {
+void registerForms(std::function<int()> processingYear, std::function<void()> showHub) {
     auto context = [processingYear, showHub] {
         return ZeihyoContext{&dbs().DbKyuyo, &dbs().RsWork, processingYear ? processingYear() : 0, showHub};
     };

@@ -115,6 +115,6 @@ public:
 // Registers the five versions with FormRegistry under their form names. Each window opens on
 // the shared payroll database and work recordset, with the processing year the source gives
 // at that moment (GenzaiNendo); showHub brings the hub back after the close button.
-void registerTaxEditorForms(std::function<int()> processingYear, std::function<void()> showHub = {});
+void registerForms(std::function<int()> processingYear, std::function<void()> showHub = {});
 
 }  // namespace pelkan::tax

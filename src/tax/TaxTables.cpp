@@ -5,6 +5,7 @@
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
 #include "common/SchemaHelpers.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Native.h"
 #include "platform/shell/Paths.h"
@@ -19,15 +20,15 @@ namespace pelkan::tax {
 
 QString roleName(Role role) {
     switch (role) {
-    case Role::KyuyoKouran: return u"給与甲欄税率表"_s;
-    case Role::KyuyoKojogo: return u"給与所得控除後の額"_s;
-    case Role::KyuyoOtsuran: return u"給与乙欄税率表"_s;
-    case Role::KyuyoOtsuKaisa: return u"給与乙欄階差表"_s;
-    case Role::SyoyoKouran: return u"賞与甲欄税率表"_s;
-    case Role::SyoyoOtsuran: return u"賞与乙欄税率表"_s;
-    case Role::NenchoKojogo: return u"年調所得控除後"_s;
-    case Role::NenchoNenzei: return u"年調年税額"_s;
-    case Role::NenchoKijun: return u"年調計算基準額"_s;
+    case Role::KyuyoKouran: return tables::KyuyoKouran;
+    case Role::KyuyoKojogo: return tables::KyuyoKojogo;
+    case Role::KyuyoOtsuran: return tables::KyuyoOtsuran;
+    case Role::KyuyoOtsuKaisa: return tables::KyuyoOtsuKaisa;
+    case Role::SyoyoKouran: return tables::SyoyoKouran;
+    case Role::SyoyoOtsuran: return tables::SyoyoOtsuran;
+    case Role::NenchoKojogo: return tables::NenchoKojogo;
+    case Role::NenchoNenzei: return tables::NenchoNenzei;
+    case Role::NenchoKijun: return tables::NenchoKijun;
     }
     return {};
 }

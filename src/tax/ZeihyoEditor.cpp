@@ -1,5 +1,6 @@
 #include "tax/ZeihyoEditor.h"
 
+#include "common/TableNames.h"
 #include "platform/db/JetError.h"
 
 using namespace Qt::StringLiterals;
@@ -22,7 +23,7 @@ StepResult ZeihyoEditor::choose(ZeihyoPage k) {
 
     StepResult result;
     if (k != ZeihyoPage::Syoyo) {
-        const QString table = k == ZeihyoPage::Kyuyo ? kKyuyoFuyoTable : kNenchoKisoTable;
+        const QString table = k == ZeihyoPage::Kyuyo ? tables::KyuyoFuyo : tables::NenchoKiso;
         try {
             if (k == ZeihyoPage::Kyuyo)
                 kyuyoFuyo = rows_.LoadKyuyoFuyo();

@@ -140,7 +140,7 @@ protected:
         RegisterAppForms();
         registerFrmMenu();
         installMenuServices();
-        staff::registerStaffForms();
+        staff::registerForms();
     }
     void TearDown() override {
         ui::setMsgBoxHook({});
@@ -262,8 +262,8 @@ class FirstEntries : public FirstUse {
 protected:
     void SetUp() override {
         FirstUse::SetUp();
-        masters::registerMastersForms();
-        paymaster::registerPaymasterForms();
+        masters::registerForms();
+        paymaster::registerForms();
         makeDeliveredDatabases(dir.path(), 202504);
         text::writeCp932Lines(dir.filePath(QStringLiteral("pelkan.ini")),
                               {QStringLiteral("[PELKAN] = ") + dir.path() + u'/', QStringLiteral("[SYOKUIN] = ") + dir.path() + u'/',

@@ -4,6 +4,7 @@
 // first month of that year.
 #include "app/SchemaUpgrade.h"
 #include "bonus/rules/BonusProfile.h"
+#include "common/TableNames.h"
 #include "mkdb/MakeDatabases.h"
 #include "monthly/rules/MonthlyProfile.h"
 #include "platform/db/Database.h"
@@ -22,14 +23,16 @@ constexpr int kLastYear = 2027;
 struct ProfileTables : ::testing::Test {
     static inline QTemporaryDir* dir = nullptr;
     static inline jet::Database kyuyo;
+    static inline jet::Database syokuin;
+    static inline jet::Database kihon;
 
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
         const QString folder = dir->path() + "/";
         makeDeliveredDatabases(folder, 202012);
         kyuyo = jet::Database::open(folder + "pelkan.mdb");
-        jet::Database syokuin = jet::Database::open(folder + "syokuin.mdb");
-        jet::Database kihon = jet::Database::open(folder + "kihon.mdb");
+        syokuin = jet::Database::open(folder + "syokuin.mdb");
+        kihon = jet::Database::open(folder + "kihon.mdb");
         app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
         for (int year : tax::kWithholdingYears) {
             const tax::InstallResult r = tax::installWithholdingSet(kyuyo, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
@@ -39,6 +42,8 @@ struct ProfileTables : ::testing::Test {
     }
     static void TearDownTestSuite() {
         kyuyo = jet::Database();
+        syokuin = jet::Database();
+        kihon = jet::Database();
         delete dir;
         dir = nullptr;
     }
@@ -96,6 +101,29 @@ TEST_F(ProfileTables, CalculationPrefixes) {
             EXPECT_TRUE(kyuyo.hasTable(t)) << year << ": " << t.toStdString();
         }
     }
+}
+
+// The catalogue names the tables as the delivered and upgraded databases hold them; only the
+// 20-item copies the layout switch makes on demand and the year-prefixed tax tables are absent.
+TEST_F(ProfileTables, CatalogueNamesTablesThatExist) {
+    using namespace tables;
+    const struct {
+        jet::Database* db;
+        const char* which;
+        QStringList names;
+    } expected[] = {
+        {&kihon, "kihon", {GinkoMaster, SyozokuMaster, HaizokuMaster}},
+        {&syokuin, "syokuin", {KihonJoho, HoninKubun, KazokuKubun, KeisanKubun, InsatuGinko}},
+        {&kyuyo, "pelkan", {Jigyosyo, KyuyoToroku, KintaiToroku, TankaSansyutu, KyuyoMeisai, SyoyoMeisai, SyoyoKeisan,
+                            KyuyoMaster, KyuyoMasterKeisan, Getuji, Syoyo, Nencho, GetujiPassword, KyuyoFuyo, NenchoKiso,
+                            KyuyoKouran, KyuyoKojogo, KyuyoOtsuran, KyuyoOtsuKeisan, SyoyoKouran, SyoyoOtsuran,
+                            NenchoKojogo, NenchoNenzei, NenchoKijun, InsatuGensenbo, InsatuSokatu, InsatuSokatuSonsitu,
+                            InsatuTingin, BumonSyukei, BumonSyukeiHoken, SokatuHikazei, PList}},
+    };
+    for (const auto& e : expected)
+        for (const QString& name : e.names) EXPECT_TRUE(e.db->hasTable(name)) << e.which << ": " << name.toStdString();
+    // The secondary-column step table exists only under a year's prefix.
+    EXPECT_TRUE(kyuyo.hasTable(tax::tableName(QStringLiteral("2015"), tax::Role::KyuyoOtsuKaisa)));
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ struct BackupScreen : ::testing::Test {
         LoadJigyosyoData();
         app::installMenuServices();
         app::registerFrmMenu();
-        registerBackupForms();
+        backup::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             for (const auto& [piece, answer] : answers)

@@ -12,7 +12,7 @@ class ItemsForms : public ItemsDb {
 protected:
     void SetUp() override {
         ItemsDb::SetUp();
-        registerItemsForms();
+        items::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r.text;
             return ui::buttonAnswers(r.buttons).first();

@@ -42,7 +42,7 @@ QString pdfText(const QString& pdf) {
 
 struct Screens : ::testing::Test {
     masters_test::Fixture f;
-    void SetUp() override { registerMastersForms(); }
+    void SetUp() override { pelkan::masters::registerForms(); }
     void TearDown() override { closeAll(); }
 };
 

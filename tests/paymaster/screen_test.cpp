@@ -171,7 +171,7 @@ TEST_F(PayMasterNoItems, ScreenRefusesToOpen) {
         messages << r.text;
         return int(ui::vbOK);
     });
-    registerPaymasterForms();
+    paymaster::registerForms();
     ASSERT_TRUE(FormRegistry::has(QStringLiteral("FormKeisan")));
     QPointer<QWidget> w = FormRegistry::create(QStringLiteral("FrmTou1_Parent"));
     ASSERT_TRUE(w);
@@ -251,7 +251,7 @@ protected:
         PayMasterScreen::SetUp();
         delete screen;  // the fixture's own window gives way to the one the menu opens
         screen = nullptr;
-        registerPaymasterForms();
+        paymaster::registerForms();
         app::registerFrmMenu();
         auto* menu = qobject_cast<app::frmMenu*>(FormRegistry::create(QStringLiteral("frmMenu")));
         ASSERT_TRUE(menu);

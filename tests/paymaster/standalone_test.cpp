@@ -35,7 +35,7 @@ protected:
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? answer : int(ui::vbOK);
         });
-        registerPaymasterForms();
+        paymaster::registerForms();
     }
     void TearDown() override {
         app::MDIFormTop::unload();

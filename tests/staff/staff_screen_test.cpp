@@ -254,7 +254,7 @@ TEST_F(Screen, ClosingAsksAndSavesOnYes) {
 }
 
 TEST_F(Screen, FormsAreRegisteredByName) {
-    registerStaffForms();
+    pelkan::staff::registerForms();
     for (const char* n : {"FrmTou0_R2", "FrmTou0_BankList", "FrmYukyu", "FrmSyokyu"})
         EXPECT_TRUE(pelkan::FormRegistry::has(QString::fromLatin1(n))) << n;
     QWidget* w = pelkan::FormRegistry::create(u"FrmTou0_R2"_s);

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         ZeihyoDb::SetUp();
         dbs().DbKyuyo = db_;
-        registerTaxEditorForms([this] { return year_; }, [this] { ++hubShown_; });
+        tax::registerForms([this] { return year_; }, [this] { ++hubShown_; });
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes_ << r.text;
             return answer_ ? answer_ : ui::buttonAnswers(r.buttons).first();

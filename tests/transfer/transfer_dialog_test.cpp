@@ -81,7 +81,7 @@ struct TransferScreens : ::testing::Test {
         pay(u"賞与"_s, 300, u"佐藤 一郎"_s, 5, 0);
         app::installMenuServices();
         app::registerFrmMenu();
-        registerTransferForms();
+        transfer::registerForms();
         setLogOpener([](const QString&) {});
         FrmGinkoSave::setFileChooser([this](const QString& p) {
             proposed << p;

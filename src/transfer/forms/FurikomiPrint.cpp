@@ -5,6 +5,7 @@
 #include "common/Currency.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/PageDesigner.h"
 #include "platform/report/ReportControl.h"
@@ -66,13 +67,14 @@ QString TextFormula(const QString& name, const QString& value) {
 
 void FillPrintBankNames(jet::Database& syokuin) {
     jet::Transaction t(syokuin);
-    syokuin.execute(u"DELETE FROM [印刷用銀行名]"_s);
-    jet::Recordset rs = syokuin.openRecordset(u"SELECT [職員ID], [振込銀行名] FROM [基本情報]"_s, jet::RecordsetType::Snapshot);
+    syokuin.execute(u"DELETE FROM [%1]"_s.arg(tables::InsatuGinko));
+    jet::Recordset rs = syokuin.openRecordset(u"SELECT [職員ID], [振込銀行名] FROM [%1]"_s.arg(tables::KihonJoho),
+                                              jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const QString name = rs[u"振込銀行名"_s].toString().trimmed();
         // The first line takes what fits in 24 bytes, a double-byte character never split.
         const QString first = LeftByByte(name, 24);
-        syokuin.execute(u"INSERT INTO [印刷用銀行名] ([職員ID], [銀行名１], [銀行名２]) VALUES (?, ?, ?)"_s,
+        syokuin.execute(u"INSERT INTO [%1] ([職員ID], [銀行名１], [銀行名２]) VALUES (?, ?, ?)"_s.arg(tables::InsatuGinko),
                         {rs[u"職員ID"_s].value(), first, name.mid(first.size())});
     }
     rs.close();
@@ -80,7 +82,7 @@ void FillPrintBankNames(jet::Database& syokuin) {
 }
 
 std::optional<QString> OwnBankName(jet::Database& kihon) {
-    jet::Recordset rs = kihon.openRecordset(u"SELECT DISTINCTROW * FROM [銀行マスター] ORDER BY [銀行ID]"_s,
+    jet::Recordset rs = kihon.openRecordset(u"SELECT DISTINCTROW * FROM [%1] ORDER BY [銀行ID]"_s.arg(tables::GinkoMaster),
                                             jet::RecordsetType::Snapshot);
     if (rs.eof()) return std::nullopt;
     return rs[u"銀行名"_s].toString();
@@ -115,7 +117,7 @@ QString PrepareForm1(report::ReportControl& rc, PrintChoice choice, const PrintC
     } else {
         return MsgChoose;
     }
-    rc.SelectionFormula = bonus ? u"{賞与.振込支給額} > 0"_s : u"{給与（月次）.振込支給額} > 0"_s;
+    rc.SelectionFormula = u"{%1.振込支給額} > 0"_s.arg(bonus ? tables::Syoyo : tables::Getuji);
     for (int i = 0; i < files.size(); ++i) rc.DataFiles(i) = files[i];
     rc.WindowTitle = ProductName();
     return {};
@@ -152,7 +154,7 @@ QList<Form2Row> form2Rows(jet::Database& kyuyo, jet::Database& syokuin, const QL
     QList<Form2Row> out;
     jet::Recordset rs = kyuyo.openRecordset(
         u"SELECT [職員ID], [氏名], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(
-            bonus ? u"賞与"_s : u"給与（月次）"_s),
+            bonus ? tables::Syoyo : tables::Getuji),
         jet::RecordsetType::Snapshot, {month});
     for (; !rs.eof(); rs.moveNext()) {
         Form2Row r;

@@ -3,6 +3,7 @@
 #include "common/ClassDatetime.h"
 #include "common/FileHelpers.h"
 #include "common/MsgBox.h"
+#include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Paths.h"
@@ -21,7 +22,7 @@ const QString Section = u"deposit"_s;
 
 QString setting(const QString& key) { return GetSetting(ProductTitle, Section, key).trimmed(); }
 
-QString kindTable(int syubetu) { return syubetu == KindBonus ? u"賞与"_s : u"給与（月次）"_s; }
+QString kindTable(int syubetu) { return syubetu == KindBonus ? tables::Syoyo : tables::Getuji; }
 
 }  // namespace
 
@@ -84,7 +85,8 @@ QDate ReadFurikomiDate(const QString& text, int year) {
 qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int syubetu, int month) {
     QHash<qint32, QVariant> codes;
     jet::Recordset k = syokuin.openRecordset(
-        u"SELECT [職員ID], [%1] AS [支給] FROM [計算区分]"_s.arg(syubetu == KindBonus ? u"賞与支給"_s : u"給与支給"_s),
+        u"SELECT [職員ID], [%1] AS [支給] FROM [%2]"_s.arg(syubetu == KindBonus ? u"賞与支給"_s : u"給与支給"_s,
+                                                         tables::KeisanKubun),
         jet::RecordsetType::Snapshot);
     for (; !k.eof(); k.moveNext()) {
         const qint32 id = qint32(k[u"職員ID"_s].toLongLong());

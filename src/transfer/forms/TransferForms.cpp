@@ -7,7 +7,7 @@
 
 namespace pelkan::transfer {
 
-void registerTransferForms() {
+void registerForms() {
     FormRegistry::add(QStringLiteral("FrmGinkoFurikomi"),
                       [](QWidget* parent) -> QWidget* { return new FrmGinkoFurikomi(sharedSettings().FurikomiKind, parent); });
 }

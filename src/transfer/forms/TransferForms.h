@@ -5,6 +5,6 @@ class QWidget;
 
 namespace pelkan::transfer {
 
-void registerTransferForms();
+void registerForms();
 
 }  // namespace pelkan::transfer

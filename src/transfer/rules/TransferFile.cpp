@@ -1,5 +1,6 @@
 #include "transfer/rules/TransferFile.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/Recordset.h"
 #include "platform/shell/Desktop.h"
@@ -242,7 +243,7 @@ TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
     TransferMonth m;
     m.kind = kind;
     m.month = month;
-    const QString table = kind == KindBonus ? u"賞与"_s : u"給与（月次）"_s;
+    const QString& table = kind == KindBonus ? tables::Syoyo : tables::Getuji;
     jet::Recordset rs = kyuyo.openRecordset(
         u"SELECT [職員ID], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(table),
         jet::RecordsetType::Snapshot, {month});
@@ -253,7 +254,8 @@ TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
 QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
     QList<StaffRow> out;
     jet::Recordset rs = syokuin.openRecordset(
-        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別] FROM [基本情報]"_s, jet::RecordsetType::Snapshot);
+        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別] FROM [%1]"_s.arg(tables::KihonJoho),
+        jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
         out.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"ﾌﾘｶﾞﾅ"_s].toString(), rs[u"振込銀行名"_s].toString(),
                     rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value()});
@@ -263,7 +265,7 @@ QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
 QList<BankRow> ReadBankRows(jet::Database& kihon) {
     QList<BankRow> out;
     jet::Recordset rs = kihon.openRecordset(
-        u"SELECT [銀行名], [本店コード], [支店コード], [本店フリガナ], [支店フリガナ] FROM [銀行マスター]"_s,
+        u"SELECT [銀行名], [本店コード], [支店コード], [本店フリガナ], [支店フリガナ] FROM [%1]"_s.arg(tables::GinkoMaster),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
         out.append({rs[u"銀行名"_s].toString(), rs[u"本店コード"_s].toString(), rs[u"支店コード"_s].toString(),

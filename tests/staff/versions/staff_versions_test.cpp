@@ -53,7 +53,7 @@ protected:
         StaffDb::SetUp();
         addTwoEmployees();
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
-        registerStaffForms();
+        staff::registerForms();
         app::registerFrmMenu();
         app::installMenuServices();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
