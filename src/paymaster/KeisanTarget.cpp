@@ -52,9 +52,9 @@ BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, const std::fun
                 target->setListIndex(i);
                 // A failed load leaves the previous employee shown: never save it as this one.
                 const bool loaded = target->KyuyoMasterLoad();
-                const QString p = target->lblKyuyo();
-                const bool included = loaded && ((p == kNenpo && c.nenpo) || (p == kGekkyu && c.gekkyu) ||
-                                      (p == kNikkyu && c.nikkyu) || (p == kJikyu && c.jikyu));
+                const PayType p = PayTypeOf(target->lblKyuyo());
+                const bool included = loaded && ((p == PayType::Nenpo && c.nenpo) || (p == PayType::Gekkyu && c.gekkyu) ||
+                                                 (p == PayType::Nikkyu && c.nikkyu) || (p == PayType::Jikyu && c.jikyu));
                 if (included) {
                     target->Keisan();
                     target->Zangyo();

@@ -5,7 +5,6 @@
 #include "platform/db/Expression.h"
 #include "platform/db/JetValue.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace pelkan::paymaster {
@@ -44,24 +43,55 @@ std::optional<double> ReadNumber(const QString& text) {
     }
 }
 
-QString FormatAmount(double value) {
-    const qint64 whole = std::llround(value);  // halves away from zero
-    QLocale c(QLocale::C);
-    c.setNumberOptions(QLocale::DefaultNumberOptions);
-    return c.toString(whole);
+std::optional<Currency> ReadAmount(const QString& text) {
+    const auto n = ReadNumber(text);
+    if (!n)
+        return std::nullopt;
+    return Currency::fromDouble(*n);
 }
 
-void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes) {
+QList<std::optional<Currency>> AmountsOf(const QStringList& boxes) {
+    QList<std::optional<Currency>> out;
+    out.reserve(boxes.size());
+    for (const QString& b : boxes)
+        out << ReadAmount(b);
+    return out;
+}
+
+qint64 RoundYen(Currency amount) {
+    const qint64 raw = amount.raw(), half = Currency::kScale / 2;
+    return raw < 0 ? -((-raw + half) / Currency::kScale) : (raw + half) / Currency::kScale;
+}
+
+qint64 RoundYenHalfEven(Currency amount) {
+    const qint64 whole = amount.floorYen();
+    const qint64 rest = amount.raw() - whole * Currency::kScale;  // 0 .. kScale - 1
+    const qint64 twice = 2 * rest;
+    return twice > Currency::kScale || (twice == Currency::kScale && whole % 2 != 0) ? whole + 1 : whole;
+}
+
+PayType PayTypeOf(const QString& caption) {
+    if (caption == kGekkyu) return PayType::Gekkyu;
+    if (caption == kNikkyu) return PayType::Nikkyu;
+    if (caption == kJikyu) return PayType::Jikyu;
+    if (caption == kNenpo) return PayType::Nenpo;
+    return PayType::Other;
+}
+
+QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
+                                          const QList<std::optional<Currency>>& typed) {
     const int n = setup.half();
+    QList<std::optional<qint64>> out(setup.boxCount());
     // The one row every formula sees: typed amounts of the pay items, never a formula's result.
     QHash<QString, QVariant> row;
     for (int k = 1; k <= 30; ++k)
         row.insert(QStringLiteral("K%1").arg(k), QVariant());
     for (int i = 1; i <= n; ++i) {
-        if (setup.items[i - 1].nyuryoku == 2 || !ReadNumber(boxes[i - 1]))
+        const std::optional<Currency> amount = typed.value(i - 1);
+        if (setup.items[i - 1].nyuryoku == 2 || !amount)
             continue;
         try {
-            row[QStringLiteral("K%1").arg(i)] = jet::coerceToField(boxes[i - 1], jet::FieldType::Long);
+            row[QStringLiteral("K%1").arg(i)] = jet::coerceToField(amount->toDouble(), jet::FieldType::Long);
         } catch (const jet::JetError&) {
             // an amount the column cannot hold gives no value, as a failed write would
         }
@@ -76,33 +106,34 @@ void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes) {
         const PayItem& item = setup.items[i - 1];
         if (!item.named() || item.nyuryoku != 2)
             continue;
-        if (kyuyo != kGekkyu) {
-            boxes[i - 1] = QStringLiteral("0");
+        if (pay != PayType::Gekkyu) {
+            out[i - 1] = 0;
             continue;
         }
         try {
             const QVariant v = jet::Expression::parse(item.siki.toString()).evaluate(names);
             if (v.isNull())
                 continue;
-            boxes[i - 1] = FormatAmount(std::floor(jet::toNumber(v).toDouble()));
+            out[i - 1] = qint64(std::floor(jet::toNumber(v).toDouble()));
         } catch (const jet::JetError&) {
             // a formula the engine rejects leaves its box as it was
         }
     }
+    return out;
 }
 
-std::optional<double> RoundTanka(double x, int hasu) {
+std::optional<Currency> RoundTanka(double x, int hasu) {
     switch (hasu) {
-    case 0: return x;
-    case 1: return std::floor(x + 0.999999);  // a whole x stays x, floating noise is dropped
-    case 2: return std::floor(x);
-    case 3: return std::floor(x + 0.5);
+    case 0: return Currency::fromDouble(x);
+    case 1: return Currency::fromYen(qint64(std::floor(x + 0.999999)));  // a whole x stays x, floating noise is dropped
+    case 2: return Currency::fromYen(qint64(std::floor(x)));
+    case 3: return Currency::fromYen(qint64(std::floor(x + 0.5)));
     default: return std::nullopt;
     }
 }
 
-double ApplyRule(const TankaJoken& rule, double base) {
-    return (base * rule[0] / rule[1] + rule[2]) * rule[3];
+double ApplyRule(const TankaJoken& rule, Currency base) {
+    return (base.toDouble() * rule[0] / rule[1] + rule[2]) * rule[3];
 }
 
 QString CheckTankaRule(const TankaJoken& rule) {
@@ -111,35 +142,34 @@ QString CheckTankaRule(const TankaJoken& rule) {
     return {};
 }
 
-ZangyoFigures ZangyoValues(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
-                           const SharedSettings& s) {
+ZangyoFigures ZangyoValues(const ItemSetup& setup, const QList<std::optional<Currency>>& amounts,
+                           const ZangyoInput& in, const SharedSettings& s) {
     ZangyoFigures out;
     const int n = setup.half();
-    double sum = 0;
+    Currency sum;
     for (int i = 1; i <= n; ++i) {
         const PayItem& item = setup.items[i - 1];
         if (!item.named() || (item.zangyo != 1 && item.zangyo != 2))
             continue;
-        if (const auto v = ReadNumber(boxes[i - 1]))
-            sum += *v;
+        if (const std::optional<Currency> v = amounts.value(i - 1))
+            sum = sum + *v;
     }
     // The base is what its caption shows, whole yen.
-    out.base = *ReadNumber(FormatAmount(sum));
-    const double honkyu = ReadNumber(boxes.value(0)).value_or(0);
+    out.base = Currency::fromYen(RoundYen(sum));
+    const Currency honkyu = amounts.value(0).value_or(Currency());
 
-    bool okCondition = false;
-    const int c = in.tankaSansyutu.trimmed().toInt(&okCondition);
-    if (!okCondition || c < 1 || c > 3)
+    if (!in.condition || *in.condition < 1 || *in.condition > 3)
         return out;
+    const int c = *in.condition;
     const TankaJoken& daily = s.NitigakuTankaJoken[c - 1];
     const TankaJoken& overtime = s.ZangyoTankaJoken[c - 1];
-    const bool nikkyu = in.kyuyo == kNikkyu;
+    const bool nikkyu = in.pay == PayType::Nikkyu;
     const int h = int(nikkyu ? daily[4] : overtime[4]);
     if (!RoundTanka(0, h))
         return out;
     // A rule that would divide by zero computes nothing rather than an undefined value.
     const TankaJoken& unitRule = nikkyu ? daily : overtime;
-    if ((nikkyu || in.kyuyo == kJikyu) && CheckTankaRule(unitRule).isEmpty())
+    if ((nikkyu || in.pay == PayType::Jikyu) && CheckTankaRule(unitRule).isEmpty())
         out.unit = RoundTanka(ApplyRule(unitRule, honkyu), h);
     if (CheckTankaRule(overtime).isEmpty()) {
         const double ot = ApplyRule(overtime, out.base);
@@ -147,22 +177,6 @@ ZangyoFigures ZangyoValues(const ItemSetup& setup, const QStringList& boxes, con
         out.sinya = RoundTanka(s.SinyaZangyoRitu / 1000.0 * ot, h);
     }
     return out;
-}
-
-ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
-                    const SharedSettings& s) {
-    const ZangyoFigures f = ZangyoValues(setup, boxes, in, s);
-    ZangyoResult r;
-    r.syukei = FormatAmount(f.base);
-    if (in.kyuyo == kNikkyu || in.kyuyo == kJikyu)
-        r.nitiji = FormatAmount(std::floor(f.unit.value_or(0)));
-    if (in.zangyo == kZangyoAri) {
-        // Nothing computed: the ordinary price has no value and stays empty, the late-night one 0.
-        if (f.futu)
-            r.futu = FormatAmount(*f.futu);
-        r.sinya = FormatAmount(jet::roundHalfEven(f.sinya.value_or(0)));
-    }
-    return r;
 }
 
 bool CheckHokyu10H(jet::Database& db) {

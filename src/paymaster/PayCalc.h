@@ -1,7 +1,8 @@
 #pragma once
 // The pay master's calculations, widget-free: the registered items, the formula items, the
-// unit prices with the overtime base, and the paid-leave renewal month. They take the texts the
-// screen shows and return the texts it is to show.
+// unit prices with the overtime base, and the paid-leave renewal month. They take and return
+// amounts and pay types; the record (PayMasterRecord.h) turns them into the screen's texts.
+#include "common/Currency.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
 
@@ -35,48 +36,52 @@ ItemSetup LoadKyuyoItems(jet::Database& db, int meisaiSu);
 
 // A text that reads as a number as a whole (blanks, sign, thousands separators, decimals).
 std::optional<double> ReadNumber(const QString& text);
-// "#,##0": whole yen, halves away from zero, thousands grouped.
-QString FormatAmount(double value);
+// The amount a box text holds, to four places; none when the text is no number.
+std::optional<Currency> ReadAmount(const QString& text);
+// The amounts of box texts, in their order.
+QList<std::optional<Currency>> AmountsOf(const QStringList& boxes);
 
-// The pay-type captions of LblKyuyo.
+// Whole yen nearest an amount: a half away from zero (as "#,##0" shows it), or to the even one.
+qint64 RoundYen(Currency amount);
+qint64 RoundYenHalfEven(Currency amount);
+
+// The pay types, as LblKyuyo shows them.
+enum class PayType { Other, Gekkyu, Nikkyu, Jikyu, Nenpo };
 inline const QString kGekkyu = QStringLiteral("月給");
 inline const QString kNikkyu = QStringLiteral("日給");
 inline const QString kJikyu = QStringLiteral("時給");
 inline const QString kNenpo = QStringLiteral("年俸");
 inline const QString kZangyoAri = QStringLiteral("残業有");
+// The type a caption of LblKyuyo names; Other for any other text.
+PayType PayTypeOf(const QString& caption);
 
-// Recomputes the boxes of the formula items among pay items 1..N. boxes holds the 2N box texts.
-// Every formula sees the typed amounts only (never another formula's result); a formula that
-// cannot be evaluated leaves its box as it was for 月給 staff; other pay types get 0.
-void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes);
+// The formula items among pay items 1..N, recomputed from the typed amounts (index 0 is item 1):
+// every formula sees the typed amounts only, never another formula's result. Whole yen for each
+// formula item; none where the box keeps what it shows (a formula that cannot be evaluated for
+// 月給 staff, and every other item). Other pay types get 0.
+QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
+                                          const QList<std::optional<Currency>>& typed);
 
 // Rounding by 端数: 0 none, 1 up (Int(x + 0.999999)), 2 down, 3 half up; nullopt otherwise.
-std::optional<double> RoundTanka(double x, int hasu);
-// (base × 数値1 ÷ 数値2 + 数値3) × 数値4.
-double ApplyRule(const TankaJoken& rule, double base);
+// The rule's value is a floating-point figure; the result is taken to four places.
+std::optional<Currency> RoundTanka(double x, int hasu);
+// (base × 数値1 ÷ 数値2 + 数値3) × 数値4, in floating point in this order.
+double ApplyRule(const TankaJoken& rule, Currency base);
 // Empty when the rule can be used; otherwise why not (数値2 = 0 would divide by zero).
 QString CheckTankaRule(const TankaJoken& rule);
 
 struct ZangyoInput {
-    QString kyuyo;          // LblKyuyo
-    QString zangyo;         // LblZangyo
-    QString tankaSansyutu;  // TxtTankaSansyutu
+    PayType pay = PayType::Other;
+    std::optional<int> condition;  // TxtTankaSansyutu as a number, when it is one
 };
-struct ZangyoResult {
-    QString syukei;  // ZangyoSyukei
-    QString nitiji;  // LabelNitiji
-    QString futu;    // LabelFutu
-    QString sinya;   // LabelSinya
-};
-// The unrounded figures as well, for the tests of the rules.
+// The overtime base (whole yen) and the unit prices as rounded by the rule's 端数 (unrounded
+// with 端数 0); none where nothing was computed.
 struct ZangyoFigures {
-    double base = 0;
-    std::optional<double> unit, futu, sinya;
+    Currency base;
+    std::optional<Currency> unit, futu, sinya;
 };
-ZangyoFigures ZangyoValues(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
-                           const SharedSettings& s);
-ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoInput& in,
-                    const SharedSettings& s);
+ZangyoFigures ZangyoValues(const ItemSetup& setup, const QList<std::optional<Currency>>& amounts,
+                           const ZangyoInput& in, const SharedSettings& s);
 
 // Whether the condition 3 "俸給(10H)" can be offered: row ID 5 with 数値1, 数値2, 数値4 above 0.
 bool CheckHokyu10H(jet::Database& db);

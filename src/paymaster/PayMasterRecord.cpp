@@ -57,6 +57,34 @@ void ensureColumns(jet::Database& db, const QStringList& names) {
 
 }  // namespace
 
+QString FormatAmount(double value) { return formatYen(std::llround(value)); }
+
+ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoCaptions& in,
+                    const SharedSettings& s) {
+    bool isNumber = false;
+    const int c = in.tankaSansyutu.trimmed().toInt(&isNumber);
+    const PayType pay = PayTypeOf(in.kyuyo);
+    const ZangyoFigures f = ZangyoValues(setup, AmountsOf(boxes), {pay, isNumber ? std::optional<int>(c) : std::nullopt}, s);
+    ZangyoResult r;
+    r.syukei = formatYen(RoundYen(f.base));
+    if (pay == PayType::Nikkyu || pay == PayType::Jikyu)
+        r.nitiji = formatYen(f.unit.value_or(Currency()).floorYen());
+    if (in.zangyo == kZangyoAri) {
+        // Nothing computed: the ordinary price has no value and stays empty, the late-night one 0.
+        if (f.futu)
+            r.futu = formatYen(RoundYen(*f.futu));
+        r.sinya = formatYen(RoundYenHalfEven(f.sinya.value_or(Currency())));
+    }
+    return r;
+}
+
+void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes) {
+    const QList<std::optional<qint64>> figures = KeisanValues(setup, PayTypeOf(kyuyo), AmountsOf(boxes));
+    for (qsizetype i = 0; i < figures.size() && i < boxes.size(); ++i)
+        if (figures[i])
+            boxes[i] = formatYen(*figures[i]);
+}
+
 const QStringList& HokyuNames() {
     static const QStringList names = {QStringLiteral("俸給表Ⅰ"), QStringLiteral("俸給表Ⅱ"), QStringLiteral("俸給表Ⅲ"),
                                       QStringLiteral("俸給表Ⅳ")};

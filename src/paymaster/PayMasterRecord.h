@@ -10,6 +10,30 @@
 
 namespace pelkan::paymaster {
 
+// "#,##0": whole yen, halves away from zero, thousands grouped.
+QString FormatAmount(double value);
+
+// The screen's captions that the overtime figures read.
+struct ZangyoCaptions {
+    QString kyuyo;          // LblKyuyo
+    QString zangyo;         // LblZangyo
+    QString tankaSansyutu;  // TxtTankaSansyutu
+};
+// The four derived captions, "#,##0" or empty.
+struct ZangyoResult {
+    QString syukei;  // ZangyoSyukei
+    QString nitiji;  // LabelNitiji
+    QString futu;    // LabelFutu
+    QString sinya;   // LabelSinya
+};
+// The unrounded figures show as the screen always showed them: the unit rounded down, the
+// ordinary price a half away from zero, the late-night price a half to the even yen.
+ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoCaptions& in,
+                    const SharedSettings& s);
+// Recomputes the boxes of the formula items among pay items 1..N (see KeisanValues); boxes
+// holds the 2N box texts.
+void Keisan(const ItemSetup& setup, const QString& kyuyo, QStringList& boxes);
+
 // The salary-scale list CmbHokyu: 俸給表Ⅰ..Ⅳ with the codes 1..4.
 const QStringList& HokyuNames();
 
@@ -37,7 +61,7 @@ struct PayMasterView {
     QString syukei, futu, sinya, nitiji;  // ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji
 
     QString hokyuName() const { return hokyuIndex >= 0 && hokyuIndex < HokyuNames().size() ? HokyuNames()[hokyuIndex] : QString(); }
-    ZangyoInput zangyoInput() const { return {lblKyuyo, lblZangyo, tankaSansyutu}; }
+    ZangyoCaptions zangyoInput() const { return {lblKyuyo, lblZangyo, tankaSansyutu}; }
 };
 
 // What the record needs of the screen's set-up.

@@ -1,4 +1,5 @@
 #include "paymaster_fixture.h"
+#include "paymaster/PayMasterRecord.h"
 
 using namespace pelkan;
 using namespace pelkan::paymaster;
@@ -29,6 +30,21 @@ TEST(PayCalcFormat, AmountsAndNumbers) {
     EXPECT_EQ(ReadNumber("-12.6"), -12.6);
     EXPECT_FALSE(ReadNumber("abc"));
     EXPECT_FALSE(ReadNumber(""));
+}
+
+// The captions show unrounded figures a half away from zero (ordinary price) or to the even
+// yen (late-night price), below zero as well.
+TEST(PayCalcFormat, WholeYenOfAFigure) {
+    struct Case {
+        double x;
+        qint64 away, even;
+    };
+    const Case cases[] = {{1994.5, 1995, 1994}, {1995.5, 1996, 1996}, {1661.8497, 1662, 1662}, {-2.5, -3, -2},
+                          {-3.5, -4, -4},       {-0.25, 0, 0},        {0, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundYen(Currency::fromDouble(c.x)), c.away) << c.x;
+        EXPECT_EQ(RoundYenHalfEven(Currency::fromDouble(c.x)), c.even) << c.x;
+    }
 }
 
 TEST(PayCalcKeisan, FormulaItems) {
@@ -117,10 +133,10 @@ TEST(PayCalcZangyo, RoundingCodes) {
     boxes[4] = "9,999";
     {
         st.ZangyoTankaJoken[0] = {1, 173, 0, 1, 0};
-        const ZangyoFigures f = ZangyoValues(s, boxes, {kGekkyu, kZangyoAri, "1"}, st);
-        EXPECT_EQ(f.base, 230000);
-        EXPECT_NEAR(*f.futu, 1661.85, 0.005);
-        EXPECT_NEAR(*f.sinya, 1994.22, 0.005);
+        const ZangyoFigures f = ZangyoValues(s, AmountsOf(boxes), {PayType::Gekkyu, 1}, st);
+        EXPECT_EQ(f.base, Currency::fromYen(230000));
+        EXPECT_NEAR(f.futu->toDouble(), 1661.85, 0.005);
+        EXPECT_NEAR(f.sinya->toDouble(), 1994.22, 0.005);
     }
     struct Case {
         int hasu;
@@ -151,8 +167,11 @@ TEST(PayCalcZangyo, RoundTanka) {
     const Case cases[] = {{1000, 1, 1000}, {1000.0000005, 1, 1000}, {1125.125, 1, 1126}, {1125.125, 2, 1125},
                           {-0.5, 2, -1},   {2.5, 3, 3},              {2.4, 3, 2},          {2.4, 0, 2.4},
                           {2.4, 4, std::nullopt}};
-    for (const Case& c : cases)
-        EXPECT_EQ(RoundTanka(c.x, c.hasu), c.r) << c.x << " " << c.hasu;
+    for (const Case& c : cases) {
+        const std::optional<Currency> r = RoundTanka(c.x, c.hasu);
+        ASSERT_EQ(r.has_value(), c.r.has_value()) << c.x << " " << c.hasu;
+        if (r) EXPECT_EQ(*r, Currency::fromDouble(*c.r)) << c.x << " " << c.hasu;
+    }
 }
 
 TEST(PayCalcZangyo, DailyHourlyAndRefusedConditions) {
