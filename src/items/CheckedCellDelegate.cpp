@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QTimer>
 
-namespace pelkan {
+namespace pelkan::items {
 
 CheckedCellDelegate::CheckedCellDelegate(QTableView* view, Check check)
     : QStyledItemDelegate(view), view_(view), check_(std::move(check)) {}
@@ -48,4 +48,4 @@ void SetupItemGrid(QTableView* grid) {
                           QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

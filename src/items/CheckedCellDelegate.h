@@ -8,7 +8,7 @@
 
 class QTableView;
 
-namespace pelkan {
+namespace pelkan::items {
 
 class CheckedCellDelegate : public QStyledItemDelegate {
 public:
@@ -30,4 +30,4 @@ private:
 // leaves the grid, editing by typing or double-click.
 void SetupItemGrid(QTableView* grid);
 
-}  // namespace pelkan
+}  // namespace pelkan::items

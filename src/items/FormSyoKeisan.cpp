@@ -22,7 +22,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -251,4 +251,4 @@ void FormSyoKeisan::done(int r) {
     if (SaveAndRelease()) QDialog::done(r);
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

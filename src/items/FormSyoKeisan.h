@@ -11,7 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace pelkan {
+namespace pelkan::items {
 
 // The shared values: a number (from the table), a text (from the settings) or the empty text.
 struct SyoyoData {
@@ -61,4 +61,11 @@ private:
     bool saved_ = false;
 };
 
+}  // namespace pelkan::items
+
+// The bonus screens read the settings through these names.
+namespace pelkan {
+using items::GetSyoyoData;
+using items::SyoyoData;
+using items::syoyoData;
 }  // namespace pelkan

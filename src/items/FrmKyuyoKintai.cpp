@@ -34,7 +34,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -437,4 +437,4 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
 }
 
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -18,7 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace pelkan {
+namespace pelkan::items {
 
 class FrmKyuyoKintai : public QWidget {
     Q_OBJECT
@@ -71,4 +71,4 @@ private:
     bool showHub_ = false;
 };
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -27,7 +27,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -270,4 +270,4 @@ FrmKyuyoMeisai_24_ITEM::FrmKyuyoMeisai_24_ITEM(QWidget* parent)
 
 FrmKyuyoMeisai::FrmKyuyoMeisai(QWidget* parent) : FrmKyuyoMeisaiBase(u"FrmKyuyoMeisai"_s, MeisaiProfile20(), parent) {}
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -17,7 +17,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
-namespace pelkan {
+namespace pelkan::items {
 
 class FrmKyuyoMeisaiBase : public QWidget {
     Q_OBJECT
@@ -80,4 +80,4 @@ public:
     explicit FrmKyuyoMeisai(QWidget* parent = nullptr);
 };
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -155,4 +155,4 @@ void RunItemPrint(ItemPrint print, report::ReportControl& r) {
     }
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -5,7 +5,7 @@
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 
-namespace pelkan {
+namespace pelkan::items {
 
 enum class ItemPrint {
     Kintai,        // attendance items, KintaiTouroku.rpt
@@ -28,4 +28,4 @@ void PrepareItemPrint(ItemPrint print, int meisaiCount, report::ReportControl& r
 // Prepares and runs the print; a failure is told to the user and the screen stays usable.
 void RunItemPrint(ItemPrint print, report::ReportControl& report);
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <cmath>
 
-namespace pelkan {
+namespace pelkan::items {
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -178,4 +178,4 @@ CellCheck CheckItemCell(ItemPage page, int column, const QString& text) {
     return c;
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace pelkan {
+namespace pelkan::items {
 
 struct CodeEntry {
     QString label;
@@ -65,4 +65,4 @@ struct CellCheck {
 // column is the grid column (0 the number, never edited).
 CellCheck CheckItemCell(ItemPage page, int column, const QString& text);
 
-}  // namespace pelkan
+}  // namespace pelkan::items

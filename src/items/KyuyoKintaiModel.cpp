@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -201,4 +201,4 @@ bool KyuyoKintaiModel::saveTankaJoken(QString* why) {
     return true;
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-namespace pelkan {
+namespace pelkan::items {
 
 // One grid's rows: the rows of a table whose number lies in [lo, hi], no line for new rows,
 // the number column never editable.
@@ -86,4 +86,4 @@ private:
     QStringList errors_;
 };
 
-}  // namespace pelkan
+}  // namespace pelkan::items

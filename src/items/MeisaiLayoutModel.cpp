@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -262,4 +262,4 @@ void MeisaiLayoutModel::markMoved() {
     }
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-namespace pelkan {
+namespace pelkan::items {
 
 struct MeisaiProfile {
     int n = 20;                   // salary lines a side
@@ -89,4 +89,4 @@ private:
     bool moveFailed_ = false;
 };
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace pelkan {
+namespace pelkan::items {
 
 namespace {
 
@@ -290,4 +290,4 @@ bool ExpandMeisai24(QString* why) {
     return done;
 }
 
-}  // namespace pelkan
+}  // namespace pelkan::items

@@ -5,7 +5,7 @@
 // The count itself is read by GetMeisaiCount (common/SharedSettings.h).
 #include <QString>
 
-namespace pelkan {
+namespace pelkan::items {
 
 // Copies 給与明細テーブル and 給与登録テーブル into 24給与明細テーブル and 24給与登録テーブル,
 // each only once (a backup that holds rows stays as it is). False: nothing was changed; why
@@ -32,4 +32,4 @@ bool NeedsExpandMeisai24(int siyouBango, bool meisai24Flag, int meisaiCount);
 // transaction, so that no later opening moves it again. False: nothing was changed.
 bool ExpandMeisai24(QString* why = nullptr);
 
-}  // namespace pelkan
+}  // namespace pelkan::items

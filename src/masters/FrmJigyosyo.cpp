@@ -218,7 +218,7 @@ void FrmJigyosyo::SwitchMeisai() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The layout and the recorded count move together or not at all.
     QString why;
-    const bool done = SwitchMeisaiCount(count, &why);
+    const bool done = items::SwitchMeisaiCount(count, &why);
     QApplication::restoreOverrideCursor();
     if (done) {
         LoadedMeisaiSu = count;

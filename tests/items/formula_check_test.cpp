@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelkan;
+using namespace pelkan::items;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 using namespace pelkan;
+using namespace pelkan::items;
 using namespace pelkan::test;
 using namespace Qt::StringLiterals;
 

@@ -4,6 +4,7 @@
 #include "common/RecordHelpers.h"
 
 using namespace pelkan;
+using namespace pelkan::items;
 using namespace pelkan::test;
 
 namespace {

@@ -15,6 +15,7 @@
 #include <QTest>
 
 using namespace pelkan;
+using namespace pelkan::items;
 using namespace pelkan::test;
 using namespace Qt::StringLiterals;
 

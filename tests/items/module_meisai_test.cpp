@@ -5,6 +5,7 @@
 #include "common/SchemaHelpers.h"
 
 using namespace pelkan;
+using namespace pelkan::items;
 using namespace pelkan::test;
 
 namespace {

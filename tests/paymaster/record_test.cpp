@@ -134,7 +134,7 @@ TEST_F(PayMasterRecord, NullAmountsAndUnnamedItems) {
     // After the switch to 30 items the new columns of older rows hold Null.
     addAmountColumns21to26();
     kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価金額4]) VALUES (7, 5000, 4444)"));
-    CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    items::CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
     item(21, QVariant(), 0);
     item(24, QStringLiteral("新手当"), 1);
     item(52, QStringLiteral("控除末"), 1);

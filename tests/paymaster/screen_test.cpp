@@ -190,7 +190,7 @@ class PayMasterScreen30 : public pelkan::test::PaymasterDb {};
 TEST_F(PayMasterScreen30, ThirtyItemPayslipsEmbedTheLargerGrid) {
     kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
     addAmountColumns21to26();
-    CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    items::CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
     for (int i : {1, 26, 27, 51, 52})
         item(i, QStringLiteral("項目%1").arg(i), 1);
     staff(7, "山田", 0);
