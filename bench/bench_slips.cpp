@@ -1,5 +1,6 @@
 // The withholding slips of 1,000 employees, each filled and drawn on its page of four copies and
-// written to PDF, against writing the same texts at the same places straight through QPdfWriter.
+// written to PDF, against writing the same texts at the same places straight through QPdfWriter;
+// once with each year's designer (2013 on, 2012, 2011).
 #include "plain_pdf.h"
 #include "platform/report/PageRenderer.h"
 #include "slips/forms/SlipReport.h"
@@ -7,6 +8,7 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -71,14 +73,26 @@ const Data& data() {
     return d;
 }
 
-report::ReportDocument layOut() {
+// A designer and the processing year it prints for.
+struct Year {
+    const char* ratio;
+    const SlipProfile& (*profile)();
+    int nendo;
+};
+const Year kYears[] = {{"slips_pdf", &SlipProfileH25, 2020},
+                       {"slips_pdf_2012", &SlipProfileH24, 2012},
+                       {"slips_pdf_2011", &SlipProfileH23, 2011}};
+
+report::ReportDocument layOut(const Year& y) {
     const Data& d = data();
-    const SlipProfile& profile = SlipProfileH25();
+    const SlipProfile& profile = y.profile();
+    SlipPayer payer = d.payer;
+    payer.nendo = y.nendo;
     report::PageDesigner designer(QPageSize::A4, QPageLayout::Landscape);
     const SlipPainter painter(profile);
-    const QString syorinen = SyorinenCaption(d.payer), circle = CircleYear(d.payer);
+    const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
     for (int i = 0; i < kEmployees; ++i) {
-        SlipValues v = FetchData(d.nencho[i], &d.staff[i], d.payer, 2020, profile.fill);
+        SlipValues v = FetchData(d.nencho[i], &d.staff[i], payer, y.nendo, profile.fill);
         v.insert(QStringLiteral("lblSyorinen1"), syorinen);
         v.insert(QStringLiteral("lblSyorinen2"), syorinen);
         v.insert(QStringLiteral("FCircle1"), circle);
@@ -93,33 +107,40 @@ QString outPath(const char* name) {
     return dir.filePath(QLatin1String(name));
 }
 
-void slipsToPdf(const QString& path) {
-    const report::ReportDocument doc = layOut();
+void slipsToPdf(const Year& y) {
+    const report::ReportDocument doc = layOut(y);
     if (doc.pages.size() != kEmployees) std::fprintf(stderr, "unexpected page count %lld\n", qlonglong(doc.pages.size()));
-    report::writePdf(doc, path);
+    report::writePdf(doc, outPath("slips.pdf"));
 }
 
-const bench_pdf::PlainPages& plainPages() {
-    static const bench_pdf::PlainPages pages = bench_pdf::plainTexts(layOut());
-    return pages;
+const bench_pdf::PlainPages& plainPages(const Year& y) {
+    static QHash<const Year*, bench_pdf::PlainPages> pages;
+    if (!pages.contains(&y)) pages.insert(&y, bench_pdf::plainTexts(layOut(y)));
+    return pages[&y];
 }
 
-void plainPdf(const QString& path) { bench_pdf::writePlainPdf(plainPages(), path, 160); }
+void plainPdf(const Year& y) { bench_pdf::writePlainPdf(plainPages(y), outPath("plain.pdf"), 160); }
 
 void BM_SlipsToPdf(benchmark::State& state) {
-    for (auto _ : state) slipsToPdf(outPath("slips.pdf"));
+    for (auto _ : state) slipsToPdf(kYears[state.range(0)]);
 }
 void BM_PlainSlipTexts(benchmark::State& state) {
-    plainPages();
-    for (auto _ : state) plainPdf(outPath("plain.pdf"));
+    plainPages(kYears[state.range(0)]);
+    for (auto _ : state) plainPdf(kYears[state.range(0)]);
 }
-BENCHMARK(BM_SlipsToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSlipTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlipsToPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSlipTexts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench_pdf::ratioMain(
-        argc, argv, "slips_pdf", [] { slipsToPdf(outPath("slips.pdf")); }, [] { plainPdf(outPath("plain.pdf")); },
-        [] { plainPages(); });
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const Year& y : kYears) {
+        plainPages(y);
+        bench_pdf::printRatio(y.ratio, [&] { slipsToPdf(y); }, [&] { plainPdf(y); });
+    }
+    return 0;
 }

@@ -59,6 +59,14 @@ double bestSeconds(Fn fn) {
     return best;
 }
 
+// One ratio line: the best of three runs of the report against the plain texts.
+template <typename Report, typename Plain>
+void printRatio(const char* name, Report report, Plain plain) {
+    const double r = bestSeconds(report);
+    const double p = bestSeconds(plain);
+    std::printf("ratio %s: %.2f (target <= 3)\n", name, r / p);
+}
+
 // The main of a PDF benchmark: the registered benchmarks, then the best of three runs of the
 // report against the plain texts (laid out once beforehand) as "ratio NAME: VALUE (target <= 3)".
 template <typename Report, typename Plain, typename Prepare>
@@ -68,9 +76,7 @@ int ratioMain(int argc, char** argv, const char* name, Report report, Plain plai
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     prepare();
-    const double r = bestSeconds(report);
-    const double p = bestSeconds(plain);
-    std::printf("ratio %s: %.2f (target <= 3)\n", name, r / p);
+    printRatio(name, report, plain);
     return 0;
 }
 

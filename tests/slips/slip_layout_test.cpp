@@ -124,4 +124,31 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
     EXPECT_EQ(h23.box(u"F未成年者"_s)->rect.top(), 4305 - 240);
 }
 
+// A misplaced coordinate shows as an element outside the copy's frame, a rule drawn twice, or the
+// tax office's row running into the copy below.
+TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
+    const QRectF frame(270, 285, 7860 - 270, 5310 - 285);
+    for (const SlipProfile* p : {&SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23()}) {
+        SCOPED_TRACE(p->formName.toStdString());
+        QSet<QString> rules;
+        for (const SlipElement& e : p->layout.grid) {
+            if (e.kind == SlipElement::Kind::Line) {
+                EXPECT_TRUE(e.from.x() == e.to.x() || e.from.y() == e.to.y()) << e.name.toStdString();
+                for (const QPointF& end : {e.from, e.to})
+                    EXPECT_TRUE(frame.adjusted(-1, -1, 1, 1).contains(end)) << e.name.toStdString();
+                const QString at = u"%1,%2-%3,%4"_s.arg(e.from.x()).arg(e.from.y()).arg(e.to.x()).arg(e.to.y());
+                EXPECT_FALSE(rules.contains(at)) << e.name.toStdString() << " " << at.toStdString();
+                rules << at;
+            } else {
+                EXPECT_TRUE(frame.contains(e.rect)) << e.name.toStdString();
+            }
+        }
+        const double copy3Top = p->layout.offsets[2].y();
+        for (const SlipElement& e : p->layout.extras[0]) {
+            const double bottom = e.kind == SlipElement::Kind::Line ? std::max(e.from.y(), e.to.y()) : e.rect.bottom();
+            EXPECT_LT(bottom, copy3Top) << e.name.toStdString();
+        }
+    }
+}
+
 }  // namespace

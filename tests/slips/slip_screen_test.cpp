@@ -317,6 +317,47 @@ TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
     }
 }
 
+// The selection of each year's designer on one set of rows: four departments (none found, 0, 5,
+// above 32767) with every print category, 打出区分 Null included.
+TEST_F(SlipScreen, PagesPerSelectionOfEachYearsDesigner) {
+    const qint32 departments[] = {40000, 0, -1, 5};  // of ids 1-5, 6-10, 11-15, 16-20
+    const QVariant categories[] = {0, 1, 2, 3, QVariant()};
+    for (int id = 1; id <= 20; ++id) {
+        add(Employee{id, u"職員%1"_s.arg(id)});
+        kyuyo.execute(u"UPDATE [年調] SET [所属ID] = ?, [打出区分] = ? WHERE [職員ID] = ?"_s,
+                      {departments[(id - 1) / 5], categories[(id - 1) % 5], id});
+    }
+    const struct {
+        qint32 syozoku;
+        int taisoku;
+        QList<int> ids;  // in print order
+    } cases[] = {
+        {-1, -1, {11, 12, 14, 6, 7, 9, 16, 17, 19, 1, 2, 4}},
+        {0, -1, {6, 7, 9}},
+        {5, -1, {16, 17, 19}},
+        {40000, -1, {1, 2, 4}},
+        {-1, 0, {13, 8, 18, 3}},
+        {0, 0, {8}},
+        {5, 0, {18}},
+        {40000, 0, {3}},
+        {40000, 1, {3}},
+        {7, -1, {}},
+    };
+    for (const SlipProfile* p : {&SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(p->formName.toStdString() + " " + std::to_string(c.syozoku) + " " + std::to_string(c.taisoku));
+            const report::ReportDocument doc = RunSlips(*p, kyuyo, syokuin, {c.syozoku, c.taisoku}, 2012);
+            QList<int> ids;
+            for (const report::Page& page : doc.pages) {
+                const QString name = page.findByName(u"F氏名1"_s)->text;
+                ids << QStringView(name).sliced(2, name.indexOf(u' ') - 2).toInt();
+                EXPECT_EQ(page.findByName(u"F氏名4"_s)->text, name);
+            }
+            EXPECT_EQ(ids, c.ids);
+        }
+    }
+}
+
 TEST_F(SlipScreen, LayoutChoiceChecksAndPrintsNothing) {
     // Opened by no button: through its form name, inside the frame.
     auto* dlg = qobject_cast<FrmGensenPrint*>(OpenForm(u"FrmGensenPrint"_s));

@@ -27,6 +27,8 @@ void frame(Grid& g) {
     g.v(R, T, B, 5);
     g.h(1305, L, R, 5);
     g.h(1890, L, R, 5);
+    g.h(2820, L, R, 5);
+    g.h(3745, L, R, 5);
     g.h(4590, L, R, 5);
 
     // The recipient: address on the left, number, reading, title and name on the right.
@@ -39,6 +41,7 @@ void frame(Grid& g) {
     g.h(735, 4320, R, 1, dot);
     g.h(935, 4320, R);
     g.v(5730, T, 935, 1, dash);
+    g.v(4980, 935, 1305, 1, dash);
     g.text({270, 480, 420, 170}, u"支　払"_s, 6.5);
     g.text({270, 700, 420, 170}, u"を受け"_s, 6.5);
     g.text({270, 920, 420, 170}, u"る　者"_s, 6.5);
@@ -57,7 +60,7 @@ void frame(Grid& g) {
     g.text({3030, 1305, 1590, 255}, u"給与所得控除後の金額"_s, 7);
     g.text({4620, 1305, 1590, 255}, u"所得控除の額の合計額"_s, 7);
     g.text({6210, 1305, 1650, 255}, u"源泉徴収税額"_s, 7);
-    g.text({6220, 1570, 120, 100}, u"内"_s, 4.5, SlipAlign::Left);
+    for (double x : {1585.0, 6220.0}) g.text({x, 1570, 120, 100}, u"内"_s, 4.5, SlipAlign::Left);
     for (double x : {3030.0, 4620.0, 6210.0, 7860.0}) g.text({x - 130, 1570, 110, 100}, u"円"_s, 4.5, SlipAlign::Right);
 
     // Spouse, dependants, the disabled and the deductions.
@@ -93,7 +96,7 @@ void frame(Grid& g) {
                           Unit{4305, 5325, u"円"}, Unit{5325, 6195, u"円"}, Unit{6195, 6930, u"円"},
                           Unit{6930, 7860, u"円"}})
         g.text({u.left, 2410, u.right - u.left - 15, 160}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
-    for (double x : {2295.0, 3570.0}) g.text({x + 10, 2410, 140, 160}, u"内"_s, 4, SlipAlign::Left);
+    for (double x : {2295.0, 3570.0, 4305.0}) g.text({x + 10, 2410, 140, 160}, u"内"_s, 4, SlipAlign::Left);
     g.text({4305, 1990, 1020, 190}, u"社会保険料"_s, 6);
     g.text({4305, 2190, 1020, 190}, u"等の金額"_s, 6);
     g.text({5325, 1990, 870, 190}, u"生命保険料"_s, 6);
@@ -104,14 +107,13 @@ void frame(Grid& g) {
     g.text({6930, 2190, 930, 190}, u"特別控除額"_s, 6);
 
     // Remarks on the left, the premium details on the right.
-    g.h(2820, L, R);
     g.v(3195, 3045, 3745);
     g.v(5368, 2820, 3745);
     g.h(3045, 3195, R);
-    g.h(3285, 3195, R, 1, dot);
-    g.h(3505, 3195, R, 1, dot);
-    g.v(4458, 3045, 3745, 1, dot);
-    g.v(6785, 2820, 3745, 1, dot);
+    g.h(3285, 3195, R, 1, dash);
+    g.h(3505, 3195, R, 1, dash);
+    g.v(4458, 3045, 3745, 1, dash);
+    g.v(6785, 2820, 3745, 1, dash);
     g.text({300, 2820, 390, 165}, u"(摘要)"_s, 6, SlipAlign::Left);
     g.text({3215, 3045, 1243, 240}, u"配偶者の合計所得"_s, 5, SlipAlign::Left);
     g.text({3215, 3285, 1243, 220}, u"新生命保険料の金額"_s, 5, SlipAlign::Left);
@@ -120,9 +122,12 @@ void frame(Grid& g) {
     g.text({5388, 3045, 1397, 240}, u"新個人年金保険料の金額"_s, 5, SlipAlign::Left);
     g.text({5388, 3285, 1397, 220}, u"旧個人年金保険料の金額"_s, 5, SlipAlign::Left);
     g.text({5388, 3505, 1397, 240}, u"旧長期損害保険料の金額"_s, 5, SlipAlign::Left);
+    // Units after the amounts of the remarks' first line and of the right column; the middle
+    // column's amounts reach its rule and carry none.
+    for (double x : {2950.0, 5115.0}) g.text({x, 2820, 150, 165}, u"円"_s, 5);
+    for (double y : {2820.0, 3045.0, 3285.0, 3505.0}) g.text({7695, y, 165, 240}, u"円"_s, 5);
 
     // The marks: one narrow column each, some under a common head.
-    g.h(3745, L, R);
     g.h(4025, 2038, 3222);
     g.h(4025, 3832, R);
     g.h(4305, L, R);
@@ -244,14 +249,11 @@ void boxes(Grid& g) {
     g.amount(u"Fld旧生命保険料"_s, u"F旧生命保険料"_s, {4458, 3520, 910, 225}, SlipAlign::Right);
     g.amount(u"Fld介護医療保険料"_s, u"F介護医療保険料"_s, {6785, 2820, 910, 225}, SlipAlign::Right);
     g.amount(u"Fld新個人年金保険料"_s, u"F新個人年金保険料"_s, {6785, 3060, 910, 225}, SlipAlign::Right);
-    // The two captions at the head of the remarks print beside their amounts only.
-    for (const auto& [name, text, rect] :
-         {std::tuple{u"住宅借入金等特別控除可能額"_s, u"住宅借入金等特別控除可能額"_s, QRectF(690, 2820, 1605, 165)},
-          std::tuple{u"国民年金保険料等の金額"_s, u"国民年金保険料等の金額"_s, QRectF(3145, 2820, 1380, 165)}}) {
-        SlipElement& e = g.text(rect, text, 6, SlipAlign::Left);
-        e.name = u"Flbl"_s + name;
-        e.withField = u"Fld"_s + name;
-    }
+    // The two captions at the head of the remarks stand printed like the form's others, with
+    // their units, whether or not an amount applies.
+    for (const auto& [name, rect] : {std::pair{u"住宅借入金等特別控除可能額"_s, QRectF(690, 2820, 1605, 165)},
+                                     std::pair{u"国民年金保険料等の金額"_s, QRectF(3145, 2820, 1380, 165)}})
+        g.text(rect, name, 6, SlipAlign::Left).name = u"Flbl"_s + name;
     for (SlipElement& e : g.items)
         if (e.name == u"F摘要"_s) {
             e.wrap = true;
@@ -285,20 +287,21 @@ SlipProfile makeH25() {
             SlipElement& t = e.vtext({-495, 480, 480, 3600}, u"給与支払報告書（個人明細書）"_s, 11.5, kGothic);
             t.name = u"LabelTitle%1"_s.arg(k + 1);
             t.top = true;
-            e.text({270, 30, 200, 240}, u"※"_s, 8).name = u"LabelKome%1"_s.arg(k + 1);
+            e.text({285, 295, 150, 150}, u"※"_s, 6).name = u"LabelKome%1"_s.arg(k + 1);
         }
         p.layout.extras[k] = e.items;
     }
-    // The filing office's own boxes, on the first copy only.
+    // The tax office's own boxes: a row under the payer, on the first copy only.
     {
         Grid e;
-        e.h(15, 5400, 7860);
-        e.h(270, 5400, 7860);
-        for (double x : {5400.0, 6200.0, 7030.0, 7860.0}) e.v(x, 15, 270);
+        constexpr double top = 5385, bottom = 5640;
+        e.h(top, 4980, 7860);
+        e.h(bottom, 4980, 7860);
+        for (double x : {4980.0, 5760.0, 6810.0, 7860.0}) e.v(x, top, bottom);
         for (SlipElement& l : e.items) l.name = u"LineSeiri"_s + l.name.mid(4);
-        e.text({5400, 15, 800, 255}, u"整　理　欄"_s, 6);
-        e.text({6210, 15, 200, 255}, u"①"_s, 6, SlipAlign::Left);
-        e.text({7040, 15, 200, 255}, u"②"_s, 6, SlipAlign::Left);
+        e.text({4980, top, 780, bottom - top}, u"整　理　欄"_s, 6);
+        e.text({5775, top, 200, bottom - top}, u"①"_s, 6, SlipAlign::Left);
+        e.text({6825, top, 200, bottom - top}, u"②"_s, 6, SlipAlign::Left);
         p.layout.extras[0] << e.items;
     }
     // The payment reports leave a little more room for the name.
