@@ -1,5 +1,5 @@
-// The batch attendance registration over 1,000 employees on the 2007-2012 and 2013-2014 monthly
-// screens (each employee shown with its chain, the days worked typed, the pay recomputed, the
+// The batch attendance registration over 1,000 employees on the monthly screens of before 2007,
+// 2007-2012 (20 and 24 items), 2013-2014 and the standalone 2015 one (each employee shown with its chain, the days worked typed, the pay recomputed, the
 // row saved) against loading the same employees and rows and saving the rows with the new
 // figure, computing nothing.
 #include "monthly/KyuyoScreen.h"
@@ -19,6 +19,7 @@ struct Version {
     const MonthlyProfile* profile;
     int year;
     const char* name;
+    int installYear;  // the year's withholding set copied in
 };
 
 std::unique_ptr<KyuyoScreen> openScreen(const Version& v) {
@@ -55,11 +56,13 @@ void loadAndSave(KyuyoScreen& s, const QString& days) {
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
-    const Version versions[] = {{&ProfileH19(), 2010, "h19"}, {&ProfileH25(), 2013, "h25"}};
+    const Version versions[] = {{&ProfileKyu0(), 2006, "kyu0", 2013},          {&ProfileH19(), 2010, "h19", 2013},
+                                {&Profile24Item(), 2010, "24_item", 2013},     {&ProfileH25(), 2013, "h25", 2013},
+                                {&ProfileKyu0H27(), 2015, "kyu0_h27", 2015}};
     int status = 0;
     for (const Version& v : versions) {
         QTemporaryDir dir;
-        makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, 2013);
+        makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, v.installYear);
         monthlyLayout(dbs().DbKyuyo, v.profile->payBoxes(24));
         auto s = openScreen(v);
         // Every employee's row is stored once, as a first pass through the month does.

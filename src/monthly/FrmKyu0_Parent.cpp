@@ -244,6 +244,12 @@ FrmKyu0_H25::FrmKyu0_H25(QWidget* parent)
 FrmKyu0_H19::FrmKyu0_H19(QWidget* parent)
     : FrmKyu0_Parent(ProfileH19(), QStringLiteral("FrmKyu0_H19"), QStringLiteral("給与変動項目入力"), parent) {}
 
+FrmKyu0_24_ITEM::FrmKyu0_24_ITEM(QWidget* parent)
+    : FrmKyu0_Parent(Profile24Item(), QStringLiteral("FrmKyu0_24_ITEM"), QStringLiteral("給与変動項目入力"), parent) {}
+
+FrmKyu0_H27::FrmKyu0_H27(QWidget* parent)
+    : FrmKyu0_Parent(ProfileKyu0H27(), QStringLiteral("FrmKyu0_H27"), QStringLiteral("給与変動項目入力"), parent) {}
+
 FrmKyu0::FrmKyu0(QWidget* parent)
     : FrmKyu0_Parent(ProfileKyu0(), QStringLiteral("FrmKyu0"), QStringLiteral("給与変動項目入力"), parent) {}
 
@@ -601,6 +607,9 @@ void registerMonthlyForms() {
     FormRegistry::add(QStringLiteral("FrmKyu0_H25"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H25(parent); });
     FormRegistry::add(QStringLiteral("FrmKyu0_H19"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H19(parent); });
     FormRegistry::add(QStringLiteral("FrmKyu0"), [](QWidget* parent) -> QWidget* { return new FrmKyu0(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyu0_24_ITEM"),
+                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_24_ITEM(parent); });
+    FormRegistry::add(QStringLiteral("FrmKyu0_H27"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H27(parent); });
     FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
 }
 

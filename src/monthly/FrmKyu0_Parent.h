@@ -105,6 +105,19 @@ public:
     explicit FrmKyu0_H19(QWidget* parent = nullptr);
 };
 
+// The screen for 2007 to 2012 with layout numbers from 200 and 24-item payslips: 24 and 24
+// boxes, the unprefixed tables.
+class FrmKyu0_24_ITEM : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0_24_ITEM(QWidget* parent = nullptr);
+};
+
+// The standalone 2015 screen, which no menu opens: 24 and 24 boxes, the 2015 tables.
+class FrmKyu0_H27 : public FrmKyu0_Parent {
+public:
+    explicit FrmKyu0_H27(QWidget* parent = nullptr);
+};
+
 // The screen for processing years before 2007: 20 and 20 boxes, the unprefixed tables.
 class FrmKyu0 : public FrmKyu0_Parent {
 public:

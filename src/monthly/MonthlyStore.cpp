@@ -72,8 +72,9 @@ RowColumns columnsOf(const MonthlyRow& r) {
         c.append({QStringLiteral("労働保険料"), *r.rodoHokenRyo});
     c += RowColumns{
         {QStringLiteral("備考"), optionalValue(r.bikou)},
-        {QStringLiteral("本俸"), r.honpo},
     };
+    if (r.honpo)
+        c.append({QStringLiteral("本俸"), *r.honpo});
     if (r.staffCodes)
         c += RowColumns{
             {QStringLiteral("俸給表コード"), optionalValue(r.hokyuhyoCode)},
@@ -115,7 +116,7 @@ bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
     return g.syotokuZei == s.syotokuZei && g.syakaiHokenKei == s.syakaiHokenKei && g.kazeiTaisyo == s.kazeiTaisyo
            && g.sikyuGokei == s.sikyuGokei && g.kojoGokei == s.kojoGokei && g.sasihiki == s.sasihiki
            && g.furikomi == s.furikomi && g.genkin == s.genkin && g.yukyuZan == s.yukyuZan
-           && sameWritten(g.rodoHokenRyo, s.rodoHokenRyo) && g.bikou == s.bikou && g.honpo == s.honpo;
+           && sameWritten(g.rodoHokenRyo, s.rodoHokenRyo) && g.bikou == s.bikou && sameWritten(g.honpo, s.honpo);
 }
 
 std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p) {

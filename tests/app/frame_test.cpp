@@ -43,7 +43,6 @@ namespace {
 // registered simply drops out of the list; the walk below reads the registry. One a line, so
 // whoever builds one takes its line out.
 const QStringList kNotBuiltYet = {
-    "FrmKyu0_24_ITEM",
 };
 
 // Deferred deletes and queued work run, as the event loop would between two user actions.

@@ -10,6 +10,10 @@ namespace {
 
 Currency dec(const char* text) { return *parseAmount(QString::fromUtf8(text)); }
 
+// The screens of 24 lines share these rules: the 2015-on screen, the 2007-2012 one of 24 items
+// and the standalone 2015 one.
+const MonthlyProfile* const kLineProfiles[] = {&ProfileH27(), &Profile24Item(), &ProfileKyu0H27()};
+
 class KyuyoScreenTest : public pelkan::test::MonthlyDb {
 protected:
     void SetUp() override {
@@ -22,7 +26,7 @@ protected:
         staff(9, QStringLiteral("退職"), 0, 2);  // retired: typed in by number only
         fullMaster(9, 200000);
     }
-    std::unique_ptr<KyuyoScreen> open(int month = 4) {
+    std::unique_ptr<KyuyoScreen> open(int month = 4, const MonthlyProfile& profile = ProfileH27()) {
         ScreenHooks h;
         h.showMsg = [this](const QString& t) { messages << t; };
         h.askYesNo = [this](const QString& t) {
@@ -35,8 +39,8 @@ protected:
         };
         MonthlyContext ctx = ContextFrom(sharedSettings(), 2021, month);
         ctx.meisaiSu = 24;
-        auto s = std::make_unique<KyuyoScreen>(kyuyo(), syokuin(), ProfileH27(), ctx, PayDays{2021, month, 25, 0},
-                                               QStringLiteral("FrmKyu0_Parent_H27"), h);
+        auto s = std::make_unique<KyuyoScreen>(kyuyo(), syokuin(), profile, ctx, PayDays{2021, month, 25, 0},
+                                               QStringLiteral("FrmKyu0_") + profile.name, h);
         s->Open();
         return s;
     }
@@ -125,88 +129,111 @@ TEST_F(KyuyoScreenTest, AnEmployeeWhoCannotBeShownClearsTheDisplay) {
 }
 
 TEST_F(KyuyoScreenTest, BrowsingWritesOnlyWhatChanged) {
-    auto s = open();
-    ASSERT_TRUE(show(*s, 7));
-    ASSERT_TRUE(show(*s, 8));  // a new month's row is stored when the user moves on
-    EXPECT_EQ(monthlyRows(7), 1);
-    EXPECT_EQ(monthlyRows(8), 0);
+    for (const MonthlyProfile* p : kLineProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        kyuyo().execute(QStringLiteral("DELETE FROM [年調]"));
+        auto s = open(4, *p);
+        ASSERT_TRUE(show(*s, 7));
+        ASSERT_TRUE(show(*s, 8));  // a new month's row is stored when the user moves on
+        EXPECT_EQ(monthlyRows(7), 1);
+        EXPECT_EQ(monthlyRows(8), 0);
 
-    setNencho(7, "調整");
-    ASSERT_TRUE(show(*s, 7));
-    ASSERT_TRUE(show(*s, 8));
-    EXPECT_EQ(nencho(7), QStringLiteral("調整"));  // shown and left: nothing written
+        setNencho(7, "調整");
+        ASSERT_TRUE(show(*s, 7));
+        ASSERT_TRUE(show(*s, 8));
+        EXPECT_EQ(nencho(7), QStringLiteral("調整"));  // shown and left: nothing written
 
-    ASSERT_TRUE(show(*s, 7));
-    s->model().state().kintai[4] = dec("10.3");  // overtime typed
-    s->model().KintaiEdited(4);
-    EXPECT_TRUE(s->hasUnsavedChanges());
-    ASSERT_TRUE(show(*s, 8));
-    EXPECT_EQ(nencho(7), QStringLiteral("未調整"));
-    EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 10.3);
+        ASSERT_TRUE(show(*s, 7));
+        s->model().state().kintai[4] = dec("10.3");  // overtime typed
+        s->model().KintaiEdited(4);
+        EXPECT_TRUE(s->hasUnsavedChanges());
+        ASSERT_TRUE(show(*s, 8));
+        EXPECT_EQ(nencho(7), QStringLiteral("未調整"));
+        EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 10.3);
 
-    // Shown again, the row reads back with the same amounts and needs no write.
-    ASSERT_TRUE(show(*s, 7));
-    const MonthlyRow again = s->model().BuildRow();
-    EXPECT_FALSE(s->hasUnsavedChanges());
-    EXPECT_EQ(again.kintai[4], dec("10.3"));
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給合計")).toLongLong(), again.sikyuGokei);
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("差引支給額")).toLongLong(), again.sasihiki);
+        // Shown again, the row reads back with the same amounts and needs no write.
+        ASSERT_TRUE(show(*s, 7));
+        const MonthlyRow again = s->model().BuildRow();
+        EXPECT_FALSE(s->hasUnsavedChanges());
+        EXPECT_EQ(again.kintai[4], dec("10.3"));
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("支給合計")).toLongLong(), again.sikyuGokei);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("差引支給額")).toLongLong(), again.sasihiki);
+    }
 }
 
 TEST_F(KyuyoScreenTest, ConfirmedRowChangesOnlyAfterTheForcedEdit) {
-    storeRow(7, -1, 111);
-    setNencho(7, "調整");
-    auto s = open();
-    ASSERT_TRUE(show(*s, 7));
-    s->model().state().sikyu[4] = yen(9000);
-    s->model().SikyuEdited();
-    EXPECT_FALSE(s->hasUnsavedChanges());
-    ASSERT_TRUE(show(*s, 8));
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給4")).toInt(), 5000);
-    EXPECT_EQ(nencho(7), QStringLiteral("調整"));
+    for (const MonthlyProfile* p : kLineProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        storeRow(7, -1, 111);
+        setNencho(7, "調整");
+        auto s = open(4, *p);
+        ASSERT_TRUE(show(*s, 7));
+        s->model().state().sikyu[4] = yen(9000);
+        s->model().SikyuEdited();
+        EXPECT_FALSE(s->hasUnsavedChanges());
+        ASSERT_TRUE(show(*s, 8));
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("支給4")).toInt(), 5000);
+        EXPECT_EQ(nencho(7), QStringLiteral("調整"));
 
-    ASSERT_TRUE(show(*s, 7));
-    answer = false;
-    s->ForcedEdit();
-    EXPECT_TRUE(s->kakutei());  // No leaves the lock
-    answer = true;
-    s->ForcedEdit();
-    EXPECT_EQ(questions.last(), kForcedEditTitle + u'|' + kAskForcedEdit);
-    EXPECT_FALSE(s->kakutei());
-    s->model().state().mode = InputMode::Auto;  // a mode picked during the forced edit
-    s->model().state().sikyu[4] = yen(9000);
-    s->model().SikyuEdited();
-    ASSERT_TRUE(s->Move(2));  // F3: saved, still confirmed
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給4")).toInt(), 9000);
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("計算区分")).toInt(), -1);
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("扶養者数")).toInt(), 3);
-    ASSERT_TRUE(show(*s, 7));
-    EXPECT_TRUE(s->kakutei());
-    EXPECT_EQ(s->model().state().fuyo, 2);
+        ASSERT_TRUE(show(*s, 7));
+        answer = false;
+        s->ForcedEdit();
+        EXPECT_TRUE(s->kakutei());  // No leaves the lock
+        answer = true;
+        s->ForcedEdit();
+        EXPECT_EQ(questions.last(), kForcedEditTitle + u'|' + kAskForcedEdit);
+        EXPECT_FALSE(s->kakutei());
+        s->model().state().mode = InputMode::Auto;  // a mode picked during the forced edit
+        s->model().state().sikyu[4] = yen(9000);
+        s->model().SikyuEdited();
+        ASSERT_TRUE(s->Move(2));  // F3: saved, still confirmed
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("支給4")).toInt(), 9000);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("計算区分")).toInt(), -1);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("扶養者数")).toInt(), 3);
+        ASSERT_TRUE(show(*s, 7));
+        EXPECT_TRUE(s->kakutei());
+        EXPECT_EQ(s->model().state().fuyo, 2);
+    }
 }
 
 TEST_F(KyuyoScreenTest, CancelAndDelete) {
-    auto s = open();
-    ASSERT_TRUE(show(*s, 8));
-    s->Cancel();
-    EXPECT_EQ(questions.last(), QStringLiteral("鈴木　太郎さんの入力をキャンセルします。\r\nよろしいですか？"));
-    EXPECT_FALSE(s->displayed());
-    ASSERT_TRUE(show(*s, 7));
-    EXPECT_EQ(monthlyRows(8), 0);  // cancelled before a save point: no row
+    for (const MonthlyProfile* p : kLineProfiles) {
+        SCOPED_TRACE(p->name.toStdString());
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        questions.clear();
+        answer = true;
+        auto s = open(4, *p);
+        ASSERT_TRUE(show(*s, 8));
+        s->Cancel();
+        EXPECT_EQ(questions.last(), QStringLiteral("鈴木　太郎さんの入力をキャンセルします。\r\nよろしいですか？"));
+        EXPECT_FALSE(s->displayed());
+        ASSERT_TRUE(show(*s, 7));
+        EXPECT_EQ(monthlyRows(8), 0);  // cancelled before a save point: no row
 
-    storeRow(8, -1, 111);
-    ASSERT_TRUE(show(*s, 8));
-    answer = false;
-    s->Delete();
-    EXPECT_TRUE(questions.last().contains(QStringLiteral("確定済")));
-    EXPECT_EQ(monthlyRows(8), 1);
-    answer = true;
-    s->Delete();
-    EXPECT_EQ(monthlyRows(8), 0);
-    EXPECT_FALSE(s->displayed());
-    const qsizetype asked = questions.size();
-    s->Delete();  // nobody shown: nothing asked
-    EXPECT_EQ(questions.size(), asked);
+        storeRow(8, -1, 111);
+        ASSERT_TRUE(show(*s, 8));
+        answer = false;
+        s->Delete();
+        EXPECT_TRUE(questions.last().contains(QStringLiteral("確定済")));
+        EXPECT_EQ(monthlyRows(8), 1);
+        answer = true;
+        s->Delete();
+        EXPECT_EQ(monthlyRows(8), 0);
+        EXPECT_FALSE(s->displayed());
+        const qsizetype asked = questions.size();
+        s->Delete();  // nobody shown: nothing asked
+        EXPECT_EQ(questions.size(), asked);
+        // The row deleted is the shown employee's, whatever the ID box holds by then.
+        ASSERT_TRUE(show(*s, 7));
+        ASSERT_TRUE(show(*s, 8));
+        ASSERT_EQ(monthlyRows(7), 1);
+        s->txtId = QStringLiteral("7");
+        s->Delete();
+        EXPECT_EQ(monthlyRows(7), 1);
+        EXPECT_EQ(monthlyRows(8), 0);
+    }
 }
 
 TEST_F(KyuyoScreenTest, ListAndMoves) {

@@ -1,14 +1,18 @@
-// The 2007-2012 and 2013-2014 monthly input screens: opened from the menu inside the main
-// frame, and their saves beside the 2015 screen's.
+// The monthly input screens of before 2007, 2007-2012 (20 and 24 items), 2013-2014 and the
+// standalone 2015 one: opened from the menu (or by name) inside the main frame, and their saves
+// beside the 2015 screen's.
 #include "app/MDIFormTop.h"
+#include "app/MenuModel.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
+#include "common/FormWindows.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "tax/TaxTables.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -86,8 +90,8 @@ protected:
         ui::setMsgBoxHook({});
         VersionDb::TearDown();
     }
-    // The processing month and the layout; then the menu's 変動項目入力.
-    FrmKyu0_Parent* openFromMenu(int year, int month, int P) {
+    // The processing month and the layout.
+    void monthAndLayout(int year, int month, int P) {
         layoutOf(P);
         kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
         LoadJigyosyoData();
@@ -95,13 +99,18 @@ protected:
         ss.GenzaiNendo = qint16(year);
         ss.GenzaiGetu = qint16(month);
         ss.SyoriDate = QDate(year, month, 1);
+    }
+    // The processing month and the layout; then the menu's 変動項目入力.
+    FrmKyu0_Parent* openFromMenu(int year, int month, int P, int siyouBango = 0, int meisaiSu = 20) {
+        monthAndLayout(year, month, P);
         auto& m = app::MenuServices::instance();
-        m.settings = [year, month] {
+        m.settings = [year, month, siyouBango, meisaiSu] {
             app::MenuSettings s;
             s.SyoriDate = QDate(year, month, 1);
             s.GenzaiNendo = year;
             s.GenzaiGetu = month;
-            s.MeisaiSu = 20;
+            s.SiyouBango = siyouBango;
+            s.MeisaiSu = meisaiSu;
             s.SyoyoSikyuDate.fill(ZeroDate());
             s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
             return s;
@@ -110,6 +119,9 @@ protected:
         menu = FormRegistry::create(QStringLiteral("frmMenu"));
         frame->showChild(menu);
         qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
+        return shownScreen();
+    }
+    FrmKyu0_Parent* shownScreen() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
             if (auto* s = dynamic_cast<FrmKyu0_Parent*>(sub->widget()))
                 return s;
@@ -216,6 +228,99 @@ TEST_F(VersionScreen, The2007BatchKeyTakesTheEmployeeOffTheScreen) {
             d->CmdCan_Click();
 }
 
+// From 2007 to 2012 a layout number from 200 with 24 payslip items opens the 24-item form, which
+// closes the menu, prices 超過残業 hours and stores the columns 21 to 24.
+TEST_F(VersionScreen, The24ItemFormOpensFor2008WithLayout250) {
+    kintaiItem(5, QStringLiteral("超過残業"), 3, 11);
+    line(4, QStringLiteral("超過手当"), 0, 5, 2, 0);
+    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [残業超過掛率] = 1500"));
+    FrmKyu0_Parent* s = openFromMenu(2008, 4, 24, 250, 24);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_24_ITEM"));
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("給与変動項目入力"));
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(s->PictureParent, nullptr);
+    EXPECT_EQ(s->ChildForm()->parentWidget(), s);
+    EXPECT_EQ(s->ChildForm()->TxtSikyu.count(), 24);
+    EXPECT_EQ(s->ChildForm()->TxtKojo.count(), 24);
+    EXPECT_EQ(s->ChildForm()->LblSikyu[24]->text(), QStringLiteral("支給合計"));
+    EXPECT_EQ(s->ChildForm()->LblKojo[3]->text(), QStringLiteral("所得税"));
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("平成20年4月分給与"));
+
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("10.3"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[3]->text(), QStringLiteral("18,932"));
+    // 250,000 × 12 ÷ 2080 × 1.5 rounded up = 2,164; 10 hours 30 minutes to the nearest yen.
+    type(s->ChildForm()->TxtKintai[5], QStringLiteral("10.3"));
+    EXPECT_EQ(s->ChildForm()->TxtSikyu[4]->text(), QStringLiteral("22,722"));
+    const QString tax = s->ChildForm()->TxtKojo[3]->text();
+    EXPECT_FALSE(tax.isEmpty());
+
+    QTest::keyClick(s->ChildForm()->TxtKintai[5], Qt::Key_F10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給4")).toInt(), 22722);
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給24")).toInt(), 301654);
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給24")), monthly(7, 4, QStringLiteral("支給合計")));
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("控除24")), monthly(7, 4, QStringLiteral("控除合計")));
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toString(), QString(tax).remove(u','));
+    EXPECT_TRUE(monthly(7, 4, QStringLiteral("給与計算")).isNull());  // no staff codes before 2015
+}
+
+TEST_F(VersionScreen, ThirtyItemsIn2008GiveTheMenusMessage) {
+    EXPECT_EQ(openFromMenu(2008, 4, 24, 250, 30), nullptr);
+    EXPECT_TRUE(messages.contains(app::kMsg24Items));
+    EXPECT_TRUE(menuShown());
+}
+
+TEST_F(VersionScreen, The24ItemBatchKeyKeepsTheEmployee) {
+    FrmKyu0_Parent* s = openFromMenu(2012, 12, 24, 200, 24);
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+    s->KeyFunc_Click(5);
+    EXPECT_EQ(s->DispId->text().toInt(), 7);
+    EXPECT_DOUBLE_EQ(monthly(7, 12, QStringLiteral("勤怠4")).toDouble(), 2.0);
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+            d->CmdCan_Click();
+}
+
+// No menu opens the standalone 2015 form: opened by its name it takes June's resident tax, the
+// 2015 tables whatever the year, and stores the staff codes, 本俸 and the pay-scale position.
+TEST_F(VersionScreen, The2015FormOpenedByName) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2015, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [俸給表コード] = 3, [俸給表_級] = 2, [俸給表_号] = 15 "
+                                   "WHERE [職員ID] = 7"));
+    monthAndLayout(2015, 6, 24);
+    ASSERT_NE(OpenForm(QStringLiteral("FrmKyu0_H27")), nullptr);
+    FrmKyu0_Parent* s = shownScreen();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H27"));
+    EXPECT_EQ(s->PictureParent, nullptr);
+    EXPECT_EQ(s->ChildForm()->TxtSikyu.count(), 24);
+    EXPECT_EQ(s->ChildForm()->TxtKojo.count(), 24);
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("平成27年6月分給与"));
+
+    type(s->TxtId, QStringLiteral("7"));
+    EXPECT_EQ(s->ChildForm()->TxtKojo[4]->text(), QStringLiteral("15,000"));  // 6月住民税
+    // 課税対象額 260,000 − 12,000 − 780 = 247,220; D 89,166, one person 31,667: 126,387 at 5.105%.
+    EXPECT_EQ(s->TxtKekka[2]->text(), QStringLiteral("247,220"));
+    EXPECT_EQ(s->ChildForm()->TxtKojo[3]->text(), QStringLiteral("6,450"));
+    s->KeyFunc_Click(9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("控除4")).toInt(), 15000);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("所得税")).toInt(), 6450);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("本俸")).toInt(), 250000);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("俸給表コード")).toInt(), 3);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("俸給表_級")).toInt(), 2);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("俸給表_号")).toInt(), 15);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("給与計算")).toInt(), 0);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("医療保険")).toInt(), 1);
+    EXPECT_EQ(monthly(7, 6, QStringLiteral("雇用保険")).toInt(), 1);
+}
+
 namespace {
 
 class VersionSaves : public VersionDb {
@@ -262,6 +367,12 @@ TEST_F(VersionSaves, RoundTripsByProfile) {
         {&ProfileH19(), 2010, 12, 0, u"", QVariant(), 8000, 0, true},
         {&ProfileH19(), 2010, 12, 1, u"済", u"済"_qs, 8000, -3000, false},
         {&ProfileH25(), 2013, 12, 1, u"済", u"済"_qs, 8000, -3000, true},
+        {&Profile24Item(), 2010, 6, 0, u"   ", u"   "_qs, 8000, -3000, true},
+        {&Profile24Item(), 2010, 12, 0, u"", QVariant(), 8000, 0, true},
+        {&Profile24Item(), 2010, 12, 1, u"済", u"済"_qs, 8000, -3000, false},
+        {&ProfileKyu0H27(), 2015, 6, 0, u"   ", QVariant(), 15000, -3000, true},
+        {&ProfileKyu0H27(), 2015, 12, 0, u"", QVariant(), 8000, 0, true},
+        {&ProfileKyu0H27(), 2015, 12, 1, u"済", u"済"_qs, 8000, -3000, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.p->name.toStdString() + " " + std::to_string(c.month));
@@ -284,6 +395,16 @@ TEST_F(VersionSaves, RoundTripsByProfile) {
         EXPECT_EQ(monthly(7, c.month, QStringLiteral("所得税")).toLongLong(), c.syotokuZei);
         EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [年調] FROM [年調] WHERE [職員ID] = 7")).toString(),
                   c.nenchoMarked ? QStringLiteral("未調整") : QStringLiteral("調整済"));
+        // The 24-line forms store the pay total and the deduction total of lines 24 and 48.
+        const bool lines24 = c.p->payBoxes(24) == 24;
+        EXPECT_EQ(monthly(7, c.month, QStringLiteral("支給24")).isNull(), !lines24);
+        if (lines24) {
+            EXPECT_EQ(monthly(7, c.month, QStringLiteral("支給24")), monthly(7, c.month, QStringLiteral("支給合計")));
+            EXPECT_EQ(monthly(7, c.month, QStringLiteral("控除24")), monthly(7, c.month, QStringLiteral("控除合計")));
+        }
+        // The forms before 2007 and of 24 items before 2013 store no 本俸.
+        const bool noHonpo = c.p == &ProfileKyu0() || c.p == &Profile24Item();
+        EXPECT_EQ(monthly(7, c.month, QStringLiteral("本俸")).isNull(), noHonpo);
         // Shown again the row is as stored, and nothing is written by looking at it.
         ASSERT_TRUE(show(*s, 8));
         ASSERT_TRUE(show(*s, 7));
@@ -298,6 +419,7 @@ TEST_F(VersionSaves, OpeningRefusals) {
         bool refused;
     } cases[] = {
         {&ProfileH25(), 30, true}, {&ProfileH25(), 24, false}, {&ProfileH19(), 20, false}, {&ProfileH27(), 30, false},
+        {&Profile24Item(), 24, false}, {&ProfileKyu0H27(), 24, false},
     };
     for (const auto& c : cases) {
         auto s = open(*c.p, 2013, 4, c.meisaiSu);

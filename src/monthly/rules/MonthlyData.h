@@ -117,7 +117,7 @@ struct MonthlyRow {
     Currency yukyuZan;                   // the row's own 有給残日数
     std::optional<qint64> rodoHokenRyo;  // not written without a labour-insurance line
     std::optional<QString> bikou;        // Null when blank
-    qint64 honpo = 0;
+    std::optional<qint64> honpo;  // 本俸; not written by the forms before 2007 and of 24 items
     std::optional<qint64> hokyuhyoCode, hokyuhyoKyu, hokyuhyoGo;  // Null when 0
     int koyoHoken = 0;
     // The staff codes (給与計算 .. 勤務種別, 雇用保険) and the pay-scale position are columns of

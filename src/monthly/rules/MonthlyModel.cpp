@@ -803,8 +803,9 @@ MonthlyRow MonthlyModel::BuildRow() const {
         r.rodoHokenRyo = longOf(kojo(layout_.koyoHokenRow));
     if (profile_.blankBikouIsNull ? !st_.bikou.trimmed().isEmpty() : !st_.bikou.isEmpty())
         r.bikou = st_.bikou;
+    if (profile_.storesHonpo)
+        r.honpo = emp_.master ? emp_.master->tankaAt(1) : 0;
     if (emp_.master) {
-        r.honpo = emp_.master->tankaAt(1);
         auto nullIfZero = [](qint64 v) { return v == 0 ? std::nullopt : std::optional<qint64>(v); };
         r.hokyuhyoCode = nullIfZero(emp_.master->hokyuhyoCode);
         r.hokyuhyoKyu = nullIfZero(emp_.master->hokyuhyoKyu);

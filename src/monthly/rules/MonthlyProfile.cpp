@@ -13,6 +13,7 @@ namespace {
 
 QString noPrefix(int) { return {}; }
 QString prefix2013(int) { return QStringLiteral("2013"); }
+QString prefix2015(int) { return QStringLiteral("2015"); }
 
 // The 2007 and 2013 screens: boxes on the form, K1..K20 for the formulas, the title month
 // without a leading zero, every pay caption read by the opening check.
@@ -35,7 +36,7 @@ MonthlyProfile earlyProfile(const QString& name, int first, int last, int boxes)
 const MonthlyProfile& ProfileH27() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x;
-        x.name = QStringLiteral("H27");
+        x.name = QStringLiteral("Parent_H27");
         x.firstYear = 2015;
         x.taxPrefix = &PrefixH27;
         return x;
@@ -84,6 +85,49 @@ const MonthlyProfile& ProfileKyu0() {
         x.rounensyaBeforeYear = 2005;
         x.pricesChoka = false;
         x.koyoBaseWholeTotal = true;
+        x.storesHonpo = false;
+        return x;
+    }();
+    return p;
+}
+
+// The 2007-2012 form for 24-item payslips: the 2007 form's tables and save on 24 and 24 boxes,
+// with kind 11 priced, the 区分 order of the bands and each part's tax cut to the yen.
+const MonthlyProfile& Profile24Item() {
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x = ProfileH19();
+        x.name = QStringLiteral("24_ITEM");
+        x.fixedBoxes = 24;
+        x.openingPayCaptions = 24;
+        x.otsuran = OtsuranMethod::BandsNoSurtaxWholeParts;
+        x.kintaiPart = KintaiPartRounding::HalfUpOfPart;
+        x.kyujituSinyaAsChoka = false;
+        // Its 一括登録 keeps the employee on the screen, and the next save writes it.
+        x.batchClearsScreen = false;
+        x.storesHonpo = false;
+        return x;
+    }();
+    return p;
+}
+
+// The standalone 2015 form: the 24-item form with the June resident tax, the staff codes and
+// pay-scale position, and the 2015 tables read the same in every processing year.
+const MonthlyProfile& ProfileKyu0H27() {
+    static const MonthlyProfile p = [] {
+        MonthlyProfile x = Profile24Item();
+        x.name = QStringLiteral("H27");
+        x.firstYear = 2015;
+        x.lastYear = 2015;
+        x.taxPrefix = &prefix2015;
+        // The basic deduction stays one more person whatever the year.
+        x.kisoTableFromYear = 10000;
+        x.otsuran = OtsuranMethod::StepWithSettingsDeduction;
+        x.wholePercentRates = false;
+        x.juneJuminzei = true;
+        x.storesStaffCodes = true;
+        x.storesHonpo = true;
+        x.blankBikouIsNull = true;
+        x.marksNenchoAlways = true;
         return x;
     }();
     return p;

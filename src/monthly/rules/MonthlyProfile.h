@@ -16,6 +16,11 @@ enum class OtsuranMethod {
     // 給与乙欄税率表 bands in ID order over the unprefixed 甲 rate table, 乙欄扶養控除 once per
     // part, the parts' pay in whole yen, no surtax (2007-2012).
     BandsNoSurtax,
+    // The same ordered by 区分, each part's tax cut to the yen (the 24-item form of 2007-2012).
+    BandsNoSurtaxWholeParts,
+    // <P>給与乙欄階差表 bands (by 区分) over the rate table <P>給与乙欄税率表, 乙欄扶養控除 once per
+    // part, each part cut to the yen, × 1.021 (the standalone 2015 form).
+    StepWithSettingsDeduction,
 };
 
 // How a general attendance row prices the part after the decimal point: c × Int(m ÷ d), the
@@ -23,7 +28,7 @@ enum class OtsuranMethod {
 enum class KintaiPartRounding { WholeUnitPerPart, HalfUpOfPart };
 
 struct MonthlyProfile {
-    QString name;  // the form suffix it belongs to, e.g. "H27"
+    QString name;  // the form suffix it belongs to, e.g. "H25"
     int firstYear = 0;
     int lastYear = 9999;
     // The year prefix of the withholding tables for a processing year.
@@ -48,6 +53,8 @@ struct MonthlyProfile {
     bool juneJuminzei = true;
     // The save stores the staff codes and the pay-scale position with the row.
     bool storesStaffCodes = true;
+    // The save stores the pay master's 単価金額1 as 本俸.
+    bool storesHonpo = true;
     // A remark of spaces only is stored as Null (else only an empty one).
     bool blankBikouIsNull = true;
     // The save marks the year-end row 未調整 also when the adjustment is settled with a bonus.
@@ -84,6 +91,10 @@ const MonthlyProfile& ProfileH19();
 const MonthlyProfile& ProfileH25();
 // The screen for processing years from 2015 on (FrmKyu0_Parent_H27).
 const MonthlyProfile& ProfileH27();
+// The 24-item screen of 2007-2012 (FrmKyu0_24_ITEM): 24 and 24 boxes, the unprefixed tables.
+const MonthlyProfile& Profile24Item();
+// The standalone 2015 screen (FrmKyu0_H27): 24 and 24 boxes, the 2015 tables whatever the year.
+const MonthlyProfile& ProfileKyu0H27();
 
 // The prefix rule of that screen: 2020 from 2020, 2017 for 2017-2019, 2016, else 2015.
 QString PrefixH27(int year);

@@ -69,6 +69,16 @@ Currency roundTo(Currency x, qint64 unit) {
 // Whole yen of a shown amount (the box shows "#,##0").
 qint64 wholeOf(Currency a) { return awayYen(a); }
 
+// The step reads the rate-layout 乙 table and its own band table (from 2015).
+bool stepOverOtsuRates(const MonthlyProfile& p) {
+    return p.otsuran == OtsuranMethod::StepWithRateTable || p.otsuran == OtsuranMethod::StepWithSettingsDeduction;
+}
+
+// The 2007-2012 rates carry no surtax, so the step adds none.
+bool noSurtax(const MonthlyProfile& p) {
+    return p.otsuran == OtsuranMethod::BandsNoSurtax || p.otsuran == OtsuranMethod::BandsNoSurtaxWholeParts;
+}
+
 }  // namespace
 
 WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix, const MonthlyProfile& profile) {
@@ -79,7 +89,7 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
     t.kojogo = loadTable<tax::KyuyoKojogoRow>(db, tax::tableName(prefix, tax::Role::KyuyoKojogo),
                                               [](jet::Database& d, const QString& n) { return tax::loadKyuyoKojogo(d, n); });
     t.kouran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoKouran), rates);
-    if (profile.otsuran == OtsuranMethod::StepWithRateTable) {
+    if (stepOverOtsuRates(profile)) {
         t.otsuran = loadTable<DecRateRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuran), rates);
         t.kaisa = loadTable<tax::KaisaRow>(db, tax::tableName(prefix, tax::Role::KyuyoOtsuKaisa),
                                            [](jet::Database& d, const QString& n) { return tax::loadKaisaRows(d, n); });
@@ -118,8 +128,16 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
     return t;
 }
 
+namespace {
+QString setKey(const QString& prefix, const MonthlyProfile* profile) {
+    return profile ? prefix + u'|' + profile->name : prefix;
+}
+}  // namespace
+
 const WithholdingTables& WithholdingCache::tables(const QString& prefix, const MonthlyProfile& profile) {
-    auto it = sets_.find(prefix);
+    auto it = sets_.find(setKey(prefix, &profile));
+    if (it == sets_.end())
+        it = sets_.find(setKey(prefix, nullptr));
     if (it == sets_.end()) {
         WithholdingTables t;
         if (db_) {
@@ -128,12 +146,15 @@ const WithholdingTables& WithholdingCache::tables(const QString& prefix, const M
             t.prefix = prefix;
             t.settingsError = u"給与データベースが開かれていません。"_s;
         }
-        it = sets_.insert(prefix, t);
+        it = sets_.insert(setKey(prefix, &profile), t);
     }
     return it.value();
 }
 
-void WithholdingCache::put(WithholdingTables t) { sets_.insert(t.prefix, std::move(t)); }
+void WithholdingCache::put(WithholdingTables t, const MonthlyProfile* profile) {
+    const QString key = setKey(t.prefix, profile);
+    sets_.insert(key, std::move(t));
+}
 
 Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount) {
     if (year >= profile.kisoTableFromYear)
@@ -186,13 +207,12 @@ TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, cons
 }
 
 // T(a) of the step method for one factor; nullopt (with why) when a table gives no row. The
-// 2007 screen takes the part's pay in whole yen and keeps the tax's fraction; the later ones
-// cut the tax to the yen.
+// 2007-2012 forms take the part's pay in whole yen; the 20-item one keeps the tax's fraction,
+// the others cut it to the yen.
 std::optional<Currency> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
                                 qint64 x, QString* why) {
-    const bool noSurtax = profile.otsuran == OtsuranMethod::BandsNoSurtax;
     Currency a = mul(factor, yen(x));
-    if (noSurtax)
+    if (noSurtax(profile))
         a = yen(nearestEvenYen(a));
     const std::optional<Currency> d = KyuyoKojo(t.kojogo.rows, a);
     if (!d) {
@@ -208,7 +228,7 @@ std::optional<Currency> stepTax(const MonthlyProfile& profile, const Withholding
         return std::nullopt;
     }
     const Currency tax = percentOf(b, r->rate) - yen(r->kojo);
-    return noSurtax ? tax : yen(floorYen(tax));
+    return profile.otsuran == OtsuranMethod::BandsNoSurtax ? tax : yen(floorYen(tax));
 }
 
 TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
@@ -252,7 +272,7 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
     if (!ju)
         return fail(why);
     Currency tax = roundTo(*syu - *ju, 100);
-    if (profile.otsuran != OtsuranMethod::BandsNoSurtax) {
+    if (!noSurtax(profile)) {
         tax = mul(tax, Currency::fromRaw(10210));  // × 1.021, the surtax the rate table leaves out
         tax = roundTo(tax, 100);
     }

@@ -55,12 +55,14 @@ struct WithholdingTables {
 // Reads a set; each table on its own, so one missing table spoils only what needs it.
 WithholdingTables LoadWithholdingTables(jet::Database& kyuyo, const QString& prefix, const MonthlyProfile& profile);
 
-// The sets a screen has read, each read once while it is open.
+// The sets a screen has read, each read once while it is open. A set is kept by prefix and
+// profile, since the profile decides which tables the set holds and how their rows are read.
 class WithholdingCache {
 public:
     explicit WithholdingCache(jet::Database* kyuyo = nullptr) : db_(kyuyo) {}
     const WithholdingTables& tables(const QString& prefix, const MonthlyProfile& profile);
-    void put(WithholdingTables t);  // tests and callers with tables of their own
+    // Tables of a caller's own for the prefix; without a profile they serve every profile.
+    void put(WithholdingTables t, const MonthlyProfile* profile = nullptr);
     void clear() { sets_.clear(); }
 
 private:

@@ -273,28 +273,33 @@ TEST_F(MonthlyRulesDb, PaidLeaveBalance) {
     kintaiItem(1, u"有給日数"_s, 2, KindYukyu);
     kintaiItem(2, u"欠勤日数"_s, 2, KindKekkin);
     line(1, u"基本給"_s, 0, 0, 2, 0);
-    makeModel();
     struct Case {
         int nyuryoku;
         const char16_t *balance, *leave, *left;
     } cases[] = {
         {2, u"10.0", u"3.0", u"7.0"}, {2, u"5.2", u"1.5", u"3.5"}, {2, u"3.0", u"0.3", u"2.5"},
         {4, u"3.0", u"0.2", u"2.4"},  {4, u"3.2", u"0.4", u"2.4"}, {6, u"3.25", u"1.50", u"1.75"},
-        {2, u"3.0", u"3.0", u"0.0"},
+        {2, u"3.0", u"3.0", u"0.0"},  {2, u"5.1", u"1.3", u"3.6"}, {2, u"5.3", u"0.5", u"4.6"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.balance).toStdString());
-        layout.kintai[1].nyuryoku = c.nyuryoku;
-        EmployeeData e = employee(0);
-        e.staff.zeikin = 0;
-        e.master->yukyuZan = parseAmount(QString::fromUtf16(c.balance));
-        ASSERT_TRUE(model->Show(e, std::nullopt));
-        model->state().kintai[1] = parseAmount(QString::fromUtf16(c.leave));
-        model->KintaiEdited(1);
-        ASSERT_TRUE(model->state().yukyu);
-        EXPECT_EQ(formatDays(*model->state().yukyu, layout.kintai[1].decimals()), QString::fromUtf16(c.left));
-        EXPECT_EQ(model->BuildRow().yukyuZan, *model->state().yukyu);
+    // Every year version borrows a whole day where the sub-units taken exceed the balance's.
+    for (const MonthlyProfile* p : {&ProfileKyu0(), &ProfileH19(), &ProfileH25(), &ProfileH27(), &Profile24Item(),
+                                    &ProfileKyu0H27()}) {
+        makeModel(*p);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(p->name.toStdString() + " " + QString::fromUtf16(c.balance).toStdString());
+            layout.kintai[1].nyuryoku = c.nyuryoku;
+            EmployeeData e = employee(0);
+            e.staff.zeikin = 0;
+            e.master->yukyuZan = parseAmount(QString::fromUtf16(c.balance));
+            ASSERT_TRUE(model->Show(e, std::nullopt));
+            model->state().kintai[1] = parseAmount(QString::fromUtf16(c.leave));
+            model->KintaiEdited(1);
+            ASSERT_TRUE(model->state().yukyu);
+            EXPECT_EQ(formatDays(*model->state().yukyu, layout.kintai[1].decimals()), QString::fromUtf16(c.left));
+            EXPECT_EQ(model->BuildRow().yukyuZan, *model->state().yukyu);
+        }
     }
+    makeModel();
     // Overdrawn: Yes moves the excess into absence; No is asked once per employee.
     layout.kintai[1].nyuryoku = 2;
     EmployeeData e = employee(0);

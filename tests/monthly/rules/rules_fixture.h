@@ -76,9 +76,10 @@ protected:
         line(29, QStringLiteral("所得税"), 92, 0, 3, 0);
         line(48, QStringLiteral("控除合計"), 93, 0, 5, 0);
     }
-    void makeModel() {
-        layout = LoadMonthlyLayout(kyuyo, ctx.meisaiSu, ProfileH27());
-        model = std::make_unique<MonthlyModel>(ProfileH27(), layout, ctx, cache,
+    void makeModel(const MonthlyProfile& p = ProfileH27()) {
+        model.reset();
+        layout = LoadMonthlyLayout(kyuyo, ctx.meisaiSu, p);
+        model = std::make_unique<MonthlyModel>(p, layout, ctx, cache,
                                                MonthlyHooks{[this](const QString& m) { messages << m; },
                                                             [this](const QString&) { return answer; }});
     }

@@ -1,5 +1,5 @@
-// The year versions of the monthly chain: the worked examples on the three profiles, side by
-// side, and the withholding rules of 2007-2012 and 2013-2014.
+// The year versions of the monthly chain: the worked examples on the profiles, side by side,
+// and the withholding rules of each.
 #include "rules_fixture.h"
 
 #include "tax/TaxTables.h"
@@ -10,8 +10,19 @@ namespace pelkan::test {
 
 namespace {
 
-const MonthlyProfile* const kProfiles[] = {&ProfileH19(), &ProfileH25(), &ProfileH27()};
-const MonthlyProfile* const kAllProfiles[] = {&ProfileKyu0(), &ProfileH19(), &ProfileH25(), &ProfileH27()};
+const MonthlyProfile* const kProfiles[] = {&ProfileH19(), &ProfileH25(), &ProfileH27(), &Profile24Item(),
+                                           &ProfileKyu0H27()};
+const MonthlyProfile* const kAllProfiles[] = {&ProfileKyu0(),  &ProfileH19(),   &ProfileH25(),
+                                              &ProfileH27(),   &Profile24Item(), &ProfileKyu0H27()};
+
+// The expected value of a table row for a profile of kProfiles.
+qint64 forProfile(const MonthlyProfile* p, const qint64 (&want)[5]) {
+    for (int i = 0; i < 5; ++i)
+        if (kProfiles[i] == p)
+            return want[i];
+    ADD_FAILURE() << "profile not in the table";
+    return 0;
+}
 
 class Versions : public MonthlyRulesDb {
 protected:
@@ -32,13 +43,7 @@ protected:
         line(P + 4, u"課税対象額"_s, 93, 0, 2, 0);
         line(2 * P, u"控除合計"_s, 93, 0, 5, 0);
     }
-    void makeModelFor(const MonthlyProfile& p) {
-        model.reset();
-        layout = LoadMonthlyLayout(kyuyo, ctx.meisaiSu, p);
-        model = std::make_unique<MonthlyModel>(p, layout, ctx, cache,
-                                               MonthlyHooks{[this](const QString& m) { messages << m; },
-                                                            [this](const QString&) { return answer; }});
-    }
+    void makeModelFor(const MonthlyProfile& p) { makeModel(p); }
     void clearLayout() {
         for (const char* t : {"給与明細テーブル", "勤怠登録テーブル", "給与登録テーブル"})
             kyuyo.execute(u"DELETE FROM [%1]"_s.arg(QString::fromUtf8(t)));
@@ -54,6 +59,8 @@ TEST_F(Versions, GridSizeAndLinesByProfile) {
     } cases[] = {
         {&ProfileH19(), 20, 20, 20}, {&ProfileH19(), 24, 20, 20}, {&ProfileH25(), 24, 24, 20},
         {&ProfileH25(), 30, 24, 20}, {&ProfileH27(), 24, 24, 20}, {&ProfileH27(), 30, 30, 26},
+        {&Profile24Item(), 24, 24, 20}, {&ProfileKyu0H27(), 24, 24, 20}, {&ProfileKyu0H27(), 30, 24, 20},
+        {&ProfileKyu0(), 20, 20, 20},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.p->payBoxes(c.meisaiSu), c.boxes) << c.p->name.toStdString() << c.meisaiSu;
@@ -87,12 +94,12 @@ TEST_F(Versions, WorkedExamplesByProfile) {
         int kind, nyuryoku;    // the attendance row 1
         const char* value;
         int expectLine;
-        qint64 h19, h25, h27;
+        qint64 want[5];  // H19, H25, Parent_H27, 24_ITEM, H27
     } cases[] = {
-        {"kind 0, 1.5 at 10,001", 0, KindIppan, 2, "1.5", 2, 16251, 16252, 16252},
-        {"daily 20.5 at 10,000", 1, KindSyukin, 2, "20.5", 1, 206250, 206250, 206250},
-        {"hourly 160.3 at 1,000", 2, KindSyukin, 3, "160.3", 1, 160500, 160500, 160500},
-        {"overtime 10.3", 0, KindFutuZangyo, 3, "10.3", 3, 22764, 22764, 22764},
+        {"kind 0, 1.5 at 10,001", 0, KindIppan, 2, "1.5", 2, {16251, 16252, 16252, 16252, 16252}},
+        {"daily 20.5 at 10,000", 1, KindSyukin, 2, "20.5", 1, {206250, 206250, 206250, 206250, 206250}},
+        {"hourly 160.3 at 1,000", 2, KindSyukin, 3, "160.3", 1, {160500, 160500, 160500, 160500, 160500}},
+        {"overtime 10.3", 0, KindFutuZangyo, 3, "10.3", 3, {22764, 22764, 22764, 22764, 22764}},
     };
     for (const Case& c : cases) {
         for (const MonthlyProfile* p : kProfiles) {
@@ -118,8 +125,7 @@ TEST_F(Versions, WorkedExamplesByProfile) {
             ASSERT_TRUE(model->Show(e, std::nullopt));
             model->state().kintai[1] = parseAmount(QString::fromUtf8(c.value));
             model->KintaiEdited(1);
-            const qint64 want = p == &ProfileH19() ? c.h19 : p == &ProfileH25() ? c.h25 : c.h27;
-            EXPECT_EQ(model->sikyu(c.expectLine), amount(want));
+            EXPECT_EQ(model->sikyu(c.expectLine), amount(forProfile(p, c.want)));
         }
     }
 }
@@ -152,7 +158,7 @@ TEST_F(Versions, AbsenceAndTheLateNightHolidayRounding) {
         // screen takes the product to the yen first.
         model->state().kintai[4] = parseAmount(u"10.3"_s);
         model->KintaiEdited(4);
-        EXPECT_EQ(model->sikyu(3), amount(p == &ProfileH19() ? 29134 : 29133));
+        EXPECT_EQ(model->sikyu(3), amount(forProfile(p, {29134, 29133, 29133, 29133, 29133})));
     }
 }
 
@@ -191,7 +197,8 @@ TEST_F(Versions, WhatTheRowStoresByProfile) {
     } cases[] = {
         {&ProfileH19(), u"   ", u"   "_s, false}, {&ProfileH25(), u"   ", std::nullopt, true},
         {&ProfileH27(), u"   ", std::nullopt, true}, {&ProfileH19(), u"", std::nullopt, false},
-        {&ProfileH25(), u" 済 ", u" 済 "_s, true},
+        {&ProfileH25(), u" 済 ", u" 済 "_s, true}, {&Profile24Item(), u"   ", u"   "_s, false},
+        {&ProfileKyu0H27(), u"   ", std::nullopt, true}, {&ProfileKyu0H27(), u" 済", u" 済"_s, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.p->name.toStdString());
@@ -223,7 +230,7 @@ TEST_F(Versions, FormulasSeeTwentyPayBoxesBefore2015) {
             model->state().sikyu[21] = yen(500);
         model->state().sikyu[4] = yen(1);
         ASSERT_TRUE(model->EvalKeisanSiki(0));
-        EXPECT_EQ(model->sikyu(4), amount(p == &ProfileH27() ? 25500 : 25007));
+        EXPECT_EQ(model->sikyu(4), amount(forProfile(p, {25007, 25007, 25500, 25007, 25007})));
     }
 }
 
@@ -359,6 +366,70 @@ TEST(MonthlyTaxVersions, Before2007) {
     }
 }
 
+// The 24-item form of 2007-2012 and the standalone 2015 form on small tables: the 24-item form
+// cuts each part of the secondary step to the yen and knows no 老年者; the 2015 form keeps
+// decimal rates, adds the surtax to a step and not to a formula, and counts the basic deduction
+// as a person in every year.
+TEST(MonthlyTaxVersions, TwentyFourItemsAndThe2015Form) {
+    auto tables = [](Currency kouranRate, Currency otsuRate, bool flat) {
+        WithholdingTables t;
+        t.kojogo.name = u"給与所得控除後の額"_s;
+        t.kojogo.rows = flat ? QList<tax::KyuyoKojogoRow>{{1, 0, 0, 0}}
+                             : QList<tax::KyuyoKojogoRow>{{1, 100000, 0, 50000}, {2, 0, 25, 1000}};
+        t.kouran.name = u"給与甲欄税率表"_s;
+        t.kouran.rows = {{0, kouranRate, 0}};
+        t.otsuran.name = u"給与乙欄税率表"_s;
+        t.otsuran.rows = {{0, otsuRate, 0}};
+        t.kaisa.name = u"給与乙欄階差表"_s;
+        t.kaisa.rows = flat ? QList<tax::KaisaRow>{{1, 0, 1, {}}}
+                            : QList<tax::KaisaRow>{{1, 0, 0, u"K*0.0123"_s}, {2, 100000, 1000, {}}};
+        t.settings = flat ? FuyoSettings{0, yen(2), yen(1), 0} : FuyoSettings{30000, yen(2), yen(1), 0};
+        return t;
+    };
+    const Currency r5105 = Currency::fromRaw(51050), r1021 = Currency::fromRaw(102100);
+    struct Case {
+        const char* what;
+        const MonthlyProfile* p;
+        Currency kouranRate;
+        bool flat;
+        int year, zeikin;
+        qint64 taxable;
+        bool rounensya;
+        qint64 tax;
+    } cases[] = {
+        // D(300,000) = 76,000, one person 30,000: 194,000 at 10%; 老年者 adds no one.
+        {"24 甲", &Profile24Item(), yen(10), false, 2010, 1, 300000, false, 19400},
+        {"24 甲 老年者", &Profile24Item(), yen(10), false, 2004, 1, 300000, true, 19400},
+        {"24 乙 step", &Profile24Item(), yen(10), false, 2010, 2, 200000, false, 15000},
+        {"24 乙 formula floored", &Profile24Item(), yen(10), false, 2010, 2, 99999, false, 1229},
+        {"24 甲 1,234.4 → 1,230", &Profile24Item(), yen(10), true, 2010, 1, 12344, false, 1230},
+        {"24 甲 1,235 → 1,240", &Profile24Item(), yen(10), true, 2010, 1, 12350, false, 1240},
+        {"24 乙 step 12,350 → 12,400", &Profile24Item(), yen(10), true, 2010, 2, 123500, false, 12400},
+        // 6,299.8 and 3,149.9: Int(P1) − Int(P2) = 3,150 → 3,200; the 20-item form's P1 − P2
+        // = 3,149.9 → 3,100.
+        {"24 乙 parts cut to the yen", &Profile24Item(), yen(10), true, 2010, 2, 31499, false, 3200},
+        {"20 乙 parts kept", &ProfileH19(), yen(10), true, 2010, 2, 31499, false, 3100},
+        // The 2015 form: 194,000 at 10.21% = 19,807.4, also in 2021 and with 老年者.
+        {"2015 甲", &ProfileKyu0H27(), r1021, false, 2021, 1, 300000, false, 19810},
+        {"2015 甲 老年者", &ProfileKyu0H27(), r1021, false, 2004, 1, 300000, true, 19810},
+        {"2015 甲 150,000 at 5.105%", &ProfileKyu0H27(), r5105, true, 2015, 1, 150000, false, 7660},
+        {"2015 乙 step × 1.021", &ProfileKyu0H27(), r1021, false, 2015, 2, 200000, false, 15300},
+        {"2015 乙 formula without factor", &ProfileKyu0H27(), r1021, false, 2015, 2, 99999, false, 1229},
+        // P1 − P2 = 12,340 → 12,300 → 12,558.3 → 12,600; 9,950 → 10,000 → 10,210 → 10,200.
+        {"2015 乙 12,340", &ProfileKyu0H27(), r1021, true, 2015, 2, 123400, false, 12600},
+        {"2015 乙 9,950", &ProfileKyu0H27(), r1021, true, 2015, 2, 99500, false, 10200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WithholdingTables t = tables(c.kouranRate, yen(10), c.flat);
+        const TaxResult r =
+            CalcKyuyoZei(*c.p, t, TaxInput{c.year, c.zeikin, 0, yen(c.taxable), 0, false, 0, c.rounensya});
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_TRUE(r.computed);
+        EXPECT_EQ(r.tax, c.tax);
+    }
+}
+
 class ShippedEarlyTables : public MonthlyRulesDb {
 protected:
     qint64 tax(const MonthlyProfile& p, int year, int zeikin, qint64 taxable, int fuyo = 0) {
@@ -406,6 +477,40 @@ TEST_F(ShippedEarlyTables, UnprefixedTablesServe2007To2012) {
     EXPECT_EQ(tax(ProfileH19(), 2012, 2, 88000), 3100);
     EXPECT_EQ(tax(ProfileH19(), 2012, 2, 87999), 2639);
     EXPECT_EQ(tax(ProfileH19(), 2007, 2, 960000), 335500);
+}
+
+// The 24-item form scans the bands in 区分 order, the 20-item form in ID order.
+TEST_F(ShippedEarlyTables, The24ItemFormTakesTheBandsInTheirOrder) {
+    const qint64 before24 = tax(Profile24Item(), 2010, 2, 100000);
+    // IDs 2 and 4 swapped: by ID the scan stops after the first band, so 3% of the amount.
+    for (const char* sql : {"UPDATE [給与乙欄税率表] SET [ID] = 22 WHERE [ID] = 2",
+                            "UPDATE [給与乙欄税率表] SET [ID] = 2 WHERE [ID] = 4",
+                            "UPDATE [給与乙欄税率表] SET [ID] = 4 WHERE [ID] = 22"})
+        kyuyo.execute(QString::fromUtf8(sql));
+    cache.clear();
+    EXPECT_EQ(tax(ProfileH19(), 2010, 2, 100000), 3000);
+    EXPECT_EQ(tax(Profile24Item(), 2010, 2, 100000), before24);
+}
+
+// The standalone 2015 form on the shipped 2015 set: the derived 2015 secondary rows, the
+// 45.945% band from 1,720,000 that the 2013 bands lack, and the same tables in any year.
+TEST_F(ShippedEarlyTables, The2015FormOnItsShippedTables) {
+    const tax::InstallResult r =
+        tax::installWithholdingSet(kyuyo, 2015, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
+    ASSERT_TRUE(r.complete()) << tax::installProblems(r).toStdString();
+    const WithholdingTables& t = cache.tables(ProfileKyu0H27().taxPrefix(2021), ProfileKyu0H27());
+    EXPECT_EQ(t.kaisa.name, u"2015給与乙欄階差表"_s);
+    EXPECT_EQ(t.otsuran.name, u"2015給与乙欄税率表"_s);
+    EXPECT_EQ(t.kouran.name, u"2015給与甲欄税率表"_s);
+    const std::pair<qint64, qint64> rows[] = {
+        {88000, 3200},     {221000, 27400},   {380000, 75700},     {440000, 105000},
+        {857000, 317800},  {1000000, 376576}, {1720000, 670700},   {2000000, 799346},
+    };
+    for (const auto& [a, want] : rows)
+        EXPECT_EQ(tax(ProfileKyu0H27(), 2015, 2, a), want) << a;
+    // 甲, no dependants: D(300,000) = 105,000, one person 31,667: 163,333 at 10.21% − 8,296.
+    for (int year : {2015, 2021})
+        EXPECT_EQ(tax(ProfileKyu0H27(), year, 1, 300000), 8380) << year;
 }
 
 }  // namespace pelkan::test
