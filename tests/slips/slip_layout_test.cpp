@@ -71,7 +71,10 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
     EXPECT_NE(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H25"_s), nullptr);
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), &SlipProfileH24());
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H23"_s), &SlipProfileH23());
-    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H21"_s), nullptr);  // not built yet
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H21"_s), &SlipProfileH21());
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H19"_s), &SlipProfileH19());
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo"_s), &SlipProfileBefore2007());
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H18"_s), nullptr);
 }
 
 // Every form's lint: each bound field has a box in every copy, boxes keep their names per copy,

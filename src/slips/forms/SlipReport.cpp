@@ -7,6 +7,9 @@
 #include "platform/db/JetError.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_H19.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_H21.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H23.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H24.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
@@ -41,9 +44,9 @@ SlipPainter::SlipPainter(const SlipProfile& profile) : p_(profile) {
         const QString digit = QString::number(k + 1);
         for (const SlipElement& e : p_.layout.grid) {
             const QString name = e.name + digit;
-            copies_[k] << Placed{&e, name, p_.layout.overrides.value(name, e.rect)};
+            copies_[k] << Placed{&e, name, p_.layout.overrides.value(name, e.rect), p_.layout.fontOverrides.value(name, e.font)};
         }
-        for (const SlipElement& e : p_.layout.extras[k]) copies_[k] << Placed{&e, e.name, e.rect};
+        for (const SlipElement& e : p_.layout.extras[k]) copies_[k] << Placed{&e, e.name, e.rect, e.font};
     }
 }
 
@@ -51,13 +54,13 @@ namespace {
 
 // The font size at which a one-line text fits its box's width (twips, 20 to the point),
 // measured on a 100-pixel font so that the screen's resolution plays no part.
-double fittingSize(const SlipElement& e, const QString& text) {
-    if (text.isEmpty()) return e.font.size;
-    QFont font(e.font.name);
+double fittingSize(const SlipFont& f, const QRectF& box, const QString& text) {
+    if (text.isEmpty()) return f.size;
+    QFont font(f.name);
     font.setPixelSize(100);
     const double perPoint = QFontMetricsF(font).horizontalAdvance(text) / 100.0 * 20.0;
-    if (perPoint <= 0 || perPoint * e.font.size <= e.rect.width()) return e.font.size;
-    return e.rect.width() / perPoint;
+    if (perPoint <= 0 || perPoint * f.size <= box.width()) return f.size;
+    return box.width() / perPoint;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
                     text = DisplayText(values.value(e.field), e.format);
                     text.replace(u"\r\n"_s, u"\n"_s);
                 }
-                d.setFont({e.font.name, e.shrink ? fittingSize(e, text) : e.font.size});
+                d.setFont({pl.font.name, e.shrink ? fittingSize(pl.font, pl.rect, text) : pl.font.size});
                 const report::VAlign va = e.top ? report::VAlign::Top : report::VAlign::Middle;
                 report::PageItem& it = e.vertical ? d.drawVerticalText(pl.rect, text, va, halign(e.align), pl.name)
                                                   : d.drawText(pl.rect, text, halign(e.align), va, pl.name);
@@ -101,7 +104,7 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
 }
 
 report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
-                                const SlipSelection& sel, int genzaiNendo) {
+                                const SlipSelection& sel, int genzaiNendo, QStringList* notices) {
     // Set-up: the settings record, the staff join and the selected rows, each read once.
     const SlipPayer payer = LoadSlipPayer(kyuyo);
     const SlipStaff staff = LoadSlipStaff(syokuin);
@@ -113,8 +116,11 @@ report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo
     report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
     const SlipPainter painter(profile);
     for (const SlipRow& row : rows) {
-        SlipValues v = FetchData(row, staff.find(qint32(row.value(u"職員ID"_s).toLongLong())), payer, genzaiNendo,
-                                 profile.fill);
+        const qint32 id = qint32(row.value(u"職員ID"_s).toLongLong());
+        bool othersBelowZero = false;
+        SlipValues v = FetchData(row, staff.find(id), payer, genzaiNendo, profile.fill, &othersBelowZero);
+        if (othersBelowZero && notices)
+            *notices << u"職員ID %1　%2"_s.arg(id).arg(v.value(u"Fld氏名"_s).toString());
         v.insert(u"lblSyorinen1"_s, syorinen);
         v.insert(u"lblSyorinen2"_s, syorinen);
         v.insert(u"FCircle1"_s, circle);
@@ -134,12 +140,21 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
     Syozoku = syozoku;
     Taisoku = taisoku;
     report::ReportDocument doc;
+    QStringList notices;
     try {
-        doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo);
+        doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo, &notices);
     } catch (const jet::JetError& e) {
         ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
         return;
     }
+    showDocument(std::move(doc));
+    // Told once the pages are up, so the user can look at the slips named.
+    if (!notices.isEmpty())
+        ShowMsg(u"特定扶養者の数がその他扶養者の数を超えているため、扶養親族の数（その他）を空欄で印刷しました。\r\n"_s +
+                notices.join(u"\r\n"_s));
+}
+
+void SlipReport::showDocument(report::ReportDocument doc) {
     if (preview_) {
         preview_->setDocument(std::move(doc));
         preview_->raise();
@@ -165,6 +180,9 @@ SlipReport* SlipDesigner(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &rep_kyuyosiharaiMeisaisyo_H25::instance();
     if (formName == SlipProfileH24().formName) return &rep_kyuyosiharaiMeisaisyo_H24::instance();
     if (formName == SlipProfileH23().formName) return &rep_kyuyosiharaiMeisaisyo_H23::instance();
+    if (formName == SlipProfileH21().formName) return &rep_kyuyosiharaiMeisaisyo_H21::instance();
+    if (formName == SlipProfileH19().formName) return &rep_kyuyosiharaiMeisaisyo_H19::instance();
+    if (formName == SlipProfileBefore2007().formName) return &rep_kyuyosiharaiMeisaisyo::instance();
     return nullptr;
 }
 

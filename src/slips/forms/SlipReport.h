@@ -30,15 +30,17 @@ private:
         const SlipElement* e;
         QString name;  // with the copy digit for the grid
         QRectF rect;
+        SlipFont font;
     };
     const SlipProfile& p_;
     std::array<QList<Placed>, 4> copies_;
 };
 
 // One run: the rows of the selection, each filled and drawn; the year captions from the
-// settings record. Database failures throw.
+// settings record. Database failures throw. notices, when given, gets a line for each employee
+// whose slip left a box empty because its count was wrong.
 report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
-                                const SlipSelection& sel, int genzaiNendo);
+                                const SlipSelection& sel, int genzaiNendo, QStringList* notices = nullptr);
 
 class SlipReport : public QObject {
     Q_OBJECT
@@ -58,6 +60,8 @@ public:
     report::ReportPreview* previewWindow() const { return preview_; }
 
 private:
+    void showDocument(report::ReportDocument doc);
+
     const SlipProfile& p_;
     QPointer<report::ReportPreview> preview_;
 };

@@ -226,8 +226,9 @@ QString CircleYear(const SlipPayer& payer) {
 }
 
 SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& payer, int genzaiNendo,
-                     const FillFlags& fill) {
+                     const FillFlags& fill, bool* othersBelowZero) {
     SlipValues f;
+    if (othersBelowZero) *othersBelowZero = false;
     const auto s = [&](const QString& name) { return staff ? col(*staff, name) : QVariant(); };
     const std::optional<qint64> stored = number(col(n, u"打出区分"_s));
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
@@ -242,6 +243,8 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         u"Fld寡婦一般"_s, u"Fld寡婦特別"_s, u"Fld寡夫"_s, u"Fld勤労学生"_s, u"Fld災害者"_s, u"Fld外国人"_s,
         u"Fld中途年"_s, u"Fld中途月"_s, u"Fld中途日"_s, u"Fld生年月日月"_s, u"Fld生年月日日"_s};
     for (const QString& name : staffFields) f.insert(name, QString());
+    if (fill.husbandAndAged)
+        for (const QString& name : {u"Fld夫あり"_s, u"Fld老年者"_s}) f.insert(name, QString());
 
     if (staff) {
         f[u"Fld住所A"_s] = s(u"住所１"_s);
@@ -257,6 +260,10 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld扶養家族の数老人人"_s] = amount(s(u"老人扶養"_s));
         const auto sonota = number(s(u"その他扶養者"_s)), tokutei = number(s(u"特定扶養者"_s));
         f[u"Fld扶養家族の数その他人"_s] = sonota && tokutei ? QVariant(*sonota - *tokutei) : QVariant();
+        if (fill.othersNeverNegative && sonota && tokutei && *sonota < *tokutei) {
+            f[u"Fld扶養家族の数その他人"_s] = QString();
+            if (othersBelowZero) *othersBelowZero = true;
+        }
         f[u"Fld障害者の数特別内"_s] = amount(s(u"同居特別障害者"_s));
         f[u"Fld障害者の数特別人"_s] = amount(s(u"特別障害者"_s));
         f[u"Fld障害者の数その他人"_s] = amount(s(u"一般障害者"_s));
@@ -275,6 +282,11 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld勤労学生"_s] = mark(flag(s(u"勤労学生"_s)));
         f[u"Fld災害者"_s] = mark(flag(s(u"災害者"_s)));
         f[u"Fld外国人"_s] = mark(flag(s(u"外国人"_s)));
+        if (fill.husbandAndAged) {
+            const auto spouse = number(haigu);
+            f[u"Fld夫あり"_s] = mark(spouse && *spouse != 0 && flag(sex));
+            f[u"Fld老年者"_s] = mark(flag(s(u"老年者"_s)));
+        }
     }
 
     // Joining or leaving during the year.
@@ -332,6 +344,12 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld国民年金保険料等の金額"_s] = sinkoku && *sinkoku != 0 ? formatYen(*sinkoku) : QString();
         f[u"Fld住宅借入金等特別控除可能額"_s] = overTax ? formatYen(*jutaku) : QString();
     }
+    if (fill.specialReduction) {
+        const auto reduction = number(col(n, u"特別減税額"_s));
+        const bool shown = reduction && *reduction != 0;
+        f[u"Fldlbl年調特別減税額"_s] = shown ? u"年調定率控除額"_s : QString();
+        f[u"Fld年調特別減税額"_s] = shown ? formatYen(*reduction) + u"円"_s : QString();
+    }
     if (fill.premiumDetail) {
         for (const QString& c : {u"旧生命保険料"_s, u"新生命保険料"_s, u"新個人年金保険料"_s, u"介護医療保険料"_s})
             f[u"Fld"_s + c] = amountOr0(col(n, c));
@@ -346,7 +364,7 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
 
     const bool credit = jutaku && *jutaku > 0;
     if (fill.remarkLines) {
-        fillRemarkLines(f, n, credit);
+        fillRemarkLines(f, n, credit && fill.remarkHousingLine);
     } else {
         fillRemarkText(f, n, credit, fill.housingBalances);
     }

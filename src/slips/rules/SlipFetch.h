@@ -57,7 +57,8 @@ std::optional<QDate> ReadDate(const QVariant& value);
 
 // Every field of one slip for a year-end row, its staff record (nullptr when the employee has
 // none) and the payer; genzaiNendo decides whether a join date belongs to the year.
+// othersBelowZero, when given, tells whether an その他 count below 0 was left empty.
 SlipValues FetchData(const SlipRow& nencho, const SlipRow* staff, const SlipPayer& payer, int genzaiNendo,
-                     const FillFlags& fill = {});
+                     const FillFlags& fill = {}, bool* othersBelowZero = nullptr);
 
 }  // namespace pelkan::slips

@@ -50,6 +50,8 @@ struct SlipLayout {
     std::array<QList<SlipElement>, 4> extras;    // titles, year marks and what one copy alone has
     // "F支払金額3" (box name and copy digit) -> that copy's own box, relative to its corner.
     QHash<QString, QRectF> overrides;
+    // "F摘要1" -> the font that copy's box prints with instead of the grid's.
+    QHash<QString, SlipFont> fontOverrides;
 };
 
 // Rules of the filling that differ between the years' forms.
@@ -62,6 +64,10 @@ struct FillFlags {
     bool nullCategoryUnsettled = false;  // a row without category prints as one the calculation did not settle
     bool socialNullAsZero = false;  // a Null part of the social insurance sum counts as 0
     bool remarkLines = false;       // three one-line remark boxes instead of one box of several lines
+    bool remarkHousingLine = true;  // with remark lines: the third may carry the housing line
+    bool husbandAndAged = false;    // the 夫あり and 老年者 marks are filled
+    bool othersNeverNegative = false;  // その他 below 0 (more specified than other dependants) prints empty
+    bool specialReduction = false;  // the flat-rate reduction's caption and amount head the remarks
 };
 
 struct SlipProfile {

@@ -323,6 +323,9 @@ const SlipProfile* SlipProfileByName(const QString& formName) {
     if (formName == SlipProfileH25().formName) return &SlipProfileH25();
     if (formName == SlipProfileH24().formName) return &SlipProfileH24();
     if (formName == SlipProfileH23().formName) return &SlipProfileH23();
+    if (formName == SlipProfileH21().formName) return &SlipProfileH21();
+    if (formName == SlipProfileH19().formName) return &SlipProfileH19();
+    if (formName == SlipProfileBefore2007().formName) return &SlipProfileBefore2007();
     return nullptr;
 }
 

@@ -13,6 +13,10 @@ const SlipProfile& SlipProfileH25();
 const SlipProfile& SlipProfileH24();
 // The form of the processing year 2011: three remark lines, no premium details, a taller payer box.
 const SlipProfile& SlipProfileH23();
+// The forms of 2009-2010, 2007-2008 and the years before: the older sheet of six bands.
+const SlipProfile& SlipProfileH21();
+const SlipProfile& SlipProfileH19();
+const SlipProfile& SlipProfileBefore2007();
 
 // The profile of a designer, or nullptr when this build has none of that name.
 const SlipProfile* SlipProfileByName(const QString& formName);
