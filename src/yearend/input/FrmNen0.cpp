@@ -420,6 +420,8 @@ void FrmNen0Base::fieldLeft(const NenchoField& f) {
 
 bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     const std::optional<NenchoField> field = fieldOf(watched);
+    if (event->type() == QEvent::FocusIn)
+        lastFocus_ = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
@@ -513,6 +515,18 @@ void FrmNen0Base::print() {
 void FrmNen0Base::closeByKey() {
     if (CloseForm(this))
         ShowMenu();
+}
+
+void FrmNen0Base::changeEvent(QEvent* e) {
+    // The print dialog disables the screen and takes the focus; once enabled again the keys must
+    // reach the screen without a click, so the control that had the focus gets it back.
+    // As with a message box closing, that is no entering of the control.
+    if (e->type() == QEvent::EnabledChange && isEnabled() && lastFocus_ && lastFocus_->isVisible())
+        QTimer::singleShot(0, lastFocus_, [w = lastFocus_] {
+            if (w && w->isEnabled() && !w->hasFocus())
+                w->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    QWidget::changeEvent(e);
 }
 
 void FrmNen0Base::closeEvent(QCloseEvent* e) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -50,6 +51,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QLineEdit* fieldBox(const NenchoField& f) const;
 
@@ -68,6 +70,7 @@ private:
 
     std::unique_ptr<NenchoInput> model_;
     bool redirecting_ = false;  // the focus is being sent to the list
+    QPointer<QWidget> lastFocus_;  // the control that had the focus last
 };
 
 // The screen for processing years from 2020 on.
