@@ -79,10 +79,13 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
     row.set(u"課税対象額"_s, KazeiTaisyo(base, kakusyu));
 }
 
-// What the calculation and the purge read of a stored year-end row; the batch reads no other
-// column, so a column the calculation comes to read must be listed here.
+// What the batch reads of every stored year-end row: the mark and the amounts the calculation
+// takes from it. A column the calculation comes to read must be listed here.
 const QStringList& storedInputs() {
-    static const QStringList cols = QStringList{u"年調"_s} + DeclarationColumns();
+    static const QStringList cols = {u"年調"_s,           u"前職総支給額"_s, u"前職所得税"_s,   u"前職社保控除"_s,
+                                     u"非課税差額"_s,     u"社保申告分"_s,   u"小規模共済"_s,   u"生命保険控除"_s,
+                                     u"損害保険控除"_s,   u"特別配偶控除"_s, u"住宅控除"_s,     u"特別減税特記"_s,
+                                     u"所得金額調整控除申告書"_s};
     return cols;
 }
 
@@ -296,7 +299,10 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
     }
     for (qint32 id : leaving) {
         NenchoRow& row = rows[id];
-        if (!HoldsDeclarations(row)) {
+        // The batch's rows hold the calculation's inputs only: the declarations are read for the
+        // rows that go.
+        const NenchoRow typed = find(LoadNenchoRows(kyuyo, id, DeclarationColumns()), id).value_or(row);
+        if (!HoldsDeclarations(typed)) {
             kyuyo.execute(u"DELETE FROM [年調] WHERE [職員ID] = ?"_s, {id});
             rows.remove(id);
             continue;
