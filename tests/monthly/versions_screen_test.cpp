@@ -134,6 +134,19 @@ protected:
         return false;
     }
     void type(QLineEdit* box, const QString& text) { pelkan::test::typeInto(box, text); }
+    // Employee 7 shown, 2.0 overtime hours typed, then 一括登録 (its dialog cancelled again).
+    FrmKyu0_Parent* batchKeyAfterTyping(int year, int P, int siyouBango = 0, int meisaiSu = 20) {
+        FrmKyu0_Parent* s = openFromMenu(year, 12, P, siyouBango, meisaiSu);
+        if (!s)
+            return nullptr;
+        type(s->TxtId, QStringLiteral("7"));
+        type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+        s->KeyFunc_Click(5);
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+                d->CmdCan_Click();
+        return s;
+    }
 
     app::MDIFormTop* frame = nullptr;
     QWidget* menu = nullptr;
@@ -214,18 +227,23 @@ TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
 }
 
 TEST_F(VersionScreen, The2007BatchKeyTakesTheEmployeeOffTheScreen) {
-    FrmKyu0_Parent* s = openFromMenu(2012, 12, 20);
+    FrmKyu0_Parent* s = batchKeyAfterTyping(2012, 20);
     ASSERT_NE(s, nullptr);
-    type(s->TxtId, QStringLiteral("7"));
-    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
-    s->KeyFunc_Click(5);
     EXPECT_TRUE(s->DispId->text().isEmpty());
     EXPECT_TRUE(s->TxtName->text().isEmpty());
     EXPECT_TRUE(s->ChildForm()->TxtKintai[4]->text().isEmpty());  // nothing left that no save writes
     EXPECT_DOUBLE_EQ(monthly(7, 12, QStringLiteral("勤怠4")).toDouble(), 2.0);
-    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
-            d->CmdCan_Click();
+}
+
+// The form before 2007 saves at 一括登録 and leaves no employee on the screen that no save
+// would write.
+TEST_F(VersionScreen, TheBatchKeyBefore2007TakesTheEmployeeOffTheScreen) {
+    FrmKyu0_Parent* s = batchKeyAfterTyping(2006, 20);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->ChildForm()->TxtKintai[4]->text().isEmpty());
+    EXPECT_DOUBLE_EQ(monthly(7, 12, QStringLiteral("勤怠4")).toDouble(), 2.0);
 }
 
 // From 2007 to 2012 a layout number from 200 with 24 payslip items opens the 24-item form, which
@@ -274,16 +292,11 @@ TEST_F(VersionScreen, ThirtyItemsIn2008GiveTheMenusMessage) {
 }
 
 TEST_F(VersionScreen, The24ItemBatchKeyKeepsTheEmployee) {
-    FrmKyu0_Parent* s = openFromMenu(2012, 12, 24, 200, 24);
+    FrmKyu0_Parent* s = batchKeyAfterTyping(2012, 24, 200, 24);
     ASSERT_NE(s, nullptr);
-    type(s->TxtId, QStringLiteral("7"));
-    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
-    s->KeyFunc_Click(5);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_24_ITEM"));
     EXPECT_EQ(s->DispId->text().toInt(), 7);
     EXPECT_DOUBLE_EQ(monthly(7, 12, QStringLiteral("勤怠4")).toDouble(), 2.0);
-    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
-            d->CmdCan_Click();
 }
 
 // No menu opens the standalone 2015 form: opened by its name it takes June's resident tax, the
