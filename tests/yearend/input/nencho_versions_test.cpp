@@ -173,6 +173,29 @@ TEST_P(NenchoVersionDb, TheIncomeAdjustmentColumnIsWrittenOnlyFromTwoThousandTwe
     EXPECT_EQ(amount(7, u"所得金額調整控除申告書"_s) != 0, !p().syotokuShinsei);
 }
 
+TEST_P(NenchoVersionDb, AStoredKindShowsOnlyWithItsBalance) {
+    const struct {
+        QVariant kind1, balance1, kind2, balance2;
+        std::array<int, 2> jukyo;  // the option shown, -1 none
+    } cases[] = {
+        {2, 0, QVariant(), 800000, {-1, -1}},
+        {2, 1000000, 5, 800000, {1, -1}},
+        {4, 1, 1, 1, {3, 0}},
+        {1, QVariant(), -1, 0, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind1.toString().toStdString() << "/" << c.balance1.toString().toStdString());
+        kyuyo.execute(u"DELETE FROM [年調]"_s);
+        row(7, {{u"居住区分_1"_s, c.kind1}, {u"居住借入金残高"_s, c.balance1}, {u"居住区分_2"_s, c.kind2},
+                {u"増改築借入金残高"_s, c.balance2}, {u"住居特定_1"_s, 1}});
+        show(7);
+        EXPECT_EQ(model->in.jukyo, c.jukyo);
+        // A residence's 特定取得 box is enabled exactly when a kind is shown; its tick is as stored.
+        EXPECT_EQ(model->tokuteiEnabled, (std::array<bool, 2>{c.jukyo[0] >= 0, c.jukyo[1] >= 0}));
+        EXPECT_TRUE(model->in.tokutei[0]);
+    }
+}
+
 TEST_P(NenchoVersionDb, ARoundTripKeepsEveryDeclarationOfTheVersion) {
     show(7);
     NenchoInputs typed = model->in;
