@@ -61,7 +61,6 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
     // The file's name and mode stay with each side: a closed handle still names its file.
     std::swap(db, o.db);
     cache.swap(o.cache);
-    std::swap(savepointSerial, o.savepointSerial);
     columnTypeCache_.swap(o.columnTypeCache_);
     layouts.swap(o.layouts);
     std::swap(schemaStamp_, o.schemaStamp_);
@@ -86,6 +85,11 @@ void DatabaseImpl::closeNow() {
     scopedAttach.clear();
     schemaChanged();
     translations_.clear();
+}
+
+void DatabaseImpl::run(const QString& sql) {
+    StatementCache::Use st(cache, sql);
+    st.step();
 }
 
 void DatabaseImpl::ensureOpen() const {
@@ -190,9 +194,10 @@ const QHash<QString, lite::ColumnType>& DatabaseImpl::columnTypes(const QString&
 
 // ---- savepoints and transactions
 
-Savepoint::Savepoint(DatabaseImpl& d) : d_(d) {
-    name_ = QStringLiteral("pelkan_op_%1").arg(++d.savepointSerial);
-    lite::exec(d_.db, QStringLiteral("SAVEPOINT ") + name_);
+// Savepoints nest strictly (one per scope), so one name serves: the engine releases or rolls
+// back the innermost of that name, and the statements are prepared once.
+Savepoint::Savepoint(DatabaseImpl& d) : d_(d), name_(QStringLiteral("pelkan_op")) {
+    d_.run(QStringLiteral("SAVEPOINT ") + name_);
 }
 
 Savepoint::~Savepoint() {
@@ -206,7 +211,7 @@ Savepoint::~Savepoint() {
 }
 
 void Savepoint::release() {
-    lite::exec(d_.db, QStringLiteral("RELEASE ") + name_);
+    d_.run(QStringLiteral("RELEASE ") + name_);
     done_ = true;
 }
 
@@ -630,9 +635,9 @@ void Database::dropIndex(const QString& table, const QString& indexName) {
 void Database::beginTrans() {
     DatabaseImpl& d = live(d_);
     if (d.transDepth == 0)
-        lite::exec(d.db, d.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        d.run(d.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        lite::exec(d.db, QStringLiteral("SAVEPOINT jet_trans_%1").arg(d.transDepth));
+        d.run(QStringLiteral("SAVEPOINT jet_trans_%1").arg(d.transDepth));
     ++d.transDepth;
 }
 
@@ -651,9 +656,9 @@ void Database::commitTrans() {
     if (transactionLost(d)) raise(ErrGeneric, QStringLiteral("トランザクションは既に取り消されています。"));
     if (d.transDepth == 0) raise(ErrNoTransaction);
     if (d.transDepth == 1)
-        lite::exec(d.db, QStringLiteral("COMMIT"));
+        d.run(QStringLiteral("COMMIT"));
     else
-        lite::exec(d.db, QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
+        d.run(QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
     --d.transDepth;
 }
 
@@ -661,10 +666,12 @@ void Database::rollback() {
     DatabaseImpl& d = live(d_);
     if (transactionLost(d)) return;
     if (d.transDepth == 0) raise(ErrNoTransaction);
-    if (d.transDepth == 1)
-        lite::exec(d.db, QStringLiteral("ROLLBACK"));
-    else
-        lite::exec(d.db, QStringLiteral("ROLLBACK TO jet_trans_%1; RELEASE jet_trans_%1").arg(d.transDepth - 1));
+    if (d.transDepth == 1) {
+        d.run(QStringLiteral("ROLLBACK"));
+    } else {
+        d.run(QStringLiteral("ROLLBACK TO jet_trans_%1").arg(d.transDepth - 1));
+        d.run(QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
+    }
     --d.transDepth;
     d.schemaChanged();
 }

@@ -24,6 +24,8 @@ public:
     bool takeParked(const QString& path, bool readOnly);
     void swapConnection(DatabaseImpl& other) noexcept;
     void ensureOpen() const;  // 3420 once closed
+    // A statement without result through the statement cache (transaction control, run often).
+    void run(const QString& sql);
 
     sqlite3* db = nullptr;
     QString path;
@@ -31,7 +33,6 @@ public:
     lite::StatementCache cache;
     int transDepth = 0;
     int recordsAffected = 0;
-    int savepointSerial = 0;
     QHash<QString, QString> attached;  // alias (lower case) -> path, for this connection's lifetime
     QHash<QString, int> scopedAttach;  // alias (lower case) -> uses by running statements
 

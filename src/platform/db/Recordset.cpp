@@ -185,15 +185,29 @@ DatabaseImpl& RecordsetImpl::live() {
     return *db;
 }
 
-void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) const {
+void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) {
     const RecordsetLayout& l = *layout;
-    row.values.resize(l.columns.size());
+    row.values = newValues();
     for (int i = 0; i < l.columns.size(); ++i) row.values[i] = lite::readResult(st, i, l.columns[i].type);
     row.keys.resize(l.bases.size());
     for (int b = 0; b < l.bases.size(); ++b) {
         const int k = l.bases[b].keyColumn;
         row.keys[b] = sqlite3_column_type(st, k) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(st, k);
     }
+}
+
+QVariant* RecordsetImpl::newValues() {
+    const int n = width();
+    if (blocks.empty() || blocks.back().used + n > blocks.back().capacity) {
+        Block b;
+        b.capacity = std::max(n, 32768 / int(sizeof(QVariant)));
+        b.cells = std::make_unique<QVariant[]>(size_t(b.capacity));
+        blocks.push_back(std::move(b));
+    }
+    Block& b = blocks.back();
+    QVariant* v = b.cells.get() + b.used;
+    b.used += n;
+    return v;
 }
 
 bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
@@ -206,6 +220,7 @@ bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
 void RecordsetImpl::load() {
     DatabaseImpl& d = live();
     rows.clear();
+    blocks.clear();
     storeChanges = sqlite3_total_changes64(d.db);
     ++storeEpoch;
     for (int attempt = 0;; ++attempt) {
@@ -291,7 +306,7 @@ bool RecordsetImpl::refresh(int index) {
         }
         for (int k = 0; k < l.bases[b].columns.size(); ++k) {
             const int c = l.bases[b].columns[k];
-            row.values[c] = lite::readValue(st.get(), k, l.columns[c].type);
+            valuesOf(row)[c] = lite::readValue(st.get(), k, l.columns[c].type);
         }
     }
     row.stale = false;
@@ -355,8 +370,8 @@ void RecordsetImpl::writeInsert() {
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
     Row row;
-    row.values = buffer;
-    row.keys = QVector<qint64>(l.bases.size(), kNoKey);
+    row.keys.resize(l.bases.size());
+    std::fill(row.keys.begin(), row.keys.end(), kNoKey);
     for (int b : touched) {
         const RecordsetLayout::Base& base = l.bases[b];
         // The statement for this set of assigned fields, made once.
@@ -390,7 +405,7 @@ void RecordsetImpl::writeInsert() {
     row.added = true;
     if (!loaded) {
         // The set had not been read yet: reading it now brings the new row with it.
-        const QVector<qint64> keys = row.keys;
+        const auto keys = row.keys;
         load();
         lastModifiedRow = -1;
         for (int i = int(rows.size()) - 1; i >= 0; --i)
@@ -401,6 +416,8 @@ void RecordsetImpl::writeInsert() {
             }
         return;
     }
+    row.values = newValues();
+    std::copy(buffer.cbegin(), buffer.cend(), row.values);
     rows.append(std::move(row));
     lastModifiedRow = int(rows.size()) - 1;
 }
@@ -441,7 +458,7 @@ void RecordsetImpl::writeEdit() {
         for (int o = 0; o < l.columns.size(); ++o)
             if (l.columns[o].base == l.columns[c].base && l.columns[o].base >= 0 &&
                 l.columns[o].baseColumn.compare(l.columns[c].baseColumn, Qt::CaseInsensitive) == 0)
-                row.values[o] = lite::readForm(buffer[c], l.columns[o].type);
+                valuesOf(row)[o] = lite::readForm(buffer[c], l.columns[o].type);
     }
     lastModifiedRow = pos;
 }
@@ -453,7 +470,7 @@ bool RecordsetImpl::matches(int index, const QVariantList& findParams) {
     sqlite3_stmt* st = findStmt.get();
     sqlite3_reset(st);
     lite::bindAll(st, findParams);
-    for (const auto& [param, col] : findBinds) lite::bindValue(st, param, rows[index].values[col]);
+    for (const auto& [param, col] : findBinds) lite::bindValue(st, param, valuesOf(rows[index])[col]);
     if (!lite::stepRow(live().db, st)) return false;
     switch (sqlite3_column_type(st, 0)) {
     case SQLITE_INTEGER: return sqlite3_column_int64(st, 0) != 0;
@@ -679,7 +696,7 @@ QVariant Recordset::value(int index) const {
     RecordsetImpl& r = impl(d_);
     requireIndex(r, index);
     if (r.mode != EditMode::None) return lite::readForm(r.buffer[index], r.layout->columns[index].type);
-    return r.current().values[index];
+    return r.valuesOf(r.current())[index];
 }
 
 // A value as its field stores it. A date already in the storage form is taken as it is.
@@ -735,8 +752,9 @@ void Recordset::edit() {
     // The edit starts from the row as it is stored now.
     r.rows[r.pos].stale = true;
     const RecordsetImpl::Row& row = r.current();
-    r.buffer = row.values;
-    r.dirty = QVector<bool>(row.values.size(), false);
+    const QVariant* values = r.valuesOf(row);
+    r.buffer = QVector<QVariant>(values, values + r.width());
+    r.dirty = QVector<bool>(r.width(), false);
     r.mode = EditMode::Edit;
 }
 

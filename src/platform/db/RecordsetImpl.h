@@ -5,8 +5,11 @@
 #include "platform/db/Recordset.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QVector>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace jet {
 
@@ -43,8 +46,8 @@ public:
 
     static constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();
     struct Row {
-        QVector<QVariant> values;
-        QVector<qint64> keys;  // per base table
+        QVariant* values = nullptr;       // width() of them, in one of the blocks
+        QVarLengthArray<qint64, 4> keys;  // per base table
         bool deleted = false;
         bool stale = false;    // written by us: read again before it is shown
         bool added = false;
@@ -59,6 +62,17 @@ public:
     std::shared_ptr<const RecordsetLayout> layout;
 
     QList<Row> rows;
+    // The rows' values, many rows to a block: an allocation per row would cost more than the
+    // reading, one growing block would be moved and touched afresh as it grows.
+    struct Block {
+        std::unique_ptr<QVariant[]> cells;
+        int used = 0;
+        int capacity = 0;
+    };
+    std::vector<Block> blocks;
+    QVariant* newValues();  // width() empty values
+    static QVariant* valuesOf(const Row& r) { return r.values; }
+    int width() const { return int(layout->columns.size()); }
     bool loaded = false;
     int pos = -1;
     bool bof = true;
@@ -94,7 +108,7 @@ public:
     void ensureLoaded() {
         if (!loaded) load();
     }
-    void fillRow(sqlite3_stmt* st, Row& row) const;
+    void fillRow(sqlite3_stmt* st, Row& row);
     bool tracksStore() const { return type != RecordsetType::Snapshot && !layout->bases.isEmpty(); }
     void noteStoreChanges();
     void ownWriteDone();

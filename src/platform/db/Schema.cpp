@@ -46,7 +46,14 @@ ColumnType parseDeclaredType(const QString& declared, bool pk) {
         return t;
     }
     // Our own words first, then SQLite's affinity rules for tables made elsewhere.
-    const QString first = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    // The first word ends at a blank or the opening parenthesis of a size.
+    qsizetype wordEnd = 0;
+    while (wordEnd < d.size()) {
+        const char16_t c = d[wordEnd].unicode();
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == u'(') break;
+        ++wordEnd;
+    }
+    const QString first = d.left(wordEnd);
     int size = 0;
     if (int open = d.indexOf(u'('); open >= 0) size = d.mid(open + 1, d.indexOf(u')', open) - open - 1).toInt();
     static const QHash<QString, FieldType> words = {

@@ -202,10 +202,10 @@ void bindAll(sqlite3_stmt* st, const QVariantList& values, int first) {
     for (int i = 0; i < values.size() && first + i <= n; ++i) bindValue(st, first + i, values[i]);
 }
 
+// Read as stored (UTF-8): the engine's own UTF-16 form would be a second conversion and copy.
 static QString textOf(sqlite3_stmt* st, int col) {
-    const void* p = sqlite3_column_text16(st, col);
-    int bytes = sqlite3_column_bytes16(st, col);
-    return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return QString::fromUtf8(p, sqlite3_column_bytes(st, col));
 }
 
 // Dates are read from their storage text; anything else (a number, a foreign text) as it is.
