@@ -46,6 +46,12 @@ QStringList splitSections(const QString& fmt) {
 void decimalDigits(double x, int decimals, QString& intPart, QString& fracPart) {
     // An infinity has no digits to show (a stored or summed one, or a tiny value scaled up).
     if (!std::isfinite(x)) raise(ErrOverflow);
+    // A whole number below 10^15 is its own digits: nothing to round (the common case of amounts).
+    if (x == std::floor(x) && std::fabs(x) < 1e15) {
+        intPart = x == 0 ? QString() : QString::number(qint64(std::fabs(x)));  // no leading zero
+        fracPart = QString(decimals, u'0');
+        return;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
     QString digits;
