@@ -1,6 +1,6 @@
 // The withholding slips of 1,000 employees, each filled and drawn on its page of four copies and
 // written to PDF, against writing the same texts at the same places straight through QPdfWriter;
-// once with each year's designer (2013 on, 2012, 2011).
+// once with each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007).
 #include "plain_pdf.h"
 #include "platform/report/PageRenderer.h"
 #include "slips/forms/SlipReport.h"
@@ -81,7 +81,10 @@ struct Year {
 };
 const Year kYears[] = {{"slips_pdf", &SlipProfileH25, 2020},
                        {"slips_pdf_2012", &SlipProfileH24, 2012},
-                       {"slips_pdf_2011", &SlipProfileH23, 2011}};
+                       {"slips_pdf_2011", &SlipProfileH23, 2011},
+                       {"slips_pdf_2010", &SlipProfileH21, 2010},
+                       {"slips_pdf_2008", &SlipProfileH19, 2008},
+                       {"slips_pdf_2006", &SlipProfileBefore2007, 2006}};
 
 report::ReportDocument layOut(const Year& y) {
     const Data& d = data();
@@ -128,8 +131,8 @@ void BM_PlainSlipTexts(benchmark::State& state) {
     plainPages(kYears[state.range(0)]);
     for (auto _ : state) plainPdf(kYears[state.range(0)]);
 }
-BENCHMARK(BM_SlipsToPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSlipTexts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SlipsToPdf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlainSlipTexts)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
