@@ -322,7 +322,18 @@ TEST(OldSlipSheets, Lint) {
         EXPECT_EQ(f.p->hiddenFields, f.unboxed);
         int categoryBoxes = 0;
         QStringList texts;
+        QSet<QString> rules;
+        const QRectF frame(270, 285, 7867 - 270, 5310 - 285);
         for (const SlipElement& e : f.p->layout.grid) {
+            // Inside the copy's frame, each rule drawn once.
+            if (e.kind == SlipElement::Kind::Line) {
+                const QString at = u"%1,%2-%3,%4"_s.arg(e.from.x()).arg(e.from.y()).arg(e.to.x()).arg(e.to.y());
+                EXPECT_FALSE(rules.contains(at)) << e.name.toStdString() << " " << at.toStdString();
+                rules << at;
+                EXPECT_TRUE(frame.contains(e.from) && frame.contains(e.to)) << e.name.toStdString();
+            } else {
+                EXPECT_TRUE(frame.contains(e.rect)) << e.name.toStdString();
+            }
             if (e.kind == SlipElement::Kind::Box && e.rect.top() == 4065) ++categoryBoxes;
             if (e.kind == SlipElement::Kind::Caption) texts << e.text;
             EXPECT_EQ(IsRuledLineName(e.name), e.kind == SlipElement::Kind::Line) << e.name.toStdString();

@@ -2,6 +2,8 @@
 
 #include "slips/rules/SlipGrid.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::slips {
@@ -312,7 +314,14 @@ SlipProfile MakeSlipSheetBefore2011(const SlipSheetVariant& v) {
     remarks(g, v);
     categories(g, v);
     payer(g);
-    p.layout.grid = g.items;
+    // A heavy outline replaces the thin rule drawn at the same place, so no rule is drawn twice.
+    for (const SlipElement& e : g.items) {
+        const bool covered = e.kind == SlipElement::Kind::Line && e.weight == 1 &&
+                             std::any_of(g.items.begin(), g.items.end(), [&](const SlipElement& o) {
+                                 return o.kind == SlipElement::Kind::Line && o.weight == 5 && o.from == e.from && o.to == e.to;
+                             });
+        if (!covered) p.layout.grid << e;
+    }
 
     const QString side[] = {u"（税務署提出用）"_s, u"（市区町村提出用）"_s, u"（本人交付用）"_s, u"（市区町村提出用）"_s};
     for (int k = 0; k < 4; ++k) {
