@@ -213,7 +213,7 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
         if (it.nyuryoku == 2) {
             p.setColor(QPalette::Base, QColor(255, 224, 192));
         } else if (it.nyuryoku == 5 || it.nyuryoku > 8) {
-            k->setText(FormatAmount(it.nyuryoku));
+            k->setText(FormatAmount(Currency::fromYen(it.nyuryoku)));
             p.setColor(QPalette::Base, QColor(192, 255, 255));
         }
         k->setPalette(p);
@@ -528,7 +528,7 @@ void PayMasterForm::Kingaku_LostFocus(int index) {
     if (const auto n = ReadNumber(k->text())) {
         if (!fitsAmountColumn(k->text()))
             return refuse(k, kTooLarge);
-        k->setText(FormatAmount(*n));
+        k->setText(FormatAmount(Currency::fromDouble(*n)));
     } else if (!child_->LblTanka[index]->text().isEmpty()) {
         // Refused where it is typed, so that it is never stored as 0 unnoticed.
         if (!k->text().trimmed().isEmpty())
@@ -563,7 +563,7 @@ void PayMasterForm::KingakuJuminZei6_LostFocus() {
     if (const auto n = ReadNumber(k->text())) {
         if (!fitsAmountColumn(k->text()))
             return refuse(k, kTooLarge);
-        k->setText(FormatAmount(*n));
+        k->setText(FormatAmount(Currency::fromDouble(*n)));
     } else if (!k->text().trimmed().isEmpty()) {
         refuse(k, kNotANumber);
     } else {

@@ -57,7 +57,7 @@ void ensureColumns(jet::Database& db, const QStringList& names) {
 
 }  // namespace
 
-QString FormatAmount(double value) { return formatYen(std::llround(value)); }
+QString FormatAmount(Currency value) { return formatYen(RoundYen(value)); }
 
 ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoCaptions& in,
                     const SharedSettings& s) {
@@ -169,7 +169,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         for (int k = 1; k <= 2 * n; ++k) {
             const QString col = k <= n ? QStringLiteral("単価金額%1").arg(k) : QStringLiteral("控除金額%1").arg(k - n);
             const QVariant amount = rs.value(col);  // read whatever the label: a missing column fails
-            v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(amount.isNull() ? 0 : amount.toDouble()) : QString();
+            v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(Currency::fromDouble(amount.isNull() ? 0 : amount.toDouble())) : QString();
         }
         const QVariant tanka = rs.value(QStringLiteral("単価算出条件"));
         const int first = ctx.anyCondition ? 1 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
@@ -179,10 +179,10 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         v.keiyakuVisible = v.lblKyuyo == kJikyu;
         if (v.keiyakuVisible) {
             const QVariant h = rs.value(QStringLiteral("契約時間"));
-            v.keiyaku = h.isNull() ? QString() : FormatAmount(h.toDouble());
+            v.keiyaku = h.isNull() ? QString() : FormatAmount(Currency::fromDouble(h.toDouble()));
         }
         const QVariant june = rs.value(QStringLiteral("6月住民税"));
-        v.juminZei6 = june.isNull() ? QString() : FormatAmount(june.toDouble());
+        v.juminZei6 = june.isNull() ? QString() : FormatAmount(Currency::fromDouble(june.toDouble()));
         const QVariant code = rs.value(QStringLiteral("俸給表コード"));
         const auto codeNum = code.isNull() ? std::nullopt : ReadNumber(code.toString());
         const int hokyu = codeNum ? int(*codeNum) : 0;

@@ -11,7 +11,7 @@
 namespace pelkan::paymaster {
 
 // "#,##0": whole yen, halves away from zero, thousands grouped.
-QString FormatAmount(double value);
+QString FormatAmount(Currency value);
 
 // The screen's captions that the overtime figures read.
 struct ZangyoCaptions {

@@ -21,11 +21,11 @@ void named(ItemSetup& s, int no, int nyuryoku, int zangyo = 0, const QString& si
 }  // namespace
 
 TEST(PayCalcFormat, AmountsAndNumbers) {
-    EXPECT_EQ(FormatAmount(1234567), "1,234,567");
-    EXPECT_EQ(FormatAmount(-5000), "-5,000");
-    EXPECT_EQ(FormatAmount(12.5), "13");
-    EXPECT_EQ(FormatAmount(-12.5), "-13");
-    EXPECT_EQ(FormatAmount(0), "0");
+    EXPECT_EQ(FormatAmount(Currency::fromYen(1234567)), "1,234,567");
+    EXPECT_EQ(FormatAmount(Currency::fromYen(-5000)), "-5,000");
+    EXPECT_EQ(FormatAmount(Currency::fromDouble(12.5)), "13");
+    EXPECT_EQ(FormatAmount(Currency::fromDouble(-12.5)), "-13");
+    EXPECT_EQ(FormatAmount(Currency()), "0");
     EXPECT_EQ(ReadNumber(" 1,200 "), 1200);
     EXPECT_EQ(ReadNumber("-12.6"), -12.6);
     EXPECT_FALSE(ReadNumber("abc"));
