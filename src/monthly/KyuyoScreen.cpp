@@ -1,6 +1,7 @@
 #include "monthly/KyuyoScreen.h"
 
 #include "common/ClassDatetime.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 #include <limits>
@@ -28,16 +29,19 @@ std::optional<qint32> StaffIdOf(const QString& text) {
 
 QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString& furigana, const QString& extraColumn,
                                  const std::function<bool(const QVariant&)>& keep) {
-    QString sql = QStringLiteral("SELECT 基本情報.職員ID, 名字, 名前, 計算区分.在職状況, %1 "
-                                 "FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID")
-                      .arg(extraColumn.isEmpty() ? QStringLiteral("基本情報.勤務種別") : QStringLiteral("計算区分.") + extraColumn);
+    const QString& kihon = tables::KihonJoho;
+    const QString& keisan = tables::KeisanKubun;
+    QString sql = QStringLiteral("SELECT %1.職員ID, 名字, 名前, %2.在職状況, %3 "
+                                 "FROM %1 INNER JOIN %2 ON %1.職員ID = %2.職員ID")
+                      .arg(kihon, keisan,
+                           extraColumn.isEmpty() ? kihon + QStringLiteral(".勤務種別") : keisan + u'.' + extraColumn);
     QVariantList params;
     if (mode == 1) {
         // A literal prefix: * ? # [ typed into the box are plain characters.
-        sql += QStringLiteral(" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?");
+        sql += QStringLiteral(" WHERE Left(%1.ﾌﾘｶﾞﾅ, Len(?)) = ?").arg(kihon);
         params << furigana << furigana;
     }
-    sql += QStringLiteral(" ORDER BY 基本情報.職員ID");
+    sql += QStringLiteral(" ORDER BY %1.職員ID").arg(kihon);
     QList<NameEntry> names;
     jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
     for (; !rs.eof(); rs.moveNext()) {

@@ -1,5 +1,6 @@
 #include "monthly/MonthlyStore.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 namespace pelkan::monthly {
@@ -121,9 +122,10 @@ bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
 
 std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p) {
     jet::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT [給与（月次）].* FROM [給与（月次）] INNER JOIN 給与マスター "
-                       "ON [給与（月次）].職員ID = 給与マスター.職員ID "
-                       "WHERE [給与（月次）].職員ID = ? AND [給与（月次）].計算月 = ?"),
+        QStringLiteral("SELECT [%1].* FROM [%1] INNER JOIN %2 "
+                       "ON [%1].職員ID = %2.職員ID "
+                       "WHERE [%1].職員ID = ? AND [%1].計算月 = ?")
+            .arg(tables::Getuji, tables::KyuyoMaster),
         jet::RecordsetType::Snapshot, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
@@ -171,7 +173,7 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
 }
 
 SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho) {
-    return SaveKeyedRow(db, QStringLiteral("給与（月次）"), row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
+    return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
@@ -203,7 +205,8 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
     if (!markNencho)
         return out;
     try {
-        db.execute(QStringLiteral("UPDATE 年調 SET 年調.年調 = '未調整' WHERE 年調.職員ID = ?"), {syokuinId});
+        // The table and its column share the name 年調.
+        db.execute(QStringLiteral("UPDATE %1 SET %1.年調 = '未調整' WHERE %1.職員ID = ?").arg(tables::Nencho), {syokuinId});
     } catch (const std::exception&) {
         // The row stands; the year-end row is marked again at the next save.
     }
@@ -211,7 +214,7 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
 }
 
 void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month) {
-    db.execute(QStringLiteral("DELETE FROM [給与（月次）] WHERE 職員ID = ? AND 計算月 = ?"), {syokuinId, month});
+    db.execute(QStringLiteral("DELETE FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(tables::Getuji), {syokuinId, month});
 }
 
 QString SaveFailedMessage(const QString& reason) {

@@ -1,6 +1,7 @@
 #include "monthly/rules/MonthlyData.h"
 
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Database.h"
 
@@ -100,9 +101,10 @@ int KasanNinzu(jet::Recordset& rs) {
 std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
                                       const std::function<void(jet::Recordset&)>& more) {
     jet::Recordset rs = syokuin.openRecordset(
-        u"SELECT * FROM (([基本情報] INNER JOIN [本人区分] ON [基本情報].[職員ID] = [本人区分].[職員ID]) "
-        u"INNER JOIN [家族区分] ON [基本情報].[職員ID] = [家族区分].[職員ID]) "
-        u"INNER JOIN [計算区分] ON [基本情報].[職員ID] = [計算区分].[職員ID] WHERE [基本情報].[職員ID] = ?"_s,
+        u"SELECT * FROM (([%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]) "
+        u"INNER JOIN [%3] ON [%1].[職員ID] = [%3].[職員ID]) "
+        u"INNER JOIN [%4] ON [%1].[職員ID] = [%4].[職員ID] WHERE [%1].[職員ID] = ?"_s
+            .arg(tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun),
         jet::RecordsetType::Snapshot, {id});
     if (rs.eof())
         return std::nullopt;
@@ -141,7 +143,7 @@ std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& sy
         return std::nullopt;
     e.staff = *staff;
 
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与マスター] WHERE [職員ID] = ?"_s,
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster),
                                             jet::RecordsetType::Snapshot, {id});
     if (rs.eof())
         return e;

@@ -1,5 +1,6 @@
 #include "monthly/rules/MonthlyLayout.h"
 
+#include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Database.h"
 
@@ -70,14 +71,14 @@ MonthlyLayout LoadMonthlyLayout(jet::Database& db, int meisaiSu, const MonthlyPr
     QHash<int, ItemRow> items;
     std::map<int, SlipRow> slip;  // by 明細項目, every line of the table
     QHash<int, bool> kintaiExists;
-    step(l, u"給与登録テーブル"_s, [&] {
-        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [給与登録テーブル]"_s, jet::RecordsetType::Snapshot);
+    step(l, tables::KyuyoToroku, [&] {
+        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1]"_s.arg(tables::KyuyoToroku), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             items.insert(intOf(rs.value(u"給与登録項目番号"_s)),
                          ItemRow{intOf(rs.value(u"入力区分"_s)), textOf(rs.value(u"計算式"_s))});
     });
-    step(l, u"給与明細テーブル"_s, [&] {
-        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [給与明細テーブル] ORDER BY [明細項目]"_s,
+    step(l, tables::KyuyoMeisai, [&] {
+        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] ORDER BY [明細項目]"_s.arg(tables::KyuyoMeisai),
                                              jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             SlipRow s;
@@ -103,8 +104,8 @@ MonthlyLayout LoadMonthlyLayout(jet::Database& db, int meisaiSu, const MonthlyPr
     }
 
     // Attendance rows.
-    step(l, u"勤怠登録テーブル"_s, [&] {
-        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [勤怠登録テーブル]"_s, jet::RecordsetType::Snapshot);
+    step(l, tables::KintaiToroku, [&] {
+        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1]"_s.arg(tables::KintaiToroku), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const int k = intOf(rs.value(u"勤怠項目番号"_s));
             kintaiExists.insert(k, true);

@@ -1,5 +1,6 @@
 #include "monthly/rules/WithholdingTax.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Expression.h"
 #include "platform/db/Convert.h"
@@ -109,9 +110,9 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
                                                return rows;
                                            });
     }
-    const QString settings = u"給与扶養・他控除"_s;
+    const QString& settings = tables::KyuyoFuyo;
     try {
-        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [給与扶養・他控除] WHERE [ID] = 1"_s, jet::RecordsetType::Snapshot);
+        jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] WHERE [ID] = 1"_s.arg(settings), jet::RecordsetType::Snapshot);
         if (rs.eof()) {
             t.settingsError = u"「%1」にID 1の行がありません。"_s.arg(settings);
         } else {
