@@ -1,5 +1,6 @@
 #include "bonus/BonusStore.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
@@ -8,7 +9,7 @@ namespace pelkan::bonus {
 
 namespace {
 
-const QString kTable = u"賞与"_s;
+const QString& kTable = tables::Syoyo;
 
 QString col(const char* family, int n) { return QString::fromUtf8(family) + QString::number(n); }
 
@@ -66,7 +67,7 @@ monthly::RowColumns columnsOf(const BonusRow& r) {
 }  // namespace
 
 std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int month) {
-    jet::Recordset rs = db.openRecordset(u"SELECT * FROM [賞与] WHERE [職員ID] = ? AND [計算月] = ?"_s,
+    jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(kTable),
                                          jet::RecordsetType::Snapshot, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
@@ -115,13 +116,13 @@ SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho
 }
 
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month) {
-    db.execute(u"DELETE FROM [賞与] WHERE [職員ID] = ? AND [計算月] = ?"_s, {syokuinId, month});
+    db.execute(u"DELETE FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(kTable), {syokuinId, month});
 }
 
 std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int month) {
     if (month <= 1)
         return std::nullopt;
-    jet::Recordset rs = db.openRecordset(u"SELECT [課税対象額] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"_s,
+    jet::Recordset rs = db.openRecordset(u"SELECT [課税対象額] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(tables::Getuji),
                                          jet::RecordsetType::Snapshot, {syokuinId, month - 1});
     if (rs.eof())
         return std::nullopt;
@@ -130,7 +131,7 @@ std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int mon
 
 bool LoadOverSixMonths(jet::Database& db, int yyyymm) {
     try {
-        const QVariant v = db.scalar(u"SELECT [内容] FROM [T_賞与計算] WHERE [種類] = 4 AND [番号] = ?"_s, {yyyymm});
+        const QVariant v = db.scalar(u"SELECT [内容] FROM [%1] WHERE [種類] = 4 AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {yyyymm});
         return readWhole(v) == 1;
     } catch (const std::exception&) {
         return false;  // no settings table: a bonus of six months or less
@@ -140,8 +141,8 @@ bool LoadOverSixMonths(jet::Database& db, int yyyymm) {
 bool SaveOverSixMonths(jet::Database& db, int yyyymm, bool over, QString* why) {
     try {
         jet::Transaction t(db);
-        db.execute(u"DELETE FROM [T_賞与計算] WHERE [種類] = 4 AND [番号] = ?"_s, {yyyymm});
-        db.execute(u"INSERT INTO [T_賞与計算] ([種類], [番号], [内容]) VALUES (4, ?, ?)"_s, {yyyymm, over ? 1 : 0});
+        db.execute(u"DELETE FROM [%1] WHERE [種類] = 4 AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {yyyymm});
+        db.execute(u"INSERT INTO [%1] ([種類], [番号], [内容]) VALUES (4, ?, ?)"_s.arg(tables::SyoyoKeisan), {yyyymm, over ? 1 : 0});
         t.commit();
         return true;
     } catch (const jet::JetError& e) {

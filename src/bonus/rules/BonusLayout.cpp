@@ -1,5 +1,6 @@
 #include "bonus/rules/BonusLayout.h"
 
+#include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Database.h"
 
@@ -27,7 +28,7 @@ QVariant field(jet::Recordset& rs, const QString& name) {
 
 std::map<int, SlipRow> readSlip(jet::Database& db) {
     std::map<int, SlipRow> rows;
-    jet::Recordset rs = db.openRecordset(u"SELECT * FROM [賞与明細テーブル] ORDER BY [明細項目]"_s,
+    jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] ORDER BY [明細項目]"_s.arg(tables::SyoyoMeisai),
                                          jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         SlipRow r;
@@ -44,8 +45,8 @@ std::map<int, SlipRow> readSlip(jet::Database& db) {
 // 給与登録項目番号 -> 入力区分 of every registered item.
 std::map<int, int> readItems(jet::Database& db) {
     std::map<int, int> items;
-    jet::Recordset rs = db.openRecordset(u"SELECT [給与登録項目番号], [入力区分] FROM [給与登録テーブル] "
-                                         u"ORDER BY [給与登録項目番号]"_s,
+    jet::Recordset rs = db.openRecordset(u"SELECT [給与登録項目番号], [入力区分] FROM [%1] "
+                                         u"ORDER BY [給与登録項目番号]"_s.arg(tables::KyuyoToroku),
                                          jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
         items[intOf(rs.value(0))] = intOf(rs.value(1));
@@ -68,11 +69,11 @@ std::optional<int> itemOf(const QVariant& v) {
 }
 
 template <typename F>
-void step(BonusLayout& l, const char* what, F f) {
+void step(BonusLayout& l, const QString& what, F f) {
     try {
         f();
     } catch (const std::exception& e) {
-        l.loadErrors << QString::fromUtf8(what) + u": "_s + QString::fromLocal8Bit(e.what());
+        l.loadErrors << what + u": "_s + QString::fromLocal8Bit(e.what());
     }
 }
 
@@ -94,8 +95,8 @@ BonusLayout LoadBonusLayout(jet::Database& db, const BonusSettings& settings, in
     l.N = RegisterItems(meisaiSu);
     std::map<int, SlipRow> slip;
     std::map<int, int> items;
-    step(l, "賞与明細テーブル", [&] { slip = readSlip(db); });
-    step(l, "給与登録テーブル", [&] { items = readItems(db); });
+    step(l, tables::SyoyoMeisai, [&] { slip = readSlip(db); });
+    step(l, tables::KyuyoToroku, [&] { items = readItems(db); });
 
     // Lines in use are those with a printed name; the screen shows their screen names.
     for (const auto& [m, r] : slip) {

@@ -1,5 +1,6 @@
 #include "bonus/rules/BonusModel.h"
 
+#include "common/TableNames.h"
 #include "monthly/rules/MonthlyData.h"
 #include "platform/db/Database.h"
 
@@ -66,7 +67,7 @@ BonusRates RatesOf(const QVariant& rodo, const QVariant& kenpo, const QVariant& 
 }
 
 BonusRates LoadJigyosyoRates(jet::Database& kyuyo) {
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [事業所データ]"_s, jet::RecordsetType::Snapshot);
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1]"_s.arg(tables::Jigyosyo), jet::RecordsetType::Snapshot);
     if (rs.eof())
         return {};
     rs.moveLast();
@@ -95,7 +96,7 @@ void LoadMasterKingaku(jet::Database& kyuyo, BonusEmployee& emp) {
     emp.master.fill(0);
     emp.nitijiWarikyu = 0;
     emp.hasMaster = false;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与マスター] WHERE [職員ID] = ?"_s,
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster),
                                             jet::RecordsetType::Snapshot, {emp.id});
     if (rs.eof())
         return;

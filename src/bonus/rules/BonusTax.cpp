@@ -1,6 +1,7 @@
 #include "bonus/rules/BonusTax.h"
 
 #include "platform/db/Database.h"
+#include "tax/TaxTables.h"
 
 #include <algorithm>
 
@@ -53,8 +54,8 @@ std::optional<qint64> monthlyTax(const BonusProfile& profile, const monthly::Wit
 BonusTaxTables LoadBonusTaxTables(jet::Database& kyuyo, const QString& prefix) {
     BonusTaxTables t;
     t.prefix = prefix;
-    t.kouran = loadTable<tax::SyoyoKouranRow>(kyuyo, prefix + u"賞与甲欄税率表"_s, &tax::loadSyoyoKouran);
-    t.otsuran = loadTable<tax::SyoyoOtsuranRow>(kyuyo, prefix + u"賞与乙欄税率表"_s, &tax::loadSyoyoOtsuran);
+    t.kouran = loadTable<tax::SyoyoKouranRow>(kyuyo, tax::tableName(prefix, tax::Role::SyoyoKouran), &tax::loadSyoyoKouran);
+    t.otsuran = loadTable<tax::SyoyoOtsuranRow>(kyuyo, tax::tableName(prefix, tax::Role::SyoyoOtsuran), &tax::loadSyoyoOtsuran);
     return t;
 }
 
