@@ -2,6 +2,7 @@
 
 #include "common/ClassDatetime.h"
 #include "common/Currency.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "yearend/rules/ModuleKyoju.h"
@@ -153,7 +154,7 @@ QString EraDotDate(const QDate& date) {
 
 SlipPayer LoadSlipPayer(jet::Database& kyuyo) {
     SlipPayer p;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [事業所データ]"_s, jet::RecordsetType::Snapshot);
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1]"_s.arg(tables::Jigyosyo), jet::RecordsetType::Snapshot);
     if (rs.eof()) return p;
     p.found = true;
     p.jusyo1 = rs.value(u"住所１"_s);
@@ -185,16 +186,17 @@ SlipStaff LoadSlipStaff(jet::Database& syokuin) {
             }
         }
     };
-    readAll(u"家族区分"_s, true);
-    readAll(u"基本情報"_s, false);
-    readAll(u"計算区分"_s, false);
-    readAll(u"本人区分"_s, false);
+    readAll(tables::KazokuKubun, true);
+    readAll(tables::KihonJoho, false);
+    readAll(tables::KeisanKubun, false);
+    readAll(tables::HoninKubun, false);
     return staff;
 }
 
 QList<SlipRow> LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
-    QString sql = sel.taisoku == -1 ? u"SELECT * FROM [年調] WHERE [打出区分] <> 2"_s
-                                    : u"SELECT * FROM [年調] WHERE [打出区分] = 2"_s;
+    QString sql = (sel.taisoku == -1 ? u"SELECT * FROM [%1] WHERE [打出区分] <> 2"_s
+                                     : u"SELECT * FROM [%1] WHERE [打出区分] = 2"_s)
+                      .arg(tables::Nencho);
     QVariantList params;
     if (sel.syozoku >= 0) {
         sql += u" AND [所属ID] = ?"_s;

@@ -1,6 +1,7 @@
 #include "slips/rules/SlipPrep.h"
 
 #include "common/ClassDatetime.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -33,7 +34,7 @@ bool sameId(const QVariant& stored, qint32 id) { return !isNull(stored) && store
 QList<DepartmentEntry> ReadDepartmentMaster(jet::Database& kihon) {
     QList<DepartmentEntry> list;
     jet::Recordset rs = kihon.openRecordset(
-        u"SELECT DISTINCTROW 所属マスター.所属ID,所属マスター.所属名 FROM 所属マスター ORDER BY 所属マスター.所属ID; "_s,
+        u"SELECT DISTINCTROW %1.所属ID,%1.所属名 FROM %1 ORDER BY %1.所属ID; "_s.arg(tables::SyozokuMaster),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) list << DepartmentEntry{rs.value(1).toString(), qint32(rs[0].toLongLong())};
     return list;
@@ -50,7 +51,8 @@ QList<DepartmentEntry> LoadDepartments(jet::Database& kihon) {
 }
 
 bool SlipRowsExist(jet::Database& kyuyo, const SlipSelection& sel) {
-    QString sql = sel.taisoku == -1 ? u"SELECT 年調.職員ID FROM 年調 "_s : u"SELECT 年調.職員ID FROM 年調 WHERE 打出区分=2 "_s;
+    QString sql = (sel.taisoku == -1 ? u"SELECT %1.職員ID FROM %1 "_s : u"SELECT %1.職員ID FROM %1 WHERE 打出区分=2 "_s)
+                      .arg(tables::Nencho);
     QVariantList params;
     if (sel.syozoku >= 0) {
         sql += sel.taisoku == -1 ? u" WHERE 所属ID=?"_s : u" AND 所属ID=?"_s;
@@ -63,13 +65,13 @@ bool SlipRowsExist(jet::Database& kyuyo, const SlipSelection& sel) {
 int RefreshBirthEras(jet::Database& kyuyo, jet::Database& syokuin, qint32 syozoku) {
     QHash<qint32, QVariant> births;
     {
-        jet::Recordset rs = syokuin.openRecordset(u"SELECT 職員ID, 生年月日 FROM 基本情報"_s, jet::RecordsetType::Snapshot);
+        jet::Recordset rs = syokuin.openRecordset(u"SELECT 職員ID, 生年月日 FROM %1"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 id = qint32(rs[0].toLongLong());
             if (!births.contains(id)) births.insert(id, rs.value(1));
         }
     }
-    QString sql = u"SELECT 職員ID, 生年年号, 生年 FROM 年調 WHERE 打出区分=2"_s;
+    QString sql = u"SELECT 職員ID, 生年年号, 生年 FROM %1 WHERE 打出区分=2"_s.arg(tables::Nencho);
     QVariantList params;
     if (syozoku >= 0) {
         sql += u" AND 所属ID=?"_s;
@@ -101,19 +103,19 @@ int RefreshBirthEras(jet::Database& kyuyo, jet::Database& syokuin, qint32 syozok
         }
     }
     for (const Change& c : changes)
-        kyuyo.execute(u"UPDATE 年調 SET 生年年号 = ?, 生年 = ? WHERE 職員ID = ?"_s, {c.era, c.year, c.id});
+        kyuyo.execute(u"UPDATE %1 SET 生年年号 = ?, 生年 = ? WHERE 職員ID = ?"_s.arg(tables::Nencho), {c.era, c.year, c.id});
     return int(changes.size());
 }
 
 int SetSyozokuHaizokuID(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon) {
-    const QHash<QString, qint32> haizoku = masterIds(kihon, u"select 配属ID, 配属名 from 配属マスター"_s);
-    const QHash<QString, qint32> syozoku = masterIds(kihon, u"select 所属ID, 所属名 from 所属マスター"_s);
+    const QHash<QString, qint32> haizoku = masterIds(kihon, u"select 配属ID, 配属名 from %1"_s.arg(tables::HaizokuMaster));
+    const QHash<QString, qint32> syozoku = masterIds(kihon, u"select 所属ID, 所属名 from %1"_s.arg(tables::SyozokuMaster));
     struct Names {
         QString haizoku, syozoku;
     };
     QHash<qint32, Names> staff;
     {
-        jet::Recordset rs = syokuin.openRecordset(u"select 職員ID, 配属名, 所属名 from 基本情報"_s, jet::RecordsetType::Snapshot);
+        jet::Recordset rs = syokuin.openRecordset(u"select 職員ID, 配属名, 所属名 from %1"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 id = qint32(rs[0].toLongLong());
             if (!staff.contains(id)) staff.insert(id, {nameKey(rs.value(1)), nameKey(rs.value(2))});
@@ -124,7 +126,7 @@ int SetSyozokuHaizokuID(jet::Database& kyuyo, jet::Database& syokuin, jet::Datab
     };
     QList<Change> changes;
     {
-        jet::Recordset rs = kyuyo.openRecordset(u"select 配属ID, 所属ID, 職員ID from 年調"_s, jet::RecordsetType::Snapshot);
+        jet::Recordset rs = kyuyo.openRecordset(u"select 配属ID, 所属ID, 職員ID from %1"_s.arg(tables::Nencho), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 id = qint32(rs[2].toLongLong());
             qint32 h = -1, s = -1;
@@ -136,7 +138,7 @@ int SetSyozokuHaizokuID(jet::Database& kyuyo, jet::Database& syokuin, jet::Datab
         }
     }
     for (const Change& c : changes)
-        kyuyo.execute(u"UPDATE 年調 SET 配属ID = ?, 所属ID = ? WHERE 職員ID = ?"_s, {c.haizoku, c.syozoku, c.id});
+        kyuyo.execute(u"UPDATE %1 SET 配属ID = ?, 所属ID = ? WHERE 職員ID = ?"_s.arg(tables::Nencho), {c.haizoku, c.syozoku, c.id});
     return int(changes.size());
 }
 
