@@ -65,4 +65,8 @@ inline const QString BumonSyukeiHoken = QStringLiteral("部門別集計保険");
 inline const QString SokatuHikazei = QStringLiteral("源泉総括非課税差額");
 inline const QString PList = QStringLiteral("P_LIST");
 
+// The special-reduction database, a file of its own beside the payroll database.
+inline const QString TokuGen = QStringLiteral("特別減税");
+inline const QString GenzeiTuki = QStringLiteral("減税月");
+
 }  // namespace pelkan::tables

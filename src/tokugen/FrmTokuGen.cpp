@@ -6,6 +6,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/report/Format.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Twips.h"
@@ -157,7 +158,7 @@ void FrmTokuGen::refreshGrid() {
     try {
         rows = LoadTokuGenRows(DbTokuGen);
     } catch (const jet::JetError& e) {
-        ShowMsg(kTokuGenTable + u"を読めませんでした．\r\n"_s + e.text());
+        ShowMsg(tables::TokuGen + u"を読めませんでした．\r\n"_s + e.text());
     }
     DBGrid1->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {

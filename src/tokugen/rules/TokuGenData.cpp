@@ -1,6 +1,7 @@
 #include "tokugen/rules/TokuGenData.h"
 
 #include "common/Currency.h"
+#include "common/TableNames.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -22,7 +23,7 @@ std::optional<qint64> intOf(const QVariant& v) {
 jet::TableDef tokuGenDef() {
     using jet::FieldType;
     jet::TableDef t;
-    t.name = kTokuGenTable;
+    t.name = tables::TokuGen;
     t.fields = {jet::fieldOf(u"職員ID"_s, FieldType::Long),   jet::fieldOf(u"氏名"_s, FieldType::Text),
                 jet::fieldOf(u"給与支給"_s, FieldType::Integer), jet::fieldOf(u"賞与支給"_s, FieldType::Integer),
                 jet::fieldOf(u"適用税額"_s, FieldType::Long),   jet::fieldOf(u"調整控除額"_s, FieldType::Long),
@@ -33,15 +34,15 @@ jet::TableDef tokuGenDef() {
 
 jet::TableDef genzeiTukiDef() {
     jet::TableDef t;
-    t.name = kGenzeiTukiTable;
+    t.name = tables::GenzeiTuki;
     for (const QString& c : {u"1回目"_s, u"2回目"_s, u"3回目"_s})
         t.fields << jet::fieldOf(c, jet::FieldType::Long);
     return t;
 }
 
 const QString kStaffSql =
-    u"SELECT [基本情報].[職員ID], [名字], [名前], [給与支給], [賞与支給], [税金欄], [在職状況], [退職年月日] "
-    u"FROM [基本情報] INNER JOIN [計算区分] ON [基本情報].[職員ID] = [計算区分].[職員ID]"_s;
+    u"SELECT [%1].[職員ID], [名字], [名前], [給与支給], [賞与支給], [税金欄], [在職状況], [退職年月日] "
+    u"FROM [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KihonJoho, tables::KeisanKubun);
 
 QList<StaffRow> loadStaff(jet::Database& syokuin) {
     QList<StaffRow> out;
@@ -101,12 +102,12 @@ jet::Database OpenTokuGenDb(const QString& path, QStringList* made) {
 
 void CalcTyoseiKojo(jet::Database& syokuin, jet::Database& kyuyo, jet::Database& tokugen) {
     const QList<StaffRow> staff = loadStaff(syokuin);
-    const QHash<qint32, qint64> kyuyoZei = firstQuarterTax(kyuyo, u"給与（月次）"_s);
-    const QHash<qint32, qint64> syoyoZei = firstQuarterTax(kyuyo, u"賞与"_s);
+    const QHash<qint32, qint64> kyuyoZei = firstQuarterTax(kyuyo, tables::Getuji);
+    const QHash<qint32, qint64> syoyoZei = firstQuarterTax(kyuyo, tables::Syoyo);
     QHash<qint32, Rounds> existing;
     {
         jet::Recordset rs = tokugen.openRecordset(
-            u"SELECT [職員ID], [控除1], [控除2], [控除3] FROM [特別減税]"_s, jet::RecordsetType::Snapshot);
+            u"SELECT [職員ID], [控除1], [控除2], [控除3] FROM [%1]"_s.arg(tables::TokuGen), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const qint32 id = qint32(rs.value(0).toLongLong());
             if (!existing.contains(id))
@@ -124,12 +125,12 @@ void CalcTyoseiKojo(jet::Database& syokuin, jet::Database& kyuyo, jet::Database&
         r.kojo = TyoseiKojo(tekiyo);
         const QVariantList values{s.simei, s.kyuyoSikyu, s.syoyoSikyu, tekiyo, r.kojo, Zangaku(r), s.id};
         if (existing.contains(s.id))
-            tokugen.execute(u"UPDATE [特別減税] SET [氏名] = ?, [給与支給] = ?, [賞与支給] = ?, [適用税額] = ?, "
-                            u"[調整控除額] = ?, [控除残額] = ? WHERE [職員ID] = ?"_s,
+            tokugen.execute(u"UPDATE [%1] SET [氏名] = ?, [給与支給] = ?, [賞与支給] = ?, [適用税額] = ?, "
+                            u"[調整控除額] = ?, [控除残額] = ? WHERE [職員ID] = ?"_s.arg(tables::TokuGen),
                             values);
         else
-            tokugen.execute(u"INSERT INTO [特別減税] ([氏名], [給与支給], [賞与支給], [適用税額], [調整控除額], "
-                            u"[控除残額], [職員ID]) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+            tokugen.execute(u"INSERT INTO [%1] ([氏名], [給与支給], [賞与支給], [適用税額], [調整控除額], "
+                            u"[控除残額], [職員ID]) VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(tables::TokuGen),
                             values);
     }
     t.commit();
@@ -138,7 +139,7 @@ void CalcTyoseiKojo(jet::Database& syokuin, jet::Database& kyuyo, jet::Database&
 QList<TokuGenRow> LoadTokuGenRows(jet::Database& tokugen) {
     QList<TokuGenRow> out;
     jet::Recordset rs = tokugen.openRecordset(u"SELECT [職員ID], [氏名], [適用税額], [調整控除額], [控除1], [控除2], "
-                                              u"[控除3], [控除残額] FROM [特別減税]"_s,
+                                              u"[控除3], [控除残額] FROM [%1]"_s.arg(tables::TokuGen),
                                               jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext())
         out << TokuGenRow{qint32(rs.value(0).toLongLong()), rs.value(1).toString(), rs.value(2), rs.value(3),
@@ -207,8 +208,8 @@ struct Planned {
 }  // namespace
 
 RunResult RunGenzei(jet::Database& kyuyo, jet::Database& syokuin, jet::Database& tokugen, const RunRequest& req) {
-    const QString layoutTable = req.bonus ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
-    const QString monthTable = req.bonus ? u"賞与"_s : u"給与（月次）"_s;
+    const QString& layoutTable = req.bonus ? tables::SyoyoMeisai : tables::KyuyoMeisai;
+    const QString& monthTable = req.bonus ? tables::Syoyo : tables::Getuji;
     QList<LayoutRow> layout;
     {
         jet::Recordset rs = kyuyo.openRecordset(u"SELECT [明細項目], [計算区分], [課税区分], [給与種別] FROM "_s +
@@ -227,7 +228,7 @@ RunResult RunGenzei(jet::Database& kyuyo, jet::Database& syokuin, jet::Database&
 
     GenzeiTuki tuki;
     {
-        jet::Recordset rs = tokugen.openRecordset(u"SELECT [1回目], [2回目], [3回目] FROM [減税月]"_s,
+        jet::Recordset rs = tokugen.openRecordset(u"SELECT [1回目], [2回目], [3回目] FROM [%1]"_s.arg(tables::GenzeiTuki),
                                                   jet::RecordsetType::Snapshot);
         if (!rs.eof()) {
             tuki.exists = true;
@@ -251,7 +252,7 @@ RunResult RunGenzei(jet::Database& kyuyo, jet::Database& syokuin, jet::Database&
     // Everything is worked out first, so that a refusal comes before any write.
     QList<Planned> plan;
     jet::Recordset rs = tokugen.openRecordset(
-        u"SELECT [職員ID], [給与支給], [賞与支給], [調整控除額], [控除1], [控除2], [控除3] FROM [特別減税]"_s,
+        u"SELECT [職員ID], [給与支給], [賞与支給], [調整控除額], [控除1], [控除2], [控除3] FROM [%1]"_s.arg(tables::TokuGen),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const qint32 id = qint32(rs.value(0).toLongLong());
@@ -298,9 +299,9 @@ RunResult RunGenzei(jet::Database& kyuyo, jet::Database& syokuin, jet::Database&
     jet::Transaction t(kyuyo);
     if (claimed) {
         if (hadRow)
-            kyuyo.execute(u"UPDATE [tokugen].[減税月] SET [%1回目] = ?"_s.arg(round), {*tuki.kai[round - 1]});
+            kyuyo.execute(u"UPDATE [tokugen].[%1] SET [%2回目] = ?"_s.arg(tables::GenzeiTuki, QString::number(round)), {*tuki.kai[round - 1]});
         else
-            kyuyo.execute(u"INSERT INTO [tokugen].[減税月] ([1回目]) VALUES (?)"_s, {*tuki.kai[0]});
+            kyuyo.execute(u"INSERT INTO [tokugen].[%1] ([1回目]) VALUES (?)"_s.arg(tables::GenzeiTuki), {*tuki.kai[0]});
     }
     RunResult result{RunResult::Done, round, 0};
     for (const Planned& p : plan) {
@@ -318,10 +319,10 @@ RunResult RunGenzei(jet::Database& kyuyo, jet::Database& syokuin, jet::Database&
                               u" WHERE [職員ID] = ? AND [計算月] = ?"_s,
                           params);
             // A changed month row asks for the year-end adjustment again, as every save of it does.
-            kyuyo.execute(u"UPDATE [年調] SET [年調] = '未調整' WHERE [職員ID] = ?"_s, {p.id});
+            kyuyo.execute(u"UPDATE [%1] SET [年調] = '未調整' WHERE [職員ID] = ?"_s.arg(tables::Nencho), {p.id});
             ++result.changedRows;
         }
-        kyuyo.execute(u"UPDATE [tokugen].[特別減税] SET "_s + bracket(kaiColumn) +
+        kyuyo.execute(u"UPDATE [tokugen].[%1] SET "_s.arg(tables::TokuGen) + bracket(kaiColumn) +
                           u" = ?, [控除残額] = ? WHERE [職員ID] = ?"_s,
                       {p.amount, p.zangaku, p.id});
     }

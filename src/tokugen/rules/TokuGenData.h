@@ -12,8 +12,6 @@
 namespace pelkan::tokugen {
 
 inline const QString kTokuGenFile = QStringLiteral("平成11年度特別減税.mdb");
-inline const QString kTokuGenTable = QStringLiteral("特別減税");
-inline const QString kGenzeiTukiTable = QStringLiteral("減税月");
 
 class TokuGenError : public std::runtime_error {
 public:
