@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::summary {
@@ -168,8 +170,7 @@ namespace {
 using Amount = std::optional<qint64>;
 
 struct Staff {
-    QString kamoku;
-    QVariant keisan;
+    int column;  // the pay-type column, -1 for a pay type that has none
     Amount kinmu, koyo, iryo, nenkin, kaigo;
 };
 
@@ -192,11 +193,6 @@ void recomputeTotals(SummaryRow& r) {
     r.totals = {hokyu, chingin, hokyu + chingin};
 }
 
-void addToRow(SummaryRow& r, int column, qint64 amount) {
-    add(r.cells[column], amount);
-    recomputeTotals(r);
-}
-
 // The bonus base rounded down to whole thousands (toward minus infinity).
 qint64 thousandsBase(qint64 total) {
     qint64 q = total / 1000;
@@ -214,7 +210,7 @@ QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.value(0).toLongLong();
         if (staff.contains(id)) continue;  // the first record of an employee counts, as a lookup finds it
-        staff.insert(id, Staff{rs.value(1).toString(), rs.value(3), amountOf(rs.value(2)), amountOf(rs.value(4)),
+        staff.insert(id, Staff{payTypeColumn(rs.value(1).toString(), rs.value(3)), amountOf(rs.value(2)), amountOf(rs.value(4)),
                                amountOf(rs.value(5)), amountOf(rs.value(6)), amountOf(rs.value(7))});
     }
     return staff;
@@ -287,55 +283,54 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     auto rowAt = [&](qsizetype item, int dept) -> SummaryRow& { return result.rows[item * stride + dept]; };
     const qsizetype totalsAt = items.size() - totalItems().size();
 
-    // Values of the current row by column; an exact name finds its department without folding.
-    std::vector<QVariant> v(columns.size());
+    // An exact name finds its department without folding.
     QHash<QString, int> exactDept;
     for (int i = 0; i < nDept; ++i) exactDept.insert(result.departments[i], i);
+    SummaryRow* const rows = result.rows.data();
+    HokenRow* const hokenRows = result.hoken.data();
     for (; !month.eof(); month.moveNext()) {
         ++result.monthRows;
-        for (int i = 0; i < int(v.size()); ++i) v[i] = month.value(i);
-        const qint64 id = v[cId].toLongLong();
-        const QString dept = v[cDept].toString();
+        const qint64 id = month.value(cId).toLongLong();
+        const QString dept = month.value(cDept).toString();
         // The month row says where this month's pay belongs, also for staff moved since.
         int d = exactDept.value(dept, -1);
         if (d < 0 && !dept.trimmed().isEmpty()) d = deptIndex.value(dept.toCaseFolded(), -1);
         if (d < 0) {
-            result.skipped << SkippedEmployee{id, v[cName].toString(), u"所属名がありません"_s};
+            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"所属名がありません"_s};
             continue;
         }
         const auto st = staff.constFind(id);
         if (st == staff.cend()) {
-            result.skipped << SkippedEmployee{id, v[cName].toString(), u"職員の登録（基本情報・計算区分）がありません"_s};
+            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"職員の登録（基本情報・計算区分）がありません"_s};
             continue;
         }
-        const int col = payTypeColumn(st->kamoku, st->keisan);
+        const int col = st->column;
         if (col < 0) {
-            result.skipped << SkippedEmployee{id, v[cName].toString(), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
+            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
             continue;
         }
 
         for (qsizetype i = 0; i < kintaiCount; ++i) {
-            SummaryRow& r = rowAt(i, d);
-            const QVariant& q = v[itemColumn[i]];
+            SummaryRow& r = rows[i * stride + d];
+            const QVariant q = month.value(itemColumn[i]);
             r.cells[col] = AddKintaiValue(r.cells[col].value_or(0),
                                           q.isNull() ? Quantity() : Quantity(quantityFromDouble(q.toDouble())),
                                           r.item.nyuryoku);
         }
-        for (qsizetype i = kintaiCount; i < totalsAt; ++i)
-            addToRow(rowAt(i, d), col, v[itemColumn[i]].toLongLong());
+        for (qsizetype i = kintaiCount; i < totalsAt; ++i) add(rows[i * stride + d].cells[col], month.value(itemColumn[i]).toLongLong());
 
-        const Amount genkin = amountOf(v[cGenkin]), furikomi = amountOf(v[cFurikomi]);
-        const qint64 sikyu = v[cSikyuGokei].toLongLong(), kojo = v[cKojoGokei].toLongLong();
-        if (genkin && *genkin > 0) addToRow(rowAt(totalsAt, d), col, *genkin);
-        if (furikomi && *furikomi > 0) addToRow(rowAt(totalsAt + 1, d), col, *furikomi);
-        addToRow(rowAt(totalsAt + 2, d), col, sikyu >= kojo ? 0 : kojo - sikyu);
-        addToRow(rowAt(totalsAt + 3, d), col, v[cSasihiki].toLongLong());
-        addToRow(rowAt(totalsAt + 4, d), col, 1);
+        const Amount genkin = amountOf(month.value(cGenkin)), furikomi = amountOf(month.value(cFurikomi));
+        const qint64 sikyu = month.value(cSikyuGokei).toLongLong(), kojo = month.value(cKojoGokei).toLongLong();
+        if (genkin && *genkin > 0) add(rows[totalsAt * stride + d].cells[col], *genkin);
+        if (furikomi && *furikomi > 0) add(rows[(totalsAt + 1) * stride + d].cells[col], *furikomi);
+        add(rows[(totalsAt + 2) * stride + d].cells[col], sikyu >= kojo ? 0 : kojo - sikyu);
+        add(rows[(totalsAt + 3) * stride + d].cells[col], month.value(cSasihiki).toLongLong());
+        add(rows[(totalsAt + 4) * stride + d].cells[col], 1);
 
         // Excluded pay line by line, so one empty line does not lose the others.
         qint64 excluded = 0;
-        for (int c : excludedColumn) excluded += v[c].toLongLong();
-        auto& h = result.hoken[d].counts;
+        for (int c : excludedColumn) excluded += month.value(c).toLongLong();
+        auto& h = hokenRows[d].counts;
         if (isNot(st->kinmu, 2) && isNot(st->koyo, 0)) {
             add(h[RosaiJoyoNinzu], 1);
             add(h[RosaiJoyoKingaku], sikyu);
@@ -372,7 +367,7 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
             group(is(st->iryo, 1) && is(st->kaigo, 1), SyahoNinzu, SyahoSikyu, syahoBase);
             group(is(st->nenkin, 1), NenkinNinzu, NenkinSikyu, nenkinBase);
             group(is(st->iryo, 1) && is(st->kaigo, 0), KaigoNinzu, KaigoSikyu, syahoBase);
-            std::optional<Currency>& jido = result.hoken[d].amounts[JidoKyosyutu];
+            std::optional<Currency>& jido = hokenRows[d].amounts[JidoKyosyutu];
             if (is(st->nenkin, 1)) {
                 add(h[JidoNinzu], 1);
                 jido = jido.value_or(Currency()) + Currency::fromYen(nenkinBase).mulDiv(ctx.jidoKyosyutuKin, 100000);
@@ -382,6 +377,14 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
             }
         }
     }
+
+    // The row totals follow from the cells once the loop is done: every row a figure was added
+    // to gets them, as if they were recomputed at each addition.
+    for (qsizetype i = kintaiCount; i < items.size(); ++i)
+        for (int d = 0; d < nDept; ++d) {
+            SummaryRow& r = rows[i * stride + d];
+            if (std::any_of(r.cells.begin(), r.cells.end(), [](const Amount& c) { return c.has_value(); })) recomputeTotals(r);
+        }
 
     // The bonus premiums rest on each department's final amounts, unrounded.
     if (ctx.bonus()) {
