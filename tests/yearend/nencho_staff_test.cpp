@@ -241,6 +241,23 @@ TEST_F(NenchoYear, BatchCalculatesEachEmployeeOnceAndReportsTheOneThatFails) {
     EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
 }
 
+TEST_F(NenchoYear, BatchNamesSomeoneWithoutAStaffRecordByHisPayRows) {
+    // Neither 7 (salary rows under two spellings) nor 9 (a bonus only) is in the staff tables:
+    // the progress line and the stored row take the greatest spelling of his rows.
+    months(7, 1, 12, 100000, 0, 1000, u"元職員 A"_s);
+    kyuyo.execute(u"UPDATE [給与（月次）] SET [氏名] = '元職員 B' WHERE [職員ID] = 7 AND [計算月] = 5"_s);
+    kyuyo.execute(u"INSERT INTO [賞与] ([職員ID], [氏名], [計算月], [計算区分], [課税対象額], [社会保険計], [所得税]) "
+                  u"VALUES (9, '退職者 C', 12, 0, 300000, 0, 10000)"_s);
+    Recorder ui;
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    EXPECT_TRUE(r.message().isEmpty()) << r.message().toStdString();
+    EXPECT_EQ(nencho(7, u"氏名"_s).toString(), u"元職員 B"_s);
+    EXPECT_EQ(nencho(9, u"氏名"_s).toString(), u"退職者 C"_s);
+    EXPECT_EQ(ui.lines.filter(u"元職員 B\r\n"_s).size(), 1);
+    EXPECT_EQ(ui.lines.filter(u"退職者 C\r\n"_s).size(), 1);
+    EXPECT_EQ(nencho(1, u"氏名"_s).toString(), u"山田 太郎"_s);  // the staff record's name otherwise
+}
+
 TEST_F(NenchoYear, BatchReadsTheTypedDeclarationsAsTheOneEmployeeCalculationDoes) {
     // Every amount the calculation takes from the stored row, typed for 1 or 3; 21 has no pay
     // rows but a housing loan carried over.

@@ -6,6 +6,9 @@
 #include "yearend/rules/ModuleKyoju.h"
 #include "yearend/rules/NenchoError.h"
 
+#include <functional>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::yearend {
@@ -28,6 +31,16 @@ bool flag(const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 0; }
 
 // The number a stored value stands for; Null and text that is no number count 0.
 qint64 wholeOf(const QVariant& v) {
+    // Whole numbers, as the amount columns hold, are themselves; rounding them through a double
+    // would give the same up to 2^53.
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(v.constData());
+    if (v.typeId() == QMetaType::LongLong) {
+        const qint64 n = *static_cast<const qlonglong*>(v.constData());
+        if (n > -kExact && n < kExact)
+            return n;
+    }
     if (jet::isNull(v))
         return 0;
     try {
@@ -160,16 +173,17 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
 namespace {
 
 // The grouped columns and the table of the year sums, without SELECT.
-QString yearSumsOf(const QString& table) {
-    return u"[職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月]), Max([氏名]) FROM "_s +
-           bracket(table);
+QString yearSumsOf(const QString& table, bool names = true) {
+    return u"[職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月])"_s +
+           (names ? u", Max([氏名])"_s : QString()) + u" FROM "_s + bracket(table);
 }
 
 // One employee's sums from the row of yearSumsOf that starts at column first.
 std::pair<qint32, YearSums> yearSumsAt(const jet::Recordset& rs, int first) {
     return {qint32(rs.value(first).toLongLong()),
             YearSums{wholeOf(rs.value(first + 1)), wholeOf(rs.value(first + 2)), wholeOf(rs.value(first + 3)),
-                     int(wholeOf(rs.value(first + 4))), rs.value(first + 5).toString()}};
+                     int(wholeOf(rs.value(first + 4))),
+                     first + 5 < rs.fieldCount() ? rs.value(first + 5).toString() : QString()}};
 }
 
 }  // namespace
@@ -186,15 +200,28 @@ QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table,
     return sums;
 }
 
-AllYearSums LoadAllYearSums(jet::Database& kyuyo) {
-    // The first column tells the tables apart.
-    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(kGetujiTable) + u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s +
-                        yearSumsOf(kSyoyoTable) + u" GROUP BY [職員ID]"_s;
+AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint32)>& needsName) {
+    // The first column tells the tables apart. The greatest name of every employee's rows costs
+    // a text comparison per row: it is read separately for those who need it.
+    const bool names = !needsName;
+    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(kGetujiTable, names) +
+                        u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s + yearSumsOf(kSyoyoTable, names) +
+                        u" GROUP BY [職員ID]"_s;
     jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
     AllYearSums all;
     for (; !rs.eof(); rs.moveNext()) {
         auto [id, sums] = yearSumsAt(rs, 1);
         (rs.value(0).toLongLong() == 0 ? all.kyuyo : all.syoyo).insert(id, sums);
+    }
+    if (names)
+        return all;
+    for (auto [table, sums] : {std::pair{kGetujiTable, &all.kyuyo}, std::pair{kSyoyoTable, &all.syoyo}}) {
+        for (auto it = sums->begin(); it != sums->end(); ++it) {
+            if (needsName(it.key()))
+                it->name = kyuyo.scalar(u"SELECT Max([氏名]) FROM "_s + bracket(table) + u" WHERE [職員ID] = ?"_s,
+                                        {it.key()})
+                               .toString();
+        }
     }
     return all;
 }
@@ -202,8 +229,10 @@ AllYearSums LoadAllYearSums(jet::Database& kyuyo) {
 qint64 NenchoRow::amount(const QString& column) const { return wholeOf(values.value(column)); }
 
 void NenchoRow::set(const QString& column, const QVariant& v) {
+    // Every written column is in values: a column values lacked is new to written too.
+    const qsizetype before = values.size();
     values.insert(column, v);
-    if (!written.contains(column))
+    if (values.size() != before || !written.contains(column))
         written.append(column);
 }
 
@@ -229,6 +258,7 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
     for (; !rs.eof(); rs.moveNext()) {
         NenchoRow row;
         row.exists = true;
+        row.values.reserve(n);
         for (int i = 0; i < n; ++i)
             row.values.insert(names[i], rs.value(i));
         const qint32 key = qint32(wholeOf(row.values.value(u"職員ID"_s)));
@@ -322,21 +352,22 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
     jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + bracket(table) +
                                                 u" WHERE [計算月] = 12"_s + oneOf(u"[職員ID]"_s, id, params, u" AND "_s),
                                             jet::RecordsetType::Snapshot, params);
-    std::array<int, 31> lineIndex{};
-    for (int k = 1; k <= 30; ++k)
-        lineIndex[k] = rs.fieldIndex(u"控除"_s + QString::number(k));
+    QList<std::pair<int, int>> lineAt;  // (line, field index) of the lines read
+    for (int k = 1; k <= 30; ++k) {
+        if (const int i = rs.fieldIndex(u"控除"_s + QString::number(k)); i >= 0)
+            lineAt.append({k, i});
+    }
     auto col = [&](const char16_t* name) { return rs.fieldIndex(QString::fromUtf16(name)); };
     const int iId = col(u"職員ID"), iZei = col(u"所得税"), iGokei = col(u"控除合計"), iSikyu = col(u"支給合計"),
               iSasihiki = col(u"差引支給額"), iFuri = col(u"振込支給額"), iGenkin = col(u"現金支給額"),
               iKubun = col(u"計算区分");
     auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
-    QHash<qint32, DecemberRow> rows;
+    // Gathered first so that the table is sized once: the rows are wide.
+    std::vector<std::pair<qint32, DecemberRow>> read;
     for (; !rs.eof(); rs.moveNext()) {
-        DecemberRow r;
-        for (int k = 1; k <= 30; ++k) {
-            if (lineIndex[k] >= 0)
-                r.kojo[k] = wholeOf(rs.value(lineIndex[k]));
-        }
+        DecemberRow& r = read.emplace_back(qint32(at(iId)), DecemberRow{}).second;
+        for (const auto& [k, i] : lineAt)
+            r.kojo[k] = wholeOf(rs.value(i));
         r.syotokuzei = at(iZei);
         r.kojoGokei = at(iGokei);
         r.sikyuGokei = at(iSikyu);
@@ -344,7 +375,10 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
         r.furikomi = at(iFuri);
         r.genkin = at(iGenkin);
         r.locked = iKubun >= 0 && at(iKubun) == -1;
-        const qint32 key = qint32(at(iId));
+    }
+    QHash<qint32, DecemberRow> rows;
+    rows.reserve(qsizetype(read.size()));
+    for (const auto& [key, r] : read) {
         if (!rows.contains(key))
             rows.insert(key, r);
     }

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QStringList>
 #include <QVariantHash>
+#include <functional>
 
 namespace jet {
 class Database;
@@ -40,11 +41,12 @@ struct YearSums {
     QString name;        // 氏名 of the rows (the greatest, when they differ)
 };
 QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id = {});
-// The sums of every employee's salary rows and bonus rows, both read with one query.
+// The sums of every employee's salary rows and bonus rows, both read with one query. Given
+// needsName, the name of the rows is read only for the employees it says.
 struct AllYearSums {
     QHash<qint32, YearSums> kyuyo, syoyo;
 };
-AllYearSums LoadAllYearSums(jet::Database& kyuyo);
+AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint32)>& needsName = {});
 
 // A year-end row as stored (column name → value), or a new one.
 struct NenchoRow {

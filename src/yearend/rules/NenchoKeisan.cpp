@@ -132,6 +132,9 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     NenchoRow& row = r.row;
     row = in.row;
     row.written.clear();
+    // Sized once for every column the calculation sets.
+    row.values.reserve(80);
+    row.written.reserve(64);
     if (!row.exists) {
         row.set(u"職員ID"_s, in.id);
         row.set(u"氏名"_s, r.name);
@@ -345,7 +348,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
     try {
         jet::Transaction batch(kyuyo);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
-        const AllYearSums sums = LoadAllYearSums(kyuyo);
+        // The pay rows' name stands in only for someone without a staff record.
+        const AllYearSums sums = LoadAllYearSums(kyuyo, [&](qint32 id) { return !staff.contains(id); });
         const QHash<qint32, YearSums>& kyuyoSums = sums.kyuyo;
         const QHash<qint32, YearSums>& syoyoSums = sums.syoyo;
         QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo, {}, storedInputs());
