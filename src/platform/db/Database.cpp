@@ -113,10 +113,14 @@ void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList
 
 void DatabaseImpl::checkSchema() {
     ensureOpen();
-    StatementCache::Use st(cache, QStringLiteral("SELECT (SELECT schema_version FROM main.pragma_schema_version), "
-                                                 "(SELECT schema_version FROM temp.pragma_schema_version)"));
-    st.step();
-    const qint64 stamp = (sqlite3_column_int64(st.get(), 0) << 32) ^ sqlite3_column_int64(st.get(), 1);
+    // Two plain pragmas: the table-valued form prepares a statement of its own on every step.
+    auto version = [this](const QString& sql) {
+        StatementCache::Use st(cache, sql);
+        st.step();
+        return sqlite3_column_int64(st.get(), 0);
+    };
+    const qint64 stamp = (version(QStringLiteral("PRAGMA main.schema_version")) << 32) ^
+                         version(QStringLiteral("PRAGMA temp.schema_version"));
     if (stamp == schemaStamp_) return;
     schemaChanged();
     schemaStamp_ = stamp;

@@ -49,7 +49,9 @@ public:
         tableDefs_.clear();
         insertPlans_.clear();
         schemaStamp_ = -1;
+        ++schemaGeneration;
     }
+    quint64 schemaGeneration = 0;  // moves with every drop of what the layer knew
     void checkSchema();
     // The stored name of a table of main, matched as schema::findTable matches; empty if none.
     QString findTable(const QString& name);

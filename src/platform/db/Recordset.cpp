@@ -31,8 +31,8 @@ static QString columnString(const char* s) { return s ? QString::fromUtf8(s) : Q
 
 // Reads the result columns of sql and finds, for each, the base table it can be written to.
 // refresh: the tables changed since the statement was prepared (a step prepares it anew).
-static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                   const QVariantList& params, bool refresh = false) {
+std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
+                                           const QVariantList& params, bool refresh) {
     auto layout = std::make_shared<RecordsetLayout>();
     const shape::SelectShape sh = shape::scanSelect(sql);
     wantUpdatable = wantUpdatable && sh.ok && sh.fromPos >= 0 && !sh.distinct && !sh.grouped && !sh.compound;
@@ -135,44 +135,56 @@ static std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QStrin
     return layout;
 }
 
-std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,
-                                                   const QString& nameOrSql, RecordsetType type,
-                                                   const QVariantList& params) {
+sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVariantList& params) {
     d.ensureOpen();
-    auto rs = std::make_shared<RecordsetImpl>();
-    rs->db = std::move(owner);
-    rs->type = type;
-    rs->params = params;
+    sql::Translated tr;
     if (isStatementText(nameOrSql)) {
-        if (type == RecordsetType::Table) raise(ErrInvalidOperation);
-        rs->translated = d.translate(nameOrSql);
-        if (rs->translated.kind != sql::StatementKind::Select) raise(ErrInvalidOperation);
-        d.checkParameters(rs->translated, params);
+        tr = d.translate(nameOrSql);
+        if (tr.kind != sql::StatementKind::Select) raise(ErrInvalidOperation);
+        d.checkParameters(tr, params);
     } else {
         QString name = nameOrSql.trimmed();
         if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
         const QString stored = d.findTable(name);
         if (stored.isEmpty()) raise(ErrTableMissing, name);
-        rs->translated.kind = sql::StatementKind::Select;
-        rs->translated.sql = QStringLiteral("SELECT * FROM ") + quoteId(stored);
-        rs->translated.targetTable = stored;
+        tr.kind = sql::StatementKind::Select;
+        tr.sql = QStringLiteral("SELECT * FROM ") + quoteId(stored);
+        tr.targetTable = stored;
     }
-    const bool sources = !rs->translated.textSources.isEmpty() || !rs->translated.externalDatabases.isEmpty();
-    if (sources) {
+    return tr;
+}
+
+bool hasSources(const sql::Translated& tr) { return !tr.textSources.isEmpty() || !tr.externalDatabases.isEmpty(); }
+
+std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
+                                                    const QVariantList& params) {
+    const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + sql;
+    d.checkSchema();
+    auto it = d.layouts.find(key);
+    if (it == d.layouts.end()) {
+        if (d.layouts.size() >= 256) d.layouts.clear();
+        it = d.layouts.insert(key, makeLayout(d, sql, wantUpdatable, params));
+    }
+    return *it;
+}
+
+std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,
+                                                   const QString& nameOrSql, RecordsetType type,
+                                                   const QVariantList& params) {
+    d.ensureOpen();
+    if (type == RecordsetType::Table && isStatementText(nameOrSql)) raise(ErrInvalidOperation);
+    auto rs = std::make_shared<RecordsetImpl>();
+    rs->db = std::move(owner);
+    rs->type = type;
+    rs->params = params;
+    rs->translated = sourceOf(d, nameOrSql, params);
+    if (hasSources(rs->translated)) {
         // The sources live for this statement only: the rows are read now and stay read-only.
         SourceScope scope(d, rs->translated);
         rs->layout = makeLayout(d, rs->translated.sql, false, params);
         rs->load();
     } else {
-        const bool wantUpdatable = type != RecordsetType::Snapshot;
-        const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + rs->translated.sql;
-        d.checkSchema();
-        auto it = d.layouts.find(key);
-        if (it == d.layouts.end()) {
-            if (d.layouts.size() >= 256) d.layouts.clear();
-            it = d.layouts.insert(key, makeLayout(d, rs->translated.sql, wantUpdatable, params));
-        }
-        rs->layout = *it;
+        rs->layout = cachedLayout(d, rs->translated.sql, type != RecordsetType::Snapshot, params);
     }
     rs->updatable = type != RecordsetType::Snapshot && !rs->layout->bases.isEmpty();
     // A snapshot holds the rows as they are when it is opened.
@@ -325,8 +337,7 @@ void RecordsetImpl::checkWritable() const {
     if (!updatable) raise(ErrNotUpdatable);
 }
 
-int RecordsetImpl::columnOf(const QString& name) const {
-    const RecordsetLayout& l = *layout;
+int columnIndex(const RecordsetLayout& l, const QString& name) {
     if (auto it = l.exactNames.find(name); it != l.exactNames.end()) return *it;
     QString folded = name.toLower();
     if (folded.startsWith(u'[') && folded.endsWith(u']')) folded = folded.mid(1, folded.size() - 2);
@@ -346,6 +357,8 @@ int RecordsetImpl::columnOf(const QString& name) const {
     }
     return -1;
 }
+
+int RecordsetImpl::columnOf(const QString& name) const { return columnIndex(*layout, name); }
 
 // ---- writing
 
@@ -700,7 +713,7 @@ QVariant Recordset::value(int index) const {
 }
 
 // A value as its field stores it. A date already in the storage form is taken as it is.
-static QVariant toStored(const QVariant& v, const lite::ColumnType& t) {
+QVariant storedForm(const QVariant& v, const lite::ColumnType& t) {
     if (t.type == FieldType::Date && v.typeId() == QMetaType::QString &&
         detail::isValidStorageDateText(v.toString()))
         return v;
@@ -716,7 +729,7 @@ void Recordset::setValue(int index, const QVariant& v) {
     const RecordsetLayout::Column& col = r.layout->columns[index];
     if (col.base < 0 || col.type.autoIncrement) raise(ErrFieldNotUpdatable, col.name);
     // The buffer keeps the stored form; it is shown in the read form.
-    r.buffer[index] = col.type.known ? toStored(v, col.type) : v;
+    r.buffer[index] = col.type.known ? storedForm(v, col.type) : v;
     r.dirty[index] = true;
 }
 
@@ -880,16 +893,14 @@ FieldRef& FieldRef::operator=(const QVariant& v) {
 
 bool FieldRef::isNull() const { return jet::isNull(value()); }
 
-QString FieldRef::toString() const {
-    QVariant v = value();
+QString stringOf(const QVariant& v) {
     if (jet::isNull(v)) return QString();
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     if (v.typeId() == QMetaType::QDateTime) return dateTimeStorageText(v);
     return v.toString();
 }
 
-qint64 FieldRef::toLongLong() const {
-    QVariant v = value();
+qint64 longLongOf(const QVariant& v) {
     if (jet::isNull(v)) return 0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;  // Jet's True
     QVariant n = toNumber(v);
@@ -898,15 +909,17 @@ qint64 FieldRef::toLongLong() const {
     return n.toLongLong();
 }
 
-int FieldRef::toInt() const { return int(toLongLong()); }
-
-double FieldRef::toDouble() const {
-    QVariant v = value();
+double doubleOf(const QVariant& v) {
     if (jet::isNull(v)) return 0;
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
     QVariant n = toNumber(v);
     return jet::isNull(n) ? 0 : n.toDouble();
 }
+
+QString FieldRef::toString() const { return stringOf(value()); }
+qint64 FieldRef::toLongLong() const { return longLongOf(value()); }
+int FieldRef::toInt() const { return int(toLongLong()); }
+double FieldRef::toDouble() const { return doubleOf(value()); }
 
 QString FieldRef::name() const { return rs_->fieldName(index_); }
 FieldType FieldRef::type() const { return rs_->fieldType(index_); }

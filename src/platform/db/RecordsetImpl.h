@@ -38,6 +38,26 @@ struct RecordsetLayout {
     QHash<QString, int> foldedShortNames;
 };
 
+// The layout of sql's result; refresh: the tables changed since the statement was prepared.
+std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
+                                           const QVariantList& params, bool refresh = false);
+// The same, kept per connection while the schema stands (not for statements with sources).
+std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
+                                                    const QVariantList& params);
+// A query, or a table's name read whole, as the statement to run.
+sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVariantList& params);
+// External databases or text files the statement reads besides its own database.
+bool hasSources(const sql::Translated& tr);
+// A field by name as a recordset finds it; -1 when absent.
+int columnIndex(const RecordsetLayout& l, const QString& name);
+
+// A value as its field stores it (what Recordset::setValue keeps).
+QVariant storedForm(const QVariant& v, const lite::ColumnType& t);
+// FieldRef's conversions of a field's value.
+QString stringOf(const QVariant& v);
+qint64 longLongOf(const QVariant& v);
+double doubleOf(const QVariant& v);
+
 class RecordsetImpl {
 public:
     static std::shared_ptr<RecordsetImpl> open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,

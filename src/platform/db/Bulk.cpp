@@ -1,0 +1,409 @@
+#include "platform/db/Bulk.h"
+
+#include "platform/db/Convert.h"
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseImpl.h"
+#include "platform/db/RecordsetImpl.h"
+
+#include <QHash>
+#include <cmath>
+#include <vector>
+
+namespace jet {
+
+using lite::quoteId;
+using lite::raise;
+
+// ---- Reader
+
+struct ReaderImpl {
+    std::shared_ptr<DatabaseImpl> db;
+    std::unique_ptr<SourceScope> scope;  // outlives the statement that reads its sources
+    std::shared_ptr<const RecordsetLayout> layout;
+    lite::Stmt st;
+    bool eof = true;
+
+    sqlite3_stmt* live() const {
+        if (!db || !db->db || !st) raise(ErrDatabaseClosed);
+        return st.get();
+    }
+    void checkIndex(int index) const {
+        if (index < 0 || index >= layout->columns.size()) raise(ErrItemNotFound);
+    }
+    // The current row's statement, for a field that exists.
+    sqlite3_stmt* at(int index) const {
+        sqlite3_stmt* s = live();
+        checkIndex(index);
+        if (eof) raise(ErrNoCurrentRecord);
+        return s;
+    }
+    const lite::ColumnType& type(int index) const { return layout->columns[index].type; }
+    // The current row's field: its statement, declared type and storage class.
+    struct Field {
+        sqlite3_stmt* s;
+        const lite::ColumnType& t;
+        int storage;
+    };
+    Field field(int index) const {
+        sqlite3_stmt* s = at(index);
+        return {s, type(index), sqlite3_column_type(s, index)};
+    }
+    bool columnsMatch() const {
+        sqlite3_stmt* s = st.get();
+        if (sqlite3_column_count(s) != layout->visibleColumns) return false;
+        for (int i = 0; i < layout->visibleColumns; ++i) {
+            const char* name = sqlite3_column_name(s, i);
+            if (layout->columns[i].shortName != QString::fromUtf8(name ? name : "")) return false;
+        }
+        return true;
+    }
+};
+
+static bool isNumber(const lite::ColumnType& t) {
+    if (!t.known) return true;  // a computed column: the engine's own number
+    switch (t.type) {
+    case FieldType::Byte:
+    case FieldType::Integer:
+    case FieldType::Long:
+    case FieldType::Currency:
+    case FieldType::Single:
+    case FieldType::Double: return true;
+    default: return false;
+    }
+}
+
+static bool isWhole(const lite::ColumnType& t) {
+    return t.known && (t.type == FieldType::Byte || t.type == FieldType::Integer || t.type == FieldType::Long);
+}
+
+Reader::Reader() = default;
+Reader::Reader(std::shared_ptr<ReaderImpl> d) : d_(std::move(d)) {}
+
+static ReaderImpl& impl(const std::shared_ptr<ReaderImpl>& d) {
+    if (!d) raise(ErrDatabaseClosed);
+    return *d;
+}
+
+bool Reader::isOpen() const { return d_ != nullptr; }
+void Reader::close() { d_.reset(); }
+
+bool Reader::eof() const {
+    ReaderImpl& r = impl(d_);
+    r.live();
+    return r.eof;
+}
+
+void Reader::moveNext() {
+    ReaderImpl& r = impl(d_);
+    sqlite3_stmt* s = r.live();
+    if (r.eof) raise(ErrNoCurrentRecord);
+    r.eof = !lite::stepRow(r.db->db, s);
+}
+
+int Reader::fieldCount() const { return int(impl(d_).layout->columns.size()); }
+
+QString Reader::fieldName(int index) const {
+    ReaderImpl& r = impl(d_);
+    r.checkIndex(index);
+    return r.layout->columns[index].name;
+}
+
+int Reader::fieldIndex(const QString& name) const { return columnIndex(*impl(d_).layout, name); }
+
+FieldType Reader::fieldType(int index) const {
+    ReaderImpl& r = impl(d_);
+    r.checkIndex(index);
+    return r.type(index).type;
+}
+
+bool Reader::isNull(int index) const { return sqlite3_column_type(impl(d_).at(index), index) == SQLITE_NULL; }
+
+QVariant Reader::value(int index) const {
+    ReaderImpl& r = impl(d_);
+    return lite::readResult(r.at(index), index, r.type(index));
+}
+
+// The common cases straight from the engine; the rest as a recordset's field converts them.
+qint64 Reader::toLongLong(int index) const {
+    const auto [s, t, storage] = impl(d_).field(index);
+    switch (storage) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+        if (isWhole(t) || !t.known) return sqlite3_column_int64(s, index);
+        if (isNumber(t)) return qint64(double(sqlite3_column_int64(s, index)));  // read as a Double
+        break;
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_column_double(s, index);
+        if (isNumber(t) && std::isfinite(d) && std::fabs(d) < 9.0e15) return qint64(roundHalfEven(d));
+        break;
+    }
+    default: break;
+    }
+    return longLongOf(lite::readResult(s, index, t));
+}
+
+double Reader::toDouble(int index) const {
+    const auto [s, t, storage] = impl(d_).field(index);
+    switch (storage) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        if (isNumber(t)) return sqlite3_column_double(s, index);
+        break;
+    default: break;
+    }
+    return doubleOf(lite::readResult(s, index, t));
+}
+
+QString Reader::toString(int index) const {
+    const auto [s, t, storage] = impl(d_).field(index);
+    if (storage == SQLITE_NULL) return QString();
+    if (t.known && (t.type == FieldType::Text || t.type == FieldType::Memo)) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
+        return QString::fromUtf8(p, sqlite3_column_bytes(s, index));
+    }
+    if (storage == SQLITE_INTEGER && isWhole(t)) return QString::number(sqlite3_column_int64(s, index));
+    return stringOf(lite::readResult(s, index, t));
+}
+
+static DatabaseImpl& liveDb(const std::shared_ptr<DatabaseImpl>& d) {
+    if (!d || !d->db) raise(ErrDatabaseClosed);
+    return *d;
+}
+
+Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& params) {
+    DatabaseImpl& d = liveDb(db.impl());
+    auto r = std::make_shared<ReaderImpl>();
+    r->db = db.impl();
+    const sql::Translated tr = sourceOf(d, nameOrSql, params);
+    if (hasSources(tr)) {
+        r->scope = std::make_unique<SourceScope>(d, tr);
+        r->layout = makeLayout(d, tr.sql, false, params);
+    } else {
+        r->layout = cachedLayout(d, tr.sql, false, params);
+    }
+    for (int attempt = 0;; ++attempt) {
+        r->st = lite::Stmt(d.db, r->layout->sql);
+        lite::bindAll(r->st.get(), params);
+        r->eof = !r->st.step();
+        if (r->columnsMatch()) break;
+        // The tables changed under a layout read before: made again from the statement as it is.
+        if (attempt > 0) raise(ErrInvalidOperation);
+        r->st = lite::Stmt();
+        d.schemaChanged();
+        r->layout = makeLayout(d, tr.sql, false, params, true);
+    }
+    return Reader(r);
+}
+
+// ---- Inserter
+
+struct InserterImpl {
+    struct Cell {
+        enum Kind { Unset, Null, Whole, Real, Text, Other } kind = Unset;
+        qint64 whole = 0;
+        double real = 0;
+        QByteArray text;
+        QVariant other;  // a converted value bound as the recordset binds it
+    };
+    std::shared_ptr<DatabaseImpl> db;
+    QString table;
+    QStringList columns;
+    QString target;
+    QStringList quoted;
+    QList<lite::ColumnType> types;
+    std::vector<Cell> cells;
+    // As AddNew: the columns set in a row are written, the others take their defaults. One
+    // statement per set of columns; callers mostly set the same ones in every row.
+    QHash<QByteArray, std::shared_ptr<lite::Stmt>> statements;
+    QByteArray lastKey;
+    std::shared_ptr<lite::Stmt> last;
+    quint64 generation = 0;
+
+    DatabaseImpl& live() {
+        DatabaseImpl& d = liveDb(db);
+        // A change of the schema by this connection (or a rollback) is seen before the next value.
+        if (generation != d.schemaGeneration) prepare(d);
+        return d;
+    }
+    void prepare(DatabaseImpl& d) {
+        const QString stored = d.findTable(table);
+        if (stored.isEmpty()) raise(ErrTableMissing, table);
+        const TableDef def = d.tableDef(stored);
+        QList<lite::ColumnType> made;
+        QStringList names;
+        for (const QString& c : columns) {
+            const FieldDef* f = nullptr;
+            for (const FieldDef& candidate : def.fields)
+                if (candidate.name.compare(c, Qt::CaseInsensitive) == 0) {
+                    f = &candidate;
+                    break;
+                }
+            if (!f) raise(ErrItemNotFound);
+            if (f->autoIncrement) raise(ErrFieldNotUpdatable, c);
+            lite::ColumnType t;
+            t.type = f->type;
+            t.size = f->size;
+            t.known = true;
+            made << t;
+            names << quoteId(f->name);
+        }
+        target = QStringLiteral("\"main\".") + quoteId(stored);
+        quoted = names;
+        types = made;
+        statements.clear();
+        lastKey.clear();
+        last.reset();
+        generation = d.schemaGeneration;
+    }
+    lite::Stmt& statement(DatabaseImpl& d) {
+        QByteArray key(qsizetype(cells.size()), '0');
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].kind != Cell::Unset) key[qsizetype(i)] = '1';
+        if (last && key == lastKey) return *last;
+        auto it = statements.find(key);
+        if (it == statements.end()) {
+            QStringList cols, marks;
+            for (size_t i = 0; i < cells.size(); ++i)
+                if (key[qsizetype(i)] == '1') {
+                    cols << quoted[qsizetype(i)];
+                    marks << QStringLiteral("?");
+                }
+            const QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
+                                               : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                                                     cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+            it = statements.insert(key, std::make_shared<lite::Stmt>(d.db, sql, true));
+        }
+        lastKey = key;
+        last = *it;
+        return *last;
+    }
+    Cell& cell(int index) {
+        if (index < 0 || index >= int(cells.size())) raise(ErrItemNotFound);
+        return cells[size_t(index)];
+    }
+};
+
+Inserter::Inserter() = default;
+Inserter::Inserter(std::shared_ptr<InserterImpl> d) : d_(std::move(d)) {}
+
+static InserterImpl& impl(const std::shared_ptr<InserterImpl>& d) {
+    if (!d) raise(ErrDatabaseClosed);
+    return *d;
+}
+
+bool Inserter::isOpen() const { return d_ != nullptr; }
+void Inserter::close() { d_.reset(); }
+int Inserter::fieldCount() const { return int(impl(d_).columns.size()); }
+
+void Inserter::setNull(int index) {
+    InserterImpl& w = impl(d_);
+    w.live();
+    InserterImpl::Cell& c = w.cell(index);
+    c = {};
+    c.kind = InserterImpl::Cell::Null;
+}
+
+void Inserter::set(int index, const QVariant& v) {
+    InserterImpl& w = impl(d_);
+    w.live();
+    InserterImpl::Cell& c = w.cell(index);
+    c = {};
+    c.kind = InserterImpl::Cell::Null;
+    const QVariant stored = storedForm(v, w.types[index]);
+    if (jet::isNull(stored)) return;
+    c.kind = InserterImpl::Cell::Other;
+    c.other = stored;
+}
+
+void Inserter::set(int index, qint64 v) {
+    InserterImpl& w = impl(d_);
+    w.live();
+    InserterImpl::Cell& c = w.cell(index);
+    const lite::ColumnType& t = w.types[index];
+    const bool fits = (t.type == FieldType::Long && v >= -2147483648LL && v <= 2147483647LL) ||
+                      (t.type == FieldType::Integer && v >= -32768 && v <= 32767) ||
+                      (t.type == FieldType::Byte && v >= 0 && v <= 255);
+    if (fits) {
+        c = {};
+        c.kind = InserterImpl::Cell::Whole;
+        c.whole = v;
+    } else if (t.type == FieldType::Double) {
+        c = {};
+        c.kind = InserterImpl::Cell::Real;
+        c.real = double(v);
+    } else {
+        set(index, QVariant(qlonglong(v)));
+    }
+}
+
+void Inserter::set(int index, double v) {
+    InserterImpl& w = impl(d_);
+    w.live();
+    InserterImpl::Cell& c = w.cell(index);
+    if (w.types[index].type == FieldType::Double) {
+        c = {};
+        c.kind = InserterImpl::Cell::Real;
+        c.real = v;
+    } else {
+        set(index, QVariant(v));
+    }
+}
+
+void Inserter::set(int index, const QString& v) {
+    InserterImpl& w = impl(d_);
+    w.live();
+    InserterImpl::Cell& c = w.cell(index);
+    const lite::ColumnType& t = w.types[index];
+    const int limit = t.type == FieldType::Text ? (t.size > 0 ? t.size : 255) : (t.size > 0 ? t.size : 65535);
+    if ((t.type == FieldType::Text || t.type == FieldType::Memo) && v.size() <= limit) {
+        c.kind = InserterImpl::Cell::Text;
+        c.text = v.toUtf8();
+        c.other = QVariant();
+    } else {
+        set(index, QVariant(v));
+    }
+}
+
+void Inserter::insert() {
+    InserterImpl& w = impl(d_);
+    DatabaseImpl& d = w.live();
+    sqlite3_stmt* s = w.statement(d).get();
+    int p = 0;
+    for (const InserterImpl::Cell& c : w.cells) {
+        switch (c.kind) {
+        case InserterImpl::Cell::Unset: continue;
+        case InserterImpl::Cell::Null: sqlite3_bind_null(s, ++p); break;
+        case InserterImpl::Cell::Whole: sqlite3_bind_int64(s, ++p, c.whole); break;
+        case InserterImpl::Cell::Real: sqlite3_bind_double(s, ++p, c.real); break;
+        case InserterImpl::Cell::Text:
+            sqlite3_bind_text(s, ++p, c.text.constData(), int(c.text.size()), SQLITE_STATIC);
+            break;
+        case InserterImpl::Cell::Other: lite::bindValue(s, ++p, c.other); break;
+        }
+    }
+    // The next row starts empty, also after a row that could not be written.
+    struct Done {
+        InserterImpl& w;
+        sqlite3_stmt* s;
+        ~Done() {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            for (InserterImpl::Cell& c : w.cells) c.kind = InserterImpl::Cell::Unset;
+        }
+    } done{w, s};
+    lite::stepRow(d.db, s);
+}
+
+Inserter Inserter::open(Database& db, const QString& table, const QStringList& columns) {
+    DatabaseImpl& d = liveDb(db.impl());
+    auto w = std::make_shared<InserterImpl>();
+    w->db = db.impl();
+    w->table = table;
+    w->columns = columns;
+    w->cells.resize(size_t(columns.size()));
+    w->prepare(d);
+    return Inserter(w);
+}
+
+}  // namespace jet

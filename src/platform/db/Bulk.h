@@ -1,0 +1,75 @@
+#pragma once
+// Reading and writing many rows at the engine's own pace: a forward-only reader that takes the
+// current row's values from the engine as they are asked for (no copy of each row), and a
+// prepared INSERT of fixed columns. Values read and written are those a recordset gives and
+// stores; the caller's transaction holds the writes.
+#include "platform/db/JetError.h"
+#include "platform/db/Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+
+namespace jet {
+
+class Database;
+struct ReaderImpl;
+struct InserterImpl;
+
+class Reader {
+public:
+    // A forward-only read of a query (or a table's name, read whole), for many rows each seen once.
+    static Reader open(Database& db, const QString& nameOrSql, const QVariantList& params = {});
+    Reader();
+    explicit Reader(std::shared_ptr<ReaderImpl> d);
+    bool isOpen() const;
+    void close();
+
+    bool eof() const;
+    void moveNext();  // 3021 past the end
+
+    int fieldCount() const;
+    QString fieldName(int index) const;
+    int fieldIndex(const QString& name) const;  // -1 when absent; names compare as a recordset's do
+    FieldType fieldType(int index) const;
+
+    // The current row's field, as Recordset::value and FieldRef's conversions give it.
+    bool isNull(int index) const;
+    QVariant value(int index) const;
+    qint64 toLongLong(int index) const;  // Null gives 0
+    double toDouble(int index) const;    // Null gives 0
+    QString toString(int index) const;   // Null gives ""
+
+private:
+    std::shared_ptr<ReaderImpl> d_;
+};
+
+class Inserter {
+public:
+    // A prepared INSERT into the table's listed columns (3265 for a column it lacks).
+    static Inserter open(Database& db, const QString& table, const QStringList& columns);
+    Inserter();
+    explicit Inserter(std::shared_ptr<InserterImpl> d);
+    bool isOpen() const;
+    void close();
+
+    int fieldCount() const;
+    // Values of the row being made, by the index of its column in the list given at opening.
+    // A value not in its field's form is converted as Recordset::setValue converts it.
+    void set(int index, const QVariant& v);
+    void set(int index, int v) { set(index, qint64(v)); }
+    void set(int index, qint64 v);
+    void set(int index, double v);
+    void set(int index, const QString& v);
+    void setNull(int index);
+    // Writes the row and starts the next (also when it fails); as with AddNew, a column not set
+    // takes its default.
+    void insert();
+
+private:
+    std::shared_ptr<InserterImpl> d_;
+};
+
+}  // namespace jet
