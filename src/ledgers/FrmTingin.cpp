@@ -4,6 +4,7 @@
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/TableNames.h"
 #include "ledgers/LedgerReport.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/rules/NenchoTouroku.h"
@@ -135,7 +136,7 @@ void FrmTingin::LoadSyozokuCombo()
     CmdSyozoku->addItem(kAll);
     try {
         jet::Recordset rs = dbs().DbKihon.openRecordset(
-            u"SELECT 所属ID, 所属名 FROM 所属マスター ORDER BY 所属ID"_s, jet::RecordsetType::Snapshot);
+            u"SELECT 所属ID, 所属名 FROM %1 ORDER BY 所属ID"_s.arg(tables::SyozokuMaster), jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
     } catch (const jet::JetError&) {
         // the box keeps what could be read, at least "すべてを表示"
@@ -147,10 +148,10 @@ void FrmTingin::LoadNameList()
 {
     NameList->clear();
     const bool employed = OptionKubun[0]->isChecked();
-    const QString sql = u"SELECT 基本情報.職員ID, 基本情報.名字, 基本情報.名前, 基本情報.所属名 "
-                        u"FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID WHERE "_s
-                        + (employed ? u"計算区分.在職状況 = 0"_s : u"計算区分.在職状況 <> 0"_s)
-                        + u" ORDER BY 基本情報.ﾌﾘｶﾞﾅ"_s;
+    const QString sql = u"SELECT %1.職員ID, %1.名字, %1.名前, %1.所属名 "
+                        u"FROM %1 INNER JOIN %2 ON %1.職員ID = %2.職員ID WHERE "
+                        u"%2.在職状況 %3 0 ORDER BY %1.ﾌﾘｶﾞﾅ"_s.arg(tables::KihonJoho, tables::KeisanKubun,
+                                                                 employed ? u"="_s : u"<>"_s);
     const bool all = CmdSyozoku->currentIndex() <= 0;
     const QString dept = CmdSyozoku->currentText();
     try {

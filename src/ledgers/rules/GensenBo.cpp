@@ -1,5 +1,6 @@
 #include "ledgers/rules/GensenBo.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
@@ -33,14 +34,14 @@ bool bookBonusDate(const QDate& d, int n) { return d.isValid() && (n < 2 ? d.yea
 int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerContext& ctx,
                  const QList<qint64>& employees, const YieldFn& yield)
 {
-    kyuyo.execute(u"DELETE * FROM 印刷用源泉徴収簿;"_s);
+    const QString& book = tables::InsatuGensenbo;
+    kyuyo.execute(u"DELETE * FROM %1;"_s.arg(book));
     const QString amounts = u"[計算月], [課税対象額], [社会保険計], [所得税], [扶養者数]"_s;
-    const QString salarySql = u"SELECT "_s + amounts + u" FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
-    const QString bonusSql = u"SELECT "_s + amounts + u" FROM [賞与] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s;
-    const QString bonusMonthSql = u"SELECT "_s + amounts + u" FROM [賞与] WHERE [職員ID] = ? AND [計算月] = ?"_s;
-    const bool monthCol = kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"計算月"_s);
-    const bool datesCol = kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"入職年月日"_s)
-                          && kyuyo.hasField(u"印刷用源泉徴収簿"_s, u"退職年月日"_s);
+    const QString salarySql = u"SELECT %1 FROM [%2] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s.arg(amounts, tables::Getuji);
+    const QString bonusSql = u"SELECT %1 FROM [%2] WHERE [職員ID] = ? AND [計算月] >= 1 ORDER BY [計算月]"_s.arg(amounts, tables::Syoyo);
+    const QString bonusMonthSql = u"SELECT %1 FROM [%2] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(amounts, tables::Syoyo);
+    const bool monthCol = kyuyo.hasField(book, u"計算月"_s);
+    const bool datesCol = kyuyo.hasField(book, u"入職年月日"_s) && kyuyo.hasField(book, u"退職年月日"_s);
     QString cols = u"[職員ID], [生年月日], [支給日], [給与・賞与], [総支給額], [社保控除額], [算出税額], [扶養者数]"_s;
     QString marks = u"?, ?, ?, ?, ?, ?, ?, ?"_s;
     if (monthCol) {
@@ -51,7 +52,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
         cols += u", [入職年月日], [退職年月日]"_s;
         marks += u", ?, ?"_s;
     }
-    const QString insert = u"INSERT INTO [印刷用源泉徴収簿] ("_s + cols + u") VALUES ("_s + marks + u')';
+    const QString insert = u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(book, cols, marks);
     auto add = [&](qint64 id, const QVariant& birth, const QDate& paid, int kind, int month, const QVariantList& amt,
                    const QVariant& joined, const QVariant& left) {
         QVariantList v{id, birth, eraOrNull(paid), kind};
@@ -71,7 +72,8 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
             if (rows.eof()) continue;  // neither salary nor bonus: no rows
         }
         jet::Recordset staff = syokuin.openRecordset(
-            u"SELECT [生年月日], [入職年月日], [退職年月日] FROM [基本情報] WHERE [職員ID] = ?"_s, jet::RecordsetType::Snapshot, {id});
+            u"SELECT [生年月日], [入職年月日], [退職年月日] FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KihonJoho),
+            jet::RecordsetType::Snapshot, {id});
         if (staff.eof())
             throw LedgerError(u"職員ID %1 の職員が登録されていません。職員登録を確かめて下さい。"_s.arg(id));
         const QVariant birth = eraOrNull(dateOfText(staff.value(0)));
@@ -129,7 +131,7 @@ ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString
         for (int i = 0; i < files.size(); ++i) r.dataFiles[i] = files[i];
         r.reportFile = reportPath(ctx, gensenBoReportFile(ctx.year()));
     } else {
-        if (!department.isEmpty()) r.selection = u"{年調.所属名}="_s + quoted(department);
+        if (!department.isEmpty()) r.selection = u"{%1.所属名}="_s.arg(tables::Nencho) + quoted(department);
         const QStringList files{kyuyo, syokuin, syokuin, syokuin, kihon, kihon};
         for (int i = 0; i < files.size(); ++i) r.dataFiles[i] = files[i];
         r.reportFile = reportPath(ctx, u"\\年調一覧表.rpt"_s);

@@ -1,5 +1,6 @@
 #include "ledgers/rules/GensenSokatu.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
@@ -47,21 +48,23 @@ std::map<QString, Figures> monthGroups(jet::Database& kyuyo, const QString& tabl
 // The year-end figures of the month-1 rows: 総員, 差引年税額, 税無人員, 不足人員, 不足額, 超過人員, 超過額.
 QVariantList yearEndFigures(jet::Database& kyuyo, Scope scope, const QString& department)
 {
+    const QString& n = tables::Nencho;
     const QString where[] = {
         QString(),
-        u"(((年調.差引年税額=0) AND (打出区分=0 OR 打出区分=1)) OR ((年調.源泉所得税計=0) AND (打出区分=2 OR 打出区分=3)))"_s,
-        u"年調.差引超過不足額 < 0"_s,
-        u"年調.差引超過不足額 > 0"_s,
+        u"(((%1.差引年税額=0) AND (打出区分=0 OR 打出区分=1)) OR ((%1.源泉所得税計=0) AND (打出区分=2 OR 打出区分=3)))"_s.arg(n),
+        u"%1.差引超過不足額 < 0"_s.arg(n),
+        u"%1.差引超過不足額 > 0"_s.arg(n),
     };
-    const QString cols[] = {u"Count(年調.職員ID), Sum(年調.差引年税額)"_s, u"Count(年調.職員ID)"_s,
-                            u"Count(年調.職員ID), Sum(年調.差引超過不足額)"_s, u"Count(年調.職員ID), Sum(年調.差引超過不足額)"_s};
+    const QString cols[] = {u"Count(%1.職員ID), Sum(%1.差引年税額)"_s.arg(n), u"Count(%1.職員ID)"_s.arg(n),
+                            u"Count(%1.職員ID), Sum(%1.差引超過不足額)"_s.arg(n),
+                            u"Count(%1.職員ID), Sum(%1.差引超過不足額)"_s.arg(n)};
     QVariantList out;
     for (int q = 0; q < 4; ++q) {
-        QString sql = u"SELECT "_s + cols[q] + u" FROM 年調"_s;
+        QString sql = u"SELECT "_s + cols[q] + u" FROM "_s + n;
         QVariantList params;
         if (scope == Scope::Department) {
-            sql += u" WHERE 年調.所属名 = ?"_s + (where[q].isEmpty() ? QString() : u" AND "_s + where[q])
-                   + u" GROUP BY 年調.所属名"_s;
+            sql += u" WHERE %1.所属名 = ?"_s.arg(n) + (where[q].isEmpty() ? QString() : u" AND "_s + where[q])
+                   + u" GROUP BY %1.所属名"_s.arg(n);
             params << department;
         } else if (!where[q].isEmpty()) {
             sql += u" WHERE "_s + where[q];
@@ -119,7 +122,7 @@ ReportRequest checkListRequest(const LedgerContext& ctx, bool byDepartment)
 
 bool checkListHasRows(jet::Database& kyuyo)
 {
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM 印刷用源泉徴収簿"_s, jet::RecordsetType::Snapshot);
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM %1"_s.arg(tables::InsatuGensenbo), jet::RecordsetType::Snapshot);
     return !rs.eof();
 }
 
@@ -132,10 +135,10 @@ std::optional<qint64> CalcSasihikiZeigaku(jet::Database& kyuyo, const LedgerCont
 
     std::optional<qint64> settled;
     if (scope == Scope::Whole) {
-        settled = yenOf(kyuyo.scalar(u"SELECT Sum(年調.差引超過不足額) AS 超過不足額 FROM 年調"_s));
+        settled = yenOf(kyuyo.scalar(u"SELECT Sum(%1.差引超過不足額) AS 超過不足額 FROM %1"_s.arg(tables::Nencho)));
     } else {
         jet::Recordset rs = kyuyo.openRecordset(
-            u"SELECT Sum(年調.差引超過不足額) AS 超過不足額 FROM 年調 GROUP BY 年調.所属名 HAVING 年調.所属名 = ?"_s,
+            u"SELECT Sum(%1.差引超過不足額) AS 超過不足額 FROM %1 GROUP BY %1.所属名 HAVING %1.所属名 = ?"_s.arg(tables::Nencho),
             jet::RecordsetType::Snapshot, {department});
         if (rs.eof()) return tax;  // no year-end row in the department
         settled = yenOf(rs.value(0));
@@ -144,12 +147,12 @@ std::optional<qint64> CalcSasihikiZeigaku(jet::Database& kyuyo, const LedgerCont
     const std::optional<qint64> net = tax ? std::optional<qint64>(*tax - settled.value_or(0)) : std::nullopt;
 
     QVariantList row{department};
-    for (const QString& table : {u"給与（月次）"_s, u"賞与"_s}) {
+    for (const QString& table : {tables::Getuji, tables::Syoyo}) {
         if (const auto t = lossTotals(kyuyo, table, month, scope, department)) row << *t;
         else row << QVariant() << QVariant() << QVariant();
     }
-    kyuyo.execute(u"INSERT INTO 印刷用源泉総括損失 (所属名, 給与支給, 給与税額, 給与人員, 賞与支給, 賞与税額, 賞与人員) "
-                  u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+    kyuyo.execute(u"INSERT INTO %1 (所属名, 給与支給, 給与税額, 給与人員, 賞与支給, 賞与税額, 賞与人員) "
+                  u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(tables::InsatuSokatuSonsitu),
                   row);
 
     formulas[1] = u"KyuyoSiharai='給与・手当等'"_s;
@@ -173,14 +176,14 @@ QString sokatuPayDate(int month, int day)
 BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope)
 {
     BreakdownFill out;
-    kyuyo.execute(u"DELETE * FROM 印刷用源泉総括表;"_s);
-    kyuyo.execute(u"DELETE * FROM 印刷用源泉総括損失;"_s);
-    kyuyo.execute(u"DELETE FROM 源泉総括非課税差額;"_s);
+    kyuyo.execute(u"DELETE * FROM %1;"_s.arg(tables::InsatuSokatu));
+    kyuyo.execute(u"DELETE * FROM %1;"_s.arg(tables::InsatuSokatuSonsitu));
+    kyuyo.execute(u"DELETE FROM %1;"_s.arg(tables::SokatuHikazei));
 
     QStringList departments;
     {
-        QString sql = u"SELECT DISTINCTROW 給与（月次）.所属名 From 給与（月次） "_s;
-        if (scope == Scope::Department) sql += u"GROUP BY 給与（月次）.所属名 ORDER BY 給与（月次）.所属名;"_s;
+        QString sql = u"SELECT DISTINCTROW %1.所属名 From %1 "_s.arg(tables::Getuji);
+        if (scope == Scope::Department) sql += u"GROUP BY %1.所属名 ORDER BY %1.所属名;"_s.arg(tables::Getuji);
         jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
         if (rs.eof()) return out;
         out.hasData = true;
@@ -191,9 +194,9 @@ BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, 
         }
     }
 
-    const QString insert = u"INSERT INTO 印刷用源泉総括表 (計算月, 所属名, 支給日, 給与・賞与, 月毎人員, 総支給額, 社保控除額, "
+    const QString insert = u"INSERT INTO %1 (計算月, 所属名, 支給日, 給与・賞与, 月毎人員, 総支給額, 社保控除額, "
                            u"算出税額, 差引税額, 総員, 差引年税額, 税無人員, 不足人員, 不足額, 超過人員, 超過額) "
-                           u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+                           u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(tables::InsatuSokatu);
     auto write = [&](int kind, int month, const QString& payDate, const QString& dept, const Figures* f) {
         QVariantList v{month, dept, payDate, kind};
         const std::optional<qint64> tax = f ? f->tax : std::nullopt;
@@ -214,25 +217,25 @@ BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, 
     };
 
     for (int m = 1; m <= 12; ++m)
-        writeAll(0, m, sokatuPayDate(m, ctx.kyuyoSikyuNiti), monthGroups(kyuyo, u"給与（月次）"_s, m, scope));
+        writeAll(0, m, sokatuPayDate(m, ctx.kyuyoSikyuNiti), monthGroups(kyuyo, tables::Getuji, m, scope));
     for (int n = 0; n < 6; ++n) {
         const QDate d = ctx.syoyoSikyuDate[n];
         if (!breakdownDate(d)) continue;
-        const auto groups = monthGroups(kyuyo, u"賞与"_s, d.month(), scope);
+        const auto groups = monthGroups(kyuyo, tables::Syoyo, d.month(), scope);
         if (groups.empty() && n >= 2) continue;  // dates 3 to 6 print only when paid
         writeAll(1, d.month(), sokatuPayDate(d.month(), d.day()), groups);
     }
 
     if (ctx.year() == 2014) {
         if (scope == Scope::Whole) {
-            const auto total = yenOf(kyuyo.scalar(u"SELECT  SUM(非課税差額) AS 非課税差額合計 FROM  年調 "_s));
-            kyuyo.execute(u"INSERT INTO 源泉総括非課税差額(  非課税差額) VALUES (?)"_s, {total.value_or(0)});
+            const auto total = yenOf(kyuyo.scalar(u"SELECT  SUM(非課税差額) AS 非課税差額合計 FROM  %1 "_s.arg(tables::Nencho)));
+            kyuyo.execute(u"INSERT INTO %1(  非課税差額) VALUES (?)"_s.arg(tables::SokatuHikazei), {total.value_or(0)});
         } else {
             jet::Recordset rs = kyuyo.openRecordset(
-                u"SELECT 年調.所属名, SUM(年調.非課税差額) AS 非課税差額合計 FROM 年調 GROUP BY 年調.所属名"_s,
+                u"SELECT %1.所属名, SUM(%1.非課税差額) AS 非課税差額合計 FROM %1 GROUP BY %1.所属名"_s.arg(tables::Nencho),
                 jet::RecordsetType::Snapshot);
             for (; !rs.eof(); rs.moveNext())
-                kyuyo.execute(u"INSERT INTO 源泉総括非課税差額 (所属名, 非課税差額) VALUES (?, ?)"_s,
+                kyuyo.execute(u"INSERT INTO %1 (所属名, 非課税差額) VALUES (?, ?)"_s.arg(tables::SokatuHikazei),
                               {nameOf(rs.value(0)), yenOf(rs.value(1)).value_or(0)});
         }
     }

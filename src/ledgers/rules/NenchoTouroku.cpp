@@ -1,5 +1,7 @@
 #include "ledgers/rules/NenchoTouroku.h"
 
+#include "common/TableNames.h"
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::ledgers {
@@ -15,16 +17,17 @@ QString nenchoTourokuReportFile(int year)
 
 QString nenchoTourokuSelection(bool employed)
 {
-    const QString st = employed ? u"{計算区分.在職状況} = 0"_s : u"{計算区分.在職状況} <> 0"_s;
+    const QString st = (employed ? u"{%1.在職状況} = 0"_s : u"{%1.在職状況} <> 0"_s).arg(tables::KeisanKubun);
+    const QString& k = tables::KihonJoho;
     const QStringList lines{
         u"if {@Syozoku} = '' and {@ID} = '' then"_s,
-        u"    ({基本情報.所属名} <> '' or  {基本情報.職員ID} <> 0) and "_s + st,
+        u"    ({%1.所属名} <> '' or  {%1.職員ID} <> 0) and "_s.arg(k) + st,
         u"else if {@Syozoku} <> '' and {@ID} = '' then"_s,
-        u"    {基本情報.所属名} = {@Syozoku} and "_s + st,
+        u"    {%1.所属名} = {@Syozoku} and "_s.arg(k) + st,
         u"else if {@ID} <> '' and {@Syozoku} = '' then"_s,
-        u"    {基本情報.職員ID} = ToNumber({@ID}) and "_s + st,
+        u"    {%1.職員ID} = ToNumber({@ID}) and "_s.arg(k) + st,
         u"else if {@ID} <> '' and {@Syozoku} <> '' then"_s,
-        u"    {基本情報.所属名} = {@Syozoku} and  {基本情報.職員ID} = ToNumber({@ID}) and "_s + st,
+        u"    {%1.所属名} = {@Syozoku} and  {%1.職員ID} = ToNumber({@ID}) and "_s.arg(k) + st,
     };
     return lines.join(u"\r\n"_s);
 }

@@ -1,5 +1,6 @@
 #include "ledgers/rules/TinginDaicho.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
@@ -12,7 +13,7 @@ namespace pelkan::ledgers {
 
 namespace {
 
-const QString kWork = u"印刷用賃金台帳"_s;
+const QString& kWork = tables::InsatuTingin;
 
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
@@ -74,10 +75,10 @@ Layout layoutOf(jet::Database& kyuyo, const QString& source, bool salary, int n,
     Layout l;
     l.rows = u"SELECT [職員ID], [氏名], [計算月], [所属名], [配属名] FROM "_s + bracket(source)
              + u" WHERE [計算月] >= 1 ORDER BY [職員ID], [計算月]"_s;
-    l.copy = u"INSERT INTO [印刷用賃金台帳] ("_s + outB.join(u", "_s) + u") SELECT "_s + sel.join(u", "_s) + u" FROM "_s
+    l.copy = u"INSERT INTO "_s + bracket(kWork) + u" ("_s + outB.join(u", "_s) + u") SELECT "_s + sel.join(u", "_s) + u" FROM "_s
              + bracket(source) + u" WHERE [職員ID] = ? AND [計算月] BETWEEN ? AND ? ORDER BY [計算月]"_s;
-    l.placeholder = u"INSERT INTO [印刷用賃金台帳] ([職員ID], [氏名], [所属名], [配属名], [計算月], [支給日], [印刷]) "
-                    u"VALUES (?, ?, ?, ?, ?, ?, False)"_s;
+    l.placeholder = u"INSERT INTO [%1] ([職員ID], [氏名], [所属名], [配属名], [計算月], [支給日], [印刷]) "
+                    u"VALUES (?, ?, ?, ?, ?, ?, False)"_s.arg(kWork);
     return l;
 }
 
@@ -88,7 +89,8 @@ void GetSyukkinYukyuNo(jet::Database& kyuyo, int& days, int& leave)
     days = 0;
     leave = 0;
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [勤怠項目番号], [勤怠種別] FROM [勤怠登録テーブル] ORDER BY [勤怠項目番号]"_s, jet::RecordsetType::Snapshot);
+        u"SELECT [勤怠項目番号], [勤怠種別] FROM [%1] ORDER BY [勤怠項目番号]"_s.arg(tables::KintaiToroku),
+        jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const int kind = rs.value(1).toInt();
         if (kind == 7) days = rs.value(0).toInt();
@@ -101,7 +103,8 @@ void GetSyukkinKaisuNo(jet::Database& kyuyo, int& count)
 {
     count = 0;
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [勤怠項目番号], [勤怠種別] FROM [勤怠登録テーブル] ORDER BY [勤怠項目番号]"_s, jet::RecordsetType::Snapshot);
+        u"SELECT [勤怠項目番号], [勤怠種別] FROM [%1] ORDER BY [勤怠項目番号]"_s.arg(tables::KintaiToroku),
+        jet::RecordsetType::Snapshot);
     int seen = 0;
     for (; !rs.eof(); rs.moveNext()) {
         if (rs.value(1).toInt() != 7) continue;
@@ -118,9 +121,9 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
     int days = 0, leave = 0, count = 0;
     GetSyukkinYukyuNo(kyuyo, days, leave);
     if (salary) GetSyukkinKaisuNo(kyuyo, count);
-    kyuyo.execute(u"DELETE * FROM 印刷用賃金台帳;"_s);
+    kyuyo.execute(u"DELETE * FROM %1;"_s.arg(kWork));
 
-    const QString source = salary ? u"給与（月次）"_s : u"賞与"_s;
+    const QString& source = salary ? tables::Getuji : tables::Syoyo;
     const Layout l = layoutOf(kyuyo, source, salary, itemCount(ctx.meisaiSu), days, leave, count);
     const QString payDay = u"月%1日"_s.arg(ctx.kyuyoSikyuNiti);
     int written = 0;
@@ -141,7 +144,7 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
     QHash<qint64, std::pair<QVariant, QVariant>> salaryDept;
     if (!salary) {
         jet::Recordset rs = kyuyo.openRecordset(
-            u"SELECT [職員ID], [所属名], [配属名] FROM [給与（月次）] ORDER BY [職員ID], [計算月] DESC"_s,
+            u"SELECT [職員ID], [所属名], [配属名] FROM [%1] ORDER BY [職員ID], [計算月] DESC"_s.arg(tables::Getuji),
             jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             const qint64 key = rs.value(0).toLongLong();
@@ -240,7 +243,7 @@ std::map<int, QString> tinginCaptions(jet::Database& kyuyo, bool salary, int mei
     const bool remap = salary && meisaiSu == 24;
     QStringList captions;
     jet::Recordset rs = kyuyo.openRecordset(
-        salary ? u"SELECT * FROM 給与明細テーブル ORDER BY 明細項目"_s : u"SELECT * FROM 賞与明細テーブル ORDER BY 明細項目"_s,
+        u"SELECT * FROM %1 ORDER BY 明細項目"_s.arg(salary ? tables::KyuyoMeisai : tables::SyoyoMeisai),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof() && captions.size() < positions; rs.moveNext()) {
         const QVariant v = rs[u"印刷明細項目名"_s].value();
