@@ -5,6 +5,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
 #include "reports/FrmMeisaiPassword.h"
@@ -207,7 +208,7 @@ void FrmPrint::FillSyozokuCombo()
     CmdSyozoku->addItem(kAll);
     try {
         jet::Recordset rs = dbs().DbKihon.openRecordset(
-            u"SELECT DISTINCTROW 所属マスター.所属ID,所属マスター.所属名 FROM 所属マスター ORDER BY 所属マスター.所属ID; "_s,
+            u"SELECT DISTINCTROW %1.所属ID,%1.所属名 FROM %1 ORDER BY %1.所属ID; "_s.arg(tables::SyozokuMaster),
             jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
     } catch (const jet::JetError&) {
@@ -219,14 +220,15 @@ void FrmPrint::FillSyozokuCombo()
 void FrmPrint::FillNameList()
 {
     NameList->clear();
-    QString sql = u"SELECT DISTINCTROW 基本情報.職員ID,基本情報.名字,基本情報.名前,計算区分.在職状況,計算区分.賞与支給 "
-                  u"FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID "_s;
+    const QString& kihon = tables::KihonJoho;
+    QString sql = u"SELECT DISTINCTROW %1.職員ID,%1.名字,%1.名前,%2.在職状況,%2.賞与支給 "
+                  u"FROM %1 INNER JOIN %2 ON %1.職員ID = %2.職員ID "_s.arg(kihon, tables::KeisanKubun);
     QVariantList params;
     if (SearchMode == 1) {
-        sql += u"WHERE 基本情報.ﾌﾘｶﾞﾅ LIKE ? "_s;
+        sql += u"WHERE %1.ﾌﾘｶﾞﾅ LIKE ? "_s.arg(kihon);
         params << TxtFurigana->text() + u'*';
     }
-    sql += u"ORDER BY 基本情報.職員ID"_s;
+    sql += u"ORDER BY %1.職員ID"_s.arg(kihon);
     try {
         jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
         for (; !rs.eof(); rs.moveNext()) {

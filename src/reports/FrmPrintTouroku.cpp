@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
+#include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
 
@@ -99,7 +100,7 @@ void FrmPrintTouroku::FillSyozokuCombo()
     CmdSyozoku->clear();
     CmdSyozoku->addItem(kAll);
     try {
-        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT 所属名 FROM 所属マスター ORDER BY 所属ID"_s,
+        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT 所属名 FROM %1 ORDER BY 所属ID"_s.arg(tables::SyozokuMaster),
                                                         jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs[0].toString());
     } catch (const jet::JetError&) {
@@ -111,7 +112,7 @@ void FrmPrintTouroku::FillSyozokuCombo()
 void FrmPrintTouroku::FillNameList()
 {
     NameList->clear();
-    QString sql = u"SELECT 職員ID, 名字, 名前 FROM 基本情報"_s;
+    QString sql = u"SELECT 職員ID, 名字, 名前 FROM %1"_s.arg(tables::KihonJoho);
     QVariantList params;
     if (CmdSyozoku->currentIndex() > 0) {
         sql += u" WHERE 所属名 = ?"_s;

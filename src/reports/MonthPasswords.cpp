@@ -1,5 +1,6 @@
 #include "reports/MonthPasswords.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -10,7 +11,8 @@ namespace pelkan::reports {
 MonthPasswordSet LoadMonthPasswords(jet::Database& kyuyo)
 {
     MonthPasswordSet r;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT 処理月, パスワード FROM T_月次パスワード"_s, jet::RecordsetType::Snapshot);
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT 処理月, パスワード FROM %1"_s.arg(tables::GetujiPassword),
+                                            jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         bool ok = false;
         const int m = rs.value(0).toString().toInt(&ok);
@@ -21,14 +23,14 @@ MonthPasswordSet LoadMonthPasswords(jet::Database& kyuyo)
 
 QString GetMonthPassword(jet::Database& kyuyo, int month)
 {
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT パスワード FROM T_月次パスワード WHERE 処理月 = ?"_s,
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT パスワード FROM %1 WHERE 処理月 = ?"_s.arg(tables::GetujiPassword),
                                             jet::RecordsetType::Snapshot, {month});
     return rs.eof() ? QString() : rs.value(0).toString().trimmed();
 }
 
 bool ExistsMonthPassword(jet::Database& kyuyo, int month)
 {
-    return kyuyo.scalar(u"SELECT COUNT(*) FROM T_月次パスワード WHERE 処理月 = ?"_s, {month}).toLongLong() > 0;
+    return kyuyo.scalar(u"SELECT COUNT(*) FROM %1 WHERE 処理月 = ?"_s.arg(tables::GetujiPassword), {month}).toLongLong() > 0;
 }
 
 void SaveMonthPasswords(jet::Database& kyuyo, const MonthPasswordSet& passwords)
@@ -37,9 +39,9 @@ void SaveMonthPasswords(jet::Database& kyuyo, const MonthPasswordSet& passwords)
     for (int m = 1; m <= 12; ++m) {
         const QString text = passwords[m - 1].trimmed();
         if (ExistsMonthPassword(kyuyo, m))
-            kyuyo.execute(u"UPDATE T_月次パスワード SET パスワード = ? WHERE 処理月 = ?"_s, {text, m});
+            kyuyo.execute(u"UPDATE %1 SET パスワード = ? WHERE 処理月 = ?"_s.arg(tables::GetujiPassword), {text, m});
         else
-            kyuyo.execute(u"INSERT INTO T_月次パスワード (処理月, パスワード) VALUES (?, ?)"_s, {m, text});
+            kyuyo.execute(u"INSERT INTO %1 (処理月, パスワード) VALUES (?, ?)"_s.arg(tables::GetujiPassword), {m, text});
     }
     t.commit();
 }

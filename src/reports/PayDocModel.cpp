@@ -2,6 +2,7 @@
 
 #include "common/ClassDatetime.h"
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -98,12 +99,12 @@ PayDocItems PayDocItems::read(jet::Database& kyuyo, int kind)
     PayDocItems r;
     if (!isBonusKind(kind)) {
         jet::Recordset rs = kyuyo.openRecordset(
-            u"SELECT 勤怠項目名, 勤怠種別, 入力区分 FROM 勤怠登録テーブル ORDER BY 勤怠項目番号"_s,
+            u"SELECT 勤怠項目名, 勤怠種別, 入力区分 FROM %1 ORDER BY 勤怠項目番号"_s.arg(tables::KintaiToroku),
             jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext())
             r.kintai << KintaiCaption{rs.value(0).toString(), rs.value(1).toInt(), rs.value(2).toInt()};
     }
-    const QString table = isBonusKind(kind) ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
+    const QString& table = isBonusKind(kind) ? tables::SyoyoMeisai : tables::KyuyoMeisai;
     jet::Recordset rs = kyuyo.openRecordset(u"SELECT 印刷明細項目名, 給与種別 FROM ["_s + table + u"] ORDER BY 明細項目"_s,
                                             jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) r.meisai << MeisaiCaption{rs.value(0).toString(), rs.value(1).toInt()};
@@ -129,7 +130,7 @@ std::optional<PayDocChoice> payDocChoice(const PayDocScreenState& s)
 
 bool payDocRowsExist(jet::Database& kyuyo, int kind, const PayDocChoice& choice, int month)
 {
-    QString sql = u"SELECT COUNT(*) FROM ["_s + (isBonusKind(kind) ? u"賞与"_s : u"給与（月次）"_s) + u"] WHERE 計算月 = ?"_s;
+    QString sql = u"SELECT COUNT(*) FROM [%1] WHERE 計算月 = ?"_s.arg(isBonusKind(kind) ? tables::Syoyo : tables::Getuji);
     QVariantList params{month};
     if (choice.employeeId) {
         sql += u" AND 職員ID = ?"_s;
@@ -197,7 +198,7 @@ PayDocRequest buildPayDocRequest(int kind, const PayDocChoice& choice, const Pay
                 // A reduction or refund line is captioned only where the employee has one.
                 const QString d = num(k - n);
                 f << Formula{u"Kojo("_s + d + u')',
-                             u"If {給与（月次）.控除"_s + d + u"} <> 0 Then "_s + textLiteral(c.name) + u" Else ''"_s};
+                             u"If {%1.控除"_s.arg(tables::Getuji) + d + u"} <> 0 Then "_s + textLiteral(c.name) + u" Else ''"_s};
             } else {
                 f << text(u"Kojo("_s + num(k - n) + u')', c.name);
             }

@@ -1,6 +1,7 @@
 #include "reports/PrintTourokuModel.h"
 
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/Formula.h"
@@ -33,9 +34,9 @@ PayMasterItems PayMasterItems::read(jet::Database& kyuyo)
 {
     PayMasterItems r;
     r.yukyuQuarterDays = kyuyo.scalar(QStringLiteral(
-        "SELECT COUNT(*) FROM 勤怠登録テーブル WHERE 勤怠種別 = 5 AND 入力区分 = 6")).toInt() > 0;
+        "SELECT COUNT(*) FROM %1 WHERE 勤怠種別 = 5 AND 入力区分 = 6").arg(tables::KintaiToroku)).toInt() > 0;
     jet::Recordset rs = kyuyo.openRecordset(QStringLiteral(
-        "SELECT 給与登録項目名 FROM 給与登録テーブル ORDER BY 給与登録項目番号"), jet::RecordsetType::Snapshot);
+        "SELECT 給与登録項目名 FROM %1 ORDER BY 給与登録項目番号").arg(tables::KyuyoToroku), jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) r.itemNames << rs[0].toString();
     rs.close();
     return r;
@@ -75,7 +76,7 @@ TourokuPrintRequest buildTourokuRequest(TourokuList list, const TourokuChoice& c
             if (name.trimmed().isEmpty()) continue;
             r.formulas << Formula{u"T"_s + QString::number(i), textLiteral(name)};
             const QString field = i <= n ? u"単価金額"_s + QString::number(i) : u"控除金額"_s + QString::number(i - n);
-            r.formulas << Formula{u"DT"_s + QString::number(i), u"Round({給与マスター."_s + field + u"}, 0)"_s};
+            r.formulas << Formula{u"DT"_s + QString::number(i), u"Round({%1.%2}, 0)"_s.arg(tables::KyuyoMaster, field)};
         }
         const bool thirty = ctx.meisaiSu == 30;
         r.reportFile = ctx.programFolder + (thirty ? u"\\基本データ_H28.rpt"_s : u"\\基本データ.rpt"_s);
