@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "common/ClassDatetime.h"
 #include "common/Currency.h"
+#include "common/TableNames.h"
 #include "monthly/rules/Money.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
@@ -124,18 +125,19 @@ void NenchoInput::Open() {
 void NenchoInput::FillNameList(int mode) {
     names_.clear();
     listIndex_ = -1;
-    QString sql = u"SELECT 基本情報.職員ID, 名字, 名前, 在職状況 FROM 基本情報 INNER JOIN 計算区分 "
-                  u"ON 基本情報.職員ID = 計算区分.職員ID"_s;
+    const QString& kihon = tables::KihonJoho;
+    QString sql = u"SELECT %1.職員ID, 名字, 名前, 在職状況 FROM %1 INNER JOIN %2 "
+                  u"ON %1.職員ID = %2.職員ID"_s.arg(kihon, tables::KeisanKubun);
     QVariantList params;
     if (mode == 1) {
         // A literal prefix: * ? # [ typed into the box are plain characters.
-        sql += u" WHERE Left(基本情報.ﾌﾘｶﾞﾅ, Len(?)) = ?"_s;
+        sql += u" WHERE Left(%1.ﾌﾘｶﾞﾅ, Len(?)) = ?"_s.arg(kihon);
         params << txtFurigana << txtFurigana;
     } else if (mode == 2) {
-        sql += u" WHERE 基本情報.職員ID = ?"_s;
+        sql += u" WHERE %1.職員ID = ?"_s.arg(kihon);
         params << QVariant::fromValue(idOf(txtId).value_or(0));
     }
-    sql += u" ORDER BY 基本情報.職員ID"_s;
+    sql += u" ORDER BY %1.職員ID"_s.arg(kihon);
     try {
         jet::Recordset rs = syokuin_.openRecordset(sql, jet::RecordsetType::Snapshot, params);
         for (; !rs.eof(); rs.moveNext())
@@ -217,10 +219,11 @@ void NenchoInput::Load() {
     if (id) {
         try {
             jet::Recordset rs = syokuin_.openRecordset(
-                u"SELECT 基本情報.名字, 基本情報.名前, 基本情報.所属名, 基本情報.配属名, 基本情報.生年月日 "
-                u"FROM ((基本情報 INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID) "
-                u"INNER JOIN 計算区分 ON 家族区分.職員ID = 計算区分.職員ID) "
-                u"INNER JOIN 本人区分 ON 計算区分.職員ID = 本人区分.職員ID WHERE 基本情報.職員ID = ?"_s,
+                u"SELECT %1.名字, %1.名前, %1.所属名, %1.配属名, %1.生年月日 "
+                u"FROM ((%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
+                u"INNER JOIN %3 ON %2.職員ID = %3.職員ID) "
+                u"INNER JOIN %4 ON %3.職員ID = %4.職員ID WHERE %1.職員ID = ?"_s
+                    .arg(tables::KihonJoho, tables::KazokuKubun, tables::KeisanKubun, tables::HoninKubun),
                 jet::RecordsetType::Snapshot, {*id});
             if (!rs.eof())
                 staff = std::move(rs);
@@ -408,7 +411,7 @@ bool NenchoInput::Save() {
     try {
         jet::Transaction tx(kyuyo_);
         // Whatever came or went since the load, the employee shown gets the values shown.
-        out.exists = kyuyo_.scalar(u"SELECT Count(*) FROM [年調] WHERE [職員ID] = ?"_s, {id}).toLongLong() > 0;
+        out.exists = kyuyo_.scalar(u"SELECT Count(*) FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::Nencho), {id}).toLongLong() > 0;
         SaveNenchoRow(kyuyo_, id, out);
         tx.commit();
     } catch (const std::exception& e) {
