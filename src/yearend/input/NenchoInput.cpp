@@ -284,11 +284,11 @@ void NenchoInput::Load() {
     }
 
     // The year's pay: the database holds one year, so every row of the employee counts.
-    const QString tables[2] = {kGetujiTable, kSyoyoTable};
+    const QString pay[2] = {tables::Getuji, tables::Syoyo};
     for (int t = 0; t < 2; ++t) {
         grid[t] = {qint64(0), qint64(0), qint64(0)};
         try {
-            const YearSums s = LoadYearSums(kyuyo_, tables[t], *id).value(*id);
+            const YearSums s = LoadYearSums(kyuyo_, pay[t], *id).value(*id);
             grid[t] = {s.kazei, s.syaho, s.zei};
         } catch (const std::exception&) {
         }
