@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
+#include "common/RecordBindingView.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "masters/FormParts.h"
@@ -72,53 +73,51 @@ FrmGinko::FrmGinko(QWidget* parent)
 
 void FrmGinko::showCurrent() {
     const int r = currentRecord();
-    QList<QLineEdit*> boxes = {txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode};
     LabelGinko->clear();
-    for (QLineEdit* b : boxes) b->clear();
-    if (r < 0) return;
-    LabelGinko->setText(model_->storedValue(r, 1).toString());
-    try {
-        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster),
-                                                        jet::RecordsetType::Snapshot, {model_->key(r)});
-        if (rs.eof()) return;
-        const QStringList columns = {u"本店フリガナ"_s, u"本店コード"_s, u"支店フリガナ"_s, u"支店コード"_s};
-        for (int i = 0; i < 4; ++i) boxes[i]->setText(rs.value(columns[i]).toString());
-    } catch (const jet::JetError& e) {
-        ShowMsg(u"銀行マスターを読み込めませんでした。\n"_s + e.text());
+    GinkoDetail shown;
+    if (r >= 0) {
+        LabelGinko->setText(model_->storedValue(r, 1).toString());
+        try {
+            jet::Recordset rs = dbs().DbKihon.openRecordset(
+                u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), jet::RecordsetType::Snapshot,
+                {model_->key(r)});
+            if (!rs.eof())
+                binding::load(ginkoBinding(), shown, [&rs](const QString&, const QString& column) { return rs.value(column); });
+        } catch (const jet::JetError& e) {
+            ShowMsg(u"銀行マスターを読み込めませんでした。\n"_s + e.text());
+        }
     }
+    binding::show(ginkoBinding(), shown, this);
 }
 
 void FrmGinko::leaveDetail(QLineEdit* b) {
-    // A code of letters is refused where it is typed and never stored.
-    if (b == txtHontenCode || b == txtSitenCode) {
-        if (const QString refused = CheckCode(b->text()); !refused.isEmpty()) {
+    const auto* f = binding::findControl(ginkoBinding(), b->objectName());
+    if (!f) return;
+    if (f->check) {
+        if (const QString refused = f->check(b->text()); !refused.isEmpty()) {
             ShowMsg(refused);
             QTimer::singleShot(0, b, [b] { b->setFocus(); });
             return;
         }
     }
-    if (b == txtHontenCode) b->setText(padCode(b->text(), u"0000"_s));
-    else if (b == txtSitenCode) b->setText(padCode(b->text(), u"000"_s));
-    else b->setText(toHalfWidthKana(b->text()));
+    b->setText(f->tidy(b->text()));
     const QModelIndex cur = grid_->currentIndex();
     const auto id = cur.isValid() ? numberOf(model_->data(model_->index(cur.row(), 0), Qt::EditRole).toString())
                                   : std::nullopt;
     if (!id) return;
-    const QString column = b == txtHontenKana   ? u"本店フリガナ"_s
-                           : b == txtHontenCode ? u"本店コード"_s
-                           : b == txtSitenKana  ? u"支店フリガナ"_s
-                                                : u"支店コード"_s;
+    GinkoDetail typed;
+    binding::gather(ginkoBinding(), typed, this);
     try {
         if (jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), {*id})))
             return;  // a row not yet written
         jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster),
                                                         jet::RecordsetType::Dynaset, {*id});
         rs.edit();
-        rs.setValue(column, b->text().isEmpty() ? QVariant() : QVariant(b->text()));
+        rs.setValue(f->column, f->store(typed));
         rs.update();
     } catch (const jet::JetError& e) {
         // The user must know the box was not stored.
-        ShowMsg(u"「"_s + column + u"」を保存できませんでした。\n"_s + e.text());
+        ShowMsg(u"「"_s + f->column + u"」を保存できませんでした。\n"_s + e.text());
     }
 }
 

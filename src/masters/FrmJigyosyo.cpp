@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
+#include "common/RecordBindingView.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "items/ModuleMeisai.h"
@@ -65,6 +66,8 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     KijunJikan = box(this, u"KijunJikan"_s, 3, true);
     Koteituki = new QRadioButton(u"固定月"_s, this);
     Nyusyatuki = new QRadioButton(u"入社月後"_s, this);
+    Koteituki->setObjectName(u"Koteituki"_s);
+    Nyusyatuki->setObjectName(u"Nyusyatuki"_s);
     Koteituki->setAutoExclusive(false);
     Nyusyatuki->setAutoExclusive(false);
     connect(Koteituki, &QRadioButton::clicked, this, [this] { Koteituki->setChecked(true); Nyusyatuki->setChecked(false); });
@@ -235,60 +238,11 @@ FrmJigyosyo::~FrmJigyosyo() {
     }
 }
 
-void FrmJigyosyo::fromValues(const JigyosyoValues& v) {
-    const QList<std::pair<QLineEdit*, QString>> texts = {
-        {SiyouNo, v.SiyouNo}, {DataVer, v.DataVer}, {Jigyosyo, v.Jigyosyo}, {YubinNo, v.YubinNo},
-        {Jusyo1, v.Jusyo1}, {Jusyo2, v.Jusyo2}, {TelNo1, v.TelNo1}, {TelNo2, v.TelNo2},
-        {GenzaiNen, v.GenzaiNen}, {GenzaiTuki, v.GenzaiTuki}, {KijunNisu, v.KijunNisu},
-        {KijunJikan, v.KijunJikan}, {YukyuFuyo, v.YukyuFuyo}, {KyuyoSikyuBi, v.KyuyoSikyuBi},
-        {TokuZeiTuki, v.TokuZeiTuki}, {TokuZeiRitu, v.TokuZeiRitu}, {TokuZeiGaku, v.TokuZeiGaku},
-        {NenTokuZeiRitu, v.NenTokuZeiRitu}, {NenTokuZeiGaku, v.NenTokuZeiGaku}};
-    for (const auto& [b, t] : texts) b->setText(t);
-    for (int i = 0; i < 6; ++i) {
-        SyoyoSikyuTuki[i]->setText(v.SyoyoSikyuTuki[i]);
-        SyoyoSikyuBi[i]->setText(v.SyoyoSikyuBi[i]);
-    }
-    for (int i = 0; i < 5; ++i) Zangyo[i]->setText(v.Zangyo[i]);
-    for (int i = 0; i < 8; ++i) Zeikin[i]->setText(v.Zeikin[i]);
-    Koteituki->setChecked(v.Koteituki);
-    Nyusyatuki->setChecked(v.Nyusyatuki);
-    CmbSiharai->setCurrentIndex(v.CmbSiharai);
-    CmbSyukin->setCurrentIndex(v.CmbSyukin);
-    CmbNenCho->setCurrentIndex(v.CmbNenCho);
-}
+void FrmJigyosyo::fromValues(const JigyosyoValues& v) { binding::show(jigyosyoBinding(), v, this); }
 
 JigyosyoValues FrmJigyosyo::values() const {
     JigyosyoValues v;
-    v.SiyouNo = SiyouNo->text();
-    v.DataVer = DataVer->text();
-    v.Jigyosyo = Jigyosyo->text();
-    v.YubinNo = YubinNo->text();
-    v.Jusyo1 = Jusyo1->text();
-    v.Jusyo2 = Jusyo2->text();
-    v.TelNo1 = TelNo1->text();
-    v.TelNo2 = TelNo2->text();
-    v.GenzaiNen = GenzaiNen->text();
-    v.GenzaiTuki = GenzaiTuki->text();
-    v.KijunNisu = KijunNisu->text();
-    v.KijunJikan = KijunJikan->text();
-    v.YukyuFuyo = YukyuFuyo->text();
-    v.KyuyoSikyuBi = KyuyoSikyuBi->text();
-    v.TokuZeiTuki = TokuZeiTuki->text();
-    v.TokuZeiRitu = TokuZeiRitu->text();
-    v.TokuZeiGaku = TokuZeiGaku->text();
-    v.NenTokuZeiRitu = NenTokuZeiRitu->text();
-    v.NenTokuZeiGaku = NenTokuZeiGaku->text();
-    for (int i = 0; i < 6; ++i) {
-        v.SyoyoSikyuTuki[i] = SyoyoSikyuTuki[i]->text();
-        v.SyoyoSikyuBi[i] = SyoyoSikyuBi[i]->text();
-    }
-    for (int i = 0; i < 5; ++i) v.Zangyo[i] = Zangyo[i]->text();
-    for (int i = 0; i < 8; ++i) v.Zeikin[i] = Zeikin[i]->text();
-    v.Koteituki = Koteituki->isChecked();
-    v.Nyusyatuki = Nyusyatuki->isChecked();
-    v.CmbSiharai = CmbSiharai->currentIndex();
-    v.CmbSyukin = CmbSyukin->currentIndex();
-    v.CmbNenCho = CmbNenCho->currentIndex();
+    binding::gather(jigyosyoBinding(), v, this);
     return v;
 }
 
@@ -320,14 +274,10 @@ void FrmJigyosyo::MarkMeisaiOption(int count) {
 }
 
 QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
-    if (b == GenzaiNen) return CheckNendo(b->text());
-    if (b == GenzaiTuki || b == YukyuFuyo || b == TokuZeiTuki || std::ranges::count(SyoyoSikyuTuki, b))
-        return CheckMonth(b->text());
-    if (b == KijunNisu || b == KyuyoSikyuBi || std::ranges::count(SyoyoSikyuBi, b)) return CheckDay(b->text());
-    // Every other number box (they are the right-aligned ones) refuses text that is no number.
-    if (!(b->alignment() & Qt::AlignRight)) return {};
-    if (const QString refused = CheckNumber(b->text()); !refused.isEmpty()) return refused;
-    if (b == TokuZeiGaku || b == NenTokuZeiGaku) b->setText(FormatAmount(b->text()));
+    const auto* f = binding::findControl(jigyosyoBinding(), b->objectName());
+    if (!f || !f->check) return {};
+    if (const QString refused = f->check(b->text()); !refused.isEmpty()) return refused;
+    if (f->tidy) b->setText(f->tidy(b->text()));
     return {};
 }
 

@@ -26,6 +26,29 @@ BankNameParts splitBankName(const QString& name) {
     return {name, QString()};
 }
 
+const binding::Binding<GinkoDetail>& ginkoBinding() {
+    using V = GinkoDetail;
+    const auto field = [](const QString& control, QString V::* member, const QString& column, binding::Check check,
+                          binding::Check tidy) {
+        binding::Field<V> f = binding::text<V>(
+            control, [member](V& v) -> QString& { return v.*member; }, column,
+            [](const QVariant& stored) { return stored.toString(); },
+            [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }, std::move(check));
+        f.tidy = std::move(tidy);
+        return f;
+    };
+    // A code of letters is refused where it is typed and never stored.
+    static const binding::Binding<V> b{
+        field(u"txtHontenKana"_s, &V::hontenKana, u"本店フリガナ"_s, {}, toHalfWidthKana),
+        field(u"txtHontenCode"_s, &V::hontenCode, u"本店コード"_s, CheckCode,
+              [](const QString& t) { return padCode(t, u"0000"_s); }),
+        field(u"txtSitenKana"_s, &V::sitenKana, u"支店フリガナ"_s, {}, toHalfWidthKana),
+        field(u"txtSitenCode"_s, &V::sitenCode, u"支店コード"_s, CheckCode,
+              [](const QString& t) { return padCode(t, u"000"_s); }),
+    };
+    return b;
+}
+
 QString padCode(const QString& text, const QString& zeros) {
     const auto n = numberOf(text);
     if (!n) return text;

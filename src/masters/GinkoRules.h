@@ -1,6 +1,8 @@
 #pragma once
 // Rules of the bank master: the split of a bank's full name into bank and branch, the
 // normalised codes and readings of the detail boxes, and the rename of a bank with its employees.
+#include "common/RecordBinding.h"
+
 #include <QString>
 
 namespace jet {
@@ -25,6 +27,13 @@ QString padCode(const QString& text, const QString& zeros);
 QString CheckCode(const QString& text);
 // A reading as half-width katakana: hiragana become katakana, then everything full-width narrow.
 QString toHalfWidthKana(const QString& text);
+
+// The detail boxes of the current bank: each shows and stores one column of 銀行マスター, on its own
+// as the box is left; an empty box stores Null.
+struct GinkoDetail {
+    QString hontenKana, hontenCode, sitenKana, sitenCode;
+};
+const binding::Binding<GinkoDetail>& ginkoBinding();
 
 // Renames the bank with the given 銀行ID to newName and moves every employee whose 振込銀行名
 // is oldName to it, in one transaction over kihon.mdb and the staff database at staffPath;

@@ -32,32 +32,32 @@ std::optional<qint64> wholeOf(const QVariant& v) {
     return qint64(std::llround(d));
 }
 
-QString plain(jet::Recordset& rs, const QString& column) {
-    const QVariant v = value(rs, column);
-    return jet::isNull(v) ? QString() : v.toString();
-}
+// How a stored value shows in its box.
+QString plain(const QVariant& v) { return jet::isNull(v) ? QString() : v.toString(); }
 
-QString number(jet::Recordset& rs, const QString& column) {
-    const auto n = wholeOf(value(rs, column));
+QString number(const QVariant& v) {
+    const auto n = wholeOf(v);
     return n ? QString::number(*n) : QString();
 }
 
-QString numberOrEmptyWhenZero(jet::Recordset& rs, const QString& column) {
-    const auto n = wholeOf(value(rs, column));
+QString numberOrEmptyWhenZero(const QVariant& v) {
+    const auto n = wholeOf(v);
     return n && *n != 0 ? QString::number(*n) : QString();
 }
 
 QString formatted(const QVariant& v, const QString& fmt) { return jet::fn::format(v, fmt).toString(); }
 
-QString formattedWhenSet(jet::Recordset& rs, const QString& column, const QString& fmt, double divisor) {
-    const auto n = wholeOf(value(rs, column));
-    if (!n || *n == 0) return {};
-    return formatted(divisor == 1 ? QVariant(*n) : QVariant(double(*n) / divisor), fmt);
+binding::Show formattedWhenSet(const QString& fmt, double divisor) {
+    return [fmt, divisor](const QVariant& v) {
+        const auto n = wholeOf(v);
+        if (!n || *n == 0) return QString();
+        return formatted(divisor == 1 ? QVariant(*n) : QVariant(double(*n) / divisor), fmt);
+    };
 }
 
 // Hundredths shown in plain decimals without trailing zeros: 4100 as 41, 6790 as 67.9.
-QString hundredths(jet::Recordset& rs, const QString& column) {
-    const auto n = wholeOf(value(rs, column));
+QString hundredths(const QVariant& v) {
+    const auto n = wholeOf(v);
     if (!n || *n == 0) return {};
     const qint64 a = *n < 0 ? -*n : *n;
     QString s = QString::number(a / 100);
@@ -68,31 +68,160 @@ QString hundredths(jet::Recordset& rs, const QString& column) {
     return *n < 0 ? u'-' + s : s;
 }
 
-// Each column of a save stands alone: a value its column refuses leaves the column as it was.
-void put(jet::Recordset& rs, const QString& column, const std::function<QVariant()>& make) {
-    try {
-        rs.setValue(column, make());
-    } catch (const jet::JetError&) {
-    }
+QString amount(const QVariant& v) {
+    const auto n = wholeOf(v);
+    return n ? formatted(QVariant(*n), u"#,##0"_s) : QString();
 }
+
+// How a box's text is stored.
+QVariant asTyped(const QString& text) { return QVariant(text); }
 
 QVariant numberOrNull(const QString& text) {
     const auto n = numberOf(text);
     return n ? QVariant(*n) : QVariant();
 }
 
-QVariant numberOrZero(const QString& text, double factor = 1) {
-    const auto n = numberOf(text);
-    return n ? QVariant(jet::roundHalfEven(*n * factor)) : QVariant(0);
+binding::Store numberOrZero(double factor) {
+    return [factor](const QString& text) {
+        const auto n = numberOf(text);
+        return n ? QVariant(jet::roundHalfEven(*n * factor)) : QVariant(0);
+    };
 }
 
-// The code of a combo entry; no entry selected leaves the column alone.
-QVariant code(int index) {
-    if (index < 0) throw jet::JetError(jet::ErrTypeMismatch, u"no entry"_s);
-    return index;
+QVariant year(const QString& text) {
+    qint32 ymd = 0;
+    if (!DatetimeObj().ParseDate(text + u"/1/1"_s, ymd)) throw binding::Keep();
+    return QVariant(ymd / 10000);
+}
+
+using V = JigyosyoValues;
+using Field = binding::Field<V>;
+
+// A two-entry combo: the stored code selects its entry; a code without an entry selects none,
+// and no entry selected leaves the column alone, so a save keeps that code.
+Field comboField(const QString& control, int V::* member, const QString& column) {
+    Field f;
+    f.control = control;
+    f.member = binding::IndexRef<V>([member](V& v) -> int& { return v.*member; });
+    f.column = column;
+    f.load = [member](const QVariant& stored, V& v) {
+        const auto c = wholeOf(stored);
+        v.*member = c && (*c == 0 || *c == 1) ? int(*c) : -1;
+    };
+    f.store = [member](const V& v) {
+        if (v.*member < 0) throw binding::Keep();
+        return QVariant(v.*member);
+    };
+    return f;
+}
+
+binding::TextRef<V> ref(QString V::* member) {
+    return [member](V& v) -> QString& { return v.*member; };
+}
+template <size_t N>
+binding::TextRef<V> ref(std::array<QString, N> V::* member, int i) {
+    return [member, i](V& v) -> QString& { return (v.*member)[size_t(i)]; };
+}
+
+Field textField(const QString& control, binding::TextRef<V> r, const QString& column, binding::Show show,
+                binding::Store store, binding::Check check = {}) {
+    return binding::text<V>(control, std::move(r), column, std::move(show), std::move(store), std::move(check));
+}
+
+// The editor's fields in the order a save writes their columns.
+binding::Binding<V> makeBinding() {
+    binding::Binding<V> b;
+    b.push_back(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, CheckNumber));
+    b.push_back(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, CheckNumber));
+    b.push_back(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped));
+    b.push_back(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped));
+    b.push_back(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped));
+    b.push_back(textField(u"Jusyo2"_s, ref(&V::Jusyo2), u"住所２"_s, plain, asTyped));
+    // One column, two boxes: the parts either side of the first dash.
+    Field tel = binding::shownOnly<V>(u"TelNo1"_s, ref(&V::TelNo1));
+    tel.column = u"電話番号"_s;
+    tel.load = [](const QVariant& stored, V& v) {
+        const QString t = plain(stored);
+        const qsizetype dash = t.indexOf(u'-');
+        v.TelNo1 = dash < 0 ? t : t.left(dash);
+        v.TelNo2 = dash < 0 ? QString() : t.mid(dash + 1);
+    };
+    tel.store = [](const V& v) { return QVariant(v.TelNo1.trimmed() + u'-' + v.TelNo2.trimmed()); };
+    b.push_back(tel);
+    b.push_back(binding::shownOnly<V>(u"TelNo2"_s, ref(&V::TelNo2)));
+    b.push_back(textField(u"GenzaiNen"_s, ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo));
+    b.push_back(textField(u"GenzaiTuki"_s, ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth));
+    b.push_back(textField(u"KijunNisu"_s, ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay));
+    b.push_back(textField(u"KijunJikan"_s, ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, CheckNumber));
+    // The grant month: 20 and above counts from the month of joining, below it is a fixed month.
+    // A 0 or Null month leaves the two options as they are.
+    Field yukyu = binding::shownOnly<V>(u"YukyuFuyo"_s, ref(&V::YukyuFuyo), CheckMonth);
+    yukyu.column = u"有給付与更新月"_s;
+    yukyu.load = [](const QVariant& stored, V& v) {
+        if (const auto g = wholeOf(stored); g && *g != 0) {
+            const bool afterJoining = *g >= 20;
+            v.YukyuFuyo = QString::number(afterJoining ? *g - 20 : *g);
+            v.Nyusyatuki = afterJoining;
+            v.Koteituki = !afterJoining;
+        } else {
+            v.YukyuFuyo.clear();
+        }
+    };
+    yukyu.store = [](const V& v) {
+        if (v.Koteituki) return QVariant(v.YukyuFuyo);
+        if (!v.Nyusyatuki) throw binding::Keep();
+        const auto n = numberOf(v.YukyuFuyo);
+        if (!n) throw binding::Keep();
+        return QVariant(*n + 20);
+    };
+    b.push_back(yukyu);
+    b.push_back(binding::shownOnly<V>(u"Koteituki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Koteituki; })));
+    b.push_back(binding::shownOnly<V>(u"Nyusyatuki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Nyusyatuki; })));
+    b.push_back(comboField(u"CmbSiharai"_s, &V::CmbSiharai, u"支払区分"_s));
+    b.push_back(textField(u"KyuyoSikyuBi"_s, ref(&V::KyuyoSikyuBi), u"給与支給日"_s, numberOrEmptyWhenZero, asTyped, CheckDay));
+    for (int i = 0; i < 6; ++i) {
+        b.push_back(textField(u"SyoyoSikyuTuki_%1"_s.arg(i), ref(&V::SyoyoSikyuTuki, i), bonusMonthColumn(i + 1), number,
+                              numberOrNull, CheckMonth));
+        b.push_back(textField(u"SyoyoSikyuBi_%1"_s.arg(i), ref(&V::SyoyoSikyuBi, i), bonusDayColumn(i + 1), number,
+                              numberOrNull, CheckDay));
+    }
+    const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休日出勤深夜掛率"_s,
+                                u"残業超過掛率"_s};
+    for (int i = 0; i < 5; ++i)
+        b.push_back(textField(u"Zangyo_%1"_s.arg(i), ref(&V::Zangyo, i), zangyo[i], numberOrEmptyWhenZero, asTyped,
+                              CheckNumber));
+    // Rates are typed in per mille and kept in hundredths of a per mille; caps in yen.
+    const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s,     u"社保事業主料率"_s, u"介護保険料率"_s,
+                                u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s,     u"児童拠出金"_s};
+    const binding::Show shown[8] = {formattedWhenSet(u"##0"_s, 1),     hundredths, hundredths,
+                                    formattedWhenSet(u"##0.00"_s, 100), formattedWhenSet(u"#,##0"_s, 1),
+                                    hundredths,                        formattedWhenSet(u"#,##0"_s, 1),
+                                    formattedWhenSet(u"##0.0"_s, 100)};
+    const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
+    for (int i = 0; i < 8; ++i)
+        b.push_back(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i], numberOrZero(factor[i]),
+                              CheckNumber));
+    b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
+    b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
+    b.push_back(textField(u"NenTokuZeiRitu"_s, ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, CheckNumber));
+    Field nenGaku = textField(u"NenTokuZeiGaku"_s, ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, numberOrNull,
+                              CheckNumber);
+    nenGaku.tidy = FormatAmount;
+    b.push_back(nenGaku);
+    b.push_back(textField(u"TokuZeiTuki"_s, ref(&V::TokuZeiTuki), u"特別減税月"_s, number, numberOrNull, CheckMonth));
+    b.push_back(textField(u"TokuZeiRitu"_s, ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, CheckNumber));
+    Field gaku = textField(u"TokuZeiGaku"_s, ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull, CheckNumber);
+    gaku.tidy = FormatAmount;
+    b.push_back(gaku);
+    return b;
 }
 
 }  // namespace
+
+const binding::Binding<JigyosyoValues>& jigyosyoBinding() {
+    static const binding::Binding<JigyosyoValues> b = makeBinding();
+    return b;
+}
 
 QString bonusMonthColumn(int n) { return u"賞与支給日"_s + kDigits[n - 1] + u"（月）"_s; }
 QString bonusDayColumn(int n) { return u"賞与支給日"_s + kDigits[n - 1] + u"（日）"_s; }
@@ -110,117 +239,18 @@ std::optional<double> numberOf(const QString& text) {
 }
 
 void ShowJigyosyoData(jet::Recordset& rs, JigyosyoValues& v) {
-    v.SiyouNo = number(rs, u"仕様番号"_s);
-    v.DataVer = number(rs, u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s);
-    v.Jigyosyo = plain(rs, u"事業所名"_s);
-    v.YubinNo = plain(rs, u"郵便番号"_s);
-    v.Jusyo1 = plain(rs, u"住所１"_s);
-    v.Jusyo2 = plain(rs, u"住所２"_s);
-
-    const QString tel = plain(rs, u"電話番号"_s);
-    const qsizetype dash = tel.indexOf(u'-');
-    v.TelNo1 = dash < 0 ? tel : tel.left(dash);
-    v.TelNo2 = dash < 0 ? QString() : tel.mid(dash + 1);
-
-    v.GenzaiNen = numberOrEmptyWhenZero(rs, u"現在年度"_s);
-    v.GenzaiTuki = numberOrEmptyWhenZero(rs, u"現在月"_s);
-    v.KijunNisu = numberOrEmptyWhenZero(rs, u"基準日数"_s);
-    v.KijunJikan = numberOrEmptyWhenZero(rs, u"基準時間"_s);
-    v.KyuyoSikyuBi = numberOrEmptyWhenZero(rs, u"給与支給日"_s);
-    const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休日出勤深夜掛率"_s,
-                                u"残業超過掛率"_s};
-    for (int i = 0; i < 5; ++i) v.Zangyo[i] = numberOrEmptyWhenZero(rs, zangyo[i]);
-
-    if (const auto g = wholeOf(value(rs, u"有給付与更新月"_s)); g && *g != 0) {
-        const bool afterJoining = *g >= 20;
-        v.YukyuFuyo = QString::number(afterJoining ? *g - 20 : *g);
-        v.Nyusyatuki = afterJoining;
-        v.Koteituki = !afterJoining;
-    } else {
-        v.YukyuFuyo.clear();
-    }
-
-    // A stored code without an entry selects none, so a save keeps it.
-    const auto combo = [&](const QString& column) {
-        const auto c = wholeOf(value(rs, column));
-        return c && (*c == 0 || *c == 1) ? int(*c) : -1;
-    };
-    v.CmbSiharai = combo(u"支払区分"_s);
-    v.CmbSyukin = combo(u"出金区分"_s);
-    v.CmbNenCho = combo(u"年末調整区分"_s);
-
-    for (int n = 1; n <= 6; ++n) {
-        v.SyoyoSikyuTuki[n - 1] = number(rs, bonusMonthColumn(n));
-        v.SyoyoSikyuBi[n - 1] = number(rs, bonusDayColumn(n));
-    }
-
-    v.Zeikin[0] = formattedWhenSet(rs, u"労働保険掛率"_s, u"##0"_s, 1);
-    v.Zeikin[1] = hundredths(rs, u"社保個人料率"_s);
-    v.Zeikin[2] = hundredths(rs, u"社保事業主料率"_s);
-    v.Zeikin[3] = formattedWhenSet(rs, u"介護保険料率"_s, u"##0.00"_s, 100);
-    v.Zeikin[4] = formattedWhenSet(rs, u"社保保険料上限額"_s, u"#,##0"_s, 1);
-    v.Zeikin[5] = hundredths(rs, u"賞与年金料率"_s);
-    v.Zeikin[6] = formattedWhenSet(rs, u"年金上限額"_s, u"#,##0"_s, 1);
-    v.Zeikin[7] = formattedWhenSet(rs, u"児童拠出金"_s, u"##0.0"_s, 100);
-
-    v.NenTokuZeiRitu = number(rs, u"年調特別減税率"_s);
-    v.TokuZeiTuki = number(rs, u"特別減税月"_s);
-    v.TokuZeiRitu = number(rs, u"特別減税率"_s);
-    const auto amount = [&](const QString& column) {
-        const auto n = wholeOf(value(rs, column));
-        return n ? formatted(QVariant(*n), u"#,##0"_s) : QString();
-    };
-    v.NenTokuZeiGaku = amount(u"年調特別減税上限額"_s);
-    v.TokuZeiGaku = amount(u"特別減税上限額"_s);
+    binding::load(jigyosyoBinding(), v, [&rs](const QString&, const QString& column) { return value(rs, column); });
 }
 
 void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v) {
-    put(rs, u"仕様番号"_s, [&] { return QVariant(v.SiyouNo); });
-    put(rs, u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, [&] { return QVariant(v.DataVer); });
-    put(rs, u"事業所名"_s, [&] { return QVariant(v.Jigyosyo); });
-    put(rs, u"郵便番号"_s, [&] { return QVariant(v.YubinNo); });
-    put(rs, u"住所１"_s, [&] { return QVariant(v.Jusyo1); });
-    put(rs, u"住所２"_s, [&] { return QVariant(v.Jusyo2); });
-    put(rs, u"電話番号"_s, [&] { return QVariant(v.TelNo1.trimmed() + u'-' + v.TelNo2.trimmed()); });
-    put(rs, u"現在年度"_s, [&] {
-        qint32 ymd = 0;
-        if (!DatetimeObj().ParseDate(v.GenzaiNen + u"/1/1"_s, ymd))
-            throw jet::JetError(jet::ErrTypeMismatch, u"no year"_s);
-        return QVariant(ymd / 10000);
+    // Each column stands alone: a value its column refuses leaves the column as it was.
+    binding::save(jigyosyoBinding(), v, QString(), [&rs](const QString& column, const auto& make) {
+        try {
+            rs.setValue(column, make());
+        } catch (const jet::JetError&) {
+        } catch (const binding::Keep&) {
+        }
     });
-    put(rs, u"現在月"_s, [&] { return QVariant(v.GenzaiTuki); });
-    put(rs, u"基準日数"_s, [&] { return QVariant(v.KijunNisu); });
-    put(rs, u"基準時間"_s, [&] { return QVariant(v.KijunJikan); });
-    if (v.Koteituki) {
-        put(rs, u"有給付与更新月"_s, [&] { return QVariant(v.YukyuFuyo); });
-    } else if (v.Nyusyatuki) {
-        put(rs, u"有給付与更新月"_s, [&] {
-            const auto n = numberOf(v.YukyuFuyo);
-            if (!n) throw jet::JetError(jet::ErrTypeMismatch, u"no number"_s);
-            return QVariant(*n + 20);
-        });
-    }
-    put(rs, u"支払区分"_s, [&] { return code(v.CmbSiharai); });
-    put(rs, u"給与支給日"_s, [&] { return QVariant(v.KyuyoSikyuBi); });
-    for (int n = 1; n <= 6; ++n) {
-        put(rs, bonusMonthColumn(n), [&] { return numberOrNull(v.SyoyoSikyuTuki[n - 1]); });
-        put(rs, bonusDayColumn(n), [&] { return numberOrNull(v.SyoyoSikyuBi[n - 1]); });
-    }
-    const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休日出勤深夜掛率"_s,
-                                u"残業超過掛率"_s};
-    for (int i = 0; i < 5; ++i) put(rs, zangyo[i], [&] { return QVariant(v.Zangyo[i]); });
-    // Rates are typed in per mille and kept in hundredths of a per mille; caps in yen.
-    const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s,     u"社保事業主料率"_s, u"介護保険料率"_s,
-                                u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s,     u"児童拠出金"_s};
-    const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
-    for (int i = 0; i < 8; ++i) put(rs, zeikin[i], [&] { return numberOrZero(v.Zeikin[i], factor[i]); });
-    put(rs, u"出金区分"_s, [&] { return code(v.CmbSyukin); });
-    put(rs, u"年末調整区分"_s, [&] { return code(v.CmbNenCho); });
-    put(rs, u"年調特別減税率"_s, [&] { return numberOrNull(v.NenTokuZeiRitu); });
-    put(rs, u"年調特別減税上限額"_s, [&] { return numberOrNull(v.NenTokuZeiGaku); });
-    put(rs, u"特別減税月"_s, [&] { return numberOrNull(v.TokuZeiTuki); });
-    put(rs, u"特別減税率"_s, [&] { return numberOrNull(v.TokuZeiRitu); });
-    put(rs, u"特別減税上限額"_s, [&] { return numberOrNull(v.TokuZeiGaku); });
     rs.update();
 }
 

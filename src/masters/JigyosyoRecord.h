@@ -1,6 +1,8 @@
 #pragma once
 // The business settings record (the single row of 事業所データ) as the settings editor shows
 // and stores it, without widgets: the editor copies its boxes into JigyosyoValues and back.
+#include "common/RecordBinding.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -23,6 +25,10 @@ struct JigyosyoValues {
     std::array<QString, 8> Zeikin;
     QString TokuZeiTuki, TokuZeiRitu, TokuZeiGaku, NenTokuZeiRitu, NenTokuZeiGaku;
 };
+
+// The editor's fields: box, value, column with its conversions, and leave check, in the order
+// a save writes the columns. Loading, saving, showing and gathering all go through it.
+const binding::Binding<JigyosyoValues>& jigyosyoBinding();
 
 // Column names of bonus date n (1..6): 賞与支給日１（月） and 賞与支給日１（日）.
 QString bonusMonthColumn(int n);

@@ -1,0 +1,62 @@
+// The bindings of the settings editor and of the bank boxes: every column is one the tables hold
+// once start-up has upgraded them, and every control one the screen has (a name the binding gets
+// wrong would leave its field silently unshown and unsaved).
+#include "app/SchemaUpgrade.h"
+#include "common/TableNames.h"
+#include "masters/FrmGinko.h"
+#include "masters/FrmJigyosyo.h"
+#include "masters/GinkoRules.h"
+#include "masters/JigyosyoRecord.h"
+#include "masters_fixture.h"
+#include "mkdb/MakeDatabases.h"
+#include "platform/db/Database.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelkan;
+using namespace pelkan::masters;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class V>
+QStringList missingControls(const binding::Binding<V>& b, const QWidget& form) {
+    QStringList missing;
+    for (const auto& f : b) {
+        QStringList names{f.control, f.offControl};
+        for (const auto& o : f.options) names << o.first;
+        for (const QString& n : names)
+            if (!n.isEmpty() && !form.findChild<QWidget*>(n)) missing << n;
+    }
+    return missing;
+}
+
+template <class V>
+QStringList missingColumns(const binding::Binding<V>& b, jet::Database& db, const QString& table) {
+    QStringList missing;
+    for (const QString& c : binding::columns(b, QString()))
+        if (!db.hasField(table, c)) missing << c;
+    return missing;
+}
+
+}  // namespace
+
+TEST(MastersBinding, EveryColumnIsInTheUpgradedTables) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    makeDeliveredDatabases(dir.path(), 202012);
+    jet::Database kyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
+    jet::Database syokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
+    jet::Database kihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
+    app::upgradeSchema(kyuyo, syokuin, kihon, {});
+    EXPECT_EQ(missingColumns(jigyosyoBinding(), kyuyo, tables::Jigyosyo), QStringList());
+    EXPECT_EQ(missingColumns(ginkoBinding(), kihon, tables::GinkoMaster), QStringList());
+}
+
+TEST(MastersBinding, EveryControlIsOnTheScreen) {
+    masters_test::Fixture f;
+    const FrmJigyosyo editor;
+    EXPECT_EQ(missingControls(jigyosyoBinding(), editor), QStringList());
+    const FrmGinko bank;
+    EXPECT_EQ(missingControls(ginkoBinding(), bank), QStringList());
+}
