@@ -5,6 +5,7 @@
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "common/MsgBox.h"
+#include "common/RecordBindingView.h"
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
@@ -36,31 +37,24 @@ namespace pelkan::staff {
 
 // The mode the menu reads when the registration-list print dialog opens.
 
-Choice OptionGroup::chosen() const {
-    for (const auto& [b, code] : options)
-        if (b->isChecked()) return code;
-    return std::nullopt;
-}
-
-void OptionGroup::set(Choice code) const {
-    if (!code) return;
-    for (const auto& [b, c] : options)
-        if (c == *code) b->setChecked(true);
-}
-
 namespace {
 
 const QString kCaption = u"職員登録"_s;
 
-QGroupBox* frame(const QString& caption, std::initializer_list<std::pair<QRadioButton**, QString>> opts,
-                 OptionGroup* group = nullptr, std::initializer_list<int> codes = {}) {
+// The record's binding finds the option buttons by these names.
+struct Option {
+    QRadioButton** button;
+    QString text;
+    const char* name;
+};
+
+QGroupBox* frame(const QString& caption, std::initializer_list<Option> opts) {
     auto* g = new QGroupBox(caption);
     auto* l = new QHBoxLayout(g);
-    auto code = codes.begin();
-    for (const auto& [ptr, text] : opts) {
+    for (const auto& [ptr, text, name] : opts) {
         *ptr = new QRadioButton(text, g);
+        (*ptr)->setObjectName(QString::fromLatin1(name));
         l->addWidget(*ptr);
-        if (group && code != codes.end()) group->options.push_back({*ptr, *code++});
     }
     return g;
 }
@@ -86,7 +80,8 @@ bool isNumber(const QString& t) { return ParseSyokuinId(t).has_value(); }
 
 }  // namespace
 
-FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent) : QWidget(parent), profile_(std::move(profile)) {
+FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
+    : QWidget(parent), profile_(std::move(profile)), binding_(syokuinBinding(profile_)) {
     setObjectName(profile_.formName);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -186,7 +181,7 @@ void FrmTou0Base::build() {
     hdr->addWidget(Birthday, 6, 1);
     hdr->addWidget(new QLabel(u"電　話　番　号"_s), 7, 0);
     hdr->addWidget(Telno, 7, 1);
-    QGroupBox* seibetu = frame(u"性別"_s, {{&Otoko, u"男"_s}, {&Onna, u"女"_s}}, &gSeibetu, {0, 1});
+    QGroupBox* seibetu = frame(u"性別"_s, {{&Otoko, u"男"_s, "Otoko"}, {&Onna, u"女"_s, "Onna"}});
     seibetu->setObjectName(u"Seibetu"_s);
     hdr->addWidget(seibetu, 6, 2, 2, 1);
     right->addLayout(hdr);
@@ -227,27 +222,25 @@ void FrmTou0Base::build() {
         g0->addWidget(ws[i], i, 1);
     }
     if (CmdBankSelect) g0->addWidget(CmdBankSelect, 5, 2);
-    g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s}, {&TouzaYokin, u"当座"_s}}, &gYokin, {0, 1}), 7, 0, 1, 3);
+    g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s, "FutuYokin"}, {&TouzaYokin, u"当座"_s, "TouzaYokin"}}), 7, 0, 1, 3);
     addTab(p0, u"基　　本"_s);
     // 本人区分
     auto* p1 = new QWidget;
     auto* g1 = new QGridLayout(p1);
-    g1->addWidget(frame(u"未成年"_s, {{&miseinen, u"該当"_s}, {&NoMiseinen, u"非該当"_s}}), 0, 0);
-    g1->addWidget(frame(u"障害者"_s, {{&syougai[0], u"特障"_s}, {&syougai[1], u"障害"_s}, {&NoSyougai, u"非該当"_s}},
-                        &gSyougai, {1, 2, 0}),
+    g1->addWidget(frame(u"未成年"_s, {{&miseinen, u"該当"_s, "miseinen"}, {&NoMiseinen, u"非該当"_s, "NoMiseinen"}}), 0, 0);
+    g1->addWidget(frame(u"障害者"_s, {{&syougai[0], u"特障"_s, "syougai_0"}, {&syougai[1], u"障害"_s, "syougai_1"}, {&NoSyougai, u"非該当"_s, "NoSyougai"}}),
                   0, 1);
-    g1->addWidget(frame(u"老年者"_s, {{&Rourei, u"該当"_s}, {&Norourei, u"非該当"_s}}), 1, 0);
-    g1->addWidget(frame(profile_.kafuCaption, {{&KaFufu, u"該当"_s}, {&NoKaFufu, u"非該当"_s}}), 1, 1);
-    g1->addWidget(frame(u"勤労学生"_s, {{&Kinrou, u"該当"_s}, {&NoKinrou, u"非該当"_s}}), 2, 0);
-    g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s}, {&NoSaigai, u"非該当"_s}}), 2, 1);
-    g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s}, {&Nogaikoku, u"非該当"_s}}), 3, 0);
-    g1->addWidget(frame(profile_.tokuKafuCaption, {{&TokuKaFu, u"該当"_s}, {&NoTokuKaFu, u"非該当"_s}}), 3, 1);
+    g1->addWidget(frame(u"老年者"_s, {{&Rourei, u"該当"_s, "Rourei"}, {&Norourei, u"非該当"_s, "Norourei"}}), 1, 0);
+    g1->addWidget(frame(profile_.kafuCaption, {{&KaFufu, u"該当"_s, "KaFufu"}, {&NoKaFufu, u"非該当"_s, "NoKaFufu"}}), 1, 1);
+    g1->addWidget(frame(u"勤労学生"_s, {{&Kinrou, u"該当"_s, "Kinrou"}, {&NoKinrou, u"非該当"_s, "NoKinrou"}}), 2, 0);
+    g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s, "Saigai"}, {&NoSaigai, u"非該当"_s, "NoSaigai"}}), 2, 1);
+    g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s, "Gaikoku"}, {&Nogaikoku, u"非該当"_s, "Nogaikoku"}}), 3, 0);
+    g1->addWidget(frame(profile_.tokuKafuCaption, {{&TokuKaFu, u"該当"_s, "TokuKaFu"}, {&NoTokuKaFu, u"非該当"_s, "NoTokuKaFu"}}), 3, 1);
     addTab(p1, u"本人区分"_s);
     // 家族区分
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
-    g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s}, {&Haiguu[1], u"有控無"_s}, {&Haiguu[2], u"控除有"_s}, {&Haiguu[3], u"老控除"_s}},
-                        &gHaiguu, {0, 1, 2, 3}),
+    g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s, "Haiguu_0"}, {&Haiguu[1], u"有控無"_s, "Haiguu_1"}, {&Haiguu[2], u"控除有"_s, "Haiguu_2"}, {&Haiguu[3], u"老控除"_s, "Haiguu_3"}}),
                   0, 0, 1, 4);
     const auto& fcaps = profile_.fuyouCaptions;
     auto* disabled = new QGroupBox;
@@ -267,24 +260,21 @@ void FrmTou0Base::build() {
     // 計算区分
     auto* p3 = new QWidget;
     auto* g3 = new QGridLayout(p3);
-    g3->addWidget(frame(u"在職状況"_s, {{&Zaisyoku[0], u"在職"_s}, {&Zaisyoku[1], u"休職"_s}, {&Zaisyoku[2], u"退職"_s}, {&Zaisyoku[3], u"保留"_s}},
-                        &gZaisyoku, {0, 1, 2, 3}),
+    g3->addWidget(frame(u"在職状況"_s, {{&Zaisyoku[0], u"在職"_s, "Zaisyoku_0"}, {&Zaisyoku[1], u"休職"_s, "Zaisyoku_1"}, {&Zaisyoku[2], u"退職"_s, "Zaisyoku_2"}, {&Zaisyoku[3], u"保留"_s, "Zaisyoku_3"}}),
                   0, 0);
-    g3->addWidget(frame(u"残業計算"_s, {{&Zangyo, u"有"_s}, {&NoZangyo, u"無"_s}}, &gZangyo, {1, 0}), 0, 1);
-    g3->addWidget(frame(u"給与計算"_s, {{&Gekyu, u"月給"_s}, {&Nikyu, u"日給"_s}, {&Jikyu, u"時給"_s}, {&Nenpou, u"年俸"_s}},
-                        &gKyuyoKeisan, {0, 1, 2, 3}),
+    g3->addWidget(frame(u"残業計算"_s, {{&Zangyo, u"有"_s, "Zangyo"}, {&NoZangyo, u"無"_s, "NoZangyo"}}), 0, 1);
+    g3->addWidget(frame(u"給与計算"_s, {{&Gekyu, u"月給"_s, "Gekyu"}, {&Nikyu, u"日給"_s, "Nikyu"}, {&Jikyu, u"時給"_s, "Jikyu"}, {&Nenpou, u"年俸"_s, "Nenpou"}}),
                   1, 0);
-    g3->addWidget(frame(u"雇用計算"_s, {{&Koyou, u"有"_s}, {&NoKoyou, u"無"_s}, {&Kourei, u"高齢"_s}, {&SaiKoyou, u"労災"_s}},
-                        &gKoyou, {1, 0, 2, 3}),
+    g3->addWidget(frame(u"雇用計算"_s, {{&Koyou, u"有"_s, "Koyou"}, {&NoKoyou, u"無"_s, "NoKoyou"}, {&Kourei, u"高齢"_s, "Kourei"}, {&SaiKoyou, u"労災"_s, "SaiKoyou"}}),
                   1, 1);
-    g3->addWidget(frame(u"健康保険"_s, {{&Iryou, u"有"_s}, {&NoIryou, u"無"_s}}), 2, 0);
-    g3->addWidget(frame(u"年金"_s, {{&Nenkin, u"有"_s}, {&NoNenkin, u"無"_s}}), 2, 1);
-    g3->addWidget(frame(u"介護保険"_s, {{&Kaigo, u"有"_s}, {&NoKaigo, u"無"_s}}), 3, 0);
-    g3->addWidget(frame(u"税金欄"_s, {{&Kouran, u"甲欄"_s}, {&Oturan, u"乙欄"_s}, {&TaZei, u"他"_s}}, &gZeikin, {1, 2, 0}), 3, 1);
-    QGroupBox* kyu = frame(u"給与支給方法"_s, {{&KGenkin, u"現金"_s}, {&KFurikomi, u"振込"_s}});
+    g3->addWidget(frame(u"健康保険"_s, {{&Iryou, u"有"_s, "Iryou"}, {&NoIryou, u"無"_s, "NoIryou"}}), 2, 0);
+    g3->addWidget(frame(u"年金"_s, {{&Nenkin, u"有"_s, "Nenkin"}, {&NoNenkin, u"無"_s, "NoNenkin"}}), 2, 1);
+    g3->addWidget(frame(u"介護保険"_s, {{&Kaigo, u"有"_s, "Kaigo"}, {&NoKaigo, u"無"_s, "NoKaigo"}}), 3, 0);
+    g3->addWidget(frame(u"税金欄"_s, {{&Kouran, u"甲欄"_s, "Kouran"}, {&Oturan, u"乙欄"_s, "Oturan"}, {&TaZei, u"他"_s, "TaZei"}}), 3, 1);
+    QGroupBox* kyu = frame(u"給与支給方法"_s, {{&KGenkin, u"現金"_s, "KGenkin"}, {&KFurikomi, u"振込"_s, "KFurikomi"}});
     CmbKyuSikyu = combo("CmbKyuSikyu", false);
     kyu->layout()->addWidget(CmbKyuSikyu);
-    QGroupBox* syo = frame(u"賞与支給方法"_s, {{&SGenkin, u"現金"_s}, {&SFurikomi, u"振込"_s}, {&NoSyoyo, u"無"_s}});
+    QGroupBox* syo = frame(u"賞与支給方法"_s, {{&SGenkin, u"現金"_s, "SGenkin"}, {&SFurikomi, u"振込"_s, "SFurikomi"}, {&NoSyoyo, u"無"_s, "NoSyoyo"}});
     CmbSyoyoSikyu = combo("CmbSyoyoSikyu", false);
     syo->layout()->addWidget(CmbSyoyoSikyu);
     g3->addWidget(kyu, 4, 0);
@@ -293,8 +283,8 @@ void FrmTou0Base::build() {
     // 勤務区分
     auto* p4 = new QWidget;
     auto* g4 = new QVBoxLayout(p4);
-    g4->addWidget(frame(u"勤務種別"_s, {{&Jokin, u"常勤"_s}, {&HiJokin, u"非常勤"_s}, {&Syokutaku, u"嘱託"_s}}, &gKinmuSyubetu, {0, 1, 2}));
-    g4->addWidget(frame(u"勤務形態"_s, {{&Syukin, u"主勤"_s}, {&Jukin, u"従勤"_s}}, &gKinmuKeitai, {0, 1}));
+    g4->addWidget(frame(u"勤務種別"_s, {{&Jokin, u"常勤"_s, "Jokin"}, {&HiJokin, u"非常勤"_s, "HiJokin"}, {&Syokutaku, u"嘱託"_s, "Syokutaku"}}));
+    g4->addWidget(frame(u"勤務形態"_s, {{&Syukin, u"主勤"_s, "Syukin"}, {&Jukin, u"従勤"_s, "Jukin"}}));
     g4->addStretch();
     addTab(p4, u"勤務区分"_s);
     right->addWidget(SSTab1);
@@ -417,43 +407,8 @@ void FrmTou0Base::FillNameList() {
 SyokuinRecord FrmTou0Base::recordFromControls() const {
     SyokuinRecord r;
     r.id = ParseSyokuinId(TxtId->text()).value_or(0);
-    r.myouji = Myouji->text();
-    r.namae = Namae->text();
-    r.furigana = Furigana->text();
-    if (const Choice s = gSeibetu.chosen()) r.onna = *s == 1;
-    r.birthday = Birthday->text();
-    r.yuubinno = Yuubinno->text();
-    r.jusyo1 = Jusyo1->text();
-    r.jusyo2 = Jusyo2->text();
-    r.telno = Telno->text();
-    r.syozoku = Syozoku->currentText();
-    r.haizoku = Haizoku->currentText();
-    r.syugyoYear = SyugyoYear->text();
-    r.taisyokuYear = TaisyokuYear->text();
-    r.kamoku = ComboKamoku->currentText();
-    r.ginkou = Ginkou->currentText();
-    r.kouzano = Kouzano->text();
-    r.yokin = gYokin.chosen();
-    r.kinmuSyubetu = gKinmuSyubetu.chosen();
-    r.kinmuKeitai = gKinmuKeitai.chosen();
-    r.miseinen = miseinen->isChecked();
-    r.rourei = Rourei->isChecked();
-    r.kinrou = Kinrou->isChecked();
-    r.saigai = Saigai->isChecked();
-    r.gaikoku = Gaikoku->isChecked();
-    r.tokuKafu = TokuKaFu->isChecked();
-    r.kafufu = KaFufu->isChecked();
-    r.syougai = gSyougai.chosen();
-    r.haiguu = gHaiguu.chosen();
-    for (size_t i = 0; i < 8; ++i) r.fuyou[i] = Fuyou[i]->text();
-    r.zaisyoku = gZaisyoku.chosen();
-    r.zangyo = gZangyo.chosen();
-    r.kyuyoKeisan = gKyuyoKeisan.chosen();
-    r.zeikin = gZeikin.chosen();
-    r.koyou = gKoyou.chosen();
-    r.iryou = Iryou->isChecked();
-    r.nenkin = Nenkin->isChecked();
-    r.kaigo = Kaigo->isChecked();
+    binding::gather(binding_, r, this);
+    if (Otoko->isChecked() || Onna->isChecked()) r.onna = Onna->isChecked();
     // 振込 without a split is told at the save, never taken for cash.
     const auto split = [](const QComboBox* c) { return c->currentIndex() < 0 ? kNoSplit : c->currentIndex() + 1; };
     if (KGenkin->isChecked()) r.kyuyoSikyu = 0;
@@ -465,43 +420,8 @@ SyokuinRecord FrmTou0Base::recordFromControls() const {
 }
 
 void FrmTou0Base::showRecord(const SyokuinRecord& r) {
-    Myouji->setText(r.myouji);
-    Namae->setText(r.namae);
-    Furigana->setText(r.furigana);
+    binding::show(binding_, r, this);
     if (r.onna) (*r.onna ? Onna : Otoko)->setChecked(true);
-    Birthday->setText(r.birthday);
-    Yuubinno->setText(r.yuubinno);
-    Jusyo1->setText(r.jusyo1);
-    Jusyo2->setText(r.jusyo2);
-    Telno->setText(r.telno);
-    Syozoku->setEditText(r.syozoku);
-    Haizoku->setEditText(r.haizoku);
-    SyugyoYear->setText(r.syugyoYear);
-    TaisyokuYear->setText(r.taisyokuYear);
-    ComboKamoku->setEditText(r.kamoku);
-    Ginkou->setEditText(r.ginkou);
-    Kouzano->setText(r.kouzano);
-    gYokin.set(r.yokin);
-    gKinmuSyubetu.set(r.kinmuSyubetu);
-    gKinmuKeitai.set(r.kinmuKeitai);
-    (r.miseinen ? miseinen : NoMiseinen)->setChecked(true);
-    gSyougai.set(r.syougai);
-    (r.rourei ? Rourei : Norourei)->setChecked(true);
-    (r.kinrou ? Kinrou : NoKinrou)->setChecked(true);
-    (r.saigai ? Saigai : NoSaigai)->setChecked(true);
-    (r.gaikoku ? Gaikoku : Nogaikoku)->setChecked(true);
-    (r.kafufu ? KaFufu : NoKaFufu)->setChecked(true);
-    (r.tokuKafu ? TokuKaFu : NoTokuKaFu)->setChecked(true);
-    gHaiguu.set(r.haiguu);
-    for (size_t i = 0; i < 8; ++i) Fuyou[i]->setText(r.fuyou[i]);
-    gZaisyoku.set(r.zaisyoku);
-    gZangyo.set(r.zangyo);
-    gKyuyoKeisan.set(r.kyuyoKeisan);
-    gZeikin.set(r.zeikin);
-    gKoyou.set(r.koyou);
-    (r.iryou ? Iryou : NoIryou)->setChecked(true);
-    (r.nenkin ? Nenkin : NoNenkin)->setChecked(true);
-    (r.kaigo ? Kaigo : NoKaigo)->setChecked(true);
     // The option first, then the split, so that the stored split wins over the option's default.
     if (r.kyuyoSikyu) {
         if (*r.kyuyoSikyu == 0) KGenkin->setChecked(true);
@@ -524,7 +444,7 @@ void FrmTou0Base::LoadSyokuin() {
     std::optional<SyokuinRecord> r;
     const auto id = ParseSyokuinId(TxtId->text());
     try {
-        if (id) r = staff::LoadSyokuin(*id);
+        if (id) r = staff::LoadSyokuin(*id, profile_);
     } catch (const jet::JetError&) {
     }
     // Nothing of the employee shown before may stay for a later save of this one.

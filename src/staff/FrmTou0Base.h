@@ -23,13 +23,6 @@ class QTimer;
 
 namespace pelkan::staff {
 
-// Option buttons of one column with their codes.
-struct OptionGroup {
-    std::vector<std::pair<QRadioButton*, int>> options;
-    Choice chosen() const;
-    void set(Choice code) const;  // a code without a button changes nothing
-};
-
 class FrmTou0Base : public QWidget {
     Q_OBJECT
 public:
@@ -120,9 +113,8 @@ private:
     void leaveFuyou(int index);
     QList<QWidget*> pickers() const;
 
-    OptionGroup gSeibetu, gYokin, gKinmuSyubetu, gKinmuKeitai, gSyougai, gHaiguu, gZaisyoku, gZangyo,
-        gKyuyoKeisan, gZeikin, gKoyou, gKyuyoSikyu, gSyoyoSikyu;
     StaffProfile profile_;
+    binding::Binding<SyokuinRecord> binding_;
     bool inLeave_ = false;
     bool asking_ = false;
 };

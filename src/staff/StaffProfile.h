@@ -4,6 +4,7 @@
 // stored, the dependant-count warning), and which version serves a processing month.
 #include <QString>
 #include <array>
+#include <vector>
 
 namespace pelkan::staff {
 
@@ -17,6 +18,12 @@ enum class HireDateForm { Slash, Era };
 // The warning on leaving a dependant box: with the spouse and the young dependants counted
 // (特別障害者 + 一般障害者 against all the others), or the box against 老人扶養 + その他扶養者.
 enum class FuyouCheck { WithSpouse, OlderOnly };
+
+// A column the version stores otherwise than the current tables: under another name, or, with
+// renamedTo empty, not at all (its field is then neither read nor written).
+struct ColumnChange {
+    QString table, column, renamedTo;
+};
 
 struct StaffProfile {
     StaffVersion version = StaffVersion::R2;
@@ -39,6 +46,7 @@ struct StaffProfile {
     bool fuyouImeOff = false;         // the count boxes take the input method, starting off
     QString kafuCaption, tokuKafuCaption;  // the frames of 寡夫婦 and 特寡婦
     std::array<QString, 8> fuyouCaptions;
+    std::vector<ColumnChange> columnChanges;  // every version so far stores the current columns
 
     KeyAction action(int index) const {
         return index >= 0 && index < keyCount ? keys[size_t(index)] : KeyAction::None;

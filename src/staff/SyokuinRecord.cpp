@@ -23,15 +23,6 @@ QString conv(const QString& text, const char* formula) {
     return jet::Expression::parse(QString::fromUtf8(formula)).evaluate(QHash<QString, QVariant>{{u"T"_s, text}}).toString();
 }
 
-// A coded column shown through its options: the stored code when it is one of them.
-Choice codeIn(const QVariant& v, std::initializer_list<int> codes) {
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    const int c = v.toInt();
-    for (int k : codes)
-        if (k == c) return c;
-    return std::nullopt;
-}
-
 bool isTrue(const QVariant& v) { return v.isValid() && !v.isNull() && v.toInt() != 0; }
 
 QString storedDateText(const QVariant& v) {
@@ -49,6 +40,188 @@ std::optional<qint64> countOf(const QString& text) {
 }
 
 QVariant choiceValue(const Choice& c) { return c ? QVariant(qint16(*c)) : QVariant(); }
+
+// A birth date's stored form: the short era text; an empty box keeps the stored date (invalid:
+// not written); none when the text is no date.
+std::optional<QVariant> birthStored(const QString& text, const StaffProfile& profile) {
+    if (text.trimmed().isEmpty()) return QVariant();
+    const auto d = ReadDate(text, profile.twoDigitYears);
+    const QString era = d ? ShortEraText(*d) : QString();
+    if (era.isEmpty()) return std::nullopt;
+    return QVariant(era);
+}
+
+// A joining or retirement date's stored form in the version's form; an empty box stores Null.
+std::optional<QVariant> hireStored(const QString& text, const StaffProfile& profile) {
+    if (text.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::QString));  // Null
+    const auto d = ReadDate(text, profile.twoDigitYears);
+    const QString era = d ? ShortEraText(*d) : QString();
+    if (era.isEmpty()) return std::nullopt;
+    if (profile.hireDates == HireDateForm::Era) return QVariant(era);
+    return QVariant(u"%1/%2/%3"_s.arg(*d / 10000).arg(*d / 100 % 100).arg(*d % 100));
+}
+
+template <class T>
+T orKeep(const std::optional<T>& v) {
+    if (!v) throw binding::Keep();
+    return *v;
+}
+
+using R = SyokuinRecord;
+using Field = binding::Field<R>;
+
+Field field(const QString& table, const QString& column, const QString& control, binding::Ref<R> member,
+            std::function<void(const QVariant&, R&)> load, std::function<QVariant(const R&)> store) {
+    Field f;
+    f.table = table;
+    f.column = column;
+    f.control = control;
+    f.member = std::move(member);
+    f.load = std::move(load);
+    f.store = std::move(store);
+    return f;
+}
+
+binding::TextRef<R> textRef(QString R::* m) {
+    return [m](R& r) -> QString& { return r.*m; };
+}
+binding::FlagRef<R> flagRef(bool R::* m) {
+    return [m](R& r) -> bool& { return r.*m; };
+}
+
+// A text column: Null shows empty.
+Field textField(const QString& table, const QString& column, const QString& control, QString R::* m) {
+    return field(table, column, control, textRef(m), [m](const QVariant& v, R& r) { r.*m = v.toString(); },
+                 [m](const R& r) { return QVariant(r.*m); });
+}
+
+// A column of codes shown through a group of option buttons; a stored code without a button
+// chooses none. Stored as a small integer, none chosen as `unchosen` (invalid: not written).
+Field choiceField(const QString& table, const QString& column, Choice R::* m,
+                  std::vector<std::pair<QString, int>> options, std::function<Choice(const QVariant&)> load,
+                  QVariant unchosen = {}) {
+    Field f = field(table, column, QString(), binding::ChoiceRef<R>([m](R& r) -> Choice& { return r.*m; }),
+                    [m, load](const QVariant& v, R& r) { r.*m = load(v); },
+                    [m, unchosen](const R& r) { return r.*m ? QVariant(qint16(*(r.*m))) : unchosen; });
+    f.options = std::move(options);
+    return f;
+}
+std::function<Choice(const QVariant&)> codes(std::initializer_list<int> list) {
+    const std::vector<int> cs(list);
+    return [cs](const QVariant& v) -> Choice {
+        if (v.isNull() || !v.isValid()) return std::nullopt;
+        const int c = v.toInt();
+        for (int k : cs)
+            if (k == c) return c;
+        return std::nullopt;
+    };
+}
+
+// A yes/no pair of option buttons over a column of 0/1.
+Field flagField(const QString& table, const QString& column, const QString& on, const QString& off, bool R::* m,
+                std::function<bool(const QVariant&)> load, std::function<QVariant(bool)> store) {
+    Field f = field(table, column, on, flagRef(m), [m, load](const QVariant& v, R& r) { r.*m = load(v); },
+                    [m, store](const R& r) { return store(r.*m); });
+    f.offControl = off;
+    return f;
+}
+
+binding::Binding<R> makeBinding(const StaffProfile& profile) {
+    const QString kihon = tables::KihonJoho, honin = tables::HoninKubun, kazoku = tables::KazokuKubun,
+                  keisan = tables::KeisanKubun;
+    const auto asIs = [](bool b) { return QVariant(b); };
+    const auto small = [](bool b) { return QVariant(qint16(b ? 1 : 0)); };
+    const auto one = [](const QVariant& v) { return v.toInt() == 1; };
+    binding::Binding<R> b;
+    b.push_back(textField(kihon, u"名字"_s, u"Myouji"_s, &R::myouji));
+    b.push_back(textField(kihon, u"名前"_s, u"Namae"_s, &R::namae));
+    Field kana = textField(kihon, u"ﾌﾘｶﾞﾅ"_s, u"Furigana"_s, &R::furigana);
+    if (profile.narrowFurigana) kana.store = [](const R& r) { return QVariant(ToNarrowKana(r.furigana)); };
+    b.push_back(kana);
+    // 性別 is an optional flag (none chosen keeps the column); the screen sets its pair itself.
+    b.push_back(field(kihon, u"性別"_s, QString(), {},
+                      [](const QVariant& v, R& r) { r.onna = isTrue(v) || v.isNull(); },
+                      [](const R& r) { return r.onna ? QVariant(*r.onna) : QVariant(); }));
+    Field birth = textField(kihon, u"生年月日"_s, u"Birthday"_s, &R::birthday);
+    birth.load = [](const QVariant& v, R& r) { r.birthday = storedDateText(v); };
+    birth.store = [profile](const R& r) { return orKeep(birthStored(r.birthday, profile)); };
+    b.push_back(birth);
+    b.push_back(textField(kihon, u"郵便番号"_s, u"Yuubinno"_s, &R::yuubinno));
+    b.push_back(textField(kihon, u"住所１"_s, u"Jusyo1"_s, &R::jusyo1));
+    b.push_back(textField(kihon, u"住所２"_s, u"Jusyo2"_s, &R::jusyo2));
+    b.push_back(textField(kihon, u"自宅電話"_s, u"Telno"_s, &R::telno));
+    b.push_back(textField(kihon, u"所属名"_s, u"Syozoku"_s, &R::syozoku));
+    b.push_back(textField(kihon, u"配属名"_s, u"Haizoku"_s, &R::haizoku));
+    Field syugyo = textField(kihon, u"入職年月日"_s, u"SyugyoYear"_s, &R::syugyoYear);
+    syugyo.load = [](const QVariant& v, R& r) { r.syugyoYear = storedDateText(v); };
+    syugyo.store = [profile](const R& r) { return orKeep(hireStored(r.syugyoYear, profile)); };
+    b.push_back(syugyo);
+    Field taisyoku = textField(kihon, u"退職年月日"_s, u"TaisyokuYear"_s, &R::taisyokuYear);
+    taisyoku.load = [](const QVariant& v, R& r) { r.taisyokuYear = storedDateText(v); };
+    taisyoku.store = [profile](const R& r) { return orKeep(hireStored(r.taisyokuYear, profile)); };
+    b.push_back(taisyoku);
+    Field kamoku = textField(kihon, u"支払科目"_s, u"ComboKamoku"_s, &R::kamoku);
+    kamoku.load = [](const QVariant& v, R& r) { r.kamoku = v.isNull() ? u"俸給"_s : v.toString(); };
+    b.push_back(kamoku);
+    b.push_back(textField(kihon, u"振込銀行名"_s, u"Ginkou"_s, &R::ginkou));
+    b.push_back(textField(kihon, u"振込口座番号"_s, u"Kouzano"_s, &R::kouzano));
+    // 預金種別 and 勤務形態 show anything but 0 as their second option.
+    const auto zeroOrOne = [](const QVariant& v) -> Choice { return (v.isNull() || v.toInt() != 0) ? 1 : 0; };
+    b.push_back(choiceField(kihon, u"預金種別"_s, &R::yokin, {{u"FutuYokin"_s, 0}, {u"TouzaYokin"_s, 1}}, zeroOrOne));
+    b.push_back(choiceField(kihon, u"勤務種別"_s, &R::kinmuSyubetu,
+                            {{u"Jokin"_s, 0}, {u"HiJokin"_s, 1}, {u"Syokutaku"_s, 2}}, codes({0, 1, 2})));
+    b.push_back(choiceField(kihon, u"勤務形態"_s, &R::kinmuKeitai, {{u"Syukin"_s, 0}, {u"Jukin"_s, 1}}, zeroOrOne));
+
+    b.push_back(flagField(honin, u"未成年"_s, u"miseinen"_s, u"NoMiseinen"_s, &R::miseinen, isTrue, asIs));
+    b.push_back(choiceField(honin, u"障害者"_s, &R::syougai,
+                            {{u"syougai_0"_s, 1}, {u"syougai_1"_s, 2}, {u"NoSyougai"_s, 0}}, codes({0, 1, 2})));
+    b.push_back(flagField(honin, u"老年者"_s, u"Rourei"_s, u"Norourei"_s, &R::rourei, isTrue, asIs));
+    b.push_back(flagField(honin, u"勤労学生"_s, u"Kinrou"_s, u"NoKinrou"_s, &R::kinrou, isTrue, asIs));
+    b.push_back(flagField(honin, u"災害者"_s, u"Saigai"_s, u"NoSaigai"_s, &R::saigai, isTrue, asIs));
+    b.push_back(flagField(honin, u"外国人"_s, u"Gaikoku"_s, u"Nogaikoku"_s, &R::gaikoku, isTrue, asIs));
+    b.push_back(flagField(honin, u"特寡婦"_s, u"TokuKaFu"_s, u"NoTokuKaFu"_s, &R::tokuKafu, isTrue, asIs));
+    b.push_back(flagField(honin, u"寡夫婦"_s, u"KaFufu"_s, u"NoKaFufu"_s, &R::kafufu, isTrue, asIs));
+
+    b.push_back(choiceField(kazoku, u"配偶者"_s, &R::haiguu,
+                            {{u"Haiguu_0"_s, 0}, {u"Haiguu_1"_s, 1}, {u"Haiguu_2"_s, 2}, {u"Haiguu_3"_s, 3}},
+                            codes({0, 1, 2, 3})));
+    for (size_t i = 0; i < kFuyouColumns.size(); ++i) {
+        Field f = field(
+            kazoku, QString::fromUtf8(kFuyouColumns[i]), u"Fuyou%1"_s.arg(i),
+            binding::TextRef<R>([i](R& r) -> QString& { return r.fuyou[i]; }),
+            [i](const QVariant& c, R& r) { r.fuyou[i] = c.isNull() || !c.isValid() ? u"0"_s : QString::number(c.toLongLong()); },
+            [i](const R& r) { return QVariant(orKeep(countOf(r.fuyou[i]))); });
+        b.push_back(f);
+    }
+
+    b.push_back(choiceField(keisan, u"在職状況"_s, &R::zaisyoku,
+                            {{u"Zaisyoku_0"_s, 0}, {u"Zaisyoku_1"_s, 1}, {u"Zaisyoku_2"_s, 2}, {u"Zaisyoku_3"_s, 3}},
+                            codes({0, 1, 2, 3})));
+    b.push_back(choiceField(keisan, u"残業計算"_s, &R::zangyo, {{u"Zangyo"_s, 1}, {u"NoZangyo"_s, 0}},
+                            [](const QVariant& v) -> Choice { return v.toInt() == 1 && !v.isNull() ? 1 : 0; }));
+    b.push_back(choiceField(keisan, u"給与計算"_s, &R::kyuyoKeisan,
+                            {{u"Gekyu"_s, 0}, {u"Nikyu"_s, 1}, {u"Jikyu"_s, 2}, {u"Nenpou"_s, 3}}, codes({0, 1, 2, 3})));
+    b.push_back(choiceField(keisan, u"税金欄"_s, &R::zeikin, {{u"Kouran"_s, 1}, {u"Oturan"_s, 2}, {u"TaZei"_s, 0}},
+                            [](const QVariant& v) -> Choice {
+                                const int zei = v.toInt();
+                                return (zei == 1 || zei == 2) && !v.isNull() ? zei : 0;
+                            },
+                            QVariant(qint16(0))));
+    b.push_back(choiceField(keisan, u"雇用保険"_s, &R::koyou,
+                            {{u"Koyou"_s, 1}, {u"NoKoyou"_s, 0}, {u"Kourei"_s, 2}, {u"SaiKoyou"_s, 3}}, codes({0, 1, 2, 3}),
+                            QVariant(qint16(0))));
+    b.push_back(flagField(keisan, u"医療保険"_s, u"Iryou"_s, u"NoIryou"_s, &R::iryou, one, small));
+    b.push_back(flagField(keisan, u"年金"_s, u"Nenkin"_s, u"NoNenkin"_s, &R::nenkin, one, small));
+    b.push_back(flagField(keisan, u"介護保険"_s, u"Kaigo"_s, u"NoKaigo"_s, &R::kaigo, one, small));
+    // The payment methods: an option and its split combo, shown and gathered by the screen itself.
+    b.push_back(field(keisan, u"給与支給"_s, QString(), {},
+                      [](const QVariant& v, R& r) { r.kyuyoSikyu = codes({0, 1, 2, 3, 4})(v); },
+                      [](const R& r) { return choiceValue(r.kyuyoSikyu); }));
+    b.push_back(field(keisan, u"賞与支給"_s, QString(), {},
+                      [](const QVariant& v, R& r) { r.syoyoSikyu = codes({0, 1, 2, 3, 4, 5})(v); },
+                      [](const R& r) { return QVariant(qint16(r.syoyoSikyu.value_or(5))); }));
+    return b;
+}
 
 // One table's columns: name and value; a column whose value is invalid is not written.
 using Columns = QList<QPair<QString, QVariant>>;
@@ -71,6 +244,15 @@ void writeRow(jet::Database& db, const QString& table, qint32 id, const Columns&
 
 
 }  // namespace
+
+binding::Binding<SyokuinRecord> syokuinBinding(const StaffProfile& profile) {
+    binding::Binding<SyokuinRecord> b = makeBinding(profile);
+    for (const ColumnChange& c : profile.columnChanges) {
+        if (c.renamedTo.isEmpty()) binding::omitColumn(b, c.table, c.column);
+        else binding::renameColumn(b, c.table, c.column, c.renamedTo);
+    }
+    return b;
+}
 
 QString ToNarrow(const QString& text) { return conv(text, "StrConv(T, 8)"); }
 QString ToNarrowKana(const QString& text) { return conv(text, "StrConv(StrConv(T, 16), 8)"); }
@@ -138,7 +320,7 @@ SyokuinRecord InitSyokuin(qint32 id) {
     return r;
 }
 
-std::optional<SyokuinRecord> LoadSyokuin(qint32 id) {
+std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile) {
     jet::Recordset rs = dbs().DbSyokuin.openRecordset(
         u"SELECT * FROM ((%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
         u"INNER JOIN %3 ON %1.職員ID = %3.職員ID) "
@@ -146,59 +328,13 @@ std::optional<SyokuinRecord> LoadSyokuin(qint32 id) {
                                                                        tables::KazokuKubun, tables::KeisanKubun),
         jet::RecordsetType::Snapshot, {id});
     if (rs.eof()) return std::nullopt;
-    const auto v = [&rs](const char* name) {
-        const int i = rs.fieldIndex(QString::fromUtf8(name));
-        return i < 0 ? QVariant() : rs.value(i);
-    };
-    const auto text = [&v](const char* name) { return v(name).toString(); };
     SyokuinRecord r;
     r.id = id;
-    r.myouji = text("名字");
-    r.namae = text("名前");
-    r.furigana = text("ﾌﾘｶﾞﾅ");
-    r.onna = isTrue(v("性別")) || v("性別").isNull();
-    r.birthday = storedDateText(v("生年月日"));
-    r.yuubinno = text("郵便番号");
-    r.jusyo1 = text("住所１");
-    r.jusyo2 = text("住所２");
-    r.telno = text("自宅電話");
-    r.syozoku = text("所属名");
-    r.haizoku = text("配属名");
-    r.syugyoYear = storedDateText(v("入職年月日"));
-    r.taisyokuYear = storedDateText(v("退職年月日"));
-    r.kamoku = v("支払科目").isNull() ? u"俸給"_s : text("支払科目");
-    r.ginkou = text("振込銀行名");
-    r.kouzano = text("振込口座番号");
-    r.yokin = (v("預金種別").isNull() || v("預金種別").toInt() != 0) ? 1 : 0;
-    r.kinmuSyubetu = codeIn(v("勤務種別"), {0, 1, 2});
-    r.kinmuKeitai = (v("勤務形態").isNull() || v("勤務形態").toInt() != 0) ? 1 : 0;
-
-    r.miseinen = isTrue(v("未成年"));
-    r.syougai = codeIn(v("障害者"), {0, 1, 2});
-    r.rourei = isTrue(v("老年者"));
-    r.kinrou = isTrue(v("勤労学生"));
-    r.saigai = isTrue(v("災害者"));
-    r.gaikoku = isTrue(v("外国人"));
-    r.tokuKafu = isTrue(v("特寡婦"));
-    r.kafufu = isTrue(v("寡夫婦"));
-
-    r.haiguu = codeIn(v("配偶者"), {0, 1, 2, 3});
-    for (size_t i = 0; i < kFuyouColumns.size(); ++i) {
-        const QVariant c = v(kFuyouColumns[i]);
-        r.fuyou[i] = c.isNull() || !c.isValid() ? u"0"_s : QString::number(c.toLongLong());
-    }
-
-    r.zaisyoku = codeIn(v("在職状況"), {0, 1, 2, 3});
-    r.zangyo = v("残業計算").toInt() == 1 && !v("残業計算").isNull() ? 1 : 0;
-    r.kyuyoKeisan = codeIn(v("給与計算"), {0, 1, 2, 3});
-    const int zei = v("税金欄").toInt();
-    r.zeikin = (zei == 1 || zei == 2) && !v("税金欄").isNull() ? zei : 0;
-    r.koyou = codeIn(v("雇用保険"), {0, 1, 2, 3});
-    r.iryou = v("医療保険").toInt() == 1;
-    r.nenkin = v("年金").toInt() == 1;
-    r.kaigo = v("介護保険").toInt() == 1;
-    r.kyuyoSikyu = codeIn(v("給与支給"), {0, 1, 2, 3, 4});
-    r.syoyoSikyu = codeIn(v("賞与支給"), {0, 1, 2, 3, 4, 5});
+    // The join names every column once, so the table is not needed to find it.
+    binding::load(syokuinBinding(profile), r, [&rs](const QString&, const QString& column) {
+        const int i = rs.fieldIndex(column);
+        return i < 0 ? QVariant() : rs.value(i);
+    });
     return r;
 }
 
@@ -235,47 +371,25 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         return res;
     }
 
-    // Dates: an empty birth date keeps the stored one, empty joining and retirement dates
-    // store Null; any other text must read as a date.
-    QVariant birthday;
-    if (!rec.birthday.trimmed().isEmpty()) {
-        const auto d = ReadDate(rec.birthday, profile.twoDigitYears);
-        if (!d || ShortEraText(*d).isEmpty()) {
-            res.message = u"正しい生年月日を入力して下さい．"_s;
+    // Dates and counts are refused before anything is written, in the order of the screen.
+    if (!birthStored(rec.birthday, profile)) {
+        res.message = u"正しい生年月日を入力して下さい．"_s;
+        return res;
+    }
+    for (const auto& [text, caption] : {std::pair{&rec.syugyoYear, u"就職年月日"_s}, std::pair{&rec.taisyokuYear, u"退職年月日"_s}})
+        if (!hireStored(*text, profile)) {
+            res.message = u"正しい"_s + caption + u"を入力して下さい．"_s;
             return res;
         }
-        birthday = ShortEraText(*d);
-    }
-    const auto gregorian = [&res, &profile](const QString& text, const QString& caption, QVariant& out) {
-        if (text.trimmed().isEmpty()) {
-            out = QVariant(QMetaType(QMetaType::QString));  // Null
-            return true;
-        }
-        const auto d = ReadDate(text, profile.twoDigitYears);
-        const QString era = d ? ShortEraText(*d) : QString();
-        if (!d || era.isEmpty()) {
-            res.message = u"正しい"_s + caption + u"を入力して下さい．"_s;
-            return false;
-        }
-        out = profile.hireDates == HireDateForm::Era ? era : u"%1/%2/%3"_s.arg(*d / 10000).arg(*d / 100 % 100).arg(*d % 100);
-        return true;
-    };
-    QVariant syugyo, taisyoku;
-    if (!gregorian(rec.syugyoYear, u"就職年月日"_s, syugyo)) return res;
-    if (!gregorian(rec.taisyokuYear, u"退職年月日"_s, taisyoku)) return res;
-    std::array<qint64, 8> counts{};
-    for (size_t i = 0; i < counts.size(); ++i) {
-        const auto c = countOf(rec.fuyou[i]);
-        if (!c) {
+    for (const QString& count : rec.fuyou)
+        if (!countOf(count)) {
             res.message = u"扶養の人数は数字で入力して下さい．"_s;
             return res;
         }
-        counts[i] = *c;
-    }
 
     if (!sinki) {
         try {
-            const auto stored = LoadSyokuin(rec.id);
+            const auto stored = LoadSyokuin(rec.id, profile);
             if (stored && *stored == rec) {
                 res.outcome = SaveOutcome::Unchanged;
                 return res;
@@ -284,50 +398,20 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         }
     }
 
-    const auto nullText = [](const QString& s) { return QVariant(s); };
-    Columns kihon{{u"名字"_s, rec.myouji},
-                  {u"名前"_s, nullText(rec.namae)},
-                  {u"ﾌﾘｶﾞﾅ"_s, profile.narrowFurigana ? ToNarrowKana(rec.furigana) : rec.furigana},
-                  {u"性別"_s, rec.onna ? QVariant(*rec.onna) : QVariant()},
-                  {u"生年月日"_s, birthday},
-                  {u"郵便番号"_s, rec.yuubinno},
-                  {u"住所１"_s, rec.jusyo1},
-                  {u"住所２"_s, rec.jusyo2},
-                  {u"自宅電話"_s, rec.telno},
-                  {u"所属名"_s, rec.syozoku},
-                  {u"配属名"_s, rec.haizoku},
-                  {u"入職年月日"_s, syugyo},
-                  {u"退職年月日"_s, taisyoku},
-                  {u"支払科目"_s, rec.kamoku},
-                  {u"振込銀行名"_s, rec.ginkou},
-                  {u"振込口座番号"_s, rec.kouzano},
-                  {u"預金種別"_s, choiceValue(rec.yokin)},
-                  {u"勤務種別"_s, choiceValue(rec.kinmuSyubetu)},
-                  {u"勤務形態"_s, choiceValue(rec.kinmuKeitai)}};
-    Columns honin{{u"未成年"_s, rec.miseinen}, {u"障害者"_s, choiceValue(rec.syougai)},
-                  {u"老年者"_s, rec.rourei},   {u"勤労学生"_s, rec.kinrou},
-                  {u"災害者"_s, rec.saigai},   {u"外国人"_s, rec.gaikoku},
-                  {u"特寡婦"_s, rec.tokuKafu}, {u"寡夫婦"_s, rec.kafufu}};
-    Columns kazoku{{u"配偶者"_s, choiceValue(rec.haiguu)}};
-    for (size_t i = 0; i < counts.size(); ++i) kazoku.append({QString::fromUtf8(kFuyouColumns[i]), counts[i]});
-    Columns keisan{{u"在職状況"_s, choiceValue(rec.zaisyoku)},
-                   {u"残業計算"_s, choiceValue(rec.zangyo)},
-                   {u"給与計算"_s, choiceValue(rec.kyuyoKeisan)},
-                   {u"税金欄"_s, qint16(rec.zeikin.value_or(0))},
-                   {u"雇用保険"_s, qint16(rec.koyou.value_or(0))},
-                   {u"医療保険"_s, qint16(rec.iryou ? 1 : 0)},
-                   {u"年金"_s, qint16(rec.nenkin ? 1 : 0)},
-                   {u"介護保険"_s, qint16(rec.kaigo ? 1 : 0)},
-                   {u"給与支給"_s, choiceValue(rec.kyuyoSikyu)},
-                   {u"賞与支給"_s, qint16(rec.syoyoSikyu.value_or(5))}};
-
+    const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
     jet::Database& db = dbs().DbSyokuin;
     try {
         jet::Transaction tr(db);
-        writeRow(db, tables::KihonJoho, rec.id, kihon, sinki);
-        writeRow(db, tables::HoninKubun, rec.id, honin, sinki);
-        writeRow(db, tables::KazokuKubun, rec.id, kazoku, sinki);
-        writeRow(db, tables::KeisanKubun, rec.id, keisan, sinki);
+        for (const QString& table : binding::tablesOf(b)) {
+            Columns cols;
+            binding::save(b, rec, table, [&cols](const QString& column, const auto& make) {
+                try {
+                    cols.append({column, make()});
+                } catch (const binding::Keep&) {
+                }
+            });
+            writeRow(db, table, rec.id, cols, sinki);
+        }
         tr.commit();
     } catch (const jet::JetError& e) {
         res.outcome = SaveOutcome::Failed;

@@ -3,6 +3,7 @@
 // screen shows it, and the operations that move it between the four tables and the screen.
 // The operations work on the shared database handles of dbs(); where the year versions store
 // differently, the version's profile says how.
+#include "common/RecordBinding.h"
 #include "staff/StaffProfile.h"
 
 #include <QString>
@@ -61,7 +62,13 @@ SyokuinRecord InitSyokuin(qint32 id = 0);
 
 // The employee's record from the inner join of the four tables; none when a row is missing
 // or the number is unknown. Null texts show empty, Null counts 0.
-std::optional<SyokuinRecord> LoadSyokuin(qint32 id);
+std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile = staffProfile(StaffVersion::R2));
+
+// The record's fields: control, member, table and column with the conversions both ways, in the
+// order a save writes each table's columns. The version's profile says how it stores its dates
+// and readings and which columns it stores otherwise. 性別 and the two payment methods have no
+// control of their own here: the screen shows and gathers their options itself.
+binding::Binding<SyokuinRecord> syokuinBinding(const StaffProfile& profile);
 
 // Display forms of the dates: "令和2年12月1日" and "R02/12/01"; empty when the number is no date.
 QString LongEraText(qint32 yyyymmdd);

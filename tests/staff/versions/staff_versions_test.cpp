@@ -211,6 +211,20 @@ TEST_P(Versions, KeysCaptionsAndWindow) {
     }
 }
 
+// The version's binding names controls the screen has and columns its tables hold; a wrong
+// name would leave that field silently unshown or unsaved.
+TEST_P(Versions, EveryBoundFieldHasItsControlAndColumn) {
+    QStringList missing;
+    for (const auto& f : syokuinBinding(form->profile())) {
+        QStringList names{f.control, f.offControl};
+        for (const auto& o : f.options) names << o.first;
+        for (const QString& n : names)
+            if (!n.isEmpty() && !form->findChild<QWidget*>(n)) missing << n;
+        if (!f.column.isEmpty() && !syokuin().hasField(f.table, f.column)) missing << f.table + u'.' + f.column;
+    }
+    EXPECT_EQ(missing, QStringList());
+}
+
 TEST_P(Versions, ChangesLockTheListOnlyWhereWatched) {
     pick(0);
     form->Jusyo1->setFocus();
