@@ -43,6 +43,8 @@ struct Field {
     std::function<QVariant(const V&)> store;        // the values' stored form; may throw Keep
     std::function<QString(const QString&)> check;   // leaving the box: empty passes, else the message
     std::function<QString(const QString&)> tidy;    // what the box shows after a passing leave
+    QString enterTo;                                // the control Enter moves to; empty: Enter stays
+    bool selectAll = false;                         // entering the box selects its text
     QString offControl;                             // a flag's other option button (該当 / 非該当)
     std::vector<std::pair<QString, int>> options;   // a choice's option buttons and their codes
 };

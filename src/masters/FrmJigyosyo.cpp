@@ -121,12 +121,6 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     add(right, u"年調特別減税率"_s, {NenTokuZeiRitu, label(this, u"/100"_s)});
     add(right, u"年調特減上限額"_s, {NenTokuZeiGaku, label(this, u"円"_s)});
 
-    chain_ = {SiyouNo, DataVer, Jigyosyo, YubinNo, Jusyo1, Jusyo2, TelNo1, TelNo2, GenzaiNen, GenzaiTuki, KijunNisu,
-              KijunJikan, nullptr, KyuyoSikyuBi};
-    for (int i = 0; i < 6; ++i) chain_ << SyoyoSikyuTuki[i] << SyoyoSikyuBi[i];
-    for (QLineEdit* z : Zangyo) chain_ << z;
-    for (QLineEdit* z : Zeikin) chain_ << z;
-    stops_ = {KijunJikan, YukyuFuyo, Zeikin[7], TokuZeiTuki, TokuZeiRitu, TokuZeiGaku, NenTokuZeiRitu, NenTokuZeiGaku};
     for (QLineEdit* b : findChildren<QLineEdit*>()) b->installEventFilter(this);
     for (QLineEdit* b : {Jigyosyo, Jusyo1, Jusyo2}) OpenIme(b);
     for (QLineEdit* b : findChildren<QLineEdit*>())
@@ -284,17 +278,16 @@ QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
 bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
     auto* b = qobject_cast<QLineEdit*>(o);
     if (!b) return QWidget::eventFilter(o, e);
+    const auto field = [b] { return binding::findControl(jigyosyoBinding(), b->objectName()); };
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        const qsizetype i = chain_.indexOf(b);
-        if (!stops_.contains(b) && i >= 0 && i + 1 < chain_.size() && chain_[i + 1]) chain_[i + 1]->setFocus();
+        if (const auto* f = field(); f && !f->enterTo.isEmpty())
+            if (auto* next = findChild<QLineEdit*>(f->enterTo)) next->setFocus();
         return true;
     }
-    if (e->type() == QEvent::FocusIn && b != KijunJikan && b != YukyuFuyo && !std::ranges::count(Zangyo, b) &&
-        !stops_.contains(b))
-        QTimer::singleShot(0, b, &QLineEdit::selectAll);
-    if (e->type() == QEvent::FocusIn && std::ranges::count(Zeikin, b)) QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    if (e->type() == QEvent::FocusIn)
+        if (const auto* f = field(); f && f->selectAll) QTimer::singleShot(0, b, &QLineEdit::selectAll);
     if (e->type() == QEvent::FocusOut && !checking_) {
         const QString message = leaveCheck(b);
         if (!message.isEmpty()) {

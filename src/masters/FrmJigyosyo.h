@@ -51,8 +51,6 @@ private:
     void fromValues(const JigyosyoValues& v);
     JigyosyoValues values() const;
     QString leaveCheck(QLineEdit* box);
-    QList<QLineEdit*> chain_;
-    QList<QLineEdit*> stops_;
     bool activated_ = false;
     int mark_ = 0;
     bool checking_ = false;

@@ -128,15 +128,23 @@ Field textField(const QString& control, binding::TextRef<V> r, const QString& co
     return binding::text<V>(control, std::move(r), column, std::move(show), std::move(store), std::move(check));
 }
 
-// The editor's fields in the order a save writes their columns.
+// Enter in the box moves to `next`; entering it selects its text.
+Field moving(Field f, const QString& next) {
+    f.enterTo = next;
+    f.selectAll = true;
+    return f;
+}
+
+// The editor's fields in the order a save writes their columns. Enter leads through the boxes
+// from 仕様番号 to 基準時間 and from 給与支給日 to the last rate; the other boxes keep the focus.
 binding::Binding<V> makeBinding() {
     binding::Binding<V> b;
-    b.push_back(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, CheckNumber));
-    b.push_back(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, CheckNumber));
-    b.push_back(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped));
-    b.push_back(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped));
-    b.push_back(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped));
-    b.push_back(textField(u"Jusyo2"_s, ref(&V::Jusyo2), u"住所２"_s, plain, asTyped));
+    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, CheckNumber), u"DataVer"_s));
+    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, CheckNumber), u"Jigyosyo"_s));
+    b.push_back(moving(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped), u"YubinNo"_s));
+    b.push_back(moving(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped), u"Jusyo1"_s));
+    b.push_back(moving(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped), u"Jusyo2"_s));
+    b.push_back(moving(textField(u"Jusyo2"_s, ref(&V::Jusyo2), u"住所２"_s, plain, asTyped), u"TelNo1"_s));
     // One column, two boxes: the parts either side of the first dash.
     Field tel = binding::shownOnly<V>(u"TelNo1"_s, ref(&V::TelNo1));
     tel.column = u"電話番号"_s;
@@ -147,11 +155,11 @@ binding::Binding<V> makeBinding() {
         v.TelNo2 = dash < 0 ? QString() : t.mid(dash + 1);
     };
     tel.store = [](const V& v) { return QVariant(v.TelNo1.trimmed() + u'-' + v.TelNo2.trimmed()); };
-    b.push_back(tel);
-    b.push_back(binding::shownOnly<V>(u"TelNo2"_s, ref(&V::TelNo2)));
-    b.push_back(textField(u"GenzaiNen"_s, ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo));
-    b.push_back(textField(u"GenzaiTuki"_s, ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth));
-    b.push_back(textField(u"KijunNisu"_s, ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay));
+    b.push_back(moving(tel, u"TelNo2"_s));
+    b.push_back(moving(binding::shownOnly<V>(u"TelNo2"_s, ref(&V::TelNo2)), u"GenzaiNen"_s));
+    b.push_back(moving(textField(u"GenzaiNen"_s, ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo), u"GenzaiTuki"_s));
+    b.push_back(moving(textField(u"GenzaiTuki"_s, ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth), u"KijunNisu"_s));
+    b.push_back(moving(textField(u"KijunNisu"_s, ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay), u"KijunJikan"_s));
     b.push_back(textField(u"KijunJikan"_s, ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, CheckNumber));
     // The grant month: 20 and above counts from the month of joining, below it is a fixed month.
     // A 0 or Null month leaves the two options as they are.
@@ -178,18 +186,26 @@ binding::Binding<V> makeBinding() {
     b.push_back(binding::shownOnly<V>(u"Koteituki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Koteituki; })));
     b.push_back(binding::shownOnly<V>(u"Nyusyatuki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Nyusyatuki; })));
     b.push_back(comboField(u"CmbSiharai"_s, &V::CmbSiharai, u"支払区分"_s));
-    b.push_back(textField(u"KyuyoSikyuBi"_s, ref(&V::KyuyoSikyuBi), u"給与支給日"_s, numberOrEmptyWhenZero, asTyped, CheckDay));
+    b.push_back(moving(textField(u"KyuyoSikyuBi"_s, ref(&V::KyuyoSikyuBi), u"給与支給日"_s, numberOrEmptyWhenZero, asTyped,
+                                 CheckDay),
+                       u"SyoyoSikyuTuki_0"_s));
     for (int i = 0; i < 6; ++i) {
-        b.push_back(textField(u"SyoyoSikyuTuki_%1"_s.arg(i), ref(&V::SyoyoSikyuTuki, i), bonusMonthColumn(i + 1), number,
-                              numberOrNull, CheckMonth));
-        b.push_back(textField(u"SyoyoSikyuBi_%1"_s.arg(i), ref(&V::SyoyoSikyuBi, i), bonusDayColumn(i + 1), number,
-                              numberOrNull, CheckDay));
+        b.push_back(moving(textField(u"SyoyoSikyuTuki_%1"_s.arg(i), ref(&V::SyoyoSikyuTuki, i), bonusMonthColumn(i + 1),
+                                     number, numberOrNull, CheckMonth),
+                           u"SyoyoSikyuBi_%1"_s.arg(i)));
+        b.push_back(moving(textField(u"SyoyoSikyuBi_%1"_s.arg(i), ref(&V::SyoyoSikyuBi, i), bonusDayColumn(i + 1), number,
+                                     numberOrNull, CheckDay),
+                           i < 5 ? u"SyoyoSikyuTuki_%1"_s.arg(i + 1) : u"Zangyo_0"_s));
     }
     const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休日出勤深夜掛率"_s,
                                 u"残業超過掛率"_s};
-    for (int i = 0; i < 5; ++i)
-        b.push_back(textField(u"Zangyo_%1"_s.arg(i), ref(&V::Zangyo, i), zangyo[i], numberOrEmptyWhenZero, asTyped,
-                              CheckNumber));
+    for (int i = 0; i < 5; ++i) {
+        // The rates keep the cursor where it is when entered.
+        Field f = textField(u"Zangyo_%1"_s.arg(i), ref(&V::Zangyo, i), zangyo[i], numberOrEmptyWhenZero, asTyped,
+                            CheckNumber);
+        f.enterTo = i < 4 ? u"Zangyo_%1"_s.arg(i + 1) : u"Zeikin_0"_s;
+        b.push_back(f);
+    }
     // Rates are typed in per mille and kept in hundredths of a per mille; caps in yen.
     const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s,     u"社保事業主料率"_s, u"介護保険料率"_s,
                                 u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s,     u"児童拠出金"_s};
@@ -199,8 +215,9 @@ binding::Binding<V> makeBinding() {
                                     formattedWhenSet(u"##0.0"_s, 100)};
     const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
     for (int i = 0; i < 8; ++i)
-        b.push_back(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i], numberOrZero(factor[i]),
-                              CheckNumber));
+        b.push_back(moving(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i],
+                                     numberOrZero(factor[i]), CheckNumber),
+                           i < 7 ? u"Zeikin_%1"_s.arg(i + 1) : QString()));
     b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
     b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
     b.push_back(textField(u"NenTokuZeiRitu"_s, ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, CheckNumber));

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -44,6 +46,14 @@ struct Screens : ::testing::Test {
     masters_test::Fixture f;
     void SetUp() override { pelkan::masters::registerForms(); }
     void TearDown() override { closeAll(); }
+    // The hub's first button, as the user opens the settings editor.
+    static FrmJigyosyo* openEditorFromHub() {
+        QWidget* hub = pelkan::FormRegistry::create(u"FrmKakusyu"_s);
+        hub->setAttribute(Qt::WA_DeleteOnClose);
+        hub->show();
+        static_cast<FrmKakusyu*>(hub)->CmdTou1[0]->click();
+        return openedForm<FrmJigyosyo>(u"FrmJigyosyo"_s);
+    }
 };
 
 TEST(Hub, ChoosesTheWindowByLayoutNumberAndYear) {
@@ -61,11 +71,7 @@ TEST(Hub, ChoosesTheWindowByLayoutNumberAndYear) {
 }
 
 TEST_F(Screens, SettingsEditorSavesThroughTheHubAndReadsBack) {
-    QWidget* hub = pelkan::FormRegistry::create(u"FrmKakusyu"_s);
-    hub->setAttribute(Qt::WA_DeleteOnClose);
-    hub->show();
-    static_cast<FrmKakusyu*>(hub)->CmdTou1[0]->click();
-    auto* ed = openedForm<FrmJigyosyo>(u"FrmJigyosyo"_s);
+    auto* ed = openEditorFromHub();
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(openedForm<FrmKakusyu>(u"FrmKakusyu"_s), nullptr);
     EXPECT_EQ(ed->Zeikin[3]->text(), u"4.45"_s);
@@ -100,6 +106,29 @@ TEST_F(Screens, SettingsEditorSavesThroughTheHubAndReadsBack) {
     EXPECT_EQ(again.Jigyosyo->text(), u"山田商店 本社"_s);
     EXPECT_EQ(again.Zeikin[3]->text(), u"4.50"_s);
     EXPECT_EQ(again.NenTokuZeiGaku->text(), u"2,000,000"_s);
+}
+
+TEST_F(Screens, SettingsEditorEnterLeadsThroughTheBoxesAndStopsAtTheEndOfEachRun) {
+    auto* ed = openEditorFromHub();
+    ASSERT_NE(ed, nullptr);
+    const struct {
+        const char *from, *to;  // to == from: Enter keeps the focus
+    } cases[] = {
+        {"SiyouNo", "DataVer"},          {"TelNo1", "TelNo2"},          {"TelNo2", "GenzaiNen"},
+        {"KijunNisu", "KijunJikan"},     {"KijunJikan", "KijunJikan"},  {"YukyuFuyo", "YukyuFuyo"},
+        {"KyuyoSikyuBi", "SyoyoSikyuTuki_0"}, {"SyoyoSikyuTuki_2", "SyoyoSikyuBi_2"},
+        {"SyoyoSikyuBi_5", "Zangyo_0"},  {"Zangyo_4", "Zeikin_0"},      {"Zeikin_6", "Zeikin_7"},
+        {"Zeikin_7", "Zeikin_7"},        {"TokuZeiGaku", "TokuZeiGaku"},
+    };
+    for (const auto& c : cases) {
+        auto* from = ed->findChild<QLineEdit*>(QString::fromLatin1(c.from));
+        ASSERT_NE(from, nullptr) << c.from;
+        from->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        ASSERT_NE(ed->focusWidget(), nullptr) << c.from;
+        EXPECT_EQ(ed->focusWidget()->objectName(), QString::fromLatin1(c.to)) << c.from;
+    }
 }
 
 TEST_F(Screens, SettingsEditorThatCannotStoreSaysSoAndKeepsTheBoxes) {
