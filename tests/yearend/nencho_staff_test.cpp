@@ -93,6 +93,27 @@ TEST_F(NenchoYear, AnOrdinaryEmployeeIsAdjustedTaxedAndSettled) {
     EXPECT_EQ(amount(1, u"差引超過不足額"_s), 19100);
 }
 
+TEST_F(NenchoYear, ARerunRewritesWhatTheDecemberRowNoLongerHolds) {
+    // After a run the December rows are edited: 1's net pay by hand, 3's cash column (all by
+    // transfer, so it settles to 0) emptied. The rerun puts the settlement back in both.
+    const QString g = u"給与（月次）"_s;
+    calcOne(1);
+    calcOne(3);
+    const qint64 furikomi3 = december(g, 3, u"振込支給額"_s).toLongLong();
+    const qint64 sasihiki1 = december(g, 1, u"差引支給額"_s).toLongLong();
+    const qint64 gokei1 = december(g, 1, u"控除合計"_s).toLongLong();
+    kyuyo.execute(u"UPDATE [給与（月次）] SET [差引支給額] = 1 WHERE [職員ID] = 1 AND [計算月] = 12"_s);
+    kyuyo.execute(u"UPDATE [給与（月次）] SET [現金支給額] = Null WHERE [職員ID] = 3 AND [計算月] = 12"_s);
+    calcOne(1);
+    calcOne(3);
+    EXPECT_EQ(december(g, 1, u"差引支給額"_s).toLongLong(), sasihiki1);
+    EXPECT_EQ(december(g, 1, u"控除合計"_s).toLongLong(), gokei1);
+    const QVariant genkin3 = december(g, 3, u"現金支給額"_s);
+    EXPECT_FALSE(genkin3.isNull());
+    EXPECT_EQ(genkin3.toLongLong(), 0);
+    EXPECT_EQ(december(g, 3, u"振込支給額"_s).toLongLong(), furikomi3);
+}
+
 TEST_F(NenchoYear, SettledInTheDecemberBonus) {
     ctx.nenmatuChoseiKubun = 1;
     calcOne(1);

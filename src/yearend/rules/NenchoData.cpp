@@ -29,10 +29,9 @@ std::optional<qint64> optCount(const QVariant& v) {
 }
 bool flag(const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 0; }
 
-// The number a stored value stands for; Null and text that is no number count 0.
-qint64 wholeOf(const QVariant& v) {
-    // Whole numbers, as the amount columns hold, are themselves; rounding them through a double
-    // would give the same up to 2^53.
+// A stored whole number as it is, as the amount columns hold them; none for anything else.
+std::optional<qint64> storedWhole(const QVariant& v) {
+    // Rounding through a double, as other values are, gives the same up to 2^53.
     constexpr qint64 kExact = qint64(1) << 53;
     if (v.typeId() == QMetaType::Int)
         return *static_cast<const int*>(v.constData());
@@ -41,6 +40,13 @@ qint64 wholeOf(const QVariant& v) {
         if (n > -kExact && n < kExact)
             return n;
     }
+    return std::nullopt;
+}
+
+// The number a stored value stands for; Null and text that is no number count 0.
+qint64 wholeOf(const QVariant& v) {
+    if (const std::optional<qint64> n = storedWhole(v))
+        return *n;
     if (jet::isNull(v))
         return 0;
     try {
@@ -362,18 +368,29 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
               iSasihiki = col(u"差引支給額"), iFuri = col(u"振込支給額"), iGenkin = col(u"現金支給額"),
               iKubun = col(u"計算区分");
     auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
+    // A column the settlement writes: false unless it holds a whole number as stored.
+    auto written = [&](int i, qint64& into) {
+        const QVariant v = i < 0 ? QVariant() : rs.value(i);
+        into = wholeOf(v);
+        return i >= 0 && storedWhole(v).has_value();
+    };
     // Gathered first so that the table is sized once: the rows are wide.
     std::vector<std::pair<qint32, DecemberRow>> read;
     for (; !rs.eof(); rs.moveNext()) {
         DecemberRow& r = read.emplace_back(qint32(at(iId)), DecemberRow{}).second;
-        for (const auto& [k, i] : lineAt)
-            r.kojo[k] = wholeOf(rs.value(i));
+        bool asStored = true;
+        for (const auto& [k, i] : lineAt) {
+            qint64 v = 0;
+            asStored = written(i, v) && asStored;
+            r.kojo[k] = v;
+        }
         r.syotokuzei = at(iZei);
-        r.kojoGokei = at(iGokei);
         r.sikyuGokei = at(iSikyu);
-        r.sasihiki = at(iSasihiki);
-        r.furikomi = at(iFuri);
-        r.genkin = at(iGenkin);
+        asStored = written(iGokei, r.kojoGokei) && asStored;
+        asStored = written(iSasihiki, r.sasihiki) && asStored;
+        asStored = written(iFuri, r.furikomi) && asStored;
+        asStored = written(iGenkin, r.genkin) && asStored;
+        r.asStored = asStored;
         r.locked = iKubun >= 0 && at(iKubun) == -1;
     }
     QHash<qint32, DecemberRow> rows;

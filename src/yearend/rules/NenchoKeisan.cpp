@@ -100,6 +100,19 @@ QList<int> settlementLines(const NenchoContext& ctx, const NenchoShared& shared)
     return lines;
 }
 
+// A rerun settles a December row as the last run left it: rewriting the same whole numbers
+// would change nothing.
+bool sameSettlement(const DecemberRow& stored, const DecemberRow& settled, const QList<int>& lines) {
+    if (!stored.asStored)
+        return false;
+    for (int k : lines) {
+        if (stored.kojo[k] != settled.kojo[k])
+            return false;
+    }
+    return stored.kojoGokei == settled.kojoGokei && stored.sasihiki == settled.sasihiki &&
+           stored.furikomi == settled.furikomi && stored.genkin == settled.genkin;
+}
+
 QString staffLabel(const QString& name, qint32 id) { return u"%1（%2）"_s.arg(name).arg(id); }
 
 // Unloads the progress whatever way the batch ends.
@@ -217,8 +230,10 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
         DecemberRow dec = *in.december;
         const int sikyu = in.staff ? (ctx.bonusSettles() ? in.staff->syoyoSikyu : in.staff->kyuyoSikyu).value_or(-1) : -1;
         if (SettleDecember(dec, shared.items, DeductionBase(ctx.bonusSettles(), ctx.meisaiSu), sikyu,
-                           row.amount(u"差引超過不足額"_s), &r.decemberLines))
+                           row.amount(u"差引超過不足額"_s), &r.decemberLines)) {
             r.december = dec;
+            r.decemberAsStored = sameSettlement(*in.december, dec, r.decemberLines);
+        }
     }
 
     row.set(u"生年年号"_s, QVariant());
@@ -236,7 +251,7 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
 void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r) {
     jet::Transaction tx(kyuyo);
     SaveNenchoRow(kyuyo, id, r.row);
-    if (r.december)
+    if (r.december && !r.decemberAsStored)
         SaveDecemberRow(kyuyo, ctx.bonusSettles(), id, *r.december, r.decemberLines);
     tx.commit();
 }

@@ -43,6 +43,7 @@ struct StaffResult {
     NenchoRow row;                        // the columns to store
     std::optional<DecemberRow> december;  // the December row to rewrite, when it is
     QList<int> decemberLines;
+    bool decemberAsStored = false;        // the settled row holds what it held: nothing to write
     bool adjusted = false, taxed = false;
     QString progress;                     // the progress line: the name, a line break, the category
 };

@@ -101,6 +101,7 @@ struct DecemberRow {
     std::array<std::optional<qint64>, 31> kojo{};  // 控除1..控除30; none: no such column
     qint64 syotokuzei = 0, kojoGokei = 0, sikyuGokei = 0, sasihiki = 0, furikomi = 0, genkin = 0;
     bool locked = false;  // 計算区分 -1: confirmed
+    bool asStored = false;  // as read: every column the settlement writes held a whole number
 };
 struct SettleItems {
     int kanpu = 0;      // 明細項目 of 減税・還付, 0 none
