@@ -1,9 +1,9 @@
 #pragma once
 // One record screen's fields in one table: each entry names the control that shows a field, the
 // member of the screen's values that holds it, the column that stores it (with the conversions
-// both ways) and the check of leaving its box. Loading, saving, showing and gathering are one
-// loop each over the table, so a field is listed once. No widgets here: the screens' side is
-// RecordBindingView.h.
+// both ways) and its entry rules (the check on leaving, Enter, selection on entry). Loading,
+// saving, showing and gathering are one loop each over the table, so a field is listed once. No
+// widgets here: the screens' side is RecordBindingView.h.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -89,13 +89,6 @@ const Field<V>* findControl(const Binding<V>& b, const QString& control) {
     for (const Field<V>& f : b)
         if (f.control == control || (!f.offControl.isEmpty() && f.offControl == control)) return &f;
     return nullptr;
-}
-
-// The leave check of the box named control; empty when it has none or the text passes.
-template <class V>
-QString leaveCheck(const Binding<V>& b, const QString& control, const QString& text) {
-    const Field<V>* f = findControl(b, control);
-    return f && f->check ? f->check(text) : QString();
 }
 
 // What a year version changes in a record's columns.
