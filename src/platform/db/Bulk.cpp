@@ -196,16 +196,43 @@ Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& 
     return Reader(r);
 }
 
+// A value waiting to be bound: typed where the caller gave a type, else a variant.
+struct BoundValue {
+    enum Kind { Unset, Null, Whole, Real, Text, Other } kind = Unset;
+    qint64 whole = 0;
+    double real = 0;
+    QByteArray text;
+    QVariant other;  // bound as the layer binds a variant
+
+    void bindTo(sqlite3_stmt* s, int p) const {
+        switch (kind) {
+        case Unset:
+        case Null: sqlite3_bind_null(s, p); break;
+        case Whole: sqlite3_bind_int64(s, p, whole); break;
+        case Real: sqlite3_bind_double(s, p, real); break;
+        case Text: sqlite3_bind_text(s, p, text.constData(), int(text.size()), SQLITE_STATIC); break;
+        case Other: lite::bindValue(s, p, other); break;
+        }
+    }
+    QVariant variant() const {
+        switch (kind) {
+        case Whole: return QVariant(qlonglong(whole));
+        case Real: return QVariant(real);
+        case Text: return QVariant(QString::fromUtf8(text));
+        case Other: return other;
+        default: return {};
+        }
+    }
+    void setWhole(qint64 v) { *this = {}; kind = Whole; whole = v; }
+    void setReal(double v) { *this = {}; kind = Real; real = v; }
+    void setText(const QString& v) { kind = Text; text = v.toUtf8(); other = QVariant(); }
+    void setNull() { *this = {}; kind = Null; }
+};
+
 // ---- Inserter
 
 struct InserterImpl {
-    struct Cell {
-        enum Kind { Unset, Null, Whole, Real, Text, Other } kind = Unset;
-        qint64 whole = 0;
-        double real = 0;
-        QByteArray text;
-        QVariant other;  // a converted value bound as the recordset binds it
-    };
+    using Cell = BoundValue;
     std::shared_ptr<DatabaseImpl> db;
     QString table;
     QStringList columns;
@@ -299,17 +326,14 @@ int Inserter::fieldCount() const { return int(impl(d_).columns.size()); }
 void Inserter::setNull(int index) {
     InserterImpl& w = impl(d_);
     w.live();
-    InserterImpl::Cell& c = w.cell(index);
-    c = {};
-    c.kind = InserterImpl::Cell::Null;
+    w.cell(index).setNull();
 }
 
 void Inserter::set(int index, const QVariant& v) {
     InserterImpl& w = impl(d_);
     w.live();
     InserterImpl::Cell& c = w.cell(index);
-    c = {};
-    c.kind = InserterImpl::Cell::Null;
+    c.setNull();
     const QVariant stored = storedForm(v, w.types[index]);
     if (jet::isNull(stored)) return;
     c.kind = InserterImpl::Cell::Other;
@@ -325,13 +349,9 @@ void Inserter::set(int index, qint64 v) {
                       (t.type == FieldType::Integer && v >= -32768 && v <= 32767) ||
                       (t.type == FieldType::Byte && v >= 0 && v <= 255);
     if (fits) {
-        c = {};
-        c.kind = InserterImpl::Cell::Whole;
-        c.whole = v;
+        c.setWhole(v);
     } else if (t.type == FieldType::Double) {
-        c = {};
-        c.kind = InserterImpl::Cell::Real;
-        c.real = double(v);
+        c.setReal(double(v));
     } else {
         set(index, QVariant(qlonglong(v)));
     }
@@ -342,9 +362,7 @@ void Inserter::set(int index, double v) {
     w.live();
     InserterImpl::Cell& c = w.cell(index);
     if (w.types[index].type == FieldType::Double) {
-        c = {};
-        c.kind = InserterImpl::Cell::Real;
-        c.real = v;
+        c.setReal(v);
     } else {
         set(index, QVariant(v));
     }
@@ -357,9 +375,7 @@ void Inserter::set(int index, const QString& v) {
     const lite::ColumnType& t = w.types[index];
     const int limit = t.type == FieldType::Text ? (t.size > 0 ? t.size : 255) : (t.size > 0 ? t.size : 65535);
     if ((t.type == FieldType::Text || t.type == FieldType::Memo) && v.size() <= limit) {
-        c.kind = InserterImpl::Cell::Text;
-        c.text = v.toUtf8();
-        c.other = QVariant();
+        c.setText(v);
     } else {
         set(index, QVariant(v));
     }
@@ -370,18 +386,8 @@ void Inserter::insert() {
     DatabaseImpl& d = w.live();
     sqlite3_stmt* s = w.statement(d).get();
     int p = 0;
-    for (const InserterImpl::Cell& c : w.cells) {
-        switch (c.kind) {
-        case InserterImpl::Cell::Unset: continue;
-        case InserterImpl::Cell::Null: sqlite3_bind_null(s, ++p); break;
-        case InserterImpl::Cell::Whole: sqlite3_bind_int64(s, ++p, c.whole); break;
-        case InserterImpl::Cell::Real: sqlite3_bind_double(s, ++p, c.real); break;
-        case InserterImpl::Cell::Text:
-            sqlite3_bind_text(s, ++p, c.text.constData(), int(c.text.size()), SQLITE_STATIC);
-            break;
-        case InserterImpl::Cell::Other: lite::bindValue(s, ++p, c.other); break;
-        }
-    }
+    for (const InserterImpl::Cell& c : w.cells)
+        if (c.kind != InserterImpl::Cell::Unset) c.bindTo(s, ++p);
     // The next row starts empty, also after a row that could not be written.
     struct Done {
         InserterImpl& w;
@@ -404,6 +410,101 @@ Inserter Inserter::open(Database& db, const QString& table, const QStringList& c
     w->cells.resize(size_t(columns.size()));
     w->prepare(d);
     return Inserter(w);
+}
+
+// ---- Statement
+
+struct StatementImpl {
+    std::shared_ptr<DatabaseImpl> db;
+    QString jetSql;
+    sql::Translated tr;
+    std::vector<BoundValue> values;  // by parameter, from 1
+    lite::Stmt st;
+    QString preparedSql;
+
+    BoundValue& value(int parameter) {
+        liveDb(db);
+        if (parameter < 1 || parameter > int(values.size())) raise(ErrItemNotFound);
+        return values[size_t(parameter - 1)];
+    }
+};
+
+Statement::Statement() = default;
+Statement::Statement(std::shared_ptr<StatementImpl> d) : d_(std::move(d)) {}
+
+static StatementImpl& impl(const std::shared_ptr<StatementImpl>& d) {
+    if (!d) raise(ErrDatabaseClosed);
+    return *d;
+}
+
+Statement Statement::prepare(Database& db, const QString& jetSql) {
+    DatabaseImpl& d = liveDb(db.impl());
+    auto x = std::make_shared<StatementImpl>();
+    x->db = db.impl();
+    x->jetSql = jetSql;
+    x->tr = d.translate(jetSql);
+    using K = sql::StatementKind;
+    if (x->tr.kind == K::Select) raise(ErrCannotExecuteSelect);
+    if (x->tr.kind != K::Insert && x->tr.kind != K::Update && x->tr.kind != K::Delete) raise(ErrInvalidOperation);
+    x->values.resize(size_t(x->tr.parameterCount));
+    return Statement(x);
+}
+
+bool Statement::isOpen() const { return d_ != nullptr; }
+void Statement::close() { d_.reset(); }
+int Statement::parameterCount() const { return int(impl(d_).values.size()); }
+
+void Statement::bind(int parameter, const QVariant& v) {
+    BoundValue& b = impl(d_).value(parameter);
+    b = {};
+    b.kind = BoundValue::Other;
+    b.other = v;
+}
+void Statement::bind(int parameter, qint64 v) { impl(d_).value(parameter).setWhole(v); }
+void Statement::bind(int parameter, double v) { impl(d_).value(parameter).setReal(v); }
+void Statement::bind(int parameter, const QString& v) { impl(d_).value(parameter).setText(v); }
+void Statement::bindNull(int parameter) { impl(d_).value(parameter).setNull(); }
+
+int Statement::execute() {
+    StatementImpl& x = impl(d_);
+    DatabaseImpl& d = liveDb(x.db);
+    int missing = 0;
+    for (const BoundValue& b : x.values) missing += b.kind == BoundValue::Unset ? 1 : 0;
+    // The values are taken by this run, whatever its outcome.
+    struct Done {
+        StatementImpl& x;
+        ~Done() {
+            if (x.st) {
+                sqlite3_reset(x.st.get());
+                sqlite3_clear_bindings(x.st.get());
+            }
+            for (BoundValue& b : x.values) b.kind = BoundValue::Unset;
+        }
+    } done{x};
+    if (missing > 0) raise(ErrTooFewParameters, QString::number(missing));
+    if (hasSources(x.tr)) {
+        // External databases and text files are attached or loaded for each run, as execute does.
+        QVariantList params;
+        for (const BoundValue& b : x.values) params << b.variant();
+        Database(x.db).execute(x.jetSql, params);
+        return d.recordsAffected;
+    }
+    QString sql = x.tr.sql;
+    if (x.tr.kind == sql::StatementKind::Insert) {
+        // Converted for the target's columns as they are now.
+        const DatabaseImpl::InsertPlan plan = d.insertPlan(x.tr);
+        if (!plan.passThrough) sql = plan.sql;
+    }
+    if (!x.st || sql != x.preparedSql) {
+        x.st = lite::Stmt(d.db, sql, true);
+        x.preparedSql = sql;
+    }
+    sqlite3_stmt* s = x.st.get();
+    const int n = sqlite3_bind_parameter_count(s);
+    for (int p = 1; p <= int(x.values.size()) && p <= n; ++p) x.values[size_t(p - 1)].bindTo(s, p);
+    lite::stepRow(d.db, s);
+    d.recordsAffected = sqlite3_changes(d.db);
+    return d.recordsAffected;
 }
 
 }  // namespace jet

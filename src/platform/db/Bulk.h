@@ -17,6 +17,7 @@ namespace jet {
 class Database;
 struct ReaderImpl;
 struct InserterImpl;
+struct StatementImpl;
 
 class Reader {
 public:
@@ -70,6 +71,32 @@ public:
 
 private:
     std::shared_ptr<InserterImpl> d_;
+};
+
+// A Jet action statement (INSERT, UPDATE, DELETE) translated and prepared once, run many times
+// with new values: Database::execute without finding the statement again each time.
+class Statement {
+public:
+    static Statement prepare(Database& db, const QString& jetSql);
+    Statement();
+    explicit Statement(std::shared_ptr<StatementImpl> d);
+    bool isOpen() const;
+    void close();
+
+    int parameterCount() const;
+    // Parameter 1..parameterCount(), bound as Database::execute binds its values.
+    void bind(int parameter, const QVariant& v);
+    void bind(int parameter, int v) { bind(parameter, qint64(v)); }
+    void bind(int parameter, qint64 v);
+    void bind(int parameter, double v);
+    void bind(int parameter, const QString& v);
+    void bindNull(int parameter);
+    // Runs it with the values bound since the last run (3061 when one is missing); the rows it
+    // changed, also given by Database::recordsAffected.
+    int execute();
+
+private:
+    std::shared_ptr<StatementImpl> d_;
 };
 
 }  // namespace jet

@@ -26,7 +26,9 @@ DatabaseImpl::~DatabaseImpl() { close(); }
 void DatabaseImpl::openConnection(const QString& filePath, int flags) {
     path = filePath;
     readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
-    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags, nullptr);
+    // A connection is used by one thread at a time (all database work runs on the thread that
+    // opened it), so the engine's lock around every call is not needed.
+    int rc = sqlite3_open_v2(QFile::encodeName(filePath).constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(db);
         db = nullptr;

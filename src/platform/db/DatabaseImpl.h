@@ -91,7 +91,6 @@ public:
     void attach(const QString& alias, const QString& path, bool scoped);
     void detach(const QString& alias);
 
-private:
     // How an INSERT statement is run: the target's columns and types, and the statement that
     // converts and writes the rows inside the engine.
     struct InsertPlan {
@@ -103,6 +102,8 @@ private:
         QString sql;
     };
     InsertPlan insertPlan(const sql::Translated& tr);
+
+private:
     void readTables();
 
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;

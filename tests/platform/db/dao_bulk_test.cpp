@@ -19,10 +19,10 @@ protected:
              "X TEXT(5), M MEMO)"});
     }
     // Every stored value and its storage class, row by row.
-    std::vector<std::string> raw(const char* table) {
+    std::vector<std::string> raw(const char* table, Database* from = nullptr) {
         std::vector<std::string> rows;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db.handle(), QByteArray("SELECT L, S, B, D, C, F, W, X, M FROM ").append(table).append(" ORDER BY rowid").constData(),
+        sqlite3_prepare_v2((from ? *from : db).handle(), QByteArray("SELECT L, S, B, D, C, F, W, X, M FROM ").append(table).append(" ORDER BY rowid").constData(),
                            -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList row;
@@ -236,4 +236,95 @@ TEST_F(BulkTest, InserterFollowsChangesOfItsTable) {
     EXPECT_EQ(raw("T").at(0), "5:|5:|5:|5:|5:|1:0|5:|1:12345|5:");
     db.dropTable("T");
     EXPECT_JET_ERROR(w.set(0, 1), ErrTableMissing);
+}
+
+// A prepared statement run with typed values changes the same rows as Database::execute with the
+// same values, and reports the same counts and errors.
+TEST_F(BulkTest, PreparedStatementsRunAsExecuteRuns) {
+    struct Case {
+        const char* sql;
+        QVariantList values;
+        int error;  // 0: none
+    };
+    const QList<Case> cases = {
+        {"INSERT INTO T (L, X, F) VALUES (?, ?, ?)", {1, QStringLiteral("a"), true}, 0},
+        {"INSERT INTO T (L, X) VALUES (?, ?)", {QStringLiteral("12,345"), 2.5}, 0},
+        {"INSERT INTO T (L, X) VALUES (?, ?)", {1, QStringLiteral("too long")}, ErrFieldTooSmall},
+        {"INSERT INTO T (L, D) SELECT L + ?, ? FROM T WHERE L = ?", {10, 0.5, 1}, 0},
+        {"UPDATE T SET X = ?, D = ? WHERE L = ?", {QStringLiteral("全角"), QVariant(), 12345}, 0},
+        {"UPDATE T SET M = ? WHERE L >= ?", {QStringLiteral("m"), 1}, 0},
+        {"UPDATE T SET L = ? WHERE L = ?", {QStringLiteral("x"), 1}, 0},
+        {"DELETE FROM T WHERE L = ?", {11}, 0},
+        {"DELETE FROM T WHERE L = ?", {999}, 0},
+    };
+    Database other = Database::create(path("other.mdb"));
+    other.execute("CREATE TABLE T (ID COUNTER, L LONG, S SHORT, B BYTE, D DOUBLE, C CURRENCY, F BIT, W DATETIME, "
+                  "X TEXT(5), M MEMO)");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        int executeError = 0, preparedError = 0, executeCount = -1, preparedCount = -1;
+        try {
+            other.execute(QString::fromUtf8(c.sql), c.values);
+            executeCount = other.recordsAffected();
+        } catch (const JetError& e) {
+            executeError = e.number();
+        }
+        try {
+            Statement st = Statement::prepare(db, QString::fromUtf8(c.sql));
+            ASSERT_EQ(st.parameterCount(), c.values.size());
+            for (int i = 0; i < c.values.size(); ++i) {
+                const QVariant& v = c.values[i];
+                switch (v.typeId()) {
+                case QMetaType::Int: st.bind(i + 1, v.toInt()); break;
+                case QMetaType::Double: st.bind(i + 1, v.toDouble()); break;
+                case QMetaType::QString: st.bind(i + 1, v.toString()); break;
+                default:
+                    if (v.isValid())
+                        st.bind(i + 1, v);
+                    else
+                        st.bindNull(i + 1);
+                }
+            }
+            preparedCount = st.execute();
+            EXPECT_EQ(db.recordsAffected(), preparedCount);
+        } catch (const JetError& e) {
+            preparedError = e.number();
+        }
+        EXPECT_EQ(preparedError, executeError);
+        EXPECT_EQ(preparedCount, executeCount);
+        EXPECT_EQ(c.error, executeError);
+    }
+    EXPECT_EQ(raw("T"), raw("T", &other));
+    EXPECT_EQ(raw("T").size(), 2u);
+}
+
+TEST_F(BulkTest, PreparedStatementValuesAndErrors) {
+    EXPECT_JET_ERROR(Statement::prepare(db, "SELECT * FROM T"), ErrCannotExecuteSelect);
+    EXPECT_JET_ERROR(Statement::prepare(db, "CREATE TABLE U (A LONG)"), ErrInvalidOperation);
+    EXPECT_JET_ERROR(Statement::prepare(db, "UPDATE T SET ? WHERE"), ErrSqlSyntax);
+
+    Statement st = Statement::prepare(db, "INSERT INTO T (L, X) VALUES (?, ?)");
+    EXPECT_JET_ERROR(st.bind(3, 1), ErrItemNotFound);
+    EXPECT_JET_ERROR(st.bind(0, 1), ErrItemNotFound);
+    st.bind(1, 1);
+    EXPECT_JET_ERROR(st.execute(), ErrTooFewParameters);
+    // Each run takes its values: the next needs its own.
+    st.bind(1, 2);
+    st.bindNull(2);
+    EXPECT_EQ(st.execute(), 1);
+    EXPECT_JET_ERROR(st.execute(), ErrTooFewParameters);
+
+    // A change of the target's definition between runs: the values are converted for it as it is now.
+    st.bind(1, 3);
+    st.bind(2, QStringLiteral("1,234"));
+    st.execute();
+    db.alterField("T", fieldOf("X", FieldType::Long));
+    st.bind(1, 4);
+    st.bind(2, QStringLiteral("1,234"));
+    st.execute();
+    EXPECT_EQ(raw("T").at(1), "1:3|5:|5:|5:|5:|1:0|5:|1:1234|5:");  // the text, converted by the rebuild
+    EXPECT_EQ(raw("T").at(2), "1:4|5:|5:|5:|5:|1:0|5:|1:1234|5:");
+
+    db.close();
+    EXPECT_JET_ERROR(st.execute(), ErrDatabaseClosed);
 }
