@@ -8,6 +8,7 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <memory>
 
 namespace jet {
 
@@ -199,27 +200,32 @@ DatabaseImpl& RecordsetImpl::live() {
 
 void RecordsetImpl::fillRow(sqlite3_stmt* st, Row& row) {
     const RecordsetLayout& l = *layout;
-    row.values = newValues();
-    for (int i = 0; i < l.columns.size(); ++i) row.values[i] = lite::readResult(st, i, l.columns[i].type);
-    row.keys.resize(l.bases.size());
+    const int n = int(l.columns.size());
+    Block& block = blockFor(n);
+    row.values = block.next();
+    for (int i = 0; i < n; ++i) {
+        new (block.next()) QVariant(lite::readResult(st, i, l.columns[i].type));
+        block.made(1);
+    }
+    row.keyAt = qsizetype(keyStore.size());
     for (int b = 0; b < l.bases.size(); ++b) {
         const int k = l.bases[b].keyColumn;
-        row.keys[b] = sqlite3_column_type(st, k) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(st, k);
+        keyStore.push_back(sqlite3_column_type(st, k) == SQLITE_NULL ? kNoKey : sqlite3_column_int64(st, k));
     }
 }
 
-QVariant* RecordsetImpl::newValues() {
-    const int n = width();
-    if (blocks.empty() || blocks.back().used + n > blocks.back().capacity) {
-        Block b;
-        b.capacity = std::max(n, 32768 / int(sizeof(QVariant)));
-        b.cells = std::make_unique<QVariant[]>(size_t(b.capacity));
-        blocks.push_back(std::move(b));
-    }
-    Block& b = blocks.back();
-    QVariant* v = b.cells.get() + b.used;
-    b.used += n;
-    return v;
+RecordsetImpl::Block::Block(int capacity)
+    : cells_(static_cast<QVariant*>(::operator new(sizeof(QVariant) * size_t(capacity)))), capacity_(capacity) {}
+
+RecordsetImpl::Block::~Block() {
+    if (!cells_) return;
+    std::destroy_n(cells_, used_);
+    ::operator delete(cells_);
+}
+
+RecordsetImpl::Block& RecordsetImpl::blockFor(int n) {
+    if (blocks.empty() || !blocks.back().fits(n)) blocks.emplace_back(std::max(n, 32768 / int(sizeof(QVariant))));
+    return blocks.back();
 }
 
 bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
@@ -233,6 +239,7 @@ void RecordsetImpl::load() {
     DatabaseImpl& d = live();
     rows.clear();
     blocks.clear();
+    keyStore.clear();
     storeChanges = sqlite3_total_changes64(d.db);
     ++storeEpoch;
     for (int attempt = 0;; ++attempt) {
@@ -308,10 +315,11 @@ bool RecordsetImpl::refresh(int index) {
     if (!row.stale) return true;
     DatabaseImpl& d = live();
     const RecordsetLayout& l = *layout;
+    const qint64* keys = keysOf(row);
     for (int b = 0; b < l.bases.size(); ++b) {
-        if (row.keys[b] == kNoKey) continue;
+        if (keys[b] == kNoKey) continue;
         StatementCache::Use st(d.cache, l.bases[b].reloadSql);
-        sqlite3_bind_int64(st.get(), 1, row.keys[b]);
+        sqlite3_bind_int64(st.get(), 1, keys[b]);
         if (!st.step()) {
             row.deleted = true;
             return false;
@@ -382,9 +390,7 @@ void RecordsetImpl::writeInsert() {
     noteStoreChanges();
     std::optional<Savepoint> sp;
     if (touched.size() > 1) sp.emplace(d);
-    Row row;
-    row.keys.resize(l.bases.size());
-    std::fill(row.keys.begin(), row.keys.end(), kNoKey);
+    QVarLengthArray<qint64, 4> keys(l.bases.size(), kNoKey);
     for (int b : touched) {
         const RecordsetLayout::Base& base = l.bases[b];
         // The statement for this set of assigned fields, made once.
@@ -410,28 +416,33 @@ void RecordsetImpl::writeInsert() {
         StatementCache::Use st(d.cache, it->sql);
         for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
         st.step();
-        row.keys[b] = sqlite3_last_insert_rowid(d.db);
+        keys[b] = sqlite3_last_insert_rowid(d.db);
     }
     if (sp) sp->release();
     ownWriteDone();
-    row.stale = true;  // defaults and the counter are read when the row is shown
-    row.added = true;
     if (!loaded) {
         // The set had not been read yet: reading it now brings the new row with it.
-        const auto keys = row.keys;
         load();
         lastModifiedRow = -1;
         for (int i = int(rows.size()) - 1; i >= 0; --i)
-            if (rows[i].keys == keys) {
+            if (std::equal(keys.cbegin(), keys.cend(), keysOf(rows[i]))) {
                 rows[i].added = true;
                 lastModifiedRow = i;
                 break;
             }
         return;
     }
-    row.values = newValues();
-    std::copy(buffer.cbegin(), buffer.cend(), row.values);
-    rows.append(std::move(row));
+    Row row;
+    row.stale = true;  // defaults and the counter are read when the row is shown
+    row.added = true;
+    const int n = int(buffer.size());
+    Block& block = blockFor(n);
+    row.values = block.next();
+    std::uninitialized_copy(buffer.cbegin(), buffer.cend(), row.values);
+    block.made(n);
+    row.keyAt = qsizetype(keyStore.size());
+    keyStore.insert(keyStore.end(), keys.cbegin(), keys.cend());
+    rows.append(row);
     lastModifiedRow = int(rows.size()) - 1;
 }
 
@@ -445,7 +456,8 @@ void RecordsetImpl::writeEdit() {
     if (touched.size() > 1) sp.emplace(d);
     for (int b : touched) {
         const RecordsetLayout::Base& base = l.bases[b];
-        if (row.keys[b] == kNoKey) raise(ErrFieldNotUpdatable, l.columns[base.columns.first()].name);
+        const qint64 key = keysOf(row)[b];
+        if (key == kNoKey) raise(ErrFieldNotUpdatable, l.columns[base.columns.first()].name);
         QStringList sets;
         QList<int> bound;
         QStringList seen;
@@ -459,7 +471,7 @@ void RecordsetImpl::writeEdit() {
                             QStringLiteral(" SET ") + sets.join(u',') + QStringLiteral(" WHERE rowid=?");
         StatementCache::Use st(d.cache, sql);
         for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
-        sqlite3_bind_int64(st.get(), int(bound.size()) + 1, row.keys[b]);
+        sqlite3_bind_int64(st.get(), int(bound.size()) + 1, key);
         st.step();
         if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     }
@@ -797,10 +809,11 @@ void Recordset::deleteRecord() {
     // Of a join only the row of the first table goes (the monthly row, never the master row it
     // is joined with), as the engine deletes on the "many" side.
     const auto& base = r.layout->bases.first();
-    if (row.keys[0] == RecordsetImpl::kNoKey) raise(ErrNotUpdatable);
+    const qint64 key = r.keysOf(row)[0];
+    if (key == RecordsetImpl::kNoKey) raise(ErrNotUpdatable);
     StatementCache::Use st(d.cache, QStringLiteral("DELETE FROM ") + quoteId(base.schema) + u'.' +
                                         quoteId(base.table) + QStringLiteral(" WHERE rowid=?"));
-    sqlite3_bind_int64(st.get(), 1, row.keys[0]);
+    sqlite3_bind_int64(st.get(), 1, key);
     st.step();
     if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     r.ownWriteDone();

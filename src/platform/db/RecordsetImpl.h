@@ -65,9 +65,10 @@ public:
                                                const QVariantList& params);
 
     static constexpr qint64 kNoKey = std::numeric_limits<qint64>::min();
+    // Plain data, moved as bytes when the list grows.
     struct Row {
-        QVariant* values = nullptr;       // width() of them, in one of the blocks
-        QVarLengthArray<qint64, 4> keys;  // per base table
+        QVariant* values = nullptr;  // width() of them, in one of the blocks
+        qsizetype keyAt = 0;         // its rowid per base table, in keyStore
         bool deleted = false;
         bool stale = false;    // written by us: read again before it is shown
         bool added = false;
@@ -83,14 +84,33 @@ public:
 
     QList<Row> rows;
     // The rows' values, many rows to a block: an allocation per row would cost more than the
-    // reading, one growing block would be moved and touched afresh as it grows.
-    struct Block {
-        std::unique_ptr<QVariant[]> cells;
-        int used = 0;
-        int capacity = 0;
+    // reading, one growing block would be moved and touched afresh as it grows. The cells are
+    // made in place as they are read, never made empty first.
+    class Block {
+    public:
+        explicit Block(int capacity);
+        Block(Block&& o) noexcept : cells_(o.cells_), used_(o.used_), capacity_(o.capacity_) {
+            o.cells_ = nullptr;
+            o.used_ = 0;
+        }
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Block& operator=(Block&&) = delete;
+        ~Block();
+        bool fits(int n) const { return used_ + n <= capacity_; }
+        QVariant* next() const { return cells_ + used_; }
+        void made(int n) { used_ += n; }  // n more cells constructed at next()
+
+    private:
+        QVariant* cells_;
+        int used_ = 0;
+        int capacity_;
     };
     std::vector<Block> blocks;
-    QVariant* newValues();  // width() empty values
+    std::vector<qint64> keyStore;
+    // Room for a row's values at the end of the last block; the caller constructs them there.
+    Block& blockFor(int n);
+    qint64* keysOf(const Row& r) { return keyStore.data() + r.keyAt; }
     static QVariant* valuesOf(const Row& r) { return r.values; }
     int width() const { return int(layout->columns.size()); }
     bool loaded = false;
@@ -146,3 +166,5 @@ public:
 };
 
 }  // namespace jet
+
+Q_DECLARE_TYPEINFO(jet::RecordsetImpl::Row, Q_RELOCATABLE_TYPE);

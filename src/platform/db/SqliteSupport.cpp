@@ -186,8 +186,9 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         return;
     }
     case QMetaType::QString: {
-        const QString s = v.toString();
-        sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        // As the file stores it (UTF-8): bound as UTF-16, the engine converts it again on each step.
+        const QByteArray s = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
     default: {
