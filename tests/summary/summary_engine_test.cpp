@@ -102,6 +102,29 @@ TEST_F(SummaryEngine, SalaryGrandTotals) {
     });
 }
 
+TEST_F(SummaryEngine, AttendanceAddsAcrossEmployeesByNotation) {
+    // Three more 俸給 月給 employees of one department: carries between employees, empty cells,
+    // a whole number, a tenths digit outside its notation, and the grand total over departments.
+    kintai(4, u"拘束時間"_s, 5);
+    kintai(5, u"休日出勤"_s, 2);
+    for (int id = 11; id <= 13; ++id) staff(id, u"俸給"_s, u"開発"_s, 0, 0, 1, 1, 1, 1);
+    monthRow(u"給与（月次）"_s, 11, 5, u"佐藤　一"_s, u"開発"_s, {20, 1.4, 1.25, 15.4, QVariant()}, {1000}, {}, 0, 1000);
+    monthRow(u"給与（月次）"_s, 12, 5, u"鈴木　二"_s, u"開発"_s, {0.1, 2.3, 0.75, 3.3, QVariant()}, {1000}, {}, 0, 1000);
+    monthRow(u"給与（月次）"_s, 13, 5, u"高橋　三"_s, u"開発"_s, {QVariant(), QVariant(), 0.5, 7.5, 0.9}, {1000}, {}, 0, 1000);
+    const SummaryResult r = run(0);
+    EXPECT_TRUE(r.skipped.isEmpty()) << r.skippedText().toStdString();
+    expectCells({
+        {"開発", 0, 1, "俸給月給集計値", "20.1"},   // days: plain tenths
+        {"開発", 0, 2, "俸給月給集計値", "4.1"},    // 40 + 30 minutes carry, an empty value adds 0
+        {"開発", 0, 3, "俸給月給集計値", "2.50"},   // quarter days, two decimals
+        {"開発", 0, 4, "俸給月給集計値", "31.0"},   // 1 day 5 h 40 min + 3 h 30 min + 7 h 50 min
+        {"開発", 0, 5, "俸給月給集計値", "1.1"},    // nine tenths carry once at eight
+        {"開発", 0, 5, "俸給日給集計値", "<null>"},
+        {"総部門合計", 0, 2, "俸給月給集計値", "5.5"},  // 総務's 1.4 and 開発's 4.1
+        {"総部門合計", 0, 4, "俸給月給集計値", "31.0"},
+    });
+}
+
 TEST_F(SummaryEngine, SalaryInsurance) {
     run(0);
     expectHoken({

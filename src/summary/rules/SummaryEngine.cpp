@@ -1,6 +1,7 @@
 #include "summary/rules/SummaryEngine.h"
 
 #include "common/SharedSettings.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 
@@ -39,52 +40,43 @@ int linesPerSide(const SummaryContext& ctx) {
     return ctx.meisaiSu == 24 || ctx.meisaiSu == 30 ? ctx.meisaiSu : 20;
 }
 
-QList<SummaryItem> readLines(jet::Database& kyuyo, const SummaryContext& ctx, int bunrui, int from, int to) {
-    QList<SummaryItem> items;
-    jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT 明細項目, 印刷明細項目名 FROM ["_s + layoutTable(ctx) +
-            u"] WHERE 明細項目 >= ? AND 明細項目 <= ? AND 印刷明細項目名 Is Not Null AND 印刷明細項目名 <> '' "
-            u"ORDER BY 明細項目"_s,
-        jet::RecordsetType::Snapshot, {from, to});
-    const int side = linesPerSide(ctx);
-    for (; !rs.eof(); rs.moveNext()) {
-        SummaryItem it;
-        it.bunrui = bunrui;
-        it.komoku = rs[0].toInt();
-        it.name = rs[1].toString();
-        // Deduction lines are numbered after the pay lines; the row's columns start again at 1.
-        it.column = bunrui == 1 ? u"支給"_s + QString::number(it.komoku) : u"控除"_s + QString::number(it.komoku - side);
-        items << it;
-    }
-    return items;
-}
-
 }  // namespace
 
 SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ctx) {
     SummaryLayout l;
     if (!ctx.bonus()) {
-        jet::Recordset rs = kyuyo.openRecordset(
+        jet::Reader rs = jet::Reader::open(
+            kyuyo,
             u"SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM 勤怠登録テーブル "
-            u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s,
-            jet::RecordsetType::Snapshot);
+            u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s);
         for (; !rs.eof(); rs.moveNext()) {
             SummaryItem it;
             it.bunrui = 0;
-            it.komoku = rs[0].toInt();
-            it.name = rs[1].toString();
-            it.nyuryoku = rs[2].toInt();
+            it.komoku = int(rs.toLongLong(0));
+            it.name = rs.toString(1);
+            it.nyuryoku = int(rs.toLongLong(2));
             it.column = u"勤怠"_s + QString::number(it.komoku);
             l.kintai << it;
         }
     }
+    // The payslip layout read once: pay lines, deduction lines and the excluded pay lines.
     const int side = linesPerSide(ctx);
-    l.sikyu = readLines(kyuyo, ctx, 1, 1, side);
-    l.kojo = readLines(kyuyo, ctx, 2, side + 1, ctx.bonus() ? 32767 : 2 * side);
-    jet::Recordset ex = kyuyo.openRecordset(
-        u"SELECT 明細項目 FROM ["_s + layoutTable(ctx) + u"] WHERE 給与種別 = 5 AND 明細項目 >= 1 AND 明細項目 <= ? ORDER BY 明細項目"_s,
-        jet::RecordsetType::Snapshot, {side});
-    for (; !ex.eof(); ex.moveNext()) l.excludedLines << ex[0].toInt();
+    const int lastKojo = ctx.bonus() ? 32767 : 2 * side;
+    jet::Reader rs = jet::Reader::open(
+        kyuyo, u"SELECT 明細項目, 印刷明細項目名, 給与種別 FROM ["_s + layoutTable(ctx) + u"] WHERE 明細項目 Is Not Null ORDER BY 明細項目"_s);
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 m = rs.toLongLong(0);
+        if (m >= 1 && m <= side && !rs.isNull(2) && rs.toDouble(2) == 5) l.excludedLines << int(m);
+        const QString name = rs.toString(1);
+        if (m < 1 || m > lastKojo || rs.isNull(1) || name.isEmpty()) continue;
+        SummaryItem it;
+        it.bunrui = m <= side ? 1 : 2;
+        it.komoku = int(m);
+        it.name = name;
+        // Deduction lines are numbered after the pay lines; the row's columns start again at 1.
+        it.column = it.bunrui == 1 ? u"支給"_s + QString::number(m) : u"控除"_s + QString::number(m - side);
+        (it.bunrui == 1 ? l.sikyu : l.kojo) << it;
+    }
     return l;
 }
 
@@ -174,9 +166,9 @@ struct Staff {
     Amount kinmu, koyo, iryo, nenkin, kaigo;
 };
 
-Amount amountOf(const QVariant& v) {
-    if (v.isNull()) return std::nullopt;
-    return v.toLongLong();
+Amount amountOf(const jet::Reader& r, int i) {
+    if (r.isNull(i)) return std::nullopt;
+    return r.toLongLong(i);
 }
 
 // Every comparison with an empty code is false, also a test for inequality.
@@ -202,16 +194,16 @@ qint64 thousandsBase(qint64 total) {
 
 QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
     QHash<qint64, Staff> staff;
-    jet::Recordset rs = syokuin.openRecordset(
+    jet::Reader rs = jet::Reader::open(
+        syokuin,
         u"SELECT 基本情報.職員ID, 基本情報.支払科目, 基本情報.勤務種別, 計算区分.給与計算, 計算区分.雇用保険, "
         u"計算区分.医療保険, 計算区分.年金, 計算区分.介護保険 FROM 基本情報 INNER JOIN 計算区分 "
-        u"ON 基本情報.職員ID = 計算区分.職員ID"_s,
-        jet::RecordsetType::Snapshot);
+        u"ON 基本情報.職員ID = 計算区分.職員ID"_s);
     for (; !rs.eof(); rs.moveNext()) {
-        const qint64 id = rs.value(0).toLongLong();
+        const qint64 id = rs.toLongLong(0);
         if (staff.contains(id)) continue;  // the first record of an employee counts, as a lookup finds it
-        staff.insert(id, Staff{payTypeColumn(rs.value(1).toString(), rs.value(3)), amountOf(rs.value(2)), amountOf(rs.value(4)),
-                               amountOf(rs.value(5)), amountOf(rs.value(6)), amountOf(rs.value(7))});
+        staff.insert(id, Staff{payTypeColumn(rs.toString(1), rs.value(3)), amountOf(rs, 2), amountOf(rs, 4),
+                               amountOf(rs, 5), amountOf(rs, 6), amountOf(rs, 7)});
     }
     return staff;
 }
@@ -243,14 +235,14 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     const qsizetype kintaiCount = layout.kintai.size();
     items += totalItems();
 
-    // The departments in the order the database groups them; an empty name is no department.
+    // The departments as the database tells them apart and orders them; an empty name is no
+    // department. The distinct names first, so only those few are sorted.
     QHash<QString, int> deptIndex;
     {
-        jet::Recordset rs = kyuyo.openRecordset(
-            u"SELECT 所属名 FROM ["_s + table + u"] WHERE 計算月 = ? GROUP BY 所属名 ORDER BY 所属名"_s,
-            jet::RecordsetType::Snapshot, {ctx.month});
+        jet::Reader rs = jet::Reader::open(
+            kyuyo, u"SELECT 所属名 FROM (SELECT DISTINCT 所属名 FROM ["_s + table + u"] WHERE 計算月 = ?) ORDER BY 所属名"_s, {ctx.month});
         for (; !rs.eof(); rs.moveNext()) {
-            const QString name = rs.value(0).toString();
+            const QString name = rs.toString(0);
             if (name.trimmed().isEmpty() || deptIndex.contains(name.toCaseFolded())) continue;
             deptIndex.insert(name.toCaseFolded(), int(result.departments.size()));
             result.departments << name;
@@ -259,9 +251,8 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
 
     QStringList quoted;
     for (const QString& c : columns) quoted << u'[' + c + u']';
-    jet::Recordset month = kyuyo.openRecordset(
-        u"SELECT "_s + quoted.join(u", "_s) + u" FROM ["_s + table + u"] WHERE 計算月 = ?"_s,
-        jet::RecordsetType::Snapshot, {ctx.month});
+    jet::Reader month = jet::Reader::open(
+        kyuyo, u"SELECT "_s + quoted.join(u", "_s) + u" FROM ["_s + table + u"] WHERE 計算月 = ?"_s, {ctx.month});
     if (month.eof()) return result;
     const QHash<qint64, Staff> staff = readStaff(syokuin);
 
@@ -290,46 +281,46 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     HokenRow* const hokenRows = result.hoken.data();
     for (; !month.eof(); month.moveNext()) {
         ++result.monthRows;
-        const qint64 id = month.value(cId).toLongLong();
-        const QString dept = month.value(cDept).toString();
+        const qint64 id = month.toLongLong(cId);
+        const QString dept = month.toString(cDept);
         // The month row says where this month's pay belongs, also for staff moved since.
         int d = exactDept.value(dept, -1);
         if (d < 0 && !dept.trimmed().isEmpty()) d = deptIndex.value(dept.toCaseFolded(), -1);
         if (d < 0) {
-            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"所属名がありません"_s};
+            result.skipped << SkippedEmployee{id, month.toString(cName), u"所属名がありません"_s};
             continue;
         }
         const auto st = staff.constFind(id);
         if (st == staff.cend()) {
-            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"職員の登録（基本情報・計算区分）がありません"_s};
+            result.skipped << SkippedEmployee{id, month.toString(cName), u"職員の登録（基本情報・計算区分）がありません"_s};
             continue;
         }
         const int col = st->column;
         if (col < 0) {
-            result.skipped << SkippedEmployee{id, month.value(cName).toString(), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
+            result.skipped << SkippedEmployee{id, month.toString(cName), u"給与計算（月給・日給・時給・年俸）の区分がありません"_s};
             continue;
         }
 
         for (qsizetype i = 0; i < kintaiCount; ++i) {
             SummaryRow& r = rows[i * stride + d];
-            const QVariant q = month.value(itemColumn[i]);
+            const int c = itemColumn[i];
             r.cells[col] = AddKintaiValue(r.cells[col].value_or(0),
-                                          q.isNull() ? Quantity() : Quantity(quantityFromDouble(q.toDouble())),
+                                          month.isNull(c) ? Quantity() : Quantity(quantityFromDouble(month.toDouble(c))),
                                           r.item.nyuryoku);
         }
-        for (qsizetype i = kintaiCount; i < totalsAt; ++i) add(rows[i * stride + d].cells[col], month.value(itemColumn[i]).toLongLong());
+        for (qsizetype i = kintaiCount; i < totalsAt; ++i) add(rows[i * stride + d].cells[col], month.toLongLong(itemColumn[i]));
 
-        const Amount genkin = amountOf(month.value(cGenkin)), furikomi = amountOf(month.value(cFurikomi));
-        const qint64 sikyu = month.value(cSikyuGokei).toLongLong(), kojo = month.value(cKojoGokei).toLongLong();
+        const Amount genkin = amountOf(month, cGenkin), furikomi = amountOf(month, cFurikomi);
+        const qint64 sikyu = month.toLongLong(cSikyuGokei), kojo = month.toLongLong(cKojoGokei);
         if (genkin && *genkin > 0) add(rows[totalsAt * stride + d].cells[col], *genkin);
         if (furikomi && *furikomi > 0) add(rows[(totalsAt + 1) * stride + d].cells[col], *furikomi);
         add(rows[(totalsAt + 2) * stride + d].cells[col], sikyu >= kojo ? 0 : kojo - sikyu);
-        add(rows[(totalsAt + 3) * stride + d].cells[col], month.value(cSasihiki).toLongLong());
+        add(rows[(totalsAt + 3) * stride + d].cells[col], month.toLongLong(cSasihiki));
         add(rows[(totalsAt + 4) * stride + d].cells[col], 1);
 
         // Excluded pay line by line, so one empty line does not lose the others.
         qint64 excluded = 0;
-        for (int c : excludedColumn) excluded += month.value(c).toLongLong();
+        for (int c : excludedColumn) excluded += month.toLongLong(c);
         auto& h = hokenRows[d].counts;
         if (isNot(st->kinmu, 2) && isNot(st->koyo, 0)) {
             add(h[RosaiJoyoNinzu], 1);
@@ -455,43 +446,39 @@ void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
         if (!kyuyo.hasTable(table)) CreateSummaryTables(kyuyo, table);
         kyuyo.execute(u"DELETE FROM ["_s + table + u']');
     }
-    // Through the tables themselves, each row added as the table's own record.
-    auto indexes = [](jet::Recordset& rs, const QStringList& names) {
-        QList<int> ix;
-        for (const QString& n : names) {
-            const int i = rs.fieldIndex(n);
-            if (i < 0) throw jet::JetError(jet::ErrItemNotFound, u"テーブルにフィールド '%1' がありません。"_s.arg(n));
-            ix << i;
-        }
-        return ix;
+    // One prepared statement per table, every row bound to it.
+    auto setText = [](jet::Inserter& w, int i, const QString& s) {
+        if (s.isEmpty()) w.setNull(i);
+        else w.set(i, s);
     };
-    auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    jet::Recordset rows = kyuyo.openRecordset(kSyukeiTable, jet::RecordsetType::Table);
-    const QList<int> rc = indexes(rows, QStringList{u"所属名"_s, u"分類番号"_s, u"項目番号"_s, u"項目名"_s} +
-                                            payTypeColumnNames() + rowTotalColumnNames());
+    jet::Inserter rows = jet::Inserter::open(kyuyo, kSyukeiTable, QStringList{u"所属名"_s, u"分類番号"_s, u"項目番号"_s, u"項目名"_s} +
+                                                                      payTypeColumnNames() + rowTotalColumnNames());
     for (const SummaryRow& r : result.rows) {
-        rows.addNew();
-        rows.setValue(rc[0], r.department);
-        rows.setValue(rc[1], r.item.bunrui);
-        rows.setValue(rc[2], r.item.komoku);
-        rows.setValue(rc[3], r.item.name);
-        for (int c = 0; c < kPayTypeColumns; ++c) rows.setValue(rc[4 + c], text(r.cellText(c)));
-        for (int c = 0; c < 3; ++c) rows.setValue(rc[4 + kPayTypeColumns + c], text(r.totalText(c)));
-        rows.update();
+        rows.set(0, r.department);
+        rows.set(1, qint64(r.item.bunrui));
+        rows.set(2, qint64(r.item.komoku));
+        rows.set(3, r.item.name);
+        for (int c = 0; c < kPayTypeColumns; ++c) setText(rows, 4 + c, r.cellText(c));
+        for (int c = 0; c < 3; ++c) setText(rows, 4 + kPayTypeColumns + c, r.totalText(c));
+        rows.insert();
     }
-    rows.close();
-    jet::Recordset hoken = kyuyo.openRecordset(kHokenTable, jet::RecordsetType::Table);
-    const QList<int> hc = indexes(hoken, QStringList{u"所属名"_s} + hokenLongColumnNames() + hokenAmountColumnNames());
+    jet::Inserter hoken = jet::Inserter::open(kyuyo, kHokenTable, QStringList{u"所属名"_s} + hokenLongColumnNames() + hokenAmountColumnNames());
     for (const HokenRow& h : result.hoken) {
-        hoken.addNew();
-        hoken.setValue(hc[0], h.department);
+        hoken.set(0, h.department);
         int i = 1;
-        for (const Amount& c : h.counts) hoken.setValue(hc[i++], c ? QVariant(*c) : QVariant());
+        for (const Amount& c : h.counts) {
+            if (c) hoken.set(i, *c);
+            else hoken.setNull(i);
+            ++i;
+        }
         // The premium columns are Double in the table; the figures were formed exactly.
-        for (const std::optional<Currency>& a : h.amounts) hoken.setValue(hc[i++], a ? QVariant(a->toDouble()) : QVariant());
-        hoken.update();
+        for (const std::optional<Currency>& a : h.amounts) {
+            if (a) hoken.set(i, a->toDouble());
+            else hoken.setNull(i);
+            ++i;
+        }
+        hoken.insert();
     }
-    hoken.close();
     t.commit();
 }
 
