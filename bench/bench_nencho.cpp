@@ -1,6 +1,7 @@
 // The year-end batch over 1,000 employees with a year of monthly rows and two bonuses each
 // (purge, loads, every employee's calculation, the year-end rows and the December settlement
-// stored), against reading those monthly and bonus rows once with one query.
+// stored, each run settling the December rows as they were before any run), against reading
+// those monthly and bonus rows once with one query.
 #include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
@@ -82,6 +83,38 @@ double seconds(const std::function<void()>& f) {
 
 Fixture* gFixture = nullptr;
 
+// The December rows' settlement columns as the fixture made them: each timed batch starts from
+// them, so that it settles and writes every December row as a first run does.
+struct DecemberCopy {
+    QStringList columns;
+    QList<QVariantList> rows;  // 職員ID last
+};
+DecemberCopy gDecember;
+
+void copyDecember(Fixture& f) {
+    const jet::TableDef def = f.kyuyo.tableDef(QStringLiteral("給与（月次）"));
+    for (int k = 1; k <= 30; ++k)
+        if (def.field(QStringLiteral("控除%1").arg(k))) gDecember.columns << QStringLiteral("控除%1").arg(k);
+    gDecember.columns << QStringLiteral("控除合計") << QStringLiteral("差引支給額") << QStringLiteral("振込支給額")
+                      << QStringLiteral("現金支給額");
+    jet::Recordset rs = f.kyuyo.openRecordset(QStringLiteral("SELECT [") + gDecember.columns.join(QStringLiteral("], [")) +
+                                                  QStringLiteral("], [職員ID] FROM [給与（月次）] WHERE [計算月] = 12"),
+                                              jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantList row;
+        for (int i = 0; i <= gDecember.columns.size(); ++i) row << rs.value(i);
+        gDecember.rows << row;
+    }
+}
+
+void restoreDecember(Fixture& f) {
+    const QString sql = QStringLiteral("UPDATE [給与（月次）] SET [") + gDecember.columns.join(QStringLiteral("] = ?, [")) +
+                        QStringLiteral("] = ? WHERE [職員ID] = ? AND [計算月] = 12");
+    jet::Transaction tx(f.kyuyo);
+    for (const QVariantList& row : gDecember.rows) f.kyuyo.execute(sql, row);
+    tx.commit();
+}
+
 // Every row's amounts, read once.
 qint64 readRows(Fixture& f) {
     qint64 sum = 0;
@@ -107,7 +140,12 @@ int batch(Fixture& f) {
 }
 
 void BM_NenchoBatch(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(batch(*gFixture));
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreDecember(*gFixture);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(batch(*gFixture));
+    }
 }
 BENCHMARK(BM_NenchoBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -123,6 +161,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     Fixture f;
     makeFixture(dir.path(), f);
+    copyDecember(f);
     gFixture = &f;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -131,7 +170,10 @@ int main(int argc, char** argv) {
     // The best of a few runs of each: other work on the machine only ever adds time.
     double plain = 1e9, run = 1e9;
     for (int i = 0; i < 5; ++i) plain = std::min(plain, seconds([&] { readRows(f); }));
-    for (int i = 0; i < 3; ++i) run = std::min(run, seconds([&] { batch(f); }));
+    for (int i = 0; i < 3; ++i) {
+        restoreDecember(f);
+        run = std::min(run, seconds([&] { batch(f); }));
+    }
     // Every employee was adjusted and stored.
     const qint64 adjusted =
         f.kyuyo.scalar(QStringLiteral("SELECT COUNT(*) FROM [年調] WHERE [年調] = '調整'")).toLongLong();
