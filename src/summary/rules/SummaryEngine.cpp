@@ -1,6 +1,7 @@
 #include "summary/rules/SummaryEngine.h"
 
 #include "common/SharedSettings.h"
+#include "common/TableNames.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -31,8 +32,8 @@ SummaryContext SummaryContext::fromSettings(int kind) {
 
 namespace {
 
-QString monthTable(const SummaryContext& ctx) { return ctx.bonus() ? u"賞与"_s : u"給与（月次）"_s; }
-QString layoutTable(const SummaryContext& ctx) { return ctx.bonus() ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s; }
+const QString& monthTable(const SummaryContext& ctx) { return ctx.bonus() ? tables::Syoyo : tables::Getuji; }
+const QString& layoutTable(const SummaryContext& ctx) { return ctx.bonus() ? tables::SyoyoMeisai : tables::KyuyoMeisai; }
 
 // Pay lines per side of the salary layout; the bonus layout always has 20.
 int linesPerSide(const SummaryContext& ctx) {
@@ -47,8 +48,9 @@ SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ct
     if (!ctx.bonus()) {
         jet::Reader rs = jet::Reader::open(
             kyuyo,
-            u"SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM 勤怠登録テーブル "
-            u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s);
+            u"SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM %1 "
+            u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s
+                .arg(tables::KintaiToroku));
         for (; !rs.eof(); rs.moveNext()) {
             SummaryItem it;
             it.bunrui = 0;
@@ -63,7 +65,8 @@ SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ct
     const int side = linesPerSide(ctx);
     const int lastKojo = ctx.bonus() ? 32767 : 2 * side;
     jet::Reader rs = jet::Reader::open(
-        kyuyo, u"SELECT 明細項目, 印刷明細項目名, 給与種別 FROM ["_s + layoutTable(ctx) + u"] WHERE 明細項目 Is Not Null ORDER BY 明細項目"_s);
+        kyuyo, u"SELECT 明細項目, 印刷明細項目名, 給与種別 FROM [%1] WHERE 明細項目 Is Not Null ORDER BY 明細項目"_s
+                   .arg(layoutTable(ctx)));
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 m = rs.toLongLong(0);
         if (m >= 1 && m <= side && !rs.isNull(2) && rs.toDouble(2) == 5) l.excludedLines << int(m);
@@ -196,9 +199,9 @@ QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
     QHash<qint64, Staff> staff;
     jet::Reader rs = jet::Reader::open(
         syokuin,
-        u"SELECT 基本情報.職員ID, 基本情報.支払科目, 基本情報.勤務種別, 計算区分.給与計算, 計算区分.雇用保険, "
-        u"計算区分.医療保険, 計算区分.年金, 計算区分.介護保険 FROM 基本情報 INNER JOIN 計算区分 "
-        u"ON 基本情報.職員ID = 計算区分.職員ID"_s);
+        u"SELECT %1.職員ID, %1.支払科目, %1.勤務種別, %2.給与計算, %2.雇用保険, "
+        u"%2.医療保険, %2.年金, %2.介護保険 FROM %1 INNER JOIN %2 "
+        u"ON %1.職員ID = %2.職員ID"_s.arg(tables::KihonJoho, tables::KeisanKubun));
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.toLongLong(0);
         if (staff.contains(id)) continue;  // the first record of an employee counts, as a lookup finds it
@@ -212,7 +215,7 @@ QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
 
 SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx) {
     SummaryResult result;
-    const QString table = monthTable(ctx);
+    const QString& table = monthTable(ctx);
     const SummaryLayout layout = SummaryLayout::read(kyuyo, ctx);
 
     // The month row's columns the run reads, each once.
@@ -240,7 +243,8 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     QHash<QString, int> deptIndex;
     {
         jet::Reader rs = jet::Reader::open(
-            kyuyo, u"SELECT 所属名 FROM (SELECT DISTINCT 所属名 FROM ["_s + table + u"] WHERE 計算月 = ?) ORDER BY 所属名"_s, {ctx.month});
+            kyuyo, u"SELECT 所属名 FROM (SELECT DISTINCT 所属名 FROM [%1] WHERE 計算月 = ?) ORDER BY 所属名"_s.arg(table),
+            {ctx.month});
         for (; !rs.eof(); rs.moveNext()) {
             const QString name = rs.toString(0);
             if (name.trimmed().isEmpty() || deptIndex.contains(name.toCaseFolded())) continue;
@@ -252,7 +256,7 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     QStringList quoted;
     for (const QString& c : columns) quoted << u'[' + c + u']';
     jet::Reader month = jet::Reader::open(
-        kyuyo, u"SELECT "_s + quoted.join(u", "_s) + u" FROM ["_s + table + u"] WHERE 計算月 = ?"_s, {ctx.month});
+        kyuyo, u"SELECT %1 FROM [%2] WHERE 計算月 = ?"_s.arg(quoted.join(u", "_s), table), {ctx.month});
     if (month.eof()) return result;
     const QHash<qint64, Staff> staff = readStaff(syokuin);
 
@@ -427,24 +431,25 @@ void CreateSummaryTables(jet::Database& kyuyo, const QString& table) {
         cols << u"[俸給合計] TEXT"_s;
         for (const QString& c : payTypeColumnNames().mid(4)) cols << u'[' + c + u"] TEXT"_s;
         cols << u"[賃金合計] TEXT"_s << u"[総合計] TEXT"_s;
-        kyuyo.execute(u"CREATE TABLE [部門別集計] ("_s + cols.join(u", "_s) + u')');
+        kyuyo.execute(u"CREATE TABLE [%1] (%2)"_s.arg(tables::BumonSyukei, cols.join(u", "_s)));
         return;
     }
     kyuyo.execute(
-        u"CREATE TABLE [部門別集計保険] ([所属名] TEXT, [労災常用人数] LONG, [労災常用金額] LONG, [労災臨時人数] LONG, "
+        u"CREATE TABLE [%1] ([所属名] TEXT, [労災常用人数] LONG, [労災常用金額] LONG, [労災臨時人数] LONG, "
         u"[労災臨時金額] LONG, [雇用保険人数] LONG, [雇用保険金額] LONG, [内雇用高齢人数] LONG, [内雇用高齢金額] LONG, "
         u"[社保人数] LONG, [社保支給額] LONG, [社保特別保険料] DOUBLE, [年金人数] LONG, [年金支給額] LONG, "
         u"[年金特別保険料] DOUBLE, [介護保険人数] LONG, [介護保険支給額] LONG, [介護保険特別保険料] LONG, "
         u"[労災常用金額（対象外）] LONG, [労災臨時金額（対象外）] LONG, [雇用保険金額（対象外）] LONG, "
-        u"[内雇用高齢金額（対象外）] LONG, [介護保険料] DOUBLE, [児童拠出人数] LONG, [児童拠出額] DOUBLE)"_s);
-    kyuyo.execute(u"CREATE INDEX NewIndex ON [部門別集計保険] ([所属名])"_s);
+        u"[内雇用高齢金額（対象外）] LONG, [介護保険料] DOUBLE, [児童拠出人数] LONG, [児童拠出額] DOUBLE)"_s
+            .arg(tables::BumonSyukeiHoken));
+    kyuyo.execute(u"CREATE INDEX NewIndex ON [%1] ([所属名])"_s.arg(tables::BumonSyukeiHoken));
 }
 
 void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
     jet::Transaction t(kyuyo);
     for (const QString& table : {kSyukeiTable, kHokenTable}) {
         if (!kyuyo.hasTable(table)) CreateSummaryTables(kyuyo, table);
-        kyuyo.execute(u"DELETE FROM ["_s + table + u']');
+        kyuyo.execute(u"DELETE FROM [%1]"_s.arg(table));
     }
     // One prepared statement per table, every row bound to it.
     auto setText = [](jet::Inserter& w, int i, const QString& s) {

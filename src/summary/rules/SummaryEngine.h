@@ -5,6 +5,7 @@
 // gathered in memory from one reading of its rows and the staff records, then written into the
 // two work tables in one transaction, so the tables never hold half a run. No widgets.
 #include "common/Currency.h"
+#include "common/TableNames.h"
 #include "summary/rules/KintaiValue.h"
 
 #include <QList>
@@ -19,8 +20,8 @@ namespace pelkan::summary {
 
 enum SummaryKind { KyuyoSummary = 0, SyoyoSummary = 1 };
 
-inline const QString kSyukeiTable = QStringLiteral("部門別集計");
-inline const QString kHokenTable = QStringLiteral("部門別集計保険");
+inline const QString& kSyukeiTable = tables::BumonSyukei;
+inline const QString& kHokenTable = tables::BumonSyukeiHoken;
 inline const QString kGrandTotal = QStringLiteral("総部門合計");
 
 // What a run depends on, as the shared settings hold it when the run starts.
