@@ -1,5 +1,6 @@
 #include "yearend/rules/NenchoData.h"
 
+#include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "tax/TaxTables.h"
@@ -65,7 +66,7 @@ QString oneOf(const QString& column, std::optional<qint32> id, QVariantList& par
     return joiner + column + u" = ?"_s;
 }
 
-QString settlementTable(bool bonus) { return bonus ? kSyoyoTable : kGetujiTable; }
+const QString& settlementTable(bool bonus) { return bonus ? tables::Syoyo : tables::Getuji; }
 
 }  // namespace
 
@@ -83,7 +84,7 @@ NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year) {
 NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current) {
     jet::Recordset rs = kyuyo.openRecordset(
         u"SELECT [控除0], [控除1], [控除2], [控除3], [控除4], [控除5], [控除6], [控除7], [控除8] "
-        u"FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s,
+        u"FROM [%1] WHERE [ID] = 1"_s.arg(tables::NenchoKiso),
         jet::RecordsetType::Snapshot);
     if (rs.eof())
         return current;
@@ -101,7 +102,7 @@ NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current) {
 
 SettleItems LoadNenchoMeisai(jet::Database& kyuyo, bool bonus) {
     SettleItems items;
-    const QString table = bonus ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
+    const QString& table = bonus ? tables::SyoyoMeisai : tables::KyuyoMeisai;
     jet::Recordset rs = kyuyo.openRecordset(
         u"SELECT [明細項目], [計算区分], [課税区分], [給与種別] FROM "_s + bracket(table) + u" ORDER BY [明細項目]"_s,
         jet::RecordsetType::Snapshot);
@@ -120,10 +121,10 @@ SettleItems LoadNenchoMeisai(jet::Database& kyuyo, bool bonus) {
 
 QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint32> id) {
     QVariantList params;
-    const QString sql = u"SELECT [基本情報].[職員ID], [名字], [名前], [所属名], [生年月日], [入職年月日], [退職年月日], "
-                        u"[勤務形態], [税金欄], [在職状況], [給与支給], [賞与支給] FROM [基本情報] INNER JOIN [計算区分] "
-                        u"ON [基本情報].[職員ID] = [計算区分].[職員ID]"_s +
-                        oneOf(u"[基本情報].[職員ID]"_s, id, params);
+    const QString sql = u"SELECT [%1].[職員ID], [名字], [名前], [所属名], [生年月日], [入職年月日], [退職年月日], "
+                        u"[勤務形態], [税金欄], [在職状況], [給与支給], [賞与支給] FROM [%1] INNER JOIN [%2] "
+                        u"ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KihonJoho, tables::KeisanKubun) +
+                        oneOf(bracket(tables::KihonJoho) + u".[職員ID]"_s, id, params);
     jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
     QHash<qint32, StaffRecord> staff;
     for (; !rs.eof(); rs.moveNext()) {
@@ -148,10 +149,11 @@ QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint3
 
 QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint32> id) {
     QVariantList params;
-    const QString sql = u"SELECT [家族区分].[職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], [特定扶養者], "
+    const QString sql = u"SELECT [%1].[職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], [特定扶養者], "
                         u"[特別障害者], [同居特別障害者], [一般障害者], [寡夫婦], [勤労学生], [特寡婦], [老年者], [障害者] "
-                        u"FROM [家族区分] INNER JOIN [本人区分] ON [家族区分].[職員ID] = [本人区分].[職員ID]"_s +
-                        oneOf(u"[家族区分].[職員ID]"_s, id, params);
+                        u"FROM [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KazokuKubun,
+                                                                                           tables::HoninKubun) +
+                        oneOf(bracket(tables::KazokuKubun) + u".[職員ID]"_s, id, params);
     jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
     QHash<qint32, FamilyData> family;
     for (; !rs.eof(); rs.moveNext()) {
@@ -210,8 +212,8 @@ AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint3
     // The first column tells the tables apart. The greatest name of every employee's rows costs
     // a text comparison per row: it is read separately for those who need it.
     const bool names = !needsName;
-    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(kGetujiTable, names) +
-                        u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s + yearSumsOf(kSyoyoTable, names) +
+    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(tables::Getuji, names) +
+                        u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s + yearSumsOf(tables::Syoyo, names) +
                         u" GROUP BY [職員ID]"_s;
     jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
     AllYearSums all;
@@ -221,7 +223,7 @@ AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint3
     }
     if (names)
         return all;
-    for (auto [table, sums] : {std::pair{kGetujiTable, &all.kyuyo}, std::pair{kSyoyoTable, &all.syoyo}}) {
+    for (auto [table, sums] : {std::pair{tables::Getuji, &all.kyuyo}, std::pair{tables::Syoyo, &all.syoyo}}) {
         for (auto it = sums->begin(); it != sums->end(); ++it) {
             if (needsName(it.key()))
                 it->name = kyuyo.scalar(u"SELECT Max([氏名]) FROM "_s + bracket(table) + u" WHERE [職員ID] = ?"_s,
@@ -245,7 +247,7 @@ void NenchoRow::set(const QString& column, const QVariant& v) {
 QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id, const QStringList& columns) {
     QString list = u"*"_s;
     if (!columns.isEmpty()) {
-        const jet::TableDef def = kyuyo.tableDef(kNenchoTable);
+        const jet::TableDef def = kyuyo.tableDef(tables::Nencho);
         QStringList present{u"[職員ID]"_s};
         for (const QString& c : columns) {
             if (c != u"職員ID"_s && def.field(c))
@@ -254,7 +256,7 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
         list = present.join(u", "_s);
     }
     QVariantList params;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + list + u" FROM [年調]"_s + oneOf(u"[職員ID]"_s, id, params),
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + list + u" FROM "_s + bracket(tables::Nencho) + oneOf(u"[職員ID]"_s, id, params),
                                             jet::RecordsetType::Snapshot, params);
     QHash<qint32, NenchoRow> rows;
     const int n = rs.fieldCount();
@@ -291,9 +293,9 @@ const QString& nenchoRowSql(const NenchoRow& row) {
             cols << bracket(c);
         if (!row.exists) {
             const QStringList marks(cols.size(), u"?"_s);
-            last.sql = u"INSERT INTO [年調] ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
+            last.sql = u"INSERT INTO "_s + bracket(tables::Nencho) + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
         } else {
-            last.sql = u"UPDATE [年調] SET "_s + cols.join(u" = ?, "_s) + u" = ? WHERE [職員ID] = ?"_s;
+            last.sql = u"UPDATE "_s + bracket(tables::Nencho) + u" SET "_s + cols.join(u" = ?, "_s) + u" = ? WHERE [職員ID] = ?"_s;
         }
         last.exists = row.exists;
         last.columns = row.written;

@@ -16,10 +16,6 @@ class Database;
 
 namespace pelkan::yearend {
 
-inline const QString kNenchoTable = QStringLiteral("年調");
-inline const QString kGetujiTable = QStringLiteral("給与（月次）");
-inline const QString kSyoyoTable = QStringLiteral("賞与");
-
 // The year copies of 年調所得控除後 and 年調年税額 and the shared 年調計算基準額.
 NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year);
 // 年調基礎・扶養等控除額 ID 1; the amounts given stay when there is no such row. A value that is

@@ -1,6 +1,7 @@
 #include "yearend/rules/NenchoKeisan.h"
 
 #include "common/ClassDatetime.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "yearend/rules/NenchoError.h"
 
@@ -275,8 +276,8 @@ StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, cons
     in.name = name;
     in.staff = find(LoadStaff(syokuin, id), id);
     in.family = find(LoadFamily(syokuin, id), id);
-    in.kyuyo = find(LoadYearSums(kyuyo, kGetujiTable, id), id);
-    in.syoyo = find(LoadYearSums(kyuyo, kSyoyoTable, id), id);
+    in.kyuyo = find(LoadYearSums(kyuyo, tables::Getuji, id), id);
+    in.syoyo = find(LoadYearSums(kyuyo, tables::Syoyo, id), id);
     in.row = find(LoadNenchoRows(kyuyo, id), id).value_or(NenchoRow{});
     in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id, settlementLines(ctx, shared)), id);
     StaffResult r = CalcNenchoStaff(ctx, shared, in);
@@ -309,7 +310,7 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
     // The rows may hold only some columns: the table says which results there are to clear.
     QStringList results;
     if (!leaving.isEmpty()) {
-        const jet::TableDef def = kyuyo.tableDef(kNenchoTable);
+        const jet::TableDef def = kyuyo.tableDef(tables::Nencho);
         for (const QString& c : ResultColumns()) {
             if (def.field(c))
                 results << c;
@@ -321,7 +322,7 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
         // rows that go.
         const NenchoRow typed = find(LoadNenchoRows(kyuyo, id, DeclarationColumns()), id).value_or(row);
         if (!HoldsDeclarations(typed)) {
-            kyuyo.execute(u"DELETE FROM [年調] WHERE [職員ID] = ?"_s, {id});
+            kyuyo.execute(u"DELETE FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::Nencho), {id});
             rows.remove(id);
             continue;
         }
@@ -334,7 +335,7 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
             row.values.insert(c, 0);
         }
         params << id;
-        kyuyo.execute(u"UPDATE [年調] SET "_s + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
+        kyuyo.execute(u"UPDATE [%1] SET "_s.arg(tables::Nencho) + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
     }
 }
 
@@ -342,8 +343,8 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
 
 void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
     QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo);
-    purgeLoaded(kyuyo, year, LoadStaff(syokuin), rows, LoadYearSums(kyuyo, kGetujiTable),
-                LoadYearSums(kyuyo, kSyoyoTable));
+    purgeLoaded(kyuyo, year, LoadStaff(syokuin), rows, LoadYearSums(kyuyo, tables::Getuji),
+                LoadYearSums(kyuyo, tables::Syoyo));
 }
 
 QString BatchResult::message() const {
@@ -434,8 +435,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
 
 void ResetNenchoRows(jet::Database& kyuyo) {
     jet::Transaction tx(kyuyo);
-    kyuyo.execute(u"UPDATE [年調] SET [年調] = '未調整', [特別減税額] = 0, [基礎・扶養等控除合計] = 0, [各種控除計] = 0, "
-                  u"[年税額] = 0, [差引年税額] = 0, [特減差引年税額] = 0, [差引超過不足額] = 0, [年調区分] = 0"_s);
+    kyuyo.execute(u"UPDATE [%1] SET [年調] = '未調整', [特別減税額] = 0, [基礎・扶養等控除合計] = 0, [各種控除計] = 0, "
+                  u"[年税額] = 0, [差引年税額] = 0, [特減差引年税額] = 0, [差引超過不足額] = 0, [年調区分] = 0"_s.arg(tables::Nencho));
     tx.commit();
 }
 
