@@ -2,7 +2,6 @@
 
 #include "bonus/FrmSyoyoAuto.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -538,12 +537,6 @@ void FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
 
 void FrmSho0Base::boxEnter(SyoyoFamily f, int i) {
     box(f, i < kLines ? i + 1 : 1)->setFocus();
-}
-
-void registerBonusForms() {
-    FormRegistry::add(u"FrmSho0"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0(parent); });
-    FormRegistry::add(u"FrmSho0_H25"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H25(parent); });
-    FormRegistry::add(u"FrmSho0_H27"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H27(parent); });
 }
 
 }  // namespace pelkan::bonus

@@ -96,7 +96,4 @@ public:
     explicit FrmSho0_H27(QWidget* parent = nullptr);
 };
 
-// Registers the year versions of the bonus input screen with the form registry.
-void registerBonusForms();
-
 }  // namespace pelkan::bonus

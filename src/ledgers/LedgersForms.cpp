@@ -7,7 +7,7 @@
 
 namespace pelkan::ledgers {
 
-void registerLedgersForms()
+void registerForms()
 {
     // Every opener sets the mode just before it opens the dialog.
     FormRegistry::add(QStringLiteral("FrmTingin"),

@@ -1,5 +1,5 @@
 #pragma once
 // The ledger and withholding summary dialogs by their form names.
 namespace pelkan::ledgers {
-void registerLedgersForms();
+void registerForms();
 }

@@ -1,7 +1,6 @@
 #include "monthly/FrmKyu0_Parent.h"
 
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -600,17 +599,5 @@ void FrmKyu0_Parent::amountLostFocus(Family f, int index) {
 
 void FrmKyu0_Parent::TxtSikyu_LostFocus(int index) { amountLostFocus(Family::Sikyu, index); }
 void FrmKyu0_Parent::TxtKojo_LostFocus(int index) { amountLostFocus(Family::Kojo, index); }
-
-void registerMonthlyForms() {
-    FormRegistry::add(QStringLiteral("FrmKyu0_Parent_H27"),
-                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_Parent_H27(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H25"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H25(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H19"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H19(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0"), [](QWidget* parent) -> QWidget* { return new FrmKyu0(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_24_ITEM"),
-                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_24_ITEM(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H27"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H27(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
-}
 
 }  // namespace pelkan::monthly

@@ -124,7 +124,4 @@ public:
     explicit FrmKyu0(QWidget* parent = nullptr);
 };
 
-// Registers the monthly input screens and the batch registration with the form registry.
-void registerMonthlyForms();
-
 }  // namespace pelkan::monthly

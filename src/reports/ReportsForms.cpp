@@ -7,7 +7,7 @@
 
 namespace pelkan::reports {
 
-void registerReportsForms()
+void registerForms()
 {
     FormRegistry::add(QStringLiteral("FrmPrintTouroku"),
                       [](QWidget* parent) -> QWidget* {

@@ -2,5 +2,5 @@
 
 namespace pelkan::reports {
 // Registers the print dialogs of this folder with the form registry.
-void registerReportsForms();
+void registerForms();
 }  // namespace pelkan::reports

@@ -1,6 +1,5 @@
 #include "summary/BumonSyukei.h"
 
-#include "app/MenuServices.h"
 #include "platform/report/ReportPreview.h"
 #include "app/formAbout.h"
 #include "common/Databases.h"
@@ -78,7 +77,5 @@ void BumonSyukei(int kind) {
         ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
     }
 }
-
-void registerSummaryForms() { app::MenuServices::instance().bumonSyukei = [](int kind) { BumonSyukei(kind); }; }
 
 }  // namespace pelkan::summary

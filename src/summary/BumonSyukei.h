@@ -17,7 +17,4 @@ QString summaryTitleLine(int kind);
 // and nothing is printed then; employees the summary could not count are named first.
 void BumonSyukei(int kind);
 
-// Hooks the run to the menu's buttons.
-void registerSummaryForms();
-
 }  // namespace pelkan::summary

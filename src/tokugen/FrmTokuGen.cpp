@@ -2,7 +2,6 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -230,10 +229,6 @@ void FrmTokuGen::CommandPrint_Click() {
 void FrmTokuGen::CmdEnd_Click() {
     ShowMenu();
     CloseForm(this);
-}
-
-void registerTokuGenForms() {
-    FormRegistry::add(u"FrmTokuGen"_s, [](QWidget* parent) -> QWidget* { return new FrmTokuGen(parent); });
 }
 
 }  // namespace pelkan::tokugen

@@ -46,6 +46,4 @@ private:
     void refreshGrid();
 };
 
-void registerTokuGenForms();
-
 }  // namespace pelkan::tokugen

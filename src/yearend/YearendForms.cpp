@@ -9,6 +9,9 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "yearend/FormNenchoKeisan.h"
+#include "yearend/input/FrmNen0.h"
+#include "yearend/input/FrmNen0Old.h"
+#include "yearend/input/FrmNen0_H25.h"
 #include "yearend/rules/NenchoKeisan.h"
 
 #include <QCoreApplication>
@@ -75,10 +78,17 @@ void NenchoFlow() {
     }, Qt::QueuedConnection);
 }
 
-void registerYearendForms() {
+void registerForms() {
     FormRegistry::add(QStringLiteral("FormNenchoKeisan"),
                       [](QWidget* parent) -> QWidget* { return new FormNenchoKeisan(parent); });
     app::MenuServices::instance().nenchoFlow = [] { NenchoFlow(); };
+    FormRegistry::add(QStringLiteral("FrmNen0_R2"), [](QWidget* parent) -> QWidget* { return new FrmNen0_R2(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0_H25"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H25(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0_H30"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H30(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0_H24"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H24(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0_H21"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H21(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0_H19"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H19(parent); });
+    FormRegistry::add(QStringLiteral("FrmNen0"), [](QWidget* parent) -> QWidget* { return new FrmNen0(parent); });
 }
 
 }  // namespace pelkan::yearend

@@ -2,8 +2,9 @@
 // The year-end windows by their form names, and the menu's year-end calculation.
 namespace pelkan::yearend {
 
-// Registers FormNenchoKeisan and gives the menu's 年末調整計算 its run.
-void registerYearendForms();
+// Registers FormNenchoKeisan and the year-end input screens of every year version, and gives the
+// menu's 年末調整計算 its run.
+void registerForms();
 
 // The menu's button: the start dialog, then, once it is gone and the menu's flag says so, the
 // batch over the shared databases with the progress window.

@@ -5,6 +5,7 @@
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/SchemaUpgrade.h"
+#include "app/frmMenu.h"
 #include "app/Startup.h"
 #include "backup/FormBackUp.h"
 #include "common/Databases.h"

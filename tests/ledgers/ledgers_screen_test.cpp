@@ -52,7 +52,7 @@ protected:
         app::installMenuServices();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         app::registerFrmMenu();
-        registerLedgersForms();
+        ledgers::registerForms();
         frame = &app::MDIFormTop::instance();
         frame->resize(1200, 860);
         frame->show();

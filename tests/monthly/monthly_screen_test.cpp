@@ -4,6 +4,7 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "monthly/FrmKyu0_Parent.h"
+#include "monthly/MonthlyForms.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
@@ -33,7 +34,7 @@ protected:
             return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
         });
         app::registerFrmMenu();
-        registerMonthlyForms();
+        monthly::registerForms();
         auto& m = app::MenuServices::instance();
         m.settings = [] {
             app::MenuSettings s;

@@ -8,6 +8,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "monthly/FrmKyu0_Parent.h"
+#include "monthly/MonthlyForms.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
@@ -78,7 +79,7 @@ protected:
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
         });
         app::registerFrmMenu();
-        registerMonthlyForms();
+        monthly::registerForms();
         frame = &app::MDIFormTop::instance();
         frame->resize(1400, 900);
         frame->show();

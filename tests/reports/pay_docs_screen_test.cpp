@@ -55,7 +55,7 @@ protected:
         app::installMenuServices();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         app::registerFrmMenu();
-        registerReportsForms();
+        reports::registerForms();
         frame = &app::MDIFormTop::instance();
         frame->resize(1200, 860);
         frame->show();

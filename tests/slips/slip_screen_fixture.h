@@ -70,7 +70,7 @@ protected:
         app::installMenuServices();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         app::registerFrmMenu();
-        registerSlipsForms();
+        slips::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return int(ui::vbOK);

@@ -10,6 +10,7 @@
 #include "common/FormRegistry.h"
 #include "platform/report/ReportPreview.h"
 #include "summary/BumonSyukei.h"
+#include "summary/SummaryForms.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -28,7 +29,7 @@ protected:
         app::installMenuServices();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         app::registerFrmMenu();
-        summary::registerSummaryForms();
+        summary::registerForms();
         frame = &app::MDIFormTop::instance();
         frame->resize(1200, 860);
         frame->show();

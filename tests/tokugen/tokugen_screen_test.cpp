@@ -10,6 +10,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "tokugen/FrmTokuGen.h"
+#include "tokugen/TokuGenForms.h"
 #include "tokugen_fixture.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ struct TokuGenScreen : ::testing::Test {
         sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
         app::installMenuServices();
         app::registerFrmMenu();
-        registerTokuGenForms();
+        tokugen::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();

@@ -43,7 +43,7 @@ struct NenchoScreen : ::testing::Test {
         sharedSettings().MeisaiSu = 24;
         app::installMenuServices();
         app::registerFrmMenu();
-        registerYearendForms();
+        yearend::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();

@@ -6,7 +6,7 @@
 
 namespace pelkan::slips {
 
-void registerSlipsForms() {
+void registerForms() {
     FormRegistry::add(QStringLiteral("FormSelPrinter"), [](QWidget* parent) -> QWidget* { return new FormSelPrinter(parent); });
     FormRegistry::add(QStringLiteral("FrmGensenPrint"), [](QWidget* parent) -> QWidget* { return new FrmGensenPrint(parent); });
 }

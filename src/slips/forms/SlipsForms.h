@@ -1,5 +1,5 @@
 #pragma once
 // The slip dialogs under their form names.
 namespace pelkan::slips {
-void registerSlipsForms();
+void registerForms();
 }

@@ -2,7 +2,6 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -537,10 +536,6 @@ void FrmNen0Base::closeEvent(QCloseEvent* e) {
     }
     Timer1->stop();
     QWidget::closeEvent(e);
-}
-
-void registerNenchoInputForms() {
-    FormRegistry::add(u"FrmNen0_R2"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0_R2(parent); });
 }
 
 }  // namespace pelkan::yearend

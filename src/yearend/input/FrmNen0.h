@@ -79,7 +79,4 @@ public:
     explicit FrmNen0_R2(QWidget* parent = nullptr);
 };
 
-// Registers the year-end input screens with the form registry.
-void registerNenchoInputForms();
-
 }  // namespace pelkan::yearend

@@ -1,7 +1,6 @@
 #include "yearend/input/FrmNen0Old.h"
 
 #include "common/FormHelpers.h"
-#include "common/FormRegistry.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/Twips.h"
 #include "yearend/input/NenchoProfileOld.h"
@@ -177,13 +176,6 @@ void FrmNen0Pre2013::arrange() {
 
     setFixedSize(ui::twipsToPixels(p.widthTwips), ui::twipsToPixels(p.heightTwips));
     CenterForm(this);
-}
-
-void registerNenchoInputFormsPre2013() {
-    FormRegistry::add(u"FrmNen0_H24"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0_H24(parent); });
-    FormRegistry::add(u"FrmNen0_H21"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0_H21(parent); });
-    FormRegistry::add(u"FrmNen0_H19"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0_H19(parent); });
-    FormRegistry::add(u"FrmNen0"_s, [](QWidget* parent) -> QWidget* { return new FrmNen0(parent); });
 }
 
 }  // namespace pelkan::yearend

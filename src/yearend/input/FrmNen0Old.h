@@ -38,7 +38,4 @@ public:
     explicit FrmNen0(QWidget* parent = nullptr);
 };
 
-// Registers the four screens with the form registry.
-void registerNenchoInputFormsPre2013();
-
 }  // namespace pelkan::yearend

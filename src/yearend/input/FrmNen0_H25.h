@@ -14,7 +14,4 @@ public:
     explicit FrmNen0_H30(QWidget* parent = nullptr);
 };
 
-// Registers FrmNen0_H25 and FrmNen0_H30 with the form registry.
-void registerNenchoInputFormsH25();
-
 }  // namespace pelkan::yearend

@@ -3,6 +3,7 @@
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
+#include "bonus/BonusForms.h"
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus_db_fixture.h"
@@ -31,7 +32,7 @@ protected:
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
         });
         app::registerFrmMenu();
-        registerBonusForms();
+        bonus::registerForms();
         auto& m = app::MenuServices::instance();
         m.settings = [] {
             app::MenuSettings s;

@@ -15,14 +15,8 @@ namespace {
 
 using K = NenchoField::Kind;
 
-// The shared screen fixture with these years' forms registered too.
-class Pre2013Frame : public test::NenchoInputScreen {
-protected:
-    void SetUp() override {
-        registerNenchoInputFormsPre2013();
-        NenchoInputScreen::SetUp();
-    }
-};
+// The shared screen fixture registers these years' forms with the others.
+using Pre2013Frame = test::NenchoInputScreen;
 
 struct VersionCase {
     int month;
@@ -164,7 +158,7 @@ protected:
 };
 
 TEST_F(Pre2013Session, TypedMovedPrintedAndClosedWithoutAQuestion) {
-    ledgers::registerLedgersForms();
+    ledgers::registerForms();
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->LblToroku->text(), u"2名"_s);

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "yearend/input/FrmNen0.h"
 #include "yearend/input/FrmNen0_H25.h"
+#include "yearend/YearendForms.h"
 #include "yearend/nencho_fixture.h"
 
 #include <QApplication>
@@ -54,8 +55,7 @@ protected:
             return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
         });
         app::registerFrmMenu();
-        yearend::registerNenchoInputForms();
-        yearend::registerNenchoInputFormsH25();
+        yearend::registerForms();
         auto& m = app::MenuServices::instance();
         m.settings = [ym] {
             app::MenuSettings s;

@@ -136,7 +136,7 @@ TEST_F(NenchoInputScreen, PrintAsksThenOpensTheLedgerDialogInRegistrationMode) {
 }
 
 TEST_F(NenchoInputScreen, PrintOpensTheLedgerDialogAndTheScreenWaitsDisabledBehindIt) {
-    ledgers::registerLedgersForms();
+    ledgers::registerForms();
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     pick(s, 0);

@@ -36,7 +36,8 @@ TEST_P(NenchoMenuRouting, TheMenuOpensTheVersionOfTheProcessingMonth) {
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(s->parentWidget())->mdiArea(), frame->mdiArea());
     EXPECT_FALSE(menuShown());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-    s->KeyFunc[11]->click();
+    // 閉じる: F10 on the ten keys of the years before 2013, F12 after.
+    s->KeyFunc[s->model().profile().tenKeys ? 9 : 11]->click();
     QTest::qWait(10);
     EXPECT_TRUE(menuShown());
 }
@@ -132,7 +133,7 @@ TEST_P(NenchoVersionScreen, CancelWithChangedInputAsksFirst) {
 }
 
 TEST_P(NenchoVersionScreen, EditsAfterPrintingAreSavedByTheNextQuestion) {
-    ledgers::registerLedgersForms();
+    ledgers::registerForms();
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     pick(s, 0);
