@@ -202,6 +202,34 @@ TEST_F(SummaryEngine, ADepartmentNameWithAQuoteIsOneLikeAnyOther) {
     expectHoken({{"企画'室", "雇用保険金額", "400000"}});
 }
 
+TEST_F(SummaryEngine, DepartmentNamesAlikeInTheDatabaseAreOneDepartment) {
+    // Spellings the database compares alike name one department by the first met; spellings that
+    // only fold alike are one department named by the first in the database's order.
+    struct Row {
+        int id;
+        const char* dept;
+    };
+    const Row rows[] = {{21, "dev"}, {22, "DEV"}, {23, "σ課"}, {24, "Dev"}, {25, "Σ課"}, {26, "ｑａ"}, {27, "ＱＡ"}};
+    for (const Row& row : rows) {
+        const QString dept = QString::fromUtf8(row.dept);
+        staff(row.id, u"俸給"_s, dept, 0, 0, 1, 1, 1, 1);
+        monthRow(u"給与（月次）"_s, row.id, 5, u"職員"_s, dept, {}, {1000}, {}, 0, 1000);
+    }
+    const SummaryResult r = run(0);
+    EXPECT_TRUE(r.skipped.isEmpty()) << r.skippedText().toStdString();
+    EXPECT_EQ(r.departments, (QStringList{u"dev"_s, u"Σ課"_s, u"営業"_s, u"総務"_s, u"ｑａ"_s}));
+    const struct {
+        const char* dept;
+        qint64 heads;
+    } heads[] = {{"dev", 3}, {"Σ課", 2}, {"ｑａ", 2}, {"総務", 2}};
+    for (const auto& h : heads) {
+        const SummaryRow* count = r.row(QString::fromUtf8(h.dept), 4, 5);
+        ASSERT_TRUE(count) << h.dept;
+        EXPECT_EQ(count->totals[2], h.heads) << h.dept;
+    }
+    EXPECT_EQ(r.row(kGrandTotal, 4, 5)->totals[2], 10);
+}
+
 TEST_F(SummaryEngine, GrandTotalsKeepNamesakesApart) {
     // A pay line and a deduction line printed under one name each keep their own grand total.
     line(u"給与明細テーブル"_s, 2, u"調整"_s);

@@ -4,11 +4,13 @@
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -195,21 +197,46 @@ qint64 thousandsBase(qint64 total) {
     return q * 1000;
 }
 
+// The staff records, each table read once and joined here by 職員ID: an employee counts with a
+// record in both, the first of each (a record without 職員ID joins none).
 QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
+    struct Kihon {
+        QString siharaiKamoku;
+        Amount kinmu;
+    };
+    QHash<qint64, Kihon> kihon;
+    {
+        jet::Reader rs = jet::Reader::open(syokuin, u"SELECT 職員ID, 支払科目, 勤務種別 FROM %1"_s.arg(tables::KihonJoho));
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.isNull(0)) continue;
+            const qint64 id = rs.toLongLong(0);
+            if (!kihon.contains(id)) kihon.insert(id, Kihon{rs.toString(1), amountOf(rs, 2)});
+        }
+    }
     QHash<qint64, Staff> staff;
+    staff.reserve(kihon.size());
     jet::Reader rs = jet::Reader::open(
-        syokuin,
-        u"SELECT %1.職員ID, %1.支払科目, %1.勤務種別, %2.給与計算, %2.雇用保険, "
-        u"%2.医療保険, %2.年金, %2.介護保険 FROM %1 INNER JOIN %2 "
-        u"ON %1.職員ID = %2.職員ID"_s.arg(tables::KihonJoho, tables::KeisanKubun));
+        syokuin, u"SELECT 職員ID, 給与計算, 雇用保険, 医療保険, 年金, 介護保険 FROM %1"_s.arg(tables::KeisanKubun));
     for (; !rs.eof(); rs.moveNext()) {
+        if (rs.isNull(0)) continue;
         const qint64 id = rs.toLongLong(0);
-        if (staff.contains(id)) continue;  // the first record of an employee counts, as a lookup finds it
-        staff.insert(id, Staff{payTypeColumn(rs.toString(1), rs.value(3)), amountOf(rs, 2), amountOf(rs, 4),
-                               amountOf(rs, 5), amountOf(rs, 6), amountOf(rs, 7)});
+        const auto k = kihon.constFind(id);
+        if (k == kihon.cend() || staff.contains(id)) continue;
+        staff.insert(id, Staff{payTypeColumn(k->siharaiKamoku, rs.value(1)), k->kinmu, amountOf(rs, 2), amountOf(rs, 3),
+                               amountOf(rs, 4), amountOf(rs, 5)});
     }
     return staff;
 }
+
+using Cells = std::array<Amount, kPayTypeColumns>;
+
+// A department as the month's rows spell it: the spellings in the order first met, and what its
+// rows add, item by item.
+struct Gathered {
+    QStringList spellings;
+    std::vector<Cells> cells;
+    HokenRow hoken;
+};
 
 }  // namespace
 
@@ -231,27 +258,16 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     };
     enum { cId, cName, cDept, cSikyuGokei, cKojoGokei, cSasihiki, cFurikomi, cGenkin };
     QList<SummaryItem> items = layout.kintai + layout.sikyu + layout.kojo;
-    QList<int> itemColumn;
-    for (const SummaryItem& it : items) itemColumn << columnIndex(it.column);
-    QList<int> excludedColumn;
-    for (int line : layout.excludedLines) excludedColumn << columnIndex(u"支給"_s + QString::number(line));
+    std::vector<int> itemColumn;
+    for (const SummaryItem& it : std::as_const(items)) itemColumn.push_back(columnIndex(it.column));
+    std::vector<int> excludedColumn;
+    for (int line : layout.excludedLines) excludedColumn.push_back(columnIndex(u"支給"_s + QString::number(line)));
     const qsizetype kintaiCount = layout.kintai.size();
+    std::vector<int> nyuryoku;
+    for (const SummaryItem& it : layout.kintai) nyuryoku.push_back(it.nyuryoku);
     items += totalItems();
-
-    // The departments as the database tells them apart and orders them; an empty name is no
-    // department. The distinct names first, so only those few are sorted.
-    QHash<QString, int> deptIndex;
-    {
-        jet::Reader rs = jet::Reader::open(
-            kyuyo, u"SELECT 所属名 FROM (SELECT DISTINCT 所属名 FROM [%1] WHERE 計算月 = ?) ORDER BY 所属名"_s.arg(table),
-            {ctx.month});
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString name = rs.toString(0);
-            if (name.trimmed().isEmpty() || deptIndex.contains(name.toCaseFolded())) continue;
-            deptIndex.insert(name.toCaseFolded(), int(result.departments.size()));
-            result.departments << name;
-        }
-    }
+    const qsizetype nItems = items.size();
+    const qsizetype totalsAt = nItems - totalItems().size();
 
     QStringList quoted;
     for (const QString& c : columns) quoted << u'[' + c + u']';
@@ -260,37 +276,42 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     if (month.eof()) return result;
     const QHash<qint64, Staff> staff = readStaff(syokuin);
 
-    // Every department and the grand total get the same rows, item by item.
-    const int nDept = int(result.departments.size());
-    const int stride = nDept + 1;
-    QStringList bumonList = result.departments;
-    bumonList << kGrandTotal;
-    result.rows.reserve(items.size() * stride);
-    for (const SummaryItem& it : items)
-        for (int d = 0; d < stride; ++d) {
-            SummaryRow r;
-            r.department = bumonList[d];
-            r.item = it;
-            r.grandTotal = d == nDept;
-            result.rows << r;
+    // The departments are met in the one reading of the month: names the database tells apart
+    // only by case are one department; an empty name is none (-1).
+    std::vector<Gathered> gathered;
+    QHash<QString, int> bySpelling, byFolded;
+    auto departmentOf = [&](const QString& name) {
+        const auto known = bySpelling.constFind(name);
+        if (known != bySpelling.cend()) return *known;
+        int d = -1;
+        if (!name.trimmed().isEmpty()) {
+            const QString folded = name.toCaseFolded();
+            d = byFolded.value(folded, -1);
+            if (d < 0) {
+                d = int(gathered.size());
+                byFolded.insert(folded, d);
+                gathered.push_back(Gathered{{}, std::vector<Cells>(size_t(nItems)), {}});
+            }
+            gathered[size_t(d)].spellings << name;
         }
-    for (int d = 0; d < stride; ++d) result.hoken << HokenRow{bumonList[d], {}, {}};
-    auto rowAt = [&](qsizetype item, int dept) -> SummaryRow& { return result.rows[item * stride + dept]; };
-    const qsizetype totalsAt = items.size() - totalItems().size();
+        bySpelling.insert(name, d);
+        return d;
+    };
 
-    // An exact name finds its department without folding.
-    QHash<QString, int> exactDept;
-    for (int i = 0; i < nDept; ++i) exactDept.insert(result.departments[i], i);
-    SummaryRow* const rows = result.rows.data();
-    HokenRow* const hokenRows = result.hoken.data();
-    for (; !month.eof(); month.moveNext()) {
+    QString lastName;
+    int at = -1;
+    for (bool first = true; !month.eof(); month.moveNext()) {
         ++result.monthRows;
         const qint64 id = month.toLongLong(cId);
+        // The month row says where this month's pay belongs, also for staff moved since. Rows
+        // come grouped by department as a rule, so the name of the row before mostly serves.
         const QString dept = month.toString(cDept);
-        // The month row says where this month's pay belongs, also for staff moved since.
-        int d = exactDept.value(dept, -1);
-        if (d < 0 && !dept.trimmed().isEmpty()) d = deptIndex.value(dept.toCaseFolded(), -1);
-        if (d < 0) {
+        if (first || dept != lastName) {
+            at = departmentOf(dept);
+            lastName = dept;
+            first = false;
+        }
+        if (at < 0) {
             result.skipped << SkippedEmployee{id, month.toString(cName), u"所属名がありません"_s};
             continue;
         }
@@ -305,27 +326,26 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
             continue;
         }
 
-        for (qsizetype i = 0; i < kintaiCount; ++i) {
-            SummaryRow& r = rows[i * stride + d];
-            const int c = itemColumn[i];
-            r.cells[col] = AddKintaiValue(r.cells[col].value_or(0),
-                                          month.isNull(c) ? Quantity() : Quantity(quantityFromDouble(month.toDouble(c))),
-                                          r.item.nyuryoku);
-        }
-        for (qsizetype i = kintaiCount; i < totalsAt; ++i) add(rows[i * stride + d].cells[col], month.toLongLong(itemColumn[i]));
+        Gathered& g = gathered[size_t(at)];
+        Cells* const cells = g.cells.data();
+        // An empty attendance value adds as 0 does: the cell is begun either way.
+        for (qsizetype i = 0; i < kintaiCount; ++i)
+            cells[i][col] = AddKintaiValue(cells[i][col].value_or(0), quantityFromDouble(month.toDouble(itemColumn[size_t(i)])),
+                                           nyuryoku[size_t(i)]);
+        for (qsizetype i = kintaiCount; i < totalsAt; ++i) add(cells[i][col], month.toLongLong(itemColumn[size_t(i)]));
 
-        const Amount genkin = amountOf(month, cGenkin), furikomi = amountOf(month, cFurikomi);
+        const qint64 genkin = month.toLongLong(cGenkin), furikomi = month.toLongLong(cFurikomi);
         const qint64 sikyu = month.toLongLong(cSikyuGokei), kojo = month.toLongLong(cKojoGokei);
-        if (genkin && *genkin > 0) add(rows[totalsAt * stride + d].cells[col], *genkin);
-        if (furikomi && *furikomi > 0) add(rows[(totalsAt + 1) * stride + d].cells[col], *furikomi);
-        add(rows[(totalsAt + 2) * stride + d].cells[col], sikyu >= kojo ? 0 : kojo - sikyu);
-        add(rows[(totalsAt + 3) * stride + d].cells[col], month.toLongLong(cSasihiki));
-        add(rows[(totalsAt + 4) * stride + d].cells[col], 1);
+        if (genkin > 0) add(cells[totalsAt][col], genkin);
+        if (furikomi > 0) add(cells[totalsAt + 1][col], furikomi);
+        add(cells[totalsAt + 2][col], sikyu >= kojo ? 0 : kojo - sikyu);
+        add(cells[totalsAt + 3][col], month.toLongLong(cSasihiki));
+        add(cells[totalsAt + 4][col], 1);
 
         // Excluded pay line by line, so one empty line does not lose the others.
         qint64 excluded = 0;
         for (int c : excludedColumn) excluded += month.toLongLong(c);
-        auto& h = hokenRows[d].counts;
+        auto& h = g.hoken.counts;
         if (isNot(st->kinmu, 2) && isNot(st->koyo, 0)) {
             add(h[RosaiJoyoNinzu], 1);
             add(h[RosaiJoyoKingaku], sikyu);
@@ -362,7 +382,7 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
             group(is(st->iryo, 1) && is(st->kaigo, 1), SyahoNinzu, SyahoSikyu, syahoBase);
             group(is(st->nenkin, 1), NenkinNinzu, NenkinSikyu, nenkinBase);
             group(is(st->iryo, 1) && is(st->kaigo, 0), KaigoNinzu, KaigoSikyu, syahoBase);
-            std::optional<Currency>& jido = hokenRows[d].amounts[JidoKyosyutu];
+            std::optional<Currency>& jido = g.hoken.amounts[JidoKyosyutu];
             if (is(st->nenkin, 1)) {
                 add(h[JidoNinzu], 1);
                 jido = jido.value_or(Currency()) + Currency::fromYen(nenkinBase).mulDiv(ctx.jidoKyosyutuKin, 100000);
@@ -373,11 +393,46 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
         }
     }
 
+    // A department is named by the spelling that comes first in the database's text order (of
+    // spellings alike in it, the first met), and listed in that order.
+    const int nDept = int(gathered.size());
+    std::vector<int> order(static_cast<size_t>(nDept));
+    QStringList names;
+    for (int i = 0; i < nDept; ++i) {
+        order[size_t(i)] = i;
+        const QStringList& spellings = gathered[size_t(i)].spellings;
+        QString name = spellings.first();
+        for (const QString& s : spellings)
+            if (jet::detail::compareText(s, name) < 0) name = s;
+        names << name;
+    }
+    std::sort(order.begin(), order.end(), [&names](int a, int b) { return jet::detail::compareText(names[a], names[b]) < 0; });
+    for (int i : order) result.departments << names[i];
+
+    // Every department and the grand total get the same rows, item by item.
+    const int stride = nDept + 1;
+    result.rows.reserve(nItems * stride);
+    for (qsizetype i = 0; i < nItems; ++i)
+        for (int k = 0; k < stride; ++k) {
+            SummaryRow r;
+            r.department = k < nDept ? result.departments[k] : kGrandTotal;
+            r.item = items[i];
+            r.grandTotal = k == nDept;
+            if (k < nDept) r.cells = gathered[size_t(order[size_t(k)])].cells[size_t(i)];
+            result.rows << r;
+        }
+    for (int k = 0; k < nDept; ++k) {
+        result.hoken << gathered[size_t(order[size_t(k)])].hoken;
+        result.hoken.last().department = result.departments[k];
+    }
+    result.hoken << HokenRow{kGrandTotal, {}, {}};
+    auto rowAt = [&](qsizetype item, int dept) -> SummaryRow& { return result.rows[item * stride + dept]; };
+
     // The row totals follow from the cells once the loop is done: every row a figure was added
     // to gets them, as if they were recomputed at each addition.
-    for (qsizetype i = kintaiCount; i < items.size(); ++i)
-        for (int d = 0; d < nDept; ++d) {
-            SummaryRow& r = rows[i * stride + d];
+    for (qsizetype i = kintaiCount; i < nItems; ++i)
+        for (int k = 0; k < nDept; ++k) {
+            SummaryRow& r = rowAt(i, k);
             if (std::any_of(r.cells.begin(), r.cells.end(), [](const Amount& c) { return c.has_value(); })) recomputeTotals(r);
         }
 
