@@ -18,6 +18,10 @@ using lite::StatementCache;
 
 // Marks files made by this program (any SQLite file still opens).
 static constexpr int kApplicationId = 0x504C4B4E;
+// The page cache per database, in KiB (negative, as the pragma takes it). The engine's 2 MB
+// spill a batch's changed pages into the file before its commit, which costs another two
+// journal syncs and writes the pages twice; the cache only grows as pages are read.
+static constexpr int kCacheKiB = -65536;
 
 // ---- DatabaseImpl: connection
 
@@ -45,6 +49,7 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
         // Data folders may lie on a shared drive: rollback journal, full sync, never WAL.
         if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
         lite::exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        lite::exec(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheKiB));
         lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.step();
     } catch (const JetError&) {
@@ -246,6 +251,7 @@ void DatabaseImpl::attach(const QString& alias, const QString& filePath, bool sc
         probe.step();
         if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(q));
         lite::exec(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(q));
+        lite::exec(db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(q).arg(kCacheKiB));
     } catch (const JetError&) {
         detach(alias);
         raise(ErrCannotOpenDatabase, fi.absoluteFilePath());

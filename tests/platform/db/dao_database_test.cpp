@@ -53,6 +53,29 @@ TEST_F(DaoTest, RollbackJournalWithFullSync) {
     sqlite3_finalize(st);
 }
 
+// A batch larger than the engine's own page cache still writes the file once, at its commit:
+// before it, nothing of it is in the file (for the database and for an attached one).
+TEST_F(DaoTest, LargeTransactionReachesTheFileOnlyAtCommit) {
+    {
+        Database other = Database::create(path("other.mdb"));
+        other.execute("CREATE TABLE T (ID LONG, V MEMO)");
+    }
+    run({"CREATE TABLE T (ID LONG, V MEMO)"});
+    db.attach("O", path("other.mdb"));
+    const QString filler(2000, u'x');
+    for (const auto& [table, file] : {std::pair{"T", "test.mdb"}, std::pair{"O.T", "other.mdb"}}) {
+        SCOPED_TRACE(table);
+        const qint64 before = QFileInfo(path(file)).size();
+        Transaction t(db);
+        // About 8 MB of pages, four times the engine's default cache.
+        for (int i = 0; i < 4000; ++i)
+            db.execute(QStringLiteral("INSERT INTO %1 (ID, V) VALUES (?, ?)").arg(QLatin1String(table)), {i, filler});
+        EXPECT_EQ(QFileInfo(path(file)).size(), before);
+        t.commit();
+        EXPECT_GT(QFileInfo(path(file)).size(), before + 8000000);
+    }
+}
+
 TEST_F(DaoTest, InsertConvertsValuesAsJet) {
     run({"CREATE TABLE T (L LONG, D DOUBLE, C CURRENCY, B BIT, S TEXT(5), DT DATETIME)"});
     struct Case {
