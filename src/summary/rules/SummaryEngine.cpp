@@ -47,33 +47,35 @@ int linesPerSide(const SummaryContext& ctx) {
 
 SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ctx) {
     SummaryLayout l;
-    if (!ctx.bonus()) {
-        jet::Reader rs = jet::Reader::open(
+    // Both readers are opened before either is read, so the second reads under the first one's
+    // lock of the file: one state of the layout, and one lock taken instead of two.
+    jet::Reader kintai;
+    if (!ctx.bonus())
+        kintai = jet::Reader::open(
             kyuyo,
             u"SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM %1 "
             u"WHERE 勤怠項目名 Is Not Null AND 勤怠項目名 <> '' AND 入力区分 <> 0 ORDER BY 勤怠項目番号"_s
                 .arg(tables::KintaiToroku));
-        for (; !rs.eof(); rs.moveNext()) {
-            SummaryItem it;
-            it.bunrui = 0;
-            it.komoku = int(rs.toLongLong(0));
-            it.name = rs.toString(1);
-            it.nyuryoku = int(rs.toLongLong(2));
-            it.column = u"勤怠"_s + QString::number(it.komoku);
-            l.kintai << it;
-        }
+    jet::Reader lines = jet::Reader::open(
+        kyuyo, u"SELECT 明細項目, 印刷明細項目名, 給与種別 FROM [%1] WHERE 明細項目 Is Not Null ORDER BY 明細項目"_s
+                   .arg(layoutTable(ctx)));
+    for (; kintai.isOpen() && !kintai.eof(); kintai.moveNext()) {
+        SummaryItem it;
+        it.bunrui = 0;
+        it.komoku = int(kintai.toLongLong(0));
+        it.name = kintai.toString(1);
+        it.nyuryoku = int(kintai.toLongLong(2));
+        it.column = u"勤怠"_s + QString::number(it.komoku);
+        l.kintai << it;
     }
     // The payslip layout read once: pay lines, deduction lines and the excluded pay lines.
     const int side = linesPerSide(ctx);
     const int lastKojo = ctx.bonus() ? 32767 : 2 * side;
-    jet::Reader rs = jet::Reader::open(
-        kyuyo, u"SELECT 明細項目, 印刷明細項目名, 給与種別 FROM [%1] WHERE 明細項目 Is Not Null ORDER BY 明細項目"_s
-                   .arg(layoutTable(ctx)));
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint64 m = rs.toLongLong(0);
-        if (m >= 1 && m <= side && !rs.isNull(2) && rs.toDouble(2) == 5) l.excludedLines << int(m);
-        const QString name = rs.toString(1);
-        if (m < 1 || m > lastKojo || rs.isNull(1) || name.isEmpty()) continue;
+    for (; !lines.eof(); lines.moveNext()) {
+        const qint64 m = lines.toLongLong(0);
+        if (m >= 1 && m <= side && !lines.isNull(2) && lines.toDouble(2) == 5) l.excludedLines << int(m);
+        const QString name = lines.toString(1);
+        if (m < 1 || m > lastKojo || lines.isNull(1) || name.isEmpty()) continue;
         SummaryItem it;
         it.bunrui = m <= side ? 1 : 2;
         it.komoku = int(m);
@@ -204,19 +206,18 @@ QHash<qint64, Staff> readStaff(jet::Database& syokuin) {
         QString siharaiKamoku;
         Amount kinmu;
     };
+    // Both opened before either is read: one state of the records, under one lock of the file.
+    jet::Reader rs = jet::Reader::open(
+        syokuin, u"SELECT 職員ID, 給与計算, 雇用保険, 医療保険, 年金, 介護保険 FROM %1"_s.arg(tables::KeisanKubun));
+    jet::Reader kr = jet::Reader::open(syokuin, u"SELECT 職員ID, 支払科目, 勤務種別 FROM %1"_s.arg(tables::KihonJoho));
     QHash<qint64, Kihon> kihon;
-    {
-        jet::Reader rs = jet::Reader::open(syokuin, u"SELECT 職員ID, 支払科目, 勤務種別 FROM %1"_s.arg(tables::KihonJoho));
-        for (; !rs.eof(); rs.moveNext()) {
-            if (rs.isNull(0)) continue;
-            const qint64 id = rs.toLongLong(0);
-            if (!kihon.contains(id)) kihon.insert(id, Kihon{rs.toString(1), amountOf(rs, 2)});
-        }
+    for (; !kr.eof(); kr.moveNext()) {
+        if (kr.isNull(0)) continue;
+        const qint64 id = kr.toLongLong(0);
+        if (!kihon.contains(id)) kihon.insert(id, Kihon{kr.toString(1), amountOf(kr, 2)});
     }
     QHash<qint64, Staff> staff;
     staff.reserve(kihon.size());
-    jet::Reader rs = jet::Reader::open(
-        syokuin, u"SELECT 職員ID, 給与計算, 雇用保険, 医療保険, 年金, 介護保険 FROM %1"_s.arg(tables::KeisanKubun));
     for (; !rs.eof(); rs.moveNext()) {
         if (rs.isNull(0)) continue;
         const qint64 id = rs.toLongLong(0);
