@@ -192,6 +192,19 @@ TEST_F(SummaryEngine, EmployeesThatCannotBeCountedAreNamedAndTheOthersSummed) {
     expectCells({{"総務", 4, 5, "総合計", "2"}, {"総部門合計", 1, 1, "総合計", "580,000"}});
 }
 
+TEST_F(SummaryEngine, AnEmployeeCountsOnlyWithBothStaffRecords) {
+    // One record without the other is no registration; the ones with both are summed as before.
+    syokuin().execute(u"INSERT INTO 基本情報 (職員ID, 名字, 支払科目, 所属名, 勤務種別) VALUES (9, '職員', '俸給', '総務', 0)"_s);
+    syokuin().execute(u"INSERT INTO 計算区分 (職員ID, 在職状況, 給与計算, 雇用保険, 医療保険, 年金, 介護保険) "
+                      u"VALUES (10, 0, 0, 1, 1, 1, 1)"_s);
+    for (int id : {9, 10})
+        monthRow(u"給与（月次）"_s, id, 5, u"職員"_s + QString::number(id), u"総務"_s, {}, {1000}, {}, 0, 1000);
+    const SummaryResult r = run(0);
+    ASSERT_EQ(r.skipped.size(), 2) << r.skippedText().toStdString();
+    for (const SkippedEmployee& s : r.skipped) EXPECT_EQ(s.reason, u"職員の登録（基本情報・計算区分）がありません"_s) << s.id;
+    expectCells({{"総務", 4, 5, "総合計", "2"}, {"総部門合計", 1, 1, "総合計", "580,000"}});
+}
+
 TEST_F(SummaryEngine, ADepartmentNameWithAQuoteIsOneLikeAnyOther) {
     staff(8, u"賃金"_s, u"企画'室"_s, 0, 3, 1, 1, 1, 1);
     monthRow(u"給与（月次）"_s, 8, 5, u"久保　八"_s, u"企画'室"_s, {}, {400000}, {}, 0, 400000);
