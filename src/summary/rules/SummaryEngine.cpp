@@ -304,8 +304,8 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     for (bool first = true; !month.eof(); month.moveNext()) {
         ++result.monthRows;
         const qint64 id = month.toLongLong(cId);
-        // The month row says where this month's pay belongs, also for staff moved since. Rows
-        // come grouped by department as a rule, so the name of the row before mostly serves.
+        // The month row says where this month's pay belongs, also for staff moved since. A row
+        // of the same department as the row before needs no look-up.
         const QString dept = month.toString(cDept);
         if (first || dept != lastName) {
             at = departmentOf(dept);
