@@ -32,6 +32,19 @@ struct Recorder : NenchoProgress {
 
 class NenchoYear : public NenchoDb {
 protected:
+    // Every row the queries give, each cell as name=value.
+    QStringList storedRows(const QStringList& queries) {
+        QStringList lines;
+        for (const QString& sql : queries) {
+            jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.fieldName(i) + u'=' + rs.value(i).toString();
+                lines << cells.join(u'|');
+            }
+        }
+        return lines;
+    }
     void SetUp() override {
         NenchoDb::SetUp();
         // 1: a year of pay and two bonuses, a spouse and one dependant, a life insurance deduction.
@@ -290,17 +303,8 @@ TEST_F(NenchoYear, BatchReadsTheTypedDeclarationsAsTheOneEmployeeCalculationDoes
     kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額], [居住借入金残高], [居住区分_1]) "
                   u"VALUES (21, '清水 花子', '調整', 5, 12000000, 1)"_s);
     auto stored = [this] {
-        QStringList lines;
-        for (const QString& sql : {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s,
-                                   u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s}) {
-            jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.fieldName(i) + u'=' + rs.value(i).toString();
-                lines << cells.join(u'|');
-            }
-        }
-        return lines;
+        return storedRows({u"SELECT * FROM [年調] ORDER BY [職員ID]"_s,
+                           u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s});
     };
     Recorder ui;
     const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
@@ -314,6 +318,40 @@ TEST_F(NenchoYear, BatchReadsTheTypedDeclarationsAsTheOneEmployeeCalculationDoes
     for (int id : {1, 2, 3, 4})
         calcOne(id);
     EXPECT_EQ(stored(), batch);
+}
+
+TEST_F(NenchoYear, TheBatchSumsAndSettlesAsTheOneEmployeeCalculationDoes) {
+    // The batch sums the year's rows itself; amounts that are no whole number as stored (a
+    // fraction, a text) must come out as the grouped query gives them, and the December rows
+    // settled are those of the table the context names.
+    const struct {
+        int kubun;  // nenmatuChoseiKubun
+        const char16_t* edit;
+    } cases[] = {
+        {0, u"UPDATE [給与（月次）] SET [課税対象額] = 300000.5, [社会保険計] = '四万五千' WHERE [職員ID] = 1 AND [計算月] = 3"},
+        {0, u"UPDATE [給与（月次）] SET [所得税] = 3000.5 WHERE [職員ID] = 3 AND [計算月] = 12"},
+        {1, u"UPDATE [賞与] SET [課税対象額] = 500000.5 WHERE [職員ID] = 1 AND [計算月] = 12"},
+        {1, nullptr},
+    };
+    const QStringList queries = {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s,
+                                 u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                                 u"SELECT * FROM [賞与] WHERE [計算月] = 12 ORDER BY [職員ID]"_s};
+    // Each case keeps the edits before it.
+    for (const auto& c : cases) {
+        const QString label = c.edit ? QString::fromUtf16(c.edit) : u"bonus"_s;
+        ResetNenchoRows(kyuyo);
+        ctx.nenmatuChoseiKubun = c.kubun;
+        if (c.edit)
+            kyuyo.execute(QString::fromUtf16(c.edit));
+        Recorder ui;
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
+        const QStringList batch = storedRows(queries);
+        ResetNenchoRows(kyuyo);
+        for (int id : {1, 2, 3, 4})
+            calcOne(id);
+        EXPECT_EQ(storedRows(queries), batch) << label.toStdString();
+    }
 }
 
 TEST_F(NenchoYear, AConfirmedDecemberRowIsRewrittenOnlyWithTheUsersWord) {

@@ -1,6 +1,7 @@
 #include "yearend/rules/NenchoData.h"
 
 #include "common/TableNames.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
 #include "tax/TaxTables.h"
@@ -8,7 +9,7 @@
 #include "yearend/rules/NenchoError.h"
 
 #include <functional>
-#include <vector>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -18,17 +19,26 @@ namespace {
 
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
+// A whole number as stored taken as it is, anything else converted by the variant.
+qint64 longOf(const QVariant& v) {
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(v.constData());
+    if (v.typeId() == QMetaType::LongLong)
+        return *static_cast<const qlonglong*>(v.constData());
+    return v.toLongLong();
+}
+
 std::optional<int> optInt(const QVariant& v) {
     if (jet::isNull(v))
         return std::nullopt;
-    return int(v.toLongLong());
+    return int(longOf(v));
 }
 std::optional<qint64> optCount(const QVariant& v) {
     if (jet::isNull(v))
         return std::nullopt;
-    return v.toLongLong();
+    return longOf(v);
 }
-bool flag(const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 0; }
+bool flag(const QVariant& v) { return !jet::isNull(v) && longOf(v) != 0; }
 
 // A stored whole number as it is, as the amount columns hold them; none for anything else.
 std::optional<qint64> storedWhole(const QVariant& v) {
@@ -125,11 +135,11 @@ QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint3
                         u"[勤務形態], [税金欄], [在職状況], [給与支給], [賞与支給] FROM [%1] INNER JOIN [%2] "
                         u"ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KihonJoho, tables::KeisanKubun) +
                         oneOf(bracket(tables::KihonJoho) + u".[職員ID]"_s, id, params);
-    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    jet::Reader rs = jet::Reader::open(syokuin, sql, params);
     QHash<qint32, StaffRecord> staff;
     for (; !rs.eof(); rs.moveNext()) {
         StaffRecord s;
-        s.id = qint32(rs.value(0).toLongLong());
+        s.id = qint32(longOf(rs.value(0)));
         s.myoji = rs.value(1).toString();
         s.namae = rs.value(2).toString();
         s.syozoku = rs.value(3).toString();
@@ -154,7 +164,7 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
                         u"FROM [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KazokuKubun,
                                                                                            tables::HoninKubun) +
                         oneOf(bracket(tables::KazokuKubun) + u".[職員ID]"_s, id, params);
-    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    jet::Reader rs = jet::Reader::open(syokuin, sql, params);
     QHash<qint32, FamilyData> family;
     for (; !rs.eof(); rs.moveNext()) {
         FamilyData f;
@@ -171,7 +181,7 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
         f.tokukafu = flag(rs.value(11));
         f.ronensya = flag(rs.value(12));
         f.syogaisya = optInt(rs.value(13)).value_or(0);
-        const qint32 key = qint32(rs.value(0).toLongLong());
+        const qint32 key = qint32(longOf(rs.value(0)));
         if (!family.contains(key))
             family.insert(key, f);
     }
@@ -180,18 +190,10 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
 
 namespace {
 
-// The grouped columns and the table of the year sums, without SELECT.
-QString yearSumsOf(const QString& table, bool names = true) {
-    return u"[職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月])"_s +
-           (names ? u", Max([氏名])"_s : QString()) + u" FROM "_s + bracket(table);
-}
-
-// One employee's sums from the row of yearSumsOf that starts at column first.
-std::pair<qint32, YearSums> yearSumsAt(const jet::Recordset& rs, int first) {
-    return {qint32(rs.value(first).toLongLong()),
-            YearSums{wholeOf(rs.value(first + 1)), wholeOf(rs.value(first + 2)), wholeOf(rs.value(first + 3)),
-                     int(wholeOf(rs.value(first + 4))),
-                     first + 5 < rs.fieldCount() ? rs.value(first + 5).toString() : QString()}};
+// The grouped sums of a year table, with the greatest name of the rows.
+QString yearSumsOf(const QString& table) {
+    return u"[職員ID], Sum([課税対象額]), Sum([社会保険計]), Sum([所得税]), Max([計算月]), Max([氏名]) FROM "_s +
+           bracket(table);
 }
 
 }  // namespace
@@ -199,30 +201,142 @@ std::pair<qint32, YearSums> yearSumsAt(const jet::Recordset& rs, int first) {
 QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id) {
     QVariantList params;
     const QString sql = u"SELECT "_s + yearSumsOf(table) + oneOf(u"[職員ID]"_s, id, params) + u" GROUP BY [職員ID]"_s;
-    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
+    jet::Reader rs = jet::Reader::open(kyuyo, sql, params);
     QHash<qint32, YearSums> sums;
     for (; !rs.eof(); rs.moveNext()) {
-        const auto [key, s] = yearSumsAt(rs, 0);
-        sums.insert(key, s);
+        sums.insert(qint32(longOf(rs.value(0))),
+                    YearSums{wholeOf(rs.value(1)), wholeOf(rs.value(2)), wholeOf(rs.value(3)), int(wholeOf(rs.value(4))),
+                             rs.value(5).toString()});
     }
     return sums;
 }
 
-AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint32)>& needsName) {
-    // The first column tells the tables apart. The greatest name of every employee's rows costs
-    // a text comparison per row: it is read separately for those who need it.
-    const bool names = !needsName;
-    const QString sql = u"SELECT 0 AS [表], "_s + yearSumsOf(tables::Getuji, names) +
-                        u" GROUP BY [職員ID] UNION ALL SELECT 1, "_s + yearSumsOf(tables::Syoyo, names) +
-                        u" GROUP BY [職員ID]"_s;
-    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
-    AllYearSums all;
-    for (; !rs.eof(); rs.moveNext()) {
-        auto [id, sums] = yearSumsAt(rs, 1);
-        (rs.value(0).toLongLong() == 0 ? all.kyuyo : all.syoyo).insert(id, sums);
+namespace {
+
+// One employee's sums as the grouped query gives them, made row by row. Only whole numbers as
+// stored are summed here; anything else (or sums beyond a double's exact range, which the
+// query's reader rounds) leaves the employee to the query itself.
+struct SumsOfRows {
+    YearSums sums;
+    bool anyMonth = false;
+    bool exact = true;
+
+    void add(qint64& into, const QVariant& v) {
+        if (jet::isNull(v))
+            return;
+        const std::optional<qint64> n = storedWhole(v);
+        constexpr qint64 kExact = qint64(1) << 53;
+        if (!n || __builtin_add_overflow(into, *n, &into) || into <= -kExact || into >= kExact)
+            exact = false;
     }
-    if (names)
-        return all;
+    void month(const QVariant& v) {
+        if (jet::isNull(v))
+            return;
+        const std::optional<qint64> n = storedWhole(v);
+        if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+            exact = false;
+            return;
+        }
+        if (!anyMonth || *n > sums.lastMonth)
+            sums.lastMonth = int(*n);
+        anyMonth = true;
+    }
+};
+
+// Where a December row's columns are in a read, and the row made from them.
+struct DecemberColumns {
+    QStringList names;  // bracketed, of the columns the table has
+    QList<std::pair<int, int>> lineAt;  // (line, field index)
+    int iZei = -1, iGokei = -1, iSikyu = -1, iSasihiki = -1, iFuri = -1, iGenkin = -1, iKubun = -1;
+
+    // The columns the settlement reads: the month rows are wide and the batch reads them all.
+    DecemberColumns(jet::Database& kyuyo, const QString& table, const QList<int>& lines) {
+        const jet::TableDef def = kyuyo.tableDef(table);
+        for (const char16_t* c : {u"所得税", u"控除合計", u"支給合計", u"差引支給額", u"振込支給額", u"現金支給額", u"計算区分"}) {
+            if (def.field(QString::fromUtf16(c)))
+                names << bracket(QString::fromUtf16(c));
+        }
+        for (int k : lines) {
+            if (k >= 1 && k <= 30 && def.field(u"控除"_s + QString::number(k)))
+                names << bracket(u"控除"_s + QString::number(k));
+        }
+    }
+    void locate(const jet::Reader& rs) {
+        for (int k = 1; k <= 30; ++k) {
+            if (const int i = rs.fieldIndex(u"控除"_s + QString::number(k)); i >= 0)
+                lineAt.append({k, i});
+        }
+        auto col = [&](const char16_t* name) { return rs.fieldIndex(QString::fromUtf16(name)); };
+        iZei = col(u"所得税");
+        iGokei = col(u"控除合計");
+        iSikyu = col(u"支給合計");
+        iSasihiki = col(u"差引支給額");
+        iFuri = col(u"振込支給額");
+        iGenkin = col(u"現金支給額");
+        iKubun = col(u"計算区分");
+    }
+    DecemberRow read(const jet::Reader& rs) const {
+        auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
+        // A column the settlement writes: false unless it holds a whole number as stored.
+        auto written = [&](int i, qint64& into) {
+            const QVariant v = i < 0 ? QVariant() : rs.value(i);
+            into = wholeOf(v);
+            return i >= 0 && storedWhole(v).has_value();
+        };
+        DecemberRow r;
+        bool asStored = true;
+        for (const auto& [k, i] : lineAt) {
+            qint64 v = 0;
+            asStored = written(i, v) && asStored;
+            r.kojo[k] = v;
+        }
+        r.syotokuzei = at(iZei);
+        r.sikyuGokei = at(iSikyu);
+        asStored = written(iGokei, r.kojoGokei) && asStored;
+        asStored = written(iSasihiki, r.sasihiki) && asStored;
+        asStored = written(iFuri, r.furikomi) && asStored;
+        asStored = written(iGenkin, r.genkin) && asStored;
+        r.asStored = asStored;
+        r.locked = iKubun >= 0 && at(iKubun) == -1;
+        return r;
+    }
+};
+
+// Every employee's sums of a year table in one pass over its rows. An employee whose rows the
+// pass cannot sum exactly is left to the grouped query.
+QHash<qint32, YearSums> sumYearTable(jet::Database& kyuyo, const QString& table) {
+    jet::Reader rs = jet::Reader::open(
+        kyuyo, u"SELECT [職員ID], [計算月], [課税対象額], [社会保険計], [所得税] FROM "_s + bracket(table));
+    QHash<qint32, SumsOfRows> made;
+    qint32 lastId = 0;
+    SumsOfRows* current = nullptr;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint32 id = qint32(longOf(rs.value(0)));
+        // An employee's rows mostly come one after another.
+        if (!current || id != lastId) {
+            current = &made[id];
+            lastId = id;
+        }
+        current->month(rs.value(1));
+        current->add(current->sums.kazei, rs.value(2));
+        current->add(current->sums.syaho, rs.value(3));
+        current->add(current->sums.zei, rs.value(4));
+    }
+    QHash<qint32, YearSums> sums;
+    sums.reserve(made.size());
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        sums.insert(it.key(), it->exact ? it->sums : LoadYearSums(kyuyo, table, it.key()).value(it.key()));
+    return sums;
+}
+
+}  // namespace
+
+YearRows LoadYearRows(jet::Database& kyuyo, bool bonus, const QList<int>& lines,
+                      const std::function<bool(qint32)>& needsName) {
+    YearRows all{sumYearTable(kyuyo, tables::Getuji), sumYearTable(kyuyo, tables::Syoyo),
+                 LoadDecemberRows(kyuyo, bonus, {}, lines)};
+    // The greatest name of every employee's rows costs a text comparison per row: it is read
+    // only for those who need it.
     for (auto [table, sums] : {std::pair{tables::Getuji, &all.kyuyo}, std::pair{tables::Syoyo, &all.syoyo}}) {
         for (auto it = sums->begin(); it != sums->end(); ++it) {
             if (needsName(it.key()))
@@ -256,8 +370,9 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
         list = present.join(u", "_s);
     }
     QVariantList params;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + list + u" FROM "_s + bracket(tables::Nencho) + oneOf(u"[職員ID]"_s, id, params),
-                                            jet::RecordsetType::Snapshot, params);
+    jet::Reader rs = jet::Reader::open(kyuyo, u"SELECT "_s + list + u" FROM "_s + bracket(tables::Nencho) +
+                                                  oneOf(u"[職員ID]"_s, id, params),
+                                       params);
     QHash<qint32, NenchoRow> rows;
     const int n = rs.fieldCount();
     QStringList names;
@@ -279,137 +394,102 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
 
 namespace {
 
-// A batch stores row after row with the same columns: the last statement's text serves again
-// while they stay the same.
-const QString& nenchoRowSql(const NenchoRow& row) {
-    thread_local struct {
-        bool exists = false;
-        QStringList columns;
-        QString sql;
-    } last;
-    if (last.sql.isEmpty() || last.exists != row.exists || last.columns != row.written) {
-        QStringList cols;
-        for (const QString& c : row.written)
-            cols << bracket(c);
-        if (!row.exists) {
-            const QStringList marks(cols.size(), u"?"_s);
-            last.sql = u"INSERT INTO "_s + bracket(tables::Nencho) + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u')';
-        } else {
-            last.sql = u"UPDATE "_s + bracket(tables::Nencho) + u" SET "_s + cols.join(u" = ?, "_s) + u" = ? WHERE [職員ID] = ?"_s;
-        }
-        last.exists = row.exists;
-        last.columns = row.written;
+QString nenchoRowSql(const NenchoRow& row) {
+    QStringList cols;
+    for (const QString& c : row.written)
+        cols << bracket(c);
+    if (!row.exists) {
+        const QStringList marks(cols.size(), u"?"_s);
+        return u"INSERT INTO "_s + bracket(tables::Nencho) + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s +
+               marks.join(u", "_s) + u')';
     }
-    return last.sql;
+    return u"UPDATE "_s + bracket(tables::Nencho) + u" SET "_s + cols.join(u" = ?, "_s) + u" = ? WHERE [職員ID] = ?"_s;
 }
 
-const QString& decemberRowSql(bool bonus, const QList<int>& lines) {
-    thread_local struct {
-        bool bonus = false;
-        QList<int> lines;
-        QString sql;
-    } last;
-    if (last.sql.isEmpty() || last.bonus != bonus || last.lines != lines) {
-        QStringList sets;
-        for (int k : lines)
-            sets << u"[控除%1] = ?"_s.arg(k);
-        sets << u"[控除合計] = ?"_s << u"[差引支給額] = ?"_s << u"[振込支給額] = ?"_s << u"[現金支給額] = ?"_s;
-        last.sql = u"UPDATE "_s + bracket(settlementTable(bonus)) + u" SET "_s + sets.join(u", "_s) +
-                   u" WHERE [職員ID] = ? AND [計算月] = 12"_s;
-        last.bonus = bonus;
-        last.lines = lines;
+QString decemberRowSql(bool bonus, const QList<int>& lines) {
+    QStringList sets;
+    for (int k : lines)
+        sets << u"[控除%1] = ?"_s.arg(k);
+    sets << u"[控除合計] = ?"_s << u"[差引支給額] = ?"_s << u"[振込支給額] = ?"_s << u"[現金支給額] = ?"_s;
+    return u"UPDATE "_s + bracket(settlementTable(bonus)) + u" SET "_s + sets.join(u", "_s) +
+           u" WHERE [職員ID] = ? AND [計算月] = 12"_s;
+}
+
+// Whole numbers and texts bound straight, anything else as the layer binds a variant: the same
+// values without a conversion through the variant per column.
+void bindAs(jet::Statement& st, int p, const QVariant& v) {
+    if (jet::isNull(v)) {
+        st.bindNull(p);
+        return;
     }
-    return last.sql;
+    switch (v.typeId()) {
+    case QMetaType::Int: st.bind(p, qint64(*static_cast<const int*>(v.constData()))); return;
+    case QMetaType::LongLong: st.bind(p, qint64(*static_cast<const qlonglong*>(v.constData()))); return;
+    case QMetaType::QString: st.bind(p, *static_cast<const QString*>(v.constData())); return;
+    default: st.bind(p, v);
+    }
 }
 
 }  // namespace
 
-void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row) {
+void NenchoWriter::saveRow(qint32 id, const NenchoRow& row) {
     if (row.written.isEmpty())
         return;
-    QVariantList params;
-    params.reserve(row.written.size() + 1);
+    // A batch stores row after row with the same columns: the statement serves again.
+    if (!row_.isOpen() || rowExists_ != row.exists || rowColumns_ != row.written) {
+        row_ = jet::Statement::prepare(kyuyo_, nenchoRowSql(row));
+        rowExists_ = row.exists;
+        rowColumns_ = row.written;
+    }
+    int p = 0;
     for (const QString& c : row.written)
-        params << row.values.value(c);
+        bindAs(row_, ++p, row.values.value(c));
     if (!row.exists) {
-        kyuyo.execute(nenchoRowSql(row), params);
+        row_.execute();
         return;
     }
-    params << id;
-    kyuyo.execute(nenchoRowSql(row), params);
-    if (kyuyo.recordsAffected() == 0)
+    row_.bind(++p, id);
+    if (row_.execute() == 0)
         throw NenchoError(u"年調データを更新できませんでした。"_s);
+}
+
+void NenchoWriter::saveDecember(bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines) {
+    if (!december_.isOpen() || decemberBonus_ != bonus || decemberLines_ != lines) {
+        december_ = jet::Statement::prepare(kyuyo_, decemberRowSql(bonus, lines));
+        decemberBonus_ = bonus;
+        decemberLines_ = lines;
+    }
+    int p = 0;
+    for (int k : lines)
+        december_.bind(++p, *row.kojo[k]);
+    for (qint64 v : {row.kojoGokei, row.sasihiki, row.furikomi, row.genkin})
+        december_.bind(++p, v);
+    december_.bind(++p, id);
+    december_.execute();
+}
+
+void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row) { NenchoWriter(kyuyo).saveRow(id, row); }
+
+void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines) {
+    NenchoWriter(kyuyo).saveDecember(bonus, id, row, lines);
 }
 
 QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id,
                                             const QList<int>& lines) {
-    // Only the columns the settlement reads: the month rows are wide and the batch reads them all.
-    const QString table = settlementTable(bonus);
-    const jet::TableDef def = kyuyo.tableDef(table);
-    QStringList columns;
-    for (const char16_t* c : {u"職員ID", u"所得税", u"控除合計", u"支給合計", u"差引支給額", u"振込支給額", u"現金支給額",
-                              u"計算区分"}) {
-        if (def.field(QString::fromUtf16(c)))
-            columns << bracket(QString::fromUtf16(c));
-    }
-    for (int k : lines) {
-        if (k >= 1 && k <= 30 && def.field(u"控除"_s + QString::number(k)))
-            columns << bracket(u"控除"_s + QString::number(k));
-    }
+    const QString& table = settlementTable(bonus);
+    DecemberColumns dec(kyuyo, table, lines);
     QVariantList params;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + bracket(table) +
-                                                u" WHERE [計算月] = 12"_s + oneOf(u"[職員ID]"_s, id, params, u" AND "_s),
-                                            jet::RecordsetType::Snapshot, params);
-    QList<std::pair<int, int>> lineAt;  // (line, field index) of the lines read
-    for (int k = 1; k <= 30; ++k) {
-        if (const int i = rs.fieldIndex(u"控除"_s + QString::number(k)); i >= 0)
-            lineAt.append({k, i});
-    }
-    auto col = [&](const char16_t* name) { return rs.fieldIndex(QString::fromUtf16(name)); };
-    const int iId = col(u"職員ID"), iZei = col(u"所得税"), iGokei = col(u"控除合計"), iSikyu = col(u"支給合計"),
-              iSasihiki = col(u"差引支給額"), iFuri = col(u"振込支給額"), iGenkin = col(u"現金支給額"),
-              iKubun = col(u"計算区分");
-    auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
-    // A column the settlement writes: false unless it holds a whole number as stored.
-    auto written = [&](int i, qint64& into) {
-        const QVariant v = i < 0 ? QVariant() : rs.value(i);
-        into = wholeOf(v);
-        return i >= 0 && storedWhole(v).has_value();
-    };
-    // Gathered first so that the table is sized once: the rows are wide.
-    std::vector<std::pair<qint32, DecemberRow>> read;
-    for (; !rs.eof(); rs.moveNext()) {
-        DecemberRow& r = read.emplace_back(qint32(at(iId)), DecemberRow{}).second;
-        bool asStored = true;
-        for (const auto& [k, i] : lineAt) {
-            qint64 v = 0;
-            asStored = written(i, v) && asStored;
-            r.kojo[k] = v;
-        }
-        r.syotokuzei = at(iZei);
-        r.sikyuGokei = at(iSikyu);
-        asStored = written(iGokei, r.kojoGokei) && asStored;
-        asStored = written(iSasihiki, r.sasihiki) && asStored;
-        asStored = written(iFuri, r.furikomi) && asStored;
-        asStored = written(iGenkin, r.genkin) && asStored;
-        r.asStored = asStored;
-        r.locked = iKubun >= 0 && at(iKubun) == -1;
-    }
+    jet::Reader rs = jet::Reader::open(kyuyo, u"SELECT "_s + (QStringList{u"[職員ID]"_s} + dec.names).join(u", "_s) + u" FROM "_s + bracket(table) +
+                                                  u" WHERE [計算月] = 12"_s + oneOf(u"[職員ID]"_s, id, params, u" AND "_s),
+                                       params);
+    dec.locate(rs);
     QHash<qint32, DecemberRow> rows;
-    rows.reserve(qsizetype(read.size()));
-    for (const auto& [key, r] : read) {
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint32 key = qint32(wholeOf(rs.value(0)));
         if (!rows.contains(key))
-            rows.insert(key, r);
+            rows.insert(key, dec.read(rs));
     }
     return rows;
-}
-
-void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines) {
-    QVariantList params;
-    for (int k : lines)
-        params << *row.kojo[k];
-    params << row.kojoGokei << row.sasihiki << row.furikomi << row.genkin << id;
-    kyuyo.execute(decemberRowSql(bonus, lines), params);
 }
 
 namespace {

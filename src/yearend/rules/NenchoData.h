@@ -3,6 +3,7 @@
 // deduction amounts, the settlement items, the staff and family records, the year's salary and
 // bonus sums, the year-end rows and the December rows. Each reader takes an employee or, for the
 // batch, every employee at once with the same rows.
+#include "platform/db/Bulk.h"
 #include "yearend/rules/NenchoRules.h"
 
 #include <QHash>
@@ -37,12 +38,15 @@ struct YearSums {
     QString name;        // 氏名 of the rows (the greatest, when they differ)
 };
 QHash<qint32, YearSums> LoadYearSums(jet::Database& kyuyo, const QString& table, std::optional<qint32> id = {});
-// The sums of every employee's salary rows and bonus rows, both read with one query. Given
-// needsName, the name of the rows is read only for the employees it says.
-struct AllYearSums {
+// The year's rows of both tables for the batch, each table read once: every employee's salary
+// and bonus sums and, from the settlement table (賞与 or 給与（月次）), the December rows with
+// the deduction lines given. The name of the rows is read only for the employees needsName says.
+struct YearRows {
     QHash<qint32, YearSums> kyuyo, syoyo;
+    QHash<qint32, DecemberRow> december;
 };
-AllYearSums LoadAllYearSums(jet::Database& kyuyo, const std::function<bool(qint32)>& needsName = {});
+YearRows LoadYearRows(jet::Database& kyuyo, bool bonus, const QList<int>& lines,
+                      const std::function<bool(qint32)>& needsName);
 
 // A year-end row as stored (column name → value), or a new one.
 struct NenchoRow {
@@ -65,6 +69,22 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
                                             const QList<int>& lines);
 // Writes the settled lines, the total, net pay and the split of the employee's December row.
 void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines);
+
+// SaveNenchoRow and SaveDecemberRow for row after row: each statement is prepared once while
+// its columns stay the same.
+class NenchoWriter {
+public:
+    explicit NenchoWriter(jet::Database& kyuyo) : kyuyo_(kyuyo) {}
+    void saveRow(qint32 id, const NenchoRow& row);
+    void saveDecember(bool bonus, qint32 id, const DecemberRow& row, const QList<int>& lines);
+
+private:
+    jet::Database& kyuyo_;
+    jet::Statement row_, december_;
+    bool rowExists_ = false, decemberBonus_ = false;
+    QStringList rowColumns_;
+    QList<int> decemberLines_;
+};
 
 // The columns the user types on the year-end input screen and those that carry the housing
 // loans into the next year; a row holding any of them is never purged.

@@ -249,12 +249,18 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     return r;
 }
 
-void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r) {
+void StoreNenchoStaff(NenchoWriter& writer, jet::Database& kyuyo, const NenchoContext& ctx, qint32 id,
+                      const StaffResult& r) {
     jet::Transaction tx(kyuyo);
-    SaveNenchoRow(kyuyo, id, r.row);
+    writer.saveRow(id, r.row);
     if (r.december && !r.decemberAsStored)
-        SaveDecemberRow(kyuyo, ctx.bonusSettles(), id, *r.december, r.decemberLines);
+        writer.saveDecember(ctx.bonusSettles(), id, *r.december, r.decemberLines);
     tx.commit();
+}
+
+void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r) {
+    NenchoWriter writer(kyuyo);
+    StoreNenchoStaff(writer, kyuyo, ctx, id, r);
 }
 
 namespace {
@@ -364,16 +370,17 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
     try {
         jet::Transaction batch(kyuyo);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
+        const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
         // The pay rows' name stands in only for someone without a staff record.
-        const AllYearSums sums = LoadAllYearSums(kyuyo, [&](qint32 id) { return !staff.contains(id); });
-        const QHash<qint32, YearSums>& kyuyoSums = sums.kyuyo;
-        const QHash<qint32, YearSums>& syoyoSums = sums.syoyo;
+        const YearRows year = LoadYearRows(kyuyo, ctx.bonusSettles(), settlementLines(ctx, shared),
+                                           [&](qint32 id) { return !staff.contains(id); });
+        const QHash<qint32, YearSums>& kyuyoSums = year.kyuyo;
+        const QHash<qint32, YearSums>& syoyoSums = year.syoyo;
+        const QHash<qint32, DecemberRow>& december = year.december;
         QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo, {}, storedInputs());
         purgeLoaded(kyuyo, ctx.year, staff, rows, kyuyoSums, syoyoSums);
-        const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
         const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
-        const QHash<qint32, DecemberRow> december =
-            LoadDecemberRows(kyuyo, ctx.bonusSettles(), {}, settlementLines(ctx, shared));
+        NenchoWriter writer(kyuyo);
 
         // The monthly pass, then those with bonus rows only: each employee once, by his ID.
         QList<qint32> monthly = kyuyoSums.keys(), bonusOnly;
@@ -416,7 +423,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                             result.lockedKept << staffLabel(name, id);
                         }
                     }
-                    StoreNenchoStaff(kyuyo, ctx, id, r);
+                    StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
                 } catch (const std::exception& e) {
                     result.failed << staffLabel(name, id) + u": "_s + reasonOf(e);

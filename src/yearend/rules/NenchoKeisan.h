@@ -53,6 +53,9 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
 
 // Stores the year-end row and then the December row in one transaction.
 void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r);
+// The same with the batch's writer, which keeps its statements from one employee to the next.
+void StoreNenchoStaff(NenchoWriter& writer, jet::Database& kyuyo, const NenchoContext& ctx, qint32 id,
+                      const StaffResult& r);
 
 // Reads, calculates and stores one employee. name is replaced by the staff record's name.
 // A confirmed December row is rewritten only when rewriteLocked says so. Throws on failure,
