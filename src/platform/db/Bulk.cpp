@@ -6,7 +6,9 @@
 #include "platform/db/RecordsetImpl.h"
 
 #include <QHash>
+#include <QStringEncoder>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace jet {
@@ -20,12 +22,13 @@ struct ReaderImpl {
     std::shared_ptr<DatabaseImpl> db;
     std::unique_ptr<SourceScope> scope;  // outlives the statement that reads its sources
     std::shared_ptr<const RecordsetLayout> layout;
-    lite::Stmt st;
+    // The connection's prepared statement of the query, borrowed while the reader lives.
+    std::optional<lite::StatementCache::Use> st;
     bool eof = true;
 
     sqlite3_stmt* live() const {
         if (!db || !db->db || !st) raise(ErrDatabaseClosed);
-        return st.get();
+        return st->get();
     }
     void checkIndex(int index) const {
         if (index < 0 || index >= layout->columns.size()) raise(ErrItemNotFound);
@@ -38,18 +41,22 @@ struct ReaderImpl {
         return s;
     }
     const lite::ColumnType& type(int index) const { return layout->columns[index].type; }
-    // The current row's field: its statement, declared type and storage class.
+    // The current row's field: its statement, value in the engine, declared type and storage
+    // class. The value is taken once; its type and number are then read without further calls
+    // on the statement.
     struct Field {
         sqlite3_stmt* s;
+        sqlite3_value* v;
         const lite::ColumnType& t;
         int storage;
     };
     Field field(int index) const {
         sqlite3_stmt* s = at(index);
-        return {s, type(index), sqlite3_column_type(s, index)};
+        sqlite3_value* v = sqlite3_column_value(s, index);
+        return {s, v, type(index), sqlite3_value_type(v)};
     }
     bool columnsMatch() const {
-        sqlite3_stmt* s = st.get();
+        sqlite3_stmt* s = st->get();
         if (sqlite3_column_count(s) != layout->visibleColumns) return false;
         for (int i = 0; i < layout->visibleColumns; ++i) {
             const char* name = sqlite3_column_name(s, i);
@@ -72,7 +79,7 @@ static bool isNumber(const lite::ColumnType& t) {
     }
 }
 
-static bool isWhole(const lite::ColumnType& t) {
+static bool isWholeType(const lite::ColumnType& t) {
     return t.known && (t.type == FieldType::Byte || t.type == FieldType::Integer || t.type == FieldType::Long);
 }
 
@@ -118,6 +125,11 @@ FieldType Reader::fieldType(int index) const {
 
 bool Reader::isNull(int index) const { return sqlite3_column_type(impl(d_).at(index), index) == SQLITE_NULL; }
 
+bool Reader::isWhole(int index) const {
+    const auto [s, v, t, storage] = impl(d_).field(index);
+    return storage == SQLITE_INTEGER && (isWholeType(t) || !t.known);
+}
+
 QVariant Reader::value(int index) const {
     ReaderImpl& r = impl(d_);
     return lite::readResult(r.at(index), index, r.type(index));
@@ -125,15 +137,15 @@ QVariant Reader::value(int index) const {
 
 // The common cases straight from the engine; the rest as a recordset's field converts them.
 qint64 Reader::toLongLong(int index) const {
-    const auto [s, t, storage] = impl(d_).field(index);
+    const auto [s, v, t, storage] = impl(d_).field(index);
     switch (storage) {
     case SQLITE_NULL: return 0;
     case SQLITE_INTEGER:
-        if (isWhole(t) || !t.known) return sqlite3_column_int64(s, index);
-        if (isNumber(t)) return qint64(double(sqlite3_column_int64(s, index)));  // read as a Double
+        if (isWholeType(t) || !t.known) return sqlite3_value_int64(v);
+        if (isNumber(t)) return qint64(double(sqlite3_value_int64(v)));  // read as a Double
         break;
     case SQLITE_FLOAT: {
-        const double d = sqlite3_column_double(s, index);
+        const double d = sqlite3_value_double(v);
         if (isNumber(t) && std::isfinite(d) && std::fabs(d) < 9.0e15) return qint64(roundHalfEven(d));
         break;
     }
@@ -143,12 +155,12 @@ qint64 Reader::toLongLong(int index) const {
 }
 
 double Reader::toDouble(int index) const {
-    const auto [s, t, storage] = impl(d_).field(index);
+    const auto [s, v, t, storage] = impl(d_).field(index);
     switch (storage) {
     case SQLITE_NULL: return 0;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        if (isNumber(t)) return sqlite3_column_double(s, index);
+        if (isNumber(t)) return sqlite3_value_double(v);
         break;
     default: break;
     }
@@ -156,13 +168,13 @@ double Reader::toDouble(int index) const {
 }
 
 QString Reader::toString(int index) const {
-    const auto [s, t, storage] = impl(d_).field(index);
+    const auto [s, v, t, storage] = impl(d_).field(index);
     if (storage == SQLITE_NULL) return QString();
     if (t.known && (t.type == FieldType::Text || t.type == FieldType::Memo)) {
         const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, index));
         return QString::fromUtf8(p, sqlite3_column_bytes(s, index));
     }
-    if (storage == SQLITE_INTEGER && isWhole(t)) return QString::number(sqlite3_column_int64(s, index));
+    if (storage == SQLITE_INTEGER && isWholeType(t)) return QString::number(sqlite3_value_int64(v));
     return stringOf(lite::readResult(s, index, t));
 }
 
@@ -183,13 +195,13 @@ Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& 
         r->layout = cachedLayout(d, tr.sql, false, params);
     }
     for (int attempt = 0;; ++attempt) {
-        r->st = lite::Stmt(d.db, r->layout->sql);
-        lite::bindAll(r->st.get(), params);
-        r->eof = !r->st.step();
+        r->st.emplace(d.cache, r->layout->sql);
+        lite::bindAll(r->st->get(), params);
+        r->eof = !r->st->step();
         if (r->columnsMatch()) break;
         // The tables changed under a layout read before: made again from the statement as it is.
         if (attempt > 0) raise(ErrInvalidOperation);
-        r->st = lite::Stmt();
+        r->st.reset();
         d.schemaChanged();
         r->layout = makeLayout(d, tr.sql, false, params, true);
     }
@@ -223,10 +235,20 @@ struct BoundValue {
         default: return {};
         }
     }
-    void setWhole(qint64 v) { *this = {}; kind = Whole; whole = v; }
-    void setReal(double v) { *this = {}; kind = Real; real = v; }
-    void setText(const QString& v) { kind = Text; text = v.toUtf8(); other = QVariant(); }
-    void setNull() { *this = {}; kind = Null; }
+    void setWhole(qint64 v) { kind = Whole; whole = v; }
+    void setReal(double v) { kind = Real; real = v; }
+    // Converted into the value's own buffer, which after the first rows has room: no allocation
+    // per row. A text with characters UTF-8 cannot hold is stored as the layer stores it
+    // elsewhere (QString::toUtf8 makes them '?').
+    void setText(const QString& v) {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        text.resize(utf8.requiredSpace(v.size()));
+        text.truncate(utf8.appendToBuffer(text.data(), v) - text.constData());
+        if (utf8.hasError()) text = v.toUtf8();
+        kind = Text;
+    }
+    void setOther(const QVariant& v) { kind = Other; other = v; }
+    void setNull() { kind = Null; }
 };
 
 // ---- Inserter
@@ -283,11 +305,17 @@ struct InserterImpl {
         last.reset();
         generation = d.schemaGeneration;
     }
+    bool setAsLast() const {
+        for (size_t i = 0; i < cells.size(); ++i)
+            if ((cells[i].kind != Cell::Unset) != (lastKey[qsizetype(i)] == '1')) return false;
+        return true;
+    }
     lite::Stmt& statement(DatabaseImpl& d) {
+        // Checked in place first: most rows set the columns the row before set.
+        if (last && setAsLast()) return *last;
         QByteArray key(qsizetype(cells.size()), '0');
         for (size_t i = 0; i < cells.size(); ++i)
             if (cells[i].kind != Cell::Unset) key[qsizetype(i)] = '1';
-        if (last && key == lastKey) return *last;
         auto it = statements.find(key);
         if (it == statements.end()) {
             QStringList cols, marks;
@@ -335,9 +363,7 @@ void Inserter::set(int index, const QVariant& v) {
     InserterImpl::Cell& c = w.cell(index);
     c.setNull();
     const QVariant stored = storedForm(v, w.types[index]);
-    if (jet::isNull(stored)) return;
-    c.kind = InserterImpl::Cell::Other;
-    c.other = stored;
+    if (!jet::isNull(stored)) c.setOther(stored);
 }
 
 void Inserter::set(int index, qint64 v) {
@@ -455,10 +481,7 @@ void Statement::close() { d_.reset(); }
 int Statement::parameterCount() const { return int(impl(d_).values.size()); }
 
 void Statement::bind(int parameter, const QVariant& v) {
-    BoundValue& b = impl(d_).value(parameter);
-    b = {};
-    b.kind = BoundValue::Other;
-    b.other = v;
+    impl(d_).value(parameter).setOther(v);
 }
 void Statement::bind(int parameter, qint64 v) { impl(d_).value(parameter).setWhole(v); }
 void Statement::bind(int parameter, double v) { impl(d_).value(parameter).setReal(v); }

@@ -38,6 +38,9 @@ public:
 
     // The current row's field, as Recordset::value and FieldRef's conversions give it.
     bool isNull(int index) const;
+    // Stored as a whole number in a whole-number or computed field: value() gives an int or
+    // a long long, and toLongLong that number exactly. False for Null.
+    bool isWhole(int index) const;
     QVariant value(int index) const;
     qint64 toLongLong(int index) const;  // Null gives 0
     double toDouble(int index) const;    // Null gives 0

@@ -75,6 +75,7 @@ TEST_F(BulkTest, ReaderGivesWhatARecordsetGives) {
                 EXPECT_EQ(r.value(i), rs.value(i));
                 EXPECT_EQ(r.value(i).typeId(), rs.value(i).typeId());
                 EXPECT_EQ(r.isNull(i), rs[i].isNull());
+                EXPECT_EQ(r.isWhole(i), rs.value(i).typeId() == QMetaType::Int || rs.value(i).typeId() == QMetaType::LongLong);
                 auto same = [](auto a, auto b) { return a == b; };
                 // A conversion that fails fails alike.
                 auto both = [&](auto read, auto field) {
@@ -136,6 +137,41 @@ TEST_F(BulkTest, ReaderFollowsChangesOfItsTable) {
     EXPECT_EQ(r.fieldType(8), FieldType::Long);
 }
 
+// Readers take the connection's prepared statement of their query: two readers of one query at
+// once, or a recordset of it beside a reader, each read every row; after the reader is done, a
+// change of the table on the handle itself is seen by the next reader of the same query.
+TEST_F(BulkTest, ReadersOfOneQueryShareNoRows) {
+    run({"INSERT INTO T (L, X) VALUES (1, 'a')", "INSERT INTO T (L, X) VALUES (2, 'b')", "INSERT INTO T (L, X) VALUES (3, 'c')"});
+    const QString q = QStringLiteral("SELECT L, X FROM T WHERE L >= ? ORDER BY L");
+    auto rest = [](Reader& r) {
+        QStringList seen;
+        for (; !r.eof(); r.moveNext()) seen << QString::number(r.toLongLong(0)) + r.toString(1);
+        return seen;
+    };
+    {
+        Reader a = Reader::open(db, q, {1});
+        a.moveNext();
+        Reader b = Reader::open(db, q, {2});
+        Recordset rs = db.openRecordset(q, RecordsetType::Snapshot, {1});
+        EXPECT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rest(b), (QStringList{"2b", "3c"}));
+        EXPECT_EQ(rest(a), (QStringList{"2b", "3c"}));
+        rs.moveLast();
+        EXPECT_EQ(rs.recordCount(), 3);
+    }
+    EXPECT_EQ(Reader::open(db, q, {3}).toString(1), QStringLiteral("c"));
+    ASSERT_EQ(sqlite3_exec(db.handle(), "DROP TABLE T; CREATE TABLE T (X TEXT, L REAL); INSERT INTO T VALUES ('z', 2.5)",
+                           nullptr, nullptr, nullptr), SQLITE_OK);
+    Reader r = Reader::open(db, q, {1});
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r.fieldType(0), FieldType::Double);
+    EXPECT_EQ(r.value(0), QVariant(2.5));
+    EXPECT_FALSE(r.isWhole(0));
+    EXPECT_EQ(r.toString(1), QStringLiteral("z"));
+    r.moveNext();
+    EXPECT_TRUE(r.eof());
+}
+
 // Rows written through the inserter are stored exactly as a table recordset's AddNew stores them,
 // and a value that cannot be stored fails with the recordset's error.
 TEST_F(BulkTest, InserterStoresWhatARecordsetStores) {
@@ -195,6 +231,26 @@ TEST_F(BulkTest, InserterStoresWhatARecordsetStores) {
     }
     EXPECT_EQ(raw("U"), raw("T"));
     EXPECT_GT(raw("T").size(), 20);
+}
+
+// Texts of one column row after row, longer and shorter, with characters UTF-8 cannot hold (a
+// lone surrogate, also at the end), are stored as a recordset stores them.
+TEST_F(BulkTest, InserterTextsRowAfterRow) {
+    const QString lone = QString(QChar(0xD800));
+    const QStringList texts = {QStringLiteral("部門01"), QStringLiteral("部門01"), QStringLiteral("x"), QString(),
+                               QStringLiteral("ab") + lone + QStringLiteral("c"), QStringLiteral("ab") + lone,
+                               QStringLiteral("全角テキスト全角テキスト"), QStringLiteral("")};
+    run({"CREATE TABLE U (ID COUNTER, L LONG, S SHORT, B BYTE, D DOUBLE, C CURRENCY, F BIT, W DATETIME, X TEXT(5), M MEMO)"});
+    Recordset rs = db.openRecordset("T", RecordsetType::Table);
+    Inserter w = Inserter::open(db, "U", {"M"});
+    for (const QString& t : texts) {
+        rs.addNew();
+        rs.setValue("M", t);
+        rs.update();
+        w.set(0, t);
+        w.insert();
+    }
+    EXPECT_EQ(raw("U"), raw("T"));
 }
 
 TEST_F(BulkTest, InserterColumnsAndTransactions) {
