@@ -4,7 +4,9 @@
 #include "app/CloseRun.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "close_databases.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -35,7 +37,7 @@ struct CloseFixture : ::testing::Test {
     void SetUp() override {
         using namespace pelkan;
         folder = dir.path() + "/";
-        openDeliveredDatabases(folder, 202310);
+        test::openSharedDatabases(folder, 202310);
 
         app::installMenuServices();
         auto& m = app::MenuServices::instance();
@@ -51,8 +53,7 @@ struct CloseFixture : ::testing::Test {
     }
     void TearDown() override {
         menu.reset();
-        pelkan::dbs().RsWork.close();
-        pelkan::dbs().workspace.close();
+        pelkan::test::closeSharedDatabases();
     }
 
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }

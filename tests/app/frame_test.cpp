@@ -4,7 +4,6 @@
 #include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
-#include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
 #include "app/Startup.h"
 #include "backup/FormBackUp.h"
@@ -15,13 +14,13 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "masters/MastersForms.h"
-#include "mkdb/MakeDatabases.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "reports/FrmPrint.h"
 #include "reports/FrmPrintTouroku.h"
 #include "staff/FrmTou0_R2.h"
+#include "support/DeliveredDatabases.h"
 #include "tax/FrmZeihyo.h"
 #include "tax/ZeihyoProfile.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
@@ -59,12 +58,7 @@ protected:
     void SetUp() override {
         RegisterProgramForms();
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202104);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath("pelkan.mdb"));
-        dbs().DbSyokuin = jet::Database::open(dir.filePath("syokuin.mdb"));
-        dbs().DbKihon = jet::Database::open(dir.filePath("kihon.mdb"));
-        upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
-                      [](const QString&, const QString&) { return QString(); });
+        test::openSharedDatabases(dir.path(), 202104);
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();
         SetProcessingMonthNumbers();
@@ -89,11 +83,7 @@ protected:
         MDIFormTop::unload();
         settle();
         ui::setMsgBoxHook({});
-        dbs().RsWork.close();
-        dbs().RsSyokuin.close();
-        dbs().DbKyuyo.close();
-        dbs().DbSyokuin.close();
-        dbs().DbKihon.close();
+        test::closeSharedDatabases();
     }
 
     QMdiArea* area() { return frame->mdiArea(); }

@@ -2,12 +2,11 @@
 // made from data/schema, brought up to date, with the tax tables the installers add from the
 // shipped import files. A version that names a table nobody creates fails here, not on a user's
 // first month of that year.
-#include "app/SchemaUpgrade.h"
 #include "bonus/rules/BonusProfile.h"
 #include "common/TableNames.h"
-#include "mkdb/MakeDatabases.h"
 #include "monthly/rules/MonthlyProfile.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 #include "tax/TaxTables.h"
 #include "tax/ZeihyoProfile.h"
 
@@ -28,12 +27,10 @@ struct ProfileTables : ::testing::Test {
 
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
-        const QString folder = dir->path() + "/";
-        makeDeliveredDatabases(folder, 202012);
-        kyuyo = jet::Database::open(folder + "pelkan.mdb");
-        syokuin = jet::Database::open(folder + "syokuin.mdb");
-        kihon = jet::Database::open(folder + "kihon.mdb");
-        app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        const test::DeliveredDatabases d = test::openDeliveredDatabases(dir->path(), 202012);
+        kyuyo = d.kyuyo;
+        syokuin = d.syokuin;
+        kihon = d.kihon;
         for (int year : tax::kWithholdingYears) {
             const tax::InstallResult r = tax::installWithholdingSet(kyuyo, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
             ASSERT_TRUE(r.complete()) << year << ": " << tax::installProblems(r).toStdString();

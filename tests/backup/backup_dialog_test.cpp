@@ -3,7 +3,6 @@
 #include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
-#include "app/close_databases.h"
 #include "app/frmMenu.h"
 #include "backup/BackupForms.h"
 #include "backup/BackupRun.h"
@@ -15,6 +14,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "backup_files.h"
+#include "support/DeliveredDatabases.h"
 #include "support/LzhMaker.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ struct BackupScreen : ::testing::Test {
         QDir().mkpath(data);
         qputenv("XDG_DATA_HOME", root.filePath(u"xdg"_s).toUtf8());
         settings::setSettingsFolder(root.filePath(u"config"_s));
-        close_test::openDeliveredDatabases(data, 202405);
+        test::openSharedDatabases(data, 202405);
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
         LoadJigyosyoData();
         app::installMenuServices();
@@ -74,8 +74,7 @@ struct BackupScreen : ::testing::Test {
         BackupRun::faultHook() = {};
         clsDrive::setVolumeSource({});
         MDIFormTop::unload();
-        dbs().RsWork.close();
-        dbs().workspace.close();
+        test::closeSharedDatabases();
         settings::setSettingsFolder({});
     }
 

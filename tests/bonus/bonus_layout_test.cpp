@@ -2,8 +2,8 @@
 #include "bonus_fixture.h"
 
 #include "bonus/rules/BonusLayout.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 
@@ -16,8 +16,7 @@ class BonusLayoutDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202107);
-        db = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
+        db = openDeliveredDatabases(dir.path(), 202107).kyuyo;
         item(1, "本給", 3);
         item(2, "役職手当", 1);
         item(21, "健保", 6);

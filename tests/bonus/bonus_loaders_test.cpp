@@ -1,8 +1,8 @@
 // The inputs the bonus chain reads from a delivered payroll database.
 #include "bonus_fixture.h"
 
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 
@@ -15,8 +15,8 @@ class BonusLoaders : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202106);
-        db = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
+        // As delivered: the settings record still lacks the columns the upgrade appends.
+        db = openDeliveredDatabases(dir.path(), 202106, Upgrade::None).kyuyo;
     }
     void TearDown() override { db.close(); }
     QTemporaryDir dir;

@@ -2,8 +2,8 @@
 // method where the rate table must not be used, and the messages of missing tables.
 #include "bonus_fixture.h"
 
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 
@@ -132,8 +132,9 @@ TEST(BonusTax, MissingTablesGiveAMessage) {
 TEST(BonusTax, LoadedFromTheDatabaseWithFullWidthColumns) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    makeDeliveredDatabases(dir.path(), 202106);
-    jet::Database db = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
+    jet::Database db = openDeliveredDatabases(dir.path(), 202106).kyuyo;
+    // The year's tables come from the installer, not with the delivered databases: two rows of
+    // 甲 made here, and no 乙.
     db.execute(QStringLiteral("CREATE TABLE [2020賞与甲欄税率表] ([ID] LONG, [税率] DOUBLE, [扶養０課税所得金額] LONG, "
                               "[扶養１課税所得金額] LONG, [扶養２課税所得金額] LONG, [扶養３課税所得金額] LONG, "
                               "[扶養４課税所得金額] LONG, [扶養５課税所得金額] LONG, [扶養６課税所得金額] LONG, "

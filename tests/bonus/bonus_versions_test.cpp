@@ -3,8 +3,8 @@
 // rules they share give the same figures on every version.
 #include "bonus_fixture.h"
 
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 #include "tax/TaxTables.h"
 
 #include <QTemporaryDir>
@@ -19,8 +19,7 @@ protected:
     static void SetUpTestSuite() {
         dir = new QTemporaryDir;
         ASSERT_TRUE(dir->isValid());
-        makeDeliveredDatabases(dir->path(), 201207);
-        db = new jet::Database(jet::Database::open(dir->filePath(QStringLiteral("pelkan.mdb"))));
+        db = new jet::Database(openDeliveredDatabases(dir->path(), 201207).kyuyo);
         for (int year : {2013, 2020}) {
             const tax::InstallResult r = tax::installWithholdingSet(*db, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
             ASSERT_TRUE(r.complete()) << tax::installProblems(r).toStdString();

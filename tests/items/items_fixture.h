@@ -4,8 +4,8 @@
 #include "common/Databases.h"
 #include "platform/db/Native.h"
 #include "common/SharedSettings.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -41,8 +41,9 @@ class ItemsDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202104);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
+        // As delivered, before the upgrade: the item-count switches and the 20-to-24 move under
+        // test add the columns and lines themselves.
+        openSharedDatabases(dir.path(), 202104, Upgrade::None);
         sharedSettings().Meisai24Flag = false;
         jet::Database& db = dbs().DbKyuyo;
         for (int n = 1; n <= 40; ++n)
@@ -63,7 +64,7 @@ protected:
             db.execute(QStringLiteral("UPDATE [賞与明細テーブル] SET [印刷明細項目名] = ?, [計算区分] = ? WHERE [明細項目] = ?"),
                        {QStringLiteral("賞%1").arg(n), n, n});
     }
-    void TearDown() override { dbs().DbKyuyo.close(); }
+    void TearDown() override { closeSharedDatabases(); }
 
     // Makes the engine refuse a statement from now on (a trigger, as a full disk would).
     void failOn(const char* trigger) {

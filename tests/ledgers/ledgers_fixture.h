@@ -2,12 +2,11 @@
 // Delivered databases brought up to date as start-up does, a processing month, staff and
 // the year's salary, bonus and year-end rows, for the ledger and summary prints.
 #include "app/MDIFormTop.h"
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "ledgers/rules/Ledgers.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -25,13 +24,8 @@ class LedgerDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        pelkan::makeDeliveredDatabases(dir.path(), 202012);
-        auto& d = pelkan::dbs();
-        d.DbKyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
-        d.DbSyokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
-        d.DbKihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
-        pelkan::app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, [](const QString&, const QString&) { return QString(); });
-        ASSERT_FALSE(pelkan::app::EnsureKeisanTukiColumn(d.DbKyuyo).has_value());
+        pelkan::test::openSharedDatabases(dir.path(), 202012);
+        ASSERT_FALSE(pelkan::app::EnsureKeisanTukiColumn(pelkan::dbs().DbKyuyo).has_value());
         settings(2020, 12, 25);
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (2, '営業')"_s);
@@ -42,12 +36,7 @@ protected:
     }
     void TearDown() override {
         pelkan::ui::setMsgBoxHook({});
-        auto& d = pelkan::dbs();
-        d.RsWork.close();
-        d.RsSyokuin.close();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        d.DbKihon.close();
+        pelkan::test::closeSharedDatabases();
     }
     // The processing month, pay day and bonus dates (month, day; 0 leaves a date unset).
     void settings(int year, int month, int payDay, const QList<std::pair<int, int>>& bonus = {}, int meisai = 20,

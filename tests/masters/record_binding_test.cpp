@@ -1,15 +1,14 @@
 // The bindings of the settings editor and of the bank boxes: every column is one the tables hold
 // once start-up has upgraded them, and every control one the screen has (a name the binding gets
 // wrong would leave its field silently unshown and unsaved).
-#include "app/SchemaUpgrade.h"
 #include "common/TableNames.h"
 #include "masters/FrmGinko.h"
 #include "masters/FrmJigyosyo.h"
 #include "masters/GinkoRules.h"
 #include "masters/JigyosyoRecord.h"
 #include "masters_fixture.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +43,9 @@ QStringList missingColumns(const binding::Binding<V>& b, jet::Database& db, cons
 TEST(MastersBinding, EveryColumnIsInTheUpgradedTables) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    makeDeliveredDatabases(dir.path(), 202012);
-    jet::Database kyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
-    jet::Database syokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
-    jet::Database kihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
-    app::upgradeSchema(kyuyo, syokuin, kihon, {});
-    EXPECT_EQ(missingColumns(jigyosyoBinding(), kyuyo, tables::Jigyosyo), QStringList());
-    EXPECT_EQ(missingColumns(ginkoBinding(), kihon, tables::GinkoMaster), QStringList());
+    test::DeliveredDatabases d = test::openDeliveredDatabases(dir.path(), 202012);
+    EXPECT_EQ(missingColumns(jigyosyoBinding(), d.kyuyo, tables::Jigyosyo), QStringList());
+    EXPECT_EQ(missingColumns(ginkoBinding(), d.kihon, tables::GinkoMaster), QStringList());
 }
 
 TEST(MastersBinding, EveryControlIsOnTheScreen) {

@@ -1,10 +1,9 @@
 #pragma once
 // Delivered databases brought up to date as start-up does and opened as the shared handles,
 // with helpers for the staff, pay master, item and layout rows the monthly screen reads.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
-#include "mkdb/MakeDatabases.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,23 +24,14 @@ class MonthlyDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202104);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
-        dbs().DbSyokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
-        dbs().DbKihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
-        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
-                           [](const QString&, const QString&) { return QString(); });
+        openSharedDatabases(dir.path(), 202104);
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();
         LoadWageRates();
         LoadTankaJoken();
     }
     void TearDown() override {
-        dbs().RsWork.close();
-        dbs().RsSyokuin.close();
-        dbs().DbKyuyo.close();
-        dbs().DbSyokuin.close();
-        dbs().DbKihon.close();
+        closeSharedDatabases();
     }
 
     jet::Database& kyuyo() { return dbs().DbKyuyo; }

@@ -1,11 +1,10 @@
 #pragma once
 // Delivered databases brought up to date as start-up does, opened as the shared handles, with
 // helpers to register items and staff.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
-#include "mkdb/MakeDatabases.h"
 #include "paymaster/PayCalc.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,22 +15,13 @@ class PaymasterDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202104);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
-        dbs().DbSyokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
-        dbs().DbKihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
-        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
-                           [](const QString&, const QString&) { return QString(); });
+        openSharedDatabases(dir.path(), 202104);
         sharedSettings() = SharedSettings{};
         LoadWageRates();
         LoadTankaJoken();
     }
     void TearDown() override {
-        dbs().RsWork.close();
-        dbs().RsSyokuin.close();
-        dbs().DbKyuyo.close();
-        dbs().DbSyokuin.close();
-        dbs().DbKihon.close();
+        closeSharedDatabases();
     }
 
     jet::Database& kyuyo() { return dbs().DbKyuyo; }

@@ -1,11 +1,10 @@
 #pragma once
 // Delivered databases brought up to date as start-up does, with a processing month, staff,
 // the month's salary and bonus rows and item captions for the pay document prints.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,12 +19,7 @@ class PayDocDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        pelkan::makeDeliveredDatabases(dir.path(), 202005);
-        auto& d = pelkan::dbs();
-        d.DbKyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
-        d.DbSyokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
-        d.DbKihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
-        pelkan::app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, [](const QString&, const QString&) { return QString(); });
+        pelkan::test::openSharedDatabases(dir.path(), 202005);
         kyuyo().execute(u"UPDATE 事業所データ SET 事業所名 = '北海''商店', 現在年度 = 2020, 現在月 = 5, 給与支給日 = 25, "
                         u"支払区分 = 0, 賞与支給日１（月） = 6, 賞与支給日１（日） = 30, 明細数 = 24"_s);
         auto& s = pelkan::sharedSettings();
@@ -43,12 +37,7 @@ protected:
     }
     void TearDown() override {
         pelkan::ui::setMsgBoxHook({});
-        auto& d = pelkan::dbs();
-        d.RsWork.close();
-        d.RsSyokuin.close();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        d.DbKihon.close();
+        pelkan::test::closeSharedDatabases();
     }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
     jet::Database& syokuin() { return pelkan::dbs().DbSyokuin; }

@@ -1,10 +1,9 @@
 #pragma once
 // The delivered databases brought up to date as start-up does, processing month December 2020,
 // with helpers that add departments, assignments, employees and their year-end rows.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,11 +24,10 @@ class SlipDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        pelkan::makeDeliveredDatabases(dir.path(), 202012);
-        kyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
-        syokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
-        kihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
-        pelkan::app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        const auto d = pelkan::test::openDeliveredDatabases(dir.path(), 202012);
+        kyuyo = d.kyuyo;
+        syokuin = d.syokuin;
+        kihon = d.kihon;
         kyuyo.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = '北海商店', [住所１] = '札幌市中央区1-1', "
                                      "[住所２] = '北海ビル3F', [電話番号] = '011-222-3333'"));
         for (const auto& [id, name] : {std::pair{1, QStringLiteral("総務")}, std::pair{2, QStringLiteral("営業")}})

@@ -1,9 +1,8 @@
 #pragma once
 // Fresh delivered databases, upgraded as start-up does, opened as the shared handles.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
-#include "mkdb/MakeDatabases.h"
 #include "staff/SyokuinRecord.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <tuple>
@@ -15,21 +14,11 @@ class StaffDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        pelkan::makeDeliveredDatabases(dir_.path(), 202012);
-        auto& d = pelkan::dbs();
-        d.DbKyuyo = jet::Database::open(dir_.filePath(QStringLiteral("pelkan.mdb")));
-        d.DbSyokuin = jet::Database::open(dir_.filePath(QStringLiteral("syokuin.mdb")));
-        d.DbKihon = jet::Database::open(dir_.filePath(QStringLiteral("kihon.mdb")));
-        pelkan::app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, {});
+        pelkan::test::openSharedDatabases(dir_.path(), 202012);
         pelkan::staff::AddNensyoFuyoColumn();  // as the registration screen does on load
     }
     void TearDown() override {
-        auto& d = pelkan::dbs();
-        d.RsWork.close();
-        d.RsSyokuin.close();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        d.DbKihon.close();
+        pelkan::test::closeSharedDatabases();
     }
     // 青木　一 (2) and 石井　二 (4), registered with the new-entry defaults.
     void addTwoEmployees() {

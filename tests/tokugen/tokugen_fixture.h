@@ -2,10 +2,9 @@
 // A small 1999 on the delivered databases, brought up to date as start-up does: June 1999, a
 // 24-item salary layout with the tax on item 32, the reduction on 42 and the deduction total on
 // 48 (控除8, 控除18, 控除24), a bonus layout with 28, 38 and 40 (控除8, 控除18, 控除20).
-#include "app/SchemaUpgrade.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
 #include "platform/db/Native.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -74,11 +73,10 @@ protected:
     void SetUp() override {
         dir.emplace();  // a fresh folder each time, so a test may start over
         ASSERT_TRUE(dir->isValid());
-        pelkan::makeDeliveredDatabases(dir->path(), 199906);
-        kyuyo = jet::Database::open(dir->filePath(u"pelkan.mdb"_s));
-        syokuin = jet::Database::open(dir->filePath(u"syokuin.mdb"_s));
-        kihon = jet::Database::open(dir->filePath(u"kihon.mdb"_s));
-        pelkan::app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        const auto d = pelkan::test::openDeliveredDatabases(dir->path(), 199906);
+        kyuyo = d.kyuyo;
+        syokuin = d.syokuin;
+        kihon = d.kihon;
         layoutLines(kyuyo);
         path = dir->filePath(u"平成11年度特別減税.mdb"_s);
     }

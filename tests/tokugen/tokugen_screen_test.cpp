@@ -2,13 +2,13 @@
 // 1999, the grid after a salary round and a bonus round, the question, the record book.
 #include "app/MDIFormTop.h"
 #include "app/CloseRun.h"
-#include "app/close_databases.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 #include "tokugen/FrmTokuGen.h"
 #include "tokugen/TokuGenForms.h"
 #include "tokugen_fixture.h"
@@ -38,7 +38,7 @@ struct TokuGenScreen : ::testing::Test {
     void SetUp() override {
         data = root.filePath(u"data"_s) + u"/"_s;
         QDir().mkpath(data);
-        close_test::openDeliveredDatabases(data, 199906);
+        test::openSharedDatabases(data, 199906);
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = 'O''Neil商会'"_s);
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
@@ -65,8 +65,7 @@ struct TokuGenScreen : ::testing::Test {
     void TearDown() override {
         ui::setMsgBoxHook({});
         MDIFormTop::unload();
-        dbs().RsWork.close();
-        dbs().workspace.close();
+        test::closeSharedDatabases();
     }
 
     FrmTokuGen* open() {

@@ -3,12 +3,12 @@
 #include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
-#include "app/close_databases.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
 #include "transfer/forms/FrmGinkoSave.h"
 #include "transfer/forms/TransferForms.h"
@@ -60,7 +60,7 @@ struct TransferScreens : ::testing::Test {
         QDir().mkpath(data);
         qputenv("XDG_DATA_HOME", root.filePath(u"xdg"_s).toUtf8());
         settings::setSettingsFolder(root.filePath(u"config"_s));
-        close_test::openDeliveredDatabases(data, 202605);
+        test::openSharedDatabases(data, 202605);
         auto& d = dbs();
         d.DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = 'ペルカン''s 商事', [電話番号] = '03-1111-2222', "
                           u"[給与支給日] = 25, [賞与支給日２（月）] = 5, [賞与支給日２（日）] = 30"_s);
@@ -98,8 +98,7 @@ struct TransferScreens : ::testing::Test {
         ui::setMsgBoxHook({});
         FrmGinkoSave::setFileChooser({});
         MDIFormTop::unload();
-        dbs().RsWork.close();
-        dbs().workspace.close();
+        test::closeSharedDatabases();
         settings::setSettingsFolder({});
     }
 

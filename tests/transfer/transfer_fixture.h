@@ -1,9 +1,8 @@
 #pragma once
 // Delivered databases, upgraded as start-up does, with a small month of transfer rows; the
 // per-user data folder and the list viewer redirected into the test.
-#include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
-#include "mkdb/MakeDatabases.h"
+#include "support/DeliveredDatabases.h"
 #include "transfer/rules/TransferFile.h"
 
 #include <QTemporaryDir>
@@ -17,12 +16,7 @@ public:
     void SetUp() override {
         ASSERT_TRUE(dir().isValid());
         qputenv("XDG_DATA_HOME", dir().filePath(QStringLiteral("data")).toUtf8());
-        pelkan::makeDeliveredDatabases(dir().path(), 202605);
-        auto& d = pelkan::dbs();
-        d.DbKyuyo = jet::Database::open(dir().filePath(QStringLiteral("pelkan.mdb")));
-        d.DbSyokuin = jet::Database::open(dir().filePath(QStringLiteral("syokuin.mdb")));
-        d.DbKihon = jet::Database::open(dir().filePath(QStringLiteral("kihon.mdb")));
-        pelkan::app::upgradeSchema(d.DbKyuyo, d.DbSyokuin, d.DbKihon, {});
+        pelkan::test::openSharedDatabases(dir().path(), 202605);
         pelkan::transfer::setLogOpener([this](const QString& path) { opened << path; });
         bank(1, u"みずほ銀行 本店"_qs, u"0001"_qs, u"100"_qs, u"ﾐｽﾞﾎ"_qs, u"ﾎﾝﾃﾝ"_qs);
         bank(2, u"ABC銀行 駅前支店"_qs, u"0123"_qs, u"045"_qs, u"ｴｰﾋﾞｰｼｰ"_qs, u"ｴｷﾏｴ"_qs);
@@ -37,10 +31,7 @@ public:
     }
     void TearDown() override {
         pelkan::transfer::setLogOpener([](const QString&) {});
-        auto& d = pelkan::dbs();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        d.DbKihon.close();
+        pelkan::test::closeSharedDatabases();
     }
     void bank(int id, const QString& name, const QString& code, const QString& branch, const QString& kana,
               const QString& branchKana) {

@@ -1,10 +1,9 @@
 #pragma once
 // Delivered databases brought up to date, with helpers that register attendance items, pay
 // items, payslip lines, staff and pay masters, and a model over the layout they make.
-#include "app/SchemaUpgrade.h"
-#include "mkdb/MakeDatabases.h"
 #include "monthly/rules/MonthlyModel.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,11 +17,10 @@ class MonthlyRulesDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202104);
-        kyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
-        syokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
-        kihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
-        app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        const DeliveredDatabases d = openDeliveredDatabases(dir.path(), 202104);
+        kyuyo = d.kyuyo;
+        syokuin = d.syokuin;
+        kihon = d.kihon;
         kyuyo.execute(QStringLiteral("DELETE FROM [給与明細テーブル]"));
         kyuyo.execute(QStringLiteral("DELETE FROM [勤怠登録テーブル]"));
         kyuyo.execute(QStringLiteral("DELETE FROM [給与登録テーブル]"));

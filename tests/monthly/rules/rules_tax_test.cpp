@@ -2,6 +2,7 @@
 // against the printed secondary column.
 #include "rules_fixture.h"
 
+#include "app/SchemaUpgrade.h"
 #include "tax/DeductionSettings.h"
 #include "tax/KisoKojo.h"
 #include "tax/TaxTables.h"
