@@ -152,11 +152,14 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         sqlite3_bind_null(st, index);
         return;
     }
+    // The kinds that come most (whole numbers, doubles, texts) are read where the variant holds
+    // them, without a conversion through it.
     switch (v.typeId()) {
+    case QMetaType::Int: sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData())); return;
+    case QMetaType::LongLong: sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData())); return;
+    case QMetaType::Double: sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData())); return;
     case QMetaType::Bool: sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0); return;
-    case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::LongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -172,7 +175,6 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
             sqlite3_bind_double(st, index, double(u));
         return;
     }
-    case QMetaType::Double:
     case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
@@ -187,7 +189,7 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
     }
     case QMetaType::QString: {
         // As the file stores it (UTF-8): bound as UTF-16, the engine converts it again on each step.
-        const QByteArray s = v.toString().toUtf8();
+        const QByteArray s = static_cast<const QString*>(v.constData())->toUtf8();
         sqlite3_bind_text(st, index, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
