@@ -221,24 +221,27 @@ struct SumsOfRows {
     bool anyMonth = false;
     bool exact = true;
 
-    void add(qint64& into, const QVariant& v) {
-        if (jet::isNull(v))
-            return;
-        const std::optional<qint64> n = storedWhole(v);
+    void add(qint64& into, const jet::Reader& rs, int i) {
         constexpr qint64 kExact = qint64(1) << 53;
-        if (!n || __builtin_add_overflow(into, *n, &into) || into <= -kExact || into >= kExact)
+        if (rs.isWhole(i)) {
+            if (__builtin_add_overflow(into, rs.toLongLong(i), &into) || into <= -kExact || into >= kExact)
+                exact = false;
+        } else if (!rs.isNull(i)) {
             exact = false;
+        }
     }
-    void month(const QVariant& v) {
-        if (jet::isNull(v))
+    void month(const jet::Reader& rs, int i) {
+        if (!rs.isWhole(i)) {
+            exact = exact && rs.isNull(i);
             return;
-        const std::optional<qint64> n = storedWhole(v);
-        if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
+        }
+        const qint64 n = rs.toLongLong(i);
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             exact = false;
             return;
         }
-        if (!anyMonth || *n > sums.lastMonth)
-            sums.lastMonth = int(*n);
+        if (!anyMonth || n > sums.lastMonth)
+            sums.lastMonth = int(n);
         anyMonth = true;
     }
 };
@@ -311,16 +314,16 @@ QHash<qint32, YearSums> sumYearTable(jet::Database& kyuyo, const QString& table)
     qint32 lastId = 0;
     SumsOfRows* current = nullptr;
     for (; !rs.eof(); rs.moveNext()) {
-        const qint32 id = qint32(longOf(rs.value(0)));
+        const qint32 id = qint32(rs.isWhole(0) ? rs.toLongLong(0) : longOf(rs.value(0)));
         // An employee's rows mostly come one after another.
         if (!current || id != lastId) {
             current = &made[id];
             lastId = id;
         }
-        current->month(rs.value(1));
-        current->add(current->sums.kazei, rs.value(2));
-        current->add(current->sums.syaho, rs.value(3));
-        current->add(current->sums.zei, rs.value(4));
+        current->month(rs, 1);
+        current->add(current->sums.kazei, rs, 2);
+        current->add(current->sums.syaho, rs, 3);
+        current->add(current->sums.zei, rs, 4);
     }
     QHash<qint32, YearSums> sums;
     sums.reserve(made.size());
