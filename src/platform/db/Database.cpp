@@ -644,12 +644,28 @@ void Database::dropIndex(const QString& table, const QString& indexName) {
     live(d_).dropIndex(table, indexName, true);
 }
 
+// The statements of a nested transaction at each depth, made once: a batch nests one per row.
+namespace {
+struct NestedSql {
+    QString begin, release, rollback;
+};
+const NestedSql& nestedSql(int depth) {
+    thread_local QList<NestedSql> made;
+    while (made.size() <= depth) {
+        const QString name = QStringLiteral("jet_trans_%1").arg(made.size());
+        made.append({QStringLiteral("SAVEPOINT ") + name, QStringLiteral("RELEASE ") + name,
+                     QStringLiteral("ROLLBACK TO ") + name});
+    }
+    return made[depth];
+}
+}  // namespace
+
 void Database::beginTrans() {
     DatabaseImpl& d = live(d_);
     if (d.transDepth == 0)
         d.run(d.readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     else
-        d.run(QStringLiteral("SAVEPOINT jet_trans_%1").arg(d.transDepth));
+        d.run(nestedSql(d.transDepth).begin);
     ++d.transDepth;
 }
 
@@ -670,7 +686,7 @@ void Database::commitTrans() {
     if (d.transDepth == 1)
         d.run(QStringLiteral("COMMIT"));
     else
-        d.run(QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
+        d.run(nestedSql(d.transDepth - 1).release);
     --d.transDepth;
 }
 
@@ -681,8 +697,9 @@ void Database::rollback() {
     if (d.transDepth == 1) {
         d.run(QStringLiteral("ROLLBACK"));
     } else {
-        d.run(QStringLiteral("ROLLBACK TO jet_trans_%1").arg(d.transDepth - 1));
-        d.run(QStringLiteral("RELEASE jet_trans_%1").arg(d.transDepth - 1));
+        const NestedSql& sql = nestedSql(d.transDepth - 1);
+        d.run(sql.rollback);
+        d.run(sql.release);
     }
     --d.transDepth;
     d.schemaChanged();
