@@ -71,7 +71,9 @@ inline void makeTable(jet::Database& db, const QString& name, const QList<jet::F
     }
 }
 
-// A payroll database with the given tables, opened as the program's DbKyuyo.
+// A payroll database with the given tables, opened as the program's DbKyuyo. Hand-made, not
+// delivered: the start-up tests give the settings table the shapes under test (columns missing,
+// no row, several rows) and other tables as older versions left them.
 struct PayrollFixture {
     QTemporaryDir dir;
     PayrollFixture() {

@@ -1,6 +1,7 @@
 #include "common/Databases.h"
 #include "common/NameList.h"
 #include "common/RecordHelpers.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -10,56 +11,40 @@ using namespace pelkan;
 
 namespace {
 
-// A payroll and a staff database with the tables the helpers read; employee 1 is complete,
+// The delivered databases with a few rows in the tables the helpers read; employee 1 is complete,
 // employee 2 lacks his 本人区分 row, employee 3 has an empty 老人扶養.
 class CommonRecordHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        test::openSharedDatabases(dir.path(), 202104);
         Databases& d = dbs();
-        d.DbSyokuin = jet::Database::create(dir.filePath(QStringLiteral("syokuin.mdb")));
-        d.DbKyuyo = jet::Database::create(dir.filePath(QStringLiteral("pelkan.mdb")));
         run(d.DbSyokuin, {
-            "CREATE TABLE 基本情報 (職員ID LONG CONSTRAINT PK_基本情報 PRIMARY KEY, 名字 TEXT(20), "
-            "名前 TEXT(20), 所属名 TEXT(50), 配属名 TEXT(50), 生年月日 DATETIME, 勤務種別 TEXT(10))",
-            "CREATE TABLE 家族区分 (職員ID LONG CONSTRAINT PK_家族区分 PRIMARY KEY, 老人扶養 SHORT, "
-            "その他扶養者 SHORT)",
-            "CREATE TABLE 計算区分 (職員ID LONG CONSTRAINT PK_計算区分 PRIMARY KEY, 税表区分 TEXT(10))",
-            "CREATE TABLE 本人区分 (職員ID LONG CONSTRAINT PK_本人区分 PRIMARY KEY, 障害者 TEXT(10))",
-            "INSERT INTO 基本情報 VALUES (1, '山田', '太郎', '総務部', '本社', #1980/04/01#, '常勤')",
-            "INSERT INTO 基本情報 VALUES (2, '鈴木', '花子', '営業部', '支店', #1990/10/10#, '常勤')",
-            "INSERT INTO 基本情報 VALUES (3, '田中', '一郎', '営業部', '支店', #1975/01/31#, 'パート')",
-            "INSERT INTO 家族区分 VALUES (1, 2, 1)",
-            "INSERT INTO 家族区分 VALUES (2, 0, 0)",
+            "INSERT INTO 基本情報 (職員ID, 名字, 名前, 所属名, 配属名, 生年月日, 勤務種別) "
+            "VALUES (1, '山田', '太郎', '総務部', '本社', '1980/4/1', 2)",
+            "INSERT INTO 基本情報 (職員ID, 名字, 名前, 所属名, 配属名, 生年月日, 勤務種別) "
+            "VALUES (2, '鈴木', '花子', '営業部', '支店', '1990/10/10', 2)",
+            "INSERT INTO 基本情報 (職員ID, 名字, 名前, 所属名, 配属名, 生年月日, 勤務種別) "
+            "VALUES (3, '田中', '一郎', '営業部', '支店', '1975/1/31', 1)",
+            "INSERT INTO 家族区分 (職員ID, 老人扶養, その他扶養者) VALUES (1, 2, 1)",
+            "INSERT INTO 家族区分 (職員ID, 老人扶養, その他扶養者) VALUES (2, 0, 0)",
             "INSERT INTO 家族区分 (職員ID, その他扶養者) VALUES (3, 1)",
-            "INSERT INTO 計算区分 VALUES (1, '甲')",
-            "INSERT INTO 計算区分 VALUES (2, '甲')",
-            "INSERT INTO 計算区分 VALUES (3, '乙')",
-            "INSERT INTO 本人区分 VALUES (1, 'なし')",
-            "INSERT INTO 本人区分 VALUES (3, 'なし')",
+            "INSERT INTO 計算区分 (職員ID, 税金欄) VALUES (1, 1)",
+            "INSERT INTO 計算区分 (職員ID, 税金欄) VALUES (2, 1)",
+            "INSERT INTO 計算区分 (職員ID, 税金欄) VALUES (3, 2)",
+            "INSERT INTO 本人区分 (職員ID, 障害者) VALUES (1, 1)",
+            "INSERT INTO 本人区分 (職員ID, 障害者) VALUES (3, 0)",
         });
         run(d.DbKyuyo, {
-            "CREATE TABLE [給与（月次）] (職員ID LONG, 計算月 SHORT, 支給1 LONG, 備考 TEXT(100), "
-            "CONSTRAINT PK_給与月次 PRIMARY KEY (職員ID, 計算月))",
-            "CREATE TABLE 給与マスター (職員ID LONG CONSTRAINT PK_給与マスター PRIMARY KEY, 有給残日数 DOUBLE)",
-            "CREATE TABLE 賞与 (職員ID LONG, 計算月 SHORT, 賞与額 LONG, "
-            "CONSTRAINT PK_賞与 PRIMARY KEY (職員ID, 計算月))",
-            "CREATE TABLE 年調 (職員ID LONG CONSTRAINT PK_年調 PRIMARY KEY, 年調 TEXT(10))",
-            "INSERT INTO [給与（月次）] VALUES (1, 4, 250000, NULL)",
-            "INSERT INTO [給与（月次）] VALUES (2, 4, 180000, NULL)",  // no pay master row
-            "INSERT INTO 給与マスター VALUES (1, 12.5)",
-            "INSERT INTO 賞与 VALUES (1, 6, 400000)",
-            "INSERT INTO 年調 VALUES (1, '調整済')",
+            "INSERT INTO [給与（月次）] (職員ID, 計算月, 支給1) VALUES (1, 4, 250000)",
+            "INSERT INTO [給与（月次）] (職員ID, 計算月, 支給1) VALUES (2, 4, 180000)",  // no pay master row
+            "INSERT INTO 給与マスター (職員ID, 有給残日数) VALUES (1, 12.5)",
+            "INSERT INTO 賞与 (職員ID, 計算月, 支給1) VALUES (1, 6, 400000)",
+            "INSERT INTO 年調 (職員ID, 年調) VALUES (1, '調整済')",
         });
     }
 
-    void TearDown() override {
-        Databases& d = dbs();
-        d.RsSyokuin = jet::Recordset();
-        d.RsWork = jet::Recordset();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-    }
+    void TearDown() override { test::closeSharedDatabases(); }
 
     static void run(jet::Database& db, std::initializer_list<const char*> statements) {
         for (const char* s : statements)
@@ -74,22 +59,21 @@ TEST_F(CommonRecordHelpers, OpenSyokuinRecordJoinsTheFourStaffTables) {
     ASSERT_TRUE(OpenSyokuinRecord(1));
     EXPECT_EQ(d.RsSyokuin.recordCount(), 1);
     EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("名字")).toString(), QStringLiteral("山田"));
-    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("税表区分")).toString(), QStringLiteral("甲"));
-    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("障害者")).toString(), QStringLiteral("なし"));
-    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("勤務種別")).toString(), QStringLiteral("常勤"));
+    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("税金欄")).toInt(), 1);
+    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("障害者")).toInt(), 1);
+    EXPECT_EQ(d.RsSyokuin.value(QStringLiteral("勤務種別")).toInt(), 2);
     EXPECT_EQ(CountFuyo(), 3);
 
     // The screens edit the joined row in place; each base table gets its part.
     d.RsSyokuin.edit();
     d.RsSyokuin.setValue(QStringLiteral("名字"), QStringLiteral("佐藤"));
     d.RsSyokuin.setValue(QStringLiteral("老人扶養"), 1);
-    d.RsSyokuin.setValue(QStringLiteral("税表区分"), QStringLiteral("乙"));
+    d.RsSyokuin.setValue(QStringLiteral("税金欄"), 2);
     d.RsSyokuin.update();
     EXPECT_EQ(d.DbSyokuin.scalar(QStringLiteral("SELECT 名字 FROM 基本情報 WHERE 職員ID = 1")).toString(),
               QStringLiteral("佐藤"));
     EXPECT_EQ(d.DbSyokuin.scalar(QStringLiteral("SELECT 老人扶養 FROM 家族区分 WHERE 職員ID = 1")).toInt(), 1);
-    EXPECT_EQ(d.DbSyokuin.scalar(QStringLiteral("SELECT 税表区分 FROM 計算区分 WHERE 職員ID = 1")).toString(),
-              QStringLiteral("乙"));
+    EXPECT_EQ(d.DbSyokuin.scalar(QStringLiteral("SELECT 税金欄 FROM 計算区分 WHERE 職員ID = 1")).toInt(), 2);
     EXPECT_EQ(d.DbSyokuin.scalar(QStringLiteral("SELECT 名字 FROM 基本情報 WHERE 職員ID = 3")).toString(),
               QStringLiteral("田中"));
 
@@ -113,12 +97,13 @@ TEST_F(CommonRecordHelpers, OpenKyuyoRecord) {
     Databases& d = dbs();
     ASSERT_TRUE(OpenKyuyoRecord(1, 4));
     EXPECT_EQ(d.RsWork.value(QStringLiteral("支給1")).toInt(), 250000);
-    EXPECT_DOUBLE_EQ(d.RsWork.value(QStringLiteral("有給残日数")).toDouble(), 12.5);
+    // The month row has a 有給残日数 of its own; the pay master's is the last field.
+    EXPECT_DOUBLE_EQ(d.RsWork.value(d.RsWork.fieldCount() - 1).toDouble(), 12.5);
     d.RsWork.edit();
-    d.RsWork.setValue(QStringLiteral("備考"), QStringLiteral("手当込み"));
+    d.RsWork.setValue(QStringLiteral("所属名"), QStringLiteral("営業部"));
     d.RsWork.update();
-    EXPECT_EQ(d.DbKyuyo.scalar(QStringLiteral("SELECT 備考 FROM [給与（月次）] WHERE 職員ID = 1")).toString(),
-              QStringLiteral("手当込み"));
+    EXPECT_EQ(d.DbKyuyo.scalar(QStringLiteral("SELECT 所属名 FROM [給与（月次）] WHERE 職員ID = 1")).toString(),
+              QStringLiteral("営業部"));
 
     EXPECT_FALSE(OpenKyuyoRecord(1, 5));  // no row in that month
     EXPECT_TRUE(d.RsWork.isOpen());
@@ -135,7 +120,7 @@ TEST_F(CommonRecordHelpers, OpenKyuyoRecord) {
 TEST_F(CommonRecordHelpers, OpenSyoyoRecordAndSetNenchoMityosei) {
     Databases& d = dbs();
     ASSERT_TRUE(OpenSyoyoRecord(1, 6));
-    EXPECT_EQ(d.RsWork.value(QStringLiteral("賞与額")).toInt(), 400000);
+    EXPECT_EQ(d.RsWork.value(QStringLiteral("支給1")).toInt(), 400000);
     EXPECT_FALSE(OpenSyoyoRecord(1, 12));
     EXPECT_TRUE(d.RsWork.eof());
 
@@ -172,13 +157,13 @@ TEST_F(CommonRecordHelpers, CountsAndTableTests) {
 
     EXPECT_TRUE(ExistDaoTable(QStringLiteral("給与マスター")));
     EXPECT_FALSE(ExistDaoTable(QStringLiteral("給与ﾏｽﾀｰ")));
-    d.DbKyuyo.execute(QStringLiteral("CREATE TABLE Kojo (ID LONG)"));
-    EXPECT_TRUE(ExistDaoTable(QStringLiteral("Kojo")));
-    EXPECT_FALSE(ExistDaoTable(QStringLiteral("KOJO")));
+    EXPECT_TRUE(ExistDaoTable(QStringLiteral("T_賞与計算")));
+    EXPECT_FALSE(ExistDaoTable(QStringLiteral("t_賞与計算")));
     EXPECT_FALSE(ExistDaoTable(QStringLiteral("sqlite_master")));
 }
 
 TEST_F(CommonRecordHelpers, CountRecordsOverflowsBeyond32767) {
+    // Tables of the test's own: no delivered table holds that many rows.
     jet::Database& db = dbs().DbKyuyo;
     db.execute(QStringLiteral("CREATE TABLE 数字 (d LONG)"));
     for (int i = 0; i < 10; ++i)

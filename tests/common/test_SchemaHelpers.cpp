@@ -8,6 +8,7 @@ using namespace pelkan;
 
 namespace {
 
+// A 事業所データ of an older shape, without the columns the upgrade appends through these helpers.
 class CommonSchemaHelpers : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,18 +1,16 @@
 #pragma once
-// Small databases for the registration screens: the settings row, the three masters and staff.
+// The delivered databases for the registration screens, with the settings row of December 2020.
 #include "app/startup_fixture.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QStringList>
 
 namespace masters_test {
 
-using startup_test::col;
-using startup_test::jigyosyoColumns;
 using startup_test::jigyosyoRow;
-using startup_test::makeTable;
 
 // The three databases of the program in a temporary folder, opened as its shared handles.
 struct Fixture {
@@ -21,39 +19,14 @@ struct Fixture {
     int answer = pelkan::ui::vbYes;
 
     Fixture() {
-        using T = jet::FieldType;
         auto& d = pelkan::dbs();
         d.DbKyuyo.close();
         d.DbSyokuin.close();
         d.DbKihon.close();
-        d.DbKyuyo = jet::Database::create(dir.filePath("pelkan.mdb"));
-        d.DbSyokuin = jet::Database::create(dir.filePath("syokuin.mdb"));
-        d.DbKihon = jet::Database::create(dir.filePath("kihon.mdb"));
-        makeTable(d.DbKyuyo, "事業所データ", jigyosyoColumns(), {jigyosyoRow()});
-        const auto master = [&](const QString& table, const QString& id, const QString& name,
-                                const QList<jet::FieldDef>& extra = {}) {
-            jet::TableDef def;
-            def.name = table;
-            def.fields = QList<jet::FieldDef>{col(id, T::Long), col(name, T::Text, 50)} + extra;
-            jet::IndexDef pk;
-            pk.name = "PrimaryKey";
-            pk.fields = {id};
-            pk.primary = true;
-            pk.unique = true;
-            def.indexes = {pk};
-            d.DbKihon.createTable(def);
-        };
-        master("所属マスター", "所属ID", "所属名");
-        master("配属マスター", "配属ID", "配属名");
-        master("銀行マスター", "銀行ID", "銀行名",
-               {col("本店コード", T::Text, 10), col("支店コード", T::Text, 10), col("本店フリガナ", T::Text, 20),
-                col("支店フリガナ", T::Text, 20)});
-        makeTable(d.DbSyokuin, "基本情報", {col("職員ID", T::Long), col("振込銀行名", T::Text, 50)}, {});
+        pelkan::test::openSharedDatabases(dir.path(), 202012);
+        setJigyosyo(jigyosyoRow());
         auto& s = pelkan::sharedSettings();
         s.AppFolder = QString(REPORTS_DIR) + "/";
-        s.KyuyoDbFolder = dir.path() + "/";
-        s.KihonDbFolder = dir.path() + "/";
-        s.SyokuinDbFolder = dir.path() + "/";
         pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
             asked << r.text;
             const QList<int> answers = pelkan::ui::buttonAnswers(r.buttons);
@@ -62,11 +35,17 @@ struct Fixture {
     }
     ~Fixture() {
         pelkan::ui::setMsgBoxHook({});
-        auto& d = pelkan::dbs();
-        d.RsWork.close();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        d.DbKihon.close();
+        pelkan::test::closeSharedDatabases();
+    }
+    // Writes the named columns of the delivered settings row.
+    void setJigyosyo(const QVariantMap& row) {
+        QStringList sets;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it) {
+            sets << "[" + it.key() + "] = ?";
+            values << it.value();
+        }
+        kyuyo().execute("UPDATE [事業所データ] SET " + sets.join(", "), values);
     }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
     jet::Database& kihon() { return pelkan::dbs().DbKihon; }

@@ -342,7 +342,8 @@ TEST_F(PasswordGrid, EditTrimLimitAndClose) {
 }
 
 TEST_F(PasswordGrid, FailedSaveStoresNothingAndKeepsTheGrid) {
-    // The table's text holds five characters here, so May's write fails after April's.
+    // A narrower table than the upgrade makes: its text holds five characters, so May's write
+    // fails after April's.
     kyuyo().execute(u"DROP TABLE T_月次パスワード"_s);
     kyuyo().execute(u"CREATE TABLE T_月次パスワード (処理月 LONG, パスワード TEXT(5))"_s);
     kyuyo().execute(u"INSERT INTO T_月次パスワード (処理月, パスワード) VALUES (1, 'old')"_s);

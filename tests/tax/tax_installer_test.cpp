@@ -38,6 +38,8 @@ bool hasIdIndex(jet::Database& db, const QString& table, const QString& name) {
     return false;
 }
 
+// An empty database, not the delivered ones: the installers are tested on tables that are absent,
+// and the upgrade has already made the year-end tables of some years.
 class TaxDb : public ::testing::Test {
 protected:
     void SetUp() override {
