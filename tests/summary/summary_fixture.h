@@ -2,10 +2,12 @@
 // Delivered databases brought up to date as start-up does, with two departments and three
 // employees of mixed pay account and pay type, one of them moved to another department since
 // the month's row was saved; the month's salary (May) and bonus (June) rows.
-#include "app/close_databases.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/paydocs_fixture.h"
+#include "support/DeliveredDatabases.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ class SummaryDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        close_test::openDeliveredDatabases(dir.path() + u'/', 202005);
+        pelkan::test::openSharedDatabases(dir.path(), 202005);
         kyuyo().execute(u"UPDATE 事業所データ SET 事業所名 = '北海''商店', 現在年度 = 2020, 現在月 = 5, 給与支給日 = 25, "
                         u"支払区分 = 0, 仕様番号 = 200, 明細数 = 20, 賞与支給日１（月） = 6, 賞与支給日１（日） = 30, "
                         u"社保個人料率 = 4100, 社保事業主料率 = 4100, 介護保険料率 = 445, 賞与年金料率 = 6790, "
@@ -60,8 +62,7 @@ protected:
     }
     void TearDown() override {
         pelkan::ui::setMsgBoxHook({});
-        pelkan::dbs().RsWork.close();
-        pelkan::dbs().workspace.close();
+        pelkan::test::closeSharedDatabases();
     }
     void loadSettings() {
         auto& s = pelkan::sharedSettings();

@@ -4,11 +4,11 @@
 #include "app/MDIFormTop.h"
 #include "app/FrmMessage.h"
 #include "app/MenuServices.h"
-#include "app/close_databases.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/YearendForms.h"
 #include "nencho_fixture.h"
@@ -38,7 +38,7 @@ struct NenchoScreen : ::testing::Test {
     void SetUp() override {
         const QString data = root.filePath(u"data"_s) + u"/"_s;
         QDir().mkpath(data);
-        close_test::openDeliveredDatabases(data, 202012);
+        test::openSharedDatabases(data, 202012);
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
         app::installMenuServices();
@@ -61,8 +61,7 @@ struct NenchoScreen : ::testing::Test {
     void TearDown() override {
         ui::setMsgBoxHook({});
         MDIFormTop::unload();
-        dbs().RsWork.close();
-        dbs().workspace.close();
+        test::closeSharedDatabases();
     }
 
     QWidget* subWidget(const QString& name) {

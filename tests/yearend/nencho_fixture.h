@@ -5,7 +5,7 @@
 // bonus rows and the December rows are added by each test.
 #include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
-#include "mkdb/MakeDatabases.h"
+#include "support/DeliveredDatabases.h"
 #include "yearend/rules/NenchoKeisan.h"
 
 #include <QTemporaryDir>
@@ -75,11 +75,10 @@ class NenchoDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        makeDeliveredDatabases(dir.path(), 202012);
-        kyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")));
-        syokuin = jet::Database::open(dir.filePath(QStringLiteral("syokuin.mdb")));
-        kihon = jet::Database::open(dir.filePath(QStringLiteral("kihon.mdb")));
-        app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
+        const DeliveredDatabases d = openDeliveredDatabases(dir.path(), 202012);
+        kyuyo = d.kyuyo;
+        syokuin = d.syokuin;
+        kihon = d.kihon;
         nencho_rows::settlementItems(kyuyo);
         ctx.year = 2020;
         ctx.meisaiSu = 24;

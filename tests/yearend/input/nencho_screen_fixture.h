@@ -4,7 +4,6 @@
 // boxes answered by the test and recorded.
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
-#include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/FormRegistry.h"
@@ -12,8 +11,8 @@
 #include "common/SharedSettings.h"
 #include "common/YearVersions.h"
 #include "ledgers/LedgersForms.h"
-#include "mkdb/MakeDatabases.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
 #include "yearend/input/FrmNen0.h"
 #include "yearend/input/FrmNen0_H25.h"
 #include "yearend/YearendForms.h"
@@ -38,12 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         const int ym = processingMonth();
-        makeDeliveredDatabases(dir.path(), ym);
-        dbs().DbKyuyo = jet::Database::open(dir.filePath(u"pelkan.mdb"_s));
-        dbs().DbSyokuin = jet::Database::open(dir.filePath(u"syokuin.mdb"_s));
-        dbs().DbKihon = jet::Database::open(dir.filePath(u"kihon.mdb"_s));
-        app::upgradeSchema(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon,
-                           [](const QString&, const QString&) { return QString(); });
+        test::openSharedDatabases(dir.path(), ym);
         sharedSettings() = SharedSettings{};
         sharedSettings().TinginMode = 2;
         test::nencho_rows::Person p{7, u"山田"_s};
@@ -79,11 +73,7 @@ protected:
     void TearDown() override {
         app::MDIFormTop::unload();
         ui::setMsgBoxHook({});
-        dbs().RsWork.close();
-        dbs().RsSyokuin.close();
-        dbs().DbKyuyo.close();
-        dbs().DbSyokuin.close();
-        dbs().DbKihon.close();
+        test::closeSharedDatabases();
     }
     // The version the menu's 年末調整入力 opens for the processing month.
     QString formName() const { return versionForm(u"FrmNen0"_s, processingMonth()); }
