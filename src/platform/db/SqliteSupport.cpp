@@ -206,9 +206,14 @@ void bindAll(sqlite3_stmt* st, const QVariantList& values, int first) {
 }
 
 // Read as stored (UTF-8): the engine's own UTF-16 form would be a second conversion and copy.
-static QString textOf(sqlite3_stmt* st, int col) {
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return QString::fromUtf8(p, sqlite3_column_bytes(st, col));
+static QString textOf(sqlite3_value* v) {
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(p, sqlite3_value_bytes(v));
+}
+static QString textOf(sqlite3_stmt* st, int col) { return textOf(sqlite3_column_value(st, col)); }
+
+static QByteArray blobOf(sqlite3_value* v) {
+    return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
 }
 
 // Dates are read from their storage text; anything else (a number, a foreign text) as it is.
@@ -220,53 +225,49 @@ static QVariant dateOf(const QVariant& stored) {
     }
 }
 
+// The field's value is taken from the statement once; its type and contents are read from it.
 QVariant readValue(sqlite3_stmt* st, int col, const ColumnType& t) {
-    const int storage = sqlite3_column_type(st, col);
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL) return {};
     if (!t.known) {
         switch (storage) {
-        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, col)));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, col));
-        case SQLITE_BLOB:
-            return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)),
-                                       sqlite3_column_bytes(st, col)));
-        default: return QVariant(textOf(st, col));
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+        case SQLITE_BLOB: return QVariant(blobOf(v));
+        default: return QVariant(textOf(v));
         }
     }
     switch (t.type) {
     case FieldType::Boolean:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return QVariant(sqlite3_column_double(st, col) != 0);
-        return QVariant(textOf(st, col));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_value_double(v) != 0);
+        return QVariant(textOf(v));
     case FieldType::Byte:
     case FieldType::Integer:
     case FieldType::Long:
         if (storage == SQLITE_INTEGER) {
-            qint64 v = sqlite3_column_int64(st, col);
-            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-                return QVariant(int(v));
-            return QVariant(qlonglong(v));
+            const qint64 n = sqlite3_value_int64(v);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) return QVariant(int(n));
+            return QVariant(qlonglong(n));
         }
-        if (storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, col));
-        return QVariant(textOf(st, col));
+        if (storage == SQLITE_FLOAT) return QVariant(sqlite3_value_double(v));
+        return QVariant(textOf(v));
     case FieldType::Currency:
     case FieldType::Single:
     case FieldType::Double:
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_column_double(st, col));
-        return QVariant(textOf(st, col));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return QVariant(sqlite3_value_double(v));
+        return QVariant(textOf(v));
     case FieldType::Date:
-        if (storage == SQLITE_TEXT) return dateOf(QVariant(textOf(st, col)));
-        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-            return dateOf(QVariant(sqlite3_column_double(st, col)));
+        if (storage == SQLITE_TEXT) return dateOf(QVariant(textOf(v)));
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return dateOf(QVariant(sqlite3_value_double(v)));
         break;
     case FieldType::Text:
     case FieldType::Memo:
-        return QVariant(textOf(st, col));
+        return QVariant(textOf(v));
     case FieldType::LongBinary: break;
     }
-    if (storage == SQLITE_BLOB)
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col)));
-    return QVariant(textOf(st, col));
+    if (storage == SQLITE_BLOB) return QVariant(blobOf(v));
+    return QVariant(textOf(v));
 }
 
 QVariant readResult(sqlite3_stmt* st, int col, const ColumnType& t) {
