@@ -68,10 +68,21 @@ Currency Currency::percent(double ratePercent) const {
 }
 
 QString formatYen(qint64 yen) {
-    QString digits = QString::number(yen < 0 ? -yen : yen);
-    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
-        digits.insert(pos, u',');
-    return yen < 0 ? u'-' + digits : digits;
+    // Written backwards into a buffer and made into one string: the summaries format tens of
+    // thousands of cells, and inserting each comma moved the digits after it.
+    char16_t buf[32];
+    char16_t* p = buf + 32;
+    // Unsigned, so that the most negative amount has a magnitude too.
+    quint64 n = yen < 0 ? 0 - quint64(yen) : quint64(yen);
+    int written = 0;
+    do {
+        if (written > 0 && written % 3 == 0) *--p = u',';
+        *--p = char16_t(u'0' + n % 10);
+        n /= 10;
+        ++written;
+    } while (n != 0);
+    if (yen < 0) *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
 }
 
 std::optional<qint64> wholeYenOf(const QVariant& v) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using pelkan::Currency;
 
 TEST(Currency, RoundsToFourPlacesHalfToEven) {
@@ -25,4 +27,17 @@ TEST(Currency, StoredAmountsReadAsWholeYen) {
         {QVariant(QStringLiteral("abc")), std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(pelkan::wholeYenOf(c.stored), c.yen) << c.stored.toString().toStdString();
+}
+
+TEST(Currency, WholeYenFormatsWithThousandsCommas) {
+    const struct { qint64 yen; const char* text; } cases[] = {
+        {0, "0"},           {7, "7"},
+        {999, "999"},       {1000, "1,000"},
+        {-1000, "-1,000"},  {-999, "-999"},
+        {123456, "123,456"}, {1234567, "1,234,567"},
+        {20000000, "20,000,000"},
+        {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pelkan::formatYen(c.yen), QString::fromLatin1(c.text)) << c.text;
 }
