@@ -1,7 +1,8 @@
 #pragma once
-// A payroll database with the tables the tax-table editor shows: the two settings tables
-// (empty), the withholding tables of every set, and the year-end tables.
+// The delivered payroll database with the tables the tax-table editor shows: the two settings
+// tables (emptied), the withholding tables of every set, and the year-end tables.
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
 #include "tax/TaxTables.h"
 
 #include <QStringList>
@@ -20,29 +21,17 @@ class ZeihyoDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        db_ = jet::Database::create(dir_.filePath(u"pelkan.mdb"_s));
-        createTable(db_, u"給与扶養・他控除"_s,
-                    {u"[ID] LONG PRIMARY KEY"_s, u"[甲欄扶養控除] LONG"_s, u"[乙欄扶養控除] LONG"_s,
-                     u"[乙主賃掛率] DOUBLE"_s, u"[乙従賃掛率] DOUBLE"_s});
-        QStringList kojo{u"[ID] LONG PRIMARY KEY"_s};
-        for (int i = 0; i < 9; ++i) kojo << u"[控除%1] LONG"_s.arg(i);
-        createTable(db_, u"年調基礎・扶養等控除額"_s, kojo);
-
-        // The unprefixed set takes the 2013 layouts; the yearly sets their own.
-        const auto createSet = [this](int year, bool unprefixed) {
+        db_ = pelkan::test::openDeliveredDatabases(dir_.path(), 202012).kyuyo;
+        db_.execute(u"DELETE FROM [給与扶養・他控除]"_s);
+        db_.execute(u"DELETE FROM [年調基礎・扶養等控除額]"_s);
+        // The yearly sets come from the installer's import files, not with the databases: made
+        // here as it lays them out, empty.
+        for (int year : pelkan::tax::kWithholdingYears)
             for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(year)) {
                 QStringList cols;
                 for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
-                createTable(db_, unprefixed ? t.name.mid(4) : t.name, cols);
+                createTable(db_, t.name, cols);
             }
-        };
-        createSet(2013, true);
-        for (int year : pelkan::tax::kWithholdingYears) createSet(year, false);
-        createTable(db_, u"年調計算基準額"_s, {u"[ID] LONG"_s, u"[収入金額] LONG"_s, u"[階差] LONG"_s});
-        createTable(db_, u"年調所得控除後"_s,
-                    {u"[ID] LONG"_s, u"[基準額] MONEY"_s, u"[率] LONG"_s, u"[控除額] MONEY"_s});
-        createTable(db_, u"年調年税額"_s,
-                    {u"[ID] LONG"_s, u"[課税対象額] MONEY"_s, u"[税率] LONG"_s, u"[控除額] MONEY"_s});
         for (int year : pelkan::tax::kNenchoYears) pelkan::tax::installNenchoTables(db_, year);
     }
 
