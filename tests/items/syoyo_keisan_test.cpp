@@ -28,6 +28,8 @@ protected:
     void SetUp() override {
         ItemsForms::SetUp();
         jet::Database& db = dbs().DbKyuyo;
+        // The items fixture stays as delivered, before the upgrade that adds this table: made here
+        // in the upgrade's layout.
         if (!ExistDaoTable(u"T_賞与計算"_s)) {
             jet::TableDef t;
             t.name = u"T_賞与計算"_s;
