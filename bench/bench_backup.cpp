@@ -5,7 +5,7 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
-#include "../tests/app/close_databases.h"
+#include "support/DeliveredDatabases.h"
 #include "year_data.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ struct Env {
         data = dir.filePath("data") + u'/';
         QDir().mkpath(data);
         qputenv("XDG_DATA_HOME", dir.filePath("xdg").toUtf8());
-        close_test::openDeliveredDatabases(data, 202312);
+        pelkan::test::openSharedDatabases(data, 202312);
         dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店'");
         bench_data::fillYearToDate(1000, 12);
         LoadJigyosyoData();

@@ -6,7 +6,7 @@
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
-#include "../tests/app/close_databases.h"
+#include "support/DeliveredDatabases.h"
 #include "year_data.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ struct Env {
     Env() {
         using namespace pelkan;
         folder = dir.path() + u'/';
-        close_test::openDeliveredDatabases(folder, 202300 + kMonth);
+        pelkan::test::openSharedDatabases(folder, 202300 + kMonth);
         dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1234-5678'");
 
         fillYearToDate();

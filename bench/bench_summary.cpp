@@ -2,7 +2,9 @@
 // every department's rows and insurance figures gathered, the grand totals, both work tables
 // written in one transaction) against one grouped SUM query over the same month rows in plain
 // SQLite.
-#include "../tests/app/close_databases.h"
+#include "common/Databases.h"
+#include "common/SharedSettings.h"
+#include "support/DeliveredDatabases.h"
 #include "summary/rules/SummaryEngine.h"
 
 #include <QCoreApplication>
@@ -29,7 +31,7 @@ struct Env {
     QString folder;
     Env() {
         folder = dir.path() + u'/';
-        close_test::openDeliveredDatabases(folder, 202600 + kMonth);
+        pelkan::test::openSharedDatabases(folder, 202600 + kMonth);
         Databases& d = dbs();
         {
             jet::Transaction t(d.DbKyuyo);

@@ -2,7 +2,7 @@
 // month, the checks, the error list, the atomic write) against reading the same rows with plain
 // SQLite and writing the 120-byte records directly.
 #include "common/Databases.h"
-#include "../tests/app/close_databases.h"
+#include "support/DeliveredDatabases.h"
 #include "transfer/rules/TransferFile.h"
 #include "year_data.h"
 
@@ -32,7 +32,7 @@ struct Env {
         using namespace pelkan;
         folder = dir.path() + u'/';
         qputenv("XDG_DATA_HOME", (folder + "xdg").toUtf8());
-        close_test::openDeliveredDatabases(folder, 202600 + kMonth);
+        pelkan::test::openSharedDatabases(folder, 202600 + kMonth);
         setLogOpener([](const QString&) {});
         auto& d = dbs();
         {
