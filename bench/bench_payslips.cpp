@@ -4,8 +4,6 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -18,7 +16,8 @@ namespace {
 constexpr int kEmployees = 1000;
 
 QString reportFile() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data/reports/給与明細書（線付き）30.rpt"));
+    // The source folder as the build names it: a cached compile may name this file relative to the build.
+    return QStringLiteral(PELKAN_SOURCE_DIR "/data/reports/給与明細書（線付き）30.rpt");
 }
 
 MemoryDataProvider& provider() {

@@ -4,8 +4,6 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -16,7 +14,8 @@ namespace {
 constexpr int kEmployees = 1000;
 
 QString reportFile() {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../data/reports/平成11年事績簿.rpt"));
+    // The source folder as the build names it: a cached compile may name this file relative to the build.
+    return QStringLiteral(PELKAN_SOURCE_DIR "/data/reports/平成11年事績簿.rpt");
 }
 
 MemoryDataProvider& provider() {
