@@ -418,21 +418,6 @@ QString decemberRowSql(bool bonus, const QList<int>& lines) {
            u" WHERE [職員ID] = ? AND [計算月] = 12"_s;
 }
 
-// Whole numbers and texts bound straight, anything else as the layer binds a variant: the same
-// values without a conversion through the variant per column.
-void bindAs(jet::Statement& st, int p, const QVariant& v) {
-    if (jet::isNull(v)) {
-        st.bindNull(p);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Int: st.bind(p, qint64(*static_cast<const int*>(v.constData()))); return;
-    case QMetaType::LongLong: st.bind(p, qint64(*static_cast<const qlonglong*>(v.constData()))); return;
-    case QMetaType::QString: st.bind(p, *static_cast<const QString*>(v.constData())); return;
-    default: st.bind(p, v);
-    }
-}
-
 }  // namespace
 
 void NenchoWriter::saveRow(qint32 id, const NenchoRow& row) {
@@ -446,7 +431,7 @@ void NenchoWriter::saveRow(qint32 id, const NenchoRow& row) {
     }
     int p = 0;
     for (const QString& c : row.written)
-        bindAs(row_, ++p, row.values.value(c));
+        row_.bind(++p, row.values.value(c));
     if (!row.exists) {
         row_.execute();
         return;
