@@ -41,12 +41,14 @@ struct Field {
     QString column;      // empty: shown and gathered only (another entry stores it)
     std::function<void(const QVariant&, V&)> load;  // the stored value into the values
     std::function<QVariant(const V&)> store;        // the values' stored form; may throw Keep
-    std::function<QString(const QString&)> check;   // leaving the box: empty passes, else the message
+    std::function<QString(const QString&)> check;   // the box's text: empty passes, else the message
+                                                    // (told on leaving the box, or before a save)
     std::function<QString(const QString&)> tidy;    // what the box shows after a passing leave
     QString enterTo;                                // the control Enter moves to; empty: Enter stays
     bool selectAll = false;                         // entering the box selects its text
     QString offControl;                             // a flag's other option button (該当 / 非該当)
     std::vector<std::pair<QString, int>> options;   // a choice's option buttons and their codes
+    std::function<void(V&)> initial;                // a new record's value; none: the field keeps it
 };
 
 template <class V>
@@ -65,6 +67,25 @@ template <class V, class Put>
 void save(const Binding<V>& b, const V& v, const QString& table, Put&& put) {
     for (const Field<V>& f : b)
         if (!f.column.isEmpty() && f.store && f.table == table) put(f.column, [&f, &v] { return f.store(v); });
+}
+
+// Gives every field that has one its new record's value.
+template <class V>
+void setInitial(const Binding<V>& b, V& v) {
+    for (const Field<V>& f : b)
+        if (f.initial) f.initial(v);
+}
+
+// The first text field's refusal of what the values hold, in the table's order; empty when
+// every check passes.
+template <class V>
+QString refusal(const Binding<V>& b, const V& values) {
+    V& v = const_cast<V&>(values);  // the refs only read here
+    for (const Field<V>& f : b)
+        if (f.check)
+            if (const auto* ref = std::get_if<TextRef<V>>(&f.member))
+                if (QString why = f.check((*ref)(v)); !why.isEmpty()) return why;
+    return {};
 }
 
 // The tables the record spans, in the order their first column appears.

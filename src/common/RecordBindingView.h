@@ -1,10 +1,12 @@
 #pragma once
 // The screens' side of a record binding: the values shown on the form's controls and gathered
-// back from them, one loop over the binding table. Controls are found by object name.
+// back from them, one loop over the binding table. Controls are found by object name; a label
+// shows a text field as a box does.
 #include "common/RecordBinding.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 #include <type_traits>
@@ -15,10 +17,12 @@ namespace detail {
 inline void setText(QWidget* w, const QString& t) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(t);
     else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(t);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(t);
 }
 inline QString textOf(const QWidget* w) {
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
     return {};
 }
 template <class B>

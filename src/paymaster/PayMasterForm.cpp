@@ -8,6 +8,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/NameList.h"
+#include "common/RecordBindingView.h"
 #include "common/RecordHelpers.h"
 #include "common/SharedSettings.h"
 #include "paymaster/FormKeisan.h"
@@ -61,8 +62,10 @@ QLineEdit* box(QWidget* parent, const char* name, double l, double t, double w, 
     ui::placeTwips(e, l, t, w, 300);
     return e;
 }
-QLabel* value(QWidget* parent, double l, double t, double w) {
+QLabel* value(QWidget* parent, double l, double t, double w, const char* name = nullptr) {
     auto* lab = label(parent, {}, l, t, w);
+    if (name)
+        lab->setObjectName(QString::fromUtf8(name));
     lab->setFrameShape(QFrame::Panel);
     lab->setFrameShadow(QFrame::Sunken);
     return lab;
@@ -103,19 +106,20 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     Touroku = value(this, 1020, 4020, 900);
 
     label(this, QStringLiteral("氏　名"), 3300, 120, 900);
-    TxtName = value(this, 4200, 120, 2400);
+    TxtName = value(this, 4200, 120, 2400, "TxtName");
     label(this, QStringLiteral("所属名"), 3300, 480, 900);
-    TxtSyozoku = value(this, 4200, 480, 2400);
+    TxtSyozoku = value(this, 4200, 480, 2400, "TxtSyozoku");
     label(this, QStringLiteral("配属名"), 3300, 840, 900);
-    TxtHaizoku = value(this, 4200, 840, 2400);
-    LblKyuyo = value(this, 6720, 120, 900);
-    LblZei = value(this, 6720, 480, 900);
-    LblZangyo = value(this, 6720, 840, 900);
+    TxtHaizoku = value(this, 4200, 840, 2400, "TxtHaizoku");
+    LblKyuyo = value(this, 6720, 120, 900, "LblKyuyo");
+    LblZei = value(this, 6720, 480, 900, "LblZei");
+    LblZangyo = value(this, 6720, 840, 900, "LblZangyo");
     label(this, QStringLiteral("経験年数"), 7740, 120, 900);
-    LabelKeiken = value(this, 8640, 120, 1200);
+    LabelKeiken = value(this, 8640, 120, 1200, "LabelKeiken");
 
     label(this, QStringLiteral("俸給ｺｰﾄﾞ"), 3300, 1260, 900);
     CmbHokyu = new QComboBox(this);
+    CmbHokyu->setObjectName(QStringLiteral("CmbHokyu"));
     ui::placeTwips(CmbHokyu, 4200, 1260, 1500, 300);
     label(this, QStringLiteral("ｺｰﾄﾞ"), 5760, 1260, 500);
     TxtHokyu = box(this, "TxtHokyu", 6300, 1260, 500, 2);
@@ -151,13 +155,13 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
         ui::placeTwips(ComboTanka, 5000, 2460, 1500, 300);
     }
     label(this, profile_.standalone ? QStringLiteral("残業集計") : QStringLiteral("残業集計額"), 3300, 2880, 1200);
-    ZangyoSyukei = value(this, 4500, 2880, 1200);
+    ZangyoSyukei = value(this, 4500, 2880, 1200, "ZangyoSyukei");
     label(this, QStringLiteral("普通残業"), 5900, 2880, 900);
-    LabelFutu = value(this, 6800, 2880, 1000);
+    LabelFutu = value(this, 6800, 2880, 1000, "LabelFutu");
     label(this, QStringLiteral("深夜残業"), 8000, 2880, 900);
-    LabelSinya = value(this, 8900, 2880, 1000);
+    LabelSinya = value(this, 8900, 2880, 1000, "LabelSinya");
     label(this, QStringLiteral("日時割給"), 10100, 2880, 900);
-    LabelNitiji = value(this, 11000, 2880, 1000);
+    LabelNitiji = value(this, 11000, 2880, 1000, "LabelNitiji");
     for (QLabel* l : {ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -370,64 +374,23 @@ void PayMasterForm::fillNameList(int mode) {
 void PayMasterForm::pull() {
     PayMasterView& v = session_.view;
     v.txtId = TxtId->text();
-    v.name = TxtName->text();
-    v.syozoku = TxtSyozoku->text();
-    v.haizoku = TxtHaizoku->text();
-    v.lblKyuyo = LblKyuyo->text();
-    v.lblZei = LblZei->text();
-    v.lblZangyo = LblZangyo->text();
-    v.keiken = LabelKeiken->text();
-    v.syokyu = TxtSyokyu->text();
-    v.syokyuSu = TxtSyokyuSu->text();
-    v.yukyu = TxtYukyu->text();
-    v.yukyuZan = TxtYukyuZan->text();
-    v.tankaSansyutu = TxtTankaSansyutu->text();
-    v.keiyaku = TextKeiyaku->text();
-    v.hokyu = TxtHokyu->text();
-    v.kyu = TxtKyu->text();
-    v.go = TxtGo->text();
-    v.hokyuIndex = CmbHokyu->currentIndex();
-    v.juminZei6 = child_->KingakuJuminZei6->text();
+    binding::gather(payMasterBinding(session_.ctx), v, this);
     // Boxes the grid does not show (items 21..26 on the standalone form) keep their values.
     v.boxes.resize(session_.ctx.setup.boxCount());
     for (int i = 1; i <= child_->boxCount(); ++i)
         v.boxes[slot(i)] = child_->Kingaku[i]->text();
-    v.syukei = ZangyoSyukei->text();
-    v.futu = LabelFutu->text();
-    v.sinya = LabelSinya->text();
-    v.nitiji = LabelNitiji->text();
 }
 
 void PayMasterForm::push() {
     const PayMasterView& v = session_.view;
-    TxtName->setText(v.name);
-    TxtSyozoku->setText(v.syozoku);
-    TxtHaizoku->setText(v.haizoku);
-    LblKyuyo->setText(v.lblKyuyo);
-    LblZei->setText(v.lblZei);
-    LblZangyo->setText(v.lblZangyo);
-    LabelKeiken->setText(v.keiken);
     fillComboTanka();
-    TxtSyokyu->setText(v.syokyu);
-    TxtSyokyuSu->setText(v.syokyuSu);
-    TxtYukyu->setText(v.yukyu);
-    TxtYukyuZan->setText(v.yukyuZan);
-    TxtTankaSansyutu->setText(QString());
-    TxtTankaSansyutu->setText(v.tankaSansyutu);
-    TextKeiyaku->setText(v.keiyaku);
+    // The condition's change chooses its entry in the list just filled, even when it is unchanged.
+    TxtTankaSansyutu->clear();
+    binding::show(payMasterBinding(session_.ctx), v, this);
     LabelKeiyaku->setVisible(v.keiyakuVisible);
     TextKeiyaku->setVisible(v.keiyakuVisible);
-    TxtHokyu->setText(v.hokyu);
-    TxtKyu->setText(v.kyu);
-    TxtGo->setText(v.go);
-    CmbHokyu->setCurrentIndex(v.hokyuIndex);
-    child_->KingakuJuminZei6->setText(v.juminZei6);
     for (int i = 1; i <= child_->boxCount() && slot(i) < v.boxes.size(); ++i)
         child_->Kingaku[i]->setText(v.boxes[slot(i)]);
-    ZangyoSyukei->setText(v.syukei);
-    LabelFutu->setText(v.futu);
-    LabelSinya->setText(v.sinya);
-    LabelNitiji->setText(v.nitiji);
 }
 
 void PayMasterForm::takeSnapshot() { savedSignature_ = ControlsSignature(this, exclude_, child_); }

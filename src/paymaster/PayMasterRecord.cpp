@@ -33,17 +33,62 @@ QString wholeOrEmpty(const QVariant& v) {
     return n && *n != 0 ? QString::number(qint64(*n)) : QString();
 }
 
-void newEmployeeDefaults(PayMasterView& v, const ItemSetup& setup) {
-    v.syokyu = v.syokyuSu = v.yukyu = v.yukyuZan = v.syukei = QStringLiteral("0");
-    for (int i = 0; i < setup.boxCount(); ++i)
-        if (setup.items[i].named())
+// Empty boxes pass: they store as the column's rule says.
+bool notANumber(const QString& t) { return !t.trimmed().isEmpty() && !ReadNumber(t); }
+
+// Item box k (1-based) of the setup's n pay and n deduction items.
+QString amountColumn(int k, int n) {
+    return k <= n ? QStringLiteral("単価金額%1").arg(k) : QStringLiteral("控除金額%1").arg(k - n);
+}
+
+QVariant number(const QString& t) {
+    const auto n = ReadNumber(t);
+    return n ? QVariant(*n) : QVariant();
+}
+QVariant numberOrZero(const QString& t) {
+    const QVariant n = number(t);
+    return n.isNull() ? QVariant(0) : n;
+}
+// A box left without a number keeps what the column holds.
+QVariant numberOrKeep(const QString& t) {
+    const QVariant n = number(t);
+    if (n.isNull()) throw binding::Keep();
+    return n;
+}
+// A derived caption: empty stores Null.
+QVariant captionOrNull(const QString& t) { return t.isEmpty() ? QVariant() : number(t); }
+QString amountOrEmpty(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(Currency::fromDouble(v.toDouble())); }
+
+using V = PayMasterView;
+using Field = binding::Field<V>;
+
+binding::TextRef<V> ref(QString V::* m) {
+    return [m](V& v) -> QString& { return v.*m; };
+}
+
+// A box whose text the save refuses when it is no number; `label` names it in the message.
+Field numberBox(const char* control, QString V::* m, const char* column, binding::Show show, binding::Store store,
+                const char* label, std::optional<const char*> initial = std::nullopt) {
+    const QString caption = QString::fromUtf8(label);
+    Field f = binding::text<V>(QString::fromUtf8(control), ref(m), QString::fromUtf8(column), std::move(show),
+                               std::move(store), [caption](const QString& t) {
+                                   return notANumber(t) ? QStringLiteral("「%1」が数値ではありません．").arg(caption)
+                                                        : QString();
+                               });
+    if (initial) f.initial = [m, t = QString::fromUtf8(*initial)](V& v) { v.*m = t; };
+    return f;
+}
+
+// A caption the screen shows and the save stores, but the load does not read.
+Field storedCaption(const char* control, QString V::* m, const char* column, binding::Store store) {
+    return binding::text<V>(QString::fromUtf8(control), ref(m), QString::fromUtf8(column), {}, std::move(store));
+}
+
+void newEmployeeDefaults(PayMasterView& v, const RecordContext& ctx) {
+    binding::setInitial(payMasterBinding(ctx), v);
+    for (int i = 0; i < ctx.setup.boxCount(); ++i)
+        if (ctx.setup.items[i].named())
             v.boxes[i] = QStringLiteral("0");
-    v.tankaSansyutu = QStringLiteral("1");
-    v.hokyuIndex = -1;
-    v.hokyu.clear();
-    v.kyu.clear();
-    v.go.clear();
-    v.juminZei6.clear();
 }
 
 QString failed(const QString& what, const jet::JetError& e) {
@@ -58,6 +103,80 @@ void ensureColumns(jet::Database& db, const QStringList& names) {
 }  // namespace
 
 QString FormatAmount(Currency value) { return formatYen(RoundYen(value)); }
+
+binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx) {
+    const bool quarter = ctx.quarterDays, anyCondition = ctx.anyCondition;
+    const auto days = [quarter](const QVariant& v) { return daysText(v, quarter); };
+    const auto shown = [](const char* control, QString V::* m) { return binding::shownOnly<V>(QString::fromUtf8(control), ref(m)); };
+
+    Field tanka = numberBox("TxtTankaSansyutu", &V::tankaSansyutu, "単価算出条件", {}, numberOrKeep, "単価算出条件", "1");
+    // A stored condition outside what the list offers (1..3 on the standalone form) shows the
+    // first one offered.
+    tanka.load = [anyCondition](const QVariant& stored, V& v) {
+        const int first = anyCondition ? 1 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
+        const int last = anyCondition ? 3 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.last().second;
+        v.tankaSansyutu = !stored.isNull() && stored.toInt() >= first && stored.toInt() <= last
+                              ? QString::number(stored.toInt()) : QString::number(first);
+    };
+
+    // The salary scale: the load reads its code, which also chooses the list's entry; the save
+    // stores the code and the entry's name.
+    Field code = numberBox("TxtHokyu", &V::hokyu, "俸給表コード", {}, numberOrZero, "俸給ｺｰﾄﾞ", "");
+    code.load = [](const QVariant& stored, V& v) {
+        const auto n = stored.isNull() ? std::nullopt : ReadNumber(stored.toString());
+        const int hokyu = n ? int(*n) : 0;
+        v.hokyuIndex = hokyu >= 1 && hokyu <= HokyuNames().size() ? hokyu - 1 : -1;
+        v.hokyu = hokyu == 0 ? QString() : QString::number(hokyu);
+    };
+    Field scale;
+    scale.control = QStringLiteral("CmbHokyu");
+    scale.member = binding::IndexRef<V>([](V& v) -> int& { return v.hokyuIndex; });
+    scale.column = QStringLiteral("俸給表名");
+    scale.store = [](const V& v) {
+        const QString name = v.hokyuName();
+        return name.isEmpty() ? QVariant() : QVariant(name);
+    };
+    scale.initial = [](V& v) { v.hokyuIndex = -1; };
+
+    // Only staff paid by the hour have contract hours; for the others the box is hidden, keeps
+    // what it showed, and the column holds Null.
+    Field keiyaku = numberBox("TextKeiyaku", &V::keiyaku, "契約時間", {}, {}, "契約時間");
+    keiyaku.load = [](const QVariant& stored, V& v) {
+        v.keiyakuVisible = v.lblKyuyo == kJikyu;
+        if (v.keiyakuVisible) v.keiyaku = amountOrEmpty(stored);
+    };
+    keiyaku.store = [](const V& v) { return v.lblKyuyo == kJikyu ? number(v.keiyaku) : QVariant(); };
+
+    // The overtime figures are worked out from the boxes, not read; the total is stored only
+    // when it is a number, the unit prices as Null when empty.
+    Field syukei = storedCaption("ZangyoSyukei", &V::syukei, "残業集計額", numberOrKeep);
+    syukei.initial = [](V& v) { v.syukei = QStringLiteral("0"); };
+
+    return {
+        shown("TxtSyozoku", &V::syozoku),
+        shown("TxtHaizoku", &V::haizoku),
+        shown("LblKyuyo", &V::lblKyuyo),
+        shown("LblZei", &V::lblZei),
+        shown("LblZangyo", &V::lblZangyo),
+        shown("LabelKeiken", &V::keiken),
+        storedCaption("TxtName", &V::name, "氏名", [](const QString& t) { return QVariant(t); }),
+        numberBox("TxtSyokyu", &V::syokyu, "昇給月", text, numberOrKeep, "昇級月", "0"),
+        numberBox("TxtSyokyuSu", &V::syokyuSu, "昇給数", text, numberOrKeep, "昇級数", "0"),
+        numberBox("TxtYukyu", &V::yukyu, "有給日数", days, numberOrKeep, "有給付与", "0"),
+        numberBox("TxtYukyuZan", &V::yukyuZan, "有給残日数", days, numberOrZero, "有給残数", "0"),
+        tanka,
+        numberBox("KingakuJuminZei6", &V::juminZei6, "6月住民税", amountOrEmpty, numberOrZero, "6月住民税", ""),
+        code,
+        scale,
+        numberBox("TxtKyu", &V::kyu, "俸給表_級", wholeOrEmpty, numberOrZero, "級", ""),
+        numberBox("TxtGo", &V::go, "俸給表_号", wholeOrEmpty, numberOrZero, "号", ""),
+        keiyaku,
+        syukei,
+        storedCaption("LabelFutu", &V::futu, "普通残業単価", captionOrNull),
+        storedCaption("LabelSinya", &V::sinya, "深夜残業単価", captionOrNull),
+        storedCaption("LabelNitiji", &V::nitiji, "日時割給", captionOrNull),
+    };
+}
 
 ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoCaptions& in,
                     const SharedSettings& s) {
@@ -149,7 +268,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
             v.syozoku.clear();
             v.haizoku.clear();
             v.genzaiSyokuinId.reset();
-            newEmployeeDefaults(v, setup);
+            newEmployeeDefaults(v, ctx);
             shown = v;
             return {};
         }
@@ -157,39 +276,16 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
                                                     jet::RecordsetType::Snapshot, {*id});
         if (rs.eof()) {
-            newEmployeeDefaults(v, setup);
+            newEmployeeDefaults(v, ctx);
             shown = v;
             return {};
         }
-        v.syokyu = text(rs.value(QStringLiteral("昇給月")));
-        v.syokyuSu = text(rs.value(QStringLiteral("昇給数")));
-        v.yukyu = daysText(rs.value(QStringLiteral("有給日数")), ctx.quarterDays);
-        v.yukyuZan = daysText(rs.value(QStringLiteral("有給残日数")), ctx.quarterDays);
+        binding::load(payMasterBinding(ctx), v, [&rs](const QString&, const QString& column) { return rs.value(column); });
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k) {
-            const QString col = k <= n ? QStringLiteral("単価金額%1").arg(k) : QStringLiteral("控除金額%1").arg(k - n);
-            const QVariant amount = rs.value(col);  // read whatever the label: a missing column fails
+            const QVariant amount = rs.value(amountColumn(k, n));  // read whatever the label: a missing column fails
             v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(Currency::fromDouble(amount.isNull() ? 0 : amount.toDouble())) : QString();
         }
-        const QVariant tanka = rs.value(QStringLiteral("単価算出条件"));
-        const int first = ctx.anyCondition ? 1 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
-        const int last = ctx.anyCondition ? 3 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.last().second;
-        v.tankaSansyutu = !tanka.isNull() && tanka.toInt() >= first && tanka.toInt() <= last
-                              ? QString::number(tanka.toInt()) : QString::number(first);
-        v.keiyakuVisible = v.lblKyuyo == kJikyu;
-        if (v.keiyakuVisible) {
-            const QVariant h = rs.value(QStringLiteral("契約時間"));
-            v.keiyaku = h.isNull() ? QString() : FormatAmount(Currency::fromDouble(h.toDouble()));
-        }
-        const QVariant june = rs.value(QStringLiteral("6月住民税"));
-        v.juminZei6 = june.isNull() ? QString() : FormatAmount(Currency::fromDouble(june.toDouble()));
-        const QVariant code = rs.value(QStringLiteral("俸給表コード"));
-        const auto codeNum = code.isNull() ? std::nullopt : ReadNumber(code.toString());
-        const int hokyu = codeNum ? int(*codeNum) : 0;
-        v.hokyuIndex = hokyu >= 1 && hokyu <= HokyuNames().size() ? hokyu - 1 : -1;
-        v.hokyu = hokyu == 0 ? QString() : QString::number(hokyu);
-        v.kyu = wholeOrEmpty(rs.value(QStringLiteral("俸給表_級")));
-        v.go = wholeOrEmpty(rs.value(QStringLiteral("俸給表_号")));
         rs.close();
         ApplyZangyo(v, ctx, s);
     } catch (const jet::JetError& e) {
@@ -208,21 +304,15 @@ bool Hokyu10HOffered() {
 }
 
 QString CheckForSave(const PayMasterView& v, const RecordContext& ctx) {
-    auto bad = [](const QString& t) { return !t.trimmed().isEmpty() && !ReadNumber(t); };
     const ItemSetup& setup = ctx.setup;
     for (int i = 0; i < setup.boxCount() && i < v.boxes.size(); ++i)
-        if (setup.items[i].named() && bad(v.boxes[i]))
+        if (setup.items[i].named() && notANumber(v.boxes[i]))
             return QStringLiteral("「%1」の金額が数値ではありません．").arg(setup.items[i].label);
-    const QList<QPair<QString, QString>> fields = {
-        {QStringLiteral("昇級月"), v.syokyu},     {QStringLiteral("昇級数"), v.syokyuSu},
-        {QStringLiteral("有給付与"), v.yukyu},    {QStringLiteral("有給残数"), v.yukyuZan},
-        {QStringLiteral("単価算出条件"), v.tankaSansyutu}, {QStringLiteral("6月住民税"), v.juminZei6},
-        {QStringLiteral("俸給ｺｰﾄﾞ"), v.hokyu},   {QStringLiteral("級"), v.kyu},
-        {QStringLiteral("号"), v.go},             {QStringLiteral("契約時間"), v.lblKyuyo == kJikyu ? v.keiyaku : QString()}};
-    for (const auto& [label, t] : fields)
-        if (bad(t))
-            return QStringLiteral("「%1」が数値ではありません．").arg(label);
-    return {};
+    // The contract hours count only for staff paid by the hour, as only theirs are stored.
+    PayMasterView saved = v;
+    if (saved.lblKyuyo != kJikyu)
+        saved.keiyaku.clear();
+    return binding::refusal(payMasterBinding(ctx), saved);
 }
 
 Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const SharedSettings& s) {
@@ -232,12 +322,6 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
         return {false, why};
     const qint32 id = *v.genzaiSyokuinId;
     const ItemSetup& setup = ctx.setup;
-    auto number = [](const QString& t) -> QVariant {
-        const auto n = ReadNumber(t);
-        return n ? QVariant(*n) : QVariant();
-    };
-    auto numberOrZero = [&number](const QString& t) { const QVariant n = number(t); return n.isNull() ? QVariant(0) : n; };
-    auto captionOrNull = [&number](const QString& t) { return t.isEmpty() ? QVariant() : number(t); };
     try {
         Databases& d = dbs();
         std::optional<int> hireMonth;
@@ -257,36 +341,19 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
             rs.addNew();
         else
             rs.edit();
-        auto setIfGiven = [&rs, &number](const char* col, const QString& t) {
-            const QVariant n = number(t);
-            if (!n.isNull())
-                rs.setValue(QString::fromUtf8(col), n);
-        };
         rs.setValue(QStringLiteral("職員ID"), id);
-        rs.setValue(QStringLiteral("氏名"), v.name);
-        setIfGiven("昇給月", v.syokyu);
-        setIfGiven("昇給数", v.syokyuSu);
-        setIfGiven("有給日数", v.yukyu);
-        rs.setValue(QStringLiteral("有給残日数"), numberOrZero(v.yukyuZan));
+        binding::save(payMasterBinding(ctx), v, QString(), [&rs](const QString& column, const auto& make) {
+            try {
+                rs.setValue(column, make());
+            } catch (const binding::Keep&) {
+            }
+        });
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k) {
-            const QString col = k <= n ? QStringLiteral("単価金額%1").arg(k) : QStringLiteral("控除金額%1").arg(k - n);
-            rs.setValue(col, setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));
+            rs.setValue(amountColumn(k, n), setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));
         }
-        setIfGiven("残業集計額", v.syukei);
         // The zero date stands for a missing hire date: its month counts as 12.
         rs.setValue(QStringLiteral("有給付与更新月"), YukyuFuyoMonth(s.YukyuFuyoTuki, hireMonth.value_or(12)));
-        setIfGiven("単価算出条件", v.tankaSansyutu);
-        rs.setValue(QStringLiteral("普通残業単価"), captionOrNull(v.futu));
-        rs.setValue(QStringLiteral("深夜残業単価"), captionOrNull(v.sinya));
-        rs.setValue(QStringLiteral("日時割給"), captionOrNull(v.nitiji));
-        rs.setValue(QStringLiteral("契約時間"), v.lblKyuyo == kJikyu ? number(v.keiyaku) : QVariant());
-        rs.setValue(QStringLiteral("6月住民税"), numberOrZero(v.juminZei6));
-        rs.setValue(QStringLiteral("俸給表コード"), numberOrZero(v.hokyu));
-        rs.setValue(QStringLiteral("俸給表_級"), numberOrZero(v.kyu));
-        rs.setValue(QStringLiteral("俸給表_号"), numberOrZero(v.go));
-        const QString hokyuName = v.hokyuName();
-        rs.setValue(QStringLiteral("俸給表名"), hokyuName.isEmpty() ? QVariant() : QVariant(hokyuName));
         rs.update();
         rs.close();
         tx.commit();

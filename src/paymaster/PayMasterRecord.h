@@ -1,6 +1,7 @@
 #pragma once
 // The pay master record (給与マスター) as the screen shows it: a plain type holding the texts of
 // the boxes and labels, with its load and save. The screen and the batch go through these.
+#include "common/RecordBinding.h"
 #include "paymaster/PayCalc.h"
 
 #include <QDate>
@@ -71,6 +72,11 @@ struct RecordContext {
     bool anyCondition = false; // 単価算出条件 1..3 shown as stored, whatever the pay account (standalone form)
     QDate today = QDate::currentDate();
 };
+
+// The record's fields in one table: the staff header shown only, then the master's boxes and
+// captions with their columns in 給与マスター, their conversions, the checks before a save and
+// a new employee's values. The item boxes are not in it: they follow the item set-up.
+binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx);
 
 struct Outcome {
     bool ok = true;

@@ -8,6 +8,7 @@
 #include "masters/JigyosyoRecord.h"
 #include "masters_fixture.h"
 #include "platform/db/Database.h"
+#include "support/BindingChecks.h"
 #include "support/DeliveredDatabases.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,8 @@ using namespace pelkan;
 using namespace pelkan::masters;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template <class V>
-QStringList missingControls(const binding::Binding<V>& b, const QWidget& form) {
-    QStringList missing;
-    for (const auto& f : b) {
-        QStringList names{f.control, f.offControl};
-        for (const auto& o : f.options) names << o.first;
-        for (const QString& n : names)
-            if (!n.isEmpty() && !form.findChild<QWidget*>(n)) missing << n;
-    }
-    return missing;
-}
-
-template <class V>
-QStringList missingColumns(const binding::Binding<V>& b, jet::Database& db, const QString& table) {
-    QStringList missing;
-    for (const QString& c : binding::columns(b, QString()))
-        if (!db.hasField(table, c)) missing << c;
-    return missing;
-}
-
-}  // namespace
+using test::missingColumns;
+using test::missingControls;
 
 TEST(MastersBinding, EveryColumnIsInTheUpgradedTables) {
     QTemporaryDir dir;

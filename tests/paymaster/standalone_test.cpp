@@ -10,6 +10,7 @@
 #include "paymaster/KeisanTarget.h"
 #include "paymaster_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/BindingChecks.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -134,6 +135,19 @@ TEST_P(Standalone, LoadAndSaveRoundTrip) {
     EXPECT_EQ(f->ChildForm()->Kingaku[21]->text(), QStringLiteral("9,000"));
     EXPECT_EQ(f->TxtSyokyu->text(), QStringLiteral("4"));
     EXPECT_FALSE(f->hasChanged());
+}
+
+// Every field the record binds has its control on the form and, once a save has added the
+// columns the screen adds itself, its column in the table.
+TEST_P(Standalone, TheRecordsControlsAndColumnsExist) {
+    PayMasterForm* f = form();
+    ASSERT_TRUE(f);
+    const auto b = payMasterBinding(f->session().ctx);
+    EXPECT_EQ(test::missingControls(b, *f), QStringList());
+    load(f, "7");
+    f->KyuyoMasterSave();
+    ASSERT_TRUE(f->session().lastOutcome().ok);
+    EXPECT_EQ(test::missingColumns(b, kyuyo(), QStringLiteral("給与マスター")), QStringList());
 }
 
 TEST_P(Standalone, TheBatchDrivesTheFormOpenedFirst) {
