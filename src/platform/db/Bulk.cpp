@@ -6,6 +6,7 @@
 #include "platform/db/RecordsetImpl.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <cmath>
 #include <optional>
@@ -15,6 +16,13 @@ namespace jet {
 
 using lite::quoteId;
 using lite::raise;
+
+// The object behind a handle; a closed handle has none.
+template <class Impl>
+static Impl& impl(const std::shared_ptr<Impl>& d) {
+    if (!d) raise(ErrDatabaseClosed);
+    return *d;
+}
 
 // ---- Reader
 
@@ -85,11 +93,6 @@ static bool isWholeType(const lite::ColumnType& t) {
 
 Reader::Reader() = default;
 Reader::Reader(std::shared_ptr<ReaderImpl> d) : d_(std::move(d)) {}
-
-static ReaderImpl& impl(const std::shared_ptr<ReaderImpl>& d) {
-    if (!d) raise(ErrDatabaseClosed);
-    return *d;
-}
 
 bool Reader::isOpen() const { return d_ != nullptr; }
 void Reader::close() { d_.reset(); }
@@ -251,6 +254,16 @@ struct BoundValue {
     void setNull() { kind = Null; }
 };
 
+// After a run, whatever its outcome: the statement (if it was made) is ready again and the
+// values are taken.
+static void endRun(sqlite3_stmt* s, std::vector<BoundValue>& values) {
+    if (s) {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    for (BoundValue& b : values) b.kind = BoundValue::Unset;
+}
+
 // ---- Inserter
 
 struct InserterImpl {
@@ -342,11 +355,6 @@ struct InserterImpl {
 Inserter::Inserter() = default;
 Inserter::Inserter(std::shared_ptr<InserterImpl> d) : d_(std::move(d)) {}
 
-static InserterImpl& impl(const std::shared_ptr<InserterImpl>& d) {
-    if (!d) raise(ErrDatabaseClosed);
-    return *d;
-}
-
 bool Inserter::isOpen() const { return d_ != nullptr; }
 void Inserter::close() { d_.reset(); }
 int Inserter::fieldCount() const { return int(impl(d_).columns.size()); }
@@ -415,15 +423,7 @@ void Inserter::insert() {
     for (const InserterImpl::Cell& c : w.cells)
         if (c.kind != InserterImpl::Cell::Unset) c.bindTo(s, ++p);
     // The next row starts empty, also after a row that could not be written.
-    struct Done {
-        InserterImpl& w;
-        sqlite3_stmt* s;
-        ~Done() {
-            sqlite3_reset(s);
-            sqlite3_clear_bindings(s);
-            for (InserterImpl::Cell& c : w.cells) c.kind = InserterImpl::Cell::Unset;
-        }
-    } done{w, s};
+    const auto done = qScopeGuard([&] { endRun(s, w.cells); });
     lite::stepRow(d.db, s);
 }
 
@@ -458,11 +458,6 @@ struct StatementImpl {
 Statement::Statement() = default;
 Statement::Statement(std::shared_ptr<StatementImpl> d) : d_(std::move(d)) {}
 
-static StatementImpl& impl(const std::shared_ptr<StatementImpl>& d) {
-    if (!d) raise(ErrDatabaseClosed);
-    return *d;
-}
-
 Statement Statement::prepare(Database& db, const QString& jetSql) {
     DatabaseImpl& d = liveDb(db.impl());
     auto x = std::make_shared<StatementImpl>();
@@ -494,16 +489,7 @@ int Statement::execute() {
     int missing = 0;
     for (const BoundValue& b : x.values) missing += b.kind == BoundValue::Unset ? 1 : 0;
     // The values are taken by this run, whatever its outcome.
-    struct Done {
-        StatementImpl& x;
-        ~Done() {
-            if (x.st) {
-                sqlite3_reset(x.st.get());
-                sqlite3_clear_bindings(x.st.get());
-            }
-            for (BoundValue& b : x.values) b.kind = BoundValue::Unset;
-        }
-    } done{x};
+    const auto done = qScopeGuard([&x] { endRun(x.st.get(), x.values); });
     if (missing > 0) raise(ErrTooFewParameters, QString::number(missing));
     if (hasSources(x.tr)) {
         // External databases and text files are attached or loaded for each run, as execute does.

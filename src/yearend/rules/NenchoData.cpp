@@ -19,12 +19,22 @@ namespace {
 
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
-// A whole number as stored taken as it is, anything else converted by the variant.
-qint64 longOf(const QVariant& v) {
+// Rounding through a double, as values other than whole numbers are, gives the same up to 2^53.
+constexpr qint64 kExact = qint64(1) << 53;
+
+// The whole number the variant holds as read (an int or a long long); none for anything else.
+std::optional<qint64> heldWhole(const QVariant& v) {
     if (v.typeId() == QMetaType::Int)
         return *static_cast<const int*>(v.constData());
     if (v.typeId() == QMetaType::LongLong)
         return *static_cast<const qlonglong*>(v.constData());
+    return std::nullopt;
+}
+
+// A whole number as stored taken as it is, anything else converted by the variant.
+qint64 longOf(const QVariant& v) {
+    if (const std::optional<qint64> n = heldWhole(v))
+        return *n;
     return v.toLongLong();
 }
 
@@ -42,16 +52,8 @@ bool flag(const QVariant& v) { return !jet::isNull(v) && longOf(v) != 0; }
 
 // A stored whole number as it is, as the amount columns hold them; none for anything else.
 std::optional<qint64> storedWhole(const QVariant& v) {
-    // Rounding through a double, as other values are, gives the same up to 2^53.
-    constexpr qint64 kExact = qint64(1) << 53;
-    if (v.typeId() == QMetaType::Int)
-        return *static_cast<const int*>(v.constData());
-    if (v.typeId() == QMetaType::LongLong) {
-        const qint64 n = *static_cast<const qlonglong*>(v.constData());
-        if (n > -kExact && n < kExact)
-            return n;
-    }
-    return std::nullopt;
+    const std::optional<qint64> n = heldWhole(v);
+    return n && *n > -kExact && *n < kExact ? n : std::nullopt;
 }
 
 // The number a stored value stands for; Null and text that is no number count 0.
@@ -222,7 +224,6 @@ struct SumsOfRows {
     bool exact = true;
 
     void add(qint64& into, const jet::Reader& rs, int i) {
-        constexpr qint64 kExact = qint64(1) << 53;
         if (rs.isWhole(i)) {
             if (__builtin_add_overflow(into, rs.toLongLong(i), &into) || into <= -kExact || into >= kExact)
                 exact = false;
