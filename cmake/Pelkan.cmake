@@ -76,6 +76,13 @@ function(pelkan_write_rules_links)
   file(WRITE ${CMAKE_BINARY_DIR}/rules-links.txt "${out}")
 endfunction()
 
+# Tests make hundreds of small databases with full sync; on a busy disk each flush waits for the
+# disk, so their temporary folders go to memory where the machine has it (a flush there costs nothing).
+set(PELKAN_TEST_ENV "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+if(IS_DIRECTORY /dev/shm)
+  list(APPEND PELKAN_TEST_ENV "TMPDIR=/dev/shm")
+endif()
+
 # pelkan_test(NAME SOURCES... LIBS ...): a GoogleTest program run by CTest on Qt's offscreen platform.
 function(pelkan_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
@@ -85,6 +92,6 @@ function(pelkan_test name)
   target_compile_definitions(${name} PRIVATE TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
       PELKAN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+      PROPERTIES ENVIRONMENT "${PELKAN_TEST_ENV}")
 endfunction()
 include(GoogleTest)
