@@ -1,12 +1,12 @@
 #include "masters/GinkoRules.h"
 
+#include "common/BankText.h"
 #include "common/TableNames.h"
 #include "masters/JigyosyoRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +37,19 @@ const binding::Binding<GinkoDetail>& ginkoBinding() {
         f.tidy = std::move(tidy);
         return f;
     };
+    // A reading goes into the transfer file as it is stored: only what the banks take.
+    const auto kanaCheck = [](const QString& box) -> binding::Check {
+        return [box](const QString& text) {
+            const BankText k = ToBankText(text);
+            return k.ok() ? QString() : BankTextRefusal(box, k.refused) + u"．"_s;
+        };
+    };
     // A code of letters is refused where it is typed and never stored.
     static const binding::Binding<V> b{
-        field(u"txtHontenKana"_s, &V::hontenKana, u"本店フリガナ"_s, {}, toHalfWidthKana),
+        field(u"txtHontenKana"_s, &V::hontenKana, u"本店フリガナ"_s, kanaCheck(u"銀行名のﾌﾘｶﾞﾅ"_s), toBankKana),
         field(u"txtHontenCode"_s, &V::hontenCode, u"本店コード"_s, CheckCode,
               [](const QString& t) { return padCode(t, u"0000"_s); }),
-        field(u"txtSitenKana"_s, &V::sitenKana, u"支店フリガナ"_s, {}, toHalfWidthKana),
+        field(u"txtSitenKana"_s, &V::sitenKana, u"支店フリガナ"_s, kanaCheck(u"支店名のﾌﾘｶﾞﾅ"_s), toBankKana),
         field(u"txtSitenCode"_s, &V::sitenCode, u"支店コード"_s, CheckCode,
               [](const QString& t) { return padCode(t, u"000"_s); }),
     };
@@ -61,14 +68,7 @@ QString CheckCode(const QString& text) {
     return digits ? QString() : u"コードは数字で入力して下さい．"_s;
 }
 
-QString toHalfWidthKana(const QString& text) {
-    static const int strConv = jet::fn::indexOf(u"STRCONV");
-    const auto conv = [](const QString& s, int how) {
-        const std::array<QVariant, 2> args{QVariant(s), QVariant(how)};
-        return jet::fn::at(strConv).impl(args.data(), 2).toString();
-    };
-    return conv(conv(text, 16), 8);  // vbKatakana, then vbNarrow
-}
+QString toBankKana(const QString& text) { return ToBankText(text).text; }
 
 void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& bankId, const QString& oldName,
                 const QString& newName) {

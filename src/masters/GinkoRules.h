@@ -25,8 +25,9 @@ inline QString joinBankName(const QString& bank, const QString& branch) { return
 QString padCode(const QString& text, const QString& zeros);
 // A bank or branch code box: empty, or digits only; else the message that refuses it.
 QString CheckCode(const QString& text);
-// A reading as half-width katakana: hiragana become katakana, then everything full-width narrow.
-QString toHalfWidthKana(const QString& text);
+// A reading in the banks' characters (half-width katakana, capitals, digits): what the transfer
+// file carries. Only a reading that the box's check passed converts whole.
+QString toBankKana(const QString& text);
 
 // The detail boxes of the current bank: each shows and stores one column of 銀行マスター, on its own
 // as the box is left; an empty box stores Null.

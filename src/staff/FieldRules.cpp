@@ -65,6 +65,12 @@ DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigit
     return {s, {}};
 }
 
+QString CheckKouzano(const QString& text) {
+    for (QChar c : text.trimmed())
+        if (c < u'0' || c > u'9') return u"口座番号は半角の数字で入力して下さい．"_s;
+    return {};
+}
+
 QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone, FuyouCheck rule) {
     std::array<qint64, 8> n{};
     for (size_t i = 0; i < counts.size(); ++i) {

@@ -37,6 +37,10 @@ struct DateLeave {
 // anything else is refused with the message (caption: 生年月日, 就職年月日, 退職年月日).
 DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigitYears = false);
 
+// The account number box: empty, or half-width digits only; else the message that refuses it.
+// How many digits a bank takes is the transfer file's check.
+QString CheckKouzano(const QString& text);
+
 // Leaving dependant count box index (0..7): every box that holds no number is set to "0";
 // the warning for that box, empty when none. spouseNone: the spouse option 無 is chosen.
 QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone,

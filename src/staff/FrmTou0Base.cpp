@@ -767,7 +767,12 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
         } else if (w == Birthday) leaveDate(Birthday, u"生年月日"_s);
         else if (w == SyugyoYear) leaveDate(SyugyoYear, u"就職年月日"_s);
         else if (w == TaisyokuYear) leaveDate(TaisyokuYear, u"退職年月日"_s);
-        else
+        else if (w == Kouzano) {
+            if (const QString why = CheckKouzano(Kouzano->text()); !why.isEmpty()) {
+                ShowMsg(why);
+                Kouzano->setFocus();
+            }
+        } else
             for (int i = 0; i < 8; ++i)
                 if (w == Fuyou[size_t(i)]) leaveFuyou(i);
         inLeave_ = false;

@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetError.h"
+#include "staff/FieldRules.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -386,6 +387,10 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
             res.message = u"扶養の人数は数字で入力して下さい．"_s;
             return res;
         }
+    if (const QString why = CheckKouzano(rec.kouzano); !why.isEmpty()) {
+        res.message = why;
+        return res;
+    }
 
     if (!sinki) {
         try {

@@ -44,8 +44,16 @@ TEST(GinkoRules, CodesGetLeadingZerosAndReadingsBecomeHalfWidth) {
     const QList<std::array<QString, 2>> kana = {
         {u"ぎんこう"_s, u"ｷﾞﾝｺｳ"_s}, {u"ギンコウ"_s, u"ｷﾞﾝｺｳ"_s}, {u"ぱーく"_s, u"ﾊﾟｰｸ"_s},
         {u"ＡＢＣ１２３"_s, u"ABC123"_s}, {u"ﾄｳｻﾞｲ"_s, u"ﾄｳｻﾞｲ"_s}, {u""_s, u""_s},
+        {u"ちゅうおう"_s, u"ﾁﾕｳｵｳ"_s}, {u"abc"_s, u"ABC"_s},  // as the banks write them
     };
-    for (const auto& c : kana) EXPECT_EQ(toHalfWidthKana(c[0]), c[1]) << c[0].toStdString();
+    for (const auto& c : kana) EXPECT_EQ(toBankKana(c[0]), c[1]) << c[0].toStdString();
+    // The boxes refuse what no bank reads, naming the box and the character.
+    const auto* honten = pelkan::binding::findControl(ginkoBinding(), u"txtHontenKana"_s);
+    const auto* siten = pelkan::binding::findControl(ginkoBinding(), u"txtSitenKana"_s);
+    ASSERT_TRUE(honten && siten);
+    EXPECT_EQ(honten->check(u"東西"_s), u"銀行名のﾌﾘｶﾞﾅに使えない文字「東」があります．"_s);
+    EXPECT_EQ(siten->check(u"ﾁｭｳｵｳ･"_s), u"支店名のﾌﾘｶﾞﾅに使えない文字「･」があります．"_s);
+    EXPECT_TRUE(siten->check(u"ちゅうおう"_s).isEmpty());
 }
 
 struct Rename : ::testing::Test {

@@ -196,6 +196,11 @@ TEST_F(Screens, BankMasterStoresCodesAndReadingsAndRenames) {
     leave(g->txtHontenCode);
     g->txtSitenCode->setText(u"12"_s);
     leave(g->txtSitenCode);
+    // A reading no bank reads is refused where it is typed and never stored.
+    g->txtSitenKana->setText(u"中央"_s);
+    leave(g->txtSitenKana);
+    EXPECT_EQ(f.asked.value(f.asked.size() - 1), u"支店名のﾌﾘｶﾞﾅに使えない文字「中」があります．"_s);
+    EXPECT_TRUE(jet::isNull(f.kihon().scalar(u"SELECT [支店フリガナ] FROM [銀行マスター]"_s)));
     g->txtSitenKana->setText(u"ちゅうおう"_s);
     leave(g->txtSitenKana);
     EXPECT_EQ(g->txtHontenCode->text(), u"0001"_s);
@@ -203,7 +208,7 @@ TEST_F(Screens, BankMasterStoresCodesAndReadingsAndRenames) {
     g->show();
     EXPECT_EQ(g->txtHontenCode->text(), u"0001"_s);
     EXPECT_EQ(g->txtSitenCode->text(), u"012"_s);
-    EXPECT_EQ(g->txtSitenKana->text(), u"ﾁｭｳｵｳ"_s);
+    EXPECT_EQ(g->txtSitenKana->text(), u"ﾁﾕｳｵｳ"_s);
     g->txtHontenCode->clear();
     leave(g->txtHontenCode);
     EXPECT_TRUE(jet::isNull(f.kihon().scalar(u"SELECT [本店コード] FROM [銀行マスター]"_s)));

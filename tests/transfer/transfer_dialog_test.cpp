@@ -7,6 +7,7 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace pelkan;
@@ -228,6 +231,87 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
     EXPECT_EQ(proposed.last(), path);  // the file last written is proposed next
 }
 
+// What a user types into the consignor boxes, as the keyboard and the input method deliver it:
+// the name is converted into the banks' characters as it is left, and each code box refuses
+// anything but digits there, naming the box and keeping the focus.
+TEST_F(TransferScreens, TypedConsignorIsConvertedAndItsCodesAreCheckedWhereTyped) {
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    MDIFormTop& frame = MDIFormTop::instance();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    EXPECT_TRUE(ui::isInputMethodOpen(s->txtItakuMei));
+    for (QLineEdit* box : {s->txtItakuCode, s->txtGinkoCode, s->txtSitenCode, s->txtKozaNo})
+        EXPECT_FALSE(ui::isInputMethodOpen(box)) << box->toolTip().toStdString();
+    const auto enter = [](QLineEdit* box) {
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    // Japanese text arrives as the input method's committed string.
+    const auto commit = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->clear();
+        QInputMethodEvent ime;
+        ime.setCommitString(text);
+        QApplication::sendEvent(box, &ime);
+    };
+    const auto type = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, text);
+    };
+
+    struct Code {
+        QLineEdit* box;
+        QString bad, good, refusal;
+    };
+    const Code codes[] = {
+        {s->txtItakuCode, u"12A"_s, u"123"_s, u"委託者コードは数字で入力してください．"_s},
+        {s->txtGinkoCode, u"00A1"_s, u"0001"_s, u"取引銀行コードは数字で入力してください．"_s},
+        {s->txtSitenCode, u"1-0"_s, u"100"_s, u"取引支店コードは数字で入力してください．"_s},
+        {s->txtKozaNo, u"123456l"_s, u"1234567"_s, u"口座番号は数字で入力してください．"_s},
+    };
+    for (const Code& c : codes) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        type(c.box, c.bad);
+        boxes.clear();
+        enter(c.box);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].text, c.refusal);
+        EXPECT_EQ(boxes[0].title, u"設定エラー"_s);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), c.bad);
+        type(c.box, c.good);
+        boxes.clear();
+        enter(c.box);
+        EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), c.box);
+    }
+
+    commit(s->txtItakuMei, u"ペルカン商事"_s);
+    boxes.clear();
+    enter(s->txtItakuMei);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"委託者名に使えない文字「商」があります．\r\nカナ・英字・数字で入力してください．"_s);
+    EXPECT_EQ(QApplication::focusWidget(), s->txtItakuMei);
+    commit(s->txtItakuMei, u"ぺるかんしょうじ（カ"_s);
+    boxes.clear();
+    enter(s->txtItakuMei);
+    EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
+
+    s->optFutu->setChecked(true);
+    chosenFile = root.filePath(u"typed.txt"_s);
+    s->cmdOk->click();
+    EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(bytesOf(*chosenFile).left(58), QByteArray("1110") + "0000000123" + "\xCD\xDF\xD9\xB6\xDD\xBC\xD6\xB3\xBC\xDE(\xB6"
+                                                  + QByteArray(28, ' ') + "0525");
+    // What is kept for the next time is the converted name.
+    s->cmdClose->click();
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account name"_s), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
+}
+
 TEST_F(TransferScreens, CancelledFileDialogWritesNothingAndClearsTheSavingLine) {
     FrmGinkoSave* s = openSave(false);
     ASSERT_NE(s, nullptr);
@@ -287,7 +371,7 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->txtItakuCode->text(), u"123"_s);
-    EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_s);
+    EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ"_s);  // small kana kept as the bank reads them
     EXPECT_TRUE(s->optChotiku->isChecked());
     // The window's close box neither saves nor brings the print dialog back.
     s->txtItakuCode->setText(u"999"_s);

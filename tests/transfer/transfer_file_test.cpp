@@ -22,7 +22,7 @@ QByteArray pad(const QString& s, int width) { return sjis(s).leftJustified(width
 QByteArray sp(int n) { return QByteArray(n, ' '); }
 
 QByteArray header(const char* type, const char* mmdd) {
-    return QByteArray("1") + type + "0" + "0000000123" + pad(u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_qs, 40) + mmdd + "0001" + sp(15) + "100"
+    return QByteArray("1") + type + "0" + "0000000123" + pad(u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ"_qs, 40) + mmdd + "0001" + sp(15) + "100"
            + sp(15) + "1" + "1234567" + sp(17);
 }
 QByteArray data(const char* bank, const QString& kana, const char* branch, const QString& branchKana,
@@ -129,10 +129,10 @@ TEST_F(TransferDb, RefusedRowsAreListedAndNoFileIsWritten) {
          u"ERROR    7の預金種別が普通・当座のどちらでもありません｡"_qs},
         {"reading outside code page 932",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｶﾌｪé' WHERE [職員ID] = 7"_qs); },
-         u"ERROR    7のフリガナに使えない文字があります｡"_qs},
+         u"ERROR    7のフリガナに使えない文字(U+00E9)があります｡"_qs},
         {"branch kana outside code page 932",
          [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [支店フリガナ] = 'ﾎﾝ€' WHERE [銀行ID] = 1"_qs); },
-         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字があります｡"_qs},
+         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字(U+20AC)があります｡（職員ID 12345）"_qs},
     };
     for (const Case& c : cases) {
         reset();
@@ -169,6 +169,83 @@ TEST_F(TransferDb, EveryRowIsCheckedSoTheListShowsAllFindings) {
     kyuyo().execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] = 55"_qs);
     build(KindSalary, QDate(2026, 5, 25));
     EXPECT_EQ(QFile(ginkoLogPath()).size(), 0);
+}
+
+// What users type into the readings, the bank master and the consignor name: each value is
+// either refused, naming the employee (or bank and employee) and the field, or written as the
+// exact half-width bytes the bank reads.
+TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
+    struct Case {
+        const char* what;
+        const char* sql;       // run on the database of the table it names
+        QString line;          // the error list's line; empty: the file is built
+        int record = 0, from = 0;  // else: the record (0 the header, 1 the first data record) and
+        QByteArray bytes;          // the bytes from that 1-based position
+        DepositSettings d = consignor();
+    };
+    DepositSettings wideName = consignor();
+    wideName.itakuName = u"ペルカンショウジ（カ"_qs;
+    DepositSettings lowerName = consignor();
+    lowerName.itakuName = u"pelkan ｼｮｳｼﾞ"_qs;
+    const QList<Case> cases{
+        {"empty account", "UPDATE [基本情報] SET [振込口座番号] = Null WHERE [職員ID] = 300",
+         u"ERROR    300の口座番号が入力されていません｡"_qs},
+        {"blank account", "UPDATE [基本情報] SET [振込口座番号] = '   ' WHERE [職員ID] = 300",
+         u"ERROR    300の口座番号が入力されていません｡"_qs},
+        {"empty reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = Null WHERE [職員ID] = 300",
+         u"ERROR    300のフリガナが入力されていません｡"_qs},
+        {"blank reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '　 ' WHERE [職員ID] = 300",
+         u"ERROR    300のフリガナが入力されていません｡"_qs},
+        {"empty bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = Null WHERE [銀行ID] = 1",
+         u"ERROR    みずほ銀行 本店の本店フリガナが入力されていません｡（職員ID 12345）"_qs},
+        {"blank branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = ' ' WHERE [銀行ID] = 1",
+         u"ERROR    みずほ銀行 本店の支店フリガナが入力されていません｡（職員ID 12345）"_qs},
+        {"kanji reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '鈴木 花子' WHERE [職員ID] = 7",
+         u"ERROR    7のフリガナに使えない文字「鈴」があります｡"_qs},
+        {"middle dot in a reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｽｽﾞｷ・ﾊﾅｺ' WHERE [職員ID] = 7",
+         u"ERROR    7のフリガナに使えない文字「・」があります｡"_qs},
+        {"kanji branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = '本店' WHERE [銀行ID] = 1",
+         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字「本」があります｡（職員ID 12345）"_qs},
+        {"full-width katakana reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'スズキ　ハナコ' WHERE [職員ID] = 7", {}, 1, 51,
+         "\xBD\xBD\xDE\xB7\x20\xCA\xC5\xBA" + sp(22)},
+        {"hiragana reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'すずき はなこ' WHERE [職員ID] = 7", {}, 1, 51,
+         "\xBD\xBD\xDE\xB7\x20\xCA\xC5\xBA" + sp(22)},
+        {"small kana", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'キョウコ ｼｮｳ' WHERE [職員ID] = 7", {}, 1, 51,
+         "\xB7\xD6\xB3\xBA\x20\xBC\xD6\xB3" + sp(22)},
+        {"lower-case letters", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｽｽﾞｷ hanako' WHERE [職員ID] = 7", {}, 1, 51,
+         "\xBD\xBD\xDE\xB7 HANAKO" + sp(19)},
+        {"full-width bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = 'エービーシー' WHERE [銀行ID] = 2", {}, 1, 6,
+         "\xB4\xB0\xCB\xDE\xB0\xBC\xB0" + sp(8)},
+        {"full-width consignor name", nullptr, {}, 0, 15,
+         "\xCD\xDF\xD9\xB6\xDD\xBC\xD6\xB3\xBC\xDE(\xB6" + sp(28), wideName},
+        {"lower-case consignor name", nullptr, {}, 0, 15, "PELKAN \xBC\xD6\xB3\xBC\xDE" + sp(28), lowerName},
+    };
+    for (const Case& c : cases) {
+        reset();
+        if (c.sql) {
+            const QString sql = QString::fromUtf8(c.sql);
+            (sql.contains(u"銀行マスター"_qs) ? kihon() : syokuin()).execute(sql);
+        }
+        if (c.line.isEmpty()) {
+            const TransferFile f = build(KindSalary, QDate(2026, 5, 25), c.d);
+            const QByteArray record = c.record == 0 ? f.header : f.data.at(c.record - 1);
+            EXPECT_EQ(record.mid(c.from - 1, c.bytes.size()).toHex(' '), c.bytes.toHex(' ')) << c.what;
+            EXPECT_EQ(record.size(), RecordSize) << c.what;
+            EXPECT_TRUE(opened.isEmpty()) << c.what;
+            continue;
+        }
+        EXPECT_THROW(build(KindSalary, QDate(2026, 5, 25), c.d), TransferError) << c.what;
+        EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), QStringList{c.line}) << c.what;
+    }
+    // A consignor name the banks cannot read stops the header, naming the field and character.
+    DepositSettings kanji = consignor();
+    kanji.itakuName = u"ペルカン商事"_qs;
+    try {
+        build(KindSalary, QDate(2026, 5, 25), kanji);
+        ADD_FAILURE() << "built";
+    } catch (const TransferError& e) {
+        EXPECT_EQ(e.message(), u"委託者名に使えない文字「商」があります．"_qs);
+    }
 }
 
 TEST_F(TransferDb, AMonthWithoutTransfersIsADataError) {

@@ -53,11 +53,12 @@ public:
     jet::Database& kihon() { return pelkan::dbs().DbKihon; }
 
     static pelkan::transfer::DepositSettings consignor() {
-        return {u"123"_qs, u"ﾍﾟﾙｶﾝｼｮｳｼﾞ"_qs, u"0001"_qs, u"100"_qs, 1, u"1234567"_qs};
+        return {u"123"_qs, u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ"_qs, u"0001"_qs, u"100"_qs, 1, u"1234567"_qs};
     }
-    pelkan::transfer::TransferFile build(int kind, const QDate& date) {
+    pelkan::transfer::TransferFile build(int kind, const QDate& date,
+                                         const pelkan::transfer::DepositSettings& d = consignor()) {
         const auto month = pelkan::transfer::ReadTransferMonth(kyuyo(), kind, date.month());
-        return pelkan::transfer::MakeFurikomiData(kind, consignor(), date, month, syokuin(), kihon());
+        return pelkan::transfer::MakeFurikomiData(kind, d, date, month, syokuin(), kihon());
     }
 
     // Fresh databases and folder, for a table of cases that each change the fixture.

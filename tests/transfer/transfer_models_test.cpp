@@ -75,7 +75,7 @@ TEST(TransferSaveRules, DateBoxAndEntryChecks) {
     };
     for (const DateCase& c : dates) EXPECT_EQ(ReadFurikomiDate(c.text, 2024), c.date) << c.text.toStdString();
 
-    const DepositSettings good{u"123"_qs, u""_qs, u"ABCD"_qs, u"100"_qs, 4, u"1234567"_qs};  // letters pass the length check
+    const DepositSettings good{u"123"_qs, u""_qs, u"0001"_qs, u"100"_qs, 4, u"1234567"_qs};
     struct Case {
         std::function<void(DepositSettings&, QString&)> change;
         QString message;
@@ -83,7 +83,15 @@ TEST(TransferSaveRules, DateBoxAndEntryChecks) {
     };
     const QList<Case> cases = {
         {[](DepositSettings& d, QString&) { d.itakuCode = u"  "_qs; }, u"委託者コードを入力してください．"_qs, InputField::ItakuCode},
+        {[](DepositSettings& d, QString&) { d.itakuCode = u"12A"_qs; }, u"委託者コードは数字で入力してください．"_qs, InputField::ItakuCode},
+        {[](DepositSettings& d, QString&) { d.itakuCode = u"１２３"_qs; }, u"委託者コードは数字で入力してください．"_qs, InputField::ItakuCode},
+        {[](DepositSettings& d, QString&) { d.itakuName = u"ペルカン商事"_qs; },
+         u"委託者名に使えない文字「商」があります．\r\nカナ・英字・数字で入力してください．"_qs, InputField::ItakuMei},
         {[](DepositSettings& d, QString&) { d.bankCode = u"001"_qs; }, u"取引銀行コードは４桁で入力してください．"_qs, InputField::GinkoCode},
+        {[](DepositSettings& d, QString&) { d.bankCode = u"ABCD"_qs; }, u"取引銀行コードは数字で入力してください．"_qs, InputField::GinkoCode},
+        {[](DepositSettings& d, QString&) { d.branchCode = u"1O0"_qs; }, u"取引支店コードは数字で入力してください．"_qs, InputField::SitenCode},
+        {[](DepositSettings& d, QString&) { d.kouzaNo = u"123456l"_qs; }, u"口座番号は数字で入力してください．"_qs, InputField::KozaNo},
+        {[](DepositSettings& d, QString&) { d.itakuName = u"ぺるかん ｼｮｳｼﾞ"_qs; }, QString(), InputField::None},
         {[](DepositSettings& d, QString&) { d.branchCode = u"1000"_qs; }, u"取引支店コードは３桁で入力してください．"_qs, InputField::SitenCode},
         {[](DepositSettings& d, QString&) { d.kouzaKind = 0; }, u"預金種別を選択してください．"_qs, InputField::None},
         {[](DepositSettings& d, QString&) { d.kouzaNo = u"123456"_qs; }, u"口座番号は７桁で入力してください．"_qs, InputField::KozaNo},

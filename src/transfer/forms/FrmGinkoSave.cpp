@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -185,7 +186,7 @@ void FrmGinkoSave::setDeposit(const DepositSettings& d) {
 DepositSettings FrmGinkoSave::deposit() const {
     DepositSettings d;
     d.itakuCode = txtItakuCode->text();
-    d.itakuName = txtItakuMei->text();
+    d.itakuName = KeptItakuName(txtItakuMei->text());
     d.bankCode = txtGinkoCode->text();
     d.branchCode = txtSitenCode->text();
     d.kouzaKind = optFutu->isChecked() ? 1 : optToza->isChecked() ? 2 : optChotiku->isChecked() ? 4 : 0;
@@ -199,6 +200,7 @@ void FrmGinkoSave::setMessage(const QString& text) { lblMessage->setText(text); 
 void FrmGinkoSave::setFocusTo(InputField field) {
     switch (field) {
     case InputField::ItakuCode: txtItakuCode->setFocus(); break;
+    case InputField::ItakuMei: txtItakuMei->setFocus(); break;
     case InputField::GinkoCode: txtGinkoCode->setFocus(); break;
     case InputField::SitenCode: txtSitenCode->setFocus(); break;
     case InputField::KozaNo: txtKozaNo->setFocus(); break;
@@ -243,7 +245,30 @@ void FrmGinkoSave::cmdClose_Click() {
     OpenForm(u"FrmGinkoFurikomi"_s);
 }
 
+void FrmGinkoSave::leaveBox(QLineEdit* box) {
+    const InputField field = box == txtItakuCode   ? InputField::ItakuCode
+                             : box == txtItakuMei  ? InputField::ItakuMei
+                             : box == txtGinkoCode ? InputField::GinkoCode
+                             : box == txtSitenCode ? InputField::SitenCode
+                             : box == txtKozaNo    ? InputField::KozaNo
+                                                   : InputField::None;
+    if (field == InputField::None) return;
+    if (const QString refused = CheckTyped(field, box->text()); !refused.isEmpty()) {
+        ui::MsgBox(refused, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
+        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        return;
+    }
+    // The name is kept as the bank will read it.
+    if (field == InputField::ItakuMei && KeptItakuName(box->text()) != box->text())
+        box->setText(KeptItakuName(box->text()));
+}
+
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusOut) {
+        // Another window taking the focus for a while is no leaving of the box.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) leaveBox(static_cast<QLineEdit*>(watched));
+    }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -60,6 +60,8 @@ protected:
 private:
     bool fill(int syubetu, const QDate& furikomiDate);
     void setDeposit(const DepositSettings& d);
+    // Leaving a box checks what was typed there, naming the box; the name is converted.
+    void leaveBox(QLineEdit* box);
 
     DepositSettings deposit() const override;
     QString dateText() const override;

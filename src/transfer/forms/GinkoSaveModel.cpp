@@ -1,5 +1,6 @@
 #include "transfer/forms/GinkoSaveModel.h"
 
+#include "common/BankText.h"
 #include "common/ClassDatetime.h"
 #include "common/FileHelpers.h"
 #include "common/MsgBox.h"
@@ -108,12 +109,39 @@ SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Datab
     return {month.count(), month.total(), CountNotTransferable(kyuyo, syokuin, month.kind, month.month)};
 }
 
+QString CheckTyped(InputField field, const QString& text) {
+    if (field == InputField::ItakuMei) {
+        const BankText name = ToBankText(text);
+        return name.ok() ? QString()
+                         : BankTextRefusal(u"委託者名"_s, name.refused) + u"．\r\nカナ・英字・数字で入力してください．"_s;
+    }
+    const QString caption = field == InputField::ItakuCode   ? u"委託者コード"_s
+                            : field == InputField::GinkoCode ? u"取引銀行コード"_s
+                            : field == InputField::SitenCode ? u"取引支店コード"_s
+                            : field == InputField::KozaNo    ? u"口座番号"_s
+                                                             : QString();
+    const QString t = field == InputField::ItakuCode ? text.trimmed() : text;
+    if (caption.isEmpty() || IsDigits(t, t.size())) return {};
+    return caption + u"は数字で入力してください．"_s;
+}
+
+QString KeptItakuName(const QString& typed) {
+    const BankText name = ToBankText(typed);
+    return name.ok() ? name.text : typed;
+}
+
 InputCheck CheckInput(const DepositSettings& d, const QString& dateText, int year) {
+    const auto typed = [](InputField f, const QString& text) { return InputCheck{CheckTyped(f, text), f}; };
     if (d.itakuCode.trimmed().isEmpty()) return {u"委託者コードを入力してください．"_s, InputField::ItakuCode};
+    for (const InputCheck& c : {typed(InputField::ItakuCode, d.itakuCode), typed(InputField::ItakuMei, d.itakuName)})
+        if (!c.message.isEmpty()) return c;
     if (d.bankCode.size() != 4) return {u"取引銀行コードは４桁で入力してください．"_s, InputField::GinkoCode};
+    if (InputCheck c = typed(InputField::GinkoCode, d.bankCode); !c.message.isEmpty()) return c;
     if (d.branchCode.size() != 3) return {u"取引支店コードは３桁で入力してください．"_s, InputField::SitenCode};
+    if (InputCheck c = typed(InputField::SitenCode, d.branchCode); !c.message.isEmpty()) return c;
     if (d.kouzaKind == 0) return {u"預金種別を選択してください．"_s, InputField::None};
     if (d.kouzaNo.size() != 7) return {u"口座番号は７桁で入力してください．"_s, InputField::KozaNo};
+    if (InputCheck c = typed(InputField::KozaNo, d.kouzaNo); !c.message.isEmpty()) return c;
     if (!ReadFurikomiDate(dateText, year).isValid()) return {u"振込日は日付ではありません．"_s, InputField::FurikomiDate};
     return {};
 }

@@ -40,11 +40,16 @@ struct SaveTotals {
 qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int syubetu, int month);
 SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin);
 
-enum class InputField { None, ItakuCode, GinkoCode, SitenCode, KozaNo, FurikomiDate };
+enum class InputField { None, ItakuCode, ItakuMei, GinkoCode, SitenCode, KozaNo, FurikomiDate };
 struct InputCheck {
     QString message;  // empty when every entry passes
     InputField focus = InputField::None;
 };
+// A box's own check, made where it is typed and again by "ＯＫ": the codes and the account take
+// digits only, the consignor name the banks' characters. Empty passes; the message names the box.
+QString CheckTyped(InputField field, const QString& text);
+// The consignor name as it is kept: converted into the banks' characters where it can be.
+QString KeptItakuName(const QString& typed);
 InputCheck CheckInput(const DepositSettings& d, const QString& dateText, int year);
 
 // The dialog as the OK flow sees it.

@@ -1,5 +1,6 @@
 #include "transfer/rules/TransferFile.h"
 
+#include "common/BankText.h"
 #include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/Recordset.h"
@@ -141,11 +142,9 @@ QByteArray MakeHeaderRecord(int kind, const DepositSettings& d, const QDate& fur
     put(r, 2, QByteArray::number(kind));
     put(r, 4, "0");
     put(r, 5, zeroField(code.toLongLong(), 10));
-    try {
-        put(r, 15, textField(d.itakuName, 40));
-    } catch (const text::Cp932Error&) {
-        throw fail();
-    }
+    const BankText name = ToBankText(d.itakuName);
+    if (!name.ok()) throw TransferError(u"エラー"_s, BankTextRefusal(u"委託者名"_s, name.refused) + u"．"_s);
+    put(r, 15, textField(name.text, 40));
     put(r, 55, zeroField(furikomiDate.month(), 2) + zeroField(furikomiDate.day(), 2));
     put(r, 59, d.bankCode.toLatin1());
     put(r, 78, d.branchCode.toLatin1());
@@ -197,29 +196,33 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         check(IsDigits(b->bankCode, 4), s->bankName, u"の銀行コードが4桁になっていません｡"_s + who);
         check(IsDigits(b->branchCode, 3), s->bankName, u"の支店コードが3桁になっていません｡"_s + who);
         const QString kouza = s->kouzaNo.trimmed();
-        check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), id,
-              u"の口座番号が7桁以内の数字になっていません｡"_s);
+        if (kouza.isEmpty()) check(false, id, u"の口座番号が入力されていません｡"_s);
+        else check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), id, u"の口座番号が7桁以内の数字になっていません｡"_s);
         const bool knownKind = !s->yokin.isNull() && s->yokin.isValid()
                                && (s->yokin.toString() == u"0"_s || s->yokin.toString() == u"1"_s);
         check(knownKind, id, u"の預金種別が普通・当座のどちらでもありません｡"_s);
         check(t.amount <= MaxAmount, id, u"の振込額が10桁を超えています｡"_s);
-        const auto kana = [&](const QString& value, const QString& ident, const QString& what) {
-            const qsizetype bad = text::firstUnmappable(value);
-            check(bad < 0, ident, u"の%1に使えない文字があります｡"_s.arg(what));
+        // A bank matches the account holder's name and the bank by these: none may be blank, and
+        // each is brought into the banks' characters or refused.
+        const auto kana = [&](const QString& value, const QString& ident, const QString& what, const QString& tail) {
+            const BankText k = ToBankText(value);
+            if (value.trimmed().isEmpty()) check(false, ident, u"の"_s + what + u"が入力されていません｡"_s + tail);
+            else if (!k.ok()) check(false, ident, u"の"_s + BankTextRefusal(what, k.refused) + u"｡"_s + tail);
+            return k.text;
         };
-        kana(b->bankKana, s->bankName, u"本店フリガナ"_s);
-        kana(b->branchKana, s->bankName, u"支店フリガナ"_s);
-        kana(s->furigana, id, u"フリガナ"_s);
+        const QString bankKana = kana(b->bankKana, s->bankName, u"本店フリガナ"_s, who);
+        const QString branchKana = kana(b->branchKana, s->bankName, u"支店フリガナ"_s, who);
+        const QString furigana = kana(s->furigana, id, u"フリガナ"_s, QString());
         if (refused) continue;
 
         QByteArray r = blankRecord('2');
         put(r, 2, textField(b->bankCode, 4));
-        put(r, 6, textField(b->bankKana, 15));
+        put(r, 6, textField(bankKana, 15));
         put(r, 21, textField(b->branchCode, 3));
-        put(r, 24, textField(b->branchKana, 15));
+        put(r, 24, textField(branchKana, 15));
         put(r, 43, s->yokin.toString() == u"0"_s ? "1" : "2");
-        if (!kouza.isEmpty()) put(r, 44, zeroField(kouza.toLongLong(), 7));
-        put(r, 51, textField(s->furigana, 30));
+        put(r, 44, zeroField(kouza.toLongLong(), 7));
+        put(r, 51, textField(furigana, 30));
         put(r, 81, zeroField(t.amount, 10));
         put(r, 91, "0");
         put(r, 92, zeroField(t.id, 10));

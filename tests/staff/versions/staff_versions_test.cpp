@@ -310,6 +310,39 @@ TEST_P(Versions, DatesAreCheckedWhereTyped) {
     }
 }
 
+// The account a transfer is paid into takes half-width digits only: refused where it is typed,
+// with the focus back in the box, and refused at the save.
+TEST_P(Versions, TheAccountNumberTakesDigitsOnly) {
+    enterId(u"8"_s);
+    form->Myouji->setText(u"口座"_s);
+    const QString refusal = u"口座番号は半角の数字で入力して下さい．"_s;
+    const struct {
+        QString typed;
+        bool refused;
+    } cases[] = {
+        {u"1234567"_s, false}, {u""_s, false}, {u"123-456"_s, true}, {u"１２３"_s, true}, {u"12a"_s, true}, {u"  "_s, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.typed.toStdString();
+        form->Kouzano->setFocus();
+        form->Kouzano->setText(c.typed);
+        asked.clear();
+        form->SyugyoYear->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, c.refused ? QStringList{refusal} : QStringList()) << label;
+        EXPECT_EQ(QApplication::focusWidget() == form->Kouzano, c.refused) << label;
+        EXPECT_EQ(form->Kouzano->text(), c.typed) << label;  // kept as typed for the user to correct
+    }
+    form->Kouzano->setText(u"12a"_s);
+    asked.clear();
+    store();
+    EXPECT_TRUE(asked.contains(refusal)) << asked.join(u'|').toStdString();
+    EXPECT_EQ(syokuin().scalar(u"SELECT COUNT(*) FROM 基本情報 WHERE 職員ID = 8"_s).toInt(), 0);
+    form->Kouzano->setText(u"0012345"_s);
+    store();
+    EXPECT_EQ(col("基本情報", "振込口座番号", 8).toString(), u"0012345"_s);
+}
+
 TEST_P(Versions, DependantWarnings) {
     enterId(u"8"_s);
     form->SSTab1->setCurrentIndex(2);
