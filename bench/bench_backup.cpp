@@ -1,6 +1,8 @@
 // A backup of a year of 1,000 employees (each database closed, compacted, reopened, the copies
-// checked and written beside the previous backup, then put in its place) against copying the
-// three database files once.
+// checked and written beside the previous backup, then put in its place), on databases with free
+// pages, so that every copy is compacted.
+// Floor: the three database files copied with cp into a fresh folder, each copy and the folder
+// flushed to disk.
 #include "backup/BackupRun.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
@@ -15,7 +17,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
+#include <fcntl.h>
+#include <unistd.h>
+#include <QProcess>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -43,6 +48,15 @@ struct Env {
         pelkan::test::openSharedDatabases(data, 202312);
         dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店'");
         bench_data::fillYearToDate(1000, 12);
+        // What a year of work leaves: pages freed by rows and tables gone since.
+        for (jet::Database* db : {&dbs().DbKyuyo, &dbs().DbSyokuin, &dbs().DbKihon}) {
+            db->execute("CREATE TABLE [作業用] ([番号] LONG, [内容] TEXT)");
+            jet::Transaction tx(*db);
+            for (int i = 0; i < 2000; ++i)
+                db->execute("INSERT INTO [作業用] ([番号], [内容]) VALUES (?, ?)", {i, QString(200, QChar(u'あ'))});
+            tx.commit();
+            db->execute("DROP TABLE [作業用]");
+        }
         LoadJigyosyoData();
         // Every question is answered with its first button (OK, Yes).
         ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) { return ui::buttonAnswers(r.buttons).first(); });
@@ -50,34 +64,43 @@ struct Env {
 };
 
 Env* env = nullptr;
-std::vector<double> backupTimes, copyTimes;
 
-// Each backup is preceded by one copy of the same files, so that both see the machine alike;
-// every backup after the first replaces the one before it.
-void BM_Backup(benchmark::State& state) {
-    View view;
-    pelkan::backup::clsDrive drive;
-    pelkan::backup::BackupRecord record;
-    for (auto _ : state) {
-        state.PauseTiming();
-        copyTimes.push_back(bench_data::copyThreeFiles(env->dir.filePath("copy")));
-        view.folder = env->dir.filePath("backup");
-        QDir().mkpath(view.folder);
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        pelkan::backup::BackupRun(view, drive, record).run(0);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        backupTimes.push_back(s);
-        if (view.help != QStringLiteral("データの控えは正常に終了しました．")) {
-            state.SkipWithError("the backup did not finish");
-            return;
-        }
-    }
+qint64 freePages(const QString& path) {
+    bench_ratio::Db db(path, true);
+    bench_ratio::Stmt st(db, "PRAGMA freelist_count");
+    return st.step() ? st.int64(0) : 0;
 }
 
-BENCHMARK(BM_Backup)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+void backup(View& view) {
+    pelkan::backup::clsDrive drive;
+    pelkan::backup::BackupRecord record;
+    view.folder = env->dir.filePath("backup");
+    QDir().mkpath(view.folder);
+    pelkan::backup::BackupRun(view, drive, record).run(0);
+    bench_ratio::require(view.help == QStringLiteral("データの控えは正常に終了しました．"),
+                         "the backup did not finish: " + view.help.toStdString());
+}
+
+void flush(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot flush " + path.toStdString());
+    ::close(fd);
+}
+
+// The floor: a plain copy of each file, made durable as a backup must be.
+void copyFiles() {
+    const QString to = env->dir.filePath("copy");
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    pelkan::Databases& d = pelkan::dbs();
+    const QStringList files = {d.DbKyuyo.name(), d.DbSyokuin.name(), d.DbKihon.name()};
+    for (const QString& f : files) {
+        if (QProcess::execute("cp", {f, to + u'/' + QFileInfo(f).fileName()}) != 0)
+            throw bench_ratio::FloorError("floor: cp failed");
+        flush(to + u'/' + QFileInfo(f).fileName());
+    }
+    flush(to);
+}
 
 }  // namespace
 
@@ -88,20 +111,19 @@ int main(int argc, char** argv) {
     try {
         made = std::make_unique<Env>();
     } catch (const std::exception& ex) {
-        std::printf("ratio backup: failed (%s)\n", ex.what());
+        bench_ratio::printFailed("backup", ex.what());
         return 1;
     }
     env = made.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double copy = bench_data::median(copyTimes);
-    if (copy > 0 && !backupTimes.empty()) {
-        std::printf("copy of the three files: %.2f ms, backup: %.2f ms (medians)\n", copy * 1e3, bench_data::median(backupTimes) * 1e3);
-        std::printf("ratio backup: %.2f (target <= 3)\n", bench_data::median(backupTimes) / copy);
-    }
+    View view;
+    const auto compacted = [] {
+        for (const QString& f : {pelkan::dbs().DbKyuyo.name(), pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()})
+            bench_ratio::require(freePages(f) > 0, "no free pages left in " + f.toStdString() + ": nothing was compacted");
+    };
+    const int status = bench_ratio::measure("backup", "<=", 2, "cp of the three database files, each copy and the folder fsynced",
+                                            {[&] { backup(view); }, copyFiles, compacted, {}});
     pelkan::ui::setMsgBoxHook({});
     pelkan::dbs().workspace.close();
     env = nullptr;
-    return 0;
+    return status;
 }

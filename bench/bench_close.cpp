@@ -1,6 +1,7 @@
-// A monthly close over 1,000 employees (carry, lock, advance, and the BackUp copies it makes)
-// against copying the three database files once, on delivered databases holding what an
-// October close finds: January to September closed, October open.
+// A monthly close over 1,000 employees (carry, lock, advance, and the BackUp copies it makes), on
+// delivered databases holding what an October close finds: January to September closed, October
+// open.
+// Floor: the three database files copied once, the least the close's own copies cost.
 #include "app/CloseRun.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -16,7 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -71,30 +72,6 @@ struct Env {
 };
 
 Env* env = nullptr;
-std::vector<double> closeTimes, copyTimes;
-
-// Each close is preceded by one copy of the same files, so that both see the machine alike.
-void BM_MonthlyClose(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        env->reset();
-        copyTimes.push_back(bench_data::copyThreeFiles(env->dir.filePath("copy")));
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        pelkan::app::GetujiKousin(*env->menu);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        closeTimes.push_back(s);
-        if (!env->closed()) {
-            state.SkipWithError("the close did not lock every row");
-            return;
-        }
-    }
-}
-
-BENCHMARK(BM_MonthlyClose)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,22 +81,18 @@ int main(int argc, char** argv) {
     try {
         made = std::make_unique<Env>();
     } catch (const std::exception& ex) {
-        std::printf("ratio monthly_close: failed (%s)\n", ex.what());
+        bench_ratio::printFailed("monthly_close", ex.what());
         return 1;
     }
     Env& e = *made;
     env = &e;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double copy = bench_data::median(copyTimes);
-    if (copy > 0 && !closeTimes.empty()) {
-        std::printf("copy of the three files: %.2f ms, monthly close: %.2f ms (medians)\n", copy * 1e3,
-                    bench_data::median(closeTimes) * 1e3);
-        std::printf("ratio monthly_close: %.2f (target <= 5)\n", bench_data::median(closeTimes) / copy);
-    }
+    const int status = bench_ratio::measure(
+        "monthly_close", "<=", 5, "the three database files copied once",
+        {[] { pelkan::app::GetujiKousin(*env->menu); }, [] { bench_data::copyThreeFiles(env->dir.filePath("copy")); },
+         [] { env->reset(); }, [] { bench_ratio::require(env->closed(), "the close did not lock every row"); }},
+        9);
     e.menu.reset();
     pelkan::dbs().workspace.close();
     env = nullptr;
-    return 0;
+    return status;
 }

@@ -1,6 +1,7 @@
 // The salary wage ledger of 1,000 employees with twelve months each (the work table emptied and
-// refilled in one transaction, placeholders, attendance texts and 24 items), against one
-// INSERT ... SELECT of the same rows straight through SQLite.
+// refilled in one transaction, placeholders, attendance texts and 24 items).
+// Floor: the work table emptied and the same rows copied by one INSERT ... SELECT through
+// SQLite's C interface, in one transaction.
 #include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
@@ -10,7 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -74,21 +75,12 @@ void makeFixture(const QString& folder) {
     s.MeisaiSu = kItems;
 }
 
-double seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 int ledger() {
     jet::Database& k = dbs().DbKyuyo;
     jet::Transaction tx(k);
     const int rows = ledgers::fillTinginDaicho(k, ledgers::LedgerContext::fromSettings(), true, gIds);
     tx.commit();
-    if (rows != kEmployees * 12) {
-        std::fprintf(stderr, "ledger: %d rows\n", rows);
-        std::exit(1);
-    }
+    bench_ratio::require(rows == kEmployees * 12, "the ledger holds " + std::to_string(rows) + " rows");
     return rows;
 }
 
@@ -114,27 +106,10 @@ int plain() {
     const QString sql = QStringLiteral("BEGIN; DELETE FROM 印刷用賃金台帳; INSERT INTO 印刷用賃金台帳 (%1) SELECT %2 FROM "
                                        "\"給与（月次）\" WHERE 計算月 >= 1 ORDER BY 職員ID, 計算月; COMMIT;")
                             .arg(out.join(u','), in.join(u','));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((gFolder + QStringLiteral("/pelkan.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "plain: %s\n", err);
-        std::exit(1);
-    }
-    const int rows = sqlite3_changes(db);
-    sqlite3_close(db);
-    return rows;
+    static bench_ratio::Db db(gFolder + QStringLiteral("/pelkan.mdb"));
+    db.exec(sql.toUtf8().constData());
+    return sqlite3_changes(db);
 }
-
-void BM_WageLedger(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ledger());
-}
-BENCHMARK(BM_WageLedger)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_PlainInsertSelect(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(plain());
-}
-BENCHMARK(BM_PlainInsertSelect)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -143,16 +118,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     gFolder = dir.path();
     makeFixture(gFolder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    ledger();  // warm
-    plain();
-    double best = 1e9, bestPlain = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        bestPlain = std::min(bestPlain, seconds([] { plain(); }));
-        best = std::min(best, seconds([] { ledger(); }));
-    }
-    std::fprintf(stderr, "ledger %.3f s, plain %.3f s\n", best, bestPlain);
-    std::printf("ratio wage_ledger: %.2f (target <= 3)\n", best / bestPlain);
-    return 0;
+    return bench_ratio::measure("wage_ledger", "<=", 2,
+                                "the work table emptied and refilled by one INSERT ... SELECT in one transaction",
+                                {ledger, plain, {}, {}});
 }

@@ -1,7 +1,9 @@
 // The year-end batch over 1,000 employees with a year of monthly rows and two bonuses each
 // (purge, loads, every employee's calculation, the year-end rows and the December settlement
-// stored, each run settling the December rows as they were before any run), against reading
-// those monthly and bonus rows once with one query.
+// stored, each run settling the December rows as they were before any run).
+// Floor: the same tables and columns read through SQLite's C interface with prepared statements,
+// and the year-end and December rows the batch stored written back, column for column, in one
+// transaction, computing nothing.
 #include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
@@ -10,10 +12,10 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include "ratio.h"
 
 using namespace pelkan;
 using namespace pelkan::yearend;
@@ -75,13 +77,6 @@ void makeFixture(const QString& folder, Fixture& f) {
     f.ctx.meisaiSu = 24;
 }
 
-double seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-Fixture* gFixture = nullptr;
 
 // The December rows' settlement columns as the fixture made them: each timed batch starts from
 // them, so that it settles and writes every December row as a first run does.
@@ -115,44 +110,70 @@ void restoreDecember(Fixture& f) {
     tx.commit();
 }
 
-// Every row's amounts, read once.
-qint64 readRows(Fixture& f) {
-    qint64 sum = 0;
-    jet::Recordset rs = f.kyuyo.openRecordset(
-        QStringLiteral("SELECT [職員ID], [計算月], [課税対象額], [社会保険計], [所得税] FROM [給与（月次）] UNION ALL "
-                       "SELECT [職員ID], [計算月], [課税対象額], [社会保険計], [所得税] FROM [賞与]"),
-        jet::RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < 5; ++i)
-            sum += rs.value(i).toLongLong();
-    return sum;
-}
-
-int batch(Fixture& f) {
-    ResetNenchoRows(f.kyuyo);
+// The batch as the user runs it: every employee's year-end calculation, stored.
+void batch(Fixture& f) {
     NenchoProgress quiet;
     const BatchResult r = NenchoKeisan(f.kyuyo, f.syokuin, f.ctx, quiet);
-    if (r.calculated != kEmployees || !r.message().isEmpty()) {
-        std::fprintf(stderr, "batch: %d calculated\n%s\n", r.calculated, r.message().toStdString().c_str());
-        std::exit(1);
-    }
-    return r.calculated;
+    bench_ratio::require(r.calculated == kEmployees && r.message().isEmpty(),
+                         QStringLiteral("%1 calculated: %2").arg(r.calculated).arg(r.message()).toStdString());
 }
 
-void BM_NenchoBatch(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreDecember(*gFixture);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(batch(*gFixture));
-    }
+// Each turn starts from the rows as a first run finds them: nothing adjusted, the December rows
+// unsettled.
+void reset(Fixture& f) {
+    restoreDecember(f);
+    ResetNenchoRows(f.kyuyo);
 }
-BENCHMARK(BM_NenchoBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_ReadYearRows(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(readRows(*gFixture));
+// The columns the batch stores in each year-end row and in each December row.
+const QStringList kNenchoColumns = {
+    "氏名", "年調区分", "打出区分", "打出コメント", "所属名", "給与総支給額", "賞与総支給額", "総支払額", "給与総所得税額",
+    "賞与総所得税額", "源泉所得税計", "給与控除後", "社保控除計", "基礎控除額", "所得金額調整控除額",
+    "給与所得調整控除後の金額", "基礎・扶養等控除合計", "配偶者控除", "各種控除計", "課税対象額", "特減差引年税額", "年税額",
+    "差引年税額", "年調所得税額", "特別減税額", "差引超過不足額", "充当金額", "生年年号", "生年", "年調"};
+const QStringList kDecemberColumns = {"控除18", "控除24", "控除合計", "差引支給額", "振込支給額", "現金支給額"};
+
+struct Floor {
+    bench_ratio::Db kyuyo, syokuin;
+    bench_ratio::Rows nencho, december;  // as the batch stored them
+    Floor(const QString& folder)
+        : kyuyo(folder + QStringLiteral("/pelkan.mdb")), syokuin(folder + QStringLiteral("/syokuin.mdb")) {
+        nencho = bench_ratio::Rows::read(
+            kyuyo, QStringLiteral("SELECT %1, 職員ID FROM 年調").arg(bench_ratio::columnList(kNenchoColumns)));
+        december = bench_ratio::Rows::read(kyuyo, QStringLiteral("SELECT %1, 職員ID, 計算月 FROM \"給与（月次）\" WHERE 計算月 = 12")
+                                                      .arg(bench_ratio::columnList(kDecemberColumns)));
+    }
+    void run() {
+        using bench_ratio::readAll;
+        readAll(syokuin, "SELECT 基本情報.職員ID, 名字, 名前, 所属名, 生年月日, 入職年月日, 退職年月日, 勤務形態, 税金欄, 在職状況, "
+                         "給与支給, 賞与支給 FROM 基本情報 INNER JOIN 計算区分 ON 基本情報.職員ID = 計算区分.職員ID");
+        readAll(syokuin, "SELECT 家族区分.職員ID, 配偶者, 老人扶養, 同居老親等, その他扶養者, 特定扶養者, 特別障害者, 同居特別障害者, "
+                         "一般障害者, 寡夫婦, 勤労学生, 特寡婦, 老年者, 障害者 FROM 家族区分 INNER JOIN 本人区分 ON "
+                         "家族区分.職員ID = 本人区分.職員ID");
+        kyuyo.exec("BEGIN IMMEDIATE");
+        readAll(kyuyo, "SELECT * FROM 年調計算基準額");
+        readAll(kyuyo, "SELECT * FROM \"2020年調年税額\"");
+        readAll(kyuyo, "SELECT * FROM \"2020年調所得控除後\"");
+        readAll(kyuyo, "SELECT 控除0, 控除1, 控除2, 控除3, 控除4, 控除5, 控除6, 控除7, 控除8 FROM \"年調基礎・扶養等控除額\" WHERE ID = 1");
+        readAll(kyuyo, "SELECT 明細項目, 計算区分, 課税区分, 給与種別 FROM 給与明細テーブル ORDER BY 明細項目");
+        readAll(kyuyo, "SELECT 職員ID, 計算月, 課税対象額, 社会保険計, 所得税 FROM \"給与（月次）\"");
+        readAll(kyuyo, "SELECT 職員ID, 計算月, 課税対象額, 社会保険計, 所得税 FROM 賞与");
+        readAll(kyuyo, "SELECT 職員ID, 所得税, 控除合計, 支給合計, 差引支給額, 振込支給額, 現金支給額, 計算区分, 控除18, 控除24 "
+                       "FROM \"給与（月次）\" WHERE 計算月 = 12");
+        readAll(kyuyo, "SELECT 職員ID, 年調, 前職総支給額, 前職所得税, 前職社保控除, 非課税差額, 社保申告分, 小規模共済, 生命保険控除, "
+                       "損害保険控除, 特別配偶控除, 住宅控除, 特別減税特記, 所得金額調整控除申告書 FROM 年調");
+        bench_ratio::updateAll(kyuyo, QStringLiteral("年調"), kNenchoColumns, {QStringLiteral("職員ID")}, nencho);
+        bench_ratio::updateAll(kyuyo, QStringLiteral("給与（月次）"), kDecemberColumns,
+                               {QStringLiteral("職員ID"), QStringLiteral("計算月")}, december);
+        kyuyo.commit();
+    }
+};
+
+void checkAdjusted(Fixture& f) {
+    const qint64 adjusted =
+        f.kyuyo.scalar(QStringLiteral("SELECT COUNT(*) FROM [年調] WHERE [年調] = '調整'")).toLongLong();
+    bench_ratio::require(adjusted == kEmployees, "only " + std::to_string(adjusted) + " rows adjusted");
 }
-BENCHMARK(BM_ReadYearRows)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -162,25 +183,18 @@ int main(int argc, char** argv) {
     Fixture f;
     makeFixture(dir.path(), f);
     copyDecember(f);
-    gFixture = &f;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    batch(f);  // warm; every row exists from here on
-    readRows(f);
-    // The best of a few runs of each: other work on the machine only ever adds time.
-    double plain = 1e9, run = 1e9;
-    for (int i = 0; i < 5; ++i) plain = std::min(plain, seconds([&] { readRows(f); }));
-    for (int i = 0; i < 3; ++i) {
-        restoreDecember(f);
-        run = std::min(run, seconds([&] { batch(f); }));
-    }
-    // Every employee was adjusted and stored.
-    const qint64 adjusted =
-        f.kyuyo.scalar(QStringLiteral("SELECT COUNT(*) FROM [年調] WHERE [年調] = '調整'")).toLongLong();
-    if (adjusted != kEmployees) {
-        std::fprintf(stderr, "only %lld rows adjusted\n", static_cast<long long>(adjusted));
+    try {
+        reset(f);
+        batch(f);  // every year-end row exists from here on, as after the first run of a year
+        checkAdjusted(f);
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("nencho_batch", ex.what());
         return 1;
     }
-    std::printf("ratio nencho_batch: %.2f (target <= 3)\n", run / plain);
-    return 0;
+    Floor floor(dir.path());
+    return bench_ratio::measure(
+        "nencho_batch", "<=", 1.5,
+        "the same columns read with prepared statements, the stored year-end and December rows rewritten in one "
+        "transaction",
+        {[&] { batch(f); }, [&] { floor.run(); }, [&] { reset(f); }, [&] { checkAdjusted(f); }});
 }

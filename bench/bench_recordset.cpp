@@ -1,18 +1,18 @@
 // Writing rows through a table recordset (AddNew/Update, each row its own commit as DAO does
-// without a transaction) against the same rows through raw prepared SQLite statements with the
-// same commit pattern, on a memory-backed folder where one is available.
+// without a transaction), on a memory-backed folder where one is available.
+// Floor: the same rows through one prepared SQLite statement with the same journal, sync and
+// commit pattern.
 #include "platform/db/Database.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -76,60 +76,21 @@ struct RawWriter {
     sqlite3* db = nullptr;
 };
 
-// Each iteration writes into a fresh database; only the writing is timed.
-template <class Writer>
-void BM_Write(benchmark::State& state) {
-    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
-    int serial = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            Writer writer(freshDatabase(dir, serial++));
-            state.ResumeTiming();
-            writer.write();
-            state.PauseTiming();
-        }
-        state.ResumeTiming();
-    }
-}
-
-// The machine is shared: repetitions of the two run interleaved and the fastest of each counts.
-double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
-
-BENCHMARK_TEMPLATE(BM_Write, LayerWriter)->Name("BM_RecordsetWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Write, RawWriter)->Name("BM_RawWrite")->Iterations(1)->Repetitions(5)->ComputeStatistics("min", fastest)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-
-// Keeps the fastest time of each benchmark for the ratio line.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    Collector() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    double recordset = 0, raw = 0;
-    for (const auto& [name, t] : collector.times) {
-        if (name == "BM_RecordsetWrite") recordset = t;
-        if (name == "BM_RawWrite") raw = t;
-    }
-    if (raw > 0 && recordset > 0) std::printf("ratio recordset_write: %.2f (target <= 1.5)\n", recordset / raw);
-    benchmark::Shutdown();
-    return 0;
+int main() {
+    QTemporaryDir dir(benchFolder() + QStringLiteral("/pelkan-bench-XXXXXX"));
+    int serial = 0;
+    std::unique_ptr<LayerWriter> layer;
+    std::unique_ptr<RawWriter> raw;
+    // Each turn writes into a fresh database; only the writing is timed.
+    const auto fresh = [&] {
+        layer.reset();
+        raw.reset();
+        layer = std::make_unique<LayerWriter>(freshDatabase(dir, serial++));
+        raw = std::make_unique<RawWriter>(freshDatabase(dir, serial++));
+    };
+    return bench_ratio::measure("recordset_write", "<=", 1.5,
+                                "one prepared INSERT per row, each its own commit, rollback journal and full sync",
+                                {[&] { layer->write(); }, [&] { raw->write(); }, fresh, {}});
 }

@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 using namespace report;
@@ -72,15 +71,6 @@ QString outPath(const char* name) {
     return dir.filePath(QLatin1String(name));
 }
 
-void BM_ReportToPdf(benchmark::State& state) {
-    for (auto _ : state) runReportToPdf(outPath("report.pdf"));
-}
-void BM_PlainPdf(benchmark::State& state) {
-    plainPages();
-    for (auto _ : state) writePlainPdf(outPath("plain.pdf"));
-}
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

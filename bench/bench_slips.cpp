@@ -1,16 +1,21 @@
-// The withholding slips of 1,000 employees, each filled and drawn on its page of four copies and
-// written to PDF, against writing the same texts at the same places straight through QPdfWriter;
-// once with each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007).
+// The withholding slips of 1,000 employees: the payer, staff and year-end rows read from the
+// databases, each slip filled and drawn on its page of four copies and written to PDF; once with
+// each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007).
+// Floor: the same tables read through SQLite's C interface with prepared statements, and the same
+// texts written at the same places straight through QPdfWriter.
 #include "plain_pdf.h"
 #include "platform/report/PageRenderer.h"
 #include "slips/forms/SlipReport.h"
 #include "slips/rules/SlipProfiles.h"
+#include "slips/rules/SlipFetch.h"
+#include "mkdb/MakeDatabases.h"
+#include "platform/db/Database.h"
+#include "ratio.h"
 
 #include <QDate>
 #include <QGuiApplication>
 #include <QHash>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 
 using namespace pelkan::slips;
@@ -36,7 +41,7 @@ const Data& data() {
         d.payer.getu = 12;
         for (int i = 1; i <= kEmployees; ++i) {
             d.nencho << SlipRow{{QStringLiteral("職員ID"), i},
-                                {QStringLiteral("打出区分"), i % 10 == 0 ? 2 : 0},
+                                {QStringLiteral("打出区分"), i % 10 == 0 ? 1 : 0},
                                 {QStringLiteral("生年年号"), QStringLiteral("S")},
                                 {QStringLiteral("生年"), QString::number(40 + i % 20)},
                                 {QStringLiteral("総支払額"), 3000000 + i * 1000},
@@ -86,16 +91,68 @@ const Year kYears[] = {{"slips_pdf", &SlipProfileH25, 2020},
                        {"slips_pdf_2008", &SlipProfileH19, 2008},
                        {"slips_pdf_2006", &SlipProfileBefore2007, 2006}};
 
-report::ReportDocument layOut(const Year& y) {
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+QString outPath(const char* name) { return folder().filePath(QLatin1String(name)); }
+QString kyuyoPath() { return folder().filePath(QStringLiteral("pelkan.mdb")); }
+QString syokuinPath() { return folder().filePath(QStringLiteral("syokuin.mdb")); }
+
+// Rows stored column by column into the tables that hold those columns.
+void store(jet::Database& db, const QString& table, const QList<SlipRow>& rows, const QStringList& only = {}) {
+    const jet::TableDef def = db.tableDef(table);
+    jet::Transaction tx(db);
+    for (const SlipRow& r : rows) {
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = r.begin(); it != r.end(); ++it) {
+            if (!def.field(it.key()) || (!only.isEmpty() && !only.contains(it.key()) && it.key() != u"職員ID")) continue;
+            names << u'[' + it.key() + u']';
+            marks << QStringLiteral("?");
+            values << it.value();
+        }
+        db.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", ")), values);
+    }
+    tx.commit();
+}
+
+// The year's rows as the year-end batch leaves them, the staff as registered.
+void makeDatabases() {
+    pelkan::makeDeliveredDatabases(folder().path(), 202012);
+    jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
     const Data& d = data();
+    k.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = ?, [住所１] = ?, [電話番号] = ?"),
+              {d.payer.name, d.payer.jusyo1, d.payer.tel});
+    store(k, QStringLiteral("年調"), d.nencho);
+    store(s, QStringLiteral("基本情報"), d.staff, {"名字", "名前", "ﾌﾘｶﾞﾅ", "住所１", "性別", "生年月日", "退職年月日"});
+    store(s, QStringLiteral("家族区分"), d.staff, {"配偶者", "その他扶養者", "特定扶養者"});
+    store(s, QStringLiteral("計算区分"), d.staff, {"税金欄"});
+    k.close();
+    s.close();
+}
+
+struct Read {
+    SlipPayer payer;
+    SlipStaff staff;
+    QList<SlipRow> rows;
+};
+
+// What the print reads: the payer, the staff join and the selected year-end rows.
+Read readSlips() {
+    static jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
+    return Read{LoadSlipPayer(k), LoadSlipStaff(s), LoadSlipRows(k, SlipSelection{})};
+}
+
+report::ReportDocument layOut(const Year& y, const Read& in) {
     const SlipProfile& profile = y.profile();
-    SlipPayer payer = d.payer;
+    SlipPayer payer = in.payer;
     payer.nendo = y.nendo;
     report::PageDesigner designer(QPageSize::A4, QPageLayout::Landscape);
     const SlipPainter painter(profile);
     const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
-    for (int i = 0; i < kEmployees; ++i) {
-        SlipValues v = FetchData(d.nencho[i], &d.staff[i], payer, y.nendo, profile.fill);
+    for (const SlipRow& row : in.rows) {
+        SlipValues v = FetchData(row, in.staff.find(row.value(QStringLiteral("職員ID")).toInt()), payer, y.nendo, profile.fill);
         v.insert(QStringLiteral("lblSyorinen1"), syorinen);
         v.insert(QStringLiteral("lblSyorinen2"), syorinen);
         v.insert(QStringLiteral("FCircle1"), circle);
@@ -105,45 +162,49 @@ report::ReportDocument layOut(const Year& y) {
     return designer.takeDocument();
 }
 
-QString outPath(const char* name) {
-    static QTemporaryDir dir;
-    return dir.filePath(QLatin1String(name));
-}
-
 void slipsToPdf(const Year& y) {
-    const report::ReportDocument doc = layOut(y);
-    if (doc.pages.size() != kEmployees) std::fprintf(stderr, "unexpected page count %lld\n", qlonglong(doc.pages.size()));
+    const report::ReportDocument doc = layOut(y, readSlips());
+    bench_ratio::require(doc.pages.size() == kEmployees, "unexpected page count");
     report::writePdf(doc, outPath("slips.pdf"));
 }
 
 const bench_pdf::PlainPages& plainPages(const Year& y) {
     static QHash<const Year*, bench_pdf::PlainPages> pages;
-    if (!pages.contains(&y)) pages.insert(&y, bench_pdf::plainTexts(layOut(y)));
+    if (!pages.contains(&y)) pages.insert(&y, bench_pdf::plainTexts(layOut(y, readSlips())));
     return pages[&y];
 }
 
-void plainPdf(const Year& y) { bench_pdf::writePlainPdf(plainPages(y), outPath("plain.pdf"), 160); }
-
-void BM_SlipsToPdf(benchmark::State& state) {
-    for (auto _ : state) slipsToPdf(kYears[state.range(0)]);
+// The floor: the same tables read, the laid-out texts written.
+void plainPdf(const Year& y) {
+    static bench_ratio::Db k(kyuyoPath(), true), s(syokuinPath(), true);
+    bench_ratio::readAll(k, "SELECT * FROM 事業所データ");
+    for (const char* t : {"家族区分", "基本情報", "計算区分", "本人区分"})
+        bench_ratio::readAll(s, QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t)));
+    bench_ratio::readAll(k, "SELECT * FROM 年調 WHERE 打出区分 <> 2 ORDER BY 所属ID, 配属ID, 職員ID");
+    bench_pdf::writePlainPdf(plainPages(y), outPath("plain.pdf"), 160);
 }
-void BM_PlainSlipTexts(benchmark::State& state) {
-    plainPages(kYears[state.range(0)]);
-    for (auto _ : state) plainPdf(kYears[state.range(0)]);
-}
-BENCHMARK(BM_SlipsToPdf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_PlainSlipTexts)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    for (const Year& y : kYears) {
-        plainPages(y);
-        bench_pdf::printRatio(y.ratio, [&] { slipsToPdf(y); }, [&] { plainPdf(y); });
+    try {
+        makeDatabases();
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("slips_pdf", ex.what());
+        return 1;
     }
-    return 0;
+    int status = 0;
+    for (const Year& y : kYears) {
+        try {
+            plainPages(y);
+        } catch (const std::exception& ex) {
+            bench_ratio::printFailed(y.ratio, ex.what());
+            status = 1;
+            continue;
+        }
+        status |= bench_ratio::measure(y.ratio, "<=", 2, bench_pdf::kFloorName, {[&] { slipsToPdf(y); }, [&] { plainPdf(y); }, {}, {}});
+    }
+    return status;
 }

@@ -1,6 +1,8 @@
-// Time from process start to the password window taking input, on delivered databases, against
-// a bare Qt program that opens one window. Both run as fresh processes of this same binary (so
-// loading the program costs the same), each ending at its first turn of the event loop.
+// Time from process start to the password window taking input, on delivered databases.
+// Floor: a bare Qt program that opens one window. Both run as fresh processes of this same binary
+// (so loading the program costs the same), each ending at its first turn of the event loop. The
+// children keep their instance lock in a runtime folder of their own, so a copy of the program
+// open elsewhere on the machine does not stop them.
 #include "app/AppForms.h"
 #include "app/Startup.h"
 #include "mkdb/MakeDatabases.h"
@@ -15,7 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include <QFile>
+#include "ratio.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +79,10 @@ struct Env {
         pelkan::text::writeCp932Lines(dir.filePath(QStringLiteral("pelkan.ini")),
                                       {QStringLiteral("[PELKAN] = ") + d, QStringLiteral("[SYOKUIN] = ") + d,
                                        QStringLiteral("[KIHON] = ") + d, QStringLiteral("[PASS1] = 10,1234")});
+        // A runtime folder must be the user's alone, or the lock would be looked for elsewhere.
         QDir().mkpath(dir.filePath(QStringLiteral("run")));
+        QFile::setPermissions(dir.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
 
@@ -87,8 +93,8 @@ QString self;
 // only tells a hung child from a slow one.
 constexpr int kChildLimitMs = 10 * 60 * 1000;
 
-// Wall time of one child process from its start to its end, in seconds; -1 with the reason on
-// stderr when it did not end well.
+// Wall time of one child process from its start to its end, in seconds; throws with the reason
+// when it did not end well.
 double timeChild(const QStringList& args) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -110,34 +116,12 @@ double timeChild(const QStringList& args) {
         p.kill();
         p.waitForFinished(-1);
     }
-    std::fprintf(stderr, "child %s failed (%s) after %.1f s: %s\n", qPrintable(args.join(u' ')), qPrintable(why),
-                 seconds, p.readAllStandardError().constData());
-    return -1;
-}
-
-std::vector<double> pelkanTimes, bareTimes;
-
-// Each start of the program is preceded by one start of the bare program, so that both see the
-// machine alike.
-void BM_StartupToPassword(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        const double bare = timeChild({QStringLiteral("--child-bare")});
-        state.ResumeTiming();
-        if (bare < 0) { state.SkipWithError("bare program failed"); return; }
-        const double s = timeChild({QStringLiteral("--child-pelkan"), env->dir.path()});
-        if (s < 0) { state.SkipWithError("start-up failed"); return; }
-        bareTimes.push_back(bare);
-        pelkanTimes.push_back(s);
-        state.SetIterationTime(s);
-    }
-}
-
-BENCHMARK(BM_StartupToPassword)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    throw std::runtime_error(QStringLiteral("%1: %2 after %3 s: %4")
+                                 .arg(args.value(0) == QStringLiteral("--child-bare") ? QStringLiteral("the bare program")
+                                                                                       : QStringLiteral("the start-up"),
+                                      why, QString::number(seconds, 'f', 1),
+                                      QString::fromLocal8Bit(p.readAllStandardError()).trimmed())
+                                 .toStdString());
 }
 
 }  // namespace
@@ -154,25 +138,18 @@ int main(int argc, char** argv) {
     env = &e;
     // The first start brings the delivered databases to the current structure once; every
     // later start finds them so. It is shown apart, the ratio is of the usual start.
-    const double first = timeChild({QStringLiteral("--child-pelkan"), e.dir.path()});
-    if (first < 0) {
-        std::printf("the first start on the delivered databases failed\n");
+    try {
+        const double first = timeChild({QStringLiteral("--child-pelkan"), e.dir.path()});
+        std::printf("first start on delivered databases (schema upgrade included): %.0f ms\n", first * 1000);
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("startup_to_password", ex.what());
         return 1;
     }
-    std::printf("first start on delivered databases (schema upgrade included): %.0f ms\n", first * 1000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double bare = median(bareTimes);
-    if (bare > 0 && !pelkanTimes.empty()) {
-        std::printf("bare Qt window: %.1f ms, start-up to the password window: %.1f ms (medians)\n", bare * 1e3,
-                    median(pelkanTimes) * 1e3);
-        // Each start against the bare start just before it: the load of a busy machine changes
-        // from minute to minute, and a pair sees the same load.
-        std::vector<double> ratios;
-        for (size_t i = 0; i < pelkanTimes.size(); ++i) ratios.push_back(pelkanTimes[i] / bareTimes[i]);
-        std::printf("ratio startup_to_password: %.2f (target <= 2)\n", median(ratios));
-    }
+    const int status = bench_ratio::measure(
+        "startup_to_password", "<=", 2, "a bare Qt program of the same binary drawing one window",
+        {[] { timeChild({QStringLiteral("--child-pelkan"), env->dir.path()}); },
+         [] { timeChild({QStringLiteral("--child-bare")}); }, {}, {}},
+        15);
     env = nullptr;
-    return 0;
+    return status;
 }

@@ -1,7 +1,9 @@
 // The department summary of 1,000 employees in ten departments (the month and the staff read,
 // every department's rows and insurance figures gathered, the grand totals, both work tables
-// written in one transaction) against one grouped SUM query over the same month rows in plain
-// SQLite.
+// written in one transaction).
+// Floor: the same layout, month and staff columns read through SQLite's C interface with
+// prepared statements, and the rows the summary stored written back into both work tables in one
+// transaction (emptied first), computing nothing.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "support/DeliveredDatabases.h"
@@ -11,7 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -80,63 +82,44 @@ struct Env {
 };
 
 Env* env = nullptr;
-std::vector<double> ours, plain, gathering;
-qint64 oursTotal = 0, plainTotal = 0;
 
-void BM_Summary(benchmark::State& state) {
+void runSummary() {
     Databases& d = dbs();
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const SummaryResult r = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, SummaryContext::fromSettings(0));
-        const double gathered = t.nsecsElapsed() / 1e9;
-        WriteSummaryTables(d.DbKyuyo, r);
-        gathering.push_back(gathered);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        ours.push_back(s);
-        if (const SummaryRow* g = r.row(kGrandTotal, 1, 1)) oursTotal = g->totals[2].value_or(-1);
-    }
+    const SummaryResult r = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, SummaryContext::fromSettings(0));
+    WriteSummaryTables(d.DbKyuyo, r);
+    const SummaryRow* g = r.row(kGrandTotal, 1, 1);
+    bench_ratio::require(g && qint64(g->totals[2].value_or(-1)) == qint64(kEmployees) * 10000 + qint64(kEmployees) * (kEmployees + 1) / 2,
+                         "the grand total of pay line 1 is not the sum of the month");
 }
 
-// The plain side: the same month rows summed by department with one query.
-void BM_PlainSqlite(benchmark::State& state) {
-    QStringList sums;
-    for (int k = 1; k <= kKintai; ++k) sums << QStringLiteral("SUM(勤怠%1)").arg(k);
-    for (int m = 1; m <= kSikyu; ++m) sums << QStringLiteral("SUM(支給%1)").arg(m);
-    for (int m = 1; m <= kKojo; ++m) sums << QStringLiteral("SUM(控除%1)").arg(m);
-    sums << "SUM(支給合計)" << "SUM(控除合計)" << "SUM(差引支給額)" << "SUM(振込支給額)" << "SUM(現金支給額)" << "COUNT(*)";
-    const QByteArray sql = ("SELECT 所属名, " + sums.join(", ") +
-                            " FROM \"給与（月次）\" WHERE 計算月 = ? GROUP BY 所属名 COLLATE BINARY").toUtf8();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((env->folder + "pelkan.mdb").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        sqlite3_bind_int(st, 1, kMonth);
-        qint64 total = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 1; c <= sums.size(); ++c) benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-            total += sqlite3_column_int64(st, 1 + kKintai);
-        }
-        sqlite3_finalize(st);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        plain.push_back(s);
-        plainTotal = total;
+struct Floor {
+    bench_ratio::Db kyuyo{env->folder + "pelkan.mdb"}, syokuin{env->folder + "syokuin.mdb"};
+    bench_ratio::Rows syukei, hoken;  // as the program stored them
+    QString monthSql;
+    Floor() {
+        syukei = bench_ratio::Rows::read(kyuyo, "SELECT * FROM 部門別集計");
+        hoken = bench_ratio::Rows::read(kyuyo, "SELECT * FROM 部門別集計保険");
+        QStringList cols{"職員ID", "氏名", "所属名", "支給合計", "控除合計", "差引支給額", "振込支給額", "現金支給額"};
+        for (int k = 1; k <= kKintai; ++k) cols << QStringLiteral("勤怠%1").arg(k);
+        for (int m = 1; m <= kSikyu; ++m) cols << QStringLiteral("支給%1").arg(m);
+        for (int m = 1; m <= kKojo; ++m) cols << QStringLiteral("控除%1").arg(m);
+        monthSql = QStringLiteral("SELECT %1 FROM \"給与（月次）\" WHERE 計算月 = %2").arg(bench_ratio::columnList(cols)).arg(kMonth);
     }
-    sqlite3_close(db);
-}
-
-// The machine is shared: the two take turns and the fastest of each counts.
-BENCHMARK(BM_PlainSqlite)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Summary)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSqlite)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Summary)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-
-double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    void run() {
+        bench_ratio::readAll(kyuyo, "SELECT 勤怠項目番号, 勤怠項目名, 入力区分 FROM 勤怠登録テーブル WHERE 勤怠項目名 IS NOT NULL AND 勤怠項目名 <> '' "
+                                   "AND 入力区分 <> 0 ORDER BY 勤怠項目番号");
+        bench_ratio::readAll(kyuyo, "SELECT 明細項目, 印刷明細項目名, 給与種別 FROM 給与明細テーブル WHERE 明細項目 IS NOT NULL ORDER BY 明細項目");
+        bench_ratio::readAll(kyuyo, monthSql);
+        bench_ratio::readAll(syokuin, "SELECT 職員ID, 給与計算, 雇用保険, 医療保険, 年金, 介護保険 FROM 計算区分");
+        bench_ratio::readAll(syokuin, "SELECT 職員ID, 支払科目, 勤務種別 FROM 基本情報");
+        kyuyo.exec("BEGIN IMMEDIATE");
+        kyuyo.exec("DELETE FROM 部門別集計");
+        kyuyo.exec("DELETE FROM 部門別集計保険");
+        bench_ratio::insertAll(kyuyo, "部門別集計", syukei);
+        bench_ratio::insertAll(kyuyo, "部門別集計保険", hoken);
+        kyuyo.commit();
+    }
+};
 
 }  // namespace
 
@@ -147,23 +130,18 @@ int main(int argc, char** argv) {
         made = std::make_unique<Env>();
         sharedSettings().GenzaiGetu = kMonth;
         sharedSettings().MeisaiSu = 20;
+        env = made.get();
+        runSummary();  // makes the work tables the floor fills
     } catch (const std::exception& ex) {
-        std::printf("ratio department_summary: failed (%s)\n", ex.what());
+        bench_ratio::printFailed("department_summary", ex.what());
         return 1;
     }
-    env = made.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Pay line 1 over every department: the summary's grand total and the plain sum agree.
-    if (oursTotal != plainTotal || plainTotal == 0) {
-        std::printf("ratio department_summary: failed (totals differ: %lld and %lld)\n", static_cast<long long>(oursTotal),
-                    static_cast<long long>(plainTotal));
-        return 1;
-    }
-    std::printf("plain SQLite: %.2f ms, summary: %.2f ms, of which gathering the month %.2f ms (fastest)\n",
-                fastest(plain) * 1e3, fastest(ours) * 1e3, fastest(gathering) * 1e3);
-    std::printf("ratio department_summary: %.2f (target <= 3)\n", fastest(ours) / fastest(plain));
+    Floor floor;
+    const int status = bench_ratio::measure(
+        "department_summary", "<=", 2,
+        "the layout, month and staff columns read with prepared statements, the stored rows of both work tables "
+        "rewritten in one transaction",
+        {runSummary, [&] { floor.run(); }, {}, {}});
     dbs().workspace.close();
-    return 0;
+    return status;
 }

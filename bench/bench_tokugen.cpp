@@ -5,7 +5,6 @@
 #include "platform/report/ReportEngine.h"
 
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 using namespace report;
 
@@ -60,15 +59,6 @@ QString outPath(const char* name) {
     return dir.filePath(QLatin1String(name));
 }
 
-void BM_RecordBookToPdf(benchmark::State& state) {
-    for (auto _ : state) reportToPdf(outPath("book.pdf"));
-}
-void BM_PlainRecordBookTexts(benchmark::State& state) {
-    plainPages();
-    for (auto _ : state) plainPdf(outPath("plain.pdf"));
-}
-BENCHMARK(BM_RecordBookToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_PlainRecordBookTexts)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -1,18 +1,20 @@
 // The transfer data file for 10,000 employees written through the program (one reading of the
-// month, the checks, the error list, the atomic write) against reading the same rows with plain
-// SQLite and writing the 120-byte records directly.
+// month, the checks, the error list, the atomic write).
+// Floor: the same three tables read through SQLite's C interface with prepared statements, the
+// 120-byte records put together and written in one go through QSaveFile (synced, then renamed,
+// as the program writes it).
 #include "common/Databases.h"
 #include "support/DeliveredDatabases.h"
 #include "transfer/rules/TransferFile.h"
-#include "year_data.h"
+#include "ratio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QHash>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
 #include <vector>
@@ -64,26 +66,15 @@ struct Env {
 };
 
 Env* env = nullptr;
-std::vector<double> ours, plain;
 QByteArray oursBytes, plainBytes;
 
-void BM_TransferFile(benchmark::State& state) {
+void transferFile() {
     const DepositSettings d{QStringLiteral("123"), QStringLiteral("ﾍﾟﾙｶﾝ"), QStringLiteral("0001"), QStringLiteral("001"), 1,
                             QStringLiteral("1234567")};
-    const QString path = env->folder + "ours.txt";
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        auto& dbs = pelkan::dbs();
-        const TransferMonth month = ReadTransferMonth(dbs.DbKyuyo, KindSalary, kMonth);
-        const TransferFile f = MakeFurikomiData(KindSalary, d, QDate(2026, kMonth, 25), month, dbs.DbSyokuin, dbs.DbKihon);
-        WriteFurikomiFile(path, f);
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        ours.push_back(s);
-    }
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly)) oursBytes = in.readAll();
+    auto& dbs = pelkan::dbs();
+    const TransferMonth month = ReadTransferMonth(dbs.DbKyuyo, KindSalary, kMonth);
+    const TransferFile f = MakeFurikomiData(KindSalary, d, QDate(2026, kMonth, 25), month, dbs.DbSyokuin, dbs.DbKihon);
+    WriteFurikomiFile(env->folder + "ours.txt", f);
 }
 
 // The plain side: three queries with the C API, a hash for the bank, the records put together
@@ -100,10 +91,8 @@ struct Plain {
     }
     static void write(const QString& folder, const QString& path) {
         QStringEncoder enc("windows-31j");
-        sqlite3 *ky = nullptr, *sy = nullptr, *ki = nullptr;
-        sqlite3_open_v2((folder + "pelkan.mdb").toUtf8().constData(), &ky, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_open_v2((folder + "syokuin.mdb").toUtf8().constData(), &sy, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_open_v2((folder + "kihon.mdb").toUtf8().constData(), &ki, SQLITE_OPEN_READONLY, nullptr);
+        // Opened once, as the program's databases are open before the dialog is.
+        static bench_ratio::Db ky(folder + "pelkan.mdb"), sy(folder + "syokuin.mdb"), ki(folder + "kihon.mdb");
         struct Bank { QByteArray code, kana, branch, branchKana; };
         QHash<QString, Bank> banks;
         sqlite3_stmt* st = nullptr;
@@ -138,33 +127,12 @@ struct Plain {
         sqlite3_finalize(st);
         out += '8' + zero(n, 6) + zero(total, 12) + QByteArray(101, ' ');
         out += '9' + QByteArray(119, ' ');
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly)) f.write(out);
-        sqlite3_close(ky);
-        sqlite3_close(sy);
-        sqlite3_close(ki);
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
+            throw bench_ratio::FloorError("floor: cannot write " + path.toStdString());
         plainBytes = out;
     }
 };
-
-void BM_PlainSqlite(benchmark::State& state) {
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        Plain::write(env->folder, env->folder + "plain.txt");
-        const double s = t.nsecsElapsed() / 1e9;
-        state.SetIterationTime(s);
-        plain.push_back(s);
-    }
-}
-
-// The machine is shared: the two take turns and the fastest of each counts.
-BENCHMARK(BM_PlainSqlite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TransferFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSqlite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TransferFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
-double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
@@ -178,16 +146,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     env = made.get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The header differs (the plain side writes none of the consignor's fields); the rest must not.
-    if (oursBytes.size() != 120 * (kEmployees + 3) || oursBytes.mid(120) != plainBytes.mid(120)) {
-        std::printf("ratio transfer_file: failed (the two files differ)\n");
-        return 1;
-    }
-    std::printf("plain SQLite: %.2f ms, transfer file: %.2f ms (fastest)\n", fastest(plain) * 1e3, fastest(ours) * 1e3);
-    std::printf("ratio transfer_file: %.2f (target <= 2)\n", fastest(ours) / fastest(plain));
+    const auto sameFile = [] {
+        QFile in(env->folder + "ours.txt");
+        bench_ratio::require(in.open(QIODevice::ReadOnly), "no transfer file written");
+        oursBytes = in.readAll();
+        // The header differs (the floor writes none of the consignor's fields); the rest must not.
+        bench_ratio::require(oursBytes.size() == 120 * (kEmployees + 3) && oursBytes.mid(120) == plainBytes.mid(120),
+                             "the program's file and the floor's differ");
+    };
+    const int status = bench_ratio::measure(
+        "transfer_file", "<=", 1.5,
+        "the month, staff and bank rows read with prepared statements, the records written through QSaveFile",
+        {transferFile, [] { Plain::write(env->folder, env->folder + "plain.txt"); }, {}, sameFile});
     pelkan::dbs().workspace.close();
-    return 0;
+    return status;
 }

@@ -1,16 +1,16 @@
-// The start-up upgrade on databases that are already current, against merely opening them:
-// every start runs the upgrade, so it must stay a small part of the start.
+// The start-up upgrade on databases that are already current: every start runs it, so it must
+// stay a small part of the start.
+// Floor: the three database files opened (with the program's pragmas) and closed through
+// SQLite's C interface.
 #include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "ratio.h"
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -30,38 +30,18 @@ void runUpgrade(Three& t) {
     pelkan::app::upgradeSchema(t.kyuyo, t.syokuin, t.kihon, [](const QString&, const QString&) { return QString(); });
 }
 
-// Opened and closed as by one start of the program: no connection of an earlier open is there
-// to be taken up.
-void BM_OpenDatabases(benchmark::State& state) {
-    for (auto _ : state) {
-        {
-            Three t = openThree();
-            benchmark::DoNotOptimize(t.kyuyo.isOpen());
-        }
-        jet::closeParkedConnections();
+// Each turn repeats the work, which takes a few milliseconds only.
+constexpr int kRepeats = 20;
+
+void openPlain() {
+    const QString f = folder->path() + QLatin1Char('/');
+    for (int i = 0; i < kRepeats; ++i) {
+        bench_ratio::Db k(f + QStringLiteral("pelkan.mdb")), s(f + QStringLiteral("syokuin.mdb")), h(f + QStringLiteral("kihon.mdb"));
+        bench_ratio::readAll(k, "SELECT count(*) FROM sqlite_master");
+        bench_ratio::readAll(s, "SELECT count(*) FROM sqlite_master");
+        bench_ratio::readAll(h, "SELECT count(*) FROM sqlite_master");
     }
 }
-BENCHMARK(BM_OpenDatabases);
-
-void BM_UpgradeCurrent(benchmark::State& state) {
-    Three t = openThree();
-    for (auto _ : state)
-        runUpgrade(t);
-}
-BENCHMARK(BM_UpgradeCurrent);
-
-// Keeps each benchmark's time per iteration for the ratio line.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> perIteration;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.iterations > 0)
-                perIteration[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -74,13 +54,10 @@ int main(int argc, char** argv) {
         Three t = openThree();
         runUpgrade(t);  // from here on the databases are current
     }
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const double open = collector.perIteration["BM_OpenDatabases"];
-    const double upgrade = collector.perIteration["BM_UpgradeCurrent"];
-    if (open > 0)
-        std::printf("ratio schema_upgrade: %.2f (target <= 3)\n", upgrade / open);
-    benchmark::Shutdown();
-    return 0;
+    Three t = openThree();
+    return bench_ratio::measure("schema_upgrade", "<=", 3, "the three files opened with the same pragmas and closed",
+                                {[&] {
+                                     for (int i = 0; i < kRepeats; ++i) runUpgrade(t);
+                                 },
+                                 openPlain, {}, {}});
 }

@@ -1,15 +1,12 @@
 #pragma once
-// The yardstick of the report benchmarks: the texts of laid-out pages, already formatted and
-// placed, written with one font and plain drawText through QPdfWriter; and the best of three runs.
+// The floor of the report benchmarks: the texts of laid-out pages, already formatted and placed,
+// written with one font and plain drawText through QPdfWriter.
 #include "platform/report/PageModel.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <chrono>
-#include <cstdio>
+#include "ratio.h"
 
 namespace bench_pdf {
 
@@ -48,36 +45,18 @@ inline void writePlainPdf(const PlainPages& pages, const QString& path, int pixe
     }
 }
 
-template <typename Fn>
-double bestSeconds(Fn fn) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        fn();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    return best;
-}
+inline constexpr const char* kFloorName =
+    "the rows read with a prepared statement, the laid-out texts drawn in one font through QPdfWriter";
+inline constexpr const char* kFloorNameNoRows = "the laid-out texts drawn in one font through QPdfWriter";
 
-// One ratio line: the best of three runs of the report against the plain texts.
-template <typename Report, typename Plain>
-void printRatio(const char* name, Report report, Plain plain) {
-    const double r = bestSeconds(report);
-    const double p = bestSeconds(plain);
-    std::printf("ratio %s: %.2f (target <= 3)\n", name, r / p);
-}
-
-// The main of a PDF benchmark: the registered benchmarks, then the best of three runs of the
-// report against the plain texts (laid out once beforehand) as "ratio NAME: VALUE (target <= 3)".
+// The main of a PDF benchmark whose rows are given in memory: the report against the plain texts
+// (laid out once beforehand).
 template <typename Report, typename Plain, typename Prepare>
 int ratioMain(int argc, char** argv, const char* name, Report report, Plain plain, Prepare prepare) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
     prepare();
-    printRatio(name, report, plain);
-    return 0;
+    return bench_ratio::measure(name, "<=", 2, kFloorNameNoRows, {report, plain, {}, {}});
 }
 
 }  // namespace bench_pdf
