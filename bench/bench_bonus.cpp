@@ -1,6 +1,8 @@
 // The batch bonus registration over 1,000 employees on the bonus screen's model (each shown,
-// its rate written, the bonus, insurance and tax computed, the row saved) against loading the
-// same employees and rows and saving the rows without computing.
+// its rate written, the bonus, insurance and tax computed, the row saved).
+// Floor (bench/row_floor.h): each employee's staff record, pay master, bonus row and last month's
+// taxable pay read through SQLite's C interface with prepared statements, the row as the batch
+// stored it written back in a transaction of its own and the year-end row marked.
 #include "app/SchemaUpgrade.h"
 #include "bonus/SyoyoScreen.h"
 #include "common/Databases.h"
@@ -9,7 +11,7 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "row_floor.h"
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -68,12 +70,6 @@ void makeFixture(const QString& folder) {
     ts.commit();
 }
 
-double seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 std::unique_ptr<SyoyoScreen> openScreen() {
     SyoyoContext c;
     c.year = 2021;
@@ -92,29 +88,6 @@ QString batch(SyoyoScreen& s) {
     return run.finish();
 }
 
-// The same employees and rows read, and the rows written back as they were read.
-void loadAndSave(SyoyoScreen& s) {
-    for (const NameEntry& e : s.names()) {
-        benchmark::DoNotOptimize(LoadBonusEmployee(dbs().DbKyuyo, dbs().DbSyokuin, e.id, 20));
-        benchmark::DoNotOptimize(LoadPrevKazei(dbs().DbKyuyo, e.id, 7));
-        const std::optional<BonusRow> row = LoadBonusRow(dbs().DbKyuyo, e.id, 7);
-        if (row)
-            SaveBonusRow(dbs().DbKyuyo, *row);
-    }
-}
-
-void BM_BonusBatch(benchmark::State& state) {
-    auto s = openScreen();
-    for (auto _ : state) benchmark::DoNotOptimize(batch(*s));
-}
-BENCHMARK(BM_BonusBatch)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_BonusLoadSave(benchmark::State& state) {
-    auto s = openScreen();
-    for (auto _ : state) loadAndSave(*s);
-}
-BENCHMARK(BM_BonusLoadSave)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,22 +98,28 @@ int main(int argc, char** argv) {
         // A first run stores every employee's row, as the first batch of the bonus month does.
         auto s = openScreen();
         if (s->nameListCount() != kEmployees) {
-            std::printf("ratio bonus_batch: failed (the fixture lists %d employees)\n", s->nameListCount());
+            bench_ratio::printFailed("bonus_batch", "the fixture lists " + std::to_string(s->nameListCount()) + " employees");
             return 1;
         }
         const QString end = batch(*s);
         const int rows = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [賞与]")).toInt();
         const qint64 tax = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Sum([所得税]) FROM [賞与]")).toLongLong();
         if (end != kAutoHelpDone || rows != kEmployees || tax <= 0) {
-            std::printf("ratio bonus_batch: failed (%d rows stored, tax %lld)\n", rows, tax);
+            bench_ratio::printFailed("bonus_batch", std::to_string(rows) + " rows stored, tax " + std::to_string(tax));
             return 1;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench_ratio::RowSaveFloor floor(dir.path(), QStringLiteral("賞与"), 7,
+                                    {QStringLiteral("SELECT * FROM 給与マスター WHERE 職員ID = ?1"),
+                                     QStringLiteral("SELECT * FROM 賞与 WHERE 職員ID = ?1 AND 計算月 = ?2"),
+                                     QStringLiteral("SELECT 課税対象額 FROM \"給与（月次）\" WHERE 職員ID = ?1 AND 計算月 = ?2 - 1")});
+    floor.capture();
     auto s = openScreen();
-    const double loaded = seconds([&] { loadAndSave(*s); });
-    const double computed = seconds([&] { batch(*s); });
-    std::printf("ratio bonus_batch: %.2f (target <= 2)\n", computed / loaded);
-    return 0;
+    const auto done = [](const QString& end) {
+        bench_ratio::require(end == kAutoHelpDone, "the batch ended with " + end.toStdString());
+    };
+    return bench_ratio::measure("bonus_batch", "<=", 1.5,
+                                "each employee's staff, master, bonus row and last month's taxable pay read with prepared "
+                                "statements, the stored row written back in a transaction of its own, the year-end row marked",
+                                {[&] { done(batch(*s)); }, [&] { floor.run(); }, {}, {}});
 }

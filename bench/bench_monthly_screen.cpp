@@ -1,12 +1,16 @@
-// Moving through 1,000 employees' month rows on the monthly screen's model (show with the
-// chain, an edit's recalculation, the save point with nothing changed) against loading the
-// same employees and rows.
+// Moving through 1,000 employees' month rows on the 2015-and-later monthly screen's model (show
+// with the chain, the days worked typed and recalculated, the row saved).
+// Floor (bench/row_floor.h): each employee's staff record, pay master and row read through
+// SQLite's C interface with prepared statements, the row as the screen stored it written back in
+// a transaction of its own and the year-end row marked.
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+#include "monthly/EntryRules.h"
+#include "monthly/KyuyoAuto.h"
+#include "row_floor.h"
 #include <cstdio>
 
 using namespace pelkan;
@@ -24,64 +28,48 @@ std::unique_ptr<KyuyoScreen> openScreen() {
     return s;
 }
 
-// Every employee shown in list order, an attendance edit recalculated, the save point reached
-// with the row unchanged.
-void moveThrough(KyuyoScreen& s) {
+// Every employee shown in list order, the days worked typed and recalculated, the row saved.
+void moveThrough(KyuyoScreen& s, const QString& days) {
     for (int i = 0; i < s.nameListCount(); ++i) {
         s.selectEntry(i);
         s.ShowStaff();
+        s.setKintaiText(1, FormatKintai(s.kintaiNyuryokuKubun(1), days));
         s.model().KintaiEdited(1);
         s.SaveKyuyo();
     }
 }
-
-// The same employees and rows, read.
-void loadOnly(KyuyoScreen& s) {
-    for (const NameEntry& e : s.names()) {
-        benchmark::DoNotOptimize(LoadEmployee(dbs().DbKyuyo, dbs().DbSyokuin, e.id, s.layout(), s.model().context()));
-        benchmark::DoNotOptimize(LoadMonthlyRow(dbs().DbKyuyo, e.id, 4, s.layout().P));
-    }
-}
-
-void BM_MonthlyMove(benchmark::State& state) {
-    auto s = openScreen();
-    for (auto _ : state) moveThrough(*s);
-}
-BENCHMARK(BM_MonthlyMove)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_MonthlyLoad(benchmark::State& state) {
-    auto s = openScreen();
-    for (auto _ : state) loadOnly(*s);
-}
-BENCHMARK(BM_MonthlyLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
-    makeMonthlyFixture(dir.path(), 202104, false, 0);
-    monthlyLayout(dbs().DbKyuyo, 24);
-    {
-        // Every employee's row is stored once, as a first pass through the month does.
+    try {
+        makeMonthlyFixture(dir.path(), 202104, false, 0);
+        monthlyLayout(dbs().DbKyuyo, 24);
         auto s = openScreen();
-        moveThrough(*s);
-        s->SaveKyuyo();
-    }
-    const int rows = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt();
-    if (rows != kEmployees) {
-        std::printf("ratio monthly_screen_move: failed (%d rows stored)\n", rows);
+        bench_ratio::require(s->nameListCount() == kEmployees,
+                             "the fixture lists " + std::to_string(s->nameListCount()) + " employees");
+        // Every employee's row is stored once, as a first pass through the month does.
+        moveThrough(*s, QStringLiteral("20"));
+        bench_ratio::RowSaveFloor floor(
+            dir.path(), QStringLiteral("給与（月次）"), 4,
+            bench_ratio::monthlyRowReads());
+        moveThrough(*s, QStringLiteral("22"));
+        floor.capture();
+        const auto typed = [] {
+            const int written = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [勤怠1] = 22")).toInt();
+            bench_ratio::require(written == kEmployees, std::to_string(written) + " rows saved");
+        };
+        typed();
+        // Each turn finds the days worked as before, so that every row is changed and saved.
+        const auto reset = [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [給与（月次）] SET [勤怠1] = 20 WHERE [計算月] = 4")); };
+        return bench_ratio::measure("monthly_screen_save", "<=", 3,
+                                    "each employee's staff, master and row read with prepared statements, the stored row "
+                                    "written back in a transaction of its own, the year-end row marked",
+                                    {[&] { moveThrough(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed});
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("monthly_screen_save", ex.what());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    auto s = openScreen();
-    if (s->nameListCount() != kEmployees) {
-        std::printf("the fixture lists %d employees\n", s->nameListCount());
-        return 1;
-    }
-    const double loaded = seconds([&] { loadOnly(*s); });
-    const double moved = seconds([&] { moveThrough(*s); });
-    std::printf("ratio monthly_screen_move: %.2f (target <= 3)\n", moved / loaded);
-    return 0;
 }

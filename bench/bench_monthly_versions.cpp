@@ -1,9 +1,12 @@
 // The batch attendance registration over 1,000 employees on the monthly screens of before 2007,
-// 2007-2012 (20 and 24 items), 2013-2014 and the standalone 2015 one (each employee shown with its chain, the days worked typed, the pay recomputed, the
-// row saved) against loading the same employees and rows and saving the rows with the new
-// figure, computing nothing.
+// 2007-2012 (20 and 24 items), 2013-2014 and the standalone 2015 one (each employee shown with
+// its chain, the days worked typed, the pay recomputed, the row saved).
+// Floor (bench/row_floor.h): each employee's staff record, pay master and row read through
+// SQLite's C interface with prepared statements, the row as the batch stored it written back in
+// a transaction of its own and the year-end row marked, computing nothing.
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
+#include "row_floor.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -40,18 +43,6 @@ int batch(KyuyoScreen& s, const QString& days) {
     return run.visited();
 }
 
-// The same employees and rows read, and each row written back with the new figure.
-void loadAndSave(KyuyoScreen& s, const QString& days) {
-    for (const NameEntry& e : s.names()) {
-        const std::optional<EmployeeData> emp = LoadEmployee(dbs().DbKyuyo, dbs().DbSyokuin, e.id, s.layout(), s.model().context());
-        std::optional<MonthlyRow> row = LoadMonthlyRow(dbs().DbKyuyo, e.id, 4, s.layout().P);
-        if (!emp || !row)
-            continue;
-        row->kintai[1] = parseAmount(days);
-        SaveMonthlyRow(dbs().DbKyuyo, *row);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,27 +52,38 @@ int main(int argc, char** argv) {
                                 {&ProfileKyu0H27(), 2015, "kyu0_h27", 2015}};
     int status = 0;
     for (const Version& v : versions) {
+        const std::string name = std::string("monthly_batch_") + v.name;
         QTemporaryDir dir;
-        makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, v.installYear);
-        monthlyLayout(dbs().DbKyuyo, v.profile->payBoxes(24));
-        auto s = openScreen(v);
-        // Every employee's row is stored once, as a first pass through the month does.
-        if (batch(*s, QStringLiteral("20")) != kEmployees ||
-            dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt() != kEmployees) {
-            std::printf("ratio monthly_batch_%s: failed (not every row stored)\n", v.name);
+        try {
+            makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, v.installYear);
+            monthlyLayout(dbs().DbKyuyo, v.profile->payBoxes(24));
+            auto s = openScreen(v);
+            // Every employee's row is stored once, as a first pass through the month does.
+            bench_ratio::require(batch(*s, QStringLiteral("20")) == kEmployees &&
+                                     dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt() == kEmployees,
+                                 "not every row stored");
+            bench_ratio::RowSaveFloor floor(
+                dir.path(), QStringLiteral("給与（月次）"), 4,
+                bench_ratio::monthlyRowReads());
+            batch(*s, QStringLiteral("22"));
+            floor.capture();
+            bench_ratio::require(floor.rows() == kEmployees, "the floor found " + std::to_string(floor.rows()) + " rows");
+            const auto typed = [] {
+                const int written =
+                    dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [勤怠1] = 22")).toInt();
+                bench_ratio::require(written == kEmployees, std::to_string(written) + " rows registered");
+            };
+            // Each turn finds the days worked as before, so that every row is changed and saved.
+            const auto reset = [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [給与（月次）] SET [勤怠1] = 20 WHERE [計算月] = 4")); };
+            status |= bench_ratio::measure(name.c_str(), "<=", 1.5,
+                                           "each employee's staff, master and row read with prepared statements, the stored "
+                                           "row written back in a transaction of its own, the year-end row marked",
+                                           {[&] { batch(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed});
+            s.reset();
+        } catch (const std::exception& ex) {
+            bench_ratio::printFailed(name.c_str(), ex.what());
             status = 1;
-        } else {
-            const double loaded = seconds([&] { loadAndSave(*s, QStringLiteral("21.0")); });
-            const double run = seconds([&] { batch(*s, QStringLiteral("22")); });
-            const int written = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [勤怠1] = 22")).toInt();
-            if (written != kEmployees) {
-                std::printf("ratio monthly_batch_%s: failed (%d rows registered)\n", v.name, written);
-                status = 1;
-            } else {
-                std::printf("ratio monthly_batch_%s: %.2f (target <= 3)\n", v.name, run / loaded);
-            }
         }
-        s.reset();
         dbs().DbKyuyo.close();
         dbs().DbSyokuin.close();
         dbs().DbKihon.close();

@@ -8,6 +8,7 @@
 #include "slips/forms/SlipReport.h"
 #include "slips/rules/SlipProfiles.h"
 #include "slips/rules/SlipFetch.h"
+#include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
 #include "ratio.h"
@@ -121,6 +122,9 @@ void store(jet::Database& db, const QString& table, const QList<SlipRow>& rows, 
 void makeDatabases() {
     pelkan::makeDeliveredDatabases(folder().path(), 202012);
     jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
+    jet::Database h = jet::Database::open(folder().filePath(QStringLiteral("kihon.mdb")));
+    pelkan::app::upgradeSchema(k, s, h, [](const QString&, const QString&) { return QString(); });
+    h.close();
     const Data& d = data();
     k.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = ?, [住所１] = ?, [電話番号] = ?"),
               {d.payer.name, d.payer.jusyo1, d.payer.tel});

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -226,6 +227,7 @@ public:
     int size() const { return width_ ? int(values_.size()) / width_ : 0; }
     int width() const { return width_; }
     const QStringList& names() const { return names_; }
+    sqlite3_value* value(int row, int column) const { return values_[size_t(row) * width_ + column]; }
     // Row `row`'s values bound as the statement's parameters 1 to width().
     void bind(Stmt& st, int row) const {
         for (int c = 0; c < width_; ++c) sqlite3_bind_value(st.get(), c + 1, values_[size_t(row) * width_ + c]);
