@@ -16,6 +16,7 @@ fi
 if [ ! -f "$RUN/pelkan.ini" ]; then
   printf "'\r\n'給与情報のデータバースのあるディレクトリを指定します。\r\n'\r\n[PELKAN] = %s\r\n\r\n'\r\n'職員情報のデータベースのあるディレクトリを指定します。\r\n'\r\n[SYOKUIN] = %s\r\n\r\n'\r\n'基本情報のデータベースのあるディレクトリを指定します。\r\n'\r\n[KIHON] = %s\r\n\r\n'\r\n'これよりパスワードのエリアです。\r\n'10=主任コード, 1=オペレータ\r\n'\r\n" \
     "$DATA" "$DATA" "$DATA" | iconv -f UTF-8 -t CP932 > "$RUN/pelkan.ini.new"
+  chmod 600 "$RUN/pelkan.ini.new"  # it holds the start-up codes
   mv "$RUN/pelkan.ini.new" "$RUN/pelkan.ini"
 fi
 echo "program folder: $RUN"

@@ -8,6 +8,7 @@
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "platform/db/UseLock.h"
 #include "platform/shell/Paths.h"
 #include "tax/KisoKojo.h"
 #include "tax/TaxTables.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <optional>
 
 namespace pelkan::app {
 
@@ -107,6 +109,23 @@ void NenjiKousin(frmMenu& menu) {
         return;
     }
     const int year = sharedSettings().GenzaiNendo;
+    const QList<CopyItem> items = copyItems(false);
+    // The data are taken for the close alone: no other clerk goes on working on the year that
+    // is being archived and emptied.
+    std::optional<jet::ExclusiveUse> own;
+    try {
+        closeShared();
+        own.emplace(QStringList{items[0].sourcePath, items[1].sourcePath, items[2].sourcePath});
+        openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
+    } catch (const jet::JetError& e) {
+        own.reset();
+        try {
+            openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
+        } catch (const std::exception&) {
+        }
+        svc().showMsg((e.number() == jet::ErrFileInUse ? kMsgYearlyInUse : QString()) + e.text());
+        return;
+    }
     progress(kMsgYearlyRunning);
     try {
         copyShared(yearArchiveSubFolder(year), true);
@@ -116,6 +135,7 @@ void NenjiKousin(frmMenu& menu) {
         failed(QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
+    own.reset();
     LoadJigyosyoData();
     SharedSettings& s = sharedSettings();
     bool retirees = false;

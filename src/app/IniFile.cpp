@@ -1,5 +1,6 @@
 #include "app/IniFile.h"
 
+#include "app/MasterCode.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Expression.h"
@@ -49,9 +50,19 @@ double ValOf(QStringView text) {
     }
 }
 
-void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s) {
+PassCodeHashes& RunPassCodeHashes() {
+    static PassCodeHashes h;
+    return h;
+}
+
+void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s) { ParseIniLines(lines, s, RunPassCodeHashes()); }
+
+void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHashes& hashes, QList<int>* slotLines) {
     int slot = 0;
-    for (const QByteArray& raw : lines) {
+    if (slotLines) slotLines->clear();
+    hashes.fill(QString());
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QByteArray& raw = lines[n];
         QString line;
         try {
             line = trimSpaces(text::decodeCp932(raw));
@@ -78,16 +89,25 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s) {
             if (slot >= PassSlotCount)
                 continue;
             const int i = slot++;
+            if (slotLines) slotLines->append(int(n));
             s.PassSlotUsable[i] = false;
             const qsizetype comma = line.indexOf(u',');
             if (comma <= eq)
                 continue;
             const auto level = slotNumber(QStringView(line).mid(eq + 1, comma - eq - 1));
-            const auto code = slotNumber(QStringView(line).mid(comma + 1));
-            if (!level || !code)
+            if (!level)
                 continue;
+            const QString codeText = line.mid(comma + 1).trimmed();
+            if (IsMasterCodeForm(codeText)) {
+                hashes[i] = codeText;
+                s.PassCodeTable[i] = 0;
+            } else {
+                const auto code = slotNumber(codeText);
+                if (!code)
+                    continue;
+                s.PassCodeTable[i] = *code;
+            }
             s.PassLevelTable[i] = *level;
-            s.PassCodeTable[i] = *code;
             s.PassSlotUsable[i] = true;
         }
     }
@@ -120,23 +140,41 @@ QStringList DefaultIniLines() {
 }
 
 void WriteDefaultIni() {
-    text::writeCp932Lines(sharedSettings().AppFolder + kIniName, DefaultIniLines());
+    const QString path = sharedSettings().AppFolder + kIniName;
+    text::writeCp932Lines(path, DefaultIniLines());
+    MakeOwnerOnly(path);
+}
+
+QList<QByteArray> ReadIniLines(const QString& path, bool* ok) {
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    if (ok) *ok = opened;
+    if (!opened) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    return lines;
 }
 
 void ReadIniFile(const QString& programFolder) {
     SharedSettings& s = sharedSettings();
     s.AppFolder = programFolder.endsWith(QDir::separator()) ? programFolder : programFolder + QDir::separator();
-    QFile f(s.AppFolder + kIniName);
-    if (!f.exists()) {
+    const QString path = s.AppFolder + kIniName;
+    if (!QFile::exists(path)) {
         WriteDefaultIni();
         return;  // read by the next start
     }
-    if (!f.open(QIODevice::ReadOnly))
+    bool ok = false;
+    const QList<QByteArray> lines = ReadIniLines(path, &ok);
+    if (!ok)
         return;
-    QList<QByteArray> lines = f.readAll().split('\n');
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r')) l.chop(1);
-    ParseIniLines(lines, s);
+    QList<int> slotLines;
+    ParseIniLines(lines, s, RunPassCodeHashes(), &slotLines);
+    // The file holds the codes that open the program: nobody else reads it, and a code kept in
+    // the clear by an older installation is hashed now. It still opens the program from here
+    // on; when the file cannot be written, this run uses the code as it found it.
+    MakeOwnerOnly(path);
+    HashPlainCodeLines(path, lines, slotLines, s, RunPassCodeHashes());
 }
 
 }  // namespace pelkan::app

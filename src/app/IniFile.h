@@ -4,19 +4,31 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 
 #include "common/SharedSettings.h"
 
 namespace pelkan::app {
 
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
-// a missing file is replaced by the default file and leaves folders and codes untouched.
-// Only writing the default file can throw.
+// a missing file is replaced by the default file and leaves folders and codes untouched. A code
+// line that still holds its code in the clear gets the code's salted hash in its place, and the
+// file is left readable by its owner only. Only writing the default file can throw.
 void ReadIniFile(const QString& programFolder);
 // Writes the default pelkan.ini into AppFolder (over any existing one). Throws on failure.
 void WriteDefaultIni();
 
-// The reading itself, line by line (each line without its end), into s.
+// The codes of the code slots that pelkan.ini keeps as salted hashes, by slot (empty where the
+// line holds a plain code), beside the code tables of the shared settings.
+using PassCodeHashes = std::array<QString, PassSlotCount>;
+// The run's, filled with the shared settings by ReadIniFile.
+PassCodeHashes& RunPassCodeHashes();
+
+// The reading itself, line by line (each line without its end), into s and hashes; slotLines,
+// when given, gets for each code slot filled the index of its line.
+void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHashes& hashes,
+                   QList<int>* slotLines = nullptr);
+// The same into the run's hashes.
 void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s);
 // The lines of the default file.
 QStringList DefaultIniLines();
@@ -24,6 +36,9 @@ QStringList DefaultIniLines();
 // A number read as the configuration file reads one: blanks ignored, reading stops at the
 // first character that cannot continue a decimal number, no digits give 0.
 double ValOf(QStringView text);
+
+// Reads the lines of a pelkan.ini, each without its line end.
+QList<QByteArray> ReadIniLines(const QString& path, bool* ok = nullptr);
 
 // The key line that carries the installation's master code hash (see MasterCode.h).
 inline QString MasterCodeKey() { return QStringLiteral("[MASTERCODE]"); }

@@ -73,9 +73,47 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
     return diff == 0;
 }
 
-bool isMasterCodeLine(const QString& line) {
+bool isKeyLine(const QString& line, const QString& key) {
     const qsizetype eq = line.indexOf(u'=');
-    return eq >= 0 && !line.trimmed().startsWith(u'\'') && line.left(eq).trimmed().toUpper() == MasterCodeKey();
+    return eq >= 0 && !line.trimmed().startsWith(u'\'') && line.left(eq).trimmed().toUpper() == key;
+}
+
+// Writes the lines with CR LF ends, in one step and readable by the owner only.
+void writeIniBytes(const QString& iniPath, const QByteArray& out) {
+    QSaveFile w(iniPath);
+    if (!w.open(QIODevice::WriteOnly) || !w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || w.write(out) != out.size() || !w.commit())
+        throw text::TextFileError(QStringLiteral("ファイル「%1」に書き込めません。").arg(iniPath));
+}
+
+// Sets, replaces or (empty value) removes the line of a key; later lines of the same key go.
+void writeKeyLine(const QString& iniPath, const QString& key, const QString& value) {
+    bool ok = false;
+    QList<QByteArray> raw = ReadIniLines(iniPath, &ok);
+    if (!ok)
+        throw text::TextFileError(QStringLiteral("ファイル「%1」を読めません。").arg(iniPath));
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QByteArray out;
+    bool written = false;
+    const QByteArray newLine = text::encodeCp932(QString(key + QStringLiteral(" = ") + value));
+    for (const QByteArray& l : raw) {
+        QString decoded;
+        try {
+            decoded = text::decodeCp932(l);
+        } catch (const text::Cp932Error&) {
+        }
+        if (isKeyLine(decoded, key)) {
+            if (!written && !value.isEmpty())
+                out += newLine + "\r\n";
+            written = true;
+            continue;
+        }
+        out += l + "\r\n";  // every other line stays byte for byte
+    }
+    if (!written && !value.isEmpty())
+        out += newLine + "\r\n";
+    writeIniBytes(iniPath, out);
 }
 
 // Reads a line from the terminal without showing it.
@@ -118,49 +156,49 @@ bool MatchesMasterCode(const QString& stored, qint64 code) {
     return p && sameBytes(pbkdf2(codeText(code), p->salt, p->iterations), p->hash);
 }
 
-void WriteMasterCodeLine(const QString& iniPath, const QString& hash) {
-    QFile f(iniPath);
-    if (!f.open(QIODevice::ReadOnly))
-        throw text::TextFileError(QStringLiteral("ファイル「%1」を読めません。").arg(iniPath));
-    QList<QByteArray> raw = f.readAll().split('\n');
-    f.close();
-    if (!raw.isEmpty() && raw.last().isEmpty())
-        raw.removeLast();
-    QByteArray out;
-    bool written = false;
-    const QByteArray newLine = text::encodeCp932(QString(MasterCodeKey() + QStringLiteral(" = ") + hash));
-    for (QByteArray l : raw) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-        QString decoded;
-        try {
-            decoded = text::decodeCp932(l);
-        } catch (const text::Cp932Error&) {
-        }
-        if (isMasterCodeLine(decoded)) {
-            if (!written && !hash.isEmpty())
-                out += newLine + "\r\n";
-            written = true;
+void WriteMasterCodeLine(const QString& iniPath, const QString& hash) { writeKeyLine(iniPath, MasterCodeKey(), hash); }
+
+void WritePassCodeLine(const QString& iniPath, int n, qint16 level, const QString& hash) {
+    writeKeyLine(iniPath, QStringLiteral("[PASS%1]").arg(n), hash.isEmpty() ? QString() : QString::number(level) + u',' + hash);
+}
+
+bool MakeOwnerOnly(const QString& path) {
+    return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void HashPlainCodeLines(const QString& iniPath, const QList<QByteArray>& lines, const QList<int>& slotLines,
+                        const SharedSettings& s, PassCodeHashes& hashes) {
+    QList<QByteArray> out = lines;
+    QList<std::pair<int, QString>> hashed;
+    for (int i = 0; i < slotLines.size() && i < PassSlotCount; ++i) {
+        if (!s.PassSlotUsable[i] || !hashes[i].isEmpty())
             continue;
-        }
-        out += l + "\r\n";  // every other line stays byte for byte
+        // No second byte of a double-byte character is a comma: the first comma byte is the
+        // line's first comma.
+        QByteArray& line = out[slotLines[i]];
+        const QString hash = HashMasterCode(s.PassCodeTable[i]);
+        line = line.left(line.indexOf(',') + 1) + hash.toLatin1();
+        hashed.append({i, hash});
     }
-    if (!written && !hash.isEmpty())
-        out += newLine + "\r\n";
-    QSaveFile w(iniPath);
-    if (!w.open(QIODevice::WriteOnly) || w.write(out) != out.size() || !w.commit())
-        throw text::TextFileError(QStringLiteral("ファイル「%1」に書き込めません。").arg(iniPath));
+    if (hashed.isEmpty())
+        return;
+    try {
+        writeIniBytes(iniPath, out.join("\r\n"));
+    } catch (const text::TextFileError&) {
+        return;
+    }
+    for (const auto& [i, hash] : hashed)
+        hashes[i] = hash;
 }
 
 bool HasStartCode(const QString& iniPath) {
-    QFile f(iniPath);
-    if (!f.open(QIODevice::ReadOnly))
+    bool ok = false;
+    const QList<QByteArray> lines = ReadIniLines(iniPath, &ok);
+    if (!ok)
         return false;
-    QList<QByteArray> lines = f.readAll().split('\n');
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r')) l.chop(1);
     SharedSettings s;
-    ParseIniLines(lines, s);
+    PassCodeHashes hashes;
+    ParseIniLines(lines, s, hashes);
     return IsMasterCodeForm(s.MasterCodeHash) || std::ranges::count(s.PassSlotUsable, true) > 0;
 }
 
@@ -170,19 +208,41 @@ int MasterCodeToolMain(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) a << QString::fromLocal8Bit(argv[i]);
         return a;
     }();
-    const bool clear = args.contains(QStringLiteral("--clear"));
-    const bool ifUnset = args.contains(QStringLiteral("--if-unset"));
     QStringList files = args;
-    files.removeAll(QStringLiteral("--clear"));
-    files.removeAll(QStringLiteral("--if-unset"));
-    if (files.size() != 1 || (clear && ifUnset)) {
-        std::fputs("使い方: pelkan-mastercode [--clear | --if-unset] <pelkan.ini のパス>\n", stderr);
+    // "--pass N" and "--level L" take the number that follows them.
+    auto takeNumber = [&](const QString& option, int& value, bool& given) {
+        const qsizetype at = files.indexOf(option);
+        if (at < 0)
+            return true;
+        given = true;
+        bool ok = false;
+        if (at + 1 < files.size())
+            value = files[at + 1].toInt(&ok);
+        files.remove(at, ok ? 2 : 1);
+        return ok;
+    };
+    int passNo = 0, level = 0;
+    bool pass = false, levelGiven = false;
+    const bool numbersOk = takeNumber(QStringLiteral("--pass"), passNo, pass) &&
+                           takeNumber(QStringLiteral("--level"), level, levelGiven);
+    const bool clear = files.removeAll(QStringLiteral("--clear")) > 0;
+    const bool ifUnset = files.removeAll(QStringLiteral("--if-unset")) > 0;
+    if (files.size() != 1 || (clear && ifUnset) || !numbersOk || (pass && (passNo < 1 || ifUnset)) ||
+        (levelGiven && !pass) || (pass && !clear && !levelGiven) || level < -32768 || level > 32767) {
+        std::fputs("使い方: pelkan-mastercode [--clear | --if-unset] <pelkan.ini のパス>\n"
+                   "        pelkan-mastercode --pass 番号 --level 権限 <pelkan.ini のパス>\n"
+                   "        pelkan-mastercode --clear --pass 番号 <pelkan.ini のパス>\n",
+                   stderr);
         return 2;
     }
+    const char* what = pass ? "起動コード" : "マスターコード";
     try {
         if (clear) {
-            WriteMasterCodeLine(files[0], QString());
-            std::fputs("マスターコードを削除しました。\n", stderr);
+            if (pass)
+                WritePassCodeLine(files[0], passNo, 0, QString());
+            else
+                WriteMasterCodeLine(files[0], QString());
+            std::fprintf(stderr, "%sを削除しました。\n", what);
             return 0;
         }
         if (ifUnset) {
@@ -197,10 +257,11 @@ int MasterCodeToolMain(int argc, char** argv) {
             }
             std::fputs("起動用のコードがまだありません。パスワード画面で使うマスターコードを設定します。\n", stderr);
         }
-        const QString first = QString::fromStdString(readHidden("マスターコード（４桁まで）: ")).trimmed();
+        const QString first =
+            QString::fromStdString(readHidden(pass ? "起動コード（４桁まで）: " : "マスターコード（４桁まで）: ")).trimmed();
         const auto number = PasswordNumber(first);
         if (!number || first.size() > 4 || *number != static_cast<double>(static_cast<qint64>(*number))) {
-            std::fputs("マスターコードは４文字までの整数で入力してください。\n", stderr);
+            std::fprintf(stderr, "%sは４文字までの整数で入力してください。\n", what);
             return 1;
         }
         const QString second = QString::fromStdString(readHidden("もう一度入力してください: ")).trimmed();
@@ -208,8 +269,12 @@ int MasterCodeToolMain(int argc, char** argv) {
             std::fputs("２回の入力が一致しません。\n", stderr);
             return 1;
         }
-        WriteMasterCodeLine(files[0], HashMasterCode(static_cast<qint64>(*number)));
-        std::fputs("マスターコードを設定しました。\n", stderr);
+        const QString hash = HashMasterCode(static_cast<qint64>(*number));
+        if (pass)
+            WritePassCodeLine(files[0], passNo, qint16(level), hash);
+        else
+            WriteMasterCodeLine(files[0], hash);
+        std::fprintf(stderr, "%sを設定しました。\n", what);
         return 0;
     } catch (const text::TextFileError& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());

@@ -1,9 +1,13 @@
 #pragma once
-// The installation's master code: kept only as a salted, slow hash (PBKDF2-HMAC-SHA256) in
-// the line [MASTERCODE] of pelkan.ini, so that the code stands neither in the program nor in
-// clear text in any file. Text form: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
+// The start-up codes: the installation's master code in the line [MASTERCODE] of pelkan.ini and
+// the codes of its [PASSn] lines ("[PASS1] = level,hash") are kept only as salted, slow hashes
+// (PBKDF2-HMAC-SHA256), so that no code stands in the program or in clear text in any file.
+// Text form: "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>".
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include "app/IniFile.h"
 
 namespace pelkan::app {
 
@@ -20,14 +24,27 @@ bool IsMasterCodeForm(const QString& stored);
 // every other line, code page 932 and CR LF. Throws text::TextFileError when the file cannot
 // be read or written.
 void WriteMasterCodeLine(const QString& iniPath, const QString& hash);
+// The same for the code line [PASSn] (n from 1): "level,hash"; an empty hash removes it.
+void WritePassCodeLine(const QString& iniPath, int n, qint16 level, const QString& hash);
+
+// Replaces the plain code of every usable code slot of s by its hash, in the file (whose lines,
+// as read, are given with the line of each slot) and in hashes. Nothing is changed when the
+// file cannot be written.
+void HashPlainCodeLines(const QString& iniPath, const QList<QByteArray>& lines, const QList<int>& slotLines,
+                        const SharedSettings& s, PassCodeHashes& hashes);
+
+// Leaves the file readable and writable by its owner only; false when that failed.
+bool MakeOwnerOnly(const QString& path);
 
 // True when the pelkan.ini holds a master code or a usable code line, so that some code opens
 // the program.
 bool HasStartCode(const QString& iniPath);
 
-// The installation tool: "pelkan-mastercode <pelkan.ini>" asks for the code twice on the
-// terminal; "--clear" removes it; "--if-unset" asks only when no code opens the program yet,
-// and without a terminal prints what to run instead (exit code 3). Returns the exit code.
+// The installation tool: "pelkan-mastercode <pelkan.ini>" asks for the master code twice on the
+// terminal; "--pass N --level L" sets the code of the line [PASSN] with level L instead;
+// "--clear" (with "--pass N": that line) removes it; "--if-unset" asks only when no code opens
+// the program yet, and without a terminal prints what to run instead (exit code 3). Returns the
+// exit code.
 int MasterCodeToolMain(int argc, char** argv);
 
 }  // namespace pelkan::app

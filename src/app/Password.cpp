@@ -14,9 +14,20 @@ std::optional<double> PasswordNumber(const QString& text) {
     return QString(text).remove(u' ').toDouble();
 }
 
-bool CheckPassword(double number, SharedSettings& s) {
+namespace {
+// A hashed code is a whole number; a fraction can never equal it.
+bool matchesHash(const QString& hash, double number) {
+    return std::floor(number) == number && std::abs(number) < 1e15 && MatchesMasterCode(hash, static_cast<qint64>(number));
+}
+}  // namespace
+
+bool CheckPassword(double number, SharedSettings& s) { return CheckPassword(number, s, RunPassCodeHashes()); }
+
+bool CheckPassword(double number, SharedSettings& s, const PassCodeHashes& hashes) {
     for (int i = 0; i < PassSlotCount; ++i) {
-        if (s.PassSlotUsable[i] && s.PassCodeTable[i] == number) {
+        if (!s.PassSlotUsable[i])
+            continue;
+        if (hashes[i].isEmpty() ? s.PassCodeTable[i] == number : matchesHash(hashes[i], number)) {
             s.PassLevel = s.PassLevelTable[i];
             return true;
         }
@@ -24,17 +35,17 @@ bool CheckPassword(double number, SharedSettings& s) {
     return false;
 }
 
-bool CheckStartCode(const QString& typed, SharedSettings& s) {
+bool CheckStartCode(const QString& typed, SharedSettings& s) { return CheckStartCode(typed, s, RunPassCodeHashes()); }
+
+bool CheckStartCode(const QString& typed, SharedSettings& s, const PassCodeHashes& hashes) {
     const auto number = PasswordNumber(typed);
     if (!number)
         return false;
-    // The master code is a whole number; a fraction can never equal it.
-    if (!s.MasterCodeHash.isEmpty() && std::floor(*number) == *number && std::abs(*number) < 1e15
-        && MatchesMasterCode(s.MasterCodeHash, static_cast<qint64>(*number))) {
+    if (!s.MasterCodeHash.isEmpty() && matchesHash(s.MasterCodeHash, *number)) {
         s.PassLevel = 0;
         return true;
     }
-    return CheckPassword(*number, s);
+    return CheckPassword(*number, s, hashes);
 }
 
 }  // namespace pelkan::app

@@ -9,6 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
+#include "platform/db/UseLock.h"
 #include "platform/settings/Settings.h"  // SettingsError
 #include "platform/text/Cp932.h"
 #include "platform/ui/SingleInstance.h"
@@ -46,6 +47,11 @@ QString DatabaseFailureMessage(int counter, const QString& errorText) {
     return DatabaseKindWord(counter) + QStringLiteral("データベースファイルが見つかりませんでした。\r\n") + errorText;
 }
 
+QString DatabaseInUseMessage(int counter, const QString& errorText) {
+    return DatabaseKindWord(counter) + QStringLiteral("データベースはほかの端末が使用中のため開けません。"
+                                                      "しばらくしてから起動し直してください。\r\n") + errorText;
+}
+
 std::optional<QString> OpenStartupDatabases(const QString& programFolder) {
     SharedSettings& s = sharedSettings();
     Databases& d = dbs();
@@ -59,7 +65,11 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder) {
         counter = 2;
         d.DbKihon = d.workspace.openDatabase(s.KihonDbFolder + QStringLiteral("kihon.mdb"));
     } catch (const std::exception& e) {
-        const QString message = DatabaseFailureMessage(counter, errorText(e));
+        // A file held by another clerk is there and whole: saying it is missing would invite a
+        // restore over good data.
+        const auto* j = dynamic_cast<const jet::JetError*>(&e);
+        const QString message = j && j->number() == jet::ErrFileInUse ? DatabaseInUseMessage(counter, errorText(e))
+                                                                       : DatabaseFailureMessage(counter, errorText(e));
         d.workspace.close();
         d.DbKyuyo = d.DbSyokuin = d.DbKihon = jet::Database();
         return message;

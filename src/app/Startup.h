@@ -11,6 +11,8 @@ namespace pelkan::app {
 QString DatabaseKindWord(int counter);
 // The one failure message of the start-up: kind word, the fixed text, CR LF, the error's text.
 QString DatabaseFailureMessage(int counter, const QString& errorText);
+// The message for a database that another clerk has taken for a restore or the yearly close.
+QString DatabaseInUseMessage(int counter, const QString& errorText);
 
 // Reads the configuration file of the program folder, takes the workspace and opens the three
 // databases, storing their paths. On failure closes the workspace and returns the message.

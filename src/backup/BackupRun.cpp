@@ -8,6 +8,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
+#include "platform/db/UseLock.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
@@ -19,6 +20,8 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 namespace pelkan::backup {
 
@@ -37,18 +40,21 @@ struct DbKind {
     QStringView archiveName;
     QStringView progress;
     QStringView caption;
+    const QString* keyTable;  // the table that tells the program's database of this kind
 };
 
 // Always in this order: master, staff, payroll.
 const DbKind kDbs[3] = {
-    {1, &Databases::DbKihon, u"Kihon.MDB", u"Kihon.Mdb", u"基本データを最適化中です．．．", u"基本データ"},
-    {2, &Databases::DbSyokuin, u"Syokuin.MDB", u"Syokuin.Mdb", u"職員データを最適化中です．．．", u"職員データ"},
-    {3, &Databases::DbKyuyo, u"Pelkan.MDB", u"Pelkan.Mdb", u"給与データを最適化中です．．．", u"給与データ"},
+    {1, &Databases::DbKihon, u"Kihon.MDB", u"Kihon.Mdb", u"基本データを最適化中です．．．", u"基本データ", &tables::SyozokuMaster},
+    {2, &Databases::DbSyokuin, u"Syokuin.MDB", u"Syokuin.Mdb", u"職員データを最適化中です．．．", u"職員データ", &tables::KihonJoho},
+    {3, &Databases::DbKyuyo, u"Pelkan.MDB", u"Pelkan.Mdb", u"給与データを最適化中です．．．", u"給与データ", &tables::Jigyosyo},
 };
 
 jet::Database& handleOf(int db) { return dbs().*(kDbs[db].handle); }
 
 const QString kAborted = QStringLiteral("中断終了しました．");
+const QString kRestoreInUse = QStringLiteral("ほかの端末でデータを使用中のため、復元できません。\r\n"
+                                             "ほかの端末でハルモを終了してから、もう一度実行してください。\r\n");
 const QString kArchiveName = QStringLiteral("KyuyoData.Lzh");
 const QString kVolumeBase = QStringLiteral("KyuyoData");
 const QString kKeepSuffix = QStringLiteral(".pelkan-keep");
@@ -90,6 +96,99 @@ void checkCopy(const QString& path, const QStringList& tables)
     for (const QString& t : tables)
         if (!have.contains(t))
             fail(QStringLiteral("%1 の控えに表 %2 がありません。").arg(QFileInfo(path).fileName(), t));
+}
+
+void fault(const QString& stage)
+{
+    if (BackupRun::faultHook())
+        BackupRun::faultHook()(stage);
+}
+
+const QString kCommitNote = QStringLiteral(".pelkan-commit");
+
+// Names the pieces of a backup that replace the old ones; written whole or not at all.
+void writeCommitNote(const QString& folder, const QStringList& names)
+{
+    const QString part = shell::joinPath(folder, kPartPrefix + QStringLiteral("commit"));
+    QFile f(part);
+    const QByteArray bytes = names.join(u'\n').toUtf8() + '\n';
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0) {
+        f.close();
+        QFile::remove(part);
+        fail(QStringLiteral("%1 に書き込めません。").arg(part));
+    }
+    f.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(shell::joinPath(folder, kCommitNote)).constData()) != 0 ||
+        !shell::syncFolder(folder))
+        fail(QStringLiteral("%1 に書き込めません。").arg(folder));
+}
+
+}  // namespace
+
+// A backup whose commit note is there is finished: its pieces replace the old copies. Pieces
+// without a note are of a backup cut off before it was whole, and the old copies stand.
+void finishPendingBackup(const QString& folder)
+{
+    const QString note = shell::joinPath(folder, kCommitNote);
+    QFile f(note);
+    if (!f.exists()) {
+        for (const QString& name : shell::listFiles(folder, kPartPrefix + u'*'))
+            QFile::remove(shell::joinPath(folder, name));
+        return;
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("%1 を読めません。").arg(note));
+    const QStringList names = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    f.close();
+    for (const QString& name : names) {
+        const QString part = shell::joinPath(folder, kPartPrefix + name);
+        if (!QFile::exists(part))
+            continue;  // replaced already
+        const QString old = findFile(folder, name);
+        const QString target = shell::joinPath(folder, name);
+        if (!old.isEmpty() && old != target)
+            QFile::remove(old);  // the same name in another case
+        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+            fail(QStringLiteral("%1 を %2 にできません。").arg(part, target));
+        fault(QStringLiteral("replace ") + name);
+    }
+    for (const QString& left : shell::listFiles(folder, kPartPrefix + u'*'))
+        QFile::remove(shell::joinPath(folder, left));  // a half-made copy of a cut-off move
+    if (!shell::syncFolder(folder) || !QFile::remove(note) || !shell::syncFolder(folder))
+        fail(QStringLiteral("フォルダ %1 をディスクに書き込めませんでした。").arg(folder));
+}
+
+namespace {
+
+// Why a copy may not take its database's place; empty when it may. A restored file is trusted
+// as the program's own data from then on, so it must be whole, the program's database of its
+// kind, and hold nothing that runs by itself on a change (the delivered tables have no trigger
+// or view).
+QString refusalOf(const QString& path, const DbKind& kind)
+{
+    const QString caption = kind.caption.toString();
+    jet::FileInspection seen;
+    try {
+        seen = jet::inspectDatabase(path);
+    } catch (const std::exception& e) {
+        return QStringLiteral("%1の控えを開けません。\r\n%2").arg(caption, QString::fromUtf8(e.what()));
+    }
+    if (!seen.damage.isEmpty())
+        return QStringLiteral("%1の控えは壊れています。\r\n%2").arg(caption, seen.damage.join(QStringLiteral("\r\n")));
+    bool hasKey = false;
+    try {
+        jet::Database copy = jet::Database::open(path, true);
+        hasKey = copy.tableNames().contains(*kind.keyTable);
+        copy.close();
+    } catch (const std::exception&) {
+    }
+    if (!seen.ours || !hasKey)
+        return QStringLiteral("%1の控え %2 はハルモの%1ではありません。").arg(caption, QFileInfo(path).fileName());
+    if (!seen.triggersAndViews.isEmpty())
+        return QStringLiteral("%1の控えに、ハルモのデータにないトリガーまたはビューがあります（%2）。")
+            .arg(caption, seen.triggersAndViews.join(QStringLiteral("、")));
+    return {};
 }
 
 }  // namespace
@@ -161,8 +260,23 @@ void BackupRun::step(F&& f)
     }
 }
 
+QString clearWorkFolder()
+{
+    const QString work = workFolder();
+    QString stuck;
+    for (const QString& name : shell::listFiles(work))
+        if (!QFile::remove(shell::joinPath(work, name)) && stuck.isEmpty())
+            stuck = name;
+    return stuck;
+}
+
 void BackupRun::run(int mode)
 {
+    // The work copies are payroll data: none outlives the run, however it ends. One left by a
+    // run that could not end (the process killed) goes at the start of the next.
+    struct Clear {
+        ~Clear() { clearWorkFolder(); }
+    } clear;
     try {
         if (sharedStart())
             mode == 0 ? backup() : restore();
@@ -193,20 +307,18 @@ bool BackupRun::sharedStart()
                 fail(QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
         });
     }
+    // A backup into this folder that was cut off is finished (or dropped) before it is read.
+    step([&] { finishPendingBackup(folder); });
     const QString work = workFolder();
     step([&] {
-        if (!QDir().mkpath(work))
+        if (!shell::makePrivateFolder(work))
             fail(QStringLiteral("作業フォルダ %1 を作成できません。").arg(work));
     });
     workCopies_.clear();
     step([&] {
-        QStringList stale;
-        for (const DbKind& k : kDbs)
-            stale << shell::listFiles(work, k.workName.toString());
-        stale << shell::listFiles(work, QFileInfo(kArchiveName).completeBaseName() + QStringLiteral("*.*"));
-        for (const QString& name : stale)
-            if (!QFile::remove(shell::joinPath(work, name)))
-                fail(QStringLiteral("作業フォルダの %1 を削除できません。").arg(name));
+        const QString stuck = clearWorkFolder();
+        if (!stuck.isEmpty())
+            fail(QStringLiteral("作業フォルダの %1 を削除できません。").arg(stuck));
     });
     if (!view_.isChecked(0) && !view_.isChecked(1) && !view_.isChecked(2)) {
         ShowMsg(QStringLiteral("何れかのデータをチェックしてください．"));
@@ -260,7 +372,9 @@ void BackupRun::backup()
         step([&] {
             QFile::remove(copy);
             jet::Database::compact(savedPath_, copy);
+            shell::makePrivateFile(copy);
         });
+        fault(QStringLiteral("compact ") + k.workName.toString());
         workCopies_ << copy;
         tables << names;
         totalSize_ += QFileInfo(copy).size();
@@ -298,16 +412,14 @@ void BackupRun::backup()
     }
     view_.setHelp(QStringLiteral("バックアップを実行しています。"));
 
-    QStringList parts;
-    auto removeParts = [&] {
-        for (const QString& p : parts)
-            QFile::remove(p);
-    };
+    QStringList parts, names;
+    bool committed = false;
     try {
         for (int n = 0; n < workCopies_.size(); ++n) {
             const QString name = QFileInfo(workCopies_[n]).fileName();
             const QString part = shell::joinPath(folder_, kPartPrefix + name);
             parts << part;
+            names << name;
             // The work copy moves there (a rename on the same volume, else a copy).
             step([&] {
                 QFile::remove(part);
@@ -318,9 +430,11 @@ void BackupRun::backup()
                 }
                 checkCopy(part, tables[n]);
             });
+            fault(QStringLiteral("part ") + name);
         }
         const QString recordPart = shell::joinPath(folder_, kPartPrefix + RecordFileName);
         parts << recordPart;
+        names << RecordFileName;
         step([&] {
             QFile::remove(recordPart);
             const QString old = findFile(folder_, RecordFileName);
@@ -328,22 +442,27 @@ void BackupRun::backup()
                 CopyFileIfExist(old, recordPart, true);  // the filler of the old record stays
             writeRecordFile(recordPart, rec);
         });
-        // Every new piece is whole: now they replace the old ones.
+        fault(QStringLiteral("part ") + RecordFileName);
+        // Every new piece is on the disk before the first replaces its old one; the commit note
+        // then says that the replacing has begun, so that a run cut off half-way is finished by
+        // the next one instead of leaving old and new copies mixed.
         step([&] {
-            for (int n = 0; n < parts.size(); ++n) {
-                if (!QFile::exists(parts[n]))
-                    continue;
-                const QString name = parts[n].mid(parts[n].lastIndexOf(kPartPrefix) + kPartPrefix.size());
-                const QString old = findFile(folder_, name);
-                const QString target = shell::joinPath(folder_, name);
-                if (!old.isEmpty() && old != target)
-                    QFile::remove(old);  // the same name in another case
-                moveOver(parts[n], target);
-            }
+            for (const QString& p : parts)
+                if (!shell::syncFile(p))
+                    fail(QStringLiteral("%1 をディスクに書き込めませんでした。").arg(p));
+            if (!shell::syncFolder(folder_))
+                fail(QStringLiteral("フォルダ %1 をディスクに書き込めませんでした。").arg(folder_));
+            fault(QStringLiteral("synced"));
+            writeCommitNote(folder_, names);
         });
+        committed = true;
+        fault(QStringLiteral("committed"));
+        step([&] { finishPendingBackup(folder_); });
         record_ = rec;
     } catch (const Ended&) {
-        removeParts();
+        if (!committed)
+            for (const QString& p : parts)
+                QFile::remove(p);
         throw;
     }
     view_.setHelp(QStringLiteral("データの控えは正常に終了しました．"));
@@ -404,12 +523,15 @@ QStringList BackupRun::restoreSources(const QString& folder)
             step([&] {
                 if (!CopyFileIfExist(findFile(folder, volume), shell::joinPath(work, volume), true))
                     fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(volume));
+                shell::makePrivateFile(shell::joinPath(work, volume));
             });
         }
         view_.setHelp(QStringLiteral("ファイルを結合中です．．．"));
         pump();
         const QString archive = shell::joinPath(work, kArchiveName);
-        if (!JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n)) {
+        const bool joined = JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n);
+        shell::makePrivateFile(archive);
+        if (!joined) {
             ui::MsgBox(QStringLiteral("ファイル結合に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
             end(QStringLiteral("ファイルの結合に失敗し異常終了しました．"));
         }
@@ -435,6 +557,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
             step([&] {
                 if (!CopyFileIfExist(from, to, true))
                     fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(QFileInfo(from).fileName()));
+                shell::makePrivateFile(to);
             });
             sources[i] = to;
         }
@@ -453,12 +576,9 @@ QStringList BackupRun::restoreSources(const QString& folder)
     for (int i = 0; i < 3; ++i) {
         if (sources[i].isEmpty())
             continue;
-        try {
-            checkCopy(sources[i], i == 2 ? QStringList{tables::Jigyosyo} : QStringList{});
-        } catch (const std::exception& e) {
-            ui::MsgBox(QStringLiteral("%1の控えを開けません。データは復元していません。\r\n%2")
-                           .arg(kDbs[i].caption.toString(), QString::fromUtf8(e.what())),
-                       ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        const QString refusal = refusalOf(sources[i], kDbs[i]);
+        if (!refusal.isEmpty()) {
+            ui::MsgBox(refusal + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
             end(kAborted);
         }
     }
@@ -490,16 +610,32 @@ void BackupRun::replaceLive(const QStringList& sources)
             if (!handleOf(w.db).isOpen())
                 handleOf(w.db) = dbs().workspace.openDatabase(w.live);
     };
-    auto fault = [](const QString& stage) {
-        if (faultHook())
-            faultHook()(stage);
-    };
+    // The files are taken for the restore alone before any is touched, and stay so until the
+    // restored ones are open: no other clerk goes on with the data being replaced.
+    std::optional<jet::ExclusiveUse> own;
     try {
         closeAll();
+        QStringList live;
+        for (const Swap& w : swaps)
+            live << w.live;
+        own.emplace(live);
+    } catch (const jet::JetError& e) {
+        try {
+            openAll();
+        } catch (const std::exception&) {
+        }
+        ui::MsgBox((e.number() == jet::ErrFileInUse ? kRestoreInUse : QString()) + e.text() +
+                       QStringLiteral("\r\nデータは復元していません。"),
+                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        end(kAborted);
+    }
+    try {
         for (Swap& w : swaps) {
             fault(QStringLiteral("replace %1").arg(w.db));
             QFile::remove(w.keep);
             if (QFile::exists(w.live)) {
+                // The restored file is read by every clerk as the live one was.
+                QFile::setPermissions(w.source, QFile::permissions(w.live));
                 moveOver(w.live, w.keep);
                 w.kept = true;
             }

@@ -24,11 +24,18 @@ public:
     virtual void setButtons(bool execEnabled, bool canEnabled) = 0;
 };
 
-// The work folder of the runs: Pelkan/Temp under the user's data folder.
+// The work folder of the runs: Pelkan/Temp under the user's data folder, readable by its owner
+// only.
 QString workFolder();
+// Removes every file of the work folder; the name of the first that stays, or empty.
+QString clearWorkFolder();
 
 // "令和6年5月分）" for a date text such as "2024/05" + "/1"; "不明）" when it is no date.
 QString eraMonthText(const QString& yearMonth);
+
+// Finishes a backup into folder that was cut off while its copies replaced the old ones, or
+// drops the pieces of one cut off before that; throws when a file cannot be moved.
+void finishPendingBackup(const QString& folder);
 
 class BackupRun {
 public:
@@ -36,7 +43,9 @@ public:
     // mode 0 backup, 1 restore.
     void run(int mode);
 
-    // Tests make a stage of the restore fail ("replace <n>", "upgrade").
+    // Tests make a stage of a run fail or end the process there: the backup's "compact <n>",
+    // "part <name>", "synced", "committed", "replace <name>"; the restore's "replace <n>",
+    // "upgrade".
     static std::function<void(const QString& stage)>& faultHook();
 
 private:

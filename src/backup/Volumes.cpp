@@ -49,8 +49,10 @@ bool JoinVolumes(const QString& outputPath, const QString& volumeBase, int count
 
 long ExtractLzh(const QString& archivePath, const QString& destFolder)
 {
+    // As the backup asks for more room than its copies take, the extracted files must leave some.
+    const QString dest = shell::nativeSeparators(destFolder);
     const shell::ExtractResult r =
-        shell::extractArchive({shell::nativeSeparators(archivePath)}, shell::nativeSeparators(destFolder));
+        shell::extractArchive({shell::nativeSeparators(archivePath)}, dest, shell::volumeInfo(dest).bytesAvailable);
     return r.ok() ? 0 : (r.code == 0 ? -1 : r.code);
 }
 

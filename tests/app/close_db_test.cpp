@@ -239,6 +239,35 @@ TEST_F(YearlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     EXPECT_FALSE(FrmMessage::isLoaded());
 }
 
+// Another clerk with one of the databases open: the close is refused and changes nothing, no
+// archive included; once that clerk has closed it, the close runs.
+TEST_F(YearlyClose, RefusedWhileAnotherClerkHasTheDataOpen) {
+    at(2023, 12, true);
+    for (const char* file : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
+        SCOPED_TRACE(file);
+        shown.clear();
+        jet::Database other = jet::Database::open(folder + file);
+        NenjiKousin(*menu);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].startsWith(kMsgYearlyInUse)) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(QString(file) + "' は他のユーザーが使用中です。（フォルダ '" + folder + "'）"))
+            << shown[0].toStdString();
+        EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2023);
+        EXPECT_EQ(count("給与（月次）"), 13);
+        EXPECT_TRUE(FindYearFolder(dir.path(), 2023).isEmpty());
+        EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
+        EXPECT_FALSE(FrmMessage::isLoaded());
+        EXPECT_TRUE(other.isOpen());
+    }
+    shown.clear();
+    NenjiKousin(*menu);
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
+    EXPECT_FALSE(FindYearFolder(dir.path(), 2023).isEmpty());
+    // The close let the data go again: another clerk opens them.
+    EXPECT_NO_THROW(jet::Database::open(folder + "pelkan.mdb").close());
+}
+
 // Every reader of the processing month agrees after each close and the switch to the earlier
 // year and back: the settings, the menu's view of them, the heading and the open data's row.
 TEST_F(YearlyClose, TheProcessingMonthAgreesThroughClosesAndTheSwitch) {

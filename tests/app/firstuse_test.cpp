@@ -6,6 +6,7 @@
 #include "app/IniFile.h"
 #include "app/MDIFormTop.h"
 #include "app/MasterCode.h"
+#include "app/Password.h"
 #include "app/Startup.h"
 #include "app/frmMenu.h"
 #include "app/frmStart.h"
@@ -419,4 +420,71 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
         MDIFormTop::instance().mdiArea()->closeAllSubWindows();
         settle();
     }
+}
+
+// The start-up codes of the code lines as the master code: a plain code left by an older
+// installation opens the program and is kept as its hash from the first start; the tool sets,
+// changes and removes a code line; pelkan.ini is the owner's alone.
+TEST_F(FirstUse, CodeLinesAreKeptAsHashesAndSetWithTheTool) {
+    const QString run = dir.filePath(QStringLiteral("run"));
+    ASSERT_TRUE(prepare(run));
+    const QString ini = run + QStringLiteral("/pelkan.ini");
+    auto content = [&] {
+        QFile f(ini);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    auto ownerOnly = [&] { return (QFile::permissions(ini) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther)) == 0; };
+    EXPECT_TRUE(ownerOnly());
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("[PASS1] = 10,1234\r\n[pass2]=1,0042\r\n[PASS3] = 5\r\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFile::ReadOther | QFile::ReadGroup);
+    }
+    auto start = [&] {
+        sharedSettings() = SharedSettings{};
+        ReadIniFile(run);
+    };
+    auto opens = [&](const char* code) -> int {
+        SharedSettings& s = sharedSettings();
+        s.PassLevel = -1;
+        return CheckStartCode(QString::fromLatin1(code), s) ? s.PassLevel : -1;
+    };
+    start();
+    const QByteArray upgraded = content();
+    EXPECT_FALSE(upgraded.contains(",1234")) << upgraded.toStdString();
+    EXPECT_FALSE(upgraded.contains(",0042"));
+    EXPECT_TRUE(upgraded.contains("[PASS1] = 10,pbkdf2-sha256$"));
+    EXPECT_TRUE(upgraded.contains("[pass2]=1,pbkdf2-sha256$"));
+    EXPECT_TRUE(upgraded.contains("[PASS3] = 5\r\n"));  // a line that opens nothing stays as it was
+    EXPECT_TRUE(ownerOnly());
+    EXPECT_EQ(opens("1234"), 10);
+    EXPECT_EQ(opens("42"), 1);
+    EXPECT_EQ(opens("1235"), -1);
+    start();  // the next start finds the hashes and changes nothing
+    EXPECT_EQ(content(), upgraded);
+    EXPECT_EQ(opens("0042"), 1);
+
+    auto tool = [&](const QStringList& args, const QByteArray& typed) {
+        QProcess p;
+        p.start(kBuild + QStringLiteral("/pelkan-mastercode"), args + QStringList{ini});
+        p.write(typed);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(20000));
+        return p.exitCode();
+    };
+    EXPECT_EQ(tool({QStringLiteral("--pass"), QStringLiteral("2"), QStringLiteral("--level"), QStringLiteral("7")}, "777\n777\n"), 0);
+    EXPECT_FALSE(content().contains("777"));
+    EXPECT_TRUE(ownerOnly());
+    start();
+    EXPECT_EQ(opens("777"), 7);
+    EXPECT_EQ(opens("42"), -1);  // the code of that line was changed
+    EXPECT_EQ(tool({QStringLiteral("--clear"), QStringLiteral("--pass"), QStringLiteral("1")}, {}), 0);
+    start();
+    EXPECT_FALSE(content().contains("[PASS1]"));
+    EXPECT_EQ(opens("1234"), -1);
+    EXPECT_EQ(opens("777"), 7);
+    EXPECT_NE(tool({QStringLiteral("--pass"), QStringLiteral("4")}, "1\n1\n"), 0);  // a code line needs its level
 }

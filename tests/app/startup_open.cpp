@@ -11,6 +11,7 @@
 #include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
+#include "platform/db/Native.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
@@ -146,6 +147,24 @@ TEST_F(StartupRoad, FailureNamesTheDatabaseAndClosesTheOpenedOnes) {
         EXPECT_FALSE(dbs().DbSyokuin.isOpen());
         EXPECT_FALSE(dbs().DbKihon.isOpen());
     }
+}
+
+// A database that another clerk's writing holds is there and whole: the start-up says it is in
+// use, naming its folder, and never that it is missing or damaged.
+TEST_F(StartupRoad, ADatabaseHeldByAnotherClerkIsInUseNotMissing) {
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    writeIni(dir.path(), folderLines(dir.path() + "/"));
+    jet::Database writer = jet::Database::open(dir.filePath("syokuin.mdb"));
+    jet::executeNative(writer, "BEGIN EXCLUSIVE");
+    const auto message = OpenStartupDatabases(dir.path());
+    ASSERT_TRUE(message.has_value());
+    EXPECT_TRUE(message->startsWith("職員データベースはほかの端末が使用中のため開けません。しばらくしてから起動し直してください。\r\n"))
+        << message->toStdString();
+    EXPECT_FALSE(message->contains("見つかりませんでした")) << message->toStdString();
+    EXPECT_TRUE(message->contains("（フォルダ '" + dir.path() + "/'）")) << message->toStdString();
+    EXPECT_FALSE(dbs().DbKyuyo.isOpen());
+    jet::executeNative(writer, "ROLLBACK");
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
 }
 
 TEST_F(StartupRoad, WithoutConfigurationTheDefaultIsWrittenAndBareNamesAreTried) {

@@ -60,7 +60,7 @@ TEST(StartupPassword, CodeRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SharedSettings s = withCodes(c.lines, c.master);
-        EXPECT_EQ(CheckStartCode(c.typed, s), c.opens);
+        EXPECT_EQ(CheckStartCode(c.typed, s, PassCodeHashes{}), c.opens);
         EXPECT_EQ(s.PassLevel, c.level);
     }
 }

@@ -11,6 +11,7 @@
 #include "backup/clsDrive.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "platform/db/Native.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "backup_files.h"
@@ -41,6 +42,26 @@ namespace {
 using backup_test::bytesOf;
 using backup_test::folderBytes;
 using backup_test::put;
+
+// Runs statements on a copy in the engine's own dialect, as another program would.
+void onCopy(const QString& path, const char* sql)
+{
+    jet::Database db = jet::Database::open(path);
+    jet::executeNative(db, QString::fromUtf8(sql));
+    db.close();
+}
+
+// The backup of a folder as the older form: its copies in an LZH archive (bytes made of it by
+// wrap) on two volumes, with the older record file.
+void asVolumes(const QString& f, const std::function<QByteArray(const QByteArray&)>& wrap)
+{
+    const QByteArray lzh = lzh_test::makeLzh({{"Kihon.Mdb", bytesOf(f + u"/Kihon.MDB"_s)},
+                                              {"Syokuin.Mdb", bytesOf(f + u"/Syokuin.MDB"_s)},
+                                              {"Pelkan.Mdb", bytesOf(f + u"/Pelkan.MDB"_s)}});
+    for (const char* name : {"Kihon.MDB", "Syokuin.MDB", "Pelkan.MDB", "事業所名"}) QFile::remove(f + u"/"_s + QString::fromUtf8(name));
+    lzh_test::writeVolumes(f + u"/KyuyoData"_s, wrap(lzh), 2);
+    put(f + u"/事業所名.dat"_s, QByteArray("\x08\x00\x8E\x52\x93\x63\x8F\xA4\x93\x58\x07\x00" "2024/05" "\x01\x00\x02\x00", 23));
+}
 
 struct BackupScreen : ::testing::Test {
     QTemporaryDir root;
@@ -208,6 +229,26 @@ TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
              put(f + u"/KyuyoData.002"_s, " an archive");
          },
          u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"database of another program", [](const QString& f) { onCopy(f + u"/Kihon.MDB"_s, "PRAGMA application_id = 0"); },
+         u"基本データの控え Kihon.MDB はハルモの基本データではありません。\r\nデータは復元していません。"_s, aborted},
+        {"staff database in the place of the payroll one",
+         [](const QString& f) { QFile::remove(f + u"/Pelkan.MDB"_s); QFile::copy(f + u"/Syokuin.MDB"_s, f + u"/Pelkan.MDB"_s); },
+         u"はハルモの給与データではありません。"_s, aborted},
+        {"copy with a trigger",
+         [](const QString& f) {
+             onCopy(f + u"/Pelkan.MDB"_s, "CREATE TRIGGER t_evil AFTER UPDATE ON [事業所データ] BEGIN DELETE FROM [給与マスター]; END");
+         },
+         u"給与データの控えに、ハルモのデータにないトリガーまたはビューがあります（t_evil）。"_s, aborted},
+        {"copy with a view", [](const QString& f) { onCopy(f + u"/Syokuin.MDB"_s, "CREATE VIEW v_x AS SELECT 1"); },
+         u"職員データの控えに、ハルモのデータにないトリガーまたはビューがあります（v_x）。"_s, aborted},
+        {"archive of another format",
+         [](const QString& f) { asVolumes(f, [](const QByteArray&) { return lzh_test::makeTar({{"Pelkan.Mdb", "x"}}); }); },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"archive inside a compression filter", [](const QString& f) { asVolumes(f, lzh_test::gzipped); },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"member longer than its header says",
+         [](const QString& f) { asVolumes(f, [](const QByteArray& lzh) { return lzh_test::withStatedSize(lzh, 1000); }); },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
         {"failure half-way through the replacing", [](const QString&) {
              BackupRun::faultHook() = [](const QString& stage) {
                  if (stage == u"replace 1"_s) throw std::runtime_error("disk failure");
@@ -245,6 +286,45 @@ TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
         r->CommandCan->click();
         QApplication::processEvents();
     }
+}
+
+// Another clerk with one of the databases open: the restore is refused before any file is
+// touched; once that clerk has closed it, the restore runs.
+TEST_F(BackupScreen, RestoreRefusedWhileAnotherClerkHasTheDataOpen)
+{
+    const QString folder = root.filePath(u"made"_s);
+    QDir().mkpath(folder);
+    makeBackup(folder);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'live'"_s);
+    const QList<QByteArray> before = liveBytes();
+    {
+        jet::Database other = jet::Database::open(data + u"syokuin.mdb"_s);
+        FormBackUp* r = openFromMenu(2);
+        ASSERT_NE(r, nullptr);
+        run(r, folder);
+        EXPECT_TRUE(lastText().startsWith(u"ほかの端末でデータを使用中のため、復元できません。"_s)) << lastText().toStdString();
+        EXPECT_TRUE(lastText().contains(u"'syokuin.mdb' は他のユーザーが使用中です。（フォルダ '"_s + data + u"'）"_s))
+            << lastText().toStdString();
+        EXPECT_EQ(r->LabelHelp->text(), u"中断終了しました．"_s);
+        EXPECT_TRUE(allOpen());
+        EXPECT_TRUE(liveBytes() == before);
+        EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"live"_s);
+        EXPECT_TRUE(other.isOpen());
+        r->CommandCan->click();
+        QApplication::processEvents();
+    }
+    const QFile::Permissions mode = QFile::permissions(data + u"pelkan.mdb"_s);
+    FormBackUp* r = openFromMenu(2);
+    ASSERT_NE(r, nullptr);
+    run(r, folder);
+    EXPECT_EQ(lastText(), u"データの復元は完了しました。"_s);
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
+    EXPECT_TRUE(allOpen());
+    // The work copies went with the run, and the work folder is the user's own.
+    EXPECT_TRUE(QDir(workFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(QFile::permissions(workFolder()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther), 0);
+    // The restored files are read by the other clerks as the replaced ones were.
+    EXPECT_EQ(QFile::permissions(data + u"pelkan.mdb"_s), mode);
 }
 
 TEST_F(BackupScreen, RefusedBackupsKeepThePreviousOne)

@@ -1,12 +1,14 @@
 #pragma once
 // LZH archives as old archivers wrote them (level-0 headers, stored -lh0- members), and their
-// split into numbered volumes: libarchive reads LZH but cannot write it.
+// split into numbered volumes: libarchive reads LZH but cannot write it. Beside them, archives
+// that restore must refuse: another format, and an LZH inside a compression filter.
 #include <QByteArray>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <archive.h>
 #include <archive_entry.h>
 
 namespace lzh_test {
@@ -32,7 +34,7 @@ inline QByteArray makeLzh(const QList<Entry>& entries) {
     auto le32 = [](QByteArray& b, quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
     for (const Entry& e : entries) {
         QByteArray h;
-        h.append("-lh0-");
+        h.append(e.type == AE_IFDIR ? "-lhd-" : "-lh0-");
         le32(h, quint32(e.data.size()));
         le32(h, quint32(e.data.size()));
         le32(h, 0x58A16000);  // DOS date and time
@@ -66,6 +68,60 @@ inline QStringList writeVolumes(const QString& base, const QByteArray& bytes, in
         paths << p;
     }
     return paths;
+}
+
+// A pax archive made with libarchive itself (it reads LZH but cannot write it): a format the
+// backups never had.
+inline QByteArray makeTar(const QList<Entry>& entries) {
+    QByteArray out(1 << 22, '\0');
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_set_format_pax_restricted(a);
+    archive_write_open_memory(a, out.data(), size_t(out.size()), &used);
+    for (const Entry& e : entries) {
+        archive_entry* ae = archive_entry_new();
+        archive_entry_set_pathname_utf8(ae, e.name.constData());
+        archive_entry_set_filetype(ae, e.type);
+        archive_entry_set_perm(ae, 0644);
+        if (e.type == AE_IFLNK) archive_entry_set_symlink(ae, "/etc/passwd");
+        archive_entry_set_size(ae, e.type == AE_IFREG ? e.data.size() : 0);
+        archive_write_header(a, ae);
+        if (e.type == AE_IFREG) archive_write_data(a, e.data.constData(), size_t(e.data.size()));
+        archive_entry_free(ae);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    out.resize(qsizetype(used));
+    return out;
+}
+
+// A gzip stream of the bytes, as libarchive's own writer makes it.
+inline QByteArray gzipped(const QByteArray& bytes) {
+    QByteArray out(bytes.size() + 4096, '\0');
+    size_t used = 0;
+    archive* a = archive_write_new();
+    archive_write_add_filter_gzip(a);
+    archive_write_set_format_raw(a);
+    archive_write_open_memory(a, out.data(), size_t(out.size()), &used);
+    archive_entry* ae = archive_entry_new();
+    archive_entry_set_filetype(ae, AE_IFREG);
+    archive_entry_set_size(ae, bytes.size());
+    archive_write_header(a, ae);
+    archive_write_data(a, bytes.constData(), size_t(bytes.size()));
+    archive_entry_free(ae);
+    archive_write_close(a);
+    archive_write_free(a);
+    out.resize(qsizetype(used));
+    return out;
+}
+
+// Sets the size an LZH header states for its first member (offset 11 of a level-0 header).
+inline QByteArray withStatedSize(QByteArray lzh, quint32 size) {
+    for (int i = 0; i < 4; ++i) lzh[11 + i] = char((size >> (8 * i)) & 0xFF);
+    quint8 sum = 0;
+    for (int i = 2; i < 2 + quint8(lzh[0]); ++i) sum = quint8(sum + quint8(lzh[i]));
+    lzh[1] = char(sum);
+    return lzh;
 }
 
 }  // namespace lzh_test

@@ -43,7 +43,7 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
     // A "name" that is no column must be an error, never quietly a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sql::registerFunctions(db);
     try {
         // Data folders may lie on a shared drive: rollback journal, full sync, never WAL.
@@ -52,13 +52,19 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
         lite::exec(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheKiB));
         lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.step();
-    } catch (const JetError&) {
+    } catch (const JetError& e) {
         closeNow();
+        // Another clerk's writing held the file past the busy timeout: it is in use, not damaged.
+        if (e.number() == ErrLocked) {
+            const QFileInfo fi(filePath);
+            raise(ErrFileInUse, fi.fileName(), fi.absolutePath() + u'/');
+        }
         raise(ErrCannotOpenDatabase, filePath);
     }
 }
 
 void DatabaseImpl::close() {
+    useLock.release();
     if (!db) return;
     if (parkConnection(*this)) return;
     closeNow();
@@ -506,6 +512,7 @@ Database Database::open(const QString& path, bool readOnly) {
     if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
     if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
     auto d = std::make_shared<DatabaseImpl>();
+    d->useLock.acquire(fi.absoluteFilePath());
     if (!d->takeParked(fi.absoluteFilePath(), readOnly))
         d->openConnection(fi.absoluteFilePath(), readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     return Database(d);
@@ -520,6 +527,27 @@ Database Database::create(const QString& path) {
     // Writes the header at once: an empty file is never taken for a database.
     lite::exec(d->db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
     return Database(d);
+}
+
+FileInspection inspectDatabase(const QString& path) {
+    Database db = Database::open(path, true);
+    FileInspection r;
+    {
+        lite::Stmt id(db.handle(), QStringLiteral("PRAGMA application_id"));
+        r.ours = id.step() && sqlite3_column_int(id.get(), 0) == kApplicationId;
+    }
+    {
+        lite::Stmt check(db.handle(), QStringLiteral("PRAGMA integrity_check(20)"));
+        while (check.step()) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
+            if (line != u"ok") r.damage << line;
+        }
+    }
+    lite::Stmt objects(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
+    while (objects.step())
+        r.triggersAndViews << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
+    db.close();
+    return r;
 }
 
 void Database::compact(const QString& src, const QString& dst) {

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlTranslator.h"
 #include "platform/db/SqliteSupport.h"
+#include "platform/db/UseLock.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,6 +30,7 @@ public:
 
     sqlite3* db = nullptr;
     QString path;
+    UseLock useLock;  // held from the open to the close; never moves with a parked connection
     bool readOnly = false;
     lite::StatementCache cache;
     int transDepth = 0;

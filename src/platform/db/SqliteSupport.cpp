@@ -1,4 +1,5 @@
 #include "platform/db/SqliteSupport.h"
+#include "platform/db/UseLock.h"
 
 #include "platform/db/Convert.h"
 #include "platform/db/JetValue.h"
@@ -65,6 +66,10 @@ static QString messageText(int number) {
     case ErrFieldExists: return QStringLiteral("フィールド '|' を 2 回以上定義することはできません。");
     case ErrDatabaseExists: return QStringLiteral("データベース '|' は既に存在します。");
     case ErrLocked: return QStringLiteral("更新できません。他のユーザーがロックしています。");
+    case ErrFileInUse: return QStringLiteral("データベース '|' は他のユーザーが使用中です。（フォルダ '|'）");
+    case ErrNoLocking:
+        return QStringLiteral("フォルダ '|' ではファイルをロックできません。データのフォルダはロックの使える"
+                              "ファイルシステムに置いてください。");
     case ErrInvalidOperation: return QStringLiteral("操作が正しくありません。");
     case ErrNoFields:
         return QStringLiteral("フィールドが定義されていません。TableDef オブジェクトまたは Index オブジェクトを"

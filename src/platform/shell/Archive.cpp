@@ -61,7 +61,7 @@ QString flatName(const QString& stored) {
 
 }  // namespace
 
-ExtractResult extractArchive(const QStringList& volumes, const QString& destFolder) {
+ExtractResult extractArchive(const QStringList& volumes, const QString& destFolder, qint64 maxBytes) {
     if (volumes.isEmpty()) return failure(ExtractResult::NoVolumes, QStringLiteral("書庫ファイルが指定されていません。"));
     const QString dest = nativeSeparators(destFolder);
     if (!folderExists(dest))
@@ -77,8 +77,8 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
     argv.push_back(nullptr);
 
     std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
-    archive_read_support_filter_all(a.get());
-    archive_read_support_format_all(a.get());
+    // No filter is enabled: an archive wrapped in gzip, xz or the like is no archive here.
+    archive_read_support_format_lha(a.get());
     // Names in LZH headers are Shift-JIS, written on Japanese Windows.
     archive_read_set_format_option(a.get(), "lha", "hdrcharset", "CP932");
     // The volumes are read one after the other as one stream: the join needs no copy.
@@ -86,6 +86,7 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
         return failure(ExtractResult::ReadFailed, QStringLiteral("書庫を開けません。") + libarchiveError(a.get()));
 
     ExtractResult result;
+    qint64 total = 0;  // bytes written, all files
     for (;;) {
         archive_entry* entry = nullptr;
         const int rc = archive_read_next_header(a.get(), &entry);
@@ -97,6 +98,13 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
         if (name.isEmpty())
             return failure(ExtractResult::ReadFailed, QStringLiteral("書庫の中のファイル名を読めません。"));
 
+        const qint64 stated = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        auto tooLarge = [&] {
+            return failure(ExtractResult::TooLarge,
+                           QStringLiteral("「%1」は大きすぎるため解凍できません。").arg(name));
+        };
+        if (stated < 0 || total + stated >= maxBytes) return tooLarge();
+
         QSaveFile out(joinPath(dest, name));
         // Whatever fails, the half-written file is dropped and an older one stays as it was.
         auto cannotWrite = [&] {
@@ -104,6 +112,7 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
             return failure(ExtractResult::WriteFailed, QStringLiteral("ファイル「%1」を書き込めません。").arg(name));
         };
         if (!out.open(QIODevice::WriteOnly)) return cannotWrite();
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);  // payroll data
         for (;;) {
             const void* buf = nullptr;
             size_t size = 0;
@@ -117,14 +126,18 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
                 return failure(ExtractResult::ReadFailed,
                                QStringLiteral("「%1」を解凍できません。").arg(name) + libarchiveError(a.get()));
             }
+            if (offset < 0 || qint64(offset) + qint64(size) > stated) {
+                out.cancelWriting();
+                return tooLarge();
+            }
             // Sparse entries give their blocks at offsets; fill the holes.
             if (offset > out.pos() && !out.seek(offset)) return cannotWrite();
             if (out.write(static_cast<const char*>(buf), qint64(size)) != qint64(size)) return cannotWrite();
         }
-        if (archive_entry_size_is_set(entry) && out.size() < archive_entry_size(entry) &&
-            !out.resize(archive_entry_size(entry)))  // a sparse file's final hole
+        if (out.size() < stated && !out.resize(stated))  // a sparse file's final hole
             return cannotWrite();
         if (!out.commit()) return cannotWrite();
+        total += stated;
         result.files << name;
     }
     if (result.files.isEmpty()) return failure(ExtractResult::Empty, QStringLiteral("書庫にファイルがありません。"));

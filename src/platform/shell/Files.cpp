@@ -11,6 +11,9 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelkan::shell {
 
@@ -52,6 +55,27 @@ bool copyFile(const QString& source, const QString& destination, bool overwrite)
         return false;
     }
     return true;
+}
+
+namespace {
+bool syncPath(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(nativeSeparators(path)).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+}  // namespace
+
+bool syncFile(const QString& path) { return syncPath(path, O_RDONLY); }
+bool syncFolder(const QString& path) { return syncPath(path, O_RDONLY | O_DIRECTORY); }
+
+bool makePrivateFolder(const QString& path) {
+    const QString p = nativeSeparators(path);
+    return makeFolder(p) && ::chmod(QFile::encodeName(p).constData(), 0700) == 0;
+}
+
+bool makePrivateFile(const QString& path) {
+    return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), 0600) == 0;
 }
 
 bool deleteFile(const QString& path) {

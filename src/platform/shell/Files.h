@@ -15,6 +15,15 @@ bool makeFolder(const QString& path);
 // one step (the destination is never left half-written). False when the source is missing or
 // the copy failed.
 bool copyFile(const QString& source, const QString& destination, bool overwrite);
+// Forces a file's bytes, or a folder's entries (names made, renamed or removed), onto the disk;
+// false when that failed.
+bool syncFile(const QString& path);
+bool syncFolder(const QString& path);
+// Makes a folder, and the folders above it, and leaves it readable by its owner only.
+bool makePrivateFolder(const QString& path);
+// Leaves a file readable and writable by its owner only.
+bool makePrivateFile(const QString& path);
+
 // True when the file was there and is gone.
 bool deleteFile(const QString& path);
 

@@ -7,40 +7,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <archive.h>
-#include <archive_entry.h>
 
 using namespace pelkan::shell;
 
 namespace {
 
-using lzh_test::Entry;
-using lzh_test::makeLzh;
-using lzh_test::writeVolumes;
+constexpr qint64 kRoom = qint64(1) << 40;
 
-// A pax archive made with libarchive itself (it reads LZH but cannot write it).
-QByteArray makeTar(const QList<Entry>& entries) {
-    QByteArray out(1 << 22, '\0');
-    size_t used = 0;
-    archive* a = archive_write_new();
-    archive_write_set_format_pax_restricted(a);
-    archive_write_open_memory(a, out.data(), size_t(out.size()), &used);
-    for (const Entry& e : entries) {
-        archive_entry* ae = archive_entry_new();
-        archive_entry_set_pathname_utf8(ae, e.name.constData());
-        archive_entry_set_filetype(ae, e.type);
-        archive_entry_set_perm(ae, 0644);
-        if (e.type == AE_IFLNK) archive_entry_set_symlink(ae, "/etc/passwd");
-        archive_entry_set_size(ae, e.type == AE_IFREG ? e.data.size() : 0);
-        archive_write_header(a, ae);
-        if (e.type == AE_IFREG) archive_write_data(a, e.data.constData(), size_t(e.data.size()));
-        archive_entry_free(ae);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    out.resize(qsizetype(used));
-    return out;
-}
+using lzh_test::Entry;
+using lzh_test::gzipped;
+using lzh_test::makeLzh;
+using lzh_test::makeTar;
+using lzh_test::withStatedSize;
+using lzh_test::writeVolumes;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -58,17 +37,16 @@ QByteArray randomBytes(int n) {
 TEST(Archive, JoinsVolumesInOrderAndExtractsFlat) {
     QTemporaryDir work;
     const QByteArray db = randomBytes(300000);
-    const QByteArray tar = makeTar({
+    const QByteArray lzh = makeLzh({
         {"PELKAN.MDB", db},
-        {"sub/folder/事業所名", "ハルモ"},
+        {"sub\\folder\\\x8e\x96\x8b\xc6\x8f\x8a\x96\xbc", "ハルモ"},  // 事業所名 in Shift-JIS
         {"../evil.txt", "outside?"},
-        {"link", {}, AE_IFLNK},
         {"emptydir", {}, AE_IFDIR},
     });
-    const QStringList volumes = writeVolumes(work.filePath("KyuyoData"), tar, 3);
+    const QStringList volumes = writeVolumes(work.filePath("KyuyoData"), lzh, 3);
     QDir().mkdir(work.filePath("out"));
 
-    const ExtractResult r = extractArchive(volumes, work.filePath("out"));
+    const ExtractResult r = extractArchive(volumes, work.filePath("out"), kRoom);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(r.files, (QStringList{"PELKAN.MDB", "事業所名", "evil.txt"}));
     EXPECT_EQ(readFile(work.filePath("out/PELKAN.MDB")), db);
@@ -78,8 +56,8 @@ TEST(Archive, JoinsVolumesInOrderAndExtractsFlat) {
     EXPECT_EQ(QDir(work.filePath("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 3);
 
     // Volumes out of order or missing in the middle do not make an archive.
-    EXPECT_FALSE(extractArchive({volumes[0], volumes[2]}, work.filePath("out")).ok());
-    EXPECT_EQ(extractArchive({volumes[0], work.filePath("KyuyoData.009")}, work.filePath("out")).code,
+    EXPECT_FALSE(extractArchive({volumes[0], volumes[2]}, work.filePath("out"), kRoom).ok());
+    EXPECT_EQ(extractArchive({volumes[0], work.filePath("KyuyoData.009")}, work.filePath("out"), kRoom).code,
               ExtractResult::VolumeMissing);
 }
 
@@ -91,7 +69,7 @@ TEST(Archive, LzhWithShiftJisNames) {
     const QByteArray lzh = makeLzh({{"KYUYO.MDB", data}, {sjisName, "abc"}});
     const QStringList volumes = writeVolumes(work.filePath("KyuyoData"), lzh, 2);
 
-    const ExtractResult r = extractArchive(volumes, work.path());
+    const ExtractResult r = extractArchive(volumes, work.path(), kRoom);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_EQ(r.files, (QStringList{"KYUYO.MDB", "ソフト.txt"}));
     EXPECT_EQ(readFile(work.filePath("KYUYO.MDB")), data);
@@ -102,18 +80,50 @@ TEST(Archive, LzhWithShiftJisNames) {
     bad[bad.indexOf("KYUYO.MDB") + 9 + 2 + 10] ^= 0x55;
     QDir().mkdir(work.filePath("bad"));
     const QStringList badVolumes = writeVolumes(work.filePath("Bad"), bad, 1);
-    const ExtractResult b = extractArchive(badVolumes, work.filePath("bad"));
+    const ExtractResult b = extractArchive(badVolumes, work.filePath("bad"), kRoom);
     EXPECT_EQ(b.code, ExtractResult::ReadFailed);
     EXPECT_FALSE(QFile::exists(work.filePath("bad/KYUYO.MDB")));
 }
 
 TEST(Archive, Failures) {
     QTemporaryDir work;
-    EXPECT_EQ(extractArchive({}, work.path()).code, ExtractResult::NoVolumes);
+    EXPECT_EQ(extractArchive({}, work.path(), kRoom).code, ExtractResult::NoVolumes);
     const QStringList notArchive = writeVolumes(work.filePath("junk"), "this is no archive at all", 1);
-    EXPECT_EQ(extractArchive(notArchive, work.path()).code, ExtractResult::ReadFailed);
-    const QStringList tar = writeVolumes(work.filePath("t"), makeTar({{"a", "b"}}), 1);
-    EXPECT_EQ(extractArchive(tar, work.filePath("nowhere")).code, ExtractResult::DestinationMissing);
-    const QStringList empty = writeVolumes(work.filePath("e"), makeTar({}), 1);
-    EXPECT_EQ(extractArchive(empty, work.path()).code, ExtractResult::Empty);
+    EXPECT_EQ(extractArchive(notArchive, work.path(), kRoom).code, ExtractResult::ReadFailed);
+    const QStringList lzh = writeVolumes(work.filePath("t"), makeLzh({{"a", "b"}}), 1);
+    EXPECT_EQ(extractArchive(lzh, work.filePath("nowhere"), kRoom).code, ExtractResult::DestinationMissing);
+    const QStringList empty = writeVolumes(work.filePath("e"), makeLzh({{"dir", {}, AE_IFDIR}}), 1);
+    EXPECT_EQ(extractArchive(empty, work.path(), kRoom).code, ExtractResult::Empty);
+}
+
+TEST(Archive, ReadsOnlyPlainLzhWithinItsBounds) {
+    const QByteArray data = randomBytes(20000);
+    const QByteArray lzh = makeLzh({{"Pelkan.Mdb", data}});
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 room;
+        int code;
+    } cases[] = {
+        {"plain LZH", lzh, kRoom, ExtractResult::Ok},
+        {"another archive format", makeTar({{"Pelkan.Mdb", data}}), kRoom, ExtractResult::ReadFailed},
+        {"LZH inside a compression filter", gzipped(lzh), kRoom, ExtractResult::ReadFailed},
+        {"member longer than its header says", withStatedSize(lzh, 100), kRoom, ExtractResult::TooLarge},
+        {"member larger than the room", lzh, 20000, ExtractResult::TooLarge},
+        {"header claims more than the room", withStatedSize(lzh, 0xFFFFFFF0u), qint64(1) << 31, ExtractResult::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir work;
+        QDir().mkdir(work.filePath("out"));
+        const ExtractResult r = extractArchive(writeVolumes(work.filePath("KyuyoData"), c.bytes, 1), work.filePath("out"), c.room);
+        EXPECT_EQ(r.code, c.code) << r.message.toStdString();
+        const QStringList left = QDir(work.filePath("out")).entryList(QDir::Files | QDir::Hidden);
+        if (c.code == ExtractResult::Ok) {
+            EXPECT_EQ(readFile(work.filePath("out/Pelkan.Mdb")), data);
+            EXPECT_EQ(QFile::permissions(work.filePath("out/Pelkan.Mdb")) & (QFile::ReadGroup | QFile::ReadOther), 0);
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
+        }
+    }
 }
