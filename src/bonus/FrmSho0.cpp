@@ -219,7 +219,10 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { bikouEdited(t); });
     connect(CmbMode, &QComboBox::activated, this, [this](int i) { screen_->SetMode(i); });
     connect(ChkRokkagetu, &QCheckBox::clicked, this, [this](bool on) {
-        commitFocusedBox();
+        if (!commitFocusedBox()) {
+            ChkRokkagetu->setChecked(!on);
+            return;
+        }
         screen_->SetOverSixMonths(on);
         push();
     });
@@ -348,8 +351,7 @@ void FrmSho0Base::bikouEdited(const QString& text) {
 void FrmSho0Base::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
         // Closed by the window's own button: the row is saved as by 閉じる, or the window stays.
-        commitFocusedBox();
-        if (!screen_->SaveSyoyo()) {
+        if (!commitFocusedBox() || !screen_->SaveSyoyo()) {
             e->ignore();
             return;
         }
@@ -360,12 +362,13 @@ void FrmSho0Base::closeEvent(QCloseEvent* e) {
 
 // ---- keys ----
 
-void FrmSho0Base::commitFocusedBox() {
+bool FrmSho0Base::commitFocusedBox() {
     QWidget* w = QApplication::focusWidget();
     if (int i = TxtSikyu.indexOf(w); i >= 0)
-        boxLeft(SyoyoFamily::Sikyu, i);
-    else if (int k = TxtKojo.indexOf(w); k >= 0)
-        boxLeft(SyoyoFamily::Kojo, k);
+        return boxLeft(SyoyoFamily::Sikyu, i);
+    if (int k = TxtKojo.indexOf(w); k >= 0)
+        return boxLeft(SyoyoFamily::Kojo, k);
+    return true;
 }
 
 void FrmSho0Base::openBatch() {
@@ -383,7 +386,8 @@ void FrmSho0Base::KeyFunc_Click(int index) {
     case 1:
     case 2:
     case 3:
-        commitFocusedBox();
+        if (!commitFocusedBox())
+            break;
         screen_->Move(index);
         push();
         if (!screen_->displayed())
@@ -392,8 +396,7 @@ void FrmSho0Base::KeyFunc_Click(int index) {
             TxtSantei->setFocus();
         break;
     case 5:
-        commitFocusedBox();
-        if (screen_->StartBatch()) {
+        if (commitFocusedBox() && screen_->StartBatch()) {
             push();
             openBatch();
         }
@@ -407,8 +410,7 @@ void FrmSho0Base::KeyFunc_Click(int index) {
         push();
         break;
     case 9:
-        commitFocusedBox();
-        if (!screen_->SaveSyoyo())
+        if (!commitFocusedBox() || !screen_->SaveSyoyo())
             return;  // the edits stay on the screen
         screen_->dispId.clear();
         closeByKey();
@@ -492,8 +494,8 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
         } else if (watched == TxtId || watched == TxtSantei) {
             QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
         } else if (watched == TxtFurigana) {
-            commitFocusedBox();
-            screen_->SaveSyoyo();
+            if (commitFocusedBox())
+                screen_->SaveSyoyo();
             QTimer::singleShot(0, TxtFurigana, &QLineEdit::selectAll);
         } else if (watched == LblKijun) {
             TxtSantei->setFocus();
@@ -524,15 +526,24 @@ void FrmSho0Base::boxGotFocus(SyoyoFamily f, int i) {
         QTimer::singleShot(0, target, &QLineEdit::selectAll);
 }
 
-void FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
+bool FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
     if (!screen_->displayed())
-        return;
+        return true;
     const QString text = box(f, i)->text();
+    if (const QString refusal = screen_->AmountRefusal(f, i, text); !refusal.isEmpty()) {
+        // The row keeps what it held; the typed text stays for the user to mend.
+        redirecting_ = true;
+        ShowMsg(refusal);
+        box(f, i)->setFocus();
+        redirecting_ = false;
+        return false;
+    }
     if (f == SyoyoFamily::Sikyu)
         screen_->SikyuLeft(i, text);
     else
         screen_->KojoLeft(i, text);
     push();
+    return true;
 }
 
 void FrmSho0Base::boxEnter(SyoyoFamily f, int i) {

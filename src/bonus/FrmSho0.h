@@ -62,9 +62,10 @@ private:
     void fillNameList();
     void activationCheck();
     void boxGotFocus(SyoyoFamily f, int i);
-    void boxLeft(SyoyoFamily f, int i);
+    // false when the box refused its text (told, the text kept, the focus back in it).
+    bool boxLeft(SyoyoFamily f, int i);
     void boxEnter(SyoyoFamily f, int i);
-    void commitFocusedBox();
+    bool commitFocusedBox();  // false: nothing may be saved over a refused box
     void openBatch();
     void closeByKey();
     void endBatch();

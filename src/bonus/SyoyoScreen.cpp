@@ -359,6 +359,13 @@ bool SyoyoScreen::RateEnter() {
     return true;
 }
 
+QString SyoyoScreen::AmountRefusal(SyoyoFamily f, int i, const QString& text) const {
+    if (!displayed() || kakutei_ || i < 1 || i > kLines)
+        return {};
+    const QString& caption = layout_.captions[f == SyoyoFamily::Sikyu ? i : kLines + i];
+    return caption.isEmpty() ? QString() : monthly::AmountRefusal(caption, text);
+}
+
 void SyoyoScreen::SikyuLeft(int i, const QString& text) {
     if (!displayed() || kakutei_ || i < 1 || i > kLines)
         return;

@@ -85,6 +85,9 @@ public:
 
     // Edits. The rate's Enter: false (with a message) when the rate is no number.
     bool RateEnter();
+    // Why a typed amount cannot be kept (no number, or more than the row's column holds), naming
+    // the line; empty when it can, and for a line out of use or a row that takes no edits.
+    QString AmountRefusal(SyoyoFamily f, int i, const QString& text) const;
     void SikyuLeft(int i, const QString& text);
     void KojoLeft(int i, const QString& text);
     void SetMode(int index);

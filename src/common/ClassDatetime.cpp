@@ -1,5 +1,7 @@
 #include "common/ClassDatetime.h"
 
+#include "platform/text/HalfWidth.h"
+
 #include <limits>
 #include <stdexcept>
 
@@ -14,19 +16,6 @@ bool fitsInt32(qint64 v) { return v >= kInt32Min && v <= kInt32Max; }
 
 qint64 yearOf(qint32 yyyymmdd) { return yyyymmdd / 10000; }
 
-// Users type with the IME on as often as off: full-width digits, letters and signs read
-// as their half-width forms.
-QString foldFullWidth(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000)
-            c = QChar(u' ');
-    }
-    return out;
-}
 
 // A whole number: optional sign and digits, spaces around it allowed.
 bool readNumber(const QString& text, qint64& value) {
@@ -135,7 +124,7 @@ void ClassDatetime::WarekiToSeireki(const WarekiDate& wareki, qint32& yyyymmdd) 
 }
 
 bool ClassDatetime::parse(const QString& text, qint32& yyyymmdd) const {
-    const QString s = foldFullWidth(text).trimmed().toUpper();
+    const QString s = text::narrowAscii(text).trimmed().toUpper();
 
     // Three parts: after the first digit every other character starts the next part and
     // is dropped; before it, characters (the era) belong to the first part.

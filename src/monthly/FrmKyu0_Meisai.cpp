@@ -2,6 +2,7 @@
 
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,7 +65,8 @@ MeisaiGrid::MeisaiGrid(int p, const QString& formName, QWidget* parent)
             b.labels->add(i, label);
             auto* box = new QLineEdit(Frame2);
             box->setAlignment(Qt::AlignRight);
-            box->setMaxLength(b.maxLength);
+            // Limits typing only: the amount the screen formats (123,456,789) is shown whole.
+            ui::SetTypedMaxLength(box, b.maxLength);
             ui::setInputMethodOpen(box, false);
             ui::placeTwips(box, kLeft + kStepX * c, top + kRowH * row + kCaptionH, kBoxW, kBoxH);
             b.boxes->add(i, box);

@@ -9,6 +9,7 @@
 #include "monthly/ScreenParts.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -125,7 +126,7 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     CaptionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
     txtBikou = new QLineEdit(this);
     txtBikou->setObjectName(QStringLiteral("txtBikou"));
-    txtBikou->setMaxLength(100);
+    ui::SetTypedMaxLength(txtBikou, 100, ui::LengthUnit::Cp932Bytes);  // 100 Shift-JIS bytes: 50 full-width
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, x0 + 7320, 990, 5880, 360);
 
@@ -194,10 +195,6 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) {
         screen_->model().state().bikou = t;
         userEdited_ = true;
-    });
-    connect(txtBikou, &QLineEdit::editingFinished, this, [this] {
-        if (txtBikou->text().size() > 100)
-            txtBikou->setText(txtBikou->text().left(100));
     });
     connect(CmbMode, &QComboBox::activated, this, [this](int i) {
         // Takes effect at the next edit and is stored by the next save.
@@ -346,7 +343,10 @@ void FrmKyu0_Parent::closeWindow() { CloseForm(this); }
 void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
         // Closed by the window's own button: edits are never lost without a word.
-        commitFocusedBox();
+        if (!commitFocusedBox()) {
+            e->ignore();
+            return;
+        }
         if (userEdited_ && screen_->hasUnsavedChanges()) {
             if (AskYesNo(screen_->model().employee().staff.name + QStringLiteral("さんの入力を保存しますか？")) ==
                     ui::vbYes &&
@@ -363,16 +363,17 @@ void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
 
 // ---- keys ----
 
-void FrmKyu0_Parent::commitFocusedBox() {
+bool FrmKyu0_Parent::commitFocusedBox() {
     QWidget* w = QApplication::focusWidget();
     if (!w || !child_->isAncestorOf(w))
-        return;
+        return true;
     if (int i = child_->TxtKintai.indexOf(w); i >= 0)
         TxtKintai_LostFocus(i);
     else if (int j = child_->TxtSikyu.indexOf(w); j >= 0)
-        TxtSikyu_LostFocus(j);
+        return amountLostFocus(Family::Sikyu, j);
     else if (int k = child_->TxtKojo.indexOf(w); k >= 0)
-        TxtKojo_LostFocus(k);
+        return amountLostFocus(Family::Kojo, k);
+    return true;
 }
 
 void FrmKyu0_Parent::KeyFunc_Click(int index) {
@@ -383,14 +384,14 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
     case 1:
     case 2:
     case 3:
-        commitFocusedBox();
+        if (!commitFocusedBox())
+            break;
         screen_->Move(index);
         userEdited_ = false;
         push();
         break;
     case 5:
-        commitFocusedBox();
-        if (!saveOrSay())
+        if (!commitFocusedBox() || !saveOrSay())
             break;
         if (screen_->profile().batchClearsScreen) {
             // The employee leaves the screen: no later save would write what stayed on it.
@@ -413,8 +414,7 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
         push();
         break;
     case 9:
-        commitFocusedBox();
-        if (!saveOrSay())
+        if (!commitFocusedBox() || !saveOrSay())
             return;  // the edits stay on the screen
         screen_->dispId.clear();
         showMainMenu();
@@ -467,8 +467,8 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
         if (watched == TxtId || watched == TxtFurigana) {
-            commitFocusedBox();
-            screen_->SaveKyuyo();
+            if (commitFocusedBox())
+                screen_->SaveKyuyo();
             static_cast<QLineEdit*>(watched)->selectAll();
         }
         break;
@@ -553,7 +553,11 @@ void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
         return;
     keyAscii = 0;
     QLineEdit* b = box(f, index);
-    if (parseAmount(b->text())) {
+    if (const std::optional<Currency> v = parseAmount(b->text())) {
+        if (!fitsLongColumn(*v) && !caption(f, index)->text().isEmpty()) {
+            refuseOutOfRange(f, index);
+            return;
+        }
         focusBox(f, index < child_->lineCount() ? index + 1 : 1, false);
         return;
     }
@@ -579,11 +583,22 @@ void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
     push();
 }
 
-void FrmKyu0_Parent::amountLostFocus(Family f, int index) {
+bool FrmKyu0_Parent::refuseOutOfRange(Family f, int index) {
+    // The box the focus was going to never takes it: its leaving must not rewrite the grid.
+    handling_ = true;
+    ShowMsg(AmountRangeMessage(caption(f, index)->text()));
+    box(f, index)->setFocus();
+    handling_ = false;
+    return false;
+}
+
+bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
     if (handling_ || QApplication::activeModalWidget() || !screen_->displayed())
-        return;
+        return true;
     if (!caption(f, index)->text().isEmpty()) {
         const Currency v = parseAmount(box(f, index)->text()).value_or(Currency());
+        if (!fitsLongColumn(v))
+            return refuseOutOfRange(f, index);  // the row keeps what it held
         MonthlyState& st = screen_->model().state();
         (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = yen(awayYen(v));
         userEdited_ = true;
@@ -595,6 +610,7 @@ void FrmKyu0_Parent::amountLostFocus(Family f, int index) {
         screen_->model().KojoEdited();
     handling_ = false;
     push();
+    return true;
 }
 
 void FrmKyu0_Parent::TxtSikyu_LostFocus(int index) { amountLostFocus(Family::Sikyu, index); }

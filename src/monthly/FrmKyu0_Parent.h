@@ -69,8 +69,11 @@ private:
     void focusBox(Family f, int i, bool select);
     void gotFocus(Family f, int i);
     void amountKeyPress(Family f, int i, int& keyAscii);
-    void amountLostFocus(Family f, int i);
-    void commitFocusedBox();
+    bool amountLostFocus(Family f, int i);
+    // false when the box with the focus refused its text: nothing may be saved over it.
+    bool commitFocusedBox();
+    // The refusal of an amount a pay row cannot hold: the message, the text kept, the focus back.
+    bool refuseOutOfRange(Family f, int i);
     bool saveOrSay();
     void closeWindow();
     void showMainMenu();

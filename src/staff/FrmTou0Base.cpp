@@ -10,6 +10,7 @@
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 #include "staff/FieldRules.h"
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmYukyu.h"
@@ -63,7 +64,8 @@ QLineEdit* makeBox(const char* name, const StaffProfile& profile) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     if (const FieldRule* r = FindFieldRule(e->objectName())) {
-        if (r->maxLength > 0) e->setMaxLength(r->maxLength);
+        // The limits count Shift-JIS bytes, a full-width character two; they bound typing only.
+        if (r->maxLength > 0) ui::SetTypedMaxLength(e, r->maxLength, ui::LengthUnit::Cp932Bytes);
         if (ImeOf(*r, profile) == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     return e;
@@ -732,6 +734,8 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (w && (w == this || isAncestorOf(w)) && ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F12 && event != last) {
             last = event;
+            // Once the loop turns, a new key may come at the same address: it is no repeat.
+            QTimer::singleShot(0, this, [] { last = nullptr; });
             KeyFuncClick(ke->key() - Qt::Key_F1);
             return false;
         }
@@ -756,6 +760,8 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
                 if (auto* e = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, e, [e] { e->setCursorPosition(0); e->selectAll(); });
         }
     } else if (event->type() == QEvent::FocusOut) {
+        // A message box taking the focus is no leaving of the box: its check would stack a second box.
+        if (QApplication::activeModalWidget()) return false;
         inLeave_ = true;
         if (w == TxtId) TxtIdLeft();
         else if (w == Myouji || w == Namae) {

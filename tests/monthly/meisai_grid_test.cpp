@@ -1,8 +1,10 @@
 #include "monthly/FrmKyu0_Meisai.h"
+#include "platform/ui/TypedLength.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace pelkan;
 using namespace pelkan::monthly;
 
 TEST(MeisaiGrid, BoxesAndLimitsOfBothWindows) {
@@ -23,9 +25,9 @@ TEST(MeisaiGrid, BoxesAndLimitsOfBothWindows) {
         EXPECT_EQ(g.TxtSikyu.count(), c.p);
         EXPECT_EQ(g.TxtKojo.count(), c.p);
         EXPECT_EQ(g.LblKojo.count(), c.p);
-        EXPECT_EQ(g.TxtKintai[1]->maxLength(), 5);   // a sixth character is refused
-        EXPECT_EQ(g.TxtSikyu[1]->maxLength(), 10);  // an eleventh likewise
-        EXPECT_EQ(g.TxtKojo[c.p]->maxLength(), 10);
+        EXPECT_EQ(ui::TypedMaxLength(g.TxtKintai[1]), 5);   // a sixth character is refused
+        EXPECT_EQ(ui::TypedMaxLength(g.TxtSikyu[1]), 10);  // an eleventh likewise
+        EXPECT_EQ(ui::TypedMaxLength(g.TxtKojo[c.p]), 10);
         // Rows run left to right: 10 attendance boxes a row, 12 or 10 amount boxes a row.
         EXPECT_EQ(g.TxtKintai[11]->x(), g.TxtKintai[1]->x());
         EXPECT_GT(g.TxtKintai[11]->y(), g.TxtKintai[10]->y());

@@ -7,12 +7,14 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "common/YearVersions.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/MonthlyForms.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/EntryCheck.h"
 #include "tax/TaxTables.h"
 
 #include <QApplication>
@@ -451,4 +453,113 @@ TEST_F(VersionSaves, OpeningRefusals) {
         s.Open();
         EXPECT_EQ(s.SetupRefusal(), p == &ProfileH25() ? QString() : kMsgSetMeisai) << p->name.toStdString();
     }
+}
+
+// Nine digits typed into a pay box are shown with their commas, stored, and shown so again when
+// the employee is reopened; leaving the box once more stores the same amount, not a cut one.
+TEST_F(VersionScreen, ANineDigitPayTypedSavedAndReopenedIsShownAndStoredWhole) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    line(5, QStringLiteral("通勤"), 0, 0, 1, 2);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        FrmKyu0_Parent* s = openFromMenu(2021, 4, 24);
+        ASSERT_NE(s, nullptr);
+        type(s->TxtId, QStringLiteral("7"));
+        QLineEdit* box = s->ChildForm()->TxtSikyu[5];
+        box->setFocus();
+        if (round == 0) {
+            box->selectAll();
+            QTest::keyClicks(box, QStringLiteral("123456789"));
+        } else {
+            EXPECT_EQ(box->text(), QStringLiteral("123,456,789"));
+        }
+        s->ChildForm()->TxtKintai[1]->setFocus();
+        EXPECT_EQ(box->text(), QStringLiteral("123,456,789"));
+        s->KeyFunc_Click(9);  // 閉じる saves
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("支給5")).toLongLong(), 123456789);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    }
+}
+
+// The entry check over every year version of the monthly input, each opened from the menu: the
+// input lines of the layout (typed in 自動計算) and the remark box. An amount is kept and shown
+// with its commas whole, or refused where it is typed when a pay row cannot hold it; a text that
+// is no number becomes 0 as the grid's rules say; the remark takes 100 Shift-JIS bytes.
+TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
+    namespace entry = pelkan::test::entry;
+    struct Setting {
+        int year, month, siyou, meisai;
+    };
+    // The processing month and settings each version serves.
+    const auto settingOf = [](const YearVersion& v) -> Setting {
+        const int from = v.fromNengetu == 0 ? 200604 : v.fromNengetu + 3;
+        const int siyou = v.condition == VersionCondition::SiyouBango200With24Items ? 250 : 0;
+        const int meisai = v.condition == VersionCondition::SiyouBango200With24Items || from >= 201301 ? 24 : 20;
+        return {from / 100, from % 100, siyou, meisai};
+    };
+    for (int year : {2013, 2015})
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    QStringList versions;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != QStringLiteral("FrmKyu0"))
+            continue;
+        const Setting st = settingOf(v);
+        SCOPED_TRACE(v.formName.toStdString());
+        const int P = st.meisai;
+        line(5, QStringLiteral("通勤"), 0, 0, 1, 2);
+        line(P + 6, QStringLiteral("互助会"), 0, 0, 3, 0);
+        FrmKyu0_Parent* s = openFromMenu(st.year, st.month, P, st.siyou, st.meisai);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->objectName(), v.formName);
+        versions << v.formName;
+        type(s->TxtId, QStringLiteral("7"));
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+        MeisaiGrid* g = s->ChildForm();
+        const auto stored = [this, st](const QString& column) {
+            return [this, st, column]() -> std::optional<QVariant> {
+                if (monthlyRows(7) == 0)
+                    return std::nullopt;
+                return monthly(7, st.month, column);
+            };
+        };
+        const auto leave = [g] { g->TxtKintai[1]->setFocus(); };
+        const auto save = [s] { s->KeyFunc_Click(0); };  // 先頭移動: saves, shows the first employee again
+        std::vector<entry::Box> boxes;
+        const MonthlyLayout& l = s->screen().layout();
+        for (int i = 1; i <= g->lineCount(); ++i) {
+            const LayoutLine* lines[2] = {&l.payLine(i), &l.kojoLine(i)};
+            for (int k = 0; k < 2; ++k) {
+                if (!lines[k]->inUse() || lines[k]->keisan != 0 || lines[k]->kintai != 0)
+                    continue;  // computed lines do not take the focus in 自動計算
+                entry::Box b;
+                b.screen = v.formName;
+                b.caption = lines[k]->caption;
+                b.box = k == 0 ? g->TxtSikyu[i] : g->TxtKojo[i];
+                b.typedLimit = 10;
+                b.notNumber = entry::NotNumber::Zero;
+                b.leave = leave;
+                b.save = save;
+                b.stored = stored((k == 0 ? QStringLiteral("支給%1") : QStringLiteral("控除%1")).arg(i));
+                boxes.push_back(b);
+            }
+        }
+        entry::Box bikou;
+        bikou.screen = v.formName;
+        bikou.caption = QStringLiteral("備考");
+        bikou.box = s->txtBikou;
+        bikou.kind = entry::Box::Kind::Text;
+        bikou.bytes = 100;
+        bikou.leave = leave;
+        bikou.save = save;
+        bikou.stored = stored(QStringLiteral("備考"));
+        boxes.push_back(bikou);
+        EXPECT_GE(boxes.size(), 3u);
+        for (const entry::Box& b : boxes)
+            entry::check(b, messages);
+        s->KeyFunc_Click(9);  // 閉じる, back to the menu
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(versions, versionForms(QStringLiteral("FrmKyu0")));
+    entry::printWalked("monthly input: box, probes");
 }

@@ -1,6 +1,10 @@
 #include "monthly/rules/Money.h"
 
+#include "platform/text/HalfWidth.h"
+
 #include <QLocale>
+
+using namespace Qt::StringLiterals;
 
 namespace pelkan::monthly {
 
@@ -113,12 +117,33 @@ std::optional<Currency> decimalOf(const QVariant& v) {
 }
 
 std::optional<Currency> parseAmount(const QString& text) {
-    QString t = text.trimmed();
+    QString t = text::narrowAscii(text).trimmed();
     t.remove(u',');
     return decimalText(t);
 }
 
 QString formatAmount(Currency a) { return formatYen(awayYen(a)); }
+
+bool fitsLongColumn(Currency a) {
+    const qint64 y = awayYen(a);
+    return y >= kLongColumnMin && y <= kLongColumnMax;
+}
+
+QString AmountRangeMessage(const QString& caption) {
+    return u"「"_s + caption + u"」の金額が大きすぎます．"_s + formatYen(kLongColumnMin) + u"～"_s +
+           formatYen(kLongColumnMax) + u"の範囲で入力して下さい．"_s;
+}
+
+QString NotNumericMessage(const QString& caption) { return u"「"_s + caption + u"」には数値を入力して下さい．"_s; }
+
+QString AmountRefusal(const QString& caption, const QString& text) {
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<Currency> v = parseAmount(text);
+    if (!v)
+        return NotNumericMessage(caption);
+    return fitsLongColumn(*v) ? QString() : AmountRangeMessage(caption);
+}
 
 QString formatDays(Currency v, int decimals) {
     // Away from zero at the last shown place, as the display format rounds.

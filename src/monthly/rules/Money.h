@@ -27,11 +27,23 @@ qint64 awayYen(Currency a);             // "#,##0": a half away from zero
 // through its shortest decimal text, never through a binary product. Null and text that is
 // no number give nullopt.
 std::optional<Currency> decimalOf(const QVariant& v);
-// A box text as the screen shows it ("1,234", "20.3", "-150"); nullopt when it is no number.
+// A box text as the screen shows it ("1,234", "20.3", "-150"), full-width digits and signs read
+// as the digits and signs they are; nullopt when it is no number.
 std::optional<Currency> parseAmount(const QString& text);
 
 // The screen's formats: "#,##0" for amounts, "##0.0" or "##0.00" for attendance values.
 QString formatAmount(Currency a);
 QString formatDays(Currency v, int decimals);
+
+// The whole yen a LONG column of the pay rows holds.
+inline constexpr qint64 kLongColumnMin = -2147483648LL, kLongColumnMax = 2147483647LL;
+// The amount as a box keeps it (rounded as "#,##0" shows it) fits such a column.
+bool fitsLongColumn(Currency a);
+// The refusal of a box's amount that does not fit, naming the box by its caption.
+QString AmountRangeMessage(const QString& caption);
+// The refusal of a box's text that is no number, naming the box.
+QString NotNumericMessage(const QString& caption);
+// The refusal of an amount box's text: empty when it is empty or an amount such a column holds.
+QString AmountRefusal(const QString& caption, const QString& text);
 
 }  // namespace pelkan::monthly

@@ -1,5 +1,7 @@
 #include "platform/db/JetValue.h"
 
+#include "platform/text/HalfWidth.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
@@ -70,18 +72,7 @@ static inline qint64 intOf(const QVariant& v) {
     return v.toLongLong();
 }
 
-// Full-width ASCII forms and the ideographic space read as their ASCII counterparts.
-static QString narrowAscii(QStringView s) {
-    QString out;
-    out.reserve(s.size());
-    for (QChar c : s) {
-        char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E) out.append(QChar(char16_t(u - 0xFEE0)));
-        else if (u == 0x3000) out.append(QLatin1Char(' '));
-        else out.append(c);
-    }
-    return out;
-}
+using pelkan::text::narrowAscii;
 
 static bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u3000'; }
 

@@ -410,7 +410,15 @@ void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
 
 void FrmNen0Base::fieldLeft(const NenchoField& f) {
     switch (f.kind) {
-    case NenchoField::Kind::Kingaku: model_->KingakuLeft(f.index); break;
+    case NenchoField::Kind::Kingaku:
+        if (!model_->KingakuLeft(f.index)) {
+            // The refused text stays in its box, which gets the focus back without being entered anew.
+            redirecting_ = true;
+            fieldBox(f)->setFocus();
+            redirecting_ = false;
+            return;
+        }
+        break;
     case NenchoField::Kind::KyojuDate: model_->KyojuDateLeft(f.index); break;
     case NenchoField::Kind::Tekiyo: return;
     }
@@ -474,7 +482,7 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut: {
         // A box is left when the focus moves inside the screen, not when a message box opens.
         const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (field && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+        if (field && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !redirecting_)
             fieldLeft(*field);
         break;
     }
@@ -504,6 +512,13 @@ void FrmNen0Base::KeyFunc_Click(int index) {
     }
     push();
     LockNameSelect(model_->pickersLocked());
+    if (!model_->shown() && fieldOf(QApplication::focusWidget())) {
+        // Nobody is shown after 登録 or キャンセル: no box keeps the focus, or the next click
+        // (閉じる too) would be taken by a box that sends the user to the list.
+        redirecting_ = true;
+        NameList->setFocus();
+        redirecting_ = false;
+    }
 }
 
 void FrmNen0Base::print() {

@@ -317,15 +317,12 @@ bool NenchoInput::Save() {
     if (!shown())
         return true;
     const qint32 id = *idOf(dispId);
-    // Every amount must fit its column before anything is written.
-    for (int i = 0; i < kKingakuCount; ++i) {
-        const std::optional<qint64> v = AmountOf(in.kingaku[i]);
-        if (!profile_.kingakuColumn[i].isEmpty() && v &&
-            (*v < std::numeric_limits<qint32>::min() || *v > std::numeric_limits<qint32>::max())) {
-            tell(u"「%1」の金額が大きすぎます。保存できませんでした。"_s.arg(profile_.kingakuCaption[i].trimmed()));
+    // Every amount must be one its column holds and a declaration can be before anything is written.
+    for (int i = 0; i < kKingakuCount; ++i)
+        if (const QString refusal = KingakuRefusal(i); !refusal.isEmpty()) {
+            tell(refusal + u"\r\n保存できませんでした。"_s);
             return false;
         }
-    }
     NenchoRow out = row_.value_or(NenchoRow{});
     out.written.clear();
     const NenchoRow stored = out;
@@ -428,15 +425,33 @@ bool NenchoInput::Save() {
 
 // ---- the boxes ----
 
-void NenchoInput::KingakuLeft(int i) {
-    if (txtId.isEmpty() || i < 0 || i >= kKingakuCount)
-        return;
+QString NenchoInput::KingakuRefusal(int i) const {
+    if (i < 0 || i >= kKingakuCount || profile_.kingakuColumn[i].isEmpty())
+        return {};
+    const std::optional<qint64> v = AmountOf(in.kingaku[i]);
+    const QString caption = profile_.kingakuCaption[i].trimmed();
+    if (v && *v < 0)
+        return u"「%1」にマイナスの金額は入力できません．0以上の金額を入力して下さい．"_s.arg(caption);
+    if (v && *v > std::numeric_limits<qint32>::max())
+        return monthly::AmountRangeMessage(caption);
+    return {};
+}
+
+bool NenchoInput::KingakuLeft(int i) {
+    // Nobody shown: no figure of anyone is recomputed or kept.
+    if (!shown() || i < 0 || i >= kKingakuCount)
+        return true;
+    if (const QString refusal = KingakuRefusal(i); !refusal.isEmpty()) {
+        tell(refusal);
+        return false;
+    }
     in.kingaku[i] = AmountText(in.kingaku[i]);
     if (i <= 2)
         Totals();
     for (int b = 0; b < 2; ++b)
         if (i == kBalanceBox[b] && in.kingaku[i] == u"0"_s)
             in.jukyo[b] = -1;
+    return true;
 }
 
 void NenchoInput::KyojuDateLeft(int i) {

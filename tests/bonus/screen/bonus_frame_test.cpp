@@ -9,7 +9,9 @@
 #include "bonus_db_fixture.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "common/YearVersions.h"
 #include "platform/ui/MessageBox.h"
+#include "support/EntryCheck.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -256,4 +258,55 @@ TEST_F(BonusFrame, TheRemarkOfTheEarlierFormsIsCutAtAHundredBytes) {
     s->KeyFunc[9]->click();
     QTest::qWait(0);
     EXPECT_EQ(bonus(7, QStringLiteral("備考")).toString(), u'a' + QString(49, QChar(0x3042)));
+}
+
+// The entry check over every year version of the bonus input, each opened from the menu in a
+// bonus month: the lines typed in 自動計算 keep what is typed, with full-width digits read as
+// the digits they are; a text that is no number, or an amount no bonus row holds, is refused
+// where it is typed with the line's name, the text kept and nothing saved over it.
+TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
+    namespace entry = pelkan::test::entry;
+    line(26, "互助会", 0, 3, 0);
+    QStringList versions;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != QStringLiteral("FrmSho0"))
+            continue;
+        SCOPED_TRACE(v.formName.toStdString());
+        setMonth(v.fromNengetu == 0 ? 2012 : v.fromNengetu / 100 + 1, 7);
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->objectName(), v.formName);
+        versions << v.formName;
+        type(s->TxtId, QStringLiteral("7"));
+        type(s->TxtSantei, QStringLiteral("2.5"));
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+        const BonusLayout& l = s->screen().layout();
+        std::vector<entry::Box> boxes;
+        for (int i = 1; i <= kLines; ++i)
+            for (SyoyoFamily f : {SyoyoFamily::Sikyu, SyoyoFamily::Kojo}) {
+                const bool kojo = f == SyoyoFamily::Kojo;
+                if (!(kojo ? l.kojoNamed(i) : l.payNamed(i)) || (kojo ? l.kojo(i) : l.pay(i)).keisan != 0)
+                    continue;  // computed lines send the focus back to the rate in 自動計算
+                entry::Box b;
+                b.screen = v.formName;
+                b.caption = l.captions[kojo ? kLines + i : i];
+                b.box = kojo ? s->TxtKojo[i] : s->TxtSikyu[i];
+                b.leave = [s] { s->TxtSantei->setFocus(); };
+                b.save = [s] { s->KeyFunc_Click(0); };  // 先頭移動: saves, shows the employee again
+                const QString column = (kojo ? QStringLiteral("控除%1") : QStringLiteral("支給%1")).arg(i);
+                b.stored = [this, column]() -> std::optional<QVariant> {
+                    if (bonusRows() == 0)
+                        return std::nullopt;
+                    return bonus(7, column);
+                };
+                boxes.push_back(b);
+            }
+        EXPECT_EQ(boxes.size(), 2u);
+        for (const entry::Box& b : boxes)
+            entry::check(b, messages);
+        s->KeyFunc[9]->click();
+        QTest::qWait(0);
+    }
+    EXPECT_EQ(versions, versionForms(QStringLiteral("FrmSho0")));
+    entry::printWalked("bonus input: box, probes");
 }

@@ -160,6 +160,25 @@ TEST(TypedLength, LimitsTypingButNeverWhatTheProgramWrites) {
     EXPECT_EQ(TypedMaxLength(&plain), 4);
 }
 
+TEST(TypedLength, ABytesLimitCountsFullWidthCharactersTwice) {
+    QLineEdit box;
+    SetTypedMaxLength(&box, 8, LengthUnit::Cp932Bytes);
+    EXPECT_EQ(TypedLengthUnit(&box), LengthUnit::Cp932Bytes);
+    for (const QChar c : QStringLiteral("山田太郎様")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &key);
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("山田太郎"));  // eight bytes: the fifth character is stopped
+    box.clear();
+    for (const QChar c : QStringLiteral("ｱｲｳ山田太郎")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&box, &key);
+    }
+    EXPECT_EQ(box.text(), QStringLiteral("ｱｲｳ山田"));  // half-width kana count one byte: 7, then 9 refused
+    EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Cp932Bytes), 3);
+    EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Characters), 2);
+}
+
 TEST(Screen, CenteringArithmetic) {
     CenterMetrics m;
     m.screenWidth = 15360;

@@ -10,6 +10,7 @@
 #include "common/SharedSettings.h"
 #include "paymaster/FrmTou1.h"
 #include "platform/ui/MessageBox.h"
+#include "support/EntryCheck.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "staff/FieldRules.h"
@@ -35,6 +36,7 @@ using namespace Qt::StringLiterals;
 using namespace pelkan;
 using namespace pelkan::staff;
 using Version = StaffVersion;
+namespace entry = pelkan::test::entry;
 
 namespace {
 
@@ -454,6 +456,82 @@ TEST_P(Versions, SearchTextsAreMatchedAsTyped) {
     form->TxtKana->setText(u"ｲ"_s);
     QTest::keyClick(form->TxtKana, Qt::Key_Return);
     EXPECT_EQ(form->NameList->count(), 1);
+}
+
+
+// A refused birth date keeps the box; the date typed next is shown in era form on leaving.
+TEST_P(Versions, AfterARefusedBirthDateTheNextDateIsShownInEraForm) {
+    pick(0);
+    const auto typeAndLeave = [this](const QString& text) {
+        form->Birthday->setFocus();
+        QCoreApplication::processEvents();
+        form->Birthday->selectAll();
+        form->Birthday->del();
+        entry::typeKeys(form->Birthday, text);
+        form->Telno->setFocus();
+        QCoreApplication::processEvents();
+    };
+    asked.clear();
+    typeAndLeave(u"abc"_s);
+    EXPECT_EQ(asked, QStringList{u"正しい生年月日を入力して下さい．"_s});
+    EXPECT_EQ(form->Birthday->text(), u"abc"_s);
+    EXPECT_EQ(QApplication::focusWidget(), form->Birthday);
+    asked.clear();
+    typeAndLeave(u"2021/4/1"_s);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(form->Birthday->text(), DateOnLeave(u"2021/4/1"_s, u"生年月日"_s, form->profile().twoDigitYears).text);
+    EXPECT_TRUE(form->Birthday->text().contains(u"年"_s));
+    EXPECT_EQ(QApplication::focusWidget(), form->Telno);
+}
+
+// F10 in a count box while the save is refused: one message, the save's; the box's own check
+// does not stack a second box over it, nor change another count behind it.
+TEST_P(Versions, F10InACountBoxShowsOneMessage) {
+    pick(0);
+    form->Haiguu[0]->setChecked(true);
+    form->Fuyou[0]->setText(u"a"_s);
+    QLineEdit* box = form->Fuyou[6];
+    box->setFocus();
+    QCoreApplication::processEvents();
+    entry::typeKeys(box, u"1"_s);
+    asked.clear();
+    QTest::keyClick(box, Qt::Key_F10);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, QStringList{u"扶養の人数は数字で入力して下さい．"_s});
+    EXPECT_EQ(form->Fuyou[0]->text(), u"a"_s);
+}
+
+// The entry check over the version's text boxes with a length, as its field rules and binding
+// give them: the limit counts Shift-JIS bytes at typing (a full-width character two), and what
+// was taken is shown and stored whole.
+TEST_P(Versions, EveryLimitedBoxTakesItsBytesAndStoresThemWhole) {
+    pick(0);
+    ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    std::vector<entry::Box> boxes;
+    for (const auto& f : syokuinBinding(form->profile())) {
+        const FieldRule* r = FindFieldRule(f.control);
+        auto* box = form->findChild<QLineEdit*>(f.control);
+        // The birth date is a date box: its own case below.
+        if (!r || r->maxLength == 0 || !box || f.column.isEmpty() || f.control == u"Birthday"_s) continue;
+        entry::Box b;
+        b.screen = form->objectName();
+        b.caption = f.column;
+        b.box = box;
+        b.kind = entry::Box::Kind::Text;
+        b.bytes = r->maxLength;
+        b.leave = [this, box] { (box == form->Telno ? form->Jusyo1 : form->Telno)->setFocus(); };
+        b.save = [this] {
+            store();
+            pick(0);
+        };
+        b.stored = [this, table = f.table, column = f.column]() -> std::optional<QVariant> {
+            return col(table.toUtf8().constData(), column.toUtf8().constData(), 2);
+        };
+        boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes.size(), 6u);  // 名字, 名前, ﾌﾘｶﾞﾅ, 住所１, 住所２ and 電話
+    for (const entry::Box& b : boxes) entry::check(b, asked);
+    entry::printWalked("staff registration: box, probes");
 }
 
 }  // namespace

@@ -397,16 +397,44 @@ TEST_F(NenchoInputDb, TheSaveWritesTheShownEmployeeWhateverHappenedToTheRowMeanw
     EXPECT_TRUE(told.isEmpty());
 }
 
-TEST_F(NenchoInputDb, AnAmountBeyondItsColumnIsRefusedWithTheReason) {
+TEST_F(NenchoInputDb, ANegativeOrTooLargeAmountIsRefusedWhereTypedAndAtTheSave) {
     person(7, u"山田"_s);
+    const QString tooLarge = u"「生命保険料控除」の金額が大きすぎます．-2,147,483,648～2,147,483,647の範囲で入力して下さい．"_s;
+    const struct {
+        int box;
+        QString typed;
+        QString message;
+    } cases[] = {
+        {5, u"99,999,999,999"_s, tooLarge},
+        {5, u"-50000"_s, u"「生命保険料控除」にマイナスの金額は入力できません．0以上の金額を入力して下さい．"_s},
+        // The previous employer's tax and the spouse's income are declared too.
+        {2, u"－１"_s, u"「所得税額」にマイナスの金額は入力できません．0以上の金額を入力して下さい．"_s},
+        {10, u"-1"_s, u"「（配偶者合計所得）」にマイナスの金額は入力できません．0以上の金額を入力して下さい．"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        show(7);
+        told.clear();
+        model->in.kingaku[c.box] = c.typed;
+        // Leaving the box tells why and keeps the text as typed.
+        EXPECT_FALSE(model->KingakuLeft(c.box));
+        EXPECT_EQ(model->in.kingaku[c.box], c.typed);
+        EXPECT_EQ(told, QStringList{c.message});
+        // A save reached without leaving the box refuses it too, and writes nothing.
+        told.clear();
+        EXPECT_FALSE(model->Save());
+        EXPECT_EQ(told, QStringList{c.message + u"\r\n保存できませんでした。"_s});
+        EXPECT_EQ(rows(), 0);
+        // 登録 keeps the screen when nothing was written.
+        model->KeyFunc(9);
+        EXPECT_TRUE(model->shown());
+        model->Clear();
+    }
+    // Full-width digits are the digits they are.
     show(7);
-    model->in.kingaku[5] = u"99,999,999,999"_s;
-    EXPECT_FALSE(model->Save());
-    EXPECT_EQ(told, QStringList{u"「生命保険料控除」の金額が大きすぎます。保存できませんでした。"_s});
-    EXPECT_EQ(rows(), 0);
-    // 登録 keeps the screen when nothing was written.
-    model->KeyFunc(9);
-    EXPECT_TRUE(model->shown());
+    model->in.kingaku[4] = u"１２０００"_s;
+    EXPECT_TRUE(model->KingakuLeft(4));
+    EXPECT_EQ(model->in.kingaku[4], u"12,000"_s);
 }
 
 TEST_F(NenchoInputDb, AFailingWriteIsToldAndLeavesTheRowAsItWas) {

@@ -166,4 +166,31 @@ TEST_F(NenchoInputScreen, ClosingWithChangesAsksToSaveAndTheMenuComesBack) {
     EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 7000);
 }
 
+
+// 登録 empties the screen of everything of the employee before, and the next click does what it
+// says: 閉じる closes at once, with no message about choosing an employee.
+TEST_F(NenchoInputScreen, RegisterThenCloseTakesOneClick) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    QLineEdit* box = s->TxtKingaku[4];
+    box->setFocus();
+    QCoreApplication::processEvents();
+    type(box, u"12000"_s);
+    QTest::mouseClick(s->KeyFunc[9], Qt::LeftButton);  // 登録
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nencho(u"小規模共済"_s).toLongLong(), 12000);
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    for (QLabel* l : {s->TxtName, s->LblKyuyoSikyu, s->LblSikyuGokei, s->LblSyahoGokei, s->LblZeiGokei,
+                      s->LabelNenkanSougaku, s->LabelNenkanSyotokuGaku, s->LabelHaiguKoujo})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << " " << l->text().toStdString();
+    for (int i = 0; i < yearend::kKingakuCount; ++i) EXPECT_TRUE(s->TxtKingaku[i]->text().isEmpty()) << i;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    QTest::mouseClick(s->KeyFunc[11], Qt::LeftButton);  // 閉じる
+    QTest::qWait(10);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), nullptr);
+    EXPECT_TRUE(menuShown());
+}
+
 }  // namespace

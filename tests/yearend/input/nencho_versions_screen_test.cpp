@@ -3,6 +3,7 @@
 // own right column and saves what was typed; the questions and the box gate of every version.
 #include "nencho_screen_fixture.h"
 
+#include "support/EntryCheck.h"
 #include "yearend/input/NenchoProfileH25.h"
 
 using namespace pelkan;
@@ -160,3 +161,72 @@ TEST_P(NenchoVersionScreen, EditsAfterPrintingAreSavedByTheNextQuestion) {
 INSTANTIATE_TEST_SUITE_P(Months, NenchoVersionScreen, testing::Values(201512, 201801));
 
 }  // namespace
+
+// The entry check over every year version of the year-end input, each opened from the menu in a
+// processing month it serves: the declared amounts (never negative, never beyond their column,
+// full-width digits read as digits, a text that is no number shown and stored as 0) and the
+// remarks (cut to their Shift-JIS width as they are typed).
+class NenchoEntryWalk : public NenchoVersionScreen {};
+
+TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
+    namespace entry = test::entry;
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    const NenchoInputProfile& p = s->model().profile();
+    ASSERT_EQ(s->objectName(), formName());
+    pick(s, 0);
+    ASSERT_TRUE(s->model().shown());
+    const auto stored = [this](const QString& column) {
+        return [this, column]() -> std::optional<QVariant> {
+            if (dbs().DbKyuyo.scalar(u"SELECT Count(*) FROM [年調] WHERE [職員ID] = 7"_s).toInt() == 0)
+                return std::nullopt;
+            return nencho(column);
+        };
+    };
+    // 先頭移動: saves (asked, and answered Yes), shows the employee again.
+    const auto save = [this, s] {
+        s->KeyFunc_Click(0);
+        messages.removeAll(u"データは変更されています。\r\n保存しますか？"_s);
+    };
+    std::vector<entry::Box> boxes;
+    for (int i = 0; i < kKingakuCount; ++i) {
+        if (!p.kingakuShown[i] || p.kingakuColumn[i].isEmpty())
+            continue;
+        entry::Box b;
+        b.screen = p.formName;
+        b.caption = p.kingakuCaption[i].trimmed();
+        b.box = s->TxtKingaku[i];
+        b.negative = false;
+        b.notNumber = entry::NotNumber::Zero;
+        b.leave = [s, i] { s->TxtKingaku[i == 0 ? 1 : 0]->setFocus(); };
+        b.save = save;
+        b.stored = stored(p.kingakuColumn[i]);
+        boxes.push_back(b);
+    }
+    for (int k = 0; k < 2; ++k) {
+        entry::Box b;
+        b.screen = p.formName;
+        b.caption = k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s;
+        b.box = s->TxtTekiyo[k];
+        b.kind = entry::Box::Kind::Text;
+        b.bytes = p.tekiyoBytes;
+        b.leave = [s] { s->TxtKingaku[0]->setFocus(); };
+        b.save = save;
+        b.stored = stored(k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s);
+        boxes.push_back(b);
+    }
+    EXPECT_GE(boxes.size(), 10u);
+    for (const entry::Box& b : boxes)
+        entry::check(b, messages);
+    entry::printWalked("year-end input: box, probes");
+}
+
+// One processing month for each year version.
+constexpr int kVersionMonths[] = {200612, 200712, 200912, 201212, 201312, 201812, 202012};
+INSTANTIATE_TEST_SUITE_P(Versions, NenchoEntryWalk, testing::ValuesIn(kVersionMonths));
+
+TEST(NenchoEntryWalkMonths, EveryVersionIsWalked) {
+    QStringList walked;
+    for (int m : kVersionMonths) walked << versionForm(u"FrmNen0"_s, m);
+    EXPECT_EQ(walked, versionForms(u"FrmNen0"_s));
+}
