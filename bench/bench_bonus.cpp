@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
                                      QStringLiteral("SELECT * FROM 賞与 WHERE 職員ID = ?1 AND 計算月 = ?2"),
                                      QStringLiteral("SELECT 課税対象額 FROM \"給与（月次）\" WHERE 職員ID = ?1 AND 計算月 = ?2 - 1")});
     floor.capture();
+    if (floor.rows() != kEmployees) {
+        bench_ratio::printFailed("bonus_batch", "the floor found " + std::to_string(floor.rows()) + " rows");
+        return 1;
+    }
     auto s = openScreen();
     const auto done = [](const QString& end) {
         bench_ratio::require(end == kAutoHelpDone, "the batch ended with " + end.toStdString());

@@ -57,6 +57,7 @@ public:
             }
             begin.run();
             save.run();
+            if (sqlite3_changes(kyuyo_) != 1) throw FloorError("floor: the row of employee " + std::to_string(id) + " was not written");
             commit.run();
             mark.bind(1, id);
             mark.run();
