@@ -246,6 +246,8 @@ void FrmJigyosyo::showEvent(QShowEvent* e) {
     if (!centred_) {
         CenterForm(this);
         centred_ = true;
+        // Shown, it is as good as active: a window of its own is told of its activation later.
+        Form_Activate();
     }
 }
 
