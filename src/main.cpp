@@ -2,6 +2,7 @@
 #include "ProgramForms.h"
 #include "app/CloseRun.h"
 #include "app/Startup.h"
+#include "platform/ui/ProgramLook.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelkan"));
     QApplication::setApplicationVersion(QStringLiteral(PELKAN_VERSION));
+    pelkan::ui::InstallProgramLook();
     // Every subsystem's windows are reachable by their form names.
     pelkan::RegisterProgramForms();
     pelkan::app::installMenuServices();

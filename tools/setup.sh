@@ -3,7 +3,7 @@
 set -e
 PKGS="g++ cmake ninja-build ccache make qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev sqlite3 libarchive-dev \
  libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev fonts-ipafont-gothic fonts-ipafont-mincho \
- poppler-utils xvfb xauth libgl1-mesa-dev"
+ poppler-utils xvfb xauth libgl1-mesa-dev qt6-translations-l10n"
 # The Win32 build of the file-utility library only: the MinGW-w64 cross compiler.
 if [ "$1" = mingw ]; then PKGS="g++-mingw-w64-i686-win32"; fi
 missing=""

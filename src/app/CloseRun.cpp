@@ -31,7 +31,8 @@ QList<CopyItem> copyItems(bool lowerNames) {
     QList<CopyItem> items = {{d.DbKyuyo.name(), s.KyuyoDbFolder, QStringLiteral("PELKAN.MDB")},
                              {d.DbSyokuin.name(), s.SyokuinDbFolder, QStringLiteral("SYOKUIN.MDB")},
                              {d.DbKihon.name(), s.KihonDbFolder, QStringLiteral("KIHON.MDB")}};
-    // The switch looks for the archive by lower-case names; write them so.
+    // The archive's files keep the names every reader of a data folder joins (the backup's
+    // copies too); the switch itself would open capitals as well.
     if (lowerNames)
         for (CopyItem& it : items) it.copyName = it.copyName.toLower();
     return items;
@@ -102,12 +103,14 @@ void GetujiKousin(frmMenu& menu) {
     menu.hideLastYearButton();
 }
 
+bool RefuseYearlyCloseOnNetwork(const QString& payroll) {
+    if (DriveShareName(DriveNameOf(payroll)).isEmpty() && !isOnNetworkDrive(payroll)) return false;
+    svc().notice(kMsgYearlyNetwork);
+    return true;
+}
+
 void NenjiKousin(frmMenu& menu) {
-    const QString payroll = dbs().DbKyuyo.name();
-    if (!DriveShareName(DriveNameOf(payroll)).isEmpty() || isOnNetworkDrive(payroll)) {
-        svc().showMsg(kMsgYearlyNetwork);
-        return;
-    }
+    if (RefuseYearlyCloseOnNetwork(dbs().DbKyuyo.name())) return;
     const int year = sharedSettings().GenzaiNendo;
     const QList<CopyItem> items = copyItems(false);
     // The data are taken for the close alone: no other clerk goes on working on the year that

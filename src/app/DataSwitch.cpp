@@ -1,6 +1,7 @@
 #include "app/DataSwitch.h"
 
 #include "common/SharedSettings.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,12 +9,9 @@
 namespace pelkan::app {
 
 namespace {
-bool hasFileNoCase(const QDir& dir, const QString& name) {
-    const QStringList files = dir.entryList(QDir::Files);
-    for (const QString& f : files) {
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
+// As the switch will open it: the name matched without regard to case.
+bool hasDatabase(const QDir& dir, const QString& name) {
+    return QFileInfo(jet::databaseFilePath(dir.filePath(name))).isFile();
 }
 }  // namespace
 
@@ -24,8 +22,8 @@ QString FindYearFolder(const QString& folder, int year) {
     for (const QString& sub : subs) {
         if (sub.trimmed() != wanted) continue;
         const QDir d(dir.filePath(sub));
-        if (hasFileNoCase(d, QStringLiteral("kihon.mdb")) && hasFileNoCase(d, QStringLiteral("syokuin.mdb")) &&
-            hasFileNoCase(d, QStringLiteral("pelkan.mdb")))
+        if (hasDatabase(d, QStringLiteral("kihon.mdb")) && hasDatabase(d, QStringLiteral("syokuin.mdb")) &&
+            hasDatabase(d, QStringLiteral("pelkan.mdb")))
             return QDir::cleanPath(d.absolutePath());
     }
     return {};

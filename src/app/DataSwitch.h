@@ -7,8 +7,8 @@ namespace pelkan::app {
 
 // Full path (no trailing separator) of the sub-folder of `folder` whose trimmed name is `year`
 // and which holds pelkan.mdb, syokuin.mdb and kihon.mdb; "" when there is none. The file
-// names are matched without regard to case, so the upper-case copies of the close match on
-// a case-sensitive file system too.
+// names are matched without regard to case, as the databases are then opened
+// (jet::databaseFilePath), so an archive in capitals is offered and opens.
 QString FindYearFolder(const QString& folder, int year);
 
 // Caption of the data button offering the archive: "2023年データ" after a search,

@@ -10,6 +10,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramLook.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ std::optional<QString> EnsureKeisanTukiColumn(jet::Database& db) {
 MDIFormTop::MDIFormTop() {
     setObjectName(QStringLiteral("MDIFormTop"));
     setWindowTitle(ProductName());
+    // Its children (the menu and every screen) show the frame's icon.
+    setWindowIcon(ui::ProgramIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/RecordBindingView.h"
 #include "common/SharedSettings.h"
@@ -242,12 +243,25 @@ JigyosyoValues FrmJigyosyo::values() const {
 
 void FrmJigyosyo::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!activated_) {
+    if (!centred_) {
         CenterForm(this);
+        centred_ = true;
+        // Shown, it is as good as active: a window of its own is told of its activation later.
+        Form_Activate();
+    }
+}
+
+bool FrmJigyosyo::event(QEvent* e) {
+    if (IsFormActivation(e)) Form_Activate();
+    return QWidget::event(e);
+}
+
+void FrmJigyosyo::Form_Activate() {
+    SiyouNo->setFocus();
+    if (!activated_) {
         if (mark_) MarkMeisaiOption(mark_);
         activated_ = true;
     }
-    SiyouNo->setFocus();
 }
 
 void FrmJigyosyo::MarkMeisaiOption(int count) {

@@ -38,8 +38,11 @@ public:
     void CmdPrint_Click();
     void CmdEnd_Click();
     void MarkMeisaiOption(int count);
+    // Every activation: the focus into SiyouNo; the first one also marks the item-count option.
+    void Form_Activate();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
@@ -52,6 +55,7 @@ private:
     JigyosyoValues values() const;
     QString leaveCheck(QLineEdit* box);
     bool activated_ = false;
+    bool centred_ = false;
     int mark_ = 0;
     bool checking_ = false;
 };

@@ -22,6 +22,8 @@ namespace pelkan::masters {
 FrmKakusyu::FrmKakusyu(QWidget* parent) : QWidget(parent) {
     setObjectName(u"FrmKakusyu"_s);
     setWindowTitle(u"各種登録"_s);
+    // No close box: the hub is left only through its buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* g = new QGridLayout(this);
     const auto button = [&](const QString& name, const QString& caption) {
         auto* b = new QPushButton(caption, this);

@@ -227,6 +227,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, u"パスワードが設定されていません。印刷を行いますか？"_s);
     EXPECT_EQ(boxes[0].icon, ui::MsgIcon::Question);
+    EXPECT_EQ(boxes[0].title, ui::ApplicationTitle);  // the program's own title, not the product's
     EXPECT_EQ(boxes[0].defaultButton, 1);
     EXPECT_TRUE(dlg->lastRequest().reportFile.isEmpty());
 

@@ -243,7 +243,7 @@ QString statementPath(const QString& folder, const QString& file) {
 
 void DatabaseImpl::attach(const QString& alias, const QString& filePath, bool scoped) {
     ensureOpen();
-    QFileInfo fi(filePath);
+    QFileInfo fi(databaseFilePath(filePath));
     if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
     if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
     {
@@ -507,8 +507,20 @@ void DatabaseImpl::runDdl(const sql::Translated& tr) {
 
 Database::Database() = default;
 
+QString databaseFilePath(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists() || path.isEmpty()) return path;
+    const QDir dir = fi.absoluteDir();
+    if (!dir.exists()) return path;
+    const QString name = fi.fileName();
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& e : entries)
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return path;
+}
+
 Database Database::open(const QString& path, bool readOnly) {
-    QFileInfo fi(path);
+    QFileInfo fi(databaseFilePath(path));
     if (!fi.exists()) raise(ErrFileNotFound, fi.absoluteFilePath());
     if (fi.isDir() || fi.size() == 0) raise(ErrCannotOpenDatabase, fi.absoluteFilePath());
     auto d = std::make_shared<DatabaseImpl>();

@@ -91,6 +91,12 @@ private:
     bool done_ = false;
 };
 
+// The file a database path names, found as the Windows file system finds it: the path itself
+// when it exists, else the first entry of its folder (by name) whose name differs only in
+// case ("PELKAN.MDB" for pelkan.mdb); the path unchanged when there is neither. Opening and
+// attaching go through it, so an archive written in capitals opens like one in lower case.
+QString databaseFilePath(const QString& path);
+
 // Really closes the connections that closed databases left for a quick reopen (the workspace's
 // close does it too).
 void closeParkedConnections();

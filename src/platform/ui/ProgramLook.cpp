@@ -1,0 +1,78 @@
+#include "platform/ui/ProgramLook.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QTranslator>
+
+namespace pelkan::ui {
+
+namespace {
+
+// One size of the icon, drawn on a 64-unit square: a blue tile, a white payslip on it and a
+// yen sign on the slip.
+QPixmap iconPixmap(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+
+    QLinearGradient tile(0, 0, 0, 64);
+    tile.setColorAt(0, QColor(0x2b, 0x5f, 0xb8));
+    tile.setColorAt(1, QColor(0x15, 0x36, 0x74));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tile);
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(15, 9, 34, 46), 3, 3);
+    p.setBrush(QColor(0xf2, 0xa9, 0x00));
+    p.drawRect(QRectF(15, 47, 34, 4));
+
+    QPen pen(QColor(0x1d, 0x4f, 0x9c), size < 24 ? 5.0 : 4.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath yen;
+    yen.moveTo(22, 15);
+    yen.lineTo(32, 28);
+    yen.lineTo(42, 15);
+    yen.moveTo(32, 28);
+    yen.lineTo(32, 43);
+    yen.moveTo(24, 31);
+    yen.lineTo(40, 31);
+    yen.moveTo(24, 37);
+    yen.lineTo(40, 37);
+    p.drawPath(yen);
+    return pm;
+}
+
+}  // namespace
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) icon.addPixmap(iconPixmap(size));
+    return icon;
+}
+
+QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
+bool InstallProgramLook() {
+    QApplication::setWindowIcon(ProgramIcon());
+    // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts do too.
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto* t = new QTranslator(qApp);
+    if (!t->load(QStringLiteral("qtbase_ja"), ToolkitTranslationsFolder())) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    translator = t;
+    return true;
+}
+
+}  // namespace pelkan::ui

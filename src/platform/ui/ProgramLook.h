@@ -1,0 +1,21 @@
+#pragma once
+// What makes every window of the program look like the program's own: its icon, and the
+// toolkit's standard dialogs and buttons in Japanese.
+#include <QIcon>
+#include <QString>
+
+namespace pelkan::ui {
+
+// The program's icon (a payslip with a yen sign on a blue tile), drawn at the usual sizes.
+QIcon ProgramIcon();
+
+// Folder of the toolkit's translation files (qtbase_ja.qm and its kin).
+QString ToolkitTranslationsFolder();
+
+// Gives the application the program's icon and loads the toolkit's Japanese translations, so
+// the print, page set-up and file dialogs and the standard buttons speak Japanese. Run once,
+// before the first window. False when the translations are not installed (the dialogs then
+// stay in English; nothing else is affected).
+bool InstallProgramLook();
+
+}  // namespace pelkan::ui

@@ -1,0 +1,224 @@
+// The frame's windows as the user meets them: the program's icon, the toolkit's dialogs in
+// Japanese, the hub without a close box, the settings editor's activation, the previous-year
+// archive written in capitals and the yearly close's refusal on a network path.
+#include "frame_fixture.h"
+
+#include "app/Close.h"
+#include "app/DataSwitch.h"
+#include "masters/FrmJigyosyo.h"
+#include "masters/FrmKakusyu.h"
+#include "platform/db/Database.h"
+#include "platform/report/ReportPreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace pelkan;
+using namespace pelkan::app;
+using frame_test::Frame;
+using frame_test::settle;
+
+namespace {
+
+QImage iconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
+
+// The texts of a dialog's buttons, joined.
+QString buttonTexts(const QWidget* w) {
+    QStringList t;
+    for (const QPushButton* b : w->findChildren<QPushButton*>()) t << b->text();
+    return t.join(u'|');
+}
+
+// Runs `open`, which opens a modal dialog, and hands that dialog to `look` before closing it.
+void whileModal(const std::function<void()>& open, const std::function<void(QDialog*)>& look) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        look(d);
+        d->reject();
+    });
+    open();
+    EXPECT_TRUE(seen);
+}
+
+masters::FrmKakusyu* openHub(frmMenu* menu) {
+    menu->cmdhos[0]->click();
+    settle();
+    return qobject_cast<masters::FrmKakusyu*>(OpenedForm("FrmKakusyu"));
+}
+
+masters::FrmJigyosyo* openSettingsEditor(frmMenu* menu) {
+    masters::FrmKakusyu* hub = openHub(menu);
+    if (!hub) return nullptr;
+    hub->CmdTou1[0]->click();
+    settle();
+    return qobject_cast<masters::FrmJigyosyo*>(OpenedForm("FrmJigyosyo"));
+}
+
+TEST_F(Frame, EveryWindowShowsTheProgramsIcon) {
+    const QImage own = iconImage(ui::ProgramIcon());
+    ASSERT_FALSE(own.isNull());
+    // Not the toolkit's logo that a window without an icon shows.
+    EXPECT_NE(own, iconImage(frame->style()->standardIcon(QStyle::SP_TitleBarMenuButton)));
+    EXPECT_EQ(iconImage(frame->windowIcon()), own);
+    EXPECT_EQ(iconImage(subOf(menu())->windowIcon()), own);
+    masters::FrmKakusyu* hub = openHub(menu());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(iconImage(subOf(hub)->windowIcon()), own);
+    // A window of its own (a dialog outside the frame) has it too.
+    QWidget alone;
+    EXPECT_EQ(iconImage(alone.windowIcon()), own);
+}
+
+TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
+    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
+    sharedSettings().KyuyoDbFolder = dir.path() + "/";
+    masters::FrmJigyosyo* ed = openSettingsEditor(menu());
+    ASSERT_NE(ed, nullptr);
+    ed->CmdPrint_Click();
+    report::ReportPreview* preview = ed->Report1.previewWindow();
+    ASSERT_NE(preview, nullptr) << messages.join('|').toStdString();
+    messages.clear();
+    QAction* print = nullptr;
+    for (QAction* a : preview->findChild<QToolBar*>()->actions())
+        if (a->text() == QStringLiteral("印刷...")) print = a;
+    ASSERT_NE(print, nullptr);
+    whileModal([&] { print->trigger(); },
+               [](QDialog* d) {
+                   EXPECT_NE(qobject_cast<QPrintDialog*>(d), nullptr);
+                   EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷"));
+                   EXPECT_TRUE(buttonTexts(d).contains(QStringLiteral("キャンセル"))) << buttonTexts(d).toStdString();
+                   EXPECT_FALSE(buttonTexts(d).contains(QStringLiteral("Cancel")));
+               });
+    preview->close();
+
+    QFileDialog picker(frame, QStringLiteral("給与バックアップ先の参照"), dir.path());
+    picker.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    picker.setFileMode(QFileDialog::Directory);
+    whileModal([&] { picker.exec(); },
+               [](QDialog* d) {
+                   EXPECT_TRUE(buttonTexts(d).contains(QStringLiteral("キャンセル"))) << buttonTexts(d).toStdString();
+                   EXPECT_FALSE(buttonTexts(d).contains(QStringLiteral("Cancel")));
+               });
+}
+
+TEST_F(Frame, TheHubHasNoCloseBoxAndIsLeftOnlyThroughItsButtons) {
+    masters::FrmKakusyu* hub = openHub(menu());
+    ASSERT_NE(hub, nullptr);
+    QMdiSubWindow* sub = subOf(hub);
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    // Nor does the keyboard close it.
+    QTest::keyClick(sub, Qt::Key_F4, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(OpenedForm("FrmKakusyu"), hub);
+    hub->CmdEnd->click();
+    expectOnlyTheMenu("メニュー");
+}
+
+TEST_F(Frame, SettingsEditorPutsTheFocusIntoSiyouNoOnEveryActivation) {
+    // A layout of 24 items before 2015: the first activation marks "２４項目".
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [仕様番号] = 250, [現在年度] = 2014, [現在月] = 4");
+    settings(2014, 4);
+    masters::FrmJigyosyo* ed = openSettingsEditor(menu());
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), ed->SiyouNo);
+    EXPECT_TRUE(ed->OptionMeisai24->isChecked());
+
+    QWidget* other = new QWidget;
+    other->resize(200, 100);
+    ShowInFrame(other);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ed->Jigyosyo->setFocus();
+        ed->OptionMeisai30->setChecked(true);
+        area()->setActiveSubWindow(subOf(other));
+        area()->setActiveSubWindow(subOf(ed));
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), ed->SiyouNo);
+        // The option is marked by the first activation only.
+        EXPECT_TRUE(ed->OptionMeisai30->isChecked());
+    }
+
+    // A leave check's box, once closed, leaves the focus in the box it refused.
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        QDialog box(frame);
+        QTimer::singleShot(0, &box, &QDialog::accept);
+        box.exec();
+        return int(ui::vbOK);
+    });
+    ed->KijunNisu->setFocus();
+    ed->KijunNisu->setText("32");
+    ed->KijunJikan->setFocus();
+    settle();
+    EXPECT_EQ(messages.value(0), QStringLiteral("１～３１までの数値を入力して下さい．"));
+    EXPECT_EQ(frame->focusWidget(), ed->KijunNisu);
+}
+
+TEST_F(Frame, PreviousYearArchiveInCapitalsIsOfferedAndOpens) {
+    // A registered business: the settings load stops at a row without a name.
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店', [現在年度] = 2023, [現在月] = 12");
+    const QString archive = dir.filePath(" 2023");
+    ASSERT_TRUE(QDir().mkpath(archive));
+    for (const char* name : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"})
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), archive + "/" + QString::fromLatin1(name).toUpper()));
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [現在年度] = 2024, [現在月] = 1");
+    LoadJigyosyoData();
+    SetProcessingMonthNumbers();
+    SharedSettings& s = sharedSettings();
+    s.KyuyoDbPath = dir.filePath("pelkan.mdb");  // the start-up's paths, for the way back
+    s.SyokuinDbPath = dir.filePath("syokuin.mdb");
+    s.KihonDbPath = dir.filePath("kihon.mdb");
+    CloseForm(menu());
+    settle();
+    ShowMenu();
+    frmMenu* m = menu();
+    ASSERT_TRUE(m->cmdhos[4]->isVisibleTo(m));
+    EXPECT_EQ(m->cmdhos[4]->text(), QStringLiteral("2023年データ"));
+
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
+    m->cmdhos[4]->click();
+    EXPECT_EQ(messages, QStringList{askSwitchToArchive(202301)});
+    EXPECT_EQ(QFileInfo(dbs().DbKyuyo.name()).fileName(), QStringLiteral("PELKAN.MDB"));
+    EXPECT_EQ(QFileInfo(dbs().DbKihon.name()).fileName(), QStringLiteral("KIHON.MDB"));
+    EXPECT_EQ(sharedSettings().GenzaiNendo, 2023);
+    EXPECT_EQ(sharedSettings().DataNengetu, 202301);
+    EXPECT_EQ(m->cmdhos[4]->text(), kCaptionCurrentData);
+    // A print joins the data folder and the lower-case name, and finds the archive's file.
+    jet::Database joined = jet::Database::open(sharedSettings().KyuyoDbFolder + "pelkan.mdb", true);
+    EXPECT_EQ(QFileInfo(joined.name()).fileName(), QStringLiteral("PELKAN.MDB"));
+    joined.close();
+
+    m->cmdhos[4]->click();
+    EXPECT_EQ(QFileInfo(dbs().DbKyuyo.name()).fileName(), QStringLiteral("pelkan.mdb"));
+    EXPECT_EQ(sharedSettings().GenzaiNendo, 2024);
+}
+
+TEST_F(Frame, YearlyCloseOnANetworkPathIsRefusedWithoutATitleOfItsOwn) {
+    EXPECT_TRUE(RefuseYearlyCloseOnNetwork("//server/share/data/pelkan.mdb"));
+    EXPECT_EQ(messages, QStringList{kMsgYearlyNetwork});
+    EXPECT_EQ(titles, QStringList{ui::ApplicationTitle});
+    messages.clear();
+    EXPECT_FALSE(RefuseYearlyCloseOnNetwork(dbs().DbKyuyo.name()));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+}  // namespace
