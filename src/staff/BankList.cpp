@@ -2,6 +2,7 @@
 
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/BankText.h"
 #include "common/TableNames.h"
 #include "staff/SyokuinRecord.h"
 
@@ -32,10 +33,14 @@ std::vector<BankLine> SearchBank(const QString& text) {
     QVariantList params;
     if (!term.isEmpty()) {
         const QString kana = ToNarrowKana(term);
+        // The bank master stores readings in the banks' characters (ﾁﾕｳｵｳ for ちゅうおう); older
+        // readings may still hold the small kana: either form is found.
+        const BankText banks = ToBankText(term);
+        const QString large = banks.ok() ? banks.text : kana;
         // * and ? typed by the user stay wildcards; # and [ match themselves.
-        sql += u" WHERE 銀行名 Like ? OR 本店フリガナ Like ? OR 支店フリガナ Like ?"_s;
+        sql += u" WHERE 銀行名 Like ? OR 本店フリガナ Like ? OR 支店フリガナ Like ? OR 本店フリガナ Like ? OR 支店フリガナ Like ?"_s;
         const auto contains = [](const QString& t) { return u'*' + LikeLiteral(t, u"*?"_s) + u'*'; };
-        params << contains(term) << contains(kana) << contains(kana);
+        params << contains(term) << contains(kana) << contains(kana) << contains(large) << contains(large);
     }
     sql += u" ORDER BY 本店コード, 支店コード"_s;
     std::vector<BankLine> out;

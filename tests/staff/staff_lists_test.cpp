@@ -34,6 +34,8 @@ TEST_F(Lists, BankSearchByNameAndReading) {
     bank(2, u"あおば信金 駅前"_s, u"0002"_s, u"123"_s, u"ｱｵﾊﾞ"_s, u"ｴｷﾏｴ"_s);
     bank(3, u"星*銀行 支店"_s, u"0005"_s, QVariant(), u"ﾎｼ"_s, u"ｼﾃﾝ"_s);
     bank(4, u"記号銀行"_s, u"AB"_s, u"x"_s, u""_s, u""_s);
+    bank(6, u"中央銀行 中央"_s, u"0009"_s, u"001"_s, u"ﾁﾕｳｵｳ"_s, u"ﾁﾕｳｵｳ"_s);  // as the master stores readings now
+    bank(7, u"中部銀行 北"_s, u"0010"_s, u"001"_s, u"ﾁｭｳﾌﾞ"_s, u"ｷﾀ"_s);  // and as it stored them before
     kihon().execute(u"INSERT INTO 銀行マスター (銀行ID, 銀行名, 本店コード) VALUES (5, Null, '0001')"_s);
     const auto names = [](const std::vector<BankLine>& l) {
         QStringList n;
@@ -42,22 +44,25 @@ TEST_F(Lists, BankSearchByNameAndReading) {
     };
     const std::vector<BankLine> all = SearchBank(u"  "_s);
     // Code order: a missing branch code sorts before the branches, text codes after the digits.
-    EXPECT_EQ(names(all), (QStringList{u"あおば信金 駅前"_s, u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"記号銀行"_s}));
+    EXPECT_EQ(names(all), (QStringList{u"あおば信金 駅前"_s, u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"中央銀行 中央"_s,
+                                       u"中部銀行 北"_s, u"記号銀行"_s}));
     EXPECT_EQ(all[0].code, u"0002-123"_s);
     EXPECT_EQ(all[1].code, u"0005-???"_s);
     EXPECT_EQ(all[2].code, u"0005-001"_s);
-    EXPECT_EQ(all[3].code, u""_s);
+    EXPECT_EQ(all[5].code, u""_s);
 
     struct Case {
         QString term;
         QStringList found;
     };
     const Case cases[] = {
-        {u"銀行"_s, {u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"記号銀行"_s}},
+        {u"銀行"_s, {u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"中央銀行 中央"_s, u"中部銀行 北"_s, u"記号銀行"_s}},
+        {u"ちゅう"_s, {u"中央銀行 中央"_s, u"中部銀行 北"_s}},  // small kana, stored either way
         {u"みなと"_s, {u"みなと銀行 本店"_s}},          // hiragana reading
         {u"エキマエ"_s, {u"あおば信金 駅前"_s}},        // full-width katakana
         {u"ﾎﾝﾃﾝ"_s, {u"みなと銀行 本店"_s}},            // half-width as stored
-        {u"*"_s, {u"あおば信金 駅前"_s, u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"記号銀行"_s}},  // a wildcard
+        {u"*"_s, {u"あおば信金 駅前"_s, u"星*銀行 支店"_s, u"みなと銀行 本店"_s, u"中央銀行 中央"_s, u"中部銀行 北"_s,
+                  u"記号銀行"_s}},  // a wildcard
         {u"み*本店"_s, {u"みなと銀行 本店"_s}},
         {u"記?銀行"_s, {u"記号銀行"_s}},                // one character
         {u"星?銀行"_s, {u"星*銀行 支店"_s}},

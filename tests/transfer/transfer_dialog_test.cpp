@@ -169,6 +169,13 @@ struct TransferScreens : ::testing::Test {
         return pdfText(f->Report1.PrintFileName);
     }
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
+    // Focus events reach the boxes only in the active window, as on the user's desktop.
+    static bool activateFrame() {
+        MDIFormTop& frame = MDIFormTop::instance();
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        return QTest::qWaitForWindowActive(&frame);
+    }
 };
 
 TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrailer) {
@@ -237,10 +244,7 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
 TEST_F(TransferScreens, TypedConsignorIsConvertedAndItsCodesAreCheckedWhereTyped) {
     FrmGinkoSave* s = openSave(false);
     ASSERT_NE(s, nullptr);
-    MDIFormTop& frame = MDIFormTop::instance();
-    frame.show();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(activateFrame());
     EXPECT_TRUE(ui::isInputMethodOpen(s->txtItakuMei));
     for (QLineEdit* box : {s->txtItakuCode, s->txtGinkoCode, s->txtSitenCode, s->txtKozaNo})
         EXPECT_FALSE(ui::isInputMethodOpen(box)) << box->toolTip().toStdString();
@@ -310,6 +314,20 @@ TEST_F(TransferScreens, TypedConsignorIsConvertedAndItsCodesAreCheckedWhereTyped
     // What is kept for the next time is the converted name.
     s->cmdClose->click();
     EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account name"_s), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
+}
+
+TEST_F(TransferScreens, TheCloseBoxAsksNothingAboutACodeBeingTyped) {
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(activateFrame());
+    s->txtGinkoCode->setFocus();
+    QTest::keyClicks(s->txtGinkoCode, u"00A1"_s);
+    ASSERT_EQ(QApplication::focusWidget(), s->txtGinkoCode);
+    boxes.clear();
+    qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
+    QApplication::processEvents();
+    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
+    EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
 }
 
 TEST_F(TransferScreens, CancelledFileDialogWritesNothingAndClearsTheSavingLine) {

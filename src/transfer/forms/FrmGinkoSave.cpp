@@ -252,7 +252,8 @@ void FrmGinkoSave::leaveBox(QLineEdit* box) {
                              : box == txtSitenCode ? InputField::SitenCode
                              : box == txtKozaNo    ? InputField::KozaNo
                                                    : InputField::None;
-    if (field == InputField::None) return;
+    // A window closing takes the focus from its box: nothing is being left there to check.
+    if (field == InputField::None || !box->isVisible()) return;
     if (const QString refused = CheckTyped(field, box->text()); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
