@@ -32,6 +32,7 @@ const QList<YearVersion>& yearVersions() {
         {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201101, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H23")},
         {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201201, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H24")},
         {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 201301, QStringLiteral("rep_kyuyosiharaiMeisaisyo_H25")},
+        {QStringLiteral("rep_kyuyosiharaiMeisaisyo"), 202001, QStringLiteral("rep_kyuyosiharaiMeisaisyo_R2")},
 
         {QStringLiteral("FrmZeihyo"), 0, QStringLiteral("FrmZeihyo")},
         {QStringLiteral("FrmZeihyo"), 200701, QStringLiteral("FrmZeihyo_H19")},

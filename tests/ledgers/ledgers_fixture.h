@@ -118,4 +118,16 @@ inline QString pdfText(const QString& pdf) {
     return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(u"[\\s　]"_s));
 }
 
+// The lines of a PDF as laid, each with its runs of blanks made one space: the columns of a
+// row stay apart.
+inline QStringList pdfLines(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(20000)) return {};
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (const QString s = line.simplified(); !s.isEmpty()) out << s;
+    return out;
+}
+
 }  // namespace ledgers_test

@@ -3,10 +3,13 @@
 
 #include "ledgers/LedgerReport.h"
 #include "ledgers/rules/GensenBo.h"
+#include "ledgers/rules/GensenSokatu.h"
 #include "ledgers/rules/NenchoTouroku.h"
 #include "ledgers/rules/TinginDaicho.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace pelkan::ledgers;
@@ -29,15 +32,22 @@ protected:
         kyuyo().execute(u"UPDATE 年調 SET 前職総支給額 = 1234567 WHERE 職員ID = 1"_s);
         kyuyo().execute(u"UPDATE 給与明細テーブル SET 印刷明細項目名 = '基本給' WHERE 明細項目 = 1"_s);
     }
-    // Runs the request to a PDF and gives its text.
-    QString print(const ReportRequest& req) {
+    // Runs the request to a PDF and gives the file.
+    QString printPdf(const ReportRequest& req) {
         report::ReportControl rc;
         rc.Destination = report::ReportControl::ToFile;
         rc.PrintFileName = dir.filePath(u"out.pdf"_s);
         QFile::remove(rc.PrintFileName);
         EXPECT_TRUE(QFileInfo::exists(req.reportFile)) << req.reportFile.toStdString();
         runRequest(req, rc);
-        return ledgers_test::pdfText(rc.PrintFileName);
+        return rc.PrintFileName;
+    }
+    QString print(const ReportRequest& req) { return ledgers_test::pdfText(printPdf(req)); }
+    // The first line of the PDF that holds every one of the texts, or the empty text.
+    static QString lineWith(const QStringList& lines, const QStringList& texts) {
+        for (const QString& l : lines)
+            if (std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return l.contains(t); })) return l;
+        return {};
     }
 };
 
@@ -68,10 +78,53 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
     EXPECT_TRUE(t.contains(u"青木一"_s));
     EXPECT_TRUE(t.contains(u"令和02年07月10日"_s));
     EXPECT_TRUE(t.contains(u"2,880,000"_s));  // employee 1's salary pay of the year
+
+    // The tax column and both tax totals print on the page, every year's book alike: a month's
+    // row ends with its withheld tax, the totals with the year's salary and bonus tax.
+    for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
+        SCOPED_TRACE(year);
+        settings(year, 12, 25, {{7, 10}});
+        fillGensenBo(kyuyo(), syokuin(), ctx(), {1});
+        const QStringList lines = ledgers_test::pdfLines(printPdf(gensenBoRequest(ctx(), true, {})));
+        EXPECT_FALSE(lineWith(lines, {u"算出税額"_s}).isEmpty()) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lineWith(lines, {u"給与"_s, u"3月"_s}).endsWith(u"240,000 30,000 210,000 1 5,000"_s))
+            << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lineWith(lines, {u"給与・手当等"_s, u"計"_s}).endsWith(u"2,880,000 360,000 2,520,000 60,000"_s));
+        EXPECT_TRUE(lineWith(lines, {u"賞与等"_s, u"計"_s}).endsWith(u"460,000 60,000 400,000 20,000"_s));
+    }
     t = print(gensenBoRequest(ctx(), false, u"営業"_s));
     EXPECT_TRUE(t.contains(u"職員2"_s));
     EXPECT_FALSE(t.contains(u"職員1"_s));
     EXPECT_TRUE(t.contains(u"△3,000"_s));
+}
+
+// Under 損金処分 the breakdown prints the December figures of the settlement kind beside the
+// captions: people, pay and tax of the month, the whole business once, by department per page.
+TEST_F(LedgerPdf, BreakdownLossDisposalFigures) {
+    const auto linesWith = [](const QStringList& lines, const QString& text) {
+        QStringList out;
+        for (const QString& l : lines)
+            if (l.contains(text)) out << l;
+        return out;
+    };
+    settings(2020, 12, 25, {{7, 10}});
+    BreakdownFill f = fillSokatuUtiwake(kyuyo(), ctx(), Scope::Whole);
+    QStringList lines = ledgers_test::pdfLines(printPdf(breakdownRequest(ctx(), Scope::Whole, f.formulas)));
+    EXPECT_EQ(linesWith(lines, u"給与・手当等"_s), QStringList{u"給与・手当等 12月25日 2 450,000 10,000"_s})
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(linesWith(lines, u"賞与損金処分"_s).isEmpty());
+
+    // Settled with the December bonus: two bonus dates in December write the department's loss
+    // row twice, and it still prints once with its own figures.
+    bonus(2, 12, u"営業"_s);
+    settings(2020, 12, 25, {{7, 10}, {12, 10}, {12, 20}}, 20, 1);
+    f = fillSokatuUtiwake(kyuyo(), ctx(), Scope::Department);
+    lines = ledgers_test::pdfLines(printPdf(breakdownRequest(ctx(), Scope::Department, f.formulas)));
+    EXPECT_EQ(linesWith(lines, u"給与・手当等"_s),
+              (QStringList{u"給与・手当等 12月25日 1 210,000 5,000"_s, u"給与・手当等 12月25日 1 240,000 5,000"_s}))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(linesWith(lines, u"賞与損金処分"_s),
+              (QStringList{u"賞与損金処分 12月10日 1 460,000 20,000"_s, u"賞与損金処分 12月10日"_s}));
 }
 
 TEST_F(LedgerPdf, RegistrationList) {

@@ -174,6 +174,15 @@ TEST_F(TinginScreen, WithholdingBookPrintsAndAFailedRunKeepsTheTables) {
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用源泉徴収簿"_s), QStringList{u"24"_s});
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳"_s), QStringList{u"24"_s});
     EXPECT_TRUE(printed().contains(u"給与所得に対する所得税源泉徴収簿"_s));
+    // The tax column is on the page: March's row ends with its tax, the salary total with the year's.
+    const QStringList lines = ledgers_test::pdfLines(dlg->CrystalReport1.PrintFileName);
+    const auto lineWith = [&](const QString& a, const QString& b) {
+        for (const QString& l : lines)
+            if (l.contains(a) && l.contains(b)) return l;
+        return QString();
+    };
+    EXPECT_TRUE(lineWith(u"給与"_s, u"3月"_s).endsWith(u" 1 5,000"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lineWith(u"給与・手当等"_s, u"計"_s).endsWith(u" 15,000"_s)) << lines.join(u'\n').toStdString();
 
     // The year-end list refills both tables (the wage ledger's as a bonus ledger).
     dlg->ChkSel[1]->click();

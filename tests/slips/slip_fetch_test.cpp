@@ -201,6 +201,67 @@ TEST(SlipFetch, RulesOfEachYearsForm) {
     }
 }
 
+// A leaver's slip is no year-end slip: the income after the employment-income deduction and
+// the deductions' total stay blank on every year's form, whatever the row holds there.
+TEST(SlipFetch, ALeaversSlipLeavesTheYearEndFiguresBlank) {
+    const SlipProfile* forms[] = {&SlipProfileR2(), &SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23(),
+                                  &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()};
+    const struct {
+        const char* what;
+        SlipRow row;
+        QString income, deductions;
+    } cases[] = {
+        {"retired, the calculation left 0", {{u"打出区分"_s, 2}, {u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}, u"<null>"_s, u"<null>"_s},
+        {"retired, figures stored", {{u"打出区分"_s, 2}}, u"<null>"_s, u"<null>"_s},
+        {"retired, Null stored", {{u"打出区分"_s, 2}, {u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}, u"<null>"_s, u"<null>"_s},
+        {"employed", {{u"打出区分"_s, 0}}, u"2400000"_s, u"900000"_s},
+        {"joined", {{u"打出区分"_s, 1}}, u"2400000"_s, u"900000"_s},
+    };
+    for (const SlipProfile* p : forms)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(p->formName.toStdString() + " " + c.what);
+            const SlipValues v = fill(*p, c.row, {{u"退職年月日"_s, u"2020/11/30"_s}});
+            EXPECT_EQ(shownOn(*p, v, u"Fld給与所得控除額の金額"_s), c.income);
+            EXPECT_EQ(shownOn(*p, v, u"Fld所得控除の額の合計額"_s), c.deductions);
+        }
+}
+
+// The 2020 form: one 寡婦 box, ひとり親 for either sex, and the basic deduction and the income
+// adjustment where they apply. The 2013 form has none of these boxes.
+TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
+    const struct {
+        const char* what;
+        SlipRow nencho, staff;
+        QString widow, single, basic, adjust;
+    } cases[] = {
+        {"widow", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}}, u"*"_s, u""_s, u"<null>"_s, u"<null>"_s},
+        {"a man's old widower flag", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}}, u""_s, u""_s, u"<null>"_s, u"<null>"_s},
+        {"single parent, a man", {}, {{u"性別"_s, 0}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
+        {"single parent, a woman", {}, {{u"性別"_s, -1}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
+        {"basic deduction and adjustment", {{u"基礎控除額"_s, 480000}, {u"所得金額調整控除額"_s, 150000}}, {}, u""_s, u""_s,
+         u"480000"_s, u"150000"_s},
+        {"reduced basic deduction", {{u"基礎控除額"_s, 320000}, {u"所得金額調整控除額"_s, 0}}, {}, u""_s, u""_s, u"320000"_s,
+         u"<null>"_s},
+        {"nothing stored", {{u"基礎控除額"_s, Null}, {u"所得金額調整控除額"_s, Null}}, {}, u""_s, u""_s, u"<null>"_s, u"<null>"_s},
+    };
+    const SlipProfile& r2 = SlipProfileR2();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SlipValues v = fill(r2, c.nencho, c.staff);
+        EXPECT_EQ(shownOn(r2, v, u"Fld寡婦"_s), c.widow);
+        EXPECT_EQ(shownOn(r2, v, u"Fldひとり親"_s), c.single);
+        EXPECT_EQ(shownOn(r2, v, u"Fld基礎控除の額"_s), c.basic);
+        EXPECT_EQ(shownOn(r2, v, u"Fld所得金額調整控除額"_s), c.adjust);
+        for (const char* gone : {"Fld寡婦一般", "Fld寡婦特別", "Fld寡夫"}) EXPECT_FALSE(r2.fieldList().contains(QString::fromUtf8(gone)));
+        const SlipValues h25 = fill(SlipProfileH25(), c.nencho, c.staff);
+        for (const char* field : {"Fld寡婦", "Fldひとり親", "Fld基礎控除の額", "Fld所得金額調整控除額"})
+            EXPECT_EQ(shownOn(SlipProfileH25(), h25, QString::fromUtf8(field)), u"-"_s);
+    }
+    // A retired employee's slip still carries the marks.
+    const SlipValues v = fill(r2, {{u"打出区分"_s, 2}}, {{u"特寡婦"_s, -1}});
+    EXPECT_EQ(shown(v.value(u"Fldひとり親"_s)), u"*"_s);
+}
+
 // The remark text of the 2012 form, one box of several lines.
 TEST(SlipFetch, RemarksOfThe2012Form) {
     const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};

@@ -60,7 +60,8 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
     const struct {
         int nengetu;
         const char* form;
-    } cases[] = {{202012, "rep_kyuyosiharaiMeisaisyo_H25"}, {201301, "rep_kyuyosiharaiMeisaisyo_H25"},
+    } cases[] = {{202012, "rep_kyuyosiharaiMeisaisyo_R2"}, {202001, "rep_kyuyosiharaiMeisaisyo_R2"},
+                 {201912, "rep_kyuyosiharaiMeisaisyo_H25"}, {201301, "rep_kyuyosiharaiMeisaisyo_H25"},
                  {201212, "rep_kyuyosiharaiMeisaisyo_H24"}, {201201, "rep_kyuyosiharaiMeisaisyo_H24"},
                  {201112, "rep_kyuyosiharaiMeisaisyo_H23"}, {201101, "rep_kyuyosiharaiMeisaisyo_H23"},
                  {201106, "rep_kyuyosiharaiMeisaisyo_H23"},
@@ -68,6 +69,7 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
                  {200812, "rep_kyuyosiharaiMeisaisyo_H19"}, {200701, "rep_kyuyosiharaiMeisaisyo_H19"},
                  {200612, "rep_kyuyosiharaiMeisaisyo"}};
     for (const auto& c : cases) EXPECT_EQ(SlipDesignerFor(c.nengetu), QString::fromUtf8(c.form)) << c.nengetu;
+    EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_R2"_s), &SlipProfileR2());
     EXPECT_NE(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H25"_s), nullptr);
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H24"_s), &SlipProfileH24());
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H23"_s), &SlipProfileH23());
@@ -75,6 +77,35 @@ TEST(SlipLayout, DesignerOfEachProcessingYear) {
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H19"_s), &SlipProfileH19());
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo"_s), &SlipProfileBefore2007());
     EXPECT_EQ(SlipProfileByName(u"rep_kyuyosiharaiMeisaisyo_H18"_s), nullptr);
+}
+
+// The 2020 form: 寡婦 one box beside ひとり親 and 勤労学生 where 寡婦 一般/特別 and 寡夫 stood, and the
+// row of the basic deduction and the income adjustment under the premiums.
+TEST(SlipLayout, The2020FormsBoxes) {
+    const SlipProfile& p = SlipProfileR2();
+    for (const char* gone : {"F寡婦一般", "F寡婦特別", "F寡夫"}) EXPECT_EQ(p.box(QString::fromUtf8(gone)), nullptr) << gone;
+    QStringList captions;
+    for (const SlipElement& e : p.layout.grid)
+        if (e.kind == SlipElement::Kind::Caption) captions << e.text;
+    for (const char* gone : {"寡　夫", "一般"}) EXPECT_FALSE(captions.contains(QString::fromUtf8(gone))) << gone;
+    for (const char* shown : {"寡婦", "ひとり親", "勤労学生", "基礎控除の額", "所得金額調整控除額"})
+        EXPECT_EQ(captions.count(QString::fromUtf8(shown)), 1) << shown;
+    const struct {
+        const char* box;
+        QRectF rect;
+    } boxes[] = {{"F寡婦", {2630, 4545, 400, 285}},          {"Fひとり親", {3030, 4545, 400, 285}},
+                 {"F勤労学生", {3430, 4545, 402, 285}},       {"F中途就職", {3832, 4545, 296, 285}},
+                 {"F基礎控除の額", {4458, 3760, 910, 225}},   {"F所得金額調整控除額", {6785, 3760, 910, 225}},
+                 {"F旧生命保険料", {4458, 3520, 910, 225}},   {"F支払者名称", {1650, 5310, 4095, 240}},
+                 {"F摘要", {300, 3015, 2895, 930}}};
+    for (const auto& b : boxes) {
+        const SlipElement* e = p.box(QString::fromUtf8(b.box));
+        ASSERT_NE(e, nullptr) << b.box;
+        EXPECT_EQ(e->rect, b.rect) << b.box;
+    }
+    EXPECT_EQ(p.box(u"F基礎控除の額"_s)->format, u"#,##0"_s);
+    EXPECT_EQ(p.fill.form2020, true);
+    EXPECT_EQ(SlipProfileH25().fill.form2020, false);
 }
 
 // Every form's lint: each bound field has a box in every copy, boxes keep their names per copy,
@@ -86,7 +117,8 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         QString remarkFont;
         double remarkSize;
         QString annuityBox;
-    } forms[] = {{&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+    } forms[] = {{&SlipProfileR2(), 75, 70, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH24(), 69, 69, u"ＭＳ Ｐ明朝"_s, 6, u"F旧個人年金保険料"_s},
                  {&SlipProfileH23(), 67, 67, u"ＭＳ 明朝"_s, 8.5, u"F個人年金保険料の金額"_s}};
     for (const auto& f : forms) {
@@ -130,9 +162,11 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
 // A misplaced coordinate shows as an element outside the copy's frame, a rule drawn twice, or the
 // tax office's row running into the copy below.
 TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
-    const QRectF frame(270, 285, 7860 - 270, 5310 - 285);
-    for (const SlipProfile* p : {&SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23()}) {
+    // The 2020 form is a row taller.
+    for (const auto& [p, bottom] : {std::pair{&SlipProfileR2(), 5550.0}, std::pair{&SlipProfileH25(), 5310.0},
+                                    std::pair{&SlipProfileH24(), 5310.0}, std::pair{&SlipProfileH23(), 5310.0}}) {
         SCOPED_TRACE(p->formName.toStdString());
+        const QRectF frame(270, 285, 7860 - 270, bottom - 285);
         QSet<QString> rules;
         for (const SlipElement& e : p->layout.grid) {
             if (e.kind == SlipElement::Kind::Line) {

@@ -5,6 +5,8 @@
 
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo.h"
 
+#include <QFontMetricsF>
+
 using namespace Qt::StringLiterals;
 using namespace pelkan;
 using namespace pelkan::slips;
@@ -167,6 +169,43 @@ TEST_F(OldSlipScreen, OneSlipOfEachFormToPdf) {
             if (k % 2 == 0) EXPECT_TRUE(text.contains(QString::fromUtf8(f.heading) + u"給与所得の源泉徴収票"_s));
             else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
         }
+    }
+}
+
+// The 2009-2010 slip as laid out: on every copy the printed line of each remark, at the size it
+// prints, stays clear of the next line and of the rule under the remarks.
+TEST_F(OldSlipScreen, RemarkLinesOf2010KeepClearOfTheRuleBelow) {
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [摘要欄２] = '扶養控除等申告書提出', [前職総支給額] = 700000, "
+                  "[前職所得税] = 9000, [前職社保控除] = 80000, [住宅控除] = 200000, [居住開始年月日] = ? WHERE [職員ID] = 1"_s,
+                  {QDate(2008, 3, 15)});
+    kyuyo.execute(u"UPDATE [事業所データ] SET [現在年度] = 2010, [現在月] = 12"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileH21(), kyuyo, syokuin, {}, 2010);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const report::Page& page = doc.pages.first();
+    const auto printed = [](const report::PageItem& it) {
+        const double h = QFontMetricsF(report::qfontInTwips(it.font)).height();
+        return std::pair{it.rect.center().y() - h / 2, it.rect.center().y() + h / 2};
+    };
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const report::PageItem* second = page.findByName(u"F前職総支給額A%1"_s.arg(k));
+        const report::PageItem* third = page.findByName(u"F前職総支給額B%1"_s.arg(k));
+        ASSERT_TRUE(second && third);
+        EXPECT_FALSE(third->text.isEmpty());
+        // The rule under the remarks: the first horizontal rule below the third line across its start.
+        double rule = 1e9, half = 0;
+        for (const report::PageItem& l : page.items) {
+            if (l.kind != report::PageItem::Kind::Line || l.line.y1() != l.line.y2()) continue;
+            const double y = l.line.y1(), x1 = std::min(l.line.x1(), l.line.x2()), x2 = std::max(l.line.x1(), l.line.x2());
+            if (y > third->rect.top() && y < rule && x1 <= third->rect.left() && x2 > third->rect.left()) {
+                rule = y;
+                half = l.lineWidth * 20 / 2;
+            }
+        }
+        ASSERT_LT(rule, 1e9);
+        EXPECT_GE(rule - half - printed(*third).second, 20) << "third line ends at " << printed(*third).second << ", rule at " << rule;
+        EXPECT_LE(printed(*second).second, printed(*third).first + 15);
     }
 }
 

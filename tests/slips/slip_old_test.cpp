@@ -358,12 +358,13 @@ TEST(OldSlipSheets, Lint) {
     // From 2007 the single category boxes are about 314 wide.
     EXPECT_NEAR(SlipProfileH19().box(u"F乙欄"_s)->rect.width(), 314, 1);
     EXPECT_EQ(SlipProfileBefore2007().box(u"F乙欄"_s)->rect.width(), 285);
-    // 2009-2010: the tax office's copy has its remark lines at 8.5 pt, the last two lower.
+    // 2009-2010: every copy has its remark lines at 8.5 pt, the last two higher than 2007's.
     const SlipLayout& h21 = SlipProfileH21().layout;
-    EXPECT_EQ(h21.fontOverrides.value(u"F前職総支給額A1"_s).size, 8.5);
-    EXPECT_EQ(h21.overrides.value(u"F前職総支給額A1"_s).top(), 3145);
-    EXPECT_EQ(h21.overrides.value(u"F前職総支給額B1"_s).top(), 3320);
-    EXPECT_FALSE(h21.overrides.contains(u"F前職総支給額B3"_s));
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(h21.fontOverrides.value(u"F前職総支給額A%1"_s.arg(k)).size, 8.5);
+        EXPECT_EQ(h21.overrides.value(u"F前職総支給額A%1"_s.arg(k)).top(), 3145);
+        EXPECT_EQ(h21.overrides.value(u"F前職総支給額B%1"_s.arg(k)).top(), 3305);
+    }
     EXPECT_TRUE(SlipProfileH19().layout.overrides.isEmpty());
 }
 

@@ -82,7 +82,7 @@ protected:
         settle();
     }
     void TearDown() override {
-        for (const char* form : {"rep_kyuyosiharaiMeisaisyo_H25", "rep_kyuyosiharaiMeisaisyo_H24", "rep_kyuyosiharaiMeisaisyo_H23",
+        for (const char* form : {"rep_kyuyosiharaiMeisaisyo_R2", "rep_kyuyosiharaiMeisaisyo_H25", "rep_kyuyosiharaiMeisaisyo_H24", "rep_kyuyosiharaiMeisaisyo_H23",
                                  "rep_kyuyosiharaiMeisaisyo_H21", "rep_kyuyosiharaiMeisaisyo_H19", "rep_kyuyosiharaiMeisaisyo"})
             if (SlipReport* d = SlipDesigner(QString::fromUtf8(form)); d && d->previewWindow()) delete d->previewWindow();
         app::MDIFormTop::unload();
@@ -91,7 +91,8 @@ protected:
         dbs().DbKyuyo = dbs().DbSyokuin = dbs().DbKihon = jet::Database();
         SlipDb::TearDown();
     }
-    SlipReport& designer() { return *SlipDesigner(u"rep_kyuyosiharaiMeisaisyo_H25"_s); }
+    // The designer of the fixture's processing month, December 2020.
+    SlipReport& designer() { return *SlipDesigner(u"rep_kyuyosiharaiMeisaisyo_R2"_s); }
     QWidget* sub(const QString& name) {
         for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
             if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();

@@ -2,6 +2,8 @@
 // preview of the designer with its pages, and one slip written to PDF and read back.
 #include "slip_screen_fixture.h"
 
+#include <QFontMetricsF>
+
 using namespace Qt::StringLiterals;
 using namespace pelkan;
 using namespace pelkan::slips;
@@ -138,6 +140,8 @@ TEST_F(SlipScreen, DesignerOfTheProcessingMonth) {
         {2012, 1, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
         {2012, 12, "rep_kyuyosiharaiMeisaisyo_H24", true, "平成24年分", "25"},
         {2013, 1, "rep_kyuyosiharaiMeisaisyo_H25", true, "平成25年分", "26"},
+        {2019, 12, "rep_kyuyosiharaiMeisaisyo_H25", true, "令和1年分", "2"},
+        {2020, 1, "rep_kyuyosiharaiMeisaisyo_R2", true, "令和2年分", "3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year * 100 + c.month);
@@ -206,6 +210,79 @@ TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
         EXPECT_FALSE(text.contains(u"新生命保険料"_s));
         EXPECT_TRUE(text.contains(u"北海商店"_s));
         if (k % 2 == 0) EXPECT_TRUE(text.contains(u"平成23年分給与所得の源泉徴収票"_s));
+    }
+}
+
+// The 2020 form printed: the basic deduction, the income adjustment and the ひとり親 mark in
+// every copy, 寡夫 nowhere.
+TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {
+    Employee e{1, u"青木"_s, u"一郎"_s};
+    e.sousiharai = 9500000;
+    add(e);
+    kyuyo.execute(u"UPDATE [年調] SET [基礎控除額] = 480000, [所得金額調整控除額] = 150000 WHERE [職員ID] = 1"_s);
+    syokuin.execute(u"UPDATE [本人区分] SET [特寡婦] = -1 WHERE [職員ID] = 1"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileR2(), kyuyo, syokuin, {-1, -1}, 2020);
+    ASSERT_EQ(doc.pages.size(), 1);
+    const report::Page& page = doc.pages.first();
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(page.findByName(u"F基礎控除の額%1"_s.arg(k))->text, u"480,000"_s);
+        EXPECT_EQ(page.findByName(u"F所得金額調整控除額%1"_s.arg(k))->text, u"150,000"_s);
+        EXPECT_EQ(page.findByName(u"Fひとり親%1"_s.arg(k))->text, u"*"_s);
+        EXPECT_EQ(page.findByName(u"F寡婦%1"_s.arg(k))->text, u""_s);
+        EXPECT_EQ(page.findByName(u"F寡夫%1"_s.arg(k)), nullptr);
+    }
+    const QStringList texts = copyTexts(doc, u"slip2020.pdf"_s);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        const QString& text = texts[k];
+        EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"9,500,000"_s));
+        EXPECT_TRUE(text.contains(u"基礎控除の額480,000"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"所得金額調整控除額150,000"_s));
+        EXPECT_TRUE(text.contains(u"ひとり親"_s));
+        EXPECT_FALSE(text.contains(u"寡夫"_s));
+        EXPECT_FALSE(text.contains(u"一般"_s));
+        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s));
+    }
+}
+
+// Nine-digit amounts in every amount box of every year's slip: each prints whole inside its
+// box, smaller where it must, and its last digit keeps clear of the rule at its right.
+TEST_F(SlipScreen, NineDigitAmountsFitTheirBoxesOnEveryYearsSlip) {
+    const QString nine = u"999,999,999"_s;
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23(),
+                                 &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()}) {
+        SCOPED_TRACE(p->formName.toStdString());
+        SlipValues v;
+        int amounts = 0;
+        for (const SlipElement& e : p->layout.grid)
+            if (e.kind == SlipElement::Kind::Box && e.format == u"#,##0"_s) {
+                v.insert(e.field, qint64(999999999));
+                ++amounts;
+            }
+        ASSERT_GT(amounts, 8);
+        report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
+        SlipPainter(*p).drawPage(d, v);
+        const report::ReportDocument doc = d.takeDocument();
+        const report::Page& page = doc.pages.first();
+        int seen = 0;
+        for (const report::PageItem& it : page.items) {
+            if (it.kind != report::PageItem::Kind::Text || it.text != nine) continue;
+            ++seen;
+            const double ink = QFontMetricsF(report::qfontInTwips(it.font)).horizontalAdvance(it.text);
+            EXPECT_LE(ink, it.rect.width() + 1) << it.name.toStdString();
+            const double from = it.align == report::HAlign::Right ? it.rect.right() - ink : it.rect.left();
+            const double to = from + ink, mid = it.rect.center().y();
+            for (const report::PageItem& l : page.items) {
+                if (l.kind != report::PageItem::Kind::Line || l.line.x1() != l.line.x2()) continue;
+                if (std::min(l.line.y1(), l.line.y2()) > mid || std::max(l.line.y1(), l.line.y2()) < mid) continue;
+                const double half = l.lineWidth * 20 / 2, x = l.line.x1();
+                EXPECT_FALSE(x + half > from - 20 && x - half < to + 20)
+                    << it.name.toStdString() << " ends at " << to << ", rule " << l.name.toStdString() << " at " << x;
+            }
+        }
+        EXPECT_EQ(seen, amounts * 4);
     }
 }
 

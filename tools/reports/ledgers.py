@@ -189,27 +189,35 @@ def withholding_book():
     tables = [{"name": t}, {"name": k, "join": "left", "on": "%s.職員ID = %s.職員ID" % (t, k)},
               {"name": n, "join": "left", "on": "%s.職員ID = %s.職員ID" % (t, n)}]
     kind = "{%s.給与・賞与}" % t
-    cols = [("区分", "If %s = 0 Then '給与' Else '賞与'" % kind, 900, None),
-            ("月", "ToText({%s.計算月}, 0) & '月'" % t, 700, None),
-            ("支給日", "{%s.支給日}" % t, 2400, None),
-            ("総支給金額", "{%s.総支給額}" % t, 1700, "#,##0"),
-            ("社会保険料等の控除額", "{%s.社保控除額}" % t, 1900, "#,##0"),
-            ("社会保険料等控除後の金額", "{%s.総支給額} - {%s.社保控除額}" % (t, t), 2100, "#,##0"),
-            ("扶養親族等の数", "{%s.扶養者数}" % t, 1300, "#,##0"),
-            ("算出税額", "{%s.算出税額}" % t, 1600, "#,##0")]
+    # The columns fill the portrait page inside its margins, the tax column last.
+    cols = [("区分", "If %s = 0 Then '給与' Else '賞与'" % kind, 700, None),
+            ("月", "ToText({%s.計算月}, 0) & '月'" % t, 600, None),
+            ("支給日", "{%s.支給日}" % t, 1900, None),
+            ("総支給金額", "{%s.総支給額}" % t, 1600, "#,##0"),
+            ("社会保険料等の控除額", "{%s.社保控除額}" % t, 1600, "#,##0"),
+            ("社会保険料等控除後の金額", "{%s.総支給額} - {%s.社保控除額}" % (t, t), 1800, "#,##0"),
+            ("扶養親族等の数", "{%s.扶養者数}" % t, 900, "#,##0"),
+            ("算出税額", "{%s.算出税額}" % t, PORT_W - 9100, "#,##0")]
     width, header, detail = table_bands(cols, PORT_W, "{@Title}", 420)
+    for it in header:  # the long captions take two lines
+        if it["type"] == "text" and it["y"] == 800:
+            it["wrap"] = True
+    left = {}
+    x = 0
+    for cap, _, w, _ in cols:
+        left[cap] = (x, w)
+        x += w
 
     def part_sum(label, kv, y):
-        items = [text(0, y, 3900, ROW_H, label, align="center")]
-        x = 4000
-        for col, w in (("総支給額", 1700), ("社保控除額", 1900)):
-            items.append(summary(label + col, x, y, w - 60, ROW_H,
-                                 "If %s = %d Then {%s.%s} Else 0" % (kind, kv, t, col)))
-            x += w
-        items.append(summary(label + "控除後", x, y, 2040, ROW_H,
-                             "If %s = %d Then {%s.総支給額} - {%s.社保控除額} Else 0" % (kind, kv, t, t)))
-        items.append(summary(label + "税額", x + 2100 + 1300, y, 1540, ROW_H,
-                             "If %s = %d Then {%s.算出税額} Else 0" % (kind, kv, t)))
+        items = [text(0, y, left["総支給金額"][0] - 100, ROW_H, label, align="center")]
+        for cap, value in (("総支給金額", "{%s.総支給額}" % t), ("社会保険料等の控除額", "{%s.社保控除額}" % t),
+                           ("社会保険料等控除後の金額", "{%s.総支給額} - {%s.社保控除額}" % (t, t)),
+                           ("算出税額", "{%s.算出税額}" % t)):
+            x, w = left[cap]
+            name = {"総支給金額": "総支給額", "社会保険料等の控除額": "社保控除額", "社会保険料等控除後の金額": "控除後",
+                    "算出税額": "税額"}[cap]
+            items.append(summary(label + name, x + 20, y, w - 60, ROW_H,
+                                 "If %s = %d Then %s Else 0" % (kind, kv, value)))
         return items
 
     yearend = [("総支払額", "総支払額"), ("源泉徴収税額", "源泉所得税計"), ("給与所得控除後", "給与控除後"),
@@ -222,8 +230,8 @@ def withholding_book():
     for i, (cap, col) in enumerate(yearend):
         cy = y + ROW_H * (1 + i // 2)
         cx = (i % 2) * (width // 2)
-        foot.append(text(cx + 200, cy, 2800, ROW_H, cap))
-        foot.append(field(n + col, cx + 3000, cy, 1800, ROW_H, "{%s.%s}" % (n, col), format="#,##0;△#,##0",
+        foot.append(text(cx + 200, cy, 2600, ROW_H, cap))
+        foot.append(field(n + col, cx + 2800, cy, 2300, ROW_H, "{%s.%s}" % (n, col), format="#,##0;△#,##0",
                           align="right"))
     foot_h = y + ROW_H * 6
     group = {"by": "{%s.職員ID}" % t,
@@ -386,10 +394,26 @@ def breakdown(by_department):
         foot.append(summary(scope + col, cx + 2600, cy, 1800, ROW_H, "{%s.%s}" % (t, col), fmt))
     y += ROW_H * 5 + 120
     foot.append(text(0, y, 3000, ROW_H, "損金処分", font={"name": GOTHIC, "size": 9, "bold": True}))
-    foot.append(field("KyuyoSiharai", 200, y + ROW_H, 2400, ROW_H, "{@KyuyoSiharai}"))
-    foot.append(field("KyuyoSiharaiBI", 2700, y + ROW_H, 2000, ROW_H, "{@KyuyoSiharaiBI}"))
-    foot.append(field("SyoyoSiharai", 200, y + ROW_H * 2, 2400, ROW_H, "{@SyoyoSiharai}"))
-    foot.append(field("SyoyoSiharaiBi", 2700, y + ROW_H * 2, 2000, ROW_H, "{@SyoyoSiharaiBi}"))
+    # Each line: its caption and pay date from the text formulas, then the December people, pay
+    # and tax of the department's loss-disposal row under the table's columns of the same.
+    left = {}
+    x = 0
+    for cap, _, w, _ in cols:
+        left[cap] = (x, w)
+        x += w
+    for row, (caption, date, kind_, shown_if) in enumerate((("KyuyoSiharai", "KyuyoSiharaiBI", "給与", None),
+                                                           ("SyoyoSiharai", "SyoyoSiharaiBi", "賞与",
+                                                            "{@SyoyoSiharai} <> ''"))):
+        cy = y + ROW_H * (1 + row)
+        foot.append(field(caption, 200, cy, left["人員"][0] - 200 - 900, ROW_H, "{@%s}" % caption))
+        foot.append(field(date, left["人員"][0] - 900, cy, 900, ROW_H, "{@%s}" % date))
+        for cap, col in (("人員", "人員"), ("支給金額", "支給"), ("算出税額", "税額")):
+            cx, w = left[cap]
+            v = "{%s.%s%s}" % (LOSS, kind_, col)
+            value = "If IsNull(%s) Then '' Else ToText(%s, 0)" % (v, v)
+            if shown_if:
+                value = "If %s Then (%s) Else ''" % (shown_if, value)
+            foot.append(field("損金" + kind_ + col, cx + 20, cy, w - 60, ROW_H, value, align="right"))
     foot_h = y + ROW_H * 3 + 60
     body = {"pageHeader": {"height": 1160, "items": header},
             "detail": {"height": ROW_H + 40, "items": detail},
@@ -408,7 +432,21 @@ def breakdown(by_department):
         body["reportFooter"] = {"height": foot_h, "items": foot}
         sort = None
     # The rows keep the order they were written in: months, then the bonus dates.
-    return report("源泉総括内訳票", "portrait", [{"name": t}], formulas, body, sort=sort)
+    d = report("源泉総括内訳票", "portrait", [{"name": t}], formulas, body, sort=sort)
+    d["data"] = {"sql": breakdown_sql(t)}
+    return d
+
+
+LOSS = "印刷用源泉総括損失"
+
+
+def breakdown_sql(t):
+    """The breakdown rows, each with its department's loss-disposal figures. A print may append
+    that row twice (two bonus dates in December); the figures are the same, taken once."""
+    cols = ["(SELECT Max([{l}].[{c}]) FROM [{l}] WHERE Nz([{l}].[所属名], '') = Nz([{t}].[所属名], '')) "
+            "AS [{l}.{c}]".format(l=LOSS, t=t, c=c)
+            for c in ("給与支給", "給与税額", "給与人員", "賞与支給", "賞与税額", "賞与人員")]
+    return "SELECT [%s].*, %s FROM [%s]" % (t, ", ".join(cols), t)
 
 
 def main():

@@ -13,6 +13,7 @@
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H23.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H24.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
+#include "slips/forms/rep_kyuyosiharaiMeisaisyo_R2.h"
 #include "slips/rules/SlipProfiles.h"
 
 #include <QFontMetricsF>
@@ -47,6 +48,40 @@ SlipPainter::SlipPainter(const SlipProfile& profile) : p_(profile) {
             copies_[k] << Placed{&e, name, p_.layout.overrides.value(name, e.rect), p_.layout.fontOverrides.value(name, e.font)};
         }
         for (const SlipElement& e : p_.layout.extras[k]) copies_[k] << Placed{&e, e.name, e.rect, e.font};
+        keepAmountsClear(copies_[k]);
+    }
+}
+
+namespace {
+
+// Ink of a right-aligned amount stays this far from the rule at its right (twips).
+constexpr double kClearOfRule = 30;
+
+// The printed half width of a rule, in twips.
+double halfRule(const SlipElement& line) {
+    const double w = IsRuledLineName(line.name) ? PrintedLineWeight(line.weight) : line.weight;
+    return w * kPointsPerWeight * 20 / 2;
+}
+
+}  // namespace
+
+void SlipPainter::keepAmountsClear(QList<Placed>& copy) {
+    // A box drawn up to (or over) its column's rules would print its digits on them: its edges
+    // stop short of the nearest vertical rules that cross the box's middle, so that an amount
+    // made smaller to fit still keeps clear of both.
+    for (Placed& pl : copy) {
+        if (pl.e->kind != SlipElement::Kind::Box || pl.e->align != SlipAlign::Right) continue;
+        const double mid = pl.rect.center().y(), centre = pl.rect.center().x();
+        double left = pl.rect.left(), right = pl.rect.right();
+        for (const Placed& o : copy) {
+            const SlipElement& l = *o.e;
+            if (l.kind != SlipElement::Kind::Line || l.from.x() != l.to.x()) continue;
+            if (std::min(l.from.y(), l.to.y()) > mid || std::max(l.from.y(), l.to.y()) < mid) continue;
+            const double x = l.from.x(), clear = halfRule(l) + kClearOfRule;
+            if (x > centre) right = std::min(right, x - clear);
+            else left = std::max(left, x + clear);
+        }
+        if (right > left) pl.rect = QRectF(left, pl.rect.top(), right - left, pl.rect.height());
     }
 }
 
@@ -56,11 +91,13 @@ namespace {
 // measured on a 100-pixel font so that the screen's resolution plays no part.
 double fittingSize(const SlipFont& f, const QRectF& box, const QString& text) {
     if (text.isEmpty()) return f.size;
-    QFont font(f.name);
+    // Measured in the face the page is drawn with.
+    QFont font = report::qfontOf({f.name, f.size});
     font.setPixelSize(100);
     const double perPoint = QFontMetricsF(font).horizontalAdvance(text) / 100.0 * 20.0;
     if (perPoint <= 0 || perPoint * f.size <= box.width()) return f.size;
-    return box.width() / perPoint;
+    // A hair under the width: the face is laid at whole pixels of its size.
+    return box.width() * 0.98 / perPoint;
 }
 
 }  // namespace
@@ -91,7 +128,9 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
                     text = DisplayText(values.value(e.field), e.format);
                     text.replace(u"\r\n"_s, u"\n"_s);
                 }
-                d.setFont({pl.font.name, e.shrink ? fittingSize(pl.font, pl.rect, text) : pl.font.size});
+                // Amounts print smaller rather than run into the next box (nine digits and more).
+                const bool fit = e.shrink || (e.kind == SlipElement::Kind::Box && !e.format.isEmpty());
+                d.setFont({pl.font.name, fit ? fittingSize(pl.font, pl.rect, text) : pl.font.size});
                 const report::VAlign va = e.top ? report::VAlign::Top : report::VAlign::Middle;
                 report::PageItem& it = e.vertical ? d.drawVerticalText(pl.rect, text, va, halign(e.align), pl.name)
                                                   : d.drawText(pl.rect, text, halign(e.align), va, pl.name);
@@ -177,6 +216,7 @@ void SlipReport::showDocument(report::ReportDocument doc) {
 }
 
 SlipReport* SlipDesigner(const QString& formName) {
+    if (formName == SlipProfileR2().formName) return &rep_kyuyosiharaiMeisaisyo_R2::instance();
     if (formName == SlipProfileH25().formName) return &rep_kyuyosiharaiMeisaisyo_H25::instance();
     if (formName == SlipProfileH24().formName) return &rep_kyuyosiharaiMeisaisyo_H24::instance();
     if (formName == SlipProfileH23().formName) return &rep_kyuyosiharaiMeisaisyo_H23::instance();

@@ -32,6 +32,8 @@ private:
         QRectF rect;
         SlipFont font;
     };
+    static void keepAmountsClear(QList<Placed>& copy);
+
     const SlipProfile& p_;
     std::array<QList<Placed>, 4> copies_;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The withholding slips and salary payment reports of processing years from 2013 on.
+// The withholding slips and salary payment reports of processing years 2013 to 2019.
 #include "slips/forms/SlipReport.h"
 
 namespace pelkan::slips {

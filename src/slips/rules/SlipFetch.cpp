@@ -245,6 +245,8 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         u"Fld寡婦一般"_s, u"Fld寡婦特別"_s, u"Fld寡夫"_s, u"Fld勤労学生"_s, u"Fld災害者"_s, u"Fld外国人"_s,
         u"Fld中途年"_s, u"Fld中途月"_s, u"Fld中途日"_s, u"Fld生年月日月"_s, u"Fld生年月日日"_s};
     for (const QString& name : staffFields) f.insert(name, QString());
+    if (fill.form2020)
+        for (const QString& name : {u"Fld寡婦"_s, u"Fldひとり親"_s}) f.insert(name, QString());
     if (fill.husbandAndAged)
         for (const QString& name : {u"Fld夫あり"_s, u"Fld老年者"_s}) f.insert(name, QString());
 
@@ -281,6 +283,12 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld寡婦一般"_s] = mark(flag(sex) && flag(kafu));
         f[u"Fld寡婦特別"_s] = mark(flag(s(u"特寡婦"_s)));
         f[u"Fld寡夫"_s] = mark(flagFalse(sex) && flag(kafu));
+        if (fill.form2020) {
+            // From 2020 the widow's box is one, and a man's old 寡夫 flag marks nothing; the
+            // single-parent flag marks ひとり親 whatever the sex.
+            f[u"Fld寡婦"_s] = f[u"Fld寡婦一般"_s];
+            f[u"Fldひとり親"_s] = f[u"Fld寡婦特別"_s];
+        }
         f[u"Fld勤労学生"_s] = mark(flag(s(u"勤労学生"_s)));
         f[u"Fld災害者"_s] = mark(flag(s(u"災害者"_s)));
         f[u"Fld外国人"_s] = mark(flag(s(u"外国人"_s)));
@@ -328,6 +336,20 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
     f[u"Fld給与所得控除額の金額"_s] = category == 3 ? QVariant(qint64(0)) : amount(col(n, u"給与控除後"_s));
     f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
+    if (category == 2) {
+        // A leaver's slip carries no year-end figures: both boxes stay blank, also where the
+        // calculation left 0 in the row.
+        f[u"Fld給与所得控除額の金額"_s] = QVariant();
+        f[u"Fld所得控除の額の合計額"_s] = QVariant();
+    }
+    if (fill.form2020) {
+        // Only a deduction that applies is written; 0 is the calculation's "none".
+        for (const auto& [field, column] : {std::pair{u"Fld基礎控除の額"_s, u"基礎控除額"_s},
+                                            std::pair{u"Fld所得金額調整控除額"_s, u"所得金額調整控除額"_s}}) {
+            const auto yen = number(col(n, column));
+            f[field] = yen && *yen != 0 ? QVariant(*yen) : QVariant();
+        }
+    }
     f[u"Fld配偶者特別控除の額"_s] = amount(col(n, u"特別配偶控除"_s));
     f[u"Fld配偶者の合計所得"_s] = amount(col(n, u"特別配偶合計所得"_s));
     const auto syaho = number(col(n, u"社保控除計"_s)), sinkoku = number(col(n, u"社保申告分"_s)),

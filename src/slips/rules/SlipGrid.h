@@ -3,6 +3,8 @@
 // captions, bound boxes and circles. Shared by the designers' profiles.
 #include "slips/rules/SlipLayout.h"
 
+#include <algorithm>
+
 namespace pelkan::slips {
 
 inline const QString kSlipMincho = QStringLiteral("ＭＳ 明朝");
@@ -77,5 +79,26 @@ private:
     int lines_ = 0, labels_ = 0;
 };
 
+// The extent of an element of a copy, for profiles that rearrange another year's sheet.
+inline double elementTop(const SlipElement& e) {
+    return e.kind == SlipElement::Kind::Line ? std::min(e.from.y(), e.to.y()) : e.rect.top();
+}
+inline double elementBottom(const SlipElement& e) {
+    return e.kind == SlipElement::Kind::Line ? std::max(e.from.y(), e.to.y()) : e.rect.bottom();
+}
+inline double elementLeft(const SlipElement& e) {
+    return e.kind == SlipElement::Kind::Line ? std::min(e.from.x(), e.to.x()) : e.rect.left();
+}
+inline double elementRight(const SlipElement& e) {
+    return e.kind == SlipElement::Kind::Line ? std::max(e.from.x(), e.to.x()) : e.rect.right();
+}
+
+// Lines of an added block get names of their own, so that they stay apart from the sheet's.
+inline void renameBlockLines(QList<SlipElement>& items, const QString& block) {
+    for (SlipElement& e : items)
+        if (e.kind == SlipElement::Kind::Line)
+            e.name = (e.name.startsWith(u'B') ? QStringLiteral("BLine") : QStringLiteral("Line")) + block +
+                     e.name.mid(e.name.indexOf(QLatin1String("Line")) + 4);
+}
 
 }  // namespace pelkan::slips

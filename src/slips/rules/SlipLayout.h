@@ -68,6 +68,7 @@ struct FillFlags {
     bool husbandAndAged = false;    // the 夫あり and 老年者 marks are filled
     bool othersNeverNegative = false;  // その他 below 0 (more specified than other dependants) prints empty
     bool specialReduction = false;  // the flat-rate reduction's caption and amount head the remarks
+    bool form2020 = false;  // 寡婦 one box, ひとり親, the basic deduction and the income adjustment
 };
 
 struct SlipProfile {

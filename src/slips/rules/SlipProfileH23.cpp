@@ -15,27 +15,10 @@ constexpr double kRemarksTop = 2820, kRemarksFirstLine = 3045, kPremiumColumn = 
 constexpr double kStatusTop = 3745, kPayerTop = 4590, kBottom = 5310, kLeft = 270, kRight = 7860;
 constexpr double kRaise = 240;  // the status row and the payer box's top sit this much higher
 
-double top(const SlipElement& e) {
-    return e.kind == SlipElement::Kind::Line ? std::min(e.from.y(), e.to.y()) : e.rect.top();
-}
-double bottom(const SlipElement& e) {
-    return e.kind == SlipElement::Kind::Line ? std::max(e.from.y(), e.to.y()) : e.rect.bottom();
-}
-double left(const SlipElement& e) {
-    return e.kind == SlipElement::Kind::Line ? std::min(e.from.x(), e.to.x()) : e.rect.left();
-}
-
 void raise(SlipElement& e) {
     e.from.ry() -= kRaise;
     e.to.ry() -= kRaise;
     e.rect.translate(0, -kRaise);
-}
-
-// Lines of an added block get names of their own, so that they stay apart from the sheet's.
-void renameLines(QList<SlipElement>& items, const QString& block) {
-    for (SlipElement& e : items)
-        if (e.kind == SlipElement::Kind::Line)
-            e.name = (e.name.startsWith(u'B') ? u"BLine"_s : u"Line"_s) + block + e.name.mid(e.name.indexOf(u"Line") + 4);
 }
 
 // The remarks: three one-line boxes on the left, three amounts in the right column.
@@ -91,9 +74,9 @@ SlipProfile makeH23() {
 
     QList<SlipElement> grid;
     for (SlipElement e : p.layout.grid) {
-        const double t = top(e), b = bottom(e);
+        const double t = elementTop(e), b = elementBottom(e);
         const bool statusTopLine = t == kStatusTop && b == kStatusTop;
-        const bool firstRemarkLine = t == kRemarksTop && b <= kRemarksFirstLine && left(e) < kPremiumColumn;
+        const bool firstRemarkLine = t == kRemarksTop && b <= kRemarksFirstLine && elementLeft(e) < kPremiumColumn;
         if (t >= kRemarksTop && b <= kStatusTop && !statusTopLine && !firstRemarkLine) continue;
         if (t >= kStatusTop && b <= kPayerTop) raise(e);
         else if (t >= kPayerTop && !(t == kBottom && b == kBottom)) continue;
@@ -102,7 +85,7 @@ SlipProfile makeH23() {
     SlipGrid added;
     remarks(added);
     payer(added);
-    renameLines(added.items, u"R"_s);
+    renameBlockLines(added.items, u"R"_s);
     p.layout.grid = grid + added.items;
 
     // The tax office's copy frames the right column's amounts heavily.
@@ -110,7 +93,7 @@ SlipProfile makeH23() {
     const double bandBottom = kStatusTop - kRaise;
     for (double y : {kRemarksTop, 3045.0, 3270.0, bandBottom}) frame.h(y, 6630, kRight, 5);
     for (double x : {6630.0, kRight}) frame.v(x, kRemarksTop, bandBottom, 5);
-    renameLines(frame.items, u"Amounts"_s);
+    renameBlockLines(frame.items, u"Amounts"_s);
     p.layout.extras[0] << frame.items;
     return p;
 }

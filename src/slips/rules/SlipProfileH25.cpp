@@ -320,6 +320,7 @@ const SlipProfile& SlipProfileH25() {
 }
 
 const SlipProfile* SlipProfileByName(const QString& formName) {
+    if (formName == SlipProfileR2().formName) return &SlipProfileR2();
     if (formName == SlipProfileH25().formName) return &SlipProfileH25();
     if (formName == SlipProfileH24().formName) return &SlipProfileH24();
     if (formName == SlipProfileH23().formName) return &SlipProfileH23();

@@ -7,7 +7,9 @@ namespace pelkan::slips {
 
 inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
 
-// The form of processing years from 2013 on.
+// The form of processing years from 2020 on: the 2013 form as the 2020 form changed it.
+const SlipProfile& SlipProfileR2();
+// The form of processing years 2013 to 2019.
 const SlipProfile& SlipProfileH25();
 // The form of the processing year 2012: the 2013 form with its own remark box and rules.
 const SlipProfile& SlipProfileH24();

@@ -1,0 +1,60 @@
+// Every report file that ships lies inside the printable area of its paper, and the check finds
+// what does not.
+#include "platform/report/LayoutCheck.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+ReportDefinition fromText(const QString& page, const QString& detail) {
+    const QString json = QStringLiteral(R"({"pelkanReport": 1, "page": %1, "data": {"tables": [{"name": "t"}]},
+        "pageHeader": {"height": 300, "items": [{"type": "text", "x": 0, "y": 0, "w": 1000, "h": 300, "text": "見出し"}]},
+        "pageFooter": {"height": 300}, "detail": %2})")
+                             .arg(page, detail);
+    return ReportDefinition::fromJson(json.toUtf8(), QStringLiteral("layout.rpt"));
+}
+
+TEST(ReportFiles, LayoutCheckFindsWhatLiesOutsideThePage) {
+    const QString portrait = QStringLiteral(R"({"paper": "A4", "margins": {"left": 567, "right": 567, "top": 567, "bottom": 567}})");
+    const QString landscape = QStringLiteral(R"({"paper": "A4", "orientation": "landscape"})");
+    const struct {
+        const char* what;
+        QString page, detail;
+        int faults;
+        const char* named;
+    } cases[] = {
+        {"fits to the last twip", portrait,
+         R"({"height": 270, "items": [{"type": "field", "name": "税額", "x": 9000, "y": 0, "w": 1772, "h": 270, "value": "1"}]})", 0, ""},
+        {"a column beyond the right margin", portrait,
+         R"({"height": 270, "items": [{"type": "field", "name": "税額", "x": 11000, "y": 10, "w": 1540, "h": 230, "value": "1"}]})", 1, "税額"},
+        {"a rule running past the margin", portrait,
+         R"({"height": 270, "items": [{"type": "line", "x1": 0, "y1": 250, "x2": 12600, "y2": 250}]})", 1, "罫線"},
+        {"the same rule fits on landscape paper", landscape,
+         R"({"height": 270, "items": [{"type": "line", "x1": 0, "y1": 250, "x2": 12600, "y2": 250}]})", 0, ""},
+        {"an item below its band", portrait,
+         R"({"height": 270, "items": [{"type": "text", "text": "下", "x": 0, "y": 200, "w": 500, "h": 230}]})", 1, "「下」"},
+        {"a band taller than the page between header and footer", landscape, R"({"height": 10500})", 1, "detail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList faults = layoutFaults(fromText(c.page, c.detail));
+        EXPECT_EQ(faults.size(), c.faults) << faults.join(u'\n').toStdString();
+        if (c.faults) EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(c.named))) << faults.join(u'\n').toStdString();
+    }
+}
+
+TEST(ReportFiles, EveryShippedFileLiesInsideItsPaper) {
+    const QDir dir(QStringLiteral(PELKAN_SOURCE_DIR "/data/reports"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const QStringList faults = layoutFaults(ReportDefinition::load(dir.filePath(f)));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
