@@ -1,6 +1,7 @@
 #include "bonus/FrmSho0.h"
 
 #include "bonus/FrmSyoyoAuto.h"
+#include "common/FormActivation.h"
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
@@ -8,6 +9,7 @@
 #include "common/Databases.h"
 #include "items/FormSyoKeisan.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
@@ -64,6 +66,8 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     setObjectName(formName);
     setWindowTitle(u"賞与変動項目入力"_s);
     setAttribute(Qt::WA_DeleteOnClose);
+    if (!profile.closeBox)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // closed by 閉じる only
 
     SyoyoHooks hooks;
     hooks.showMsg = [](const QString& t) { ShowMsg(t); };
@@ -243,9 +247,13 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     LblMeimoku->setText(screen_->meimoku());
     LblSiharai->setText(screen_->siharai());
     fillNameList();
+    // Nobody is shown and no input mode is chosen until an employee is shown.
+    CmbMode->setCurrentIndex(-1);
     push();
     CenterForm(this);
     NameList->setFocus();
+    ui::installKeyPreview(this, [this](QKeyEvent* k) { return previewKey(k); });
+    CheckOnEachActivation(this, [this] { return activationCheck(); });
 }
 
 FrmSho0Base::~FrmSho0Base() { endBatch(); }
@@ -310,20 +318,22 @@ void FrmSho0Base::fillNameList() { monthly::FillNameListWidget(NameList, screen_
 
 // ---- the activation check and closing ----
 
-bool FrmSho0Base::event(QEvent* e) {
-    if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && !checked_) {
-        checked_ = true;
-        QTimer::singleShot(0, this, [this] { activationCheck(); });
-    }
-    return QWidget::event(e);
-}
-
-void FrmSho0Base::activationCheck() {
+bool FrmSho0Base::activationCheck() {
     const QString refusal = screen_->SetupRefusal();
     if (refusal.isEmpty())
-        return;
+        return true;
     ShowMsg(refusal);
     closeByKey();
+    return false;
+}
+
+bool FrmSho0Base::previewKey(QKeyEvent* k) {
+    // Neither key is consumed: the control that has the focus gets it too.
+    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10)
+        KeyFunc_Click(k->key() - Qt::Key_F1);
+    else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && QApplication::focusWidget() != NameList)
+        NameList->setFocus();
+    return false;
 }
 
 void FrmSho0Base::closeByKey() {
@@ -454,15 +464,7 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
-            KeyFunc_Click(k->key() - Qt::Key_F1);
-            return true;
-        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && watched != NameList) {
-            NameList->setFocus();
-            return false;
-        }
         if (!enter)
             break;
         if (family) {

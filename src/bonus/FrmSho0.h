@@ -53,14 +53,14 @@ public:
     QLabel* LblProblem;  // why the last calculation could not be completed
 
 protected:
-    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void push();  // the screen's state into the widgets
     void fillNameList();
-    void activationCheck();
+    bool activationCheck();  // false: refused, the screen closes
+    bool previewKey(QKeyEvent* k);
     void boxGotFocus(SyoyoFamily f, int i);
     // false when the box refused its text (told, the text kept, the focus back in it).
     bool boxLeft(SyoyoFamily f, int i);
@@ -76,7 +76,6 @@ private:
     QPointer<FrmSyoyoAuto> batch_;
     bool redirecting_ = false;  // a focus handler moves the focus: the box it leaves was not edited
     bool closingByKey_ = false;
-    bool checked_ = false;
 };
 
 // The screen for processing years before 2013.

@@ -1,5 +1,6 @@
 #include "common/FormWindows.h"
 
+#include "common/FormActivation.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
@@ -106,6 +107,37 @@ QEvent::Type FormActivateEvent() {
 bool IsFormActivation(const QEvent* e) {
     return e->type() == FormActivateEvent() || e->type() == QEvent::WindowActivate;
 }
+
+namespace {
+
+class ActivationWatch : public QObject {
+public:
+    ActivationWatch(QWidget* form, std::function<bool()> check) : QObject(form), check_(std::move(check)) {
+        form->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((IsFormActivation(e) || e->type() == QEvent::Show) && !due_ && !ended_) {
+            due_ = true;
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    void run() {
+        // A message the check shows activates the form again when it closes: that is this check.
+        ended_ = true;
+        const bool goOn = check_();
+        due_ = false;
+        ended_ = !goOn;
+    }
+    std::function<bool()> check_;
+    bool due_ = false, ended_ = false;
+};
+
+}  // namespace
+
+void CheckOnEachActivation(QWidget* form, std::function<bool()> check) { new ActivationWatch(form, std::move(check)); }
 
 namespace {
 bool& frameClosing() {
@@ -221,6 +253,16 @@ void DisableWhileOpen(QWidget* dialog, QWidget* caller) {
     QPointer<QWidget> guard(target);
     QObject::connect(dialog, &QObject::destroyed, target, [guard] {
         if (guard) guard->setEnabled(true);
+    });
+}
+
+void ReturnWhenClosed(QWidget* dialog, QWidget* caller) {
+    if (!dialog || !caller) return;
+    QPointer<QWidget> guard(caller);
+    QObject::connect(dialog, &QObject::destroyed, caller, [guard] {
+        if (!guard) return;
+        if (QMdiSubWindow* sub = subWindowOf(guard); sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+        else guard->activateWindow();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "monthly/FrmKyu0_Parent.h"
 
+#include "common/FormActivation.h"
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
@@ -99,11 +100,14 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     ChkKakutei->setObjectName(QStringLiteral("ChkKakutei"));
     ChkKakutei->setAutoExclusive(false);
     ui::placeTwips(ChkKakutei, x0 + 10440, 180, 1200, 315);
-    Picture1 = new QWidget(this);
-    ui::placeTwips(Picture1, x0 + 11760, 150, 1500, 375);
-    LabelKyuyoType = new QLabel(Picture1);
-    LabelKyuyoType->setAlignment(Qt::AlignCenter);
-    ui::placeTwips(LabelKyuyoType, 0, 30, 1500, 315);
+    if (profile.kyuyoTypeLabel) {
+        Picture1 = new QWidget(this);
+        ui::placeTwips(Picture1, x0 + 11760, 150, 1500, 375);
+        LabelKyuyoType = new QLabel(Picture1);
+        LabelKyuyoType->setObjectName(QStringLiteral("LabelKyuyoType"));
+        LabelKyuyoType->setAlignment(Qt::AlignCenter);
+        ui::placeTwips(LabelKyuyoType, 0, 30, 1500, 315);
+    }
 
     CaptionLabel(this, QStringLiteral("税区分"), x0, 600, 720);
     LblZei = SunkenLabel(this, x0 + 720, 600, 600);
@@ -223,6 +227,7 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     push();
     CenterForm(this);
     NameList->setFocus();
+    CheckOnEachActivation(this, [this] { return setupCheck(); });
 }
 
 FrmKyu0_Parent::~FrmKyu0_Parent() {
@@ -297,7 +302,8 @@ void FrmKyu0_Parent::push() {
     CmbMode->setCurrentIndex(int(st.mode));
     if (txtBikou->text() != st.bikou)
         txtBikou->setText(st.bikou);
-    LabelKyuyoType->setText(screen_->labelKyuyoType());
+    if (LabelKyuyoType)
+        LabelKyuyoType->setText(screen_->labelKyuyoType());
     for (int k = 1; k <= kKintaiRows; ++k)
         pushBox(Family::Kintai, k);
     for (int r = 1; r <= child_->lineCount(); ++r) {
@@ -316,22 +322,15 @@ void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->name
 
 // ---- the opening's check and closing ----
 
-bool FrmKyu0_Parent::event(QEvent* e) {
-    if ((e->type() == QEvent::Show || e->type() == QEvent::WindowActivate) && !checked_) {
-        checked_ = true;
-        QTimer::singleShot(0, this, [this] { setupCheck(); });
-    }
-    return QWidget::event(e);
-}
-
-void FrmKyu0_Parent::setupCheck() {
+bool FrmKyu0_Parent::setupCheck() {
     const QString refusal = screen_->SetupRefusal();
     if (refusal.isEmpty())
-        return;
+        return true;
     ShowMsg(refusal);
     showMainMenu();
-    closingByKey_ = true;  // without saving: nothing was shown yet
+    closingByKey_ = true;  // without saving: the set-up is missing
     closeWindow();
+    return false;
 }
 
 void FrmKyu0_Parent::showMainMenu() { ShowMenu(); }
@@ -400,7 +399,8 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
             push();
             txtBikou->clear();
         }
-        OpenForm(QStringLiteral("FrmKyuyoAuto"));
+        // Closed, the dialog leaves this screen in front: its last employee is saved at the next save point.
+        ReturnWhenClosed(OpenForm(QStringLiteral("FrmKyuyoAuto")), this);
         break;
     case 6:
         screen_->Cancel();

@@ -49,15 +49,15 @@ public:
     QLineEdit *TxtFurigana, *TxtId, *txtBikou;
     QLabel *DispId, *TxtName, *TxtSyozoku, *TxtHaizoku, *LblZei, *LblFuyo, *LblHaigu, *LblTingin;
     QRadioButton* ChkKakutei;
-    QWidget* Picture1;
-    QLabel *LabelKyuyoType, *LblMeimoku, *LblSiharai, *TxtYukyu;
+    QWidget* Picture1 = nullptr;
+    QLabel* LabelKyuyoType = nullptr;  // only on the screen of 2015 on
+    QLabel *LblMeimoku, *LblSiharai, *TxtYukyu;
     QComboBox* CmbMode;
     QWidget* PictureParent;
     ui::ControlArray<QLabel> TxtKekka;       // 1..7
     ui::ControlArray<QPushButton> KeyFunc;  // 0..9
 
 protected:
-    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,7 +65,7 @@ private:
     void push();  // the model's state into the widgets
     void pushBox(Family f, int i);
     void fillNameList();
-    void setupCheck();
+    bool setupCheck();  // false: refused, the screen closes
     void focusBox(Family f, int i, bool select);
     void gotFocus(Family f, int i);
     void amountKeyPress(Family f, int i, int& keyAscii);
@@ -86,7 +86,6 @@ private:
     QString kintaiOldText_;  // KintaiOldText
     bool handling_ = false;  // a handler runs: focus events it causes are its own
     bool closingByKey_ = false;
-    bool checked_ = false;
     bool userEdited_ = false;
 };
 

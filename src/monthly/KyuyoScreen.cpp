@@ -92,7 +92,12 @@ void KyuyoScreen::Open() {
     }
     MonthlyHooks mh;
     mh.showMsg = hooks_.showMsg;
-    mh.askYesNo = hooks_.askYesNo;
+    mh.askYesNo = [this](const QString& text) {
+        // While a question is open the screen shows what it is about (有給残日数 0.0).
+        if (hooks_.changed)
+            hooks_.changed();
+        return ask(text);
+    };
     model_ = std::make_unique<MonthlyModel>(profile_, layout_, ctx_, taxes_, mh);
     FillNameList(0);
     RegisterKyuyoAutoTarget(this);
@@ -126,8 +131,18 @@ void KyuyoScreen::selectEntry(int i) {
 void KyuyoScreen::clearDisplay() {
     dispId.clear();
     stored_.reset();
+    kyuyoType_.clear();
     if (model_)
         model_->Clear();
+}
+
+void KyuyoScreen::clearByKey() {
+    // Cancel and delete empty 有給残日数 too and leave the unit-price condition shown.
+    const QString kyuyoType = kyuyoType_;
+    clearDisplay();
+    kyuyoType_ = kyuyoType;
+    if (model_)
+        model_->state().yukyu.reset();
 }
 
 bool KyuyoScreen::ShowStaff() {
@@ -169,6 +184,7 @@ bool KyuyoScreen::ShowStaff() {
         return false;
     }
     stored_ = row;
+    kyuyoType_ = KyuyoTypeCaption(emp->tankaJoken);
     return true;
 }
 
@@ -202,7 +218,7 @@ void KyuyoScreen::Cancel() {
     const QString name = displayed() ? model_->employee().staff.name : QString();
     if (!ask(name + QStringLiteral("さんの入力をキャンセルします。\r\nよろしいですか？")))
         return;
-    clearDisplay();
+    clearByKey();
 }
 
 void KyuyoScreen::ClearScreen() { clearDisplay(); }
@@ -226,7 +242,7 @@ void KyuyoScreen::Delete() {
         tell(QStringLiteral("給与データを削除できませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
         return;
     }
-    clearDisplay();
+    clearByKey();
 }
 
 void KyuyoScreen::ForcedEdit() {
@@ -272,10 +288,8 @@ bool KyuyoScreen::Move(int key) {
     return ShowStaff();
 }
 
-QString KyuyoScreen::labelKyuyoType() const {
-    if (!displayed())
-        return {};
-    switch (model_->employee().tankaJoken) {
+QString KyuyoTypeCaption(int tankaJoken) {
+    switch (tankaJoken) {
     case 1: return QStringLiteral("俸給(8H)");
     case 2: return QStringLiteral("賃金");
     case 3: return QStringLiteral("俸給(10H)");

@@ -40,6 +40,8 @@ struct NameEntry {
 QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth = true);
 // The employee number a box holds; nullopt when it holds no 32-bit number.
 std::optional<qint32> StaffIdOf(const QString& text);
+// The caption of a unit-price condition: 1 俸給(8H), 2 賃金, 3 俸給(10H), else empty.
+QString KyuyoTypeCaption(int tankaJoken);
 // The employees in service (在職状況 0) in 職員ID order, for the input screens' lists; mode 1:
 // those whose ﾌﾘｶﾞﾅ begins with the text, taken literally. A row is listed only when keep (if
 // given) accepts its extraColumn of 計算区分. Throws on an engine error.
@@ -108,7 +110,8 @@ public:
     QString meimoku() const { return MeimokuText(days_, profile_.titleMonthPadded); }
     const MonthlyProfile& profile() const { return profile_; }
     QString siharai() const { return SiharaiText(days_); }
-    QString labelKyuyoType() const;  // 俸給(8H), 賃金, 俸給(10H)
+    // 俸給(8H), 賃金, 俸給(10H) of the employee last shown; cancel and delete keep it.
+    const QString& labelKyuyoType() const { return kyuyoType_; }
 
     // KyuyoAutoTarget: the batch registration drives the screen through these.
     QString formName() const override { return formName_; }
@@ -125,6 +128,7 @@ public:
 
 private:
     void clearDisplay();
+    void clearByKey();
     void tell(const QString& text) const;
     bool ask(const QString& text) const;
 
@@ -139,6 +143,7 @@ private:
     WithholdingCache taxes_;
     std::unique_ptr<MonthlyModel> model_;
     std::optional<MonthlyRow> stored_;  // the shown employee's row as stored
+    QString kyuyoType_;
     QList<NameEntry> names_;
     int listIndex_ = -1;
     bool staffLoading_ = false;

@@ -32,6 +32,8 @@ void FillNameListWidget(QListWidget* list, const QList<NameEntry>& names) {
         auto* item = new QListWidgetItem(e.text, list);
         item->setData(Qt::UserRole, e.id);
     }
+    // The list that gets the focus selects nobody by itself: an entry is picked by the user or a key.
+    list->setCurrentIndex(QModelIndex());
 }
 
 void ShowMenuBeside(QWidget*) { ShowMenu(); }

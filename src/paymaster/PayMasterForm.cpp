@@ -3,6 +3,7 @@
 #include "paymaster/FrmTou1.h"
 #include "paymaster/FrmTou1_Parent.h"
 
+#include "common/FormActivation.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
@@ -268,6 +269,7 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
     Timer1->start();
     RegisterKeisanTarget(this);
+    CheckOnEachActivation(this, [this] { return itemCheck(); });
 }
 
 PayMasterForm::~PayMasterForm() {
@@ -401,6 +403,14 @@ bool PayMasterForm::hasChanged() const {
 
 void PayMasterForm::fullClear() {
     ClearControls(this, exclude_, clearLabels_, child_);
+    takeSnapshot();
+    pull();
+    session_.view.genzaiSyokuinId.reset();
+}
+
+void PayMasterForm::clearInputs() {
+    // The boxes empty, the header labels stay; nobody is shown afterwards.
+    ClearControls(this, exclude_, {}, child_);
     takeSnapshot();
     pull();
     session_.view.genzaiSyokuinId.reset();
@@ -618,22 +628,15 @@ void PayMasterForm::tick() {
     NameList->setEnabled(flag);
 }
 
-bool PayMasterForm::event(QEvent* e) {
-    if (IsFormActivation(e) && !refused_) {
-        bool anyNamed = false;
-        for (int i = 1; i <= child_->boxCount(); ++i)
-            anyNamed = anyNamed || !child_->LblTanka[i]->text().isEmpty();
-        if (!anyNamed) {
-            // Without a registered item there is nothing to keep here.
-            refused_ = true;
-            QTimer::singleShot(0, this, [this] {
-                ShowMsg(QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
-                ShowMenu();
-                CloseForm(this);
-            });
-        }
-    }
-    return QWidget::event(e);
+bool PayMasterForm::itemCheck() {
+    for (int i = 1; i <= child_->boxCount(); ++i)
+        if (!child_->LblTanka[i]->text().isEmpty())
+            return true;
+    // Without a registered item there is nothing to keep here.
+    ShowMsg(QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
+    ShowMenu();
+    CloseForm(this);
+    return false;
 }
 
 void PayMasterForm::keyPressEvent(QKeyEvent* e) {
@@ -667,21 +670,24 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == NameList && event->type() == QEvent::FocusIn) {
+    // The list's focus empties the inputs on the menu's form; on the older form entering the ID
+    // or kana box does, and the list's focus does nothing.
+    if (watched == NameList && event->type() == QEvent::FocusIn && !profile_.standalone) {
         if (offerSave(ReadNumber(TxtId->text()) && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused) {
             stayOnList_ = true;
             QTimer::singleShot(0, this, [this] { stayOnList_ = false; });
             return false;
         }
-        // The boxes empty, the header labels stay; nobody is shown afterwards.
-        ClearControls(this, exclude_, {}, child_);
-        takeSnapshot();
-        pull();
-        session_.view.genzaiSyokuinId.reset();
+        clearInputs();
         return false;
     }
     if ((watched == TxtId || watched == TxtFurigana) && event->type() == QEvent::FocusIn) {
-        offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？"));
+        if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) != Asked::Refused &&
+            profile_.standalone) {
+            clearInputs();
+            auto* box = static_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
         return false;
     }
     if ((watched == CmbHokyu || (ComboTanka && watched == ComboTanka)) && event->type() == QEvent::KeyPress) {

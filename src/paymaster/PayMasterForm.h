@@ -76,7 +76,6 @@ public:
     QTimer* Timer1;
 
 protected:
-    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +86,8 @@ private:
     void push();           // the session's record into the widgets
     void takeSnapshot();
     void fullClear();
+    void clearInputs();  // the inputs emptied, the labels kept, nobody current
+    bool itemCheck();    // false: no item is set up, the window closes
     void fillNameList(int mode);
     void fillComboTanka();
     // What became of a save question: not asked or answered No, saved, or the save refused.
@@ -108,7 +109,6 @@ private:
     QList<const QLabel*> clearLabels_;
     QString savedSignature_;
     bool syncing_ = false;
-    bool refused_ = false;
     QPointer<QWidget> lastFocus_;   // the box the user was in before the focus last moved
     bool stayOnList_ = false;       // the list's focus just refused a save: its click is dropped
 };

@@ -9,6 +9,7 @@
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 #include "staff/FieldRules.h"
@@ -109,6 +110,12 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     LabelMode->hide();
     TxtId->setFocus();
     qApp->installEventFilter(this);
+    // Function keys from anywhere in the screen; the key still reaches the focused control. Set up
+    // after the screen's own filter, so that the screen sees each key once.
+    ui::installKeyPreview(this, [this](QKeyEvent* k) {
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12) KeyFuncClick(k->key() - Qt::Key_F1);
+        return false;
+    });
     if (profile_.watchesChanges) Timer1->start(100);
 }
 
@@ -727,19 +734,6 @@ void FrmTou0Base::leaveFuyou(int index) {
 }
 
 bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
-    // Function keys from anywhere in the screen; the key still reaches the focused control.
-    if (event->type() == QEvent::KeyPress) {
-        static const QEvent* last = nullptr;
-        auto* w = qobject_cast<QWidget*>(watched);
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (w && (w == this || isAncestorOf(w)) && ke->key() >= Qt::Key_F1 && ke->key() <= Qt::Key_F12 && event != last) {
-            last = event;
-            // Once the loop turns, a new key may come at the same address: it is no repeat.
-            QTimer::singleShot(0, this, [] { last = nullptr; });
-            KeyFuncClick(ke->key() - Qt::Key_F1);
-            return false;
-        }
-    }
     // The screen's own controls only (the filter sits on the application).
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !isAncestorOf(w) || inLeave_) return false;

@@ -392,37 +392,38 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         return res;
     }
 
+    bool unchanged = false;
     if (!sinki) {
         try {
             const auto stored = LoadSyokuin(rec.id, profile);
-            if (stored && *stored == rec) {
-                res.outcome = SaveOutcome::Unchanged;
-                return res;
-            }
+            unchanged = stored && *stored == rec;
         } catch (const jet::JetError&) {
         }
     }
 
-    const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
-    jet::Database& db = dbs().DbSyokuin;
-    try {
-        jet::Transaction tr(db);
-        for (const QString& table : binding::tablesOf(b)) {
-            Columns cols;
-            binding::save(b, rec, table, [&cols](const QString& column, const auto& make) {
-                try {
-                    cols.append({column, make()});
-                } catch (const binding::Keep&) {
-                }
-            });
-            writeRow(db, table, rec.id, cols, sinki);
+    if (!unchanged) {
+        const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
+        jet::Database& db = dbs().DbSyokuin;
+        try {
+            jet::Transaction tr(db);
+            for (const QString& table : binding::tablesOf(b)) {
+                Columns cols;
+                binding::save(b, rec, table, [&cols](const QString& column, const auto& make) {
+                    try {
+                        cols.append({column, make()});
+                    } catch (const binding::Keep&) {
+                    }
+                });
+                writeRow(db, table, rec.id, cols, sinki);
+            }
+            tr.commit();
+        } catch (const jet::JetError& e) {
+            res.outcome = SaveOutcome::Failed;
+            res.message = u"職員データを登録できませんでした．\r\n"_s + e.text();
+            return res;
         }
-        tr.commit();
-    } catch (const jet::JetError& e) {
-        res.outcome = SaveOutcome::Failed;
-        res.message = u"職員データを登録できませんでした．\r\n"_s + e.text();
-        return res;
     }
+    // Every save, also one of an unchanged record, sends the employee back to the year-end run.
     try {
         SetNenchoMityosei(rec.id);
     } catch (const jet::JetError& e) {
@@ -430,7 +431,7 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         res.message = u"職員データは登録しましたが，年調を未調整にできませんでした．\r\n"_s + e.text();
         return res;
     }
-    res.outcome = SaveOutcome::Saved;
+    res.outcome = unchanged ? SaveOutcome::Unchanged : SaveOutcome::Saved;
     return res;
 }
 
@@ -506,10 +507,10 @@ const std::array<QString, 4>& SikyuSplitEntries() {
 std::vector<ListEntry> FillNameList(const NameListQuery& q) {
     QStringList where;
     QVariantList params;
-    // Literal comparisons (no Like), so that * ? # [ typed by the user are plain characters.
+    // The reading by Like with "*" after it; * ? # [ typed by the user stay plain characters.
     if (q.kana) {
-        where << u"Left(ﾌﾘｶﾞﾅ, Len(?)) = ?"_s;
-        params << *q.kana << *q.kana;
+        where << u"ﾌﾘｶﾞﾅ Like ?"_s;
+        params << LikeLiteral(*q.kana) + u'*';
     } else {
         if (!q.syozoku.isEmpty()) {
             where << u"所属名 = ?"_s;

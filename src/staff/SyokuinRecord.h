@@ -94,8 +94,8 @@ struct SaveResult {
 };
 
 // Writes the record into the four tables in one transaction (new rows when sinki) and marks the
-// employee's 年調 row "未調整". A stored employee whose record is unchanged is not written and
-// keeps its 年調 state. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
+// employee's 年調 row "未調整". A stored employee whose record is unchanged is not written,
+// but its 年調 row is marked all the same. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
 // unreadable date or count, 振込 without its split, a new employee without a 障害者 choice:
 // refused, nothing written. Any engine error rolls the four tables back.
 SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile = staffProfile(StaffVersion::R2));

@@ -11,6 +11,7 @@
 #include "common/FormDataSelect.h"
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
+#include "common/FormActivation.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "masters/MastersForms.h"
@@ -359,3 +360,40 @@ TEST(Refusal, ARefusalRaisedWhileItsBoxIsUpIsShownOnce) {
 }
 
 }  // namespace
+
+// A form's activation check runs each time its window comes to the front, once per activation
+// (a message it shows does not start it again), and no more after it has refused.
+TEST_F(Frame, TheActivationCheckRunsEachTimeTheWindowBecomesActive) {
+    QWidget* other = new QWidget;
+    other->resize(200, 100);
+    ShowInFrame(other);
+    auto* form = new QWidget;
+    form->resize(200, 100);
+    int runs = 0;
+    bool refuse = false;
+    CheckOnEachActivation(form, [&] {
+        ++runs;
+        ShowMsg(QStringLiteral("確認"));
+        return !refuse;
+    });
+    ShowInFrame(form);
+    settle();
+    EXPECT_EQ(runs, 1);
+    for (int expected : {2, 3}) {
+        area()->setActiveSubWindow(subOf(other));
+        settle();
+        area()->setActiveSubWindow(subOf(form));
+        settle();
+        EXPECT_EQ(runs, expected);
+    }
+    refuse = true;
+    area()->setActiveSubWindow(subOf(other));
+    area()->setActiveSubWindow(subOf(form));
+    settle();
+    EXPECT_EQ(runs, 4);
+    area()->setActiveSubWindow(subOf(other));
+    area()->setActiveSubWindow(subOf(form));
+    settle();
+    EXPECT_EQ(runs, 4);  // refused: the form is on its way out
+    EXPECT_EQ(messages.count(QStringLiteral("確認")), 4);
+}

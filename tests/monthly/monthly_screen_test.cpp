@@ -178,7 +178,7 @@ TEST_F(MonthlyScreen, CloseBoxAsksBeforeEditsAreLost) {
     EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
 }
 
-TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreen) {
+TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {
     FrmKyu0_Parent* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     s->KeyFunc_Click(5);
@@ -198,4 +198,68 @@ TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreen) {
     EXPECT_EQ(s->ChildForm()->TxtKintai[1]->text(), QStringLiteral("20.0"));
     EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠1")).toDouble(), 20.0);
     dlg->CmdCan_Click();  // idle: closes the dialog
+
+    // The screen, not the menu behind it, comes back to the front with the last employee, who
+    // is saved at the screen's next save point.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(0);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), subOf(s));
+    EXPECT_EQ(s->DispId->text().toInt(), 8);
+    s->KeyFunc_Click(9);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_DOUBLE_EQ(monthly(8, 4, QStringLiteral("勤怠1")).toDouble(), 20.0);
+}
+
+// F7 takes the employee off the screen with his paid-leave balance; the unit-price condition
+// stays. A number that names nobody clears the condition too.
+TEST_F(MonthlyScreen, CancelEmptiesThePaidLeaveAndKeepsTheUnitPriceCondition) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->TxtYukyu->text(), QStringLiteral("10.0"));
+    ASSERT_EQ(s->LabelKyuyoType->text(), QStringLiteral("俸給(8H)"));
+    answer = ui::vbYes;
+    QTest::keyClick(s->ChildForm()->TxtKintai[1], Qt::Key_F7);
+    EXPECT_EQ(messages.last(), QStringLiteral("山田　太郎さんの入力をキャンセルします。\r\nよろしいですか？"));
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->TxtName->text().isEmpty());
+    EXPECT_TRUE(s->TxtYukyu->text().isEmpty());
+    EXPECT_EQ(s->LabelKyuyoType->text(), QStringLiteral("俸給(8H)"));
+    EXPECT_EQ(s->TxtId->text(), QStringLiteral("7"));
+    EXPECT_EQ(monthlyRows(7), 0);  // nothing saved
+
+    type(s->TxtId, QStringLiteral("999"));
+    EXPECT_TRUE(s->DispId->text().isEmpty());
+    EXPECT_TRUE(s->LabelKyuyoType->text().isEmpty());
+}
+
+// While the overdraw question is open the balance already reads 0.0.
+TEST_F(MonthlyScreen, TheOverdrawQuestionShowsTheBalanceAtZero) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    QString balanceWhileAsked;
+    ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        if (r.text == kAskYukyuSwap)
+            balanceWhileAsked = s->TxtYukyu->text();
+        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
+    });
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->TxtYukyu->text(), QStringLiteral("10.0"));
+    type(s->ChildForm()->TxtKintai[2], QStringLiteral("12.0"));
+    ASSERT_TRUE(messages.contains(kAskYukyuSwap));
+    EXPECT_EQ(balanceWhileAsked, QStringLiteral("0.0"));
+    EXPECT_EQ(s->TxtYukyu->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(s->ChildForm()->TxtKintai[2]->text(), QStringLiteral("12.0"));  // No: the rows stay
+}
+
+// The set-up check runs when the screen becomes active: a screen without attendance items
+// says so once, closes and gives the menu back.
+TEST_F(MonthlyScreen, TheSetUpCheckClosesTheScreenOnceWithItsMessage) {
+    kyuyo().execute(QStringLiteral("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = NULL, [表示勤怠項目名] = NULL"));
+    openFromMenu();
+    QTRY_COMPARE(shownScreens(), 0);
+    QTest::qWait(0);
+    EXPECT_EQ(messages, QStringList{kMsgSetKintai});
+    EXPECT_TRUE(menu->isVisible());
 }

@@ -563,3 +563,35 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     EXPECT_EQ(versions, versionForms(QStringLiteral("FrmKyu0")));
     entry::printWalked("monthly input: box, probes");
 }
+
+// Only the screen of 2015 on shows the employee's unit-price condition in its header.
+TEST_F(VersionScreen, OnlyThe2015ScreenShowsTheUnitPriceCondition) {
+    const struct {
+        int year, P, siyouBango, meisaiSu;
+        const char* form;
+    } cases[] = {
+        {2006, 20, 0, 20, "FrmKyu0"},
+        {2010, 20, 0, 20, "FrmKyu0_H19"},
+        {2008, 24, 250, 24, "FrmKyu0_24_ITEM"},
+        {2013, 24, 0, 24, "FrmKyu0_H25"},
+        {2021, 24, 0, 24, "FrmKyu0_Parent_H27"},
+    };
+    for (const auto& c : cases) {
+        resetLayout();
+        FrmKyu0_Parent* s = openFromMenu(c.year, 4, c.P, c.siyouBango, c.meisaiSu);
+        ASSERT_NE(s, nullptr) << c.form;
+        ASSERT_EQ(s->objectName(), QString::fromLatin1(c.form));
+        type(s->TxtId, QStringLiteral("7"));
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("7")) << c.form;
+        const bool later = c.year >= 2015;
+        EXPECT_EQ(s->LabelKyuyoType != nullptr, later) << c.form;
+        QStringList shown;
+        for (const QLabel* l : s->findChildren<QLabel*>())
+            if (l->isVisible())
+                shown << l->text();
+        EXPECT_EQ(shown.contains(QStringLiteral("俸給(8H)")), later) << c.form;
+        s->KeyFunc_Click(9);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(shownScreen(), nullptr) << c.form;
+    }
+}

@@ -114,6 +114,39 @@ TEST_P(Standalone, WhatDiffersBetweenTheForms) {
     }
 }
 
+// The older form empties its inputs when the ID or kana box is entered and leaves them when
+// the list takes the focus; the menu's form does it the other way round.
+TEST_P(Standalone, TheFocusRulesOfTheListAndTheSearchBoxes) {
+    PayMasterForm* f = form();
+    ASSERT_TRUE(f);
+    const bool standalone = GetParam();
+    const QString question = QStringLiteral("データは変更されています。\r\n登録しますか？");
+    answer = ui::vbNo;
+    load(f, "7");
+    ASSERT_EQ(f->ChildForm()->Kingaku[1]->text(), QStringLiteral("230,000"));
+    f->ChildForm()->Kingaku[2]->setText(QStringLiteral("5"));
+    messages.clear();
+    f->NameList->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(messages.contains(question), !standalone);
+    EXPECT_EQ(f->employeeShown(), standalone);
+    EXPECT_EQ(f->ChildForm()->Kingaku[1]->text(), standalone ? QStringLiteral("230,000") : QString());
+
+    load(f, "7");
+    f->ChildForm()->Kingaku[2]->setText(QStringLiteral("5"));
+    for (QLineEdit* box : {f->TxtId, f->TxtFurigana}) {
+        messages.clear();
+        f->ChildForm()->Kingaku[1]->setFocus(Qt::TabFocusReason);
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(messages.contains(question), !standalone || box == f->TxtId) << box->objectName().toStdString();
+        EXPECT_EQ(f->employeeShown(), !standalone);
+        EXPECT_EQ(f->ChildForm()->Kingaku[1]->text(), standalone ? QString() : QStringLiteral("230,000"));
+        EXPECT_EQ(f->TxtName->text(), QStringLiteral("山田　太郎"));  // the labels stay
+    }
+    f->KeyFunc_Click(9);  // F10: with nobody current on the older form, nothing is saved
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).isNull() || master(7, QStringLiteral("単価金額2")).toInt() == 0,
+              standalone);
+}
+
 TEST_P(Standalone, LoadAndSaveRoundTrip) {
     PayMasterForm* f = form();
     ASSERT_TRUE(f);

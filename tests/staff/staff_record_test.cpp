@@ -175,15 +175,17 @@ TEST_F(Record, RefusedSavesWriteNothingAndSayWhy) {
     EXPECT_TRUE(SaveSyokuin(ok, false).ok());
 }
 
-TEST_F(Record, SaveMarksNenchoOnlyWhenSomethingChanged) {
+TEST_F(Record, EverySaveMarksNenchoAlsoWithNothingChanged) {
     saved(6);
     SyokuinRecord r = *LoadSyokuin(6);  // as the screen shows it
+    const QString nencho = u"SELECT 年調 FROM 年調 WHERE 職員ID = 6"_s;
     addNencho(6, u"調整済"_s);
-    EXPECT_EQ(SaveSyokuin(r, false).outcome, SaveOutcome::Unchanged);
-    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 6"_s).toString(), u"調整済"_s);
+    EXPECT_EQ(SaveSyokuin(r, false).outcome, SaveOutcome::Unchanged);  // nothing written to the staff tables
+    EXPECT_EQ(kyuyo().scalar(nencho).toString(), u"未調整"_s);
+    kyuyo().execute(u"UPDATE 年調 SET 年調 = '調整済' WHERE 職員ID = 6"_s);
     r.telno = u"03-1234-5678"_s;
     EXPECT_EQ(SaveSyokuin(r, false).outcome, SaveOutcome::Saved);
-    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 6"_s).toString(), u"未調整"_s);
+    EXPECT_EQ(kyuyo().scalar(nencho).toString(), u"未調整"_s);
 }
 
 TEST_F(Record, FailedSaveRollsBackAllFourTables) {

@@ -14,13 +14,13 @@ QString prefixH25(int) { return QStringLiteral("2013"); }
 const BonusProfile& ProfileSho0() {
     // The monthly rules of 2007-2012 serve the older years too: theirs are the delivered tables.
     static const BonusProfile p{QString(), 0, 2012, &prefixSho0, &monthly::ProfileH19(), false,
-                                NenchoMark::WhenSettledHere, 100};
+                                NenchoMark::WhenSettledHere, 100, false};
     return p;
 }
 
 const BonusProfile& ProfileH25() {
     static const BonusProfile p{QStringLiteral("H25"), 2013, 2014, &prefixH25, &monthly::ProfileH25(), true,
-                                NenchoMark::EverySave, 100};
+                                NenchoMark::EverySave, 100, false};
     return p;
 }
 

@@ -29,6 +29,8 @@ struct BonusProfile {
     NenchoMark nenchoMark = NenchoMark::EverySave;
     // The remark's limit in code page 932 bytes, cut by whole characters; 0: 100 characters.
     int bikouBytes = 0;
+    // The window has a close box (else it is closed by 閉じる only).
+    bool closeBox = true;
 };
 
 // The screen for processing years before 2013 (FrmSho0).

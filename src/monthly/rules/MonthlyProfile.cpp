@@ -28,6 +28,7 @@ MonthlyProfile earlyProfile(const QString& name, int first, int last, int boxes)
     x.titleMonthPadded = false;
     x.openingPayCaptions = boxes;
     x.clearBlanksYukyu = true;
+    x.kyuyoTypeLabel = false;
     return x;
 }
 

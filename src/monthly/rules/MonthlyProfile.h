@@ -76,6 +76,8 @@ struct MonthlyProfile {
     bool refuses30Items = false;
     bool batchClearsScreen = false;
     bool clearBlanksYukyu = false;
+    // The header shows the unit-price condition (俸給(8H), 賃金, 俸給(10H)).
+    bool kyuyoTypeLabel = true;
 
     // Pay (and deduction) boxes P and register items per section N for the item count.
     int payBoxes(int meisaiSu) const { return fixedBoxes ? fixedBoxes : meisaiSu == 30 ? 30 : 24; }

@@ -77,6 +77,28 @@ FrmNen0_R2::FrmNen0_R2(QWidget* parent) : FrmNen0Base(ProfileR2(), parent) {}
 
 // ---- the controls ----
 
+void FrmNen0Base::placeHeaderFrame(const HeaderFrame& g) {
+    LblToroku->setParent(this);
+    ui::placeTwips(LblToroku, kXm, g.torokuTop, 1500, 270);
+    LblToroku->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LblToroku->show();
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(u"Frame1"_s);
+    ui::placeTwips(Frame1, kXm, g.frameTop, g.width, g.frameHeight);
+    const std::pair<QString, QLabel*> rows[] = {
+        {u"所属名"_s, TxtSyozoku}, {u"配属名"_s, TxtHaizoku}, {u"氏　名"_s, TxtName}};
+    for (int r = 0; r < 3; ++r) {
+        const int y = g.firstRow + r * g.rowStep;
+        leftCaption(Frame1, rows[r].first, 120, y, 720);
+        QLabel* value = rows[r].second;
+        value->setParent(Frame1);
+        ui::placeTwips(value, 840, y, std::min(4200, g.width - 960), g.rowHeight);
+        value->show();
+    }
+    DispId->setParent(Frame1);
+    DispId->hide();
+}
+
 void FrmNen0Base::build() {
     const NenchoInputProfile& p = model_->profile();
 
@@ -102,18 +124,22 @@ void FrmNen0Base::build() {
     ui::placeTwips(LblToroku, 120, 7260, 2160, 300);
 
     // The employee shown.
-    leftCaption(this, u"氏　名"_s, kXm, 120, 720);
     TxtName = SunkenLabel(this, kXm + 720, 120, 4680);
     TxtName->setObjectName(u"TxtName"_s);
-    leftCaption(this, u"所属名"_s, kXm, 480, 720);
     TxtSyozoku = SunkenLabel(this, kXm + 720, 480, 4680);
     TxtSyozoku->setObjectName(u"TxtSyozoku"_s);
-    leftCaption(this, u"配属名"_s, kXm, 840, 720);
     TxtHaizoku = SunkenLabel(this, kXm + 720, 840, 4680);
     TxtHaizoku->setObjectName(u"TxtHaizoku"_s);
     DispId = new QLabel(this);
     DispId->setObjectName(u"DispId"_s);
     DispId->hide();
+    if (p.headerFrame) {
+        placeHeaderFrame({0, 270, 1035, 150, 300, 270, 5520});
+    } else {
+        leftCaption(this, u"氏　名"_s, kXm, 120, 720);
+        leftCaption(this, u"所属名"_s, kXm, 480, 720);
+        leftCaption(this, u"配属名"_s, kXm, 840, 720);
+    }
 
     // The year block: the pay grid, the results panel, the remarks.
     const int gridTop = 1320, capW = 1200, colW = 1400;

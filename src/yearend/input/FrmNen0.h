@@ -34,6 +34,7 @@ public:
     void Timer1_Timer();
 
     QGroupBox* Frame3;
+    QGroupBox* Frame1 = nullptr;  // the header's frame of the years before 2020
     QLineEdit *TxtId, *TxtFurigana;
     QListWidget* NameList;
     QLabel* LblToroku;
@@ -54,6 +55,12 @@ protected:
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QLineEdit* fieldBox(const NenchoField& f) const;
+    // The header of the years before 2020: the list count above the middle column, then Frame1
+    // holding 所属名, 配属名 and 氏　名, one under the other (twips).
+    struct HeaderFrame {
+        int torokuTop, frameTop, frameHeight, firstRow, rowStep, rowHeight, width;
+    };
+    void placeHeaderFrame(const HeaderFrame& g);
 
 private:
     void build();

@@ -73,19 +73,7 @@ void FrmNen0Pre2013::arrange() {
 
     ui::placeTwips(Frame3, 120, kTop, 2400, kColumnH);
     ui::placeTwips(NameList, 120, 1200, 2160, kColumnH - 1320);
-    put(LblToroku, this, kXm, kTop, 1500, 270);
-    LblToroku->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-
-    // The employee header.
-    Frame1 = frame(this, u"Frame1"_s, kXm, 420, midW, 1260);
-    const std::pair<const char16_t*, QLabel*> header[] = {
-        {u"所属名", TxtSyozoku}, {u"配属名", TxtHaizoku}, {u"氏　名", TxtName}};
-    for (int r = 0; r < 3; ++r) {
-        leftCaption(Frame1, QString::fromUtf16(header[r].first), 120, 210 + r * kRow, 720);
-        put(header[r].second, Frame1, 840, 210 + r * kRow, std::min(4200, midW - 960));
-    }
-    DispId->setParent(Frame1);
-    DispId->hide();
+    placeHeaderFrame({kTop, 420, 1260, 210, kRow, kBoxH, midW});
 
     // The totals table, 特別減税額 and 給与特減額, the remarks.
     Frame2 = frame(this, u"Frame2"_s, kXm, 1740, midW, bottom - 1740);

@@ -10,7 +10,7 @@ class FrmNen0Pre2013 : public FrmNen0Base {
 public:
     FrmNen0Pre2013(const NenchoInputProfile& profile, QWidget* parent = nullptr);
 
-    QGroupBox *Frame1, *Frame2, *Frame4;  // Frame4 only in 2012
+    QGroupBox *Frame2, *Frame4;  // Frame4 only in 2012
     // The caption beside each amount box this version shows.
     ui::ControlArray<QLabel> LblKingaku;
 

@@ -483,6 +483,8 @@ bool NenchoInput::saveQuestion(const QString& second) {
 
 void NenchoInput::showEntry(int i) {
     selectEntry(i);
+    if (profile_.moveShowsPlainId && listIndex_ >= 0)
+        txtId = QString::number(names_[listIndex_].id);
     Load();
 }
 

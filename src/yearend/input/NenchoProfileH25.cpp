@@ -10,6 +10,8 @@ NenchoInputProfile makeH30() {
     NenchoInputProfile p = ProfileR2();
     p.formName = u"FrmNen0_H30"_s;
     p.syotokuShinsei = false;
+    p.headerFrame = true;
+    p.moveShowsPlainId = true;
     return p;
 }
 

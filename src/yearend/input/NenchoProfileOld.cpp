@@ -42,6 +42,7 @@ NenchoInputProfile pre2013(const QString& formName) {
     p.resultPanel = false;
     p.syotokuShinsei = false;
     p.tenKeys = true;
+    p.moveShowsPlainId = true;
     p.housingKinds = false;
     p.hikazeiTukin = false;
     p.keepStoredTekiyo = true;

@@ -309,4 +309,65 @@ TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     }
     EXPECT_EQ(versions, versionForms(QStringLiteral("FrmSho0")));
     entry::printWalked("bonus input: box, probes");
+
+// The window sees F1-F10 first, whichever control has the focus, and the key still reaches it.
+TEST_F(BonusFrame, FunctionKeysActFromAnyControlAndStillReachIt) {
+    staff(8, "鈴木", 0, 3, 0);
+    master(8, 200000, 0, 0);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->NameList->count(), 2);
+    struct Seen : QObject {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            keys += e->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+    const struct {
+        QWidget* control;
+        Qt::Key key;
+        const char* dispId;
+    } cases[] = {
+        {s, Qt::Key_F1, "7"},                  // the window itself
+        {s->LblProblem, Qt::Key_F3, "8"},      // a control no handler watches
+        {s->TxtSantei, Qt::Key_F2, "7"},
+        {s->ChkRokkagetu, Qt::Key_F4, "8"},
+    };
+    for (const auto& c : cases) {
+        Seen seen;
+        c.control->installEventFilter(&seen);
+        QTest::keyClick(c.control, c.key);
+        c.control->removeEventFilter(&seen);
+        EXPECT_EQ(s->DispId->text(), QString::fromLatin1(c.dispId)) << c.control->objectName().toStdString();
+        EXPECT_EQ(seen.keys, 1) << c.control->objectName().toStdString();
+    }
+}
+
+// Before 2015 the screen opens with no ID, no list entry and no input mode chosen, and it has no
+// close box: 閉じる closes it.
+TEST_F(BonusFrame, TheEarlierFormsOpenWithNothingChosenAndWithoutACloseBox) {
+    const struct {
+        int year;
+        const char* form;
+        bool closeBox;
+    } cases[] = {{2012, "FrmSho0", false}, {2014, "FrmSho0_H25", false}, {2021, "FrmSho0_H27", true}};
+    for (const auto& c : cases) {
+        setMonth(c.year, 7);
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr) << c.form;
+        ASSERT_EQ(s->objectName(), QString::fromLatin1(c.form));
+        QTest::qWait(0);
+        EXPECT_TRUE(s->TxtId->text().isEmpty()) << c.form;
+        EXPECT_EQ(s->NameList->currentRow(), -1) << c.form;
+        EXPECT_EQ(s->CmbMode->currentIndex(), -1) << c.form;
+        const auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint), c.closeBox) << c.form;
+        type(s->TxtId, QStringLiteral("7"));
+        EXPECT_EQ(s->CmbMode->currentText(), QStringLiteral("自動計算")) << c.form;
+        s->KeyFunc[9]->click();
+        QTest::qWait(0);
+        EXPECT_EQ(find<FrmSho0Base>(), nullptr) << c.form;
+    }
 }

@@ -250,6 +250,17 @@ TEST_P(Versions, TheEndsOfTheList) {
     }
 }
 
+// Every press of a function key acts, one after the other, whichever box has the focus.
+TEST_P(Versions, EachFunctionKeyPressActs) {
+    pick(0);
+    form->Telno->setFocus();
+    for (const auto& [key, id] : {std::pair{Qt::Key_F4, u"4"_s}, std::pair{Qt::Key_F1, u"2"_s},
+                                  std::pair{Qt::Key_F4, u"4"_s}, std::pair{Qt::Key_F1, u"2"_s}}) {
+        QTest::keyClick(form->Telno, key);
+        EXPECT_EQ(form->TxtId->text(), id) << key;
+    }
+}
+
 TEST_P(Versions, RegisterAndLoadBack) {
     enterId(u"7"_s);
     EXPECT_TRUE(form->SinkiMode);
@@ -398,11 +409,13 @@ TEST_P(Versions, NothingIsStoredWithoutTheUsersWord) {
     form->TxtId->setFocus();
     EXPECT_TRUE(col("基本情報", "自宅電話", 2).toString().isEmpty());
     EXPECT_EQ(asked.size(), is(Version::Tou0) ? 1 : 0) << asked.join(u'|').toStdString();
-    // An unchanged save writes nothing and leaves a settled year-end row settled.
+    // Unchanged, the moves and the print ask nothing and leave the settled year-end row settled;
+    // the older form's print saves by itself, and every save marks the row unsettled.
     pick(0);
     form->KeyFuncClick(0);
     form->KeyFuncClick(10 - (is(Version::Tou0) ? 2 : 0));  // print, after its question or its own save
-    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 2"_s).toString(), u"調整"_s);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 2"_s).toString(),
+              is(Version::Tou0) ? u"未調整"_s : u"調整"_s);
 }
 
 TEST_P(Versions, ANewEntryStartsFromTheDefaults) {
@@ -446,16 +459,47 @@ TEST_P(Versions, AnIncompleteEmployeeShowsNothingOfThePreviousOne) {
     EXPECT_FALSE(LoadSyokuin(5));
 }
 
+// The kana search takes the readings that begin with the text; Like's wildcards and quotes
+// typed into it are plain characters.
 TEST_P(Versions, SearchTextsAreMatchedAsTyped) {
-    for (const QString& kana : {u"ｱ'"_s, u"\"\""_s, u"ｲ%"_s}) {
-        form->TxtKana->setText(kana);
+    syokuin().execute(u"UPDATE 基本情報 SET ﾌﾘｶﾞﾅ = 'ｱ*ｵｷ' WHERE 職員ID = 4"_s);
+    const struct {
+        QString kana;
+        QStringList names;
+    } cases[] = {
+        {u"ｱ"_s, {u"青木　一"_s, u"石井　二"_s}},
+        {u"ｱｵ"_s, {u"青木　一"_s}},
+        {u"ｱ*"_s, {u"石井　二"_s}},
+        {u"*"_s, {}},
+        {u"ｱ?ｷ"_s, {}},
+        {u"[ｱ]"_s, {}},
+        {u"#"_s, {}},
+        {u"ｱ'"_s, {}},
+        {u"\"\""_s, {}},
+        {u"ｲ%"_s, {}},
+        {QString(), {u"青木　一"_s, u"石井　二"_s}},
+    };
+    for (const auto& c : cases) {
+        form->TxtKana->setText(c.kana);
         QTest::keyClick(form->TxtKana, Qt::Key_Return);
-        EXPECT_EQ(form->NameList->count(), 0) << kana.toStdString();
-        EXPECT_EQ(form->Touroku->text(), u"0"_s);
+        QStringList names;
+        for (int i = 0; i < form->NameList->count(); ++i) names << form->NameList->item(i)->text();
+        EXPECT_EQ(names, c.names) << c.kana.toStdString();
+        EXPECT_EQ(form->Touroku->text(), QString::number(c.names.size())) << c.kana.toStdString();
     }
-    form->TxtKana->setText(u"ｲ"_s);
-    QTest::keyClick(form->TxtKana, Qt::Key_Return);
-    EXPECT_EQ(form->NameList->count(), 1);
+}
+
+// Registering a shown employee marks his year-end row 未調整 also when nothing was changed.
+TEST_P(Versions, RegisteringAnUnchangedEmployeeMarksTheYearEndUnsettled) {
+    if (is(Version::Tou0)) GTEST_SKIP() << "the oldest form has no register key";
+    kyuyo().execute(u"INSERT INTO 年調 (職員ID, 年調) VALUES (2, '調整済')"_s);
+    pick(0);
+    ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    asked.clear();
+    form->KeyFuncClick(9);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(form->TxtId->text().isEmpty());
+    EXPECT_EQ(kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 2"_s).toString(), u"未調整"_s);
 }
 
 

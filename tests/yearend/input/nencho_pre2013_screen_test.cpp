@@ -236,6 +236,28 @@ protected:
     int processingMonth() const override { return 200512; }
 };
 
+// After a move the ID box and the shown number are the plain number; after a double-click in
+// the list, its seven digits.
+TEST_F(Pre2013Session, AfterAMoveTheIdBoxHoldsThePlainNumber) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->objectName(), u"FrmNen0_H24"_s);
+    pick(s, 0);
+    EXPECT_EQ(s->TxtId->text(), u"0000007"_s);
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);
+    const struct {
+        Qt::Key key;
+        const char *id, *name;
+    } moves[] = {{Qt::Key_F3, "8", "鈴木　太郎"}, {Qt::Key_F2, "7", "山田　太郎"}, {Qt::Key_F4, "8", "鈴木　太郎"},
+                 {Qt::Key_F1, "7", "山田　太郎"}};
+    for (const auto& m : moves) {
+        QTest::keyClick(s->NameList, m.key);
+        EXPECT_EQ(s->TxtId->text(), QString::fromLatin1(m.id)) << m.id;
+        EXPECT_EQ(s->DispId->text(), QString::fromLatin1(m.id)) << m.id;
+        EXPECT_EQ(s->TxtName->text(), QString::fromUtf8(m.name)) << m.id;
+    }
+}
+
 TEST_F(Pre2007Session, ADoubleClickSavesTheShownEmployeeFirst) {
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);

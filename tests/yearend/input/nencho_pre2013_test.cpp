@@ -311,7 +311,7 @@ TEST_F(Pre2013, TheTenKeysSaveWithoutAskingAndTheRowStaysHeld) {
     row(1, {{u"年調"_s, u"調整"_s}, {u"生命保険控除"_s, 40000}});
     use(ProfileH21());
     EXPECT_EQ(model->KeyFunc(2), NenchoAction::None);  // 次　移動 right after opening: the first
-    EXPECT_EQ(model->dispId, u"0000001"_s);
+    EXPECT_EQ(model->dispId, u"1"_s);
     model->in.kingaku[5] = u"50,000"_s;
     EXPECT_FALSE(model->pickersLocked());
     // 印刷 saves first; what is typed afterwards reaches the next save.
@@ -321,7 +321,7 @@ TEST_F(Pre2013, TheTenKeysSaveWithoutAskingAndTheRowStaysHeld) {
     EXPECT_EQ(model->KeyFunc(2), NenchoAction::None);
     EXPECT_EQ(amount(1, u"個人年金控除"_s), 12000);
     EXPECT_EQ(rows(), 1);  // 鈴木 shown, not yet stored
-    EXPECT_EQ(model->dispId, u"0000002"_s);
+    EXPECT_EQ(model->dispId, u"2"_s);
     EXPECT_EQ(model->KeyFunc(2), NenchoAction::None);
     EXPECT_EQ(told, QStringList{kMsgAtLast});
     EXPECT_EQ(rows(), 2);  // the save before the message
@@ -380,12 +380,12 @@ TEST_F(Pre2013, AFailedSaveStopsTheMovePrintAndCloseKeepingTheInput) {
             EXPECT_EQ(a, NenchoAction::None);
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told[0].startsWith(u"年調データを保存できませんでした。"_s));
-        EXPECT_EQ(model->dispId, u"0000001"_s);
+        EXPECT_EQ(model->dispId, u"1"_s);
         EXPECT_EQ(model->in.kingaku[5], u"50,000"_s);
     }
     model->selectEntry(1);
     EXPECT_FALSE(model->ShowStaff());
-    EXPECT_EQ(model->dispId, u"0000001"_s);
+    EXPECT_EQ(model->dispId, u"1"_s);
     EXPECT_EQ(amount(1, u"生命保険控除"_s), 40000);
 }
 
@@ -411,7 +411,7 @@ TEST_F(Pre2013, ALoadThatFailsLeavesNoRowForTheNextSave) {
     row(2, {{u"生命保険控除"_s, 90000}});
     use(ProfileH24());
     model->KeyFunc(0);
-    ASSERT_EQ(model->dispId, u"0000001"_s);
+    ASSERT_EQ(model->dispId, u"1"_s);
     kyuyo.renameTable(u"年調"_s, u"年調_退避"_s);
     model->selectEntry(1);
     model->Load();  // the step after the save of the shown employee

@@ -6,6 +6,8 @@
 #include "support/EntryCheck.h"
 #include "yearend/input/NenchoProfileH25.h"
 
+#include <algorithm>
+
 using namespace pelkan;
 using namespace pelkan::yearend;
 using namespace Qt::StringLiterals;
@@ -156,6 +158,45 @@ TEST_P(NenchoVersionScreen, EditsAfterPrintingAreSavedByTheNextQuestion) {
     QTest::qWait(10);
     EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 6000);
     EXPECT_TRUE(menuShown());
+}
+
+// Above the middle column the list's count, below it the header frame: 所属名, 配属名, 氏　名.
+TEST_P(NenchoVersionScreen, TheHeaderFrameUnderTheListCount) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->Frame1, nullptr);
+    EXPECT_EQ(s->LblToroku->parentWidget(), s);
+    EXPECT_EQ(s->LblToroku->text(), u"1名"_s);
+    EXPECT_LE(s->LblToroku->geometry().bottom(), s->Frame1->y());
+    EXPECT_GE(s->LblToroku->x(), s->Frame3->geometry().right());
+    EXPECT_EQ(s->LblToroku->x(), s->Frame1->x());
+    QStringList order;
+    QList<QLabel*> captions;
+    for (QLabel* l : s->Frame1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->objectName().isEmpty())
+            captions << l;
+    std::sort(captions.begin(), captions.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    for (QLabel* l : captions) order << l->text();
+    EXPECT_EQ(order, (QStringList{u"所属名"_s, u"配属名"_s, u"氏　名"_s}));
+    for (QLabel* value : {s->TxtSyozoku, s->TxtHaizoku, s->TxtName}) EXPECT_EQ(value->parentWidget(), s->Frame1);
+    EXPECT_LT(s->TxtSyozoku->y(), s->TxtHaizoku->y());
+    EXPECT_LT(s->TxtHaizoku->y(), s->TxtName->y());
+    EXPECT_LE(s->Frame1->geometry().bottom(), s->LblKyuyoSikyu->y());
+    pick(s, 0);
+    EXPECT_EQ(s->TxtName->text(), u"山田　太郎"_s);
+    EXPECT_TRUE(s->TxtName->isVisible());
+}
+
+// A move key writes the entry's number as plain digits; a click in the list writes seven digits.
+TEST_P(NenchoVersionScreen, AMoveKeyLeavesThePlainNumberInTheIdBox) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->NameList->setCurrentRow(0);
+    EXPECT_EQ(s->TxtId->text(), u"0000007"_s);
+    s->KeyFunc_Click(0);
+    EXPECT_EQ(s->TxtId->text(), u"7"_s);
+    EXPECT_EQ(s->DispId->text(), u"7"_s);
+    EXPECT_EQ(s->TxtName->text(), u"山田　太郎"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Months, NenchoVersionScreen, testing::Values(201512, 201801));

@@ -287,7 +287,8 @@ TEST_P(NenchoVersionDb, AListClickAloneShowsNobodyAndOpensNoBox) {
     model->in.hikazeiTukin = true;
     model->KeyFunc(2);
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_EQ(model->dispId, u"0000008"_s);
+    // A move key leaves the plain number where the version says so.
+    EXPECT_EQ(model->dispId, model->profile().moveShowsPlainId ? u"8"_s : u"0000008"_s);
     EXPECT_FALSE(model->needsStaff());
     EXPECT_EQ(rows(), 0);
 }

@@ -1,0 +1,54 @@
+#include "platform/ui/KeyPreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace pelkan::ui {
+namespace {
+
+// Sits on the application: a key goes first to the focused control, not to the form, and on up
+// through the control's parents; the form sees it at the first of these deliveries only.
+class KeyPreviewFilter : public QObject {
+public:
+    KeyPreviewFilter(QWidget* form, std::function<bool(QKeyEvent*)> handler)
+        : QObject(form), form_(form), handler_(std::move(handler)) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (passing_ || event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w != form_ && !form_->isAncestorOf(w))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QPointer<QWidget> target(w);
+        if (handler_(key))
+            return true;
+        if (!target)
+            return true;  // the key's action took the control away
+        // The control has the key once; its way up to the form is not previewed again.
+        std::unique_ptr<QEvent> copy(key->clone());
+        passing_ = true;
+        QCoreApplication::sendEvent(target, copy.get());
+        passing_ = false;
+        key->setAccepted(copy->isAccepted());
+        return true;
+    }
+
+private:
+    QWidget* form_;
+    std::function<bool(QKeyEvent*)> handler_;
+    bool passing_ = false;
+};
+
+}  // namespace
+
+void installKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler) {
+    new KeyPreviewFilter(form, std::move(handler));
+}
+
+}  // namespace pelkan::ui
