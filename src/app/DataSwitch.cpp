@@ -2,34 +2,7 @@
 
 #include "common/SharedSettings.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace pelkan::app {
-
-namespace {
-bool hasFileNoCase(const QDir& dir, const QString& name) {
-    const QStringList files = dir.entryList(QDir::Files);
-    for (const QString& f : files) {
-        if (f.compare(name, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
-}
-}  // namespace
-
-QString FindYearFolder(const QString& folder, int year) {
-    const QDir dir(folder);
-    const QString wanted = QString::number(year);
-    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& sub : subs) {
-        if (sub.trimmed() != wanted) continue;
-        const QDir d(dir.filePath(sub));
-        if (hasFileNoCase(d, QStringLiteral("kihon.mdb")) && hasFileNoCase(d, QStringLiteral("syokuin.mdb")) &&
-            hasFileNoCase(d, QStringLiteral("pelkan.mdb")))
-            return QDir::cleanPath(d.absolutePath());
-    }
-    return {};
-}
 
 QString lastYearCaption(int year, bool fullWidth) {
     const QString y = QString::number(year);

@@ -50,6 +50,7 @@ public:
     ui::ControlArray<QLineEdit> TxtSikyu, TxtKojo;     // 1..20
     ui::ControlArray<QLabel> TxtKekka;                 // 1..7
     ui::ControlArray<QPushButton> KeyFunc;             // 0..9
+    QLabel* LblZeiHouhou;  // how the income tax was computed
     QLabel* LblProblem;  // why the last calculation could not be completed
 
 protected:

@@ -329,8 +329,11 @@ bool FrmKyu0_Parent::event(QEvent* e) {
 
 void FrmKyu0_Parent::setupCheck() {
     const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
+            ShowMsg(notice);
         return;
+    }
     ShowMsg(refusal);
     showMainMenu();
     closingByKey_ = true;  // without saving: nothing was shown yet
