@@ -1,7 +1,10 @@
 #include "bonus/BonusStore.h"
 
+#include "common/FileHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
+
+#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -119,14 +122,42 @@ void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month) {
     db.execute(u"DELETE FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(kTable), {syokuinId, month});
 }
 
-std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int month) {
-    if (month <= 1)
-        return std::nullopt;
+namespace {
+
+std::optional<qint64> monthKazei(jet::Database& db, qint32 syokuinId, int month) {
     jet::Recordset rs = db.openRecordset(u"SELECT [課税対象額] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(tables::Getuji),
-                                         jet::RecordsetType::Snapshot, {syokuinId, month - 1});
+                                         jet::RecordsetType::Snapshot, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
     return readWhole(rs.value(0));
+}
+
+}  // namespace
+
+std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int month) {
+    if (month <= 1)
+        return std::nullopt;
+    return monthKazei(db, syokuinId, month - 1);
+}
+
+PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint32 syokuinId, int year, int month) {
+    if (month > 1) {
+        const std::optional<qint64> k = LoadPrevKazei(db, syokuinId, month);
+        return {k, k ? PrevKazeiFrom::ThisData : PrevKazeiFrom::None};
+    }
+    // In January no month of this year has come after it, so a December row here is last year's.
+    if (const std::optional<qint64> k = monthKazei(db, syokuinId, 12))
+        return {k, PrevKazeiFrom::ThisData};
+    const QString folder = dataFolder.isEmpty() ? QString() : FindYearFolder(dataFolder, year - 1);
+    if (folder.isEmpty())
+        return {};
+    try {
+        jet::Database archive = jet::Database::open(QDir(folder).filePath(FileNameNoCase(folder, u"pelkan.mdb"_s)), true);
+        const std::optional<qint64> k = monthKazei(archive, syokuinId, 12);
+        return {k, k ? PrevKazeiFrom::YearArchive : PrevKazeiFrom::None};
+    } catch (const std::exception&) {
+        return {std::nullopt, PrevKazeiFrom::ArchiveUnreadable};
+    }
 }
 
 bool LoadOverSixMonths(jet::Database& db, int yyyymm) {

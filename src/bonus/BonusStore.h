@@ -53,9 +53,19 @@ std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int mo
 SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho = true);
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month);
 
-// 給与（月次）.課税対象額 of the month before; nullopt in January (December lies in the
-// previous year's data) or without a row. Throws on an engine error.
+// 給与（月次）.課税対象額 of the month before in this data; nullopt in January or without a row.
+// Throws on an engine error.
 std::optional<qint64> LoadPrevKazei(jet::Database& db, qint32 syokuinId, int month);
+
+struct PrevKazei {
+    std::optional<qint64> kazei;  // yen; none without a row
+    PrevKazeiFrom from = PrevKazeiFrom::None;
+};
+// The previous month's 課税対象額 the bonus tax reads. In January it is December of the year
+// before: in this data while the yearly close has not run, else in the archive the close left
+// in dataFolder. Throws on an engine error of this data; an archive that cannot be read is
+// reported as such.
+PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint32 syokuinId, int year, int month);
 
 // Whether the bonus of the processing month (yyyymm) covers more than six months: kept in
 // T_賞与計算 under 種類 4 and 番号 yyyymm, beside the other bonus settings.

@@ -42,6 +42,7 @@ SyoyoContext contextNow() {
     c.month = s.GenzaiGetu;
     c.nenmatuChoseiKubun = s.NenmatuChoseiKubun;
     c.syoyoDates = s.SyoyoSikyuDate;
+    c.dataFolder = s.KyuyoDbFolder;
     return c;
 }
 
@@ -189,11 +190,14 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     txtBikou->setMaxLength(100);
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, kX0 + 720, 5430, 7080, 360);
+    monthly::CaptionLabel(this, u"税額計算"_s, kX0, 5910, 960);
+    LblZeiHouhou = monthly::SunkenLabel(this, kX0 + 960, 5910, 9000);
+    LblZeiHouhou->setObjectName(u"LblZeiHouhou"_s);
     LblProblem = new QLabel(this);
     LblProblem->setObjectName(u"LblProblem"_s);
     LblProblem->setWordWrap(true);
     LblProblem->setStyleSheet(u"color: #c00000;"_s);
-    ui::placeTwips(LblProblem, kX0, 5940, 9960, 900);
+    ui::placeTwips(LblProblem, kX0, 6330, 9960, 1020);
 
     // The function keys.
     const QStringList keys = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, QString(),
@@ -309,6 +313,7 @@ void FrmSho0Base::push() {
     QStringList notes = st.problems;
     if (locked)
         notes.prepend(kMsgKakuteiLocked);
+    LblZeiHouhou->setText(shown ? st.zeiHouhou : QString());
     LblProblem->setText(shown ? notes.join(u"\n"_s) : QString());
     const QSignalBlocker block(NameList);
     NameList->setCurrentRow(s.listIndex());
@@ -320,8 +325,15 @@ void FrmSho0Base::fillNameList() { monthly::FillNameListWidget(NameList, screen_
 
 bool FrmSho0Base::activationCheck() {
     const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        // Said once, at the opening: the check itself runs again at every activation.
+        if (!noticeShown_) {
+            noticeShown_ = true;
+            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
+                ShowMsg(notice);
+        }
         return true;
+    }
     ShowMsg(refusal);
     closeByKey();
     return false;

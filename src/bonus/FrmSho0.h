@@ -50,6 +50,7 @@ public:
     ui::ControlArray<QLineEdit> TxtSikyu, TxtKojo;     // 1..20
     ui::ControlArray<QLabel> TxtKekka;                 // 1..7
     ui::ControlArray<QPushButton> KeyFunc;             // 0..9
+    QLabel* LblZeiHouhou;  // how the income tax was computed
     QLabel* LblProblem;  // why the last calculation could not be completed
 
 protected:
@@ -60,6 +61,7 @@ private:
     void push();  // the screen's state into the widgets
     void fillNameList();
     bool activationCheck();  // false: refused, the screen closes
+    bool noticeShown_ = false;  // the opening notice is said once
     bool previewKey(QKeyEvent* k);
     void boxGotFocus(SyoyoFamily f, int i);
     // false when the box refused its text (told, the text kept, the focus back in it).

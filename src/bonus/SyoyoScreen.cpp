@@ -3,6 +3,8 @@
 #include "common/ByteText.h"
 #include "platform/db/Database.h"
 
+#include "tax/TablePeriod.h"
+
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -131,7 +133,9 @@ bool SyoyoScreen::ShowStaff() {
         if (id)
             emp = LoadBonusEmployee(kyuyo_, syokuin_, *id, layout_.N);
         if (emp) {
-            emp->prevKazei = LoadPrevKazei(kyuyo_, *id, ctx_.month);
+            const PrevKazei prev = LoadPrevMonthKazei(kyuyo_, ctx_.dataFolder, *id, ctx_.year, ctx_.month);
+            emp->prevKazei = prev.kazei;
+            emp->prevFrom = prev.from;
             emp->overSixMonths = overSix_;
             row = LoadBonusRow(kyuyo_, *id, ctx_.month);
         }
@@ -464,5 +468,7 @@ void SyoyoScreen::TxtSantei_KeyPress(int& keyAscii) {
     if (hooks_.changed)
         hooks_.changed();
 }
+
+QString SyoyoScreen::OpeningNotice() const { return tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year); }
 
 }  // namespace pelkan::bonus

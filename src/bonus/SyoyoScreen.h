@@ -40,6 +40,7 @@ struct SyoyoContext {
     int meisaiSu = 24;
     int nenmatuChoseiKubun = 0;
     std::array<QDate, 6> syoyoDates{};
+    QString dataFolder;  // the payroll folder, where a yearly close leaves the year's archive
 };
 
 // What the screen asks of the user, as the monthly screen asks it.
@@ -65,6 +66,8 @@ public:
     void Open();
     // Empty when the layout names a pay line, else the message that closes the screen.
     QString SetupRefusal() const;
+    // What the user is told when the screen has opened: the tables cannot tax this year's months.
+    QString OpeningNotice() const;
 
     void FillNameList(int mode, const QString& furigana = {});
     const QList<NameEntry>& names() const { return names_; }

@@ -35,4 +35,28 @@ QString FindExecutablePath(const QString& fileName, const QString& folder) {
     return shell::findExecutableFor(fileName, folder);
 }
 
+QString FileNameNoCase(const QString& folder, const QString& name) {
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    for (const QString& f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return {};
+}
+
+QString FindYearFolder(const QString& folder, int year) {
+    const QDir dir(folder);
+    const QString wanted = QString::number(year);
+    const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& sub : subs) {
+        if (sub.trimmed() != wanted)
+            continue;
+        const QString d = dir.filePath(sub);
+        if (!FileNameNoCase(d, QStringLiteral("kihon.mdb")).isEmpty() &&
+            !FileNameNoCase(d, QStringLiteral("syokuin.mdb")).isEmpty() &&
+            !FileNameNoCase(d, QStringLiteral("pelkan.mdb")).isEmpty())
+            return QDir::cleanPath(QDir(d).absolutePath());
+    }
+    return {};
+}
+
 }  // namespace pelkan

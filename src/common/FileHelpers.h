@@ -20,5 +20,12 @@ QString MyDocumentsFolder();
 // The program the desktop opens fileName of folder with; empty text when the file is
 // missing or no program is registered.
 QString FindExecutablePath(const QString& fileName, const QString& folder);
+// The name of the file of `folder` that is `name` without regard to case ("" when none), so the
+// upper-case copies of the closes are found on a case-sensitive file system too.
+QString FileNameNoCase(const QString& folder, const QString& name);
+// Full path (no trailing separator) of the sub-folder of `folder` whose trimmed name is `year`
+// and which holds pelkan.mdb, syokuin.mdb and kihon.mdb, each matched without regard to case:
+// the archive a yearly close left. "" when there is none.
+QString FindYearFolder(const QString& folder, int year);
 
 }  // namespace pelkan

@@ -324,8 +324,15 @@ void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->name
 
 bool FrmKyu0_Parent::setupCheck() {
     const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty())
+    if (refusal.isEmpty()) {
+        // Said once, at the opening: the check itself runs again at every activation.
+        if (!noticeShown_) {
+            noticeShown_ = true;
+            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
+                ShowMsg(notice);
+        }
         return true;
+    }
     ShowMsg(refusal);
     showMainMenu();
     closingByKey_ = true;  // without saving: the set-up is missing

@@ -4,6 +4,8 @@
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 
+#include "tax/TablePeriod.h"
+
 #include <limits>
 
 namespace pelkan::monthly {
@@ -337,5 +339,7 @@ void KyuyoScreen::recalcTotals() {
     if (hooks_.changed)
         hooks_.changed();
 }
+
+QString KyuyoScreen::OpeningNotice() const { return tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year); }
 
 }  // namespace pelkan::monthly

@@ -69,6 +69,8 @@ public:
     void Open();
     // Empty when the layout can be worked with, else the message that closes the screen.
     QString SetupRefusal() const;
+    // What the user is told when the screen has opened: the tables cannot tax this year's months.
+    QString OpeningNotice() const;
 
     // Mode 0: all active employees; 1: those whose ﾌﾘｶﾞﾅ begins with the text.
     void FillNameList(int mode, const QString& furigana = {});

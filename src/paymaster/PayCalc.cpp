@@ -1,6 +1,7 @@
 #include "paymaster/PayCalc.h"
 
 #include "common/TableNames.h"
+#include "monthly/rules/MonthlyData.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetValue.h"
@@ -122,20 +123,6 @@ QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
     return out;
 }
 
-std::optional<Currency> RoundTanka(double x, int hasu) {
-    switch (hasu) {
-    case 0: return Currency::fromDouble(x);
-    case 1: return Currency::fromYen(qint64(std::floor(x + 0.999999)));  // a whole x stays x, floating noise is dropped
-    case 2: return Currency::fromYen(qint64(std::floor(x)));
-    case 3: return Currency::fromYen(qint64(std::floor(x + 0.5)));
-    default: return std::nullopt;
-    }
-}
-
-double ApplyRule(const TankaJoken& rule, Currency base) {
-    return (base.toDouble() * rule[0] / rule[1] + rule[2]) * rule[3];
-}
-
 QString CheckTankaRule(const TankaJoken& rule) {
     if (rule[1] == 0)
         return QStringLiteral("数値２に０は使用できません．０以外の数値を入力して下さい．");
@@ -161,21 +148,23 @@ ZangyoFigures ZangyoValues(const ItemSetup& setup, const QList<std::optional<Cur
     if (!in.condition || *in.condition < 1 || *in.condition > 3)
         return out;
     const int c = *in.condition;
-    const TankaJoken& daily = s.NitigakuTankaJoken[c - 1];
-    const TankaJoken& overtime = s.ZangyoTankaJoken[c - 1];
+    // The month's own rules and arithmetic, so the pay master shows what the month computes.
+    const monthly::UnitRule daily = monthly::UnitRuleOf(s.NitigakuTankaJoken[c - 1]);
+    const monthly::UnitRule overtime = monthly::UnitRuleOf(s.ZangyoTankaJoken[c - 1]);
     const bool nikkyu = in.pay == PayType::Nikkyu;
-    const int h = int(nikkyu ? daily[4] : overtime[4]);
-    if (!RoundTanka(0, h))
+    const int h = nikkyu ? daily.hasu : overtime.hasu;
+    if (!monthly::RoundUnit(h, Currency()))
         return out;
     // A rule that would divide by zero computes nothing rather than an undefined value.
-    const TankaJoken& unitRule = nikkyu ? daily : overtime;
-    if ((nikkyu || in.pay == PayType::Jikyu) && CheckTankaRule(unitRule).isEmpty())
-        out.unit = RoundTanka(ApplyRule(unitRule, honkyu), h);
-    if (CheckTankaRule(overtime).isEmpty()) {
-        const double ot = ApplyRule(overtime, out.base);
-        out.futu = RoundTanka(s.FutuZangyoRitu / 1000.0 * ot, h);
-        out.sinya = RoundTanka(s.SinyaZangyoRitu / 1000.0 * ot, h);
-    }
+    if (nikkyu || in.pay == PayType::Jikyu)
+        if (const std::optional<Currency> u = monthly::ApplyUnitRule(nikkyu ? daily : overtime, honkyu))
+            out.unit = monthly::RoundUnit(h, *u);
+    const auto priced = [&](int premium) -> std::optional<Currency> {
+        const std::optional<Currency> x = monthly::ApplyUnitRule(overtime, out.base, premium);
+        return x ? monthly::RoundUnit(h, *x) : std::nullopt;
+    };
+    out.futu = priced(s.FutuZangyoRitu);
+    out.sinya = priced(s.SinyaZangyoRitu);
     return out;
 }
 

@@ -62,11 +62,6 @@ PayType PayTypeOf(const QString& caption);
 QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
                                           const QList<std::optional<Currency>>& typed);
 
-// Rounding by 端数: 0 none, 1 up (Int(x + 0.999999)), 2 down, 3 half up; nullopt otherwise.
-// The rule's value is a floating-point figure; the result is taken to four places.
-std::optional<Currency> RoundTanka(double x, int hasu);
-// (base × 数値1 ÷ 数値2 + 数値3) × 数値4, in floating point in this order.
-double ApplyRule(const TankaJoken& rule, Currency base);
 // Empty when the rule can be used; otherwise why not (数値2 = 0 would divide by zero).
 QString CheckTankaRule(const TankaJoken& rule);
 
@@ -75,7 +70,8 @@ struct ZangyoInput {
     std::optional<int> condition;  // TxtTankaSansyutu as a number, when it is one
 };
 // The overtime base (whole yen) and the unit prices as rounded by the rule's 端数 (unrounded
-// with 端数 0); none where nothing was computed.
+// with 端数 0); none where nothing was computed. The rules are applied by the monthly
+// calculation's own functions, in the currency type.
 struct ZangyoFigures {
     Currency base;
     std::optional<Currency> unit, futu, sinya;

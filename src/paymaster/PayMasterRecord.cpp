@@ -83,6 +83,13 @@ Field numberBox(const char* control, QString V::* m, const char* column, binding
 Field storedCaption(const char* control, QString V::* m, const char* column, binding::Store store) {
     return binding::text<V>(QString::fromUtf8(control), ref(m), QString::fromUtf8(column), {}, std::move(store));
 }
+// A unit price worked out from the boxes: a new employee starts without one, never with the
+// figure of the employee shown before.
+Field unitCaption(const char* control, QString V::* m, const char* column) {
+    Field f = storedCaption(control, m, column, captionOrNull);
+    f.initial = [m](V& v) { (v.*m).clear(); };
+    return f;
+}
 
 void newEmployeeDefaults(PayMasterView& v, const RecordContext& ctx) {
     binding::setInitial(payMasterBinding(ctx), v);
@@ -146,6 +153,9 @@ binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx) {
         if (v.keiyakuVisible) v.keiyaku = amountOrEmpty(stored);
     };
     keiyaku.store = [](const V& v) { return v.lblKyuyo == kJikyu ? number(v.keiyaku) : QVariant(); };
+    // A new employee never takes over the hours of the one shown before; the box keeps its
+    // visibility, as the load of a row alone sets it.
+    keiyaku.initial = [](V& v) { v.keiyaku.clear(); };
 
     // The overtime figures are worked out from the boxes, not read; the total is stored only
     // when it is a number, the unit prices as Null when empty.
@@ -172,9 +182,9 @@ binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx) {
         numberBox("TxtGo", &V::go, "俸給表_号", wholeOrEmpty, numberOrZero, "号", ""),
         keiyaku,
         syukei,
-        storedCaption("LabelFutu", &V::futu, "普通残業単価", captionOrNull),
-        storedCaption("LabelSinya", &V::sinya, "深夜残業単価", captionOrNull),
-        storedCaption("LabelNitiji", &V::nitiji, "日時割給", captionOrNull),
+        unitCaption("LabelFutu", &V::futu, "普通残業単価"),
+        unitCaption("LabelSinya", &V::sinya, "深夜残業単価"),
+        unitCaption("LabelNitiji", &V::nitiji, "日時割給"),
     };
 }
 
@@ -250,9 +260,13 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
                 v.syozoku = text(st.value(3));
                 v.haizoku = text(st.value(4));
                 const QVariant zangyo = st.value(7), kyuyo = st.value(8), zei = st.value(9);
+                // A Null or unknown code shows nothing: the figures below are worked out from
+                // these labels, never from the employee shown before.
+                v.lblZangyo.clear();
                 if (!zangyo.isNull() && (zangyo.toInt() == 1 || zangyo.toInt() == 0))
                     v.lblZangyo = zangyo.toInt() == 1 ? kZangyoAri : QStringLiteral("残業無");
                 static const QStringList kyuyoNames = {kGekkyu, kNikkyu, kJikyu, kNenpo};
+                v.lblKyuyo.clear();
                 if (!kyuyo.isNull() && kyuyo.toInt() >= 0 && kyuyo.toInt() <= 3)
                     v.lblKyuyo = kyuyoNames[kyuyo.toInt()];
                 v.lblZei = zei.isNull() ? QStringLiteral("他")
@@ -267,6 +281,8 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
             v.name.clear();
             v.syozoku.clear();
             v.haizoku.clear();
+            v.lblKyuyo.clear();
+            v.lblZangyo.clear();
             v.genzaiSyokuinId.reset();
             newEmployeeDefaults(v, ctx);
             shown = v;

@@ -90,6 +90,23 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
         grids_[g] = new ui::RecordGridView(model, zeihyoGridIsSalary(id), this);
         connect(grids_[g], &ui::RecordGridView::refused, this, [](const QString& m) { ShowRefusal(m); });
     }
+    // A change stored in a withholding grid marks those rows as made for this version's years,
+    // so that no month of another period is taxed by them.
+    if (const std::optional<TablePeriod> period = zeihyoUnprefixedPeriod(profile.version)) {
+        const auto record = [this, p = *period] {
+            try {
+                RecordUnprefixedPeriod(*context_.db, p);
+            } catch (const jet::JetError& e) {
+                ShowRefusal(u"税表の対象年を記録できませんでした。\r\n"_s + e.text());
+            }
+        };
+        for (ZeihyoGrid g : {ZeihyoGrid::KyuyoDB0, ZeihyoGrid::KyuyoDB1, ZeihyoGrid::KyuyoDB2, ZeihyoGrid::SyoyoDB0,
+                             ZeihyoGrid::SyoyoDB1}) {
+            const ui::RecordsetTableModel* m = grids_[int(g)]->recordsetModel();
+            connect(m, &QAbstractItemModel::dataChanged, this, record);
+            connect(m, &QAbstractItemModel::rowsRemoved, this, record);
+        }
+    }
     KyuyoDB->add(0, grids_[int(ZeihyoGrid::KyuyoDB0)]);
     KyuyoDB->add(1, grids_[int(ZeihyoGrid::KyuyoDB1)]);
     KyuyoDB->add(2, grids_[int(ZeihyoGrid::KyuyoDB2)]);

@@ -224,14 +224,11 @@ QList<NenchoBuiltinRow> nenchoKojogoRows(int year) {
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year) {
     if (year != 2013 && year != 2016 && year != 2017 && year != 2020)
         return {};
-    // The income tax bands. In 2013 and 2016 the adjustment cannot reach beyond the last band; from
-    // 2017 it can (17,420 and, with the basic deduction by income, 18,050 thousand yen), so the law's
-    // 33 % band runs to 18,000 and the 40 % band follows.
-    if (year >= 2017)
-        return {{1, 1950, 5, 0},          {2, 3300, 10, 97500},    {3, 6950, 20, 427500},
-                {4, 9000, 23, 636000},    {5, 18000, 33, 1536000}, {6, 40000, 40, 2796000}};
-    const qint64 last = year == 2013 ? 17170 : 17320;
-    return {{1, 1950, 5, 0}, {2, 3300, 10, 97500}, {3, 6950, 20, 427500}, {4, 9000, 23, 636000}, {5, last, 33, 1536000}};
+    // The law's income tax bands up to the 40 % band, in every year: whatever the deductions of
+    // an employee, a taxable income within the adjustment (pay up to 20,000 thousand yen) finds
+    // its band.
+    return {{1, 1950, 5, 0},          {2, 3300, 10, 97500},    {3, 6950, 20, 427500},
+            {4, 9000, 23, 636000},    {5, 18000, 33, 1536000}, {6, 40000, 40, 2796000}};
 }
 
 QList<NenchoKijunBuiltinRow> nenchoKijunRows() {
@@ -318,16 +315,14 @@ QStringList mendNenchoTables(jet::Database& db, int year) {
     const QString p = QString::number(year);
     QStringList mended;
     // The rows earlier versions installed: the last pay band ended below 20,000 thousand yen, and
-    // from 2017 the tax bands ended at 17,320.
+    // the tax bands ended at 17,170 (2013) or 17,320 without the 40 % band.
     QList<NenchoBuiltinRow> oldKojogo = nenchoKojogoRows(year);
     if (oldKojogo.isEmpty())
         return mended;
     oldKojogo.last().bound = 20000;
     QList<NenchoBuiltinRow> oldNenzei = nenchoNenzeiRows(year);
-    if (year >= 2017) {
-        oldNenzei.removeLast();
-        oldNenzei.last().bound = 17320;
-    }
+    oldNenzei.removeLast();
+    oldNenzei.last().bound = year == 2013 ? 17170 : 17320;
     const struct {
         QString table, boundCol, rateCol;
         QList<ColumnDef> layout;

@@ -27,6 +27,23 @@ ZeihyoVersion zeihyoVersionForYear(int year) {
     return ZeihyoVersion::Zeihyo;
 }
 
+std::optional<TablePeriod> zeihyoUnprefixedPeriod(ZeihyoVersion version) {
+    if (version != ZeihyoVersion::Zeihyo && version != ZeihyoVersion::H19)
+        return std::nullopt;
+    // The span of the version's row in the year-version table, up to the next version's first month.
+    const QString form = zeihyoFormName(version);
+    std::optional<TablePeriod> p;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != u"FrmZeihyo"_s)
+            continue;
+        if (p && p->last == 9999)
+            p->last = v.fromNengetu / 100 - 1;
+        if (v.formName == form)
+            p = TablePeriod{v.fromNengetu / 100, 9999};
+    }
+    return p;
+}
+
 QStringList zeihyoTabCaptions(ZeihyoPage page) {
     switch (page) {
     case ZeihyoPage::Kyuyo: return {u"給与甲欄設定"_s, u"給与乙欄設定"_s};

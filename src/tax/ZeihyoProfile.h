@@ -1,10 +1,13 @@
 #pragma once
 // The tax-table editor's year versions: which tables each grid shows, how the grids lay out
 // their columns, which may be edited, and the few captions and habits that differ.
+#include "tax/TablePeriod.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace pelkan::tax {
 
@@ -64,6 +67,10 @@ struct ZeihyoProfile {
 };
 
 ZeihyoProfile zeihyoProfile(ZeihyoVersion version, int processingYear);
+
+// The years a version serves when it edits the withholding tables without prefix (the versions
+// before 2013): a change it stores is recorded as made for them. None for the other versions.
+std::optional<TablePeriod> zeihyoUnprefixedPeriod(ZeihyoVersion version);
 
 inline const QString kZeihyoCaption = QStringLiteral("税表の登録");
 QStringList zeihyoHintLines();

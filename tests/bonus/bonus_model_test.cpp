@@ -210,6 +210,42 @@ TEST(BonusInsurance, OneLineCarriesAllPremiumsWithoutAPensionLine) {
     EXPECT_EQ(y(s.kojo[2]), 50594 + 112911);
 }
 
+// Every premium computed is deducted whatever premium lines the layout has: without a health
+// line the pension line carries all three, and without either line 社会保険計 still counts all
+// three (not the health premium alone). A bonus of 1,234,567 with care insurance: health
+// 50,594 and care 11,106 (41 ‰ and 9 ‰ of 1,234,000), pension 112,911 (91.5 ‰), employment
+// 6,173 (5 ‰, rounded up from 6,172.835).
+TEST(BonusInsurance, PremiumLinesOfALayoutWithoutAHealthOrPensionLine) {
+    const struct {
+        const char* what;
+        int kenpoRow, nenkinRow;
+        std::optional<qint64> health, pension;  // lines 2 and 3; none: nothing written
+    } cases[] = {
+        {"both lines", 2, 3, 61700, 112911},
+        {"no pension line: the health line carries all", 2, 0, 174611, std::nullopt},
+        {"no health line: the pension line carries all", 0, 3, std::nullopt, 174611},
+        {"neither line", 0, 0, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Chain ch;
+        ch.ctx.rates = RatesOf(5, 4100, 9150, 900, 2000000, 1500000);
+        ch.layout.kenpoRow = c.kenpoRow;
+        ch.layout.nenkinRow = c.nenkinRow;
+        if (c.kenpoRow == 0)
+            ch.layout.lines[22] = {};
+        if (c.nenkinRow == 0)
+            ch.layout.lines[23] = {};
+        ch.emp.master[1] = 1234567;
+        ch.emp.kaigoHoken = 1;
+        const BonusState& s = ch.run("1");
+        EXPECT_EQ(y(s.kojo[1]), 6173) << c.what;
+        EXPECT_EQ(s.kojo[2] ? std::optional<qint64>(y(s.kojo[2])) : std::nullopt, c.health) << c.what;
+        EXPECT_EQ(s.kojo[3] ? std::optional<qint64>(y(s.kojo[3])) : std::nullopt, c.pension) << c.what;
+        EXPECT_EQ(y(s.kekka[KekkaSyakaiHoken]), 6173 + 50594 + 11106 + 112911) << c.what;
+        EXPECT_EQ(y(s.kekka[KekkaKazeiTaisyo]), 1234567 - (6173 + 50594 + 11106 + 112911)) << c.what;
+    }
+}
+
 TEST(BonusInsurance, ManualTwoReadsTypedPremiums) {
     Chain ch;
     BonusModel& m = ch.show();

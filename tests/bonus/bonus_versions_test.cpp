@@ -5,7 +5,9 @@
 
 #include "platform/db/Database.h"
 #include "support/DeliveredDatabases.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
+#include "tax/ZeihyoProfile.h"
 
 #include <QTemporaryDir>
 
@@ -90,24 +92,107 @@ TEST_F(DeliveredBonusTables, EachVersionReadsTheTablesOfItsYears) {
     }
 }
 
-// Without a previous month (January) the monthly table of the version's years is used:
-// each version reads its own set with its own monthly rules, in both columns.
+// Where the bonus table may not be used, the monthly table of the version's years is: each
+// version reads its own set with its own monthly rules, in both columns. A bonus of 600,000
+// with no dependants: (M(prev + 100,000) − M(prev)) × 6, M worked out by hand from the published
+// computer-method tables (2007-2012: 54,167, 31,667 a person, 5 %; 2013-2014: the same with
+// 5.105 %; from 2020: 45,834, 40,000, 5.105 %, the 10 yen rounding) and the printed monthly 乙
+// column (99,000-101,000: 3,500 in 2007-2012, 3,600 from 2013).
 TEST_F(DeliveredBonusTables, TheMonthlyMethodReadsTheMonthlyTablesOfTheYears) {
+    struct Case {
+        const char* what;
+        int zeikin;
+        std::optional<qint64> prev;
+        qint64 sho0, h25, h27;
+    } cases[] = {
+        {"甲 without a previous month: 100,000 a month", 1, std::nullopt, 4260, 4320, 4320},
+        {"乙 without a previous month", 2, std::nullopt, 21000, 21600, 21600},
+        {"甲 above ten times 50,000: 150,000 against 50,000", 1, 50000, 17520, 17880, 17880},
+    };
     monthly::WithholdingCache taxes(db);
     for (const BonusVersion& v : kBonusVersions) {
         const BonusTaxTables t = tablesOf(v);
-        for (int zeikin : {1, 2}) {
+        for (const Case& c : cases) {
             BonusTaxInput in;
             in.year = v.year;
-            in.zeikin = zeikin;
+            in.zeikin = c.zeikin;
             in.taxable = yenOf(600000);
+            in.prevKazei = c.prev;
             const BonusTaxResult r = CalcSyoyoZei(v.profile(), t, taxes, in);
-            EXPECT_TRUE(r.error.isEmpty()) << v.name << " " << zeikin << " " << r.error.toStdString();
-            EXPECT_TRUE(r.computed && r.monthlyMethod) << v.name << " " << zeikin;
-            EXPECT_GT(r.tax, 0) << v.name << " " << zeikin;
-            EXPECT_EQ(r.tax % 6, 0) << v.name << " " << zeikin;  // six times a month's difference
+            EXPECT_TRUE(r.error.isEmpty()) << v.name << " " << c.what << " " << r.error.toStdString();
+            EXPECT_TRUE(r.computed && r.monthlyMethod) << v.name << " " << c.what;
+            EXPECT_EQ(r.tax, v.year < 2013 ? c.sho0 : v.year < 2015 ? c.h25 : c.h27) << v.name << " " << c.what;
         }
     }
+}
+
+// The delivered employment-income deduction of 2007-2012 is the published 電算機計算の特例 第1表
+// of those years, rounded up to the yen, at every band edge.
+TEST_F(DeliveredBonusTables, TheDeliveredDeductionRowsAreThePublishedTable) {
+    const QList<tax::KyuyoKojogoRow> rows = tax::loadKyuyoKojogo(*db, QStringLiteral("給与所得控除後の額"));
+    const struct {
+        qint64 pay, deduction;
+    } cases[] = {
+        {100000, 54167}, {135416, 54167}, {135417, 54167},   {149999, 60000},   {150000, 60000},
+        {299999, 105000}, {300000, 105000}, {549999, 155000}, {550000, 155000}, {833333, 183334},
+        {833334, 183334}, {1000000, 191667}, {2000000, 241667},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(monthly::KyuyoKojo(rows, yenOf(c.pay)), yenOf(c.deduction)) << c.pay;
+}
+
+// The rows without prefix are delivered for 2007-2012; a change in the tax-table editor records
+// the years of its version. A month before 2007 is taxed by them only when they were recorded as
+// entered for its year, on the monthly screen and on the bonus screen alike.
+TEST_F(DeliveredBonusTables, MonthsBefore2007AreTaxedOnlyByRowsRecordedForThem) {
+    EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::Zeihyo), (tax::TablePeriod{0, 2006}));
+    EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::H19), (tax::TablePeriod{2007, 2012}));
+    EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::H25), std::nullopt);
+    EXPECT_EQ(tax::UnprefixedPeriod(*db), tax::kDeliveredPeriod);
+    const struct {
+        const char* what;
+        std::optional<tax::TablePeriod> recorded;
+        int year;
+        bool taxed;
+    } cases[] = {
+        {"as delivered, 2005", std::nullopt, 2005, false},
+        {"as delivered, 2006", std::nullopt, 2006, false},
+        {"as delivered, 2007", std::nullopt, 2007, true},
+        {"entered for before 2007, 2005", tax::TablePeriod{0, 2006}, 2005, true},
+        {"entered for before 2007, 1999", tax::TablePeriod{0, 2006}, 1999, true},
+        {"entered for 2007-2012, 2006", tax::TablePeriod{2007, 2012}, 2006, false},
+    };
+    for (const auto& c : cases) {
+        if (db->hasTable(QStringLiteral("T_税表期間")))
+            db->dropTable(QStringLiteral("T_税表期間"));
+        if (c.recorded)
+            tax::RecordUnprefixedPeriod(*db, *c.recorded);
+        const QString why = c.taxed ? QString() : tax::UnprefixedPeriodMessage(c.recorded.value_or(tax::kDeliveredPeriod), c.year);
+        // The monthly screen of the year.
+        const monthly::MonthlyProfile& mp = c.year < 2007 ? monthly::ProfileKyu0() : monthly::ProfileH19();
+        const monthly::WithholdingTables mt = monthly::LoadWithholdingTables(*db, QString(), mp);
+        monthly::TaxInput mi;
+        mi.year = c.year;
+        mi.zeikin = 1;
+        mi.taxable = yenOf(300000);
+        const monthly::TaxResult m = monthly::CalcKyuyoZei(mp, mt, mi);
+        EXPECT_EQ(m.computed, c.taxed) << c.what;
+        EXPECT_EQ(m.error, why) << c.what;
+        // The bonus screen, by the bonus table and by the monthly table.
+        monthly::WithholdingCache taxes(db);
+        const BonusTaxTables bt = LoadBonusTaxTables(*db, QString());
+        for (const std::optional<qint64> prev : {std::optional<qint64>(300000), std::optional<qint64>()}) {
+            BonusTaxInput in;
+            in.year = c.year;
+            in.zeikin = 1;
+            in.taxable = yenOf(500000);
+            in.prevKazei = prev;
+            const BonusTaxResult r = CalcSyoyoZei(bonus::ProfileSho0(), bt, taxes, in);
+            EXPECT_EQ(r.computed, c.taxed) << c.what;
+            EXPECT_EQ(r.error, why) << c.what;
+        }
+    }
+    db->dropTable(QStringLiteral("T_税表期間"));
 }
 
 qint64 y(const std::optional<Currency>& c) { return c ? monthly::floorYen(*c) : -999999999; }

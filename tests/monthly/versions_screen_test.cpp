@@ -15,6 +15,9 @@
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
+
+#include "support/Screenshots.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
 
 #include <QApplication>
@@ -211,6 +214,33 @@ TEST_F(VersionScreen, The2006MonthOpensTheFormBefore2007) {
     EXPECT_EQ(monthly(7, 12, QStringLiteral("支給3")).toInt(), 18932);
     EXPECT_EQ(monthly(7, 12, QStringLiteral("支給合計")).toInt(), 278932);
     EXPECT_TRUE(monthly(7, 12, QStringLiteral("給与計算")).isNull());
+}
+
+// A month before 2007 meets the delivered rows, made for 2007-2012: the screen says so when it
+// opens and when it computes, naming the tax-table editor, and no tax is computed or stored
+// from them.
+TEST_F(VersionScreen, AMonthBefore2007IsNotTaxedByTheRowsOf2007To2012) {
+    const QString notice = tax::UnprefixedPeriodMessage(tax::kDeliveredPeriod, 2005);
+    EXPECT_TRUE(notice.contains(QStringLiteral("2007年～2012年分")));
+    EXPECT_TRUE(notice.contains(QStringLiteral("「税表の登録」")));
+    FrmKyu0_Parent* s = openFromMenu(2005, 4, 20);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
+    QTest::qWait(20);
+    EXPECT_EQ(messages, QStringList{notice});  // on opening
+    pelkan::test::saveMessageShot(notice, QStringLiteral("pre2007-opening"));
+    messages.clear();
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();  // at the calculation
+    pelkan::test::saveShot(frame, QStringLiteral("pre2007-screen"));
+    pelkan::test::saveMessageShot(messages.last(), QStringLiteral("pre2007-calculation"));
+    const QString untaxed = s->ChildForm()->TxtKojo[3]->text();
+    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toString(), QString(untaxed).remove(u','));
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 0);
+
 }
 
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {

@@ -158,19 +158,43 @@ TEST(PayCalcZangyo, RoundingCodes) {
     EXPECT_EQ(nashi.sinya, "");
 }
 
-TEST(PayCalcZangyo, RoundTanka) {
+// Awkward rules on the unit prices of hour-paid staff (pay item 1 is also the overtime base),
+// each rounding kind. The figures were worked out apart with exact fractions, the value of the
+// rule (times the premium) taken to four places once, then rounded by 端数.
+TEST(PayCalcZangyo, AwkwardRulesAgainstFiguresComputedApart) {
     struct Case {
-        double x;
-        int hasu;
-        std::optional<double> r;
+        const char* what;
+        qint64 amount;
+        TankaJoken rule;  // 数値1..数値4, 端数
+        qint64 unit, futu, sinya;  // in ten-thousandths
     };
-    const Case cases[] = {{1000, 1, 1000}, {1000.0000005, 1, 1000}, {1125.125, 1, 1126}, {1125.125, 2, 1125},
-                          {-0.5, 2, -1},   {2.5, 3, 3},              {2.4, 3, 2},          {2.4, 0, 2.4},
-                          {2.4, 4, std::nullopt}};
+    const Case cases[] = {
+        {"a division that does not end, none", 200000, {1, 173, 0, 1, 0}, 11560694, 14450867, 17341040},
+        {"a division that does not end, up", 200000, {1, 173, 0, 1, 1}, 11570000, 14460000, 17350000},
+        {"a division that does not end, down", 200000, {1, 173, 0, 1, 2}, 11560000, 14450000, 17340000},
+        {"a division that does not end, half up", 200000, {1, 173, 0, 1, 3}, 11560000, 14450000, 17340000},
+        {"an exact whole result, up", 173000, {1, 173, 0, 1, 1}, 10000000, 12500000, 15000000},
+        {"a third times three is whole, down", 1000, {1, 3, 0, 3, 2}, 10000000, 12500000, 15000000},
+        {"a third times three is whole, up", 1000, {1, 3, 0, 3, 1}, 10000000, 12500000, 15000000},
+        {"an exact half, half up", 2001, {1, 2, 0, 1, 3}, 10010000, 12510000, 15010000},
+        {"a half binary fractions miss, half up", 10, {1, 1, 0, 1.15, 3}, 120000, 140000, 170000},
+        {"weeks and hours, up", 250000, {12, 52, 0, 0.025, 1}, 14430000, 18030000, 21640000},
+        {"a negative addend, down", 9001, {1, 8, -0.5, 1, 2}, 11240000, 14050000, 16860000},
+        {"thirds unrounded", 100000, {1, 3, 0, 1, 0}, 333333333, 416666667, 500000000},
+    };
+    SharedSettings st;
+    st.FutuZangyoRitu = 1250;
+    st.SinyaZangyoRitu = 1500;
+    ItemSetup s = setupOf(20);
+    named(s, 1, 3, 1);
     for (const Case& c : cases) {
-        const std::optional<Currency> r = RoundTanka(c.x, c.hasu);
-        ASSERT_EQ(r.has_value(), c.r.has_value()) << c.x << " " << c.hasu;
-        if (r) EXPECT_EQ(*r, Currency::fromDouble(*c.r)) << c.x << " " << c.hasu;
+        st.ZangyoTankaJoken[0] = c.rule;
+        QList<std::optional<Currency>> amounts(40);
+        amounts[0] = Currency::fromYen(c.amount);
+        const ZangyoFigures f = ZangyoValues(s, amounts, {PayType::Jikyu, 1}, st);
+        EXPECT_EQ(f.unit, Currency::fromRaw(c.unit)) << c.what;
+        EXPECT_EQ(f.futu, Currency::fromRaw(c.futu)) << c.what;
+        EXPECT_EQ(f.sinya, Currency::fromRaw(c.sinya)) << c.what;
     }
 }
 

@@ -130,6 +130,48 @@ TEST_F(PayMasterRecord, HourlyContractHoursAndConditionRange) {
     EXPECT_TRUE(column(8, QStringLiteral("契約時間")).isNull());
 }
 
+// An hour-paid employee with overtime shown first, then one whose pay or overtime code is Null
+// or unknown: the labels go empty, and no unit price, contract hours or overtime price is
+// worked out or stored from the labels of the one before.
+TEST_F(PayMasterRecord, UnknownCodesShowEmptyLabelsNotThoseOfTheEmployeeBefore) {
+    const struct {
+        const char* what;
+        QVariant kyuyoKeisan, zangyoKeisan;
+        QString lblKyuyo, lblZangyo;
+    } cases[] = {
+        {"both Null", QVariant(), QVariant(), "", ""},
+        {"both unknown", 7, 5, "", ""},
+        {"pay known, overtime Null", 0, QVariant(), kGekkyu, ""},
+        {"pay Null, overtime known", QVariant(), 1, "", kZangyoAri},
+    };
+    staff(9, "次", 0);
+    for (const auto& c : cases) {
+        syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [給与計算] = ?, [残業計算] = ? WHERE [職員ID] = 9"),
+                          {c.kyuyoKeisan, c.zangyoKeisan});
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与マスター]"));
+        PayMasterView w = load(8);
+        w.boxes[0] = "1,200";
+        w.keiyaku = "160";
+        ApplyZangyo(w, ctx);
+        ASSERT_EQ(w.lblKyuyo, kJikyu) << c.what;
+        ASSERT_FALSE(w.nitiji.isEmpty()) << c.what;
+        ASSERT_FALSE(w.futu.isEmpty()) << c.what;
+        v = w;
+        PayMasterView n = load(9);
+        EXPECT_EQ(n.lblKyuyo, c.lblKyuyo) << c.what;
+        EXPECT_EQ(n.lblZangyo, c.lblZangyo) << c.what;
+        EXPECT_EQ(n.nitiji, "") << c.what;
+        EXPECT_EQ(n.futu, "") << c.what;
+        EXPECT_EQ(n.keiyaku, "") << c.what;
+        n.boxes[0] = "1,200";
+        ApplyZangyo(n, ctx);
+        ASSERT_TRUE(KyuyoMasterSave(n, ctx).ok) << c.what;
+        EXPECT_TRUE(column(9, QStringLiteral("日時割給")).isNull()) << c.what;
+        EXPECT_TRUE(column(9, QStringLiteral("契約時間")).isNull()) << c.what;
+        EXPECT_EQ(column(9, QStringLiteral("普通残業単価")).isNull(), c.lblZangyo.isEmpty()) << c.what;
+    }
+}
+
 TEST_F(PayMasterRecord, NullAmountsAndUnnamedItems) {
     // After the switch to 30 items the new columns of older rows hold Null.
     addAmountColumns21to26();

@@ -216,7 +216,7 @@ TEST_F(TaxDb, YearEndTablesWithTheirBuiltInRows) {
         int kojogoRows;
         int nenzeiRows;
         qint64 lastNenzei;
-    } years[] = {{2013, 12, 5, 17170}, {2016, 12, 5, 17320}, {2017, 11, 6, 40000}, {2020, 11, 6, 40000}};
+    } years[] = {{2013, 12, 6, 40000}, {2016, 12, 6, 40000}, {2017, 11, 6, 40000}, {2020, 11, 6, 40000}};
     for (const auto& y : years) {
         SCOPED_TRACE(y.year);
         const QString p = QString::number(y.year);
@@ -247,7 +247,7 @@ TEST_F(TaxDb, YearEndTablesAreTestedOneByOneAndKeptAsEdited) {
     db_.execute(u"UPDATE [2016年調所得控除後] SET [控除額] = 1 WHERE [ID] = 1"_s);
     db_.dropTable(u"2016年調年税額"_s);
     EXPECT_EQ(CreateNenchoZeihyo2016(db_), QStringList{u"2016年調年税額"_s});
-    EXPECT_EQ(rowCount(u"2016年調年税額"_s), 5);
+    EXPECT_EQ(rowCount(u"2016年調年税額"_s), 6);
     EXPECT_EQ(db_.scalar(u"SELECT [控除額] FROM [2016年調所得控除後] WHERE [ID] = 1"_s).toInt(), 1);
     EXPECT_EQ(rowCount(u"2016年調所得控除後"_s), 12);
 }

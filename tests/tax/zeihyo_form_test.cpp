@@ -5,6 +5,7 @@
 #include "common/FormRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "tax/FrmZeihyo.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxReaders.h"
 #include "zeihyo_fixture.h"
 
@@ -59,12 +60,14 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         const char* form;
         const char16_t* kouran;
         bool nenchoEditable;
+        // The years a change in the tables without prefix is recorded for; none: nothing recorded.
+        std::optional<TablePeriod> recorded;
     } cases[] = {
-        {2006, "FrmZeihyo", u"給与甲欄税率表", true},
-        {2010, "FrmZeihyo_H19", u"給与甲欄税率表", true},
-        {2014, "FrmZeihyo_H25", u"2013給与甲欄税率表", false},
-        {2015, "FrmZeihyo_H27", u"2015給与甲欄税率表", false},
-        {2019, "FrmZeihyo_H28", u"2017給与甲欄税率表", false},
+        {2006, "FrmZeihyo", u"給与甲欄税率表", true, TablePeriod{0, 2006}},
+        {2010, "FrmZeihyo_H19", u"給与甲欄税率表", true, TablePeriod{2007, 2012}},
+        {2014, "FrmZeihyo_H25", u"2013給与甲欄税率表", false, std::nullopt},
+        {2015, "FrmZeihyo_H27", u"2015給与甲欄税率表", false, std::nullopt},
+        {2019, "FrmZeihyo_H28", u"2017給与甲欄税率表", false, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
@@ -74,6 +77,8 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (2, 0, 45.945, 0)"_s);
         db_.execute(u"INSERT INTO ["_s + kouran + u"] VALUES (5, 88000, 0, 0)"_s);
 
+        if (db_.hasTable(kPeriodTable))
+            db_.dropTable(kPeriodTable);
         QPointer<FrmZeihyoBase> w = open(c.year);
         ASSERT_TRUE(w);
         EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form));
@@ -110,6 +115,8 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         QCoreApplication::processEvents();
         EXPECT_EQ(g->currentIndex().column(), 2);
         EXPECT_EQ(m->data(m->index(1, 2)).toString(), u"1,500"_s);
+        EXPECT_EQ(db_.hasTable(kPeriodTable), c.recorded.has_value());
+        EXPECT_EQ(UnprefixedPeriod(db_), c.recorded.value_or(kDeliveredPeriod));
         // A new band in the line after the last row.
         ASSERT_TRUE(m->setData(m->index(2, 0), u"300,000"_s));
 

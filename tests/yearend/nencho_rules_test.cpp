@@ -68,10 +68,31 @@ TEST(CalcNenzeigaku, BandsAreInclusiveAndEveryReachableIncomeFindsOne) {
     } cases[] = {
         {2020, 1950000, 97500},   {2020, 1951000, 97600},     {2020, 5000000, 572500},
         {2017, 17420000, 4212600}, {2020, 18000000, 4404000}, {2020, 18050000, 4424000},
-        {2013, 17170000, 4130100}, {2013, 17171000, std::nullopt}, {2020, 40001000, std::nullopt},
+        {2013, 17170000, 4130100}, {2013, 17171000, 4130430}, {2016, 17321000, 4179930},
+        {2013, 18050000, 4424000}, {2016, 18001000, 4404400}, {2020, 40001000, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalcNenzeigaku(builtIn(c.year), c.taxable, c.year), c.tax) << c.year << " " << c.taxable;
+}
+
+// Pay of 20,000,000 yen, the most the adjustment takes, with no deduction at all: every year's
+// set finds the employment income and the tax band (the law's 速算表: 33 % − 1,536,000 up to
+// 18,000,000, 40 % − 2,796,000 above).
+TEST(CalcNenzeigaku, EveryYearsSetReachesTheTopPay) {
+    const struct {
+        int year;
+        qint64 income;  // 20,000,000 less the law's employment-income deduction
+        qint64 tax;
+    } cases[] = {
+        {2013, 17550000, 4255500}, {2014, 17550000, 4255500}, {2015, 17550000, 4255500},
+        {2016, 17700000, 4305000}, {2017, 17800000, 4338000}, {2019, 17800000, 4338000},
+        {2020, 18050000, 4424000}, {2024, 18050000, 4424000},
+    };
+    for (const auto& c : cases) {
+        const int set = c.year >= 2020 ? 2020 : c.year >= 2017 ? 2017 : c.year >= 2016 ? 2016 : 2013;
+        EXPECT_EQ(CalcKyuyoKojogo(builtIn(set), 20000000), c.income) << c.year;
+        EXPECT_EQ(CalcNenzeigaku(builtIn(set), c.income, c.year), c.tax) << c.year;
+    }
 }
 
 TEST(CalcNenzeigaku, RoundingByYear) {

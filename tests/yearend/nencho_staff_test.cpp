@@ -408,6 +408,8 @@ TEST_F(NenchoYear, UpgradeFillsTheStatutoryRowsOnlyWhereEmpty) {
     kyuyo.execute(u"DELETE FROM [2017年調年税額] WHERE [ID] = 6"_s);
     kyuyo.execute(u"UPDATE [2017年調年税額] SET [課税対象額] = 17320 WHERE [ID] = 5"_s);
     kyuyo.execute(u"UPDATE [2017年調所得控除後] SET [基準額] = 20000 WHERE [ID] = 12"_s);
+    kyuyo.execute(u"DELETE FROM [2013年調年税額] WHERE [ID] = 6"_s);
+    kyuyo.execute(u"UPDATE [2013年調年税額] SET [課税対象額] = 17170 WHERE [ID] = 5"_s);
     // An edited table is the user's.
     kyuyo.execute(u"DELETE FROM [2020年調年税額] WHERE [ID] = 6"_s);
     kyuyo.execute(u"UPDATE [2020年調年税額] SET [課税対象額] = 17320 WHERE [ID] = 5"_s);
@@ -417,6 +419,7 @@ TEST_F(NenchoYear, UpgradeFillsTheStatutoryRowsOnlyWhereEmpty) {
     EXPECT_EQ(kyuyo.scalar(u"SELECT COUNT(*) FROM [年調計算基準額]"_s).toInt(), 4);
     EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2017年調年税額]"_s).toInt(), 40000);
     EXPECT_EQ(kyuyo.scalar(u"SELECT [基準額] FROM [2017年調所得控除後] WHERE [ID] = 12"_s).toInt(), 20001);
+    EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2013年調年税額]"_s).toInt(), 40000);
     EXPECT_EQ(kyuyo.scalar(u"SELECT MAX([課税対象額]) FROM [2020年調年税額]"_s).toInt(), 17320);
     // A row someone filled keeps its values.
     kyuyo.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = 40"_s);

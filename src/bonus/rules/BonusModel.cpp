@@ -332,7 +332,28 @@ void BonusModel::CalcSyakaiHoken() {
         d[layout_.kazeiTaisyoRow] = kazei;
 }
 
+QString TaxMethodText(const BonusTaxInput& in, PrevKazeiFrom from, int month, int year, bool monthlyMethod) {
+    const QString prev = month == 1 ? u"前年12月"_s : u"前月"_s;
+    if (!monthlyMethod) {
+        QString where;
+        if (month == 1)
+            where = from == PrevKazeiFrom::YearArchive ? u"（%1年データ）"_s.arg(year - 1) : u"（現在のデータ）"_s;
+        return u"賞与の算出率の表：%1の課税対象額 %2円%3"_s.arg(prev, formatYen(in.prevKazei.value_or(0)), where);
+    }
+    QString why;
+    if (from == PrevKazeiFrom::ArchiveUnreadable)
+        why = u"%1年データを読めないため"_s.arg(year - 1);
+    else if (!in.prevKazei)
+        why = u"%1の給与がないため"_s.arg(prev);
+    else if (*in.prevKazei <= 0)
+        why = u"%1の社会保険料等控除後の給与がないため"_s.arg(prev);
+    else
+        why = u"賞与が%1の課税対象額の10倍を超えるため"_s.arg(prev);
+    return u"月額表による計算：%1"_s.arg(why);
+}
+
 void BonusModel::CalcSyoyoZei() {
+    st_.zeiHouhou.clear();
     const int mode = int(st_.mode);
     if (mode < 0 || mode >= 2 || (emp_.zeikin != 1 && emp_.zeikin != 2))
         return;
@@ -359,6 +380,7 @@ void BonusModel::CalcSyoyoZei() {
     }
     if (!r.computed)
         return;
+    st_.zeiHouhou = TaxMethodText(in, emp_.prevFrom, ctx_.month, ctx_.year, r.monthlyMethod);
     st_.syotokuzeiGaku = r.tax;
     if (layout_.syotokuzeiRow != 0)
         st_.kojo[layout_.syotokuzeiRow] = yen(r.tax);

@@ -68,6 +68,10 @@ struct BonusFormulas {
     std::optional<Currency> kakeritu1, kakeritu2;
 };
 
+// Where the previous month's taxable pay was read: this data, or for a January bonus the
+// archive of the year before that the yearly close left; none found, or an archive unreadable.
+enum class PrevKazeiFrom { None, ThisData, YearArchive, ArchiveUnreadable };
+
 // The displayed employee as the chain needs him.
 struct BonusEmployee {
     qint32 id = 0;
@@ -86,6 +90,7 @@ struct BonusEmployee {
     int honninKubunSu = 0;
     int syoyoSikyu = 0;     // 0 現金, 1 全額, 2 百円未満, 3 千円未満, 4 万円未満, 5 無
     std::optional<qint64> prevKazei;  // previous month's 課税対象額, yen; none without a row
+    PrevKazeiFrom prevFrom = PrevKazeiFrom::None;
     bool overSixMonths = false;
     // The staff record as every pay screen reads it: name, department, captions, and the
     // monthly table's personal-deduction count that the monthly-table method must use.
@@ -138,7 +143,12 @@ struct BonusState {
     std::optional<qint64> syotokuzeiGaku;
     qint64 kojoGokei = 0;
     QStringList problems;  // why a step of the last run could not be completed, for the user
+    QString zeiHouhou;     // how the last run computed the tax, for the user; empty: it did not
 };
+
+// How a bonus tax was computed, for the screen: the bonus table on the previous month's pay
+// (in January December's, with where it was read), or the monthly table and why.
+QString TaxMethodText(const BonusTaxInput& in, PrevKazeiFrom from, int month, int year, bool monthlyMethod);
 
 class BonusModel {
 public:

@@ -56,6 +56,8 @@ BonusTaxTables LoadBonusTaxTables(jet::Database& kyuyo, const QString& prefix) {
     t.prefix = prefix;
     t.kouran = loadTable<tax::SyoyoKouranRow>(kyuyo, tax::tableName(prefix, tax::Role::SyoyoKouran), &tax::loadSyoyoKouran);
     t.otsuran = loadTable<tax::SyoyoOtsuranRow>(kyuyo, tax::tableName(prefix, tax::Role::SyoyoOtsuran), &tax::loadSyoyoOtsuran);
+    if (prefix.isEmpty())
+        t.period = tax::UnprefixedPeriod(kyuyo);
     return t;
 }
 
@@ -71,6 +73,8 @@ BonusTaxResult CalcSyoyoZei(const BonusProfile& profile, const BonusTaxTables& t
                             monthly::WithholdingCache& monthlyTaxes, const BonusTaxInput& in) {
     if (in.mode < 0 || in.mode >= 2 || (in.zeikin != 1 && in.zeikin != 2))
         return {};
+    if (tables.period && tax::RefusesUnprefixedRows(*tables.period, in.year))
+        return fail(tax::UnprefixedPeriodMessage(*tables.period, in.year));
     if (UsesMonthlyMethod(in)) {
         // (M(previous + bonus / k) − M(previous)) × k, k = 6, or 12 for more than six months.
         const qint64 k = in.overSixMonths ? 12 : 6;

@@ -20,6 +20,8 @@ struct BonusTaxTables {
     QString prefix;
     monthly::LoadedTable<tax::SyoyoKouranRow> kouran;    // <P>賞与甲欄税率表
     monthly::LoadedTable<tax::SyoyoOtsuranRow> otsuran;  // <P>賞与乙欄税率表
+    // The years the rows of the set without prefix serve, as recorded; none for a year's own set.
+    std::optional<tax::TablePeriod> period;
 };
 
 // Reads both tables of a year's set, each on its own, so a missing one spoils only its column.

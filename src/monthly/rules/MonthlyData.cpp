@@ -23,12 +23,20 @@ qint64 wholeOf(const QVariant& v) {
 bool truthOf(const QVariant& v) { return !v.isNull() && intOf(v) != 0; }
 
 
-UnitRule ruleOf(const TankaJoken& t) {
-    UnitRule r;
-    for (int i = 0; i < 4; ++i)
-        r.n[i] = decimalOf(QVariant(t[i])).value_or(Currency());
-    r.hasu = int(t[4]);
-    return r;
+// num / den ten-thousandths, a half to the even neighbour.
+Currency quotient(__int128 num, __int128 den) {
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    __int128 q = num / den, r = num % den;
+    if (r < 0) {
+        q -= 1;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0))
+        q += 1;
+    return Currency::fromRaw(qint64(q));
 }
 
 QVariant field(jet::Recordset& rs, const QString& name) {
@@ -36,6 +44,33 @@ QVariant field(jet::Recordset& rs, const QString& name) {
 }
 
 }  // namespace
+
+UnitRule UnitRuleOf(const std::array<double, 5>& t) {
+    UnitRule r;
+    for (int i = 0; i < 4; ++i)
+        r.n[i] = decimalOf(QVariant(t[i])).value_or(Currency());
+    r.hasu = int(t[4]);
+    return r;
+}
+
+std::optional<Currency> ApplyUnitRule(const UnitRule& r, Currency amount, int premium) {
+    if (r.n[1] == Currency())
+        return std::nullopt;
+    // In ten-thousandths: (B·N1 + N3·N2) · N4 · premium / (10000 · N2 · 1000).
+    const __int128 n2 = r.n[1].raw();
+    const __int128 num = (__int128(amount.raw()) * r.n[0].raw() + __int128(r.n[2].raw()) * n2) * r.n[3].raw() * premium;
+    return quotient(num, n2 * Currency::kScale * 1000);
+}
+
+std::optional<Currency> RoundUnit(int hasu, Currency x) {
+    switch (hasu) {
+    case 0: return x;
+    case 1: return yen(ceilYen(x));
+    case 2: return yen(floorYen(x));
+    case 3: return yen(halfUpYen(x));
+    default: return std::nullopt;
+    }
+}
 
 MonthlyContext ContextFrom(const SharedSettings& s, int year, int month) {
     MonthlyContext c;
@@ -50,8 +85,8 @@ MonthlyContext ContextFrom(const SharedSettings& s, int year, int month) {
     c.kyujituSinyaRitu = s.KyujituSinyaRitu;
     c.zangyoChokaRitu = s.ZangyoChokaRitu;
     for (int i = 0; i < 3; ++i) {
-        c.nitigaku[i] = ruleOf(s.NitigakuTankaJoken[i]);
-        c.zangyo[i] = ruleOf(s.ZangyoTankaJoken[i]);
+        c.nitigaku[i] = UnitRuleOf(s.NitigakuTankaJoken[i]);
+        c.zangyo[i] = UnitRuleOf(s.ZangyoTankaJoken[i]);
     }
     return c;
 }

@@ -27,6 +27,17 @@ struct UnitRule {
     int hasu = 0;  // 0 なし, 1 切り上げ, 2 切り捨て, 3 四捨五入
 };
 
+// The unit prices of the pay master and of the month are worked out by these alone, so both
+// show the same figures: every step to four places, never through binary fractions.
+// A stored condition row (数値1..数値4, 端数) as a rule.
+UnitRule UnitRuleOf(const std::array<double, 5>& stored);
+// (amount × 数値1 ÷ 数値2 + 数値3) × 数値4, times an overtime premium in thousandths (1250:
+// 1.25 times), worked out exactly and taken to four places once: a rule whose exact value is
+// whole stays whole. nullopt when 数値2 is 0.
+std::optional<Currency> ApplyUnitRule(const UnitRule& r, Currency amount, int premium = 1000);
+// Rounding by 端数: 0 none, 1 up, 2 down, 3 half up; nullopt for any other setting.
+std::optional<Currency> RoundUnit(int hasu, Currency x);
+
 // The settings of the processing month that the chain reads.
 struct MonthlyContext {
     int year = 0;   // processing year

@@ -25,23 +25,10 @@ Parts partsOf(Currency v) {
     return p;
 }
 
-// (amount × 数値1 ÷ 数値2 + 数値3) × 数値4; nullopt when 数値2 is 0.
-std::optional<Currency> applyRule(const UnitRule& r, Currency amount) {
-    if (r.n[1] == Currency())
-        return std::nullopt;
-    return mul(div(mul(amount, r.n[0]), r.n[1]) + r.n[2], r.n[3]);
-}
+std::optional<Currency> applyRule(const UnitRule& r, Currency amount) { return ApplyUnitRule(r, amount); }
 
 // Rounding by 端数; any other setting gives 0.
-Currency roundBy(int hasu, Currency x) {
-    switch (hasu) {
-    case 0: return x;
-    case 1: return yen(ceilYen(x));
-    case 2: return yen(floorYen(x));
-    case 3: return yen(halfUpYen(x));
-    default: return Currency();
-    }
-}
+Currency roundBy(int hasu, Currency x) { return RoundUnit(hasu, x).value_or(Currency()); }
 
 // A box as the amount the engine's long column would take.
 qint64 longOf(const std::optional<Currency>& v) { return v ? nearestEvenYen(*v) : 0; }
@@ -401,11 +388,11 @@ void MonthlyModel::CalcZangyo(int row) {
     if (c < 1 || c > 3)
         return;
     const UnitRule& rule = ctx_.zangyo[c - 1];
-    const std::optional<Currency> base = applyRule(rule, yen(emp_.master ? emp_.master->zangyoSyukei : 0));
+    // The premium applies before the rounding.
+    const std::optional<Currency> base = ApplyUnitRule(rule, yen(emp_.master ? emp_.master->zangyoSyukei : 0), rate);
     if (!base)
         return;
-    // The premium applies before the rounding.
-    const Currency t = roundBy(rule.hasu, mul(*base, Currency::fromRaw(qint64(rate) * 10)));
+    const Currency t = roundBy(rule.hasu, *base);
     const qint64 n = p.q1;
     const Currency sixth = div(mulInt(t, n), yen(6));
     Currency hours;

@@ -6,6 +6,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Types.h"
 #include "tax/KisoKojo.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
 
 #include <algorithm>
@@ -110,6 +111,8 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
                                                return rows;
                                            });
     }
+    if (prefix.isEmpty())
+        t.period = tax::UnprefixedPeriod(db);
     const QString& settings = tables::KyuyoFuyo;
     try {
         jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] WHERE [ID] = 1"_s.arg(settings), jet::RecordsetType::Snapshot);
@@ -286,6 +289,8 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
 TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
     if (in.mode >= 2)
         return {};
+    if ((in.zeikin == 1 || in.zeikin == 2) && t.period && tax::RefusesUnprefixedRows(*t.period, in.year))
+        return {false, 0, tax::UnprefixedPeriodMessage(*t.period, in.year)};
     if (in.zeikin == 1)
         return kouran(profile, t, in);
     if (in.zeikin == 2)

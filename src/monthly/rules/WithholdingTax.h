@@ -4,6 +4,7 @@
 // database-free once the tables are loaded.
 #include "monthly/rules/Money.h"
 #include "monthly/rules/MonthlyProfile.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxReaders.h"
 
 #include <QHash>
@@ -50,6 +51,8 @@ struct WithholdingTables {
     LoadedTable<tax::KaisaRow> kaisa;
     std::optional<FuyoSettings> settings;     // 給与扶養・他控除 ID 1
     QString settingsError;
+    // The years the rows of a set without prefix serve, as recorded; none for a year's own set.
+    std::optional<tax::TablePeriod> period;
 };
 
 // Reads a set; each table on its own, so one missing table spoils only what needs it.

@@ -1,5 +1,6 @@
 // The bonus input screen as the user meets it: opened from the menu's 賞与処理 変動項目入力 in
 // a bonus month, inside the main frame; one employee's bonus typed and saved; the batch.
+#include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -7,11 +8,14 @@
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus_db_fixture.h"
+#include "common/FileHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
+
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -186,6 +190,49 @@ TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
     QTRY_VERIFY(find<FrmSho0Base>() == nullptr);
     EXPECT_EQ(messages.value(0), kMsgSetSyoyoMeisai);
     EXPECT_TRUE(menuShown());
+}
+
+// A January bonus after the yearly close: the previous month is December of the year before,
+// read from the archive the close left; the bonus table applies and the screen says so. Where
+// December has no row anywhere the monthly table is used, and the screen says that too.
+// 山田 (two dependants): a bonus of 750,000 taxable 642,225; December's 300,000 gives the 4.084 %
+// band of the 2020 table, 26,228. 鈴木 (no dependants, no December): 642,225 ÷ 6 = 107,037 a month,
+// (107,037 − 45,834 − 40,000) × 5.105 % = 1,082.4, 1,080 a month, 6,480.
+TEST_F(BonusFrame, AJanuaryBonusAfterTheYearlyCloseReadsDecemberFromTheArchive) {
+    staff(8, "鈴木", 0, 3, 0);
+    master(8, 300000, 20000, 1000);
+    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2025, [現在月] = 12, [年次更新] = True"));
+    monthlyKazei(7, 12, 300000);
+    LoadJigyosyoData();
+    SharedSettings& ss = sharedSettings();
+    ss.KyuyoDbFolder = ss.SyokuinDbFolder = ss.KihonDbFolder = dir.path() + QStringLiteral("/");
+    app::NenjiKousin(*qobject_cast<app::frmMenu*>(menu));
+    ASSERT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt(), 0);
+    ASSERT_EQ(kyuyo().scalar(QStringLiteral("SELECT [現在年度] * 100 + [現在月] FROM [事業所データ]")).toInt(), 202601);
+    ASSERT_FALSE(FindYearFolder(dir.path(), 2025).isEmpty());
+
+    setMonth(2026, 1);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->LblMeimoku->text(), QStringLiteral("令和08年01月分賞与"));
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtSikyu[1]->text(), QStringLiteral("750,000"));
+    EXPECT_EQ(s->TxtKekka[2]->text(), QStringLiteral("642,225"));
+    EXPECT_EQ(s->TxtKojo[4]->text(), QStringLiteral("26,228"));
+    EXPECT_EQ(s->LblZeiHouhou->text(), QStringLiteral("賞与の算出率の表：前年12月の課税対象額 300,000円（2025年データ）"));
+    pelkan::test::saveShot(frame, QStringLiteral("january-bonus-archive"));
+
+    type(s->TxtId, QStringLiteral("8"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtKekka[2]->text(), QStringLiteral("642,225"));
+    EXPECT_EQ(s->TxtKojo[4]->text(), QStringLiteral("6,480"));
+    EXPECT_EQ(s->LblZeiHouhou->text(), QStringLiteral("月額表による計算：前年12月の給与がないため"));
+    pelkan::test::saveShot(frame, QStringLiteral("january-bonus-no-december"));
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+    EXPECT_EQ(bonus(7, QStringLiteral("所得税"), 1).toLongLong(), 26228);
+    EXPECT_EQ(bonus(8, QStringLiteral("所得税"), 1).toLongLong(), 6480);
 }
 
 // The menu opens the version of the processing month; each shows its bonus month's title.

@@ -2,6 +2,10 @@
 // previous month's taxable pay and the setting of a bonus period over six months.
 #include "bonus/BonusStore.h"
 #include "bonus_db_fixture.h"
+#include "support/DeliveredDatabases.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace pelkan::test {
 namespace {
@@ -112,6 +116,51 @@ TEST_F(BonusStore, PreviousMonthsTaxablePay) {
     EXPECT_EQ(LoadPrevKazei(kyuyo(), 7, 8), std::nullopt);  // no July row
     monthlyKazei(7, 12, 300000);
     EXPECT_EQ(LoadPrevKazei(kyuyo(), 7, 1), std::nullopt);  // December belongs to last year's data
+}
+
+// A January bonus reads December of the year before where that year's data now is: this data
+// before the yearly close, the archive the close left after it; a month after January reads
+// this data only.
+TEST_F(BonusStore, JanuaryReadsDecemberOfTheYearBefore) {
+    enum class Archive { None, Empty, WithDecember, Broken };
+    const struct {
+        const char* what;
+        int month;
+        std::optional<int> decemberHere;
+        Archive archive;
+        std::optional<qint64> kazei;
+        PrevKazeiFrom from;
+    } cases[] = {
+        {"nothing anywhere", 1, std::nullopt, Archive::None, std::nullopt, PrevKazeiFrom::None},
+        {"before the close", 1, 300000, Archive::None, 300000, PrevKazeiFrom::ThisData},
+        {"after the close", 1, std::nullopt, Archive::WithDecember, 310000, PrevKazeiFrom::YearArchive},
+        {"this data first", 1, 300000, Archive::WithDecember, 300000, PrevKazeiFrom::ThisData},
+        {"no December row in the archive", 1, std::nullopt, Archive::Empty, std::nullopt, PrevKazeiFrom::None},
+        {"an archive that cannot be read", 1, std::nullopt, Archive::Broken, std::nullopt, PrevKazeiFrom::ArchiveUnreadable},
+        {"July reads June here", 7, std::nullopt, Archive::WithDecember, 280000, PrevKazeiFrom::ThisData},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）] WHERE [計算月] = 12"));
+        if (c.decemberHere)
+            monthlyKazei(7, 12, *c.decemberHere);
+        const QString data = dir.filePath(QStringLiteral("data%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/ 2025")));
+        if (c.archive != Archive::None) {
+            DeliveredDatabases a = openDeliveredDatabases(data + QStringLiteral("/ 2025"), 202512);
+            if (c.archive == Archive::WithDecember)
+                a.kyuyo.execute(QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [計算月], [課税対象額]) VALUES (7, 12, 310000)"));
+            a.close();
+            if (c.archive == Archive::Broken) {
+                QFile f(data + QStringLiteral("/ 2025/pelkan.mdb"));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write("not a database");
+            }
+        }
+        const PrevKazei p = LoadPrevMonthKazei(kyuyo(), data, 7, c.month == 1 ? 2026 : 2025, c.month);
+        EXPECT_EQ(p.kazei, c.kazei) << c.what;
+        EXPECT_EQ(int(p.from), int(c.from)) << c.what;
+    }
 }
 
 TEST_F(BonusStore, PeriodOverSixMonthsIsKeptForItsBonusMonth) {
