@@ -356,6 +356,7 @@ TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     }
     EXPECT_EQ(versions, versionForms(QStringLiteral("FrmSho0")));
     entry::printWalked("bonus input: box, probes");
+}
 
 // The window sees F1-F10 first, whichever control has the focus, and the key still reaches it.
 TEST_F(BonusFrame, FunctionKeysActFromAnyControlAndStillReachIt) {
