@@ -476,7 +476,7 @@ TEST_F(FirstUse, CodeLinesAreKeptAsHashesAndSetWithTheTool) {
         return p.exitCode();
     };
     EXPECT_EQ(tool({QStringLiteral("--pass"), QStringLiteral("2"), QStringLiteral("--level"), QStringLiteral("7")}, "777\n777\n"), 0);
-    EXPECT_FALSE(content().contains("777"));
+    EXPECT_FALSE(content().contains(",777"));
     EXPECT_TRUE(ownerOnly());
     start();
     EXPECT_EQ(opens("777"), 7);

@@ -535,6 +535,9 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         if (v.family != QStringLiteral("FrmKyu0"))
             continue;
         const Setting st = settingOf(v);
+        // The walk is about entry: a month before 2007 gets rows entered for its own years.
+        if (st.year < 2007)
+            tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
         SCOPED_TRACE(v.formName.toStdString());
         const int P = st.meisai;
         line(5, QStringLiteral("通勤"), 0, 0, 1, 2);

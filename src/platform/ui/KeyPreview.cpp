@@ -35,7 +35,9 @@ public:
         passing_ = true;
         QCoreApplication::sendEvent(target, copy.get());
         passing_ = false;
-        key->setAccepted(copy->isAccepted());
+        // The copy has already gone the whole way up; an unaccepted original would be handed to
+        // each parent in turn and previewed again at every one of them.
+        key->setAccepted(true);
         return true;
     }
 
