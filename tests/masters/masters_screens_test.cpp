@@ -157,7 +157,9 @@ TEST_F(Screens, SettingsSheetPrintsToPdf) {
     ASSERT_TRUE(f.asked.isEmpty()) << f.asked.join(u'\n').toStdString();
     const QString text = pdfText(pdf);
     for (const QString& s : {u"事業所登録内容"_s, u"山田商店"_s, u"東京都千代田区"_s, u"03-1234-5678"_s, u"4.45"_s,
-                             u"2,000,000"_s, u"1 / 1"_s})
+                             u"2,000,000"_s, u"1 / 1"_s,
+                             // a year is a year, not an amount: no thousands separator
+                             u"2020年12月"_s})
         EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
 }
 
