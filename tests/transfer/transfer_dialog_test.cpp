@@ -221,18 +221,19 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
     EXPECT_EQ(trailer.mid(8 - 1, 12).toLongLong(), s->lblKingaku->text().remove(u',').toLongLong());
     EXPECT_EQ(file.left(3), QByteArray("111"));
 
-    // The same name again: the overwrite question, No its default, keeps the file.
+    // The same name again: the overwrite question, Yes its default; No keeps the file.
     QFile::resize(path, 7);
     boxes.clear();
+    answers = {{u"上書き"_s, ui::vbNo}};
     s->cmdOk->click();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, u"同じファイル名が存在します．．．上書きしますか？"_s);
     EXPECT_EQ(boxes[0].title, u"保存の警告"_s);
     EXPECT_EQ(boxes[0].buttons, ui::MsgButtons::YesNo);
-    EXPECT_EQ(boxes[0].defaultButton, 2);
+    EXPECT_EQ(boxes[0].defaultButton, 1);
     EXPECT_EQ(QFileInfo(path).size(), 7);
     EXPECT_EQ(s->lblMessage->text(), u"内容を確認してＯＫをクリックしてください"_s);
-    answers = {{u"上書き"_s, ui::vbYes}};
+    answers.clear();  // Enter takes the default
     s->cmdOk->click();
     EXPECT_EQ(bytesOf(path), file);
     EXPECT_EQ(proposed.last(), path);  // the file last written is proposed next

@@ -182,7 +182,7 @@ bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Dat
     }
     const QString path = *chosen;
     if (ExistFile(path)
-        && ui::MsgBox(MsgOverwrite, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, u"保存の警告"_s, 2) != ui::vbYes) {
+        && ui::MsgBox(MsgOverwrite, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, u"保存の警告"_s, 1) != ui::vbYes) {
         view.setMessage(MsgPrompt);
         return false;
     }
