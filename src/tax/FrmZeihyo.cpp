@@ -5,6 +5,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "platform/text/HalfWidth.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -29,6 +30,8 @@ class BoxValidator : public QValidator {
 public:
     BoxValidator(BoxKind kind, QObject* parent) : QValidator(parent), kind_(kind) {}
     State validate(QString& input, int&) const override {
+        // Digits typed with the input method on are the digits they show.
+        input = text::narrowAscii(input);
         switch (checkTyped(kind_, input)) {
         case TypedState::Acceptable: return Acceptable;
         case TypedState::Intermediate: return Intermediate;

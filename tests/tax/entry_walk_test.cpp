@@ -1,0 +1,149 @@
+// The entry check over every year version of the tax-table editor, each opened from the menu's
+// 各種登録 and the hub's "税表の登録" inside the main frame in a year it serves: the thirteen
+// settings boxes, as the settings rows name them, typed into, left, stored by the page switch
+// and read back. The boxes take digits only (full-width ones as the digits they are), so other
+// characters stop at typing.
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
+#include "common/YearVersions.h"
+#include "masters/FrmKakusyu.h"
+#include "masters/MastersForms.h"
+#include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
+#include "support/EntryCheck.h"
+#include "tax/FrmZeihyo.h"
+#include "zeihyo_fixture.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::tax;
+using namespace Qt::StringLiterals;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+// The tab of the page that holds the box.
+int tabOf(FrmZeihyoBase* w, QWidget* box, int page) {
+    QTabWidget* tabs = (*w->SyoriTab)[page];
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(box)) return i;
+    return 0;
+}
+
+class ZeihyoEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        pelkan::test::openSharedDatabases(dir_.path(), 202012);
+        zeihyo_test::addEditorTables(dbs().DbKyuyo);
+        masters::registerForms();
+        tax::registerForms([] { return int(sharedSettings().GenzaiNendo); });
+        app::registerFrmMenu();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return ui::buttonAnswers(r.buttons).first();
+        });
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        pelkan::test::closeSharedDatabases();
+    }
+    FrmZeihyoBase* openFromHub(int year) {
+        sharedSettings().SyoriDate = QDate(year, 4, 1);
+        sharedSettings().GenzaiNendo = qint16(year);
+        auto* menu = entry::menuInTheFrame();
+        if (!menu) return nullptr;
+        menu->cmdhos[0]->click();
+        auto* hub = entry::inTheFrame<masters::FrmKakusyu>();
+        if (!hub) return nullptr;
+        hub->CmdTou3[0]->click();
+        QApplication::processEvents();
+        return entry::inTheFrame<FrmZeihyoBase>();
+    }
+
+    QTemporaryDir dir_;
+    QStringList messages;
+};
+
+TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
+    QStringList versions;
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != u"FrmZeihyo"_s) continue;
+        const int year = v.fromNengetu == 0 ? 2006 : v.fromNengetu / 100;
+        SCOPED_TRACE(v.formName.toStdString());
+        FrmZeihyoBase* w = openFromHub(year);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->objectName(), v.formName);
+        versions << v.formName;
+        std::vector<entry::Box> boxes;
+        const auto add = [&](QLineEdit* box, const SettingsBox& s, const QString& table, int page, int tab) {
+            entry::Box b;
+            b.screen = v.formName;
+            b.caption = s.label;
+            b.box = box;
+            // Shown on its tab; the page switch stores the row and the way back shows it again.
+            b.leave = [w, box, page, tab] {
+                (*w->SyoriTab)[page]->setCurrentIndex(tab);
+                w->CmdEnd->setFocus();
+                QApplication::processEvents();
+                (void)box;
+            };
+            b.save = [w, page, tab] {
+                (*w->CmdSyurui)[page == 0 ? 2 : 0]->click();
+                (*w->CmdSyurui)[page]->click();
+                (*w->SyoriTab)[page]->setCurrentIndex(tab);
+            };
+            b.stored = [table, column = s.column]() -> std::optional<QVariant> {
+                const QVariant x = dbs().DbKyuyo.scalar(u"SELECT ["_s + column + u"] FROM ["_s + table + u"] WHERE [ID] = 1"_s);
+                return x.isNull() ? std::nullopt : std::optional<QVariant>(x);
+            };
+            switch (s.kind) {
+            case BoxKind::Yen:
+                b.probes = {{u"123456789"_s, false, u"123,456,789"_s, 123456789},
+                            {u"１２３４"_s, false, u"1,234"_s, 1234},
+                            // The digit that would pass the column's largest amount is not taken.
+                            {u"12345678901"_s, false, u"1,234,567,890"_s, 1234567890},
+                            {u"-500"_s, false, u"500"_s, 500},
+                            {u"abc"_s, false, {}, {}, true}};
+                break;
+            case BoxKind::Factor:
+                b.probes = {{u"１．５"_s, false, u"1.5"_s, 1.5}, {u"-2.5"_s, false, u"2.5"_s, 2.5}, {u"abc"_s, false, {}, {}, true}};
+                break;
+            case BoxKind::Man:
+                b.probes = {{u"３８"_s, false, u"38"_s, 38},
+                            {u"99999"_s, false, u"9999"_s, 9999},
+                            {u"-5"_s, false, u"5"_s, 5},
+                            {u"abc"_s, false, {}, {}, true}};
+                break;
+            }
+            boxes.push_back(b);
+        };
+        const QList<QLineEdit*> kyuyo = {w->TxtKoKojo, w->TxtOtuKojo, w->TxtOtuSyu, w->TxtOtuJu};
+        for (int i = 0; i < kyuyo.size(); ++i)
+            add(kyuyo[i], kyuyoFuyoBoxes()[i], u"給与扶養・他控除"_s, 0, tabOf(w, kyuyo[i], 0));
+        for (int i = 0; i < 9; ++i)
+            add((*w->TxtGaku)[i], nenchoKisoBoxes()[i], u"年調基礎・扶養等控除額"_s, 2, tabOf(w, (*w->TxtGaku)[i], 2));
+        ASSERT_EQ(boxes.size(), 13u);
+        // The year-end settings are edited on their own page.
+        for (const entry::Box& b : boxes) {
+            const bool nencho = b.box->objectName().startsWith(u"TxtGaku"_s);
+            (*w->CmdSyurui)[nencho ? 2 : 0]->click();
+            entry::check(b, messages);
+        }
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(versions, versionForms(u"FrmZeihyo"_s));
+    entry::printWalked("tax-table editor: box, probes");
+}
+
+}  // namespace
