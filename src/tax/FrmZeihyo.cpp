@@ -272,8 +272,9 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmZeihyoBase::takeTypedValues() {
-    for (ui::RecordGridView* g : grids_) g->commitPending();
+bool FrmZeihyoBase::takeTypedValues() {
+    for (ui::RecordGridView* g : grids_)
+        if (!g->commitPending()) return false;  // refused: the cell is mended first
     if (editor_->rowOpen(ZeihyoPage::Kyuyo)) {
         editor_->kyuyoFuyo.clear();
         for (QLineEdit* b : kyuyoBoxes()) editor_->kyuyoFuyo << b->text();
@@ -282,6 +283,7 @@ void FrmZeihyoBase::takeTypedValues() {
         editor_->nenchoKiso.clear();
         for (QLineEdit* b : TxtGaku->members()) editor_->nenchoKiso << b->text();
     }
+    return true;
 }
 
 void FrmZeihyoBase::showState() {
@@ -305,14 +307,17 @@ void FrmZeihyoBase::showState() {
 }
 
 void FrmZeihyoBase::CmdSyurui_Click(int index) {
-    takeTypedValues();
+    if (!takeTypedValues()) return;
     const StepResult r = editor_->choose(ZeihyoPage(index));
     showState();
     if (!r.message.isEmpty()) ShowMsg(r.message);
 }
 
 void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
-    takeTypedValues();
+    if (!takeTypedValues()) {
+        event->ignore();
+        return;
+    }
     const StepResult r = editor_->close();
     if (!r.ok) {
         // Nothing typed is thrown away unless the user says so.

@@ -11,7 +11,9 @@
 #include "masters/FrmKakusyu.h"
 #include "masters/JigyosyoRecord.h"
 #include "masters/GinkoRules.h"
+#include "masters/MasterGridForm.h"
 #include "masters/MastersForms.h"
+#include "platform/ui/RecordGridView.h"
 #include "masters_fixture.h"
 #include "support/EntryCheck.h"
 
@@ -182,6 +184,68 @@ TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
     EXPECT_EQ(boxes.size(), 4u);
     for (const entry::Box& b : boxes) entry::check(b, asked);
     entry::printWalked("bank master: box, probes");
+}
+
+// The grids of the department, assignment and bank masters, each cell of a row typed into as the
+// grid's editor takes it and stored when Enter leaves it: a code takes what its column holds
+// (full-width digits as digits), a name its column's length; anything else is refused with the
+// column's heading, the editor keeping the typed text, and nothing stored.
+TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
+    const struct {
+        int button;
+        const char* table;
+    } masters[] = {{1, "所属マスター"}, {2, "配属マスター"}, {3, "銀行マスター"}};
+    for (const auto& m : masters) {
+        const QString table = QString::fromUtf8(m.table);
+        SCOPED_TRACE(m.table);
+        jet::TableDef def = kihon().tableDef(table);
+        const QString id = def.fields.value(0).name, name = def.fields.value(1).name;
+        kihon().execute(u"DELETE FROM ["_s + table + u"]"_s);
+        kihon().execute(u"INSERT INTO ["_s + table + u"] (["_s + id + u"], ["_s + name + u"]) VALUES (1, '本社')"_s);
+        auto* w = openFromHub<masters::MasterGridForm>(m.button);
+        ASSERT_NE(w, nullptr);
+        auto* grid = static_cast<ui::RecordGridView*>(w->grid());
+        ui::RecordsetTableModel* model = w->model();
+        std::vector<entry::Box> boxes;
+        for (int c = 0; c < 2; ++c) {
+            const QModelIndex at = model->index(0, c);
+            const QString field = c == 0 ? id : name;
+            entry::Box b;
+            b.screen = w->objectName();
+            b.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            // The cell's editor: the one open, or opened on the cell.
+            b.current = [grid, at]() -> QLineEdit* {
+                if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) return open;
+                grid->setCurrentIndex(at);
+                grid->edit(at);
+                return qobject_cast<QLineEdit*>(grid->indexWidget(at));
+            };
+            b.leave = [grid] {
+                if (QWidget* ed = grid->indexWidget(grid->currentIndex())) QTest::keyClick(ed, Qt::Key_Return);
+            };
+            b.save = [grid] { grid->commitPending(); };
+            b.stored = column(kihon(), u"SELECT ["_s + field + u"] FROM ["_s + table + u"]"_s);
+            const jet::FieldDef* f = def.field(field);
+            ASSERT_NE(f, nullptr);
+            if (f->type == jet::FieldType::Text) {
+                const int size = f->size ? f->size : 255;
+                b.probes = {{QString(size, u'漢'), false, QString(size, u'漢'), QString(size, u'漢')},
+                            {QString(size + 1, u'x'), true, {}, {}}};
+                b.fix = u"本社"_s;
+            } else {
+                b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
+                            {u"１２"_s, false, u"12"_s, 12},
+                            {u"12345678901"_s, true, {}, {}},
+                            {u"abc"_s, true, {}, {}}};
+                b.fix = u"1"_s;
+            }
+            boxes.push_back(b);
+        }
+        for (const entry::Box& b : boxes) entry::check(b, asked);
+        w->cmdExit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("master grids: cell, probes");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/ui/InputMethod.h"
 
-#include "platform/text/HalfWidth.h"
-
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -47,30 +45,19 @@ public:
             }
             const QString t = k->text();
             if (t.isEmpty()) return false;
-            // A full-width digit, comma or point is the key it shows: taken as its ASCII one.
-            const QString narrow = text::narrowAscii(t);
-            for (QChar c : narrow)
+            for (QChar c : t)
                 if (!isAmountKey(c.unicode())) return true;
-            if (narrow == t) return false;
-            if (auto* box = qobject_cast<QLineEdit*>(parent())) box->insert(narrow);
-            return true;
+            return false;
         }
         if (e->type() == QEvent::InputMethod) {
             auto* im = static_cast<QInputMethodEvent*>(e);
-            const QString narrow = text::narrowAscii(im->commitString());
-            for (QChar c : narrow)
+            for (QChar c : im->commitString())
                 if (!isAmountKey(c.unicode())) {
                     // keep the control's state consistent: end the composition with nothing
                     QInputMethodEvent empty;
                     QCoreApplication::sendEvent(parent(), &empty);
                     return true;
                 }
-            if (narrow != im->commitString()) {
-                QInputMethodEvent taken;
-                taken.setCommitString(narrow);
-                QCoreApplication::sendEvent(parent(), &taken);
-                return true;
-            }
         }
         return false;
     }
