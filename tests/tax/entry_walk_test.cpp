@@ -146,4 +146,83 @@ TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
     entry::printWalked("tax-table editor: box, probes");
 }
 
+// The tables' grids of every version, each cell of a band typed into as the grid's editor takes
+// it and stored when Enter leaves it: a number its column holds is kept (full-width digits as
+// digits); anything else is refused with the column's caption, the editor keeping the text.
+TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != u"FrmZeihyo"_s) continue;
+        const int year = v.fromNengetu == 0 ? 2006 : v.fromNengetu / 100;
+        SCOPED_TRACE(v.formName.toStdString());
+        const ZeihyoProfile profile = zeihyoProfile(zeihyoVersionForYear(year), year);
+        // One band in each table the version edits.
+        for (int g = 0; g < kZeihyoGridCount; ++g) {
+            const QString table = profile.table(ZeihyoGrid(g));
+            dbs().DbKyuyo.execute(u"DELETE FROM ["_s + table + u"]"_s);
+            dbs().DbKyuyo.execute(u"INSERT INTO ["_s + table + u"] ([ID]) VALUES (1)"_s);
+        }
+        FrmZeihyoBase* w = openFromHub(year);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->objectName(), v.formName);
+        std::vector<entry::Box> boxes;
+        for (int g = 0; g < kZeihyoGridCount; ++g) {
+            const auto id = ZeihyoGrid(g);
+            ui::RecordGridView* grid = w->grid(id);
+            ui::RecordsetTableModel* model = w->gridModel(id);
+            if (model->readOnly()) continue;
+            const jet::TableDef def = dbs().DbKyuyo.tableDef(model->table());
+            const GridLayout& layout = profile.layout(id);
+            for (int c = 0; c < layout.columns.size(); ++c) {
+                const QString field = layout.columns[c].field;
+                const jet::FieldDef* f = def.field(field);
+                ASSERT_NE(f, nullptr) << field.toStdString();
+                const QModelIndex at = model->index(0, c);
+                entry::Box b;
+                b.screen = v.formName;
+                b.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (b.caption.isEmpty()) b.caption = field;
+                b.current = [w, id, grid, at]() -> QLineEdit* {
+                    (*w->CmdSyurui)[int(zeihyoGridPage(id))]->click();
+                    (*w->SyoriTab)[int(zeihyoGridPage(id))]->setCurrentIndex(zeihyoGridTab(id));
+                    if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) return open;
+                    grid->setCurrentIndex(at);
+                    grid->edit(at);
+                    return qobject_cast<QLineEdit*>(grid->indexWidget(at));
+                };
+                b.leave = [grid] {
+                    if (QWidget* ed = grid->indexWidget(grid->currentIndex())) QTest::keyClick(ed, Qt::Key_Return);
+                };
+                b.save = [grid] { grid->commitPending(); };
+                b.stored = [table = model->table(), field]() -> std::optional<QVariant> {
+                    const QVariant x = dbs().DbKyuyo.scalar(u"SELECT ["_s + field + u"] FROM ["_s + table + u"]"_s);
+                    return x.isNull() ? std::nullopt : std::optional<QVariant>(x);
+                };
+                const bool whole = f->type != jet::FieldType::Double && f->type != jet::FieldType::Single &&
+                                   f->type != jet::FieldType::Currency;
+                if (f->type == jet::FieldType::Text) {
+                    // A formula: kept as typed, up to its column's length.
+                    const int size = f->size ? f->size : 255;
+                    b.probes = {{u"K1*１２"_s, false, u"K1*１２"_s, u"K1*１２"_s},
+                                {QString(size, u'x'), false, QString(size, u'x'), QString(size, u'x')},
+                                {QString(size + 1, u'x'), true, {}, {}}};
+                    b.fix = u"x"_s;
+                } else {
+                    b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
+                                {u"１２"_s, false, u"12"_s, 12},
+                                {u"abc"_s, true, {}, {}}};
+                    if (whole) b.probes.push_back({u"12345678901"_s, true, {}, {}});
+                    else b.probes.push_back({u"１２．５"_s, false, u"12.5"_s, 12.5});
+                    b.fix = u"1"_s;
+                }
+                boxes.push_back(b);
+            }
+        }
+        EXPECT_FALSE(boxes.empty());
+        for (const entry::Box& b : boxes) entry::check(b, messages);
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("tax-table grids: cell, probes");
+}
+
 }  // namespace
