@@ -213,17 +213,7 @@ TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
             entry::Box b;
             b.screen = w->objectName();
             b.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            // The cell's editor: the one open, or opened on the cell.
-            b.current = [grid, at]() -> QLineEdit* {
-                if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) return open;
-                grid->setCurrentIndex(at);
-                grid->edit(at);
-                return qobject_cast<QLineEdit*>(grid->indexWidget(at));
-            };
-            b.leave = [grid] {
-                if (QWidget* ed = grid->indexWidget(grid->currentIndex())) QTest::keyClick(ed, Qt::Key_Return);
-            };
-            b.save = [grid] { grid->commitPending(); };
+            entry::asGridCell(b, grid, at);
             b.stored = column(kihon(), u"SELECT ["_s + field + u"] FROM ["_s + table + u"]"_s);
             const jet::FieldDef* f = def.field(field);
             ASSERT_NE(f, nullptr);

@@ -7,6 +7,7 @@
 #include "app/MDIFormTop.h"
 #include "app/frmMenu.h"
 #include "common/FormWindows.h"
+#include "platform/ui/RecordGridView.h"
 #include "platform/ui/TypedLength.h"
 
 #include <QApplication>
@@ -100,6 +101,27 @@ struct Box {
     // (empty: the box above stays).
     std::function<QLineEdit*()> current;
 };
+
+// A cell of a data-bound grid as a box: its editor, the one open or one opened on the cell (after
+// show, which brings the grid on view); left by Enter; saved by storing the pending edit.
+inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+    b.current = [grid, at, show]() -> QLineEdit* {
+        if (show)
+            show();
+        if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())))
+            return open;
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        return qobject_cast<QLineEdit*>(grid->indexWidget(at));
+    };
+    b.leave = [grid] {
+        if (QWidget* ed = grid->indexWidget(grid->currentIndex())) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(ed, &enter);
+        }
+    };
+    b.save = [grid] { grid->commitPending(); };
+}
 
 // The probes of a box, from its kind and limits.
 inline std::vector<Probe> probesOf(const Box& b) {

@@ -181,18 +181,10 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
                 b.screen = v.formName;
                 b.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
                 if (b.caption.isEmpty()) b.caption = field;
-                b.current = [w, id, grid, at]() -> QLineEdit* {
+                entry::asGridCell(b, grid, at, [w, id] {
                     (*w->CmdSyurui)[int(zeihyoGridPage(id))]->click();
                     (*w->SyoriTab)[int(zeihyoGridPage(id))]->setCurrentIndex(zeihyoGridTab(id));
-                    if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) return open;
-                    grid->setCurrentIndex(at);
-                    grid->edit(at);
-                    return qobject_cast<QLineEdit*>(grid->indexWidget(at));
-                };
-                b.leave = [grid] {
-                    if (QWidget* ed = grid->indexWidget(grid->currentIndex())) QTest::keyClick(ed, Qt::Key_Return);
-                };
-                b.save = [grid] { grid->commitPending(); };
+                });
                 b.stored = [table = model->table(), field]() -> std::optional<QVariant> {
                     const QVariant x = dbs().DbKyuyo.scalar(u"SELECT ["_s + field + u"] FROM ["_s + table + u"]"_s);
                     return x.isNull() ? std::nullopt : std::optional<QVariant>(x);
