@@ -8,6 +8,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "platform/text/HalfWidth.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 
@@ -31,6 +32,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -209,6 +211,12 @@ QWidget* FrmKyuyoKintai::makeRulesPage() {
     lay->addWidget(new QLabel(u"各単価の設定は，基本データ登録で設定します。"_s));
     lay->addStretch();
     return page;
+}
+
+bool FrmKyuyoKintai::isRuleBox(const QLineEdit* e) const {
+    for (const auto& rule : Suti)
+        if (std::ranges::find(rule, e) != rule.end()) return true;
+    return false;
 }
 
 int FrmKyuyoKintai::hasuList(int id) const {
@@ -405,6 +413,15 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
                 rowSync(g, cur.column());
                 return false;
             }
+        // A rule box reads a full-width digit, comma or point as the key it shows; the numeric
+        // filter behind this one then sees only what it takes.
+        if (auto* e = qobject_cast<QLineEdit*>(watched); e && isRuleBox(e) && !key->text().isEmpty()) {
+            const QString narrow = text::narrowAscii(key->text());
+            if (narrow != key->text()) {
+                if (std::ranges::all_of(narrow, [](QChar c) { return ui::isAmountKey(c.unicode()); })) e->insert(narrow);
+                return true;
+            }
+        }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter) {
             for (int id = 1; id <= kTankaRuleCount; ++id) {

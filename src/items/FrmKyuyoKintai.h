@@ -57,6 +57,7 @@ protected:
 
 private:
     void rowSync(int grid, int previousColumn);
+    bool isRuleBox(const QLineEdit* e) const;
     void fillLists(bool kintai);
     void chooseCode(int list, int index);
     void formulaEdited(int box);

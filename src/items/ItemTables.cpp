@@ -1,6 +1,7 @@
 #include "items/ItemTables.h"
 
 #include "platform/db/Expression.h"
+#include "platform/text/HalfWidth.h"
 
 #include <QLocale>
 #include <cmath>
@@ -37,7 +38,8 @@ const CodeList& KintaiSyubetuCodes() {
 
 std::optional<double> readNumber(const QString& text) {
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    // Digits typed with the input method on are the digits they show.
+    const double v = QLocale::c().toDouble(text::narrowAscii(text).trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;

@@ -26,7 +26,8 @@ const CodeList& KintaiSyubetuCodes();   // 勤怠種別
 // The label of the first entry with the code; empty text when there is none.
 QString CodeLabel(const CodeList& list, int code);
 bool HasCode(const CodeList& list, int code);
-// The number a typed text reads as; none for text that is no number, and for empty text.
+// The number a typed text reads as, full-width digits and signs as the ASCII ones; none for
+// text that is no number, and for empty text.
 std::optional<double> readNumber(const QString& text);
 QString GetNyuryokuKubunName(int code);
 QString GetZangyoKubunName(int code);

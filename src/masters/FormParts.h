@@ -17,9 +17,9 @@ namespace pelkan::masters::formparts {
 inline QLineEdit* box(QWidget* parent, const QString& name, int length, bool numeric) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(name);
-    // A number box gets its digit-group commas from the program, so only typing is limited there.
-    if (numeric) ui::SetTypedMaxLength(b, length);
-    else b->setMaxLength(length);
+    // Only typing is limited: a number box gets its digit-group commas from the program, and a
+    // stored text longer than the box is shown, and saved again, whole.
+    ui::SetTypedMaxLength(b, length);
     if (numeric) b->setAlignment(Qt::AlignRight);
     b->setMaximumWidth(numeric ? 24 + length * 10 : 16777215);
     return b;

@@ -141,7 +141,7 @@ bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
 }
 
 void FrmGinko::CmdDel_Click() {
-    static_cast<ui::RecordGridView*>(grid_)->commitPending();
+    if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
     const int r = currentRecord();
     if (r < 0) {
         const QModelIndex cur = grid_->currentIndex();
@@ -154,7 +154,7 @@ void FrmGinko::CmdDel_Click() {
 }
 
 void FrmGinko::cmdPrint_Click() {
-    static_cast<ui::RecordGridView*>(grid_)->commitPending();
+    if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
     CrystalReport1.ReportFileName = sharedSettings().AppFolder + u"銀行登録一覧表.rpt"_s;
     CrystalReport1.DataFiles(0) = dbs().DbKihon.name();
     CrystalReport1.WindowTitle = ProductTitle;
@@ -166,7 +166,7 @@ void FrmGinko::cmdPrint_Click() {
 }
 
 void FrmGinko::cmdConvert_Click() {
-    static_cast<ui::RecordGridView*>(grid_)->commitPending();
+    if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
     const int r = currentRecord();
     if (r < 0) return;  // a rename needs a written row
     FrmGinkoConvert dialog(this);

@@ -95,17 +95,14 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
             {SyoyoSikyuTuki[i], label(this, u"月"_s), SyoyoSikyuBi[i], label(this, u"日"_s)});
     }
     r = 0;
-    const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休出深夜掛率"_s, u"60時間超過率"_s};
     for (int i = 0; i < 5; ++i) {
         Zangyo[i] = box(this, u"Zangyo_%1"_s.arg(i), 4, true);
-        add(right, zangyo[i], {Zangyo[i], label(this, u"/1000"_s)});
+        add(right, jigyosyoCaption(Zangyo[i]->objectName()), {Zangyo[i], label(this, u"/1000"_s)});
     }
-    const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s, u"社保事業主料率"_s, u"介護保険料率"_s,
-                                u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s, u"児童手当拠出金"_s};
     const int zlen[8] = {4, 5, 5, 4, 9, 5, 9, 4};
     for (int i = 0; i < 8; ++i) {
         Zeikin[i] = box(this, u"Zeikin_%1"_s.arg(i), zlen[i], true);
-        add(right, zeikin[i], {Zeikin[i], label(this, i == 4 || i == 6 ? u"円"_s : u"/1000"_s)});
+        add(right, jigyosyoCaption(Zeikin[i]->objectName()), {Zeikin[i], label(this, i == 4 || i == 6 ? u"円"_s : u"/1000"_s)});
     }
     CmbSyukin = combo(this, u"CmbSyukin"_s, u"施設"_s, u"各部門別"_s);
     CmbNenCho = combo(this, u"CmbNenCho"_s, u"給与"_s, u"賞与"_s);

@@ -5,6 +5,7 @@
 #include "masters/JigyosyoRecord.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/text/HalfWidth.h"
 
 #include <algorithm>
 
@@ -63,7 +64,8 @@ QString padCode(const QString& text, const QString& zeros) {
 }
 
 QString CheckCode(const QString& text) {
-    const QString t = text.trimmed();
+    // Full-width digits are the digits they show.
+    const QString t = text::narrowAscii(text).trimmed();
     const bool digits = std::ranges::all_of(t, [](QChar c) { return c >= u'0' && c <= u'9'; });
     return digits ? QString() : u"コードは数字で入力して下さい．"_s;
 }

@@ -23,7 +23,8 @@ inline QString joinBankName(const QString& bank, const QString& branch) { return
 // A code that reads as a number with leading zeros to the width of the format ("0000", "000");
 // an empty text stays empty and any other text unchanged.
 QString padCode(const QString& text, const QString& zeros);
-// A bank or branch code box: empty, or digits only; else the message that refuses it.
+// A bank or branch code box: empty, or digits only (full-width ones too); else the message that
+// refuses it.
 QString CheckCode(const QString& text);
 // A reading in the banks' characters (half-width katakana, capitals, digits): what the transfer
 // file carries. Only a reading that the box's check passed converts whole.

@@ -5,6 +5,7 @@
 #include "platform/db/JetError.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/Recordset.h"
+#include "platform/text/HalfWidth.h"
 
 #include <cmath>
 #include <functional>
@@ -128,6 +129,11 @@ Field textField(const QString& control, binding::TextRef<V> r, const QString& co
     return binding::text<V>(control, std::move(r), column, std::move(show), std::move(store), std::move(check));
 }
 
+// A number box's leave check, naming the box by its caption on the screen.
+binding::Check numberCheck(const QString& control) {
+    return [caption = jigyosyoCaption(control)](const QString& text) { return CheckNumber(caption, text); };
+}
+
 // Enter in the box moves to `next`; entering it selects its text.
 Field moving(Field f, const QString& next) {
     f.enterTo = next;
@@ -139,8 +145,8 @@ Field moving(Field f, const QString& next) {
 // from 仕様番号 to 基準時間 and from 給与支給日 to the last rate; the other boxes keep the focus.
 binding::Binding<V> makeBinding() {
     binding::Binding<V> b;
-    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, CheckNumber), u"DataVer"_s));
-    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, CheckNumber), u"Jigyosyo"_s));
+    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, numberCheck(u"SiyouNo"_s)), u"DataVer"_s));
+    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, numberCheck(u"DataVer"_s)), u"Jigyosyo"_s));
     b.push_back(moving(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped), u"YubinNo"_s));
     b.push_back(moving(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped), u"Jusyo1"_s));
     b.push_back(moving(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped), u"Jusyo2"_s));
@@ -160,7 +166,7 @@ binding::Binding<V> makeBinding() {
     b.push_back(moving(textField(u"GenzaiNen"_s, ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo), u"GenzaiTuki"_s));
     b.push_back(moving(textField(u"GenzaiTuki"_s, ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth), u"KijunNisu"_s));
     b.push_back(moving(textField(u"KijunNisu"_s, ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay), u"KijunJikan"_s));
-    b.push_back(textField(u"KijunJikan"_s, ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, CheckNumber));
+    b.push_back(textField(u"KijunJikan"_s, ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, numberCheck(u"KijunJikan"_s)));
     // The grant month: 20 and above counts from the month of joining, below it is a fixed month.
     // A 0 or Null month leaves the two options as they are.
     Field yukyu = binding::shownOnly<V>(u"YukyuFuyo"_s, ref(&V::YukyuFuyo), CheckMonth);
@@ -202,7 +208,7 @@ binding::Binding<V> makeBinding() {
     for (int i = 0; i < 5; ++i) {
         // The rates keep the cursor where it is when entered.
         Field f = textField(u"Zangyo_%1"_s.arg(i), ref(&V::Zangyo, i), zangyo[i], numberOrEmptyWhenZero, asTyped,
-                            CheckNumber);
+                            numberCheck(u"Zangyo_%1"_s.arg(i)));
         f.enterTo = i < 4 ? u"Zangyo_%1"_s.arg(i + 1) : u"Zeikin_0"_s;
         b.push_back(f);
     }
@@ -216,18 +222,19 @@ binding::Binding<V> makeBinding() {
     const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
     for (int i = 0; i < 8; ++i)
         b.push_back(moving(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i],
-                                     numberOrZero(factor[i]), CheckNumber),
+                                     numberOrZero(factor[i]), numberCheck(u"Zeikin_%1"_s.arg(i))),
                            i < 7 ? u"Zeikin_%1"_s.arg(i + 1) : QString()));
     b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
     b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
-    b.push_back(textField(u"NenTokuZeiRitu"_s, ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, CheckNumber));
+    b.push_back(textField(u"NenTokuZeiRitu"_s, ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, numberCheck(u"NenTokuZeiRitu"_s)));
     Field nenGaku = textField(u"NenTokuZeiGaku"_s, ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, numberOrNull,
-                              CheckNumber);
+                              numberCheck(u"NenTokuZeiGaku"_s));
     nenGaku.tidy = FormatAmount;
     b.push_back(nenGaku);
     b.push_back(textField(u"TokuZeiTuki"_s, ref(&V::TokuZeiTuki), u"特別減税月"_s, number, numberOrNull, CheckMonth));
-    b.push_back(textField(u"TokuZeiRitu"_s, ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, CheckNumber));
-    Field gaku = textField(u"TokuZeiGaku"_s, ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull, CheckNumber);
+    b.push_back(textField(u"TokuZeiRitu"_s, ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, numberCheck(u"TokuZeiRitu"_s)));
+    Field gaku = textField(u"TokuZeiGaku"_s, ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull,
+                           numberCheck(u"TokuZeiGaku"_s));
     gaku.tidy = FormatAmount;
     b.push_back(gaku);
     return b;
@@ -281,9 +288,10 @@ InputCheck CheckInput(const JigyosyoValues& v) {
     if (blank(v.GenzaiNen) || blank(v.GenzaiTuki)) return {false, u"現在年月を入力して下さい．"_s, F::GenzaiNen};
     if (blank(v.KijunNisu) || blank(v.KijunJikan))
         return {false, u"基準日数または，基準時間を入力して下さい．"_s, F::KijunNisu};
-    // The leading number of the box, as Val reads it: no leading number counts as 0.
+    // The leading number of the box, as Val reads it: no leading number counts as 0. Full-width
+    // digits are the digits the leave check and the save take them for.
     const double month = jet::toNumber(jet::fn::at(jet::fn::indexOf(u"VAL")).impl(
-                                           std::array<QVariant, 1>{QVariant(v.YukyuFuyo)}.data(), 1))
+                                           std::array<QVariant, 1>{QVariant(text::narrowAscii(v.YukyuFuyo))}.data(), 1))
                              .toDouble();
     if (month == 0 || (!v.Koteituki && !v.Nyusyatuki)) return {false, u"有給更新を入力して下さい．"_s, F::Unchanged};
     return {};
@@ -301,8 +309,25 @@ QString checkRange(const QString& text, int hi, const QString& message) {
 
 QString CheckDay(const QString& text) { return checkRange(text, 31, u"１～３１までの数値を入力して下さい．"_s); }
 QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～１２までの数値を入力して下さい．"_s); }
-QString CheckNumber(const QString& text) {
-    return text.trimmed().isEmpty() || numberOf(text) ? QString() : u"数値を入力して下さい．"_s;
+QString CheckNumber(const QString& caption, const QString& text) {
+    return text.trimmed().isEmpty() || numberOf(text) ? QString() : u"「"_s + caption + u"」には数値を入力して下さい．"_s;
+}
+
+QString jigyosyoCaption(const QString& control) {
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> c = {
+            {u"SiyouNo"_s, u"仕様番号"_s},       {u"DataVer"_s, u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s},       {u"KijunJikan"_s, u"基準時間"_s},
+            {u"TokuZeiTuki"_s, u"特別減税月"_s}, {u"TokuZeiRitu"_s, u"特別減税率"_s},     {u"TokuZeiGaku"_s, u"特別減税上限額"_s},
+            {u"NenTokuZeiRitu"_s, u"年調特別減税率"_s}, {u"NenTokuZeiGaku"_s, u"年調特減上限額"_s}};
+        const QStringList zangyo = {u"普通残業掛率"_s, u"深夜残業掛率"_s, u"休日出勤掛率"_s, u"休出深夜掛率"_s,
+                                    u"60時間超過率"_s};
+        const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s, u"社保事業主料率"_s, u"介護保険料率"_s,
+                                    u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s, u"児童手当拠出金"_s};
+        for (int i = 0; i < zangyo.size(); ++i) c.insert(u"Zangyo_%1"_s.arg(i), zangyo[i]);
+        for (int i = 0; i < zeikin.size(); ++i) c.insert(u"Zeikin_%1"_s.arg(i), zeikin[i]);
+        return c;
+    }();
+    return captions.value(control);
 }
 QString CheckNendo(const QString& text) {
     qint32 ymd = 0;

@@ -74,7 +74,7 @@ int MasterGridForm::currentRecord() const {
 }
 
 void MasterGridForm::CmdDel_Click() {
-    static_cast<ui::RecordGridView*>(grid_)->commitPending();
+    if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
     // Any written row may be deleted, the top one on screen included.
     const int r = currentRecord();
     if (r < 0) return;
@@ -84,7 +84,7 @@ void MasterGridForm::CmdDel_Click() {
 }
 
 void MasterGridForm::cmdExit_Click() {
-    static_cast<ui::RecordGridView*>(grid_)->commitPending();
+    if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
     showFormBeside(this, u"FrmKakusyu"_s);
     closeForm(this);
 }

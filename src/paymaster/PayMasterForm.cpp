@@ -13,6 +13,7 @@
 #include "common/RecordHelpers.h"
 #include "common/SharedSettings.h"
 #include "paymaster/FormKeisan.h"
+#include "monthly/rules/Money.h"
 #include "platform/db/Convert.h"
 #include "platform/ui/Twips.h"
 
@@ -29,8 +30,7 @@ namespace pelkan::paymaster {
 namespace {
 const QString kCaption = QStringLiteral("基本データ登録");
 const QString kSelectEmployee = QStringLiteral("登録する職員を選択して下さい。");
-const QString kNotANumber = QStringLiteral("金額は数値で入力して下さい．");
-const QString kTooLarge = QStringLiteral("金額が大きすぎます．");
+const QString kJuminZei6 = QStringLiteral("6月住民税");  // the caption of the June box
 
 // The amount columns are long integers: the column's own conversion tells whether the typed
 // amount could be stored as it is shown.
@@ -462,6 +462,12 @@ void PayMasterForm::Zangyo() {
     LabelNitiji->setText(session_.view.nitiji);
 }
 
+QString PayMasterForm::leaveRefusal(const QLineEdit* box) const {
+    const binding::Binding<PayMasterView> b = payMasterBinding(session_.ctx);
+    const auto* f = binding::findControl(b, box->objectName());
+    return f && f->check ? f->check(box->text()) : QString();
+}
+
 bool PayMasterForm::isAmountFocusable(int i) const { return session_.ctx.setup.items.value(slot(i)).enterable(); }
 
 void PayMasterForm::Kingaku_GotFocus(int index) {
@@ -498,14 +504,15 @@ void PayMasterForm::Kingaku_LostFocus(int index) {
     if (TxtName->text().trimmed().isEmpty())
         return;
     QLineEdit* k = child_->Kingaku[index];
+    const QString caption = child_->LblTanka[index]->text();
     if (const auto n = ReadNumber(k->text())) {
         if (!fitsAmountColumn(k->text()))
-            return refuse(k, kTooLarge);
+            return refuse(k, monthly::AmountRangeMessage(caption));
         k->setText(FormatAmount(Currency::fromDouble(*n)));
-    } else if (!child_->LblTanka[index]->text().isEmpty()) {
+    } else if (!caption.isEmpty()) {
         // Refused where it is typed, so that it is never stored as 0 unnoticed.
         if (!k->text().trimmed().isEmpty())
-            return refuse(k, kNotANumber);
+            return refuse(k, monthly::NotNumericMessage(caption));
         k->setText(QStringLiteral("0"));
     }
     Zangyo();
@@ -535,10 +542,10 @@ void PayMasterForm::KingakuJuminZei6_LostFocus() {
     QLineEdit* k = child_->KingakuJuminZei6;
     if (const auto n = ReadNumber(k->text())) {
         if (!fitsAmountColumn(k->text()))
-            return refuse(k, kTooLarge);
+            return refuse(k, monthly::AmountRangeMessage(kJuminZei6));
         k->setText(FormatAmount(Currency::fromDouble(*n)));
     } else if (!k->text().trimmed().isEmpty()) {
-        refuse(k, kNotANumber);
+        refuse(k, monthly::NotNumericMessage(kJuminZei6));
     } else {
         k->setText(QStringLiteral("0"));
     }
@@ -738,22 +745,29 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::FocusOut) {
+        // A number box of the record refuses, where it is left, what its save would refuse; a
+        // message box or list taking the focus is no leave.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit && edit != TxtSyokyu && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            if (const QString refused = leaveRefusal(edit); !refused.isEmpty()) {
+                refuse(edit, refused);
+                return QWidget::eventFilter(watched, event);
+            }
         if (watched == TxtYukyu || watched == TxtYukyuZan) {
             auto* e = static_cast<QLineEdit*>(watched);
             if (const auto n = ReadNumber(e->text()))
                 e->setText(QString::number(*n, 'f', session_.ctx.quarterDays ? 2 : 1));
         } else if (watched == TxtSyokyu) {
-            // 0 means no raise; 1..12 name the month of the raise.
-            bool ok = false;
-            const int m = TxtSyokyu->text().trimmed().toInt(&ok);
-            if (!TxtSyokyu->text().trimmed().isEmpty() && (!ok || m < 0 || m > 12)) {
+            // 0 means no raise; 1..12 name the month of the raise (full-width digits as digits).
+            const auto m = ReadNumber(TxtSyokyu->text());
+            if (!TxtSyokyu->text().trimmed().isEmpty() && (!m || *m != std::floor(*m) || *m < 0 || *m > 12)) {
                 ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
                 QTimer::singleShot(0, TxtSyokyu, [this] { TxtSyokyu->setFocus(); });
             }
         } else if (watched == TxtHokyu) {
-            bool ok = false;
-            const int code = TxtHokyu->text().trimmed().toInt(&ok);
-            CmbHokyu->setCurrentIndex(ok && code != 0 ? CmbHokyu->findData(code) : -1);
+            const auto code = ReadNumber(TxtHokyu->text());
+            CmbHokyu->setCurrentIndex(code && *code != 0 ? CmbHokyu->findData(int(*code)) : -1);
         }
     }
     if (watched == TxtTankaSansyutu && event->type() == QEvent::FocusIn)

@@ -101,6 +101,8 @@ private:
     void placeStandalone();
     // The item (0-based, in the session's boxes) behind grid box i.
     int slot(int box) const;
+    // What the record's check of a number box says of its text; empty: it passes.
+    QString leaveRefusal(const QLineEdit* box) const;
 
     PayMasterProfile profile_;
     PayMasterSession session_;

@@ -5,6 +5,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "platform/text/HalfWidth.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -29,6 +30,8 @@ class BoxValidator : public QValidator {
 public:
     BoxValidator(BoxKind kind, QObject* parent) : QValidator(parent), kind_(kind) {}
     State validate(QString& input, int&) const override {
+        // Digits typed with the input method on are the digits they show.
+        input = text::narrowAscii(input);
         switch (checkTyped(kind_, input)) {
         case TypedState::Acceptable: return Acceptable;
         case TypedState::Intermediate: return Intermediate;
@@ -269,8 +272,9 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmZeihyoBase::takeTypedValues() {
-    for (ui::RecordGridView* g : grids_) g->commitPending();
+bool FrmZeihyoBase::takeTypedValues() {
+    for (ui::RecordGridView* g : grids_)
+        if (!g->commitPending()) return false;  // refused: the cell is mended first
     if (editor_->rowOpen(ZeihyoPage::Kyuyo)) {
         editor_->kyuyoFuyo.clear();
         for (QLineEdit* b : kyuyoBoxes()) editor_->kyuyoFuyo << b->text();
@@ -279,6 +283,7 @@ void FrmZeihyoBase::takeTypedValues() {
         editor_->nenchoKiso.clear();
         for (QLineEdit* b : TxtGaku->members()) editor_->nenchoKiso << b->text();
     }
+    return true;
 }
 
 void FrmZeihyoBase::showState() {
@@ -302,14 +307,17 @@ void FrmZeihyoBase::showState() {
 }
 
 void FrmZeihyoBase::CmdSyurui_Click(int index) {
-    takeTypedValues();
+    if (!takeTypedValues()) return;
     const StepResult r = editor_->choose(ZeihyoPage(index));
     showState();
     if (!r.message.isEmpty()) ShowMsg(r.message);
 }
 
 void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
-    takeTypedValues();
+    if (!takeTypedValues()) {
+        event->ignore();
+        return;
+    }
     const StepResult r = editor_->close();
     if (!r.ok) {
         // Nothing typed is thrown away unless the user says so.

@@ -69,7 +69,8 @@ private:
     QWidget* gridBlock(ZeihyoGrid g);
     QLineEdit* settingsBox(BoxKind kind, const QString& name);
     QList<QLineEdit*> kyuyoBoxes() const { return {TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu}; }
-    void takeTypedValues();
+    // The grids' pending cells stored and the boxes' texts taken; false when a cell was refused.
+    bool takeTypedValues();
     void showState();
 
     ZeihyoContext context_;

@@ -32,6 +32,16 @@ protected:
                                        "[残業計算区分] = ?, [計算式] = ? WHERE [給与登録項目番号] = ?"),
                         {name, nyuryoku, zangyo, siki, no});
     }
+    // The items the screen tests work with: typed pay (本給, 手当, 住宅), a formula (計算), a
+    // unit price that takes no input (単価) and a typed deduction (健保).
+    void screenItems() {
+        item(1, QStringLiteral("本給"), 3, 1);
+        item(2, QStringLiteral("手当"), 1, 2);
+        item(3, QStringLiteral("計算"), 2, 0, QStringLiteral("K1/3"));
+        item(6, QStringLiteral("住宅"), 1, 0);
+        item(7, QStringLiteral("単価"), 11, 0);
+        item(21, QStringLiteral("健保"), 6, 3);
+    }
     // A staff row with its 計算区分 (給与計算 0 月給, 1 日給, 2 時給, 3 年俸).
     void staff(int id, const QString& sei, int kyuyoKeisan, const QVariant& nyusyoku = QStringLiteral("2020/04/01"),
                const QVariant& siharai = QStringLiteral("俸給"), int zangyo = 1) {

@@ -23,12 +23,7 @@ class PayMasterScreen : public pelkan::test::PaymasterDb {
 protected:
     void SetUp() override {
         PaymasterDb::SetUp();
-        item(1, QStringLiteral("本給"), 3, 1);
-        item(2, QStringLiteral("手当"), 1, 2);
-        item(3, QStringLiteral("計算"), 2, 0, QStringLiteral("K1/3"));
-        item(6, QStringLiteral("住宅"), 1, 0);
-        item(7, QStringLiteral("単価"), 11, 0);
-        item(21, QStringLiteral("健保"), 6, 3);
+        screenItems();
         rule(3, 1, 173, 0, 1, 1);
         staff(7, "山田", 0);
         staff(8, "鈴木", 2);
@@ -127,7 +122,7 @@ TEST_F(PayMasterScreen, RefusesAmountsWithoutEmployeeAndTextThatIsNoNumber) {
     box(2)->setFocus();
     box(2)->setText("abc");
     screen->Kingaku_LostFocus(2);
-    EXPECT_EQ(messages.value(0), QStringLiteral("金額は数値で入力して下さい．"));
+    EXPECT_EQ(messages.value(0), QStringLiteral("「手当」には数値を入力して下さい．"));
     EXPECT_EQ(box(2)->text(), "abc");
     box(2)->setText("");
     screen->Kingaku_LostFocus(2);
@@ -226,7 +221,7 @@ TEST_F(PayMasterScreen, BoxRulesOnLeaving) {
     };
     const Case cases[] = {
         {screen->TxtSyokyu, "13", "13", true},  {screen->TxtSyokyu, "0", "0", false},
-        {screen->TxtYukyu, "5", "5.0", false},  {screen->TxtYukyu, "x", "x", false},
+        {screen->TxtYukyu, "5", "5.0", false},  {screen->TxtYukyu, "x", "x", true},
         {screen->TxtHokyu, "3", "3", false},
     };
     for (const Case& c : cases) {

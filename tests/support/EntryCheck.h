@@ -4,9 +4,18 @@
 // of two: kept, shown and stored as the user sees it; or refused with a message that names the
 // box, the typed text still on the screen and nothing stored. Each walked box adds a line to
 // the listing, so a run shows every screen and box it met.
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
+#include "common/FormWindows.h"
+#include "platform/ui/RecordGridView.h"
+#include "platform/ui/TypedLength.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -15,6 +24,25 @@
 #include <vector>
 
 namespace pelkan::test::entry {
+
+// The main frame on view and active, and the menu in it, from which a walk opens its screens.
+inline app::frmMenu* menuInTheFrame() {
+    app::MDIFormTop& frame = app::MDIFormTop::instance();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    if (!QTest::qWaitForWindowActive(&frame))
+        return nullptr;
+    return qobject_cast<app::frmMenu*>(ShowMenu());
+}
+
+// The window of type W the frame shows; one closed a moment ago may not be gone yet.
+template <class W>
+W* inTheFrame() {
+    for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+        if (auto* w = dynamic_cast<W*>(sub->widget()); w && w->isVisible())
+            return w;
+    return nullptr;
+}
 
 // Types text key by key, as the keyboard and the input method deliver it.
 inline void typeKeys(QLineEdit* box, const QString& text) {
@@ -35,6 +63,16 @@ enum class NotNumber {
     Empty,    // an empty box stores no amount: 0 or Null
 };
 
+struct Probe {
+    QString typed;
+    bool refused = false;
+    QString shown;   // kept: what the box shows after it is left
+    QVariant stored;  // kept: the value read back
+    // Stopped at typing, for a box that takes only some characters: typed after its text,
+    // nothing of it is taken, nothing said, and the save keeps the stored value.
+    bool stopped = false;
+};
+
 // One box as its screen's tables give it.
 struct Box {
     QString screen;   // the form name (the year version)
@@ -45,28 +83,55 @@ struct Box {
     int typedLimit = 0;
     bool negative = true;
     NotNumber notNumber = NotNumber::Refused;
-    // Texts: the limit in Shift-JIS bytes.
+    // Texts: the limit in Shift-JIS bytes, or in characters where the screen counts those.
     int bytes = 0;
+    ui::LengthUnit unit = ui::LengthUnit::Cp932Bytes;
+    // What a refusal must name; the caption unless the screen's own message is fixed.
+    QString names;
+    // A box whose values mean something else than an amount or a text (a month, a rate kept in
+    // hundredths) gives its own probes; empty: the probes of its kind.
+    std::vector<Probe> probes;
+    // What is typed after a refusal so the screen can save again.
+    QString fix = QStringLiteral("0");
     // The screen's own moves: leave the box (the focus elsewhere in the screen), save the way
     // the screen saves, read the stored value (nullopt: no row).
     std::function<void()> leave, save;
     std::function<std::optional<QVariant>()> stored;
+    // A screen that saves as it closes is opened again by its save: the box it then shows
+    // (empty: the box above stays).
+    std::function<QLineEdit*()> current;
 };
 
-struct Probe {
-    QString typed;
-    bool refused = false;
-    QString shown;   // kept: what the box shows after it is left
-    QVariant stored;  // kept: the value read back
-};
+// A cell of a data-bound grid as a box: its editor, the one open or one opened on the cell (after
+// show, which brings the grid on view); left by Enter; saved by storing the pending edit.
+inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+    b.current = [grid, at, show]() -> QLineEdit* {
+        if (show)
+            show();
+        if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex())))
+            return open;
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        return qobject_cast<QLineEdit*>(grid->indexWidget(at));
+    };
+    b.leave = [grid] {
+        if (QWidget* ed = grid->indexWidget(grid->currentIndex())) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(ed, &enter);
+        }
+    };
+    b.save = [grid] { grid->commitPending(); };
+}
 
 // The probes of a box, from its kind and limits.
 inline std::vector<Probe> probesOf(const Box& b) {
+    if (!b.probes.empty())
+        return b.probes;
     std::vector<Probe> p;
     if (b.kind == Box::Kind::Text) {
         // One full-width character over the byte limit is stopped at typing, so is one byte
         // more in ASCII; what was taken is stored whole.
-        const int whole = b.bytes / 2;
+        const int whole = b.unit == ui::LengthUnit::Cp932Bytes ? b.bytes / 2 : b.bytes;
         p.push_back({QString(whole + 1, QChar(u'漢')), false, QString(whole, QChar(u'漢')), QString(whole, QChar(u'漢'))});
         p.push_back({QString(b.bytes + 1, QChar(u'x')), false, QString(b.bytes, QChar(u'x')), QString(b.bytes, QChar(u'x'))});
         return p;
@@ -106,17 +171,38 @@ inline QString shortText(const QString& t) {
 // Runs every probe of the box. messages collects what the screen said.
 inline void check(const Box& b, QStringList& messages) {
     SCOPED_TRACE((b.screen + QLatin1Char(' ') + b.caption).toStdString());
-    ASSERT_NE(b.box, nullptr);
+    const auto box = [&b] { return b.current ? b.current() : b.box; };
+    ASSERT_NE(box(), nullptr);
     QStringList outcomes;
     for (const Probe& p : probesOf(b)) {
         SCOPED_TRACE(p.typed.toStdString());
+        ASSERT_NE(box(), nullptr) << "the screen did not open again";
         const std::optional<QVariant> before = b.stored();
         messages.clear();
-        b.box->setFocus();
+        box()->setFocus();
         settle();
-        b.box->selectAll();
-        b.box->del();
-        typeKeys(b.box, p.typed);
+        if (p.stopped) {
+            const QString was = box()->text();
+            box()->end(false);
+            typeKeys(box(), p.typed);
+            EXPECT_EQ(box()->text(), was) << "taken at typing";
+            b.leave();
+            settle();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            b.save();
+            settle();
+            EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
+            const std::optional<QVariant> after = b.stored();
+            EXPECT_EQ(after.has_value(), before.has_value());
+            if (after && before) {
+                EXPECT_EQ(after->toString(), before->toString());
+            }
+            outcomes << shortText(p.typed) + QStringLiteral(" stopped");
+            continue;
+        }
+        box()->selectAll();
+        box()->del();
+        typeKeys(box(), p.typed);
         const int limit = b.typedLimit;
         const QString typed = limit > 0 ? p.typed.left(limit) : p.typed;
         b.leave();
@@ -124,10 +210,11 @@ inline void check(const Box& b, QStringList& messages) {
         if (p.refused) {
             // Refused: told why, naming the box; the text stays; the save keeps the stored value.
             ASSERT_FALSE(messages.isEmpty()) << "taken without a word";
-            EXPECT_TRUE(messages.first().contains(b.caption)) << messages.first().toStdString();
+            EXPECT_TRUE(messages.first().contains(b.names.isEmpty() ? b.caption : b.names))
+                << messages.first().toStdString();
             EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
-            EXPECT_EQ(b.box->text(), typed) << messages.join(u'|').toStdString();
-            EXPECT_TRUE(b.box->hasFocus());
+            EXPECT_EQ(box()->text(), typed) << messages.join(u'|').toStdString();
+            EXPECT_TRUE(box()->hasFocus());
             messages.clear();
             b.save();
             settle();
@@ -138,16 +225,16 @@ inline void check(const Box& b, QStringList& messages) {
                 EXPECT_EQ(after->toString(), before->toString());
             }
             // The box is mended so the next probe starts from a screen that can save.
-            b.box->setFocus();
-            b.box->selectAll();
-            b.box->del();
-            typeKeys(b.box, QStringLiteral("0"));
+            box()->setFocus();
+            box()->selectAll();
+            box()->del();
+            typeKeys(box(), b.fix);
             b.leave();
             settle();
             outcomes << shortText(p.typed) + QStringLiteral(" refused");
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-            EXPECT_EQ(b.box->text(), p.shown);
+            EXPECT_EQ(box()->text(), p.shown);
             b.save();
             settle();
             EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();

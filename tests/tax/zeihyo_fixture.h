@@ -17,22 +17,26 @@ inline void createTable(jet::Database& db, const QString& name, const QStringLis
     db.execute(u"CREATE TABLE ["_s + name + u"] ("_s + columns.join(u", "_s) + u")"_s);
 }
 
+// The two settings tables emptied; the yearly sets, which come from the installer's import
+// files and not with the databases, made as it lays them out, empty; the year-end tables.
+inline void addEditorTables(jet::Database& db) {
+    db.execute(u"DELETE FROM [給与扶養・他控除]"_s);
+    db.execute(u"DELETE FROM [年調基礎・扶養等控除額]"_s);
+    for (int year : pelkan::tax::kWithholdingYears)
+        for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(year)) {
+            QStringList cols;
+            for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
+            createTable(db, t.name, cols);
+        }
+    for (int year : pelkan::tax::kNenchoYears) pelkan::tax::installNenchoTables(db, year);
+}
+
 class ZeihyoDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         db_ = pelkan::test::openDeliveredDatabases(dir_.path(), 202012).kyuyo;
-        db_.execute(u"DELETE FROM [給与扶養・他控除]"_s);
-        db_.execute(u"DELETE FROM [年調基礎・扶養等控除額]"_s);
-        // The yearly sets come from the installer's import files, not with the databases: made
-        // here as it lays them out, empty.
-        for (int year : pelkan::tax::kWithholdingYears)
-            for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(year)) {
-                QStringList cols;
-                for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
-                createTable(db_, t.name, cols);
-            }
-        for (int year : pelkan::tax::kNenchoYears) pelkan::tax::installNenchoTables(db_, year);
+        addEditorTables(db_);
     }
 
     QVariant scalar(const QString& sql) { return db_.scalar(sql); }

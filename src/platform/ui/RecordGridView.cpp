@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <algorithm>
 
 namespace pelkan::ui {
@@ -24,12 +25,19 @@ RecordGridView::RecordGridView(RecordsetTableModel* model, bool moveOnCommit, QW
     });
 }
 
-void RecordGridView::commitPending() {
-    if (state() != QAbstractItemView::EditingState) return;
-    if (QWidget* ed = indexWidget(currentIndex())) {
-        QTableView::commitData(ed);
-        QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+bool RecordGridView::commitPending() {
+    if (state() != QAbstractItemView::EditingState) return true;
+    QWidget* ed = indexWidget(currentIndex());
+    if (!ed) return true;
+    store(ed);
+    if (!committed_) {
+        // Refused (and told): the editor keeps what was typed for the user to mend.
+        ed->setFocus();
+        return false;
     }
+    committed_ = false;
+    QTableView::closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 void RecordGridView::keyPressEvent(QKeyEvent* event) {
@@ -48,12 +56,34 @@ void RecordGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void RecordGridView::commitData(QWidget* editor) {
+    // Enter and the focus leaving both commit; a value refused once is not refused again until
+    // it is changed, so the user is told once.
+    const auto* box = qobject_cast<QLineEdit*>(editor);
+    if (refusedNow_ && editor == refusedEditor_ && box && box->text() == refusedText_) {
+        committed_ = false;
+        return;
+    }
+    store(editor);
+}
+
+void RecordGridView::store(QWidget* editor) {
     refusedNow_ = false;
     QTableView::commitData(editor);
     committed_ = !refusedNow_;
+    const auto* box = qobject_cast<QLineEdit*>(editor);
+    refusedEditor_ = refusedNow_ ? editor : nullptr;
+    refusedText_ = refusedNow_ && box ? box->text() : QString();
 }
 
 void RecordGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A value the model refused stays in its editor, as typed, until it is mended or Escape
+    // drops it.
+    if (refusedNow_ && hint != QAbstractItemDelegate::RevertModelCache) {
+        editor->setFocus();
+        return;
+    }
+    refusedNow_ = false;
+    refusedEditor_ = nullptr;
     const QModelIndex at = currentIndex();
     const bool move = moveOnCommit_ && committed_ && at.isValid() && at.column() < model_->columnCount() - 1 &&
                       (hint == QAbstractItemDelegate::NoHint || hint == QAbstractItemDelegate::SubmitModelCache);

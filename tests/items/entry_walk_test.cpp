@@ -1,0 +1,164 @@
+// The entry check over the item screens, opened from the menu's 各種登録 and its hub inside the
+// main frame: the unit-price rules of 給与／勤怠の登録, which take digits, commas and points only
+// (full-width digits as the digits they are) and are stored as the screen closes; and the two
+// multipliers of the bonus formula dialog that the payslip layout editor opens, stored as it
+// closes.
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
+#include "common/Databases.h"
+#include "common/FormWindows.h"
+#include "common/SharedSettings.h"
+#include "items/FormSyoKeisan.h"
+#include "items/FrmKyuyoKintai.h"
+#include "items/FrmKyuyoMeisai.h"
+#include "items/ItemsForms.h"
+#include "masters/FrmKakusyu.h"
+#include "masters/MastersForms.h"
+#include "platform/ui/MessageBox.h"
+#include "support/DeliveredDatabases.h"
+#include "support/EntryCheck.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pelkan;
+using namespace Qt::StringLiterals;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+class ItemsEntry : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        pelkan::test::openSharedDatabases(dir_.path(), 202012);
+        masters::registerForms();
+        items::registerForms();
+        app::registerFrmMenu();
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return ui::buttonAnswers(r.buttons).first();
+        });
+        ASSERT_NE(entry::menuInTheFrame(), nullptr);
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        pelkan::test::closeSharedDatabases();
+    }
+    // The window on view: a dialog of its own, or one inside the frame.
+    template <class W>
+    static W* find() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<W*>(w); f && f->isVisible()) return f;
+        return entry::inTheFrame<W>();
+    }
+    // The hub's button, the hub opened from the menu when it is not on view.
+    template <class W>
+    static W* fromHub(int button) {
+        if (!find<masters::FrmKakusyu>()) {
+            auto* menu = entry::menuInTheFrame();
+            if (!menu) return nullptr;
+            menu->cmdhos[0]->click();
+        }
+        auto* hub = find<masters::FrmKakusyu>();
+        if (!hub) return nullptr;
+        hub->CmdTou2[size_t(button)]->click();
+        QApplication::processEvents();
+        return find<W>();
+    }
+
+    QTemporaryDir dir_;
+    QStringList messages;
+};
+
+TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    w->showPage(3);
+    const QString name = w->objectName();
+    std::vector<entry::Box> boxes;
+    for (int id = 1; id <= items::kTankaRuleCount; ++id)
+        for (int k = 0; k < 4; ++k) {
+            entry::Box b;
+            b.screen = name;
+            b.caption = u"数値%1 (ID %2)"_s.arg(k + 1).arg(id);
+            b.box = w->Suti[size_t(id - 1)][size_t(k)];
+            // Closed with 閉じる, which stores the rules, and opened again from the hub.
+            b.current = [id, k]() -> QLineEdit* {
+                auto* f = find<items::FrmKyuyoKintai>();
+                if (!f) return nullptr;
+                if (f->page() != 3) f->showPage(3);  // opened again: the rules page
+                return f->Suti[size_t(id - 1)][size_t(k)];
+            };
+            b.leave = [id] {
+                auto* f = find<items::FrmKyuyoKintai>();
+                f->CmbHasu[0]->setFocus();
+                (void)id;
+            };
+            b.save = [] {
+                find<items::FrmKyuyoKintai>()->CmdEnd->click();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                fromHub<items::FrmKyuyoKintai>(0);
+            };
+            b.stored = [id, k]() -> std::optional<QVariant> {
+                const QVariant v = dbs().DbKyuyo.scalar(u"SELECT [数値%1] FROM [単価算出条件] WHERE [ID] = ?"_s.arg(k + 1), {id});
+                return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+            };
+            b.probes = {{u"173"_s, false, u"173.00"_s, 173},
+                        {u"１７３"_s, false, u"173.00"_s, 173},
+                        {u"12345678901"_s, false, u"12345678901.00"_s, 12345678901LL},
+                        {u"2,000.5"_s, false, u"2000.50"_s, 2000.5},
+                        {u"-5"_s, false, u"5.00"_s, 5},  // no minus can be typed
+                        {u"abc"_s, false, {}, {}, true}};
+            boxes.push_back(b);
+        }
+    EXPECT_EQ(boxes.size(), 24u);
+    for (const entry::Box& b : boxes) entry::check(b, messages);
+    entry::printWalked("unit-price rules: box, probes");
+}
+
+// The multipliers are stored as the numbers typed; a text that is no number leaves the
+// multiplier unset (−1), as the dialog has no message of its own.
+TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
+    const auto dialog = []() -> items::FormSyoKeisan* {
+        if (auto* d = find<items::FormSyoKeisan>()) return d;
+        // The layout editor of the installation's layout number, from the hub.
+        auto* editor = find<items::FrmKyuyoMeisaiBase>();
+        if (!editor) editor = fromHub<items::FrmKyuyoMeisaiBase>(1);
+        if (!editor) return nullptr;
+        editor->CommandKijun->click();
+        QApplication::processEvents();
+        return find<items::FormSyoKeisan>();
+    };
+    ASSERT_NE(dialog(), nullptr);
+    std::vector<entry::Box> boxes;
+    for (int k = 1; k <= 2; ++k) {
+        entry::Box b;
+        b.screen = u"FormSyoKeisan"_s;
+        b.caption = u"計算式%1"_s.arg(k);
+        b.box = k == 1 ? dialog()->TextKeisan1 : dialog()->TextKeisan2;
+        b.current = [dialog, k]() -> QLineEdit* {
+            items::FormSyoKeisan* d = dialog();
+            return d ? (k == 1 ? d->TextKeisan1 : d->TextKeisan2) : nullptr;
+        };
+        b.leave = [dialog] { dialog()->Command1->setFocus(); };
+        b.save = [dialog] {
+            dialog()->Command1->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        b.stored = [k]() -> std::optional<QVariant> {
+            const QVariant v = dbs().DbKyuyo.scalar(u"SELECT [内容] FROM [T_賞与計算] WHERE [種類] = 3 AND [番号] = ?"_s, {k});
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+        b.probes = {{u"1.5"_s, false, u"1.5"_s, 1.5}, {u"２．５"_s, false, u"２．５"_s, 2.5}, {u"abc"_s, false, u"abc"_s, -1}};
+        boxes.push_back(b);
+    }
+    for (const entry::Box& b : boxes) entry::check(b, messages);
+    entry::printWalked("bonus formula dialog: box, probes");
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// The entry check over the registration screens, each opened from the menu's 各種登録 and its
+// hub inside the main frame: every box of the business settings editor, as its binding names
+// them, and the bank master's detail boxes, typed into, left, saved the way the screen saves
+// and read back from the stored row.
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "masters/FrmGinko.h"
+#include "masters/FrmJigyosyo.h"
+#include "masters/FrmKakusyu.h"
+#include "masters/JigyosyoRecord.h"
+#include "masters/GinkoRules.h"
+#include "masters/MasterGridForm.h"
+#include "masters/MastersForms.h"
+#include "platform/ui/RecordGridView.h"
+#include "masters_fixture.h"
+#include "support/EntryCheck.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace pelkan;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+class MastersEntry : public ::testing::Test, public masters_test::Fixture {
+protected:
+    void SetUp() override {
+        masters::registerForms();
+        app::registerFrmMenu();
+        setJigyosyo({{u"郵便番号"_s, u"100-0001"_s}, {u"住所１"_s, u"東京都"_s}, {u"基準時間"_s, 8}});
+    }
+    void TearDown() override { app::MDIFormTop::unload(); }
+    // 各種登録 from the menu, then the hub's button.
+    template <class W>
+    W* openFromHub(int button) {
+        auto* menu = entry::menuInTheFrame();
+        if (!menu) return nullptr;
+        menu->cmdhos[0]->click();
+        auto* hub = entry::inTheFrame<masters::FrmKakusyu>();
+        if (!hub) return nullptr;
+        hub->CmdTou1[size_t(button)]->click();
+        QApplication::processEvents();
+        return entry::inTheFrame<W>();
+    }
+    std::function<std::optional<QVariant>()> column(jet::Database& db, const QString& sql) {
+        return [&db, sql]() -> std::optional<QVariant> {
+            const QVariant v = db.scalar(sql);
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+    }
+};
+
+// The business settings editor: the texts take their characters whole up to the box's length;
+// a number box takes digits (full-width ones read as the digits they are) and refuses other text
+// by naming the box; a month or day box refuses what is out of its range with its own message.
+TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
+    auto* w = openFromHub<masters::FrmJigyosyo>(0);
+    ASSERT_NE(w, nullptr);
+    const QString month = u"１～１２までの数値を入力して下さい．"_s, day = u"１～３１までの数値を入力して下さい．"_s;
+    // The per mille rates kept in hundredths: 社保個人料率, 社保事業主料率, 介護保険料率,
+    // 賞与年金料率 and 児童拠出金.
+    const QStringList hundredths = {u"社保個人料率"_s, u"社保事業主料率"_s, u"介護保険料率"_s, u"賞与年金料率"_s,
+                                    u"児童拠出金"_s};
+    std::vector<entry::Box> boxes;
+    for (const auto& f : masters::jigyosyoBinding()) {
+        auto* box = w->findChild<QLineEdit*>(f.control);
+        if (!box || f.column.isEmpty() && !f.control.startsWith(u"TelNo"_s)) continue;
+        entry::Box b;
+        b.screen = w->objectName();
+        // A number box is named by its caption on the screen.
+        const QString shown = masters::jigyosyoCaption(f.control);
+        b.caption = !shown.isEmpty() ? shown : f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column;
+        b.box = box;
+        b.leave = [w, box] { (box == w->SiyouNo ? w->DataVer : w->SiyouNo)->setFocus(); };
+        b.save = [w] { w->CmdSave_Click(); };
+        const QString col = f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column;
+        const auto read = column(kyuyo(), u"SELECT ["_s + col + u"] FROM [事業所データ]"_s);
+        b.stored = read;
+        const int limit = ui::TypedMaxLength(box);
+        if (box->alignment() & Qt::AlignRight) {
+            b.typedLimit = limit;
+        } else {
+            b.kind = entry::Box::Kind::Text;
+            b.unit = ui::LengthUnit::Characters;
+            b.bytes = limit;
+        }
+        if (f.control.startsWith(u"TelNo"_s)) {
+            // One column: the part of its box, either side of the dash.
+            const bool first = f.control == u"TelNo1"_s;
+            b.stored = [read, first]() -> std::optional<QVariant> {
+                const auto v = read();
+                if (!v) return v;
+                return first ? v->toString().section(u'-', 0, 0) : v->toString().section(u'-', 1);
+            };
+        }
+        const bool isMonth = f.column.contains(u"月"_s) && !f.column.contains(u"掛率"_s) || f.control == u"YukyuFuyo"_s;
+        const bool isDay = f.control == u"KijunNisu"_s || f.control == u"KyuyoSikyuBi"_s ||
+                           f.control.startsWith(u"SyoyoSikyuBi"_s);
+        const int factor = hundredths.contains(f.column) ? 100 : 1;
+        const bool amount = f.control == u"TokuZeiGaku"_s || f.control == u"NenTokuZeiGaku"_s;
+        if (b.kind == entry::Box::Kind::Text) {
+            // the probes of a text box
+        } else if (f.control == u"GenzaiNen"_s) {
+            b.probes = {{u"２０１５"_s, false, u"２０１５"_s, 2015}, {u"abc"_s, true, {}, {}}};
+            b.names = u"正しい年度を入力して下さい．"_s;
+            b.fix = u"2020"_s;
+        } else if (isMonth || isDay) {
+            b.probes = {{u"１２"_s, false, u"１２"_s, 12}, {isMonth ? u"13"_s : u"32"_s, true, {}, {}},
+                        {u"-1"_s, true, {}, {}}, {u"abc"_s, true, {}, {}}};
+            b.names = isMonth ? month : day;
+            b.fix = u"1"_s;
+        } else if (amount) {
+            b.probes = {{u"123456789"_s, false, u"123,456,789"_s, 123456789},
+                        {u"１２３４"_s, false, u"1,234"_s, 1234},
+                        {u"12345678901"_s, false, u"123,456,789"_s, 123456789},
+                        {u"abc"_s, true, {}, {}}};
+        } else {
+            const QString all = QString(limit + 1, u'7');
+            b.probes = {{u"１２"_s, false, u"１２"_s, 12 * factor},
+                        {all, false, all.left(limit), all.left(limit).toLongLong() * factor},
+                        {u"abc"_s, true, {}, {}}};
+        }
+        boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes.size(), 44u);
+    for (const entry::Box& b : boxes) entry::check(b, asked);
+    entry::printWalked("business settings: box, probes");
+}
+
+// The bank master's detail boxes, stored as each is left: the codes take digits (full-width ones
+// as the digits they are) and are shown and stored with their leading zeros; the readings are
+// stored in the banks' half-width characters, whole, and a character no bank reads is refused.
+TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
+    kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, 'みずほ銀行')"_s);
+    auto* w = openFromHub<masters::FrmGinko>(3);
+    ASSERT_NE(w, nullptr);
+    w->DBGridGinko->setCurrentIndex(w->DBGridGinko->model()->index(0, 1));
+    std::vector<entry::Box> boxes;
+    for (const auto& f : masters::ginkoBinding()) {
+        auto* box = w->findChild<QLineEdit*>(f.control);
+        ASSERT_NE(box, nullptr) << f.control.toStdString();
+        entry::Box b;
+        b.screen = w->objectName();
+        b.caption = f.column;
+        b.box = box;
+        b.leave = [w] { w->cmdPrint->setFocus(); };
+        // Leaving the box stores it; leaving it again is the save.
+        b.save = [w, box] {
+            box->setFocus();
+            QApplication::processEvents();
+            w->cmdPrint->setFocus();
+            QApplication::processEvents();
+        };
+        b.stored = column(kihon(), u"SELECT ["_s + f.column + u"] FROM [銀行マスター] WHERE [銀行ID] = 1"_s);
+        const int limit = ui::TypedMaxLength(box);
+        if (f.column.endsWith(u"コード"_s)) {
+            const QString zeros(limit, u'0');
+            const auto padded = [&zeros](const QString& d) { return (zeros + d).right(zeros.size()); };
+            const QString all = QString(limit + 1, u'7');
+            b.probes = {{u"1"_s, false, padded(u"1"_s), padded(u"1"_s)},
+                        {u"１２"_s, false, padded(u"12"_s), padded(u"12"_s)},
+                        {all, false, all.left(limit), all.left(limit)},
+                        {u"-5"_s, true, {}, {}},
+                        {u"abc"_s, true, {}, {}}};
+            b.names = u"コード"_s;  // the label beside both code boxes
+            b.fix = u"1"_s;
+        } else {
+            const QString many = QString(limit + 1, u'ｱ');
+            b.probes = {{u"みずほ"_s, false, u"ﾐｽﾞﾎ"_s, u"ﾐｽﾞﾎ"_s},
+                        {many, false, many.left(limit), many.left(limit)},
+                        {u"漢字"_s, true, {}, {}}};
+            b.names = f.column.startsWith(u"本店"_s) ? u"銀行名のﾌﾘｶﾞﾅ"_s : u"支店名のﾌﾘｶﾞﾅ"_s;
+            b.fix = u"ｱ"_s;
+        }
+        boxes.push_back(b);
+    }
+    EXPECT_EQ(boxes.size(), 4u);
+    for (const entry::Box& b : boxes) entry::check(b, asked);
+    entry::printWalked("bank master: box, probes");
+}
+
+// The grids of the department, assignment and bank masters, each cell of a row typed into as the
+// grid's editor takes it and stored when Enter leaves it: a code takes what its column holds
+// (full-width digits as digits), a name its column's length; anything else is refused with the
+// column's heading, the editor keeping the typed text, and nothing stored.
+TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
+    const struct {
+        int button;
+        const char* table;
+    } masters[] = {{1, "所属マスター"}, {2, "配属マスター"}, {3, "銀行マスター"}};
+    for (const auto& m : masters) {
+        const QString table = QString::fromUtf8(m.table);
+        SCOPED_TRACE(m.table);
+        jet::TableDef def = kihon().tableDef(table);
+        const QString id = def.fields.value(0).name, name = def.fields.value(1).name;
+        kihon().execute(u"DELETE FROM ["_s + table + u"]"_s);
+        kihon().execute(u"INSERT INTO ["_s + table + u"] (["_s + id + u"], ["_s + name + u"]) VALUES (1, '本社')"_s);
+        auto* w = openFromHub<masters::MasterGridForm>(m.button);
+        ASSERT_NE(w, nullptr);
+        auto* grid = static_cast<ui::RecordGridView*>(w->grid());
+        ui::RecordsetTableModel* model = w->model();
+        std::vector<entry::Box> boxes;
+        for (int c = 0; c < 2; ++c) {
+            const QModelIndex at = model->index(0, c);
+            const QString field = c == 0 ? id : name;
+            entry::Box b;
+            b.screen = w->objectName();
+            b.caption = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            entry::asGridCell(b, grid, at);
+            b.stored = column(kihon(), u"SELECT ["_s + field + u"] FROM ["_s + table + u"]"_s);
+            const jet::FieldDef* f = def.field(field);
+            ASSERT_NE(f, nullptr);
+            if (f->type == jet::FieldType::Text) {
+                const int size = f->size ? f->size : 255;
+                b.probes = {{QString(size, u'漢'), false, QString(size, u'漢'), QString(size, u'漢')},
+                            {QString(size + 1, u'x'), true, {}, {}}};
+                b.fix = u"本社"_s;
+            } else {
+                b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
+                            {u"１２"_s, false, u"12"_s, 12},
+                            {u"12345678901"_s, true, {}, {}},
+                            {u"abc"_s, true, {}, {}}};
+                b.fix = u"1"_s;
+            }
+            boxes.push_back(b);
+        }
+        for (const entry::Box& b : boxes) entry::check(b, asked);
+        w->cmdExit->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("master grids: cell, probes");
+}
+
+}  // namespace

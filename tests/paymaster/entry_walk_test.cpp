@@ -1,0 +1,150 @@
+// The entry check over the pay master: both forms inside the main frame, the menu's from its
+// button "基本データ入力" and the older one by its name (no button opens it). Every amount box its
+// item set-up lets the user type into, and the June resident tax, is typed into, left, saved
+// with 登録 and read back from the employee's row.
+#include "app/MDIFormTop.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "common/FormWindows.h"
+#include "paymaster/FrmTou1.h"
+#include "paymaster/FrmTou1_Parent.h"
+#include "paymaster_fixture.h"
+#include "platform/ui/MessageBox.h"
+#include "support/EntryCheck.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::paymaster;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+class PayMasterEntry : public pelkan::test::PaymasterDb {
+protected:
+    void SetUp() override {
+        PaymasterDb::SetUp();
+        screenItems();
+        staff(7, "山田", 0);
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1]) VALUES (7, 230000)"));
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
+        });
+        paymaster::registerForms();
+        app::registerFrmMenu();
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        PaymasterDb::TearDown();
+    }
+    static PayMasterForm* find(const QString& name) {
+        for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+            if (auto* f = dynamic_cast<PayMasterForm*>(sub->widget()); f && f->objectName() == name)
+                return f;
+        return nullptr;
+    }
+    // The menu's form from its button; the older one by its name, as no button opens it.
+    static PayMasterForm* open(bool standalone) {
+        auto* menu = entry::menuInTheFrame();
+        if (!menu)
+            return nullptr;
+        if (standalone) {
+            OpenForm(QStringLiteral("FrmTou1"));
+            return find(QStringLiteral("FrmTou1"));
+        }
+        menu->cmdtou[1]->click();
+        return find(QStringLiteral("FrmTou1_Parent"));
+    }
+    static void load(PayMasterForm* f) {
+        f->TxtId->setText(QStringLiteral("7"));
+        f->KyuyoMasterLoad();
+    }
+
+    QStringList messages;
+};
+
+TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = open(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->Timer1->stop();
+        load(f);
+        ASSERT_EQ(f->TxtName->text().left(2), QStringLiteral("山田"));
+        AmountGrid* g = f->ChildForm();
+        const ItemSetup& setup = f->session().ctx.setup;
+        const int half = g->half();
+        const auto leave = [f] { f->TxtKyu->setFocus(); };
+        const auto save = [f] {
+            f->KeyFunc_Click(9);
+            load(f);
+        };
+        const auto column = [this](const QString& c) {
+            return [this, c]() -> std::optional<QVariant> {
+                const QVariant v = master(7, c);
+                return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+            };
+        };
+        std::vector<entry::Box> boxes;
+        for (int i = 1; i <= g->boxCount(); ++i) {
+            const PayItem& it = setup.items.value(i <= half ? i - 1 : setup.half() + i - half - 1);
+            // A formula item's box is filled by 計算; a unit-price item shows its kind.
+            if (!it.enterable() || it.nyuryoku == 2)
+                continue;
+            entry::Box b;
+            b.screen = f->objectName();
+            b.caption = g->LblTanka[i]->text();
+            b.box = g->Kingaku[i];
+            b.typedLimit = 10;
+            b.leave = leave;
+            b.save = save;
+            b.stored = column(i <= half ? QStringLiteral("単価金額%1").arg(i) : QStringLiteral("控除金額%1").arg(i - half));
+            boxes.push_back(b);
+        }
+        entry::Box june;
+        june.screen = f->objectName();
+        june.caption = QStringLiteral("6月住民税");
+        june.box = g->KingakuJuminZei6;
+        june.typedLimit = 10;
+        june.leave = leave;
+        june.save = save;
+        june.stored = column(QStringLiteral("6月住民税"));
+        boxes.push_back(june);
+        EXPECT_EQ(boxes.size(), 5u);  // 本給, 手当, 住宅, 健保 and the June box
+        // The record's number boxes, by the caption beside each: a text that is no number is
+        // refused where it is left; the day counts are shown with their decimal.
+        const struct {
+            QLineEdit* box;
+            const char* caption;
+            const char* column;
+            const char* twelve;  // 12 typed in full-width digits, as the box shows it left
+        } numbers[] = {
+            {f->TxtSyokyuSu, "昇級数", "昇給数", "１２"},      {f->TxtYukyu, "有給付与", "有給日数", "12.0"},
+            {f->TxtYukyuZan, "有給残数", "有給残日数", "12.0"}, {f->TxtHokyu, "俸給ｺｰﾄﾞ", "俸給表コード", "１２"},
+            {f->TxtGo, "号", "俸給表_号", "１２"},
+        };
+        for (const auto& n : numbers) {
+            entry::Box b;
+            b.screen = f->objectName();
+            b.caption = QString::fromUtf8(n.caption);
+            b.box = n.box;
+            b.typedLimit = ui::TypedMaxLength(n.box);
+            b.leave = [f, box = n.box] { (box == f->TxtKyu ? f->TxtGo : f->TxtKyu)->setFocus(); };
+            b.save = save;
+            b.stored = column(QString::fromUtf8(n.column));
+            b.probes = {{QStringLiteral("１２"), false, QString::fromUtf8(n.twelve), 12}, {QStringLiteral("abc"), true, {}, {}}};
+            boxes.push_back(b);
+        }
+        for (const entry::Box& b : boxes)
+            entry::check(b, messages);
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: box, probes");
+}
+
+}  // namespace
