@@ -5,6 +5,7 @@
 #include "frame_fixture.h"
 #include "app/FrmTaisyoku.h"
 #include "bonus/FrmSyoyoAuto.h"
+#include "common/FormDataSelect.h"
 #include "common/FormRegistry.h"
 #include "common/YearVersions.h"
 #include "reports/FrmMeisaiPassword.h"
@@ -36,6 +37,7 @@ const Walk kWalks[] = {
     {"FrmKyuyoAuto", "KyuyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
     {"FrmPrint", "PayDocScreen.TheKanaSearchBoxSearchesWhatIsTyped"},
     {"frmStart", "StartupRoad.ThePasswordBoxTakesWhatIsTypedOrRefusesIt"},
+    {"FormBackUp", "BackupScreen.TheFolderBoxTakesWhatIsTypedOrRefusesIt"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
@@ -61,7 +63,6 @@ const QStringList kNotWalkedYet = {
     u"FrmMeisaiPassword"_s,
     u"FrmYukyu"_s,
     u"FrmSyokyu"_s,
-    u"FormBackUp"_s,
 };
 
 QString walkOf(const QString& form) {
@@ -91,6 +92,7 @@ TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
     forms.emplace_back(u"FrmSyoyoAuto"_s, [] { return new bonus::FrmSyoyoAuto(nullptr, nullptr); });
     forms.emplace_back(u"FrmMeisaiPassword"_s, [] { return new reports::FrmMeisaiPassword; });
     forms.emplace_back(u"FrmTaisyoku"_s, [] { return new app::FrmTaisyoku; });
+    forms.emplace_back(u"FormDataSelect"_s, [] { return new FormDataSelect; });
     QStringList listing;
     for (const auto& [name, make] : forms) {
         SCOPED_TRACE(name.toStdString());
