@@ -38,6 +38,7 @@ const Walk kWalks[] = {
     {"FrmPrint", "PayDocScreen.TheKanaSearchBoxSearchesWhatIsTyped"},
     {"frmStart", "StartupRoad.ThePasswordBoxTakesWhatIsTypedOrRefusesIt"},
     {"FormBackUp", "BackupScreen.TheFolderBoxTakesWhatIsTypedOrRefusesIt"},
+    {"FrmSyoyoAuto", "SyoyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
@@ -58,7 +59,6 @@ const QStringList kNotWalkedYet = {
     u"FrmKakusyu"_s,
     u"FormSyoKeisan"_s,
     u"FrmTou0_BankList"_s,
-    u"FrmSyoyoAuto"_s,
     u"FrmPrintTouroku"_s,
     u"FrmMeisaiPassword"_s,
     u"FrmYukyu"_s,

@@ -47,16 +47,7 @@ protected:
             return int(ui::vbOK);
         });
         app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::MenuServices::instance().settings = [] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(2021, 4, 1);
-            s.GenzaiNendo = 2021;
-            s.GenzaiGetu = 4;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.GenzaiNengetu = s.DataNengetu = 202104;
-            return s;
-        };
+        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
         app::registerFrmMenu();
         monthly::registerForms();
         frame = &app::MDIFormTop::instance();

@@ -4,6 +4,8 @@
 // back. Each text typed is either kept, shown and used as the user sees it, or refused with a
 // message that names the box, the typed text still on the screen and nothing run. A dialog's box
 // that no row of its table names fails the walk, so a new box is walked once it is registered.
+#include "app/MenuModel.h"
+#include "common/SharedSettings.h"
 #include "platform/ui/TypedLength.h"
 #include "support/EntryCheck.h"
 
@@ -135,6 +137,20 @@ inline void expectEveryBoxWalked(QWidget* screen, const std::vector<DialogBox>& 
     EXPECT_TRUE(missed.isEmpty()) << screen->objectName().toStdString() << " has boxes no row walks: "
                                   << missed.join(u',').toStdString();
     if (boxes.empty()) walked() << screen->objectName() + QStringLiteral("\t(no box to type into)");
+}
+
+// The menu's settings for a processing month of meisaiSu payslip items, with a bonus paid on
+// bonusDay of that month when one is given: the month a walk opens its screen for.
+inline app::MenuSettings menuMonth(int year, int month, int meisaiSu, int bonusDay = 0) {
+    app::MenuSettings s;
+    s.SyoriDate = QDate(year, month, 1);
+    s.GenzaiNendo = year;
+    s.GenzaiGetu = month;
+    s.MeisaiSu = meisaiSu;
+    s.SyoyoSikyuDate.fill(ZeroDate());
+    if (bonusDay > 0) s.SyoyoSikyuDate[0] = QDate(year, month, bonusDay);
+    s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
+    return s;
 }
 
 }  // namespace pelkan::test::entry
