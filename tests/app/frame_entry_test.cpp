@@ -8,11 +8,19 @@
 #include "common/FormDataSelect.h"
 #include "common/FormRegistry.h"
 #include "common/YearVersions.h"
+#include "paymaster/FrmTou1_Parent.h"
 #include "reports/FrmMeisaiPassword.h"
+#include "reports/FrmPrintTouroku.h"
+#include "staff/FrmYukyu.h"
 #include "support/EntryCheckDialogs.h"
 #include "transfer/forms/FrmGinkoSave.h"
 
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <tuple>
 #include <memory>
 
 using namespace pelkan;
@@ -22,6 +30,7 @@ namespace entry = pelkan::test::entry;
 namespace {
 
 using frame_test::Frame;
+using frame_test::settle;
 
 // The walks: of a screen's year versions (its family's forms) or of one form by its name.
 struct Walk {
@@ -39,6 +48,8 @@ const Walk kWalks[] = {
     {"frmStart", "StartupRoad.ThePasswordBoxTakesWhatIsTypedOrRefusesIt"},
     {"FormBackUp", "BackupScreen.TheFolderBoxTakesWhatIsTypedOrRefusesIt"},
     {"FrmSyoyoAuto", "SyoyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmYukyu", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmPrintTouroku", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
@@ -59,9 +70,7 @@ const QStringList kNotWalkedYet = {
     u"FrmKakusyu"_s,
     u"FormSyoKeisan"_s,
     u"FrmTou0_BankList"_s,
-    u"FrmPrintTouroku"_s,
     u"FrmMeisaiPassword"_s,
-    u"FrmYukyu"_s,
     u"FrmSyokyu"_s,
 };
 
@@ -113,4 +122,72 @@ TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
     }
     std::printf("entry check: form, boxes, walk\n");
     for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
+}
+
+// The boxes of the windows the pay master screen opens, each opened by its key inside the frame:
+// the start month of the paid-leave list (使用実績 lays the months out from it; 0 or below
+// counts as 12), and the kana search of the print dialog (Enter lists what begins with it).
+TEST_F(Frame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
+    settings(2024, 7);
+    for (auto [id, name, kana] : {std::tuple{1, "青木", "ｱｵｷ"}, std::tuple{2, "石井", "ｲｼｲ"}, std::tuple{3, "石田", "ｲｼﾀﾞ"}}) {
+        dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, ?, '太郎', ?)",
+                                {id, QString::fromUtf8(name), QString::fromUtf8(kana)});
+        dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
+        dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月]) VALUES (?, 7)", {id});
+    }
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    menu()->cmdtou[1]->click();
+    settle();
+    auto* pm = dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
+    ASSERT_NE(pm, nullptr);
+    pm->KeyFunc_Click(6);  // F7: the paid-leave list
+    auto* yukyu = qobject_cast<staff::FrmYukyu*>(OpenedForm("FrmYukyu"));
+    ASSERT_NE(yukyu, nullptr);
+    using entry::Try;
+    entry::DialogBox start{yukyu->objectName(), u"開始月"_s, yukyu->TextTuki, u"1"_s, {},
+                           [yukyu] { yukyu->CmdPrint->setFocus(); }, [yukyu] { yukyu->CommandJisseki->click(); },
+                           [yukyu]() -> std::optional<QString> { return yukyu->LblTuki[0]->text(); }};
+    start.tries = {
+        {u"3"_s, false, u"3"_s, u"3月"_s},
+        {u"１２"_s, false, u"１２"_s, u"12月"_s},
+        {u"0"_s, false, u"0"_s, u"12月"_s},
+        {u"-500"_s, false, u"-500"_s, u"12月"_s},
+        {u"13"_s, true, {}, {}},
+        {u"abc"_s, true, {}, {}},
+        {u"12345678901"_s, true, {}, {}},
+    };
+    // A message box is the only thing these windows say.
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return int(ui::vbOK);
+    });
+    entry::expectEveryBoxWalked(yukyu, {start});
+    entry::checkDialogBox(start, messages);
+    CloseForm(yukyu);
+    settle();
+
+    pm->KeyFunc_Click(10);  // F11: the pay master list
+    auto* print = qobject_cast<reports::FrmPrintTouroku*>(OpenedForm("FrmPrintTouroku"));
+    ASSERT_NE(print, nullptr);
+    const auto listed = [print]() -> std::optional<QString> {
+        QStringList l;
+        for (int i = 0; i < print->NameList->count(); ++i) l << print->NameList->item(i)->text();
+        return l.join(u',');
+    };
+    entry::DialogBox kana{print->objectName(), u"ﾌﾘｶﾞﾅ"_s, print->TxtFurigana, u"ｲｼ"_s, {},
+                          [print] { print->NameList->setFocus(); },
+                          [print] { QTest::keyClick(print->TxtFurigana, Qt::Key_Return); }, listed};
+    kana.tries = {
+        {u"ｲｼ"_s, false, u"ｲｼ"_s, u"石井　太郎,石田　太郎"_s},
+        {u"ｲｼﾀﾞ"_s, false, u"ｲｼﾀﾞ"_s, u"石田　太郎"_s},
+        {u"abc"_s, false, u"abc"_s, QString()},
+        {u"-500"_s, false, u"-500"_s, QString()},
+        {u"ｱ"_s.repeated(41), false, u"ｱ"_s.repeated(41), QString()},
+    };
+    entry::expectEveryBoxWalked(print, {kana});
+    entry::checkDialogBox(kana, messages);
+    print->CmdCancel->click();
+    settle();
+    entry::printWalked("pay master lists and print dialog: box, tries");
 }
