@@ -1,13 +1,16 @@
 #include "app/Password.h"
 
 #include "app/MasterCode.h"
+#include "platform/text/HalfWidth.h"
 
 #include <QRegularExpression>
 #include <cmath>
 
 namespace pelkan::app {
 
-std::optional<double> PasswordNumber(const QString& text) {
+std::optional<double> PasswordNumber(const QString& typed) {
+    // Full-width digits are the digits they show.
+    const QString text = text::narrowAscii(typed);
     static const QRegularExpression re(QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+) *$"));
     if (!re.match(text).hasMatch())
         return std::nullopt;

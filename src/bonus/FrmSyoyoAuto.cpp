@@ -81,6 +81,20 @@ bool FrmSyoyoAuto::eventFilter(QObject* watched, QEvent* event) {
 void FrmSyoyoAuto::CmdRun_Click() {
     if (Jikkochu)
         return;
+    // A box that holds something the rate cannot be is refused by name before anything runs.
+    const struct {
+        QLineEdit* box;
+        const char* caption;
+        int wholeDigits;  // as the box's hint shows them
+    } rates[] = {{TxtTuki, "月額に乗ずる算定月数", 2}, {TxtNiti, "日額に乗ずる算定日数", 3}, {TxtJikan, "時給に乗ずる算定時間数", 3}};
+    for (const auto& r : rates) {
+        const QString refused = AutoRateRefusal(QString::fromUtf8(r.caption), r.box->text(), r.wholeDigits);
+        if (!refused.isEmpty()) {
+            ShowMsg(refused);
+            r.box->setFocus();
+            return;
+        }
+    }
     const bool any = monthly::parseAmount(TxtTuki->text()) || monthly::parseAmount(TxtNiti->text()) ||
                      monthly::parseAmount(TxtJikan->text());
     if (!any) {

@@ -17,6 +17,20 @@ QString AutoRateText(const QString& text) {
         .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
+QString AutoRateRefusal(const QString& caption, const QString& text, int wholeDigits) {
+    if (text.trimmed().isEmpty())
+        return {};
+    const std::optional<monthly::Currency> v = monthly::parseAmount(text);
+    if (!v)
+        return monthly::NotNumericMessage(caption);
+    if (v->raw() < 0)
+        return QStringLiteral("「%1」にマイナスの値は入力できません．0以上の値を入力して下さい．").arg(caption);
+    const QString rate = AutoRateText(text);
+    if (rate.indexOf(u'.') > wholeDigits)
+        return QStringLiteral("「%1」は%2.99までの値で入力して下さい．").arg(caption, QString(wholeDigits, u'9'));
+    return {};
+}
+
 SyoyoAutoRun::SyoyoAutoRun(SyoyoAutoTarget* target, QString tuki, QString niti, QString jikan)
     : target_(target), tuki_(std::move(tuki)), niti_(std::move(niti)), jikan_(std::move(jikan)) {
     // The list is counted once, when the run starts.

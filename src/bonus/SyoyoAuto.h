@@ -28,6 +28,9 @@ inline const QString kAutoHelpDone = QStringLiteral("上記算定率で計算し
 
 // The rate text the batch writes: two decimals ("##0.#0"); empty when text is no number.
 QString AutoRateText(const QString& text);
+// The refusal of a rate box's text, naming the box: text that is no number, a negative rate, or
+// one with more whole digits than the box's hint shows ("月数[**.**]": 2). Empty passes.
+QString AutoRateRefusal(const QString& caption, const QString& text, int wholeDigits);
 
 class SyoyoAutoRun {
 public:

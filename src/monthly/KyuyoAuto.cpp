@@ -1,5 +1,6 @@
 #include "monthly/KyuyoAuto.h"
 
+#include "common/SharedSettings.h"
 #include "monthly/EntryRules.h"
 
 namespace pelkan::monthly {
@@ -50,10 +51,15 @@ QString CheckAutoRun(KyuyoAutoTarget* target, const QString& nisu, const QString
     if (row == 0)
         return kMsgNoSyukinRow;
     const int kubun = target->kintaiNyuryokuKubun(row);
-    for (const QString& v : {nisu, jikan}) {
+    const std::pair<QString, QString> boxes[] = {{QStringLiteral("出勤日数"), nisu}, {QStringLiteral("出勤時間"), jikan}};
+    for (const auto& [caption, v] : boxes) {
+        // What the screen's attendance box could not have taken as typed is no value to register.
+        if (v.trimmed().size() > kKintaiTypedLength)
+            return QStringLiteral("「%1」は%2文字までで入力して下さい．")
+                .arg(caption, ToFullWidthDigits(QString::number(kKintaiTypedLength)));
         const QString m = CheckKintaiEnter(kubun, FormatKintai(kubun, v));
         if (!m.isEmpty())
-            return m;
+            return QStringLiteral("「%1」は").arg(caption) + m;
     }
     return {};
 }

@@ -37,6 +37,8 @@ KyuyoAutoTarget* FindKyuyoAutoTarget();
 // Enables or disables every open monthly input screen.
 void EnableKyu0Forms(bool enabled);
 
+// The characters the monthly screen's attendance box takes as they are typed.
+inline constexpr int kKintaiTypedLength = 5;
 inline const QString kMsgSetBoth = QStringLiteral("出勤日数および出勤時間を設定して下さい．");
 inline const QString kAskRerun = QStringLiteral("再登録を行います．よろしいですか？");
 inline const QString kHelpRunning = QStringLiteral("実行中です．．．しばらくお待ち下さい");

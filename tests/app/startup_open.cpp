@@ -15,6 +15,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
+#include "support/EntryCheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +83,19 @@ protected:
         makeDeliveredDatabases(dir.path(), yyyymm);
         writeIni(dir.path(), folderLines(dir.path() + "/"));
         ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    }
+    // A menu that only shows, and one code (1234, level 10) of a registered business, so the
+    // password window asks nothing else.
+    static void codeOf1234AtLevel10() {
+        FormRegistry::add("frmMenu", [](QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setObjectName("frmMenu");
+            return w;
+        });
+        sharedSettings().PassSlotUsable[0] = true;
+        sharedSettings().PassCodeTable[0] = 1234;
+        sharedSettings().PassLevelTable[0] = 10;
+        sharedSettings().JigyosyoMei = "山田商店";
     }
     QTemporaryDir dir;
     QString cwd_ = QDir::currentPath();
@@ -209,15 +223,7 @@ TEST_F(StartupRoad, SettingsTableWithoutRowDoesNotStopTheStart) {
 }
 
 TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
-    FormRegistry::add("frmMenu", [](QWidget* parent) {
-        auto* w = new QWidget(parent);
-        w->setObjectName("frmMenu");
-        return w;
-    });
-    sharedSettings().PassSlotUsable[0] = true;
-    sharedSettings().PassCodeTable[0] = 1234;
-    sharedSettings().PassLevelTable[0] = 10;
-    sharedSettings().JigyosyoMei = "山田商店";  // a registered business: no first-use message
+    codeOf1234AtLevel10();
     Boxes boxes;
     frmStart* w = frmStart::showInFrame();
     QPointer<frmStart> alive(w);
@@ -347,4 +353,49 @@ TEST_F(StartupRoad, ProgressWindowsOpenWhenALabelIsWritten) {
     EXPECT_TRUE(formAbout::instance().isVisible());
     EXPECT_EQ(formAbout::instance().windowTitle(), "メッセージ");
     formAbout::unload();
+}
+
+// The entry check of the password window: each text typed as a user types into the code box,
+// then 実行; the level the run took is what it used. A window that takes the code closes, so
+// each text meets a window of its own.
+TEST_F(StartupRoad, ThePasswordBoxTakesWhatIsTypedOrRefusesIt) {
+    codeOf1234AtLevel10();
+    struct Try {
+        QString typed, shown;
+        bool taken;
+    };
+    const Try tries[] = {
+        {"12345", "1234", true},          // the fifth character is stopped at typing
+        {"12345678901", "1234", true},
+        {"１２３４", "１２３４", true},  // full-width digits are the digits they show
+        {"abc", "abc", false},
+        {"-500", "-500", false},
+        {"1235", "1235", false},
+    };
+    QStringList listing;
+    for (const Try& t : tries) {
+        SCOPED_TRACE(t.typed.toStdString());
+        Boxes boxes;
+        sharedSettings().PassLevel = -1;
+        frmStart* w = frmStart::showInFrame();
+        QPointer<frmStart> alive(w);
+        test::entry::typeKeys(w->PassWord, t.typed);
+        EXPECT_EQ(w->PassWord->text(), t.shown);
+        w->cmdOK->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (t.taken) {
+            EXPECT_TRUE(boxes.shown.isEmpty());
+            EXPECT_EQ(sharedSettings().PassLevel, 10);
+            EXPECT_TRUE(alive.isNull());
+        } else {
+            ASSERT_EQ(boxes.shown.size(), 1);
+            EXPECT_EQ(boxes.shown[0].text, "パスワードが違います。");
+            EXPECT_EQ(sharedSettings().PassLevel, -1);
+            ASSERT_FALSE(alive.isNull());
+            EXPECT_EQ(w->PassWord->text(), t.shown);
+        }
+        listing << t.typed + (t.taken ? " → level 10" : " refused");
+        MDIFormTop::unload();
+    }
+    std::printf("password window: PassWord\n  %s\n", listing.join("; ").toUtf8().constData());
 }

@@ -17,6 +17,7 @@
 #include "backup_files.h"
 #include "support/DeliveredDatabases.h"
 #include "support/LzhMaker.h"
+#include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -443,6 +445,51 @@ TEST_F(BackupScreen, FolderPickerOffersNewFoldersForBackupsOnly)
     f->CommandView->click();
     EXPECT_EQ(f->txtFolder->text(), u"/chosen"_s);
     setBrowseFolderHook({});
+}
+
+// The entry check of the backup dialog: its folder box typed as a user types, left, and the
+// backup run; what the run used is the folders that then hold a backup record. The folder is
+// trimmed, a missing one made once the user agrees, one that cannot be made refused by name.
+TEST_F(BackupScreen, TheFolderBoxTakesWhatIsTypedOrRefusesIt)
+{
+    namespace entry = pelkan::test::entry;
+    FormBackUp* f = openFromMenu(1);
+    ASSERT_NE(f, nullptr);
+    MDIFormTop& frame = MDIFormTop::instance();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QDir().mkpath(root.filePath(u"a"_s));
+    QStringList said;
+    ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
+        // Making the folder and writing over are agreed to, a failed step is not tried again;
+        // the message of the finished backup is the run's own.
+        const bool question = r.text.contains(u"作成しますか？"_s) || r.text.contains(u"上書きしますか？"_s);
+        if (!question && r.text != u"データの控え作成は完了しました。"_s) said << r.text;
+        return r.buttons == ui::MsgButtons::RetryCancel ? int(ui::vbCancel) : ui::buttonAnswers(r.buttons).first();
+    });
+    const QString at = root.path() + u'/';
+    entry::DialogBox b;
+    b.screen = f->objectName();
+    b.caption = u"フォルダ"_s;
+    b.box = f->txtFolder;
+    b.good = at + u"a/"_s;
+    b.leave = [f] { f->CommandExec->setFocus(); };
+    b.run = [f] { f->CommandExec->click(); };
+    b.used = [this]() -> std::optional<QString> {
+        QStringList held;
+        for (const QString& d : QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QFile::exists(root.filePath(d + u'/' + RecordFileName))) held << d;
+        return held.join(u',');
+    };
+    b.tries = {
+        {at + u"a/"_s, false, at + u"a/"_s, u"a"_s},
+        {u"  "_s + at + u"b/  "_s, false, u"  "_s + at + u"b/  "_s, u"a,b"_s},
+        {at + u"ｆｕｌｌ幅/"_s, false, at + u"ｆｕｌｌ幅/"_s, u"a,b,ｆｕｌｌ幅"_s},
+        {at + u"x/y/"_s, true, {}, {}},
+    };
+    entry::expectEveryBoxWalked(f, {b});
+    entry::checkDialogBox(b, said);
+    entry::printWalked("backup dialog: box, tries");
 }
 
 }  // namespace

@@ -95,11 +95,12 @@ TEST_F(KyuyoAutoTest, RefusalsBeforeARun) {
     auto s = open();
     EXPECT_EQ(CheckAutoRun(s.get(), QStringLiteral(""), QStringLiteral("8")), kMsgSetBoth);
     EXPECT_EQ(CheckAutoRun(s.get(), QStringLiteral("20"), QStringLiteral("x")), kMsgSetBoth);
-    EXPECT_EQ(CheckAutoRun(s.get(), QStringLiteral("20.8"), QStringLiteral("8")), QStringLiteral("８時間未満で設定して下さい．"));
+    EXPECT_EQ(CheckAutoRun(s.get(), QStringLiteral("20.8"), QStringLiteral("8")),
+              QStringLiteral("「出勤日数」は８時間未満で設定して下さい．"));
     kintaiItem(1, QStringLiteral("出勤時間"), 3, 7);
     auto minutes = open();
     EXPECT_EQ(CheckAutoRun(minutes.get(), QStringLiteral("20"), QStringLiteral("160.7")),
-              QStringLiteral("６０分未満で設定して下さい．"));
+              QStringLiteral("「出勤時間」は６０分未満で設定して下さい．"));
     kintaiItem(1, QStringLiteral("出勤日数"), 1, 0);
     auto none = open();
     EXPECT_EQ(CheckAutoRun(none.get(), QStringLiteral("20"), QStringLiteral("8")), kMsgNoSyukinRow);

@@ -11,6 +11,7 @@
 #include "reports/FrmPrint.h"
 #include "reports/MonthPasswords.h"
 #include "reports/ReportsForms.h"
+#include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -257,6 +258,40 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
     EXPECT_TRUE(dlg->lastRequest().reportFile.endsWith(u"給与明細書（線付き）30.rpt"_s));
     EXPECT_EQ(formula(u"Password"_s), u"'　『 may-pass 』'"_s);
     EXPECT_TRUE(paydocs_test::pdfText(dlg->CrystalReport1.PrintFileName).contains(u"『may-pass』"_s));
+}
+
+// The entry check of the print dialog: its one box, the kana search, typed as a user types and
+// searched by Enter; what the search used is the list it left. A search takes any text and
+// finds what begins with it.
+TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
+    namespace entry = pelkan::test::entry;
+    ASSERT_NE(open(KyuyoList), nullptr);
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QStringList said;
+    ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
+        said << r.text;
+        return int(ui::vbOK);
+    });
+    entry::DialogBox b;
+    b.screen = dlg->objectName();
+    b.caption = u"ﾌﾘｶﾞﾅ"_s;
+    b.box = dlg->TxtFurigana;
+    b.good = u"ｲｼ"_s;
+    b.leave = [this] { dlg->NameList->setFocus(); };
+    b.run = [this] { QTest::keyClick(dlg->TxtFurigana, Qt::Key_Return); };
+    b.used = [this]() -> std::optional<QString> { return names().join(u','); };
+    b.tries = {
+        {u"ｲｼ"_s, false, u"ｲｼ"_s, u"石井　二,石田　三"_s},
+        {u"ｲｼﾀﾞ"_s, false, u"ｲｼﾀﾞ"_s, u"石田　三"_s},
+        {u"abc"_s, false, u"abc"_s, QString()},
+        {u"１２３４"_s, false, u"１２３４"_s, QString()},
+        {u"-500"_s, false, u"-500"_s, QString()},
+        {u"ｱ"_s.repeated(41), false, u"ｱ"_s.repeated(41), QString()},
+    };
+    entry::expectEveryBoxWalked(dlg, {b});
+    entry::checkDialogBox(b, said);
+    entry::printWalked("pay document print dialog: box, tries");
 }
 
 class PasswordGrid : public paydocs_test::PayDocDb {

@@ -7,9 +7,11 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/EntryCheckDialogs.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
 #include "transfer/forms/FrmGinkoSave.h"
 #include "transfer/forms/TransferForms.h"
@@ -500,6 +502,99 @@ TEST_F(TransferScreens, EnterMovesThroughTheBoxesWithoutPressingOk) {
         EXPECT_EQ(s->focusWidget(), order[i + 1]);
     }
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// The entry check over both transfer dialogs: each box of the data file dialog typed as a user
+// types, left, and ＯＫ pressed; what the written header holds of the box is read back.
+TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt) {
+    namespace entry = pelkan::test::entry;
+    FrmGinkoFurikomi* print = openFromMenu(false);
+    ASSERT_NE(print, nullptr);
+    entry::expectEveryBoxWalked(print, {});
+    print->cmdSave->click();
+    QApplication::processEvents();
+    auto* s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(activateFrame());
+    enterConsignor(s);
+    QStringList said;
+    ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
+        said << r.text;
+        return ui::buttonAnswers(r.buttons).at(r.defaultButton - 1);
+    });
+    const QString path = root.filePath(u"walk.txt"_s);
+    chosenFile = path;
+    // The header's bytes from..to (counted from 1), as the bank reads them.
+    const auto header = [path](int from, int to) {
+        return [path, from, to]() -> std::optional<QString> {
+            const QByteArray file = bytesOf(path);
+            if (file.size() < 120) return std::nullopt;
+            return text::decodeCp932(file.mid(from - 1, to - from + 1));
+        };
+    };
+    const auto run = [s, path] {
+        QFile::remove(path);
+        s->cmdOk->click();
+    };
+    const auto leaveTo = [](QLineEdit* next) { return [next] { next->setFocus(); }; };
+    const auto zeroFilled = [](const QString& t) { return t.rightJustified(10, u'0'); };
+    const auto spaced = [](const QString& t) { return t.leftJustified(40, u' '); };
+    using entry::Try;
+    // A code box: digits only, its length as the bank takes it; full-width digits are the digits they show.
+    const auto code = [](int length, const QString& full, const QString& half, const QString& used) {
+        std::vector<Try> t;
+        t.push_back({full, false, half, used});
+        t.push_back({u"abc"_s.left(length), true, {}, {}});
+        t.push_back({u"-500"_s.left(length), true, {}, {}});
+        return t;
+    };
+    std::vector<entry::DialogBox> boxes;
+    const auto add = [&](QLineEdit* box, const QString& caption, const QString& good, std::vector<Try> tries, QLineEdit* next,
+                         int from, int to) {
+        entry::DialogBox b;
+        b.screen = s->objectName();
+        b.caption = caption;
+        b.box = box;
+        b.good = good;
+        b.tries = std::move(tries);
+        b.leave = leaveTo(next);
+        b.run = run;
+        b.used = header(from, to);
+        boxes.push_back(std::move(b));
+    };
+    std::vector<Try> itakuCode = entry::overLimit(10, ui::LengthUnit::Characters, u'9');
+    for (Try t : code(10, u"１２３"_s, u"123"_s, u"0000000123"_s)) itakuCode.push_back(t);
+    add(s->txtItakuCode, u"委託者コード"_s, u"123"_s, itakuCode, s->txtItakuMei, 5, 14);
+    std::vector<Try> itakuMei = entry::overLimit(40, ui::LengthUnit::Characters, u'ｱ', spaced);
+    itakuMei.push_back({QString(41, u'漢'), true, QString(40, u'漢'), {}});
+    // Full-width kana become the banks' half-width ones, a voiced mark a character of its own:
+    // a name that then needs more than the header's 40 is refused, not cut.
+    itakuMei.push_back({QString(20, u'ペ'), false, u"ﾍﾟ"_s.repeated(20), u"ﾍﾟ"_s.repeated(20)});
+    itakuMei.push_back({QString(21, u'ペ'), true, {}, {}});
+    itakuMei.push_back({u"abc"_s, false, u"ABC"_s, spaced(u"ABC"_s)});
+    itakuMei.push_back({u"-500"_s, false, u"-500"_s, spaced(u"-500"_s)});
+    add(s->txtItakuMei, u"委託者名"_s, u"ﾍﾟﾙｶﾝ"_s, itakuMei, s->txtGinkoCode, 15, 54);
+    std::vector<Try> ginko = entry::overLimit(4, ui::LengthUnit::Characters, u'1');
+    for (Try t : code(4, u"０００１"_s, u"0001"_s, u"0001"_s)) ginko.push_back(t);
+    add(s->txtGinkoCode, u"取引銀行コード"_s, u"0001"_s, ginko, s->txtSitenCode, 59, 62);
+    std::vector<Try> siten = entry::overLimit(3, ui::LengthUnit::Characters, u'2');
+    for (Try t : code(3, u"１００"_s, u"100"_s, u"100"_s)) siten.push_back(t);
+    add(s->txtSitenCode, u"取引支店コード"_s, u"100"_s, siten, s->txtKozaNo, 78, 80);
+    std::vector<Try> kouza = entry::overLimit(7, ui::LengthUnit::Characters, u'3');
+    for (Try t : code(7, u"７６５４３２１"_s, u"7654321"_s, u"7654321"_s)) kouza.push_back(t);
+    kouza.push_back({u"12345678901"_s, false, u"1234567"_s, u"1234567"_s});
+    add(s->txtKozaNo, u"口座番号"_s, u"1234567"_s, kouza, s->txtFurikomiDate, 97, 103);
+    const std::vector<Try> date = {
+        {u"５月２０日"_s, false, u"５月２０日"_s, u"0520"_s},
+        {u"2026/5/21"_s, false, u"2026/5/21"_s, u"0521"_s},
+        {u"abc"_s, true, {}, {}},
+        {u"-500"_s, true, {}, {}},
+        {u"12345678901"_s, true, {}, {}},
+    };
+    add(s->txtFurikomiDate, u"振込日"_s, u"5月25日"_s, date, s->txtItakuCode, 55, 58);
+    entry::expectEveryBoxWalked(s, boxes);
+    for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
+    entry::printWalked("bank transfer dialogs: box, tries");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/MsgBox.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 #include "transfer/forms/FurikomiPrint.h"
 #include "transfer/forms/TransferForms.h"
 
@@ -42,7 +43,9 @@ QLabel* label(QWidget* parent, const QString& text, double left, double top, dou
 
 QLineEdit* box(QWidget* parent, int maxLength, const QString& tip, double left, double top, double width) {
     auto* t = new QLineEdit(parent);
-    t->setMaxLength(maxLength);
+    // The limit bounds typing only: the name converted as it is left may be longer and is then
+    // refused, never cut.
+    ui::SetTypedMaxLength(t, maxLength);
     t->setToolTip(tip);
     ui::placeTwips(t, left, top, width, 330);
     return t;
@@ -73,7 +76,7 @@ FrmGinkoSave::FrmGinkoSave(QWidget* parent) : QWidget(parent) {
     label(frmItaku, u"コード"_s, 200, 330, 1400);
     txtItakuCode = box(frmItaku, 10, u"委託者コードの入力してください"_s, 1700, 300, 1900);
     label(frmItaku, u"名　称"_s, 200, 730, 1400);
-    txtItakuMei = box(frmItaku, 40, u"委託者名を入力してください"_s, 1700, 700, 4200);
+    txtItakuMei = box(frmItaku, ItakuMeiLength, u"委託者名を入力してください"_s, 1700, 700, 4200);
     label(frmItaku, u"取引銀行名"_s, 200, 1130, 1400);
     lblGinko = label(frmItaku, QString(), 1700, 1130, 4200);
     label(frmItaku, u"取引銀行ｺｰﾄﾞ"_s, 200, 1530, 1400);
@@ -185,12 +188,12 @@ void FrmGinkoSave::setDeposit(const DepositSettings& d) {
 
 DepositSettings FrmGinkoSave::deposit() const {
     DepositSettings d;
-    d.itakuCode = txtItakuCode->text();
-    d.itakuName = KeptItakuName(txtItakuMei->text());
-    d.bankCode = txtGinkoCode->text();
-    d.branchCode = txtSitenCode->text();
+    d.itakuCode = KeptTyped(InputField::ItakuCode, txtItakuCode->text());
+    d.itakuName = KeptTyped(InputField::ItakuMei, txtItakuMei->text());
+    d.bankCode = KeptTyped(InputField::GinkoCode, txtGinkoCode->text());
+    d.branchCode = KeptTyped(InputField::SitenCode, txtSitenCode->text());
     d.kouzaKind = optFutu->isChecked() ? 1 : optToza->isChecked() ? 2 : optChotiku->isChecked() ? 4 : 0;
-    d.kouzaNo = txtKozaNo->text();
+    d.kouzaNo = KeptTyped(InputField::KozaNo, txtKozaNo->text());
     return d;
 }
 
@@ -254,14 +257,14 @@ void FrmGinkoSave::leaveBox(QLineEdit* box) {
                                                    : InputField::None;
     // A window closing takes the focus from its box: nothing is being left there to check.
     if (field == InputField::None || !box->isVisible()) return;
-    if (const QString refused = CheckTyped(field, box->text()); !refused.isEmpty()) {
+    // The text is kept as the bank will read it; only what even then fails is refused.
+    const QString kept = KeptTyped(field, box->text());
+    if (const QString refused = CheckTyped(field, kept); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
         QTimer::singleShot(0, box, [box] { box->setFocus(); });
         return;
     }
-    // The name is kept as the bank will read it.
-    if (field == InputField::ItakuMei && KeptItakuName(box->text()) != box->text())
-        box->setText(KeptItakuName(box->text()));
+    if (kept != box->text()) box->setText(kept);
 }
 
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {

@@ -9,6 +9,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
+#include "platform/text/HalfWidth.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -112,8 +113,11 @@ SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Datab
 QString CheckTyped(InputField field, const QString& text) {
     if (field == InputField::ItakuMei) {
         const BankText name = ToBankText(text);
-        return name.ok() ? QString()
-                         : BankTextRefusal(u"委託者名"_s, name.refused) + u"．\r\nカナ・英字・数字で入力してください．"_s;
+        if (!name.ok())
+            return BankTextRefusal(u"委託者名"_s, name.refused) + u"．\r\nカナ・英字・数字で入力してください．"_s;
+        // The header holds 40 of the banks' characters: a name that becomes longer (full-width
+        // kana with their marks made bytes of their own) would be cut there.
+        return name.text.size() <= ItakuMeiLength ? QString() : u"委託者名は半角４０文字までで入力してください．"_s;
     }
     const QString caption = field == InputField::ItakuCode   ? u"委託者コード"_s
                             : field == InputField::GinkoCode ? u"取引銀行コード"_s
@@ -128,6 +132,13 @@ QString CheckTyped(InputField field, const QString& text) {
 QString KeptItakuName(const QString& typed) {
     const BankText name = ToBankText(typed);
     return name.ok() ? name.text : typed;
+}
+
+QString KeptTyped(InputField field, const QString& typed) {
+    if (field == InputField::ItakuMei) return KeptItakuName(typed);
+    if (field == InputField::None || field == InputField::FurikomiDate) return typed;
+    const QString digits = text::narrowAscii(typed);
+    return CheckTyped(field, digits).isEmpty() ? digits : typed;
 }
 
 InputCheck CheckInput(const DepositSettings& d, const QString& dateText, int year) {

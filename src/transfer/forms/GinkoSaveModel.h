@@ -40,6 +40,8 @@ struct SaveTotals {
 qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int syubetu, int month);
 SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin);
 
+// The characters of the consignor name the header holds.
+inline constexpr int ItakuMeiLength = 40;
 enum class InputField { None, ItakuCode, ItakuMei, GinkoCode, SitenCode, KozaNo, FurikomiDate };
 struct InputCheck {
     QString message;  // empty when every entry passes
@@ -50,6 +52,9 @@ struct InputCheck {
 QString CheckTyped(InputField field, const QString& text);
 // The consignor name as it is kept: converted into the banks' characters where it can be.
 QString KeptItakuName(const QString& typed);
+// A box's text as it is kept: the name as above; full-width digits of a code or the account
+// read as the digits they show. A text the box's check refuses is kept as typed.
+QString KeptTyped(InputField field, const QString& typed);
 InputCheck CheckInput(const DepositSettings& d, const QString& dateText, int year);
 
 // The dialog as the OK flow sees it.

@@ -1,0 +1,193 @@
+// The entry check's table of screens: every registered form, and every dialog a screen opens
+// by itself, with the walk that types into its boxes. A form with a box to type into and no
+// walk fails here, so a new screen is covered by being registered; the listing shows each
+// form, its boxes and where they are walked.
+#include "frame_fixture.h"
+#include "app/FrmTaisyoku.h"
+#include "bonus/FrmSyoyoAuto.h"
+#include "common/FormDataSelect.h"
+#include "common/FormRegistry.h"
+#include "common/YearVersions.h"
+#include "paymaster/FrmTou1_Parent.h"
+#include "reports/FrmMeisaiPassword.h"
+#include "reports/FrmPrintTouroku.h"
+#include "staff/FrmYukyu.h"
+#include "support/EntryCheckDialogs.h"
+#include "transfer/forms/FrmGinkoSave.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+#include <tuple>
+#include <memory>
+
+using namespace pelkan;
+using namespace Qt::StringLiterals;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+using frame_test::Frame;
+using frame_test::settle;
+
+// The walks: of a screen's year versions (its family's forms) or of one form by its name.
+struct Walk {
+    const char* form;
+    const char* walk;
+};
+const Walk kWalks[] = {
+    {"FrmKyu0", "VersionScreen.EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmSho0", "BonusFrame.EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmNen0", "NenchoEntryWalk"},
+    {"FrmTou0", "Versions.EveryLimitedBoxTakesItsBytesAndStoresThemWhole"},
+    {"FrmGinkoSave", "TransferScreens.EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmKyuyoAuto", "KyuyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmPrint", "PayDocScreen.TheKanaSearchBoxSearchesWhatIsTyped"},
+    {"frmStart", "StartupRoad.ThePasswordBoxTakesWhatIsTypedOrRefusesIt"},
+    {"FormBackUp", "BackupScreen.TheFolderBoxTakesWhatIsTypedOrRefusesIt"},
+    {"FrmSyoyoAuto", "SyoyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmYukyu", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmPrintTouroku", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+};
+
+// Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
+const QStringList kNotWalkedYet = {
+    u"FrmKyu0_H27"_s,
+    u"FrmTou1"_s,
+    u"FrmTou1_Parent"_s,
+    u"FrmZeihyo"_s,
+    u"FrmZeihyo_H19"_s,
+    u"FrmZeihyo_H25"_s,
+    u"FrmZeihyo_H27"_s,
+    u"FrmZeihyo_H28"_s,
+    u"FrmJigyosyo"_s,
+    u"FrmGinko"_s,
+    u"FrmHaizoku"_s,
+    u"FrmSyozoku"_s,
+    u"FrmKyuyoKintai"_s,
+    u"FrmKakusyu"_s,
+    u"FormSyoKeisan"_s,
+    u"FrmTou0_BankList"_s,
+    u"FrmMeisaiPassword"_s,
+    u"FrmSyokyu"_s,
+};
+
+QString walkOf(const QString& form) {
+    for (const Walk& w : kWalks) {
+        const QString f = QString::fromUtf8(w.form);
+        if (form == f || versionForms(f).contains(form)) return QString::fromUtf8(w.walk);
+    }
+    return {};
+}
+
+QString boxNames(QWidget* form) {
+    QStringList names;
+    for (QWidget* w : entry::typableBoxes(form))
+        names << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    return names.join(u',');
+}
+
+}  // namespace
+
+TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
+    settings(2024, 7);
+    // The dialogs a screen opens itself, outside the registry, made as their screens make them.
+    std::vector<std::pair<QString, std::function<QWidget*()>>> forms;
+    for (const QString& name : FormRegistry::names())
+        forms.emplace_back(name, [name] { return FormRegistry::create(name); });
+    forms.emplace_back(u"FrmGinkoSave"_s, [] { return new transfer::FrmGinkoSave; });
+    forms.emplace_back(u"FrmSyoyoAuto"_s, [] { return new bonus::FrmSyoyoAuto(nullptr, nullptr); });
+    forms.emplace_back(u"FrmMeisaiPassword"_s, [] { return new reports::FrmMeisaiPassword; });
+    forms.emplace_back(u"FrmTaisyoku"_s, [] { return new app::FrmTaisyoku; });
+    forms.emplace_back(u"FormDataSelect"_s, [] { return new FormDataSelect; });
+    QStringList listing;
+    for (const auto& [name, make] : forms) {
+        SCOPED_TRACE(name.toStdString());
+        std::unique_ptr<QWidget> form(make());
+        ASSERT_NE(form, nullptr);
+        const QString boxes = boxNames(form.get());
+        const QString walk = walkOf(name);
+        if (boxes.isEmpty()) {
+            listing << name + u"\t(no box to type into)"_s;
+        } else if (!walk.isEmpty()) {
+            listing << name + u'\t' + boxes + u"\twalked by "_s + walk;
+        } else {
+            EXPECT_TRUE(kNotWalkedYet.contains(name)) << "boxes no entry check walks: " << boxes.toStdString();
+            listing << name + u'\t' + boxes + u"\tnot walked yet"_s;
+        }
+        form.reset();
+        frame_test::settle();
+    }
+    std::printf("entry check: form, boxes, walk\n");
+    for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
+}
+
+// The boxes of the windows the pay master screen opens, each opened by its key inside the frame:
+// the start month of the paid-leave list (使用実績 lays the months out from it; 0 or below
+// counts as 12), and the kana search of the print dialog (Enter lists what begins with it).
+TEST_F(Frame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
+    settings(2024, 7);
+    for (auto [id, name, kana] : {std::tuple{1, "青木", "ｱｵｷ"}, std::tuple{2, "石井", "ｲｼｲ"}, std::tuple{3, "石田", "ｲｼﾀﾞ"}}) {
+        dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, ?, '太郎', ?)",
+                                {id, QString::fromUtf8(name), QString::fromUtf8(kana)});
+        dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
+        dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月]) VALUES (?, 7)", {id});
+    }
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    menu()->cmdtou[1]->click();
+    settle();
+    auto* pm = dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
+    ASSERT_NE(pm, nullptr);
+    pm->KeyFunc_Click(6);  // F7: the paid-leave list
+    auto* yukyu = qobject_cast<staff::FrmYukyu*>(OpenedForm("FrmYukyu"));
+    ASSERT_NE(yukyu, nullptr);
+    using entry::Try;
+    entry::DialogBox start{yukyu->objectName(), u"開始月"_s, yukyu->TextTuki, u"1"_s, {},
+                           [yukyu] { yukyu->CmdPrint->setFocus(); }, [yukyu] { yukyu->CommandJisseki->click(); },
+                           [yukyu]() -> std::optional<QString> { return yukyu->LblTuki[0]->text(); }};
+    start.tries = {
+        {u"3"_s, false, u"3"_s, u"3月"_s},
+        {u"１２"_s, false, u"１２"_s, u"12月"_s},
+        {u"0"_s, false, u"0"_s, u"12月"_s},
+        {u"-500"_s, false, u"-500"_s, u"12月"_s},
+        {u"13"_s, true, {}, {}},
+        {u"abc"_s, true, {}, {}},
+        {u"12345678901"_s, true, {}, {}},
+    };
+    // A message box is the only thing these windows say.
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return int(ui::vbOK);
+    });
+    entry::expectEveryBoxWalked(yukyu, {start});
+    entry::checkDialogBox(start, messages);
+    CloseForm(yukyu);
+    settle();
+
+    pm->KeyFunc_Click(10);  // F11: the pay master list
+    auto* print = qobject_cast<reports::FrmPrintTouroku*>(OpenedForm("FrmPrintTouroku"));
+    ASSERT_NE(print, nullptr);
+    const auto listed = [print]() -> std::optional<QString> {
+        QStringList l;
+        for (int i = 0; i < print->NameList->count(); ++i) l << print->NameList->item(i)->text();
+        return l.join(u',');
+    };
+    entry::DialogBox kana{print->objectName(), u"ﾌﾘｶﾞﾅ"_s, print->TxtFurigana, u"ｲｼ"_s, {},
+                          [print] { print->NameList->setFocus(); },
+                          [print] { QTest::keyClick(print->TxtFurigana, Qt::Key_Return); }, listed};
+    kana.tries = {
+        {u"ｲｼ"_s, false, u"ｲｼ"_s, u"石井　太郎,石田　太郎"_s},
+        {u"ｲｼﾀﾞ"_s, false, u"ｲｼﾀﾞ"_s, u"石田　太郎"_s},
+        {u"abc"_s, false, u"abc"_s, QString()},
+        {u"-500"_s, false, u"-500"_s, QString()},
+        {u"ｱ"_s.repeated(41), false, u"ｱ"_s.repeated(41), QString()},
+    };
+    entry::expectEveryBoxWalked(print, {kana});
+    entry::checkDialogBox(kana, messages);
+    print->CmdCancel->click();
+    settle();
+    entry::printWalked("pay master lists and print dialog: box, tries");
+}

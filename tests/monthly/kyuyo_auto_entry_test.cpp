@@ -1,0 +1,125 @@
+// The entry check over the batch attendance dialog: opened by 一括登録 of the monthly input
+// screen that the menu opened inside the main frame, each box typed as a user types, 実行
+// pressed and the registered attendance read back from the saved rows.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "common/FormRegistry.h"
+#include "monthly/FrmKyu0_Parent.h"
+#include "monthly/FrmKyuyoAuto.h"
+#include "monthly/KyuyoAuto.h"
+#include "monthly/MonthlyForms.h"
+#include "monthly_fixture.h"
+#include "platform/ui/MessageBox.h"
+#include "tax/TaxTables.h"
+#include "support/EntryCheckDialogs.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace pelkan;
+using namespace pelkan::monthly;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+class KyuyoAutoEntry : public pelkan::test::MonthlyDb {
+protected:
+    void SetUp() override {
+        MonthlyDb::SetUp();
+        smallLayout();
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+        staff(7, QStringLiteral("月給"), 0);
+        fullMaster(7, 250000);
+        staff(8, QStringLiteral("時給"), 2);
+        fullMaster(8, 1200);
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2021, [現在月] = 4"));
+        LoadJigyosyoData();
+        sharedSettings().SyoriDate = QDate(2021, 4, 1);
+        sharedSettings().GenzaiNendo = 2021;
+        sharedSettings().GenzaiGetu = 4;
+        // Questions are answered Yes; what the screens tell is kept.
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            if (r.buttons == ui::MsgButtons::YesNo) return int(ui::vbYes);
+            said << r.text;
+            return int(ui::vbOK);
+        });
+        app::MenuServices::instance().runInstaller = [](const QString&) {};
+        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
+        app::registerFrmMenu();
+        monthly::registerForms();
+        frame = &app::MDIFormTop::instance();
+        frame->resize(1400, 900);
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    void TearDown() override {
+        app::MDIFormTop::unload();
+        ui::setMsgBoxHook({});
+        MonthlyDb::TearDown();
+    }
+    template <class W>
+    W* shown() const {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* w = dynamic_cast<W*>(sub->widget()); w && sub->isVisible()) return w;
+        return nullptr;
+    }
+
+    app::MDIFormTop* frame = nullptr;
+    QStringList said;
+};
+
+}  // namespace
+
+TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
+    QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"));
+    frame->showChild(menu);
+    qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
+    FrmKyu0_Parent* s = shown<FrmKyu0_Parent>();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc_Click(5);  // 一括登録
+    QApplication::processEvents();
+    FrmKyuyoAuto* d = shown<FrmKyuyoAuto>();
+    ASSERT_NE(d, nullptr);
+    d->TxtNisu->setText(QStringLiteral("20"));
+    d->TxtJikan->setText(QStringLiteral("100"));
+    // 実行, the run to its end, then the screen's 先頭移動 stores the employee shown last too.
+    const auto run = [d, s] {
+        d->LblHelp->clear();
+        d->CmdRun->click();
+        for (int i = 0; i < 2000 && (d->Jikkochu || !d->CmdRun->isEnabled()); ++i) QTest::qWait(5);
+        if (d->LblHelp->text() == kHelpDone) s->KeyFunc_Click(0);
+    };
+    // Employee 7 is paid by the month and takes the days, 8 by the hour and takes the hours.
+    const auto kintai = [this](qint32 id) {
+        return [this, id]() -> std::optional<QString> {
+            if (monthlyRows(id) == 0) return std::nullopt;
+            return QString::number(monthly(id, 4, QStringLiteral("勤怠1")).toDouble());
+        };
+    };
+    using entry::Try;
+    // The attendance box of the screen takes five characters as it is typed, a negative value
+    // as its positive one, the tenths of a day below 8 (hours); the batch asks no more of it.
+    const auto tries = [](const QString& good) {
+        return std::vector<Try>{
+            {good, false, good, good},
+            {QStringLiteral("２０"), false, QStringLiteral("２０"), QStringLiteral("20")},
+            {QStringLiteral("7.5"), false, QStringLiteral("7.5"), QStringLiteral("7.5")},
+            {QStringLiteral("-500"), false, QStringLiteral("-500"), QStringLiteral("-500")},
+            {QStringLiteral("abc"), true, {}, {}},
+            {QStringLiteral("12345678901"), true, {}, {}},
+            {QStringLiteral("9.9"), true, {}, {}},
+        };
+    };
+    std::vector<entry::DialogBox> boxes(2);
+    boxes[0] = {d->objectName(), QStringLiteral("出勤日数"), d->TxtNisu, QStringLiteral("21"), tries(QStringLiteral("21")),
+                [d] { d->TxtJikan->setFocus(); }, run, kintai(7)};
+    boxes[1] = {d->objectName(), QStringLiteral("出勤時間"), d->TxtJikan, QStringLiteral("101"), tries(QStringLiteral("101")),
+                [d] { d->TxtNisu->setFocus(); }, run, kintai(8)};
+    entry::expectEveryBoxWalked(d, boxes);
+    for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
+    entry::printWalked("monthly batch registration: box, tries");
+}
