@@ -183,17 +183,18 @@ NumLayout numLayoutOf(const QString& section) {
     return l;
 }
 
-// The layout of a section, from the run's own small cache.
-const NumLayout& cachedNumLayout(const QString& section) {
-    thread_local QHash<QString, NumLayout> made;
-    auto it = made.constFind(section);
+// What `make` works out of a text, kept in a small per-thread cache of its own.
+template <typename T, T (*make)(const QString&)>
+const T& kept(const QString& text) {
+    thread_local QHash<QString, T> made;
+    auto it = made.constFind(text);
     if (it != made.constEnd()) return *it;
     if (made.size() >= 256) made.clear();
-    return *made.insert(section, numLayoutOf(section));
+    return *made.insert(text, make(text));
 }
 
 QString formatNumberSection(double v, const QString& section, bool withSign) {
-    const NumLayout& l = cachedNumLayout(section);
+    const NumLayout& l = kept<NumLayout, numLayoutOf>(section);
     const std::vector<NumToken>& toks = l.toks;
     const int intPlaces = l.intPlaces, firstZero = l.firstZero, decPlaces = l.decPlaces, lastDecZero = l.lastDecZero,
               expZeros = l.expZeros;
@@ -552,20 +553,12 @@ PreparedFormat prepareFormat(const QString& rawFmt) {
     return p;
 }
 
-const PreparedFormat& cachedFormat(const QString& rawFmt) {
-    thread_local QHash<QString, PreparedFormat> made;
-    auto it = made.constFind(rawFmt);
-    if (it != made.constEnd()) return *it;
-    if (made.size() >= 256) made.clear();
-    return *made.insert(rawFmt, prepareFormat(rawFmt));
-}
-
 }  // namespace
 
 QVariant format(const QVariant& value, const QString& rawFmt) {
     const Kind k = kindOf(value);
     // A copy: formatting a value may not format another, but the cache must not be held across.
-    const PreparedFormat p = cachedFormat(rawFmt);
+    const PreparedFormat p = kept<PreparedFormat, prepareFormat>(rawFmt);
     if (k == Kind::Null) {
         if (p.rawSections.size() >= 4) return formatText(QString(), p.rawSections[3]);
         return {};
