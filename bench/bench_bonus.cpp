@@ -125,5 +125,9 @@ int main(int argc, char** argv) {
     return bench_ratio::measure("bonus_batch", "<=", 1.5,
                                 "each employee's staff, master, bonus row and last month's taxable pay read with prepared "
                                 "statements, the stored row written back in a transaction of its own, the year-end row marked",
-                                {[&] { done(batch(*s)); }, [&] { floor.run(); }, {}, {}});
+                                {[&] { done(batch(*s)); }, [&] { floor.run(); },
+                                 // A row written with the very bytes it holds is never rewritten by SQLite:
+                                 // each turn finds the rate as before the batch, so that every row changes.
+                                 [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [賞与] SET [算定率] = 0 WHERE [計算月] = 7")); },
+                                 {}});
 }

@@ -1,13 +1,12 @@
-// A stored pay-item formula evaluated directly versus through an SQLite statement prepared and
-// stepped per evaluation, as the work-table road of old did.
+// A stored pay-item formula evaluated directly, 100,000 times.
+// Measured against: the same formula through an SQLite statement prepared and stepped per
+// evaluation, as the work-table road of old did (target: at least twenty times faster).
 #include "platform/db/Expression.h"
 #include "platform/db/SqlTranslator.h"
 
-#include <benchmark/benchmark.h>
-#include <sqlite3.h>
+#include "ratio.h"
 
-#include <chrono>
-#include <cstdio>
+#include <sqlite3.h>
 
 namespace {
 
@@ -50,42 +49,28 @@ struct Direct {
     }
 };
 
-void BM_FormulaDirect(benchmark::State& state) {
-    Direct d;
-    qint64 i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(d.once(250000 + (i++ & 1023), 1000));
-}
-BENCHMARK(BM_FormulaDirect);
-
-void BM_FormulaSqlite(benchmark::State& state) {
-    Sqlite s;
-    qint64 i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(s.once(250000 + (i++ & 1023), 1000));
-}
-BENCHMARK(BM_FormulaSqlite);
-
-template <typename F>
-double secondsFor(F&& f) {
-    auto start = std::chrono::steady_clock::now();
-    double sink = 0;
-    for (int i = 0; i < kRuns; ++i) sink += f(250000 + (i & 1023), 1000);
-    benchmark::DoNotOptimize(sink);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// kRuns evaluations over amounts that change, summed so that none can be left out.
+template <typename Road>
+double evaluateAll(Road& road) {
+    double sum = 0;
+    for (int i = 0; i < kRuns; ++i) sum += road.once(250000 + (i & 1023), 1000);
+    return sum;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+int main() {
     Direct d;
     Sqlite s;
     if (d.once(250000, 1000) != s.once(250000, 1000)) {
-        std::printf("the two roads disagree\n");
+        bench_ratio::printFailed("formula_eval", "the two roads disagree");
         return 1;
     }
-    double direct = secondsFor([&](qint64 a, qint64 b) { return d.once(a, b); });
-    double viaSqlite = secondsFor([&](qint64 a, qint64 b) { return s.once(a, b); });
-    std::printf("ratio formula_eval_speedup: %.2f (target >= 20)\n", viaSqlite / direct);
-    return 0;
+    double direct = 0, viaSqlite = 0;
+    // A pure calculation has no plainer road of the same work: its measure is the road of old,
+    // over which the evaluator must stay at least twenty times faster.
+    return bench_ratio::measure("formula_eval", "<=", 0.05,
+                                "the formula as one SQLite statement prepared, bound and stepped per evaluation",
+                                {[&] { direct = evaluateAll(d); }, [&] { viaSqlite = evaluateAll(s); }, {},
+                                 [&] { bench_ratio::require(direct == viaSqlite, "the two roads disagree"); }});
 }

@@ -1,5 +1,7 @@
-// The monthly chain over 1,000 employees (load their data, compute every box and the tax,
-// build the rows) against loading the same data and building the rows without computing.
+// The monthly chain over 1,000 employees: their data loaded, every box and the tax computed over
+// typed attendance, the rows built.
+// Floor: each employee's staff join and pay master read through SQLite's C interface with
+// prepared statements.
 #include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "monthly/rules/MonthlyModel.h"
@@ -8,10 +10,9 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <chrono>
+#include "ratio.h"
+
 #include <cstdio>
-#include <functional>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -75,12 +76,6 @@ void makeFixture(const QString& folder, Fixture& f) {
     ts.commit();
 }
 
-double seconds(const std::function<void()>& f) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 MonthlyContext context() {
     MonthlyContext c;
     c.year = 2021;
@@ -95,8 +90,8 @@ MonthlyContext context() {
     return c;
 }
 
-// Loads every employee and builds the rows; with compute the chain runs over typed attendance.
-qint64 run(Fixture& f, bool compute) {
+// Loads every employee, runs the chain over typed attendance and builds the rows.
+qint64 run(Fixture& f) {
     const MonthlyContext ctx = context();
     const MonthlyLayout layout = LoadMonthlyLayout(f.kyuyo, 24, ProfileH27());
     WithholdingCache cache(&f.kyuyo);
@@ -106,36 +101,35 @@ qint64 run(Fixture& f, bool compute) {
         const std::optional<EmployeeData> e = LoadEmployee(f.kyuyo, f.syokuin, id, layout, ctx);
         if (!e)
             continue;
-        if (compute) {
-            model.Show(*e, std::nullopt);
-            model.state().kintai[1] = yen(20);
-            model.state().kintai[3] = Currency::fromRaw(103000);
-            model.state().kintai[4] = yen(id % 2);
-            for (int row : {1, 3, 4})
-                model.KintaiEdited(row);
-        } else {
-            // The boxes as loaded, no link of the chain.
-            model.Clear();
-            model.state().displayed = true;
-            model.state().id = id;
-        }
+        model.Show(*e, std::nullopt);
+        model.state().kintai[1] = yen(20);
+        model.state().kintai[3] = Currency::fromRaw(103000);
+        model.state().kintai[4] = yen(id % 2);
+        for (int row : {1, 3, 4})
+            model.KintaiEdited(row);
         const MonthlyRow r = model.BuildRow();
         check += r.sasihiki + r.syokuinId;
     }
     return check;
 }
 
-Fixture* gFixture = nullptr;
-
-void BM_MonthlyChain(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(run(*gFixture, true));
+// The floor: every employee's staff join and pay master read with prepared statements.
+qint64 plainReads(const QString& folder) {
+    static bench_ratio::Db kyuyo(folder + QStringLiteral("/pelkan.mdb"), true), syokuin(folder + QStringLiteral("/syokuin.mdb"), true);
+    bench_ratio::Stmt staff(syokuin, QStringLiteral("SELECT * FROM 基本情報 INNER JOIN 本人区分 ON 基本情報.職員ID = 本人区分.職員ID "
+                                                    "INNER JOIN 家族区分 ON 基本情報.職員ID = 家族区分.職員ID INNER JOIN 計算区分 ON "
+                                                    "基本情報.職員ID = 計算区分.職員ID WHERE 基本情報.職員ID = ?1"));
+    bench_ratio::Stmt master(kyuyo, QStringLiteral("SELECT * FROM 給与マスター WHERE 職員ID = ?1"));
+    qint64 n = 0;
+    for (int id = 1; id <= kEmployees; ++id)
+        for (bench_ratio::Stmt* st : {&staff, &master}) {
+            st->bind(1, id);
+            while (st->step())
+                for (int c = 0; c < st->columns(); ++c) n += sqlite3_column_type(st->get(), c) == SQLITE_TEXT ? st->text(c).size() : 1;
+            st->reset();
+        }
+    return n;
 }
-BENCHMARK(BM_MonthlyChain)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-void BM_MonthlyLoadOnly(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(run(*gFixture, false));
-}
-BENCHMARK(BM_MonthlyLoadOnly)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -143,13 +137,14 @@ int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
     Fixture f;
-    makeFixture(dir.path(), f);
-    gFixture = &f;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    run(f, false);  // warm
-    const double plain = seconds([&] { run(f, false); });
-    const double computed = seconds([&] { run(f, true); });
-    std::printf("ratio monthly_chain: %.2f (target <= 1.5)\n", computed / plain);
-    return 0;
+    try {
+        makeFixture(dir.path(), f);
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("monthly_chain", ex.what());
+        return 1;
+    }
+    qint64 computed = 0, read = 0;
+    return bench_ratio::measure("monthly_chain", "<=", 1.5, "each employee's staff join and pay master read with prepared statements",
+                                {[&] { computed = run(f); }, [&] { read = plainReads(dir.path()); }, {},
+                                 [&] { bench_ratio::require(computed != 0 && read != 0, "no rows built"); }});
 }

@@ -1,4 +1,4 @@
-// The withholding slips of 1,000 employees: the payer, staff and year-end rows read from the
+// The withholding slips of 250 employees: the payer, staff and year-end rows read from the
 // databases, each slip filled and drawn on its page of four copies and written to PDF; once with
 // each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007).
 // Floor: the same tables read through SQLite's C interface with prepared statements, and the same
@@ -23,7 +23,8 @@ using namespace pelkan::slips;
 
 namespace {
 
-constexpr int kEmployees = 1000;
+// Six designers, twelve turns each: a quarter of a thousand slips keeps the whole run bounded.
+constexpr int kEmployees = 250;
 
 struct Data {
     QList<SlipRow> nencho;

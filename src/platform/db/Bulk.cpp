@@ -65,12 +65,7 @@ struct ReaderImpl {
     }
     bool columnsMatch() const {
         sqlite3_stmt* s = st->get();
-        if (sqlite3_column_count(s) != layout->visibleColumns) return false;
-        for (int i = 0; i < layout->visibleColumns; ++i) {
-            const char* name = sqlite3_column_name(s, i);
-            if (layout->columns[i].shortName != QString::fromUtf8(name ? name : "")) return false;
-        }
-        return true;
+        return sqlite3_column_count(s) == layout->visibleColumns && layout->namesMatch(s);
     }
 };
 

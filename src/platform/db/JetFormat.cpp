@@ -3,6 +3,7 @@
 #include "platform/db/JetValue.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 #include <cmath>
 #include <algorithm>
@@ -126,35 +127,43 @@ std::vector<NumToken> tokenizeNumber(const QString& f) {
     return t;
 }
 
-QString formatNumberSection(double v, const QString& section, bool withSign) {
-    std::vector<NumToken> toks = tokenizeNumber(section);
-    // Layout of the placeholders.
+// Where a number section's placeholders stand: worked out once per section, as a report or a
+// query formats every row with the same few sections.
+struct NumLayout {
+    std::vector<NumToken> toks;
     int intPlaces = 0, firstZero = -1, decPlaces = 0, lastDecZero = -1, expZeros = 0;
     bool point = false, grouping = false, percent = false;
-    size_t expAt = toks.size();
+    size_t expAt = 0;
     int scaleCommas = 0;
+};
+
+NumLayout numLayoutOf(const QString& section) {
+    NumLayout l;
+    l.toks = tokenizeNumber(section);
+    const std::vector<NumToken>& toks = l.toks;
+    l.expAt = toks.size();
     for (size_t i = 0; i < toks.size(); ++i) {
         const NumToken& t = toks[i];
-        if (expAt < toks.size()) {
-            if (t.type == NumToken::Zero || t.type == NumToken::Hash) ++expZeros;
+        if (l.expAt < toks.size()) {
+            if (t.type == NumToken::Zero || t.type == NumToken::Hash) ++l.expZeros;
             continue;
         }
         switch (t.type) {
         case NumToken::Zero:
         case NumToken::Hash:
-            if (point) {
-                if (t.type == NumToken::Zero) lastDecZero = decPlaces;
-                ++decPlaces;
+            if (l.point) {
+                if (t.type == NumToken::Zero) l.lastDecZero = l.decPlaces;
+                ++l.decPlaces;
             } else {
-                if (t.type == NumToken::Zero && firstZero < 0) firstZero = intPlaces;
-                ++intPlaces;
+                if (t.type == NumToken::Zero && l.firstZero < 0) l.firstZero = l.intPlaces;
+                ++l.intPlaces;
             }
             break;
-        case NumToken::Point: point = true; break;
-        case NumToken::Percent: percent = true; break;
-        case NumToken::Exp: expAt = i; break;
+        case NumToken::Point: l.point = true; break;
+        case NumToken::Percent: l.percent = true; break;
+        case NumToken::Exp: l.expAt = i; break;
         case NumToken::Comma:
-            if (!point) {
+            if (!l.point) {
                 // a comma with a digit placeholder after it (before the point) groups thousands
                 bool digitAfter = false;
                 for (size_t j = i + 1; j < toks.size(); ++j) {
@@ -164,13 +173,34 @@ QString formatNumberSection(double v, const QString& section, bool withSign) {
                         break;
                     }
                 }
-                if (digitAfter && intPlaces > 0) grouping = true;
-                else if (intPlaces > 0) ++scaleCommas;
+                if (digitAfter && l.intPlaces > 0) l.grouping = true;
+                else if (l.intPlaces > 0) ++l.scaleCommas;
             }
             break;
         case NumToken::Lit: break;
         }
     }
+    return l;
+}
+
+// What `make` works out of a text, kept in a small per-thread cache of its own.
+template <typename T, T (*make)(const QString&)>
+const T& kept(const QString& text) {
+    thread_local QHash<QString, T> made;
+    auto it = made.constFind(text);
+    if (it != made.constEnd()) return *it;
+    if (made.size() >= 256) made.clear();
+    return *made.insert(text, make(text));
+}
+
+QString formatNumberSection(double v, const QString& section, bool withSign) {
+    const NumLayout& l = kept<NumLayout, numLayoutOf>(section);
+    const std::vector<NumToken>& toks = l.toks;
+    const int intPlaces = l.intPlaces, firstZero = l.firstZero, decPlaces = l.decPlaces, lastDecZero = l.lastDecZero,
+              expZeros = l.expZeros;
+    const bool grouping = l.grouping, percent = l.percent;
+    const size_t expAt = l.expAt;
+    const int scaleCommas = l.scaleCommas;
     if (percent) v *= 100;
     for (int i = 0; i < scaleCommas; ++i) v /= 1000;
     if (!std::isfinite(v)) raise(ErrOverflow);
@@ -492,40 +522,63 @@ QString namedFormat(const QString& f) {
     return f;
 }
 
+// What a format text asks for, worked out once per text: a query or a report formats every row
+// with the same few.
+struct PreparedFormat {
+    enum Kind { Words, GeneralDate, General, Date, Text, Number } kind = General;
+    QStringList rawSections;  // of the text as given: a Null takes its fourth
+    QStringList sections;     // of the text after a named format is spelled out
+    QStringList words;        // yes/no, true/false, on/off
+};
+
+PreparedFormat prepareFormat(const QString& rawFmt) {
+    PreparedFormat p;
+    p.rawSections = splitSections(rawFmt);
+    if (rawFmt.compare(u"yes/no", Qt::CaseInsensitive) == 0 || rawFmt.compare(u"true/false", Qt::CaseInsensitive) == 0 ||
+        rawFmt.compare(u"on/off", Qt::CaseInsensitive) == 0) {
+        p.kind = PreparedFormat::Words;
+        p.words = rawFmt.split(u'/');
+        return p;
+    }
+    if (rawFmt.compare(u"general date", Qt::CaseInsensitive) == 0) {
+        p.kind = PreparedFormat::GeneralDate;
+        return p;
+    }
+    const QString fmt = namedFormat(rawFmt);
+    if (fmt.isEmpty()) return p;
+    p.sections = splitSections(fmt);
+    if (isDateFormat(p.sections[0])) p.kind = PreparedFormat::Date;
+    else if (p.sections[0].contains(u'@') || p.sections[0].contains(u'&')) p.kind = PreparedFormat::Text;
+    else p.kind = PreparedFormat::Number;
+    return p;
+}
+
 }  // namespace
 
 QVariant format(const QVariant& value, const QString& rawFmt) {
-    Kind k = kindOf(value);
-    QStringList sections = splitSections(rawFmt);
+    const Kind k = kindOf(value);
+    // A copy: formatting a value may not format another, but the cache must not be held across.
+    const PreparedFormat p = kept<PreparedFormat, prepareFormat>(rawFmt);
     if (k == Kind::Null) {
-        if (sections.size() >= 4) return formatText(QString(), sections[3]);
+        if (p.rawSections.size() >= 4) return formatText(QString(), p.rawSections[3]);
         return {};
     }
-    if (rawFmt.compare(u"yes/no", Qt::CaseInsensitive) == 0 || rawFmt.compare(u"true/false", Qt::CaseInsensitive) == 0 ||
-        rawFmt.compare(u"on/off", Qt::CaseInsensitive) == 0) {
-        bool t = truth(value).value_or(false);
-        QStringList words = rawFmt.split(u'/');
-        return t ? words[0] : words[1];
-    }
-    if (rawFmt.compare(u"general date", Qt::CaseInsensitive) == 0) {
+    switch (p.kind) {
+    case PreparedFormat::Words: return truth(value).value_or(false) ? p.words[0] : p.words[1];
+    case PreparedFormat::GeneralDate:
         if (auto d = asDate(value, true)) return dateDisplayText(*d);
         return toText(value);
+    case PreparedFormat::General: return toText(value);
+    case PreparedFormat::Date:
+        if (auto d = asDate(value, true)) return formatDate(*d, p.sections[0]);
+        return toText(value);
+    case PreparedFormat::Number:
+        if (k == Kind::Int || k == Kind::Double || k == Kind::Date || (k == Kind::Text && parseNumberText(value.toString())))
+            return formatNumber(toReal(value), p.sections);
+        break;
+    case PreparedFormat::Text: break;
     }
-    QString fmt = namedFormat(rawFmt);
-    if (fmt.isEmpty()) return toText(value);
-    sections = splitSections(fmt);
-    if (isDateFormat(sections[0])) {
-        auto d = asDate(value, true);
-        if (!d) return toText(value);
-        return formatDate(*d, sections[0]);
-    }
-    bool textFormat = sections[0].contains(u'@') || sections[0].contains(u'&');
-    if (!textFormat && (k == Kind::Int || k == Kind::Double || k == Kind::Date ||
-                        (k == Kind::Text && parseNumberText(value.toString())))) {
-        double v = toReal(value);
-        return formatNumber(v, sections);
-    }
-    return formatText(toText(value), sections[0]);
+    return formatText(toText(value), p.sections[0]);
 }
 
 }  // namespace jet::fn

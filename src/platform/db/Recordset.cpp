@@ -49,7 +49,9 @@ std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql,
     QHash<QString, int> shortCount;
     for (int i = 0; i < n; ++i) {
         RecordsetLayout::Column col;
-        col.shortName = columnString(sqlite3_column_name(st, i));
+        const char* engineName = sqlite3_column_name(st, i);
+        col.engineName = QByteArray(engineName ? engineName : "");
+        col.shortName = QString::fromUtf8(col.engineName);
         col.name = col.shortName;
         shortCount[col.shortName.toLower()]++;
         const QString table = columnString(sqlite3_column_table_name(st, i));
@@ -229,10 +231,7 @@ RecordsetImpl::Block& RecordsetImpl::blockFor(int n) {
 }
 
 bool RecordsetImpl::layoutCurrent(sqlite3_stmt* st) const {
-    if (sqlite3_column_count(st) != layout->visibleColumns + layout->bases.size()) return false;
-    for (int i = 0; i < layout->visibleColumns; ++i)
-        if (layout->columns[i].shortName != columnString(sqlite3_column_name(st, i))) return false;
-    return true;
+    return sqlite3_column_count(st) == layout->visibleColumns + layout->bases.size() && layout->namesMatch(st);
 }
 
 void RecordsetImpl::load() {

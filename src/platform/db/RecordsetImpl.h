@@ -18,6 +18,7 @@ struct RecordsetLayout {
     struct Column {
         QString name;       // the field's name (qualified "table.column" where two share a name)
         QString shortName;  // the column's own name
+        QByteArray engineName;  // the same as the engine gives it, to check a statement against cheaply
         lite::ColumnType type;
         int base = -1;      // index into bases; -1 when the field is computed (read-only)
         QString baseColumn;
@@ -36,6 +37,16 @@ struct RecordsetLayout {
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
     QHash<QString, int> foldedShortNames;
+
+    // Whether a statement's visible columns still carry these names (a table may have changed
+    // since the layout was made); checked on every read, so compared as the engine's bytes.
+    bool namesMatch(sqlite3_stmt* st) const {
+        for (int i = 0; i < visibleColumns; ++i) {
+            const char* n = sqlite3_column_name(st, i);
+            if (columns[i].engineName != QByteArrayView(n ? n : "")) return false;
+        }
+        return true;
+    }
 };
 
 // The layout of sql's result; refresh: the tables changed since the statement was prepared.

@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
@@ -40,6 +41,25 @@ const QFont& fontFor(const PageFont& f) {
     return lastFont;
 }
 
+// One line of text placed where QPainter's rectangle layout places it, without that layout's
+// line breaking: a slip page draws a thousand short texts, and breaking them into lines took most
+// of its time. Anything the layout does more than place one line goes to the painter as before.
+void drawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text) {
+    if ((flags & Qt::TextWordWrap) || text.contains(u'\n') || text.contains(u'\t') || text.contains(QChar::LineSeparator)) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    const QFontMetricsF fm(p.font(), p.device());
+    // The layout's one line is as wide as the text, trailing spaces too, and as high as ascent and descent.
+    const qreal height = fm.ascent() + fm.descent();
+    qreal x = r.x(), y = r.y();
+    if (flags & Qt::AlignRight) x += r.width() - fm.horizontalAdvance(text);
+    else if (flags & Qt::AlignHCenter) x += (r.width() - fm.horizontalAdvance(text)) / 2;
+    if (flags & Qt::AlignBottom) y += r.height() - height;
+    else if (flags & Qt::AlignVCenter) y += (r.height() - height) / 2;
+    p.drawText(QPointF(x, y + fm.ascent()), text);
+}
+
 // Characters that turn a quarter when written vertically: brackets, dashes and the long vowel.
 bool turnsInVerticalText(QChar c) {
     static const QString turning = QStringLiteral("ー－—―…‥（）「」『』【】〔〕［］｛｝〈〉《》()[]{}<>-=＝~〜～:：");
@@ -75,10 +95,10 @@ void drawVertical(QPainter& p, const PageItem& it, const QFont& font) {
                 p.save();
                 p.translate(cell.center());
                 p.rotate(90);
-                p.drawText(QRectF(-em / 2, -em / 2, em, em), Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
+                drawTextIn(p, QRectF(-em / 2, -em / 2, em, em), Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
                 p.restore();
             } else {
-                p.drawText(cell, Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
+                drawTextIn(p, cell, Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
             }
         }
     }
@@ -117,7 +137,7 @@ void paintPage(QPainter& p, const Page& page) {
             flags |= it.align == HAlign::Left ? Qt::AlignLeft : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
             flags |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
             if (it.wrap) flags |= Qt::TextWordWrap;
-            p.drawText(it.rect, flags, it.text);
+            drawTextIn(p, it.rect, flags, it.text);
             break;
         }
         case PageItem::Kind::Line:

@@ -1,6 +1,7 @@
 // Jet expressions and statements: the direct evaluator and the SQLite road must agree.
 #include "platform/db/Convert.h"
 #include "platform/db/Expression.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QDate>
@@ -405,6 +406,36 @@ TEST(JetExpression, EngineValuesAtTheEdges) {
     // The smallest qint64 negated or made positive is a Double, as in the engine.
     EXPECT_EQ(db.rows(QStringLiteral("SELECT jet_neg(-9223372036854775808), jet_abs(-9223372036854775808)")).value(0),
               (QVariantList{9223372036854775808.0, 9223372036854775808.0}));
+}
+
+// A format text is worked out once and kept: the same texts in any order, and after more texts
+// than are kept, give what each gives alone.
+TEST(JetFormat, KeptFormatsGiveTheSameTexts) {
+    const struct {
+        QVariant value;
+        const char* format;
+        QVariant expected;
+    } cases[] = {
+        {1234, "#,##0;(#,##0);ゼロ", QStringLiteral("1,234")},
+        {-1234, "#,##0;(#,##0);ゼロ", QStringLiteral("(1,234)")},
+        {0, "#,##0;(#,##0);ゼロ", QStringLiteral("ゼロ")},
+        {QVariant(), "##0.0", QVariant()},
+        {20.0, "##0.0", QStringLiteral("20.0")},
+        {1.5, "##0.00 日", QStringLiteral("1.50 日")},
+        {-1, "Yes/No", QStringLiteral("Yes")},
+        {0, "yes/no", QStringLiteral("no")},
+        {QDate(2020, 1, 5), "yyyy/mm/dd", QStringLiteral("2020/01/05")},
+        {QStringLiteral("12"), "0000", QStringLiteral("0012")},
+        {QStringLiteral("ab"), "@@@@", QStringLiteral("  ab")},
+        {1234.5, "Standard", QStringLiteral("1,234.50")},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases)
+            EXPECT_EQ(fn::format(c.value, QString::fromUtf8(c.format)), c.expected) << c.format << " pass " << pass;
+        // More texts than are kept, so the second pass finds none of the first.
+        for (int i = 0; i < 600; ++i)
+            EXPECT_EQ(fn::format(i, QStringLiteral("0\" n%1\"").arg(i)).toString(), QStringLiteral("%1 n%1").arg(i));
+    }
 }
 
 TEST(JetFormula, RefusesWhatIsNoValue) {

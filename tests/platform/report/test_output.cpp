@@ -118,3 +118,59 @@ TEST(ReportOutput, PreviewPagesThroughTheDocument) {
     EXPECT_EQ(clicked, 999);
     delete w;
 }
+
+// One-line texts stand where the painter's own rectangle layout stands them, in every alignment,
+// with trailing spaces and with mixed scripts.
+TEST(ReportOutput, OneLineTextsStandWhereTheRectangleLayoutPutsThem) {
+    const PageFont font{QStringLiteral("ＭＳ 明朝"), 10};
+    const struct {
+        HAlign h;
+        VAlign v;
+        const char* text;
+    } cases[] = {
+        {HAlign::Left, VAlign::Top, "給与支払報告書"},   {HAlign::Center, VAlign::Middle, "源泉徴収票 2020"},
+        {HAlign::Right, VAlign::Bottom, "1,234,567"},  {HAlign::Right, VAlign::Top, "円  "},
+        {HAlign::Center, VAlign::Bottom, "ｼｮｸｲﾝ ﾀﾛｳ"}, {HAlign::Left, VAlign::Middle, "(摘要) 扶養控除等申告書"},
+    };
+    Page page;
+    page.size = QSizeF(6000, 600 * std::size(cases));
+    QList<std::pair<QRectF, int>> expected;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        PageItem it;
+        it.kind = PageItem::Kind::Text;
+        it.rect = QRectF(300, 100 + 600 * i, 5000, 450);
+        it.text = QString::fromUtf8(cases[i].text);
+        it.font = font;
+        it.align = cases[i].h;
+        it.valign = cases[i].v;
+        page.items << it;
+        const int h = it.align == HAlign::Left ? Qt::AlignLeft : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
+        const int v = it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+        expected << std::pair{it.rect, h | v | Qt::TextDontClip};
+    }
+    const double scale = 0.2;  // pixels per twip
+    auto drawn = [&](const std::function<void(QPainter&)>& draw) {
+        QImage img((page.size * scale).toSize(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(scale, scale);
+        draw(p);
+        return img;
+    };
+    const QImage ours = drawn([&](QPainter& p) { paintPage(p, page); });
+    const QImage theirs = drawn([&](QPainter& p) {
+        QFont f = qfontInTwips(font);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(f);
+        for (size_t i = 0; i < std::size(cases); ++i)
+            p.drawText(expected[i].first, expected[i].second, page.items[i].text);
+    });
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QRect band(0, int(600 * i * scale), ours.width(), int(600 * scale));
+        const QRect a = inkBounds(ours.copy(band)), b = inkBounds(theirs.copy(band));
+        EXPECT_FALSE(a.isNull()) << cases[i].text;
+        EXPECT_EQ(a, b) << cases[i].text;
+    }
+}
