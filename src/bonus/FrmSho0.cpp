@@ -257,7 +257,13 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     CenterForm(this);
     NameList->setFocus();
     ui::installKeyPreview(this, [this](QKeyEvent* k) { return previewKey(k); });
-    CheckOnEachActivation(this, [this] { return activationCheck(); });
+    // The check runs again at every activation; the notice is said once, at the opening.
+    CheckOnEachActivation(
+        this, [this] { return activationCheck(); },
+        [this] {
+            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
+                ShowMsg(notice);
+        });
 }
 
 FrmSho0Base::~FrmSho0Base() { endBatch(); }
@@ -325,15 +331,8 @@ void FrmSho0Base::fillNameList() { monthly::FillNameListWidget(NameList, screen_
 
 bool FrmSho0Base::activationCheck() {
     const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty()) {
-        // Said once, at the opening: the check itself runs again at every activation.
-        if (!noticeShown_) {
-            noticeShown_ = true;
-            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
-                ShowMsg(notice);
-        }
+    if (refusal.isEmpty())
         return true;
-    }
     ShowMsg(refusal);
     closeByKey();
     return false;

@@ -61,7 +61,6 @@ private:
     void push();  // the screen's state into the widgets
     void fillNameList();
     bool activationCheck();  // false: refused, the screen closes
-    bool noticeShown_ = false;  // the opening notice is said once
     bool previewKey(QKeyEvent* k);
     void boxGotFocus(SyoyoFamily f, int i);
     // false when the box refused its text (told, the text kept, the focus back in it).

@@ -15,6 +15,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 namespace pelkan {
 namespace {
@@ -112,7 +113,8 @@ namespace {
 
 class ActivationWatch : public QObject {
 public:
-    ActivationWatch(QWidget* form, std::function<bool()> check) : QObject(form), check_(std::move(check)) {
+    ActivationWatch(QWidget* form, std::function<bool()> check, std::function<void()> firstPass)
+        : QObject(form), check_(std::move(check)), firstPass_(std::move(firstPass)) {
         form->installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* e) override {
@@ -128,16 +130,21 @@ private:
         // A message the check shows activates the form again when it closes: that is this check.
         ended_ = true;
         const bool goOn = check_();
+        if (goOn && firstPass_)
+            std::exchange(firstPass_, nullptr)();
         due_ = false;
         ended_ = !goOn;
     }
     std::function<bool()> check_;
+    std::function<void()> firstPass_;
     bool due_ = false, ended_ = false;
 };
 
 }  // namespace
 
-void CheckOnEachActivation(QWidget* form, std::function<bool()> check) { new ActivationWatch(form, std::move(check)); }
+void CheckOnEachActivation(QWidget* form, std::function<bool()> check, std::function<void()> firstPass) {
+    new ActivationWatch(form, std::move(check), std::move(firstPass));
+}
 
 namespace {
 bool& frameClosing() {

@@ -227,7 +227,13 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     push();
     CenterForm(this);
     NameList->setFocus();
-    CheckOnEachActivation(this, [this] { return setupCheck(); });
+    // The check runs again at every activation; the notice is said once, at the opening.
+    CheckOnEachActivation(
+        this, [this] { return setupCheck(); },
+        [this] {
+            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
+                ShowMsg(notice);
+        });
 }
 
 FrmKyu0_Parent::~FrmKyu0_Parent() {
@@ -324,15 +330,8 @@ void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->name
 
 bool FrmKyu0_Parent::setupCheck() {
     const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty()) {
-        // Said once, at the opening: the check itself runs again at every activation.
-        if (!noticeShown_) {
-            noticeShown_ = true;
-            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
-                ShowMsg(notice);
-        }
+    if (refusal.isEmpty())
         return true;
-    }
     ShowMsg(refusal);
     showMainMenu();
     closingByKey_ = true;  // without saving: the set-up is missing

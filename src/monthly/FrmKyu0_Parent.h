@@ -66,7 +66,6 @@ private:
     void pushBox(Family f, int i);
     void fillNameList();
     bool setupCheck();  // false: refused, the screen closes
-    bool noticeShown_ = false;  // the opening notice is said once
     void focusBox(Family f, int i, bool select);
     void gotFocus(Family f, int i);
     void amountKeyPress(Family f, int i, int& keyAscii);

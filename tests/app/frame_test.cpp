@@ -362,7 +362,8 @@ TEST(Refusal, ARefusalRaisedWhileItsBoxIsUpIsShownOnce) {
 }  // namespace
 
 // A form's activation check runs each time its window comes to the front, once per activation
-// (a message it shows does not start it again), and no more after it has refused.
+// (a message it shows does not start it again), and no more after it has refused; its opening
+// step (a notice) runs once, after the first check.
 TEST_F(Frame, TheActivationCheckRunsEachTimeTheWindowBecomesActive) {
     QWidget* other = new QWidget;
     other->resize(200, 100);
@@ -371,14 +372,22 @@ TEST_F(Frame, TheActivationCheckRunsEachTimeTheWindowBecomesActive) {
     form->resize(200, 100);
     int runs = 0;
     bool refuse = false;
-    CheckOnEachActivation(form, [&] {
-        ++runs;
-        ShowMsg(QStringLiteral("確認"));
-        return !refuse;
-    });
+    int notices = 0;
+    CheckOnEachActivation(
+        form,
+        [&] {
+            ++runs;
+            ShowMsg(QStringLiteral("確認"));
+            return !refuse;
+        },
+        [&] {
+            ++notices;
+            ShowMsg(QStringLiteral("お知らせ"));
+        });
     ShowInFrame(form);
     settle();
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(notices, 1);
     for (int expected : {2, 3}) {
         area()->setActiveSubWindow(subOf(other));
         settle();
@@ -396,4 +405,6 @@ TEST_F(Frame, TheActivationCheckRunsEachTimeTheWindowBecomesActive) {
     settle();
     EXPECT_EQ(runs, 4);  // refused: the form is on its way out
     EXPECT_EQ(messages.count(QStringLiteral("確認")), 4);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(messages.count(QStringLiteral("お知らせ")), 1);
 }

@@ -55,6 +55,8 @@ FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
     setObjectName(profile.formName);
     setWindowTitle(profile.caption);
     setAttribute(Qt::WA_DeleteOnClose);
+    if (!profile.closeBox)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);  // closed by 閉じる only
     NenchoHooks hooks;
     hooks.showMsg = [](const QString& t) { ShowMsg(t); };
     hooks.ask = [](const QString& caption, const QString& t) {

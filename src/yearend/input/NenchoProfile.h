@@ -53,6 +53,8 @@ struct NenchoInputProfile {
     bool headerFrame = false;
     // A move key leaves the entry's number in TxtId as plain digits (a click writes seven digits).
     bool moveShowsPlainId = false;
+    // The window's own close box; without it the screen is left by 閉じる only.
+    bool closeBox = true;
     // The boxes in Tab order after the list (a view that sets its own order reads it).
     QList<NenchoField> tabOrder;
 

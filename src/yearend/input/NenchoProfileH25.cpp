@@ -12,6 +12,7 @@ NenchoInputProfile makeH30() {
     p.syotokuShinsei = false;
     p.headerFrame = true;
     p.moveShowsPlainId = true;
+    p.closeBox = false;
     return p;
 }
 

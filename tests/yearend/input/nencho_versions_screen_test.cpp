@@ -187,6 +187,19 @@ TEST_P(NenchoVersionScreen, TheHeaderFrameUnderTheListCount) {
     EXPECT_TRUE(s->TxtName->isVisible());
 }
 
+// The window has no close box of its own: it is left through 閉じる, which brings the menu back.
+TEST_P(NenchoVersionScreen, TheWindowHasNoCloseBox) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    s->KeyFunc[11]->click();
+    QTest::qWait(10);
+    EXPECT_TRUE(menuShown());
+}
+
 // A move key writes the entry's number as plain digits; a click in the list writes seven digits.
 TEST_P(NenchoVersionScreen, AMoveKeyLeavesThePlainNumberInTheIdBox) {
     FrmNen0Base* s = openFromMenu();
