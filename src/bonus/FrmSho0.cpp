@@ -9,6 +9,7 @@
 #include "common/Databases.h"
 #include "items/FormSyoKeisan.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -165,6 +166,8 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
             b->setObjectName(u"%1_%2"_s.arg(family).arg(i));
             b->setAlignment(Qt::AlignRight);
             ui::placeTwips(b, l, t + 300, kCol - 30, 330);
+            // A seven-digit amount with its commas is wider than the box in the screen's font.
+            ui::FitTextToWidth(b);
             CloseIme(b);
             boxes.add(i, b);
             b->installEventFilter(this);

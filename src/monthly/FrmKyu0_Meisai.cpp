@@ -1,5 +1,6 @@
 #include "monthly/FrmKyu0_Meisai.h"
 
+#include "platform/ui/FitText.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -69,6 +70,8 @@ MeisaiGrid::MeisaiGrid(int p, const QString& formName, QWidget* parent)
             ui::SetTypedMaxLength(box, b.maxLength);
             ui::setInputMethodOpen(box, false);
             ui::placeTwips(box, kLeft + kStepX * c, top + kRowH * row + kCaptionH, kBoxW, kBoxH);
+            // A nine-digit amount with its commas is wider than the box in the screen's font.
+            ui::FitTextToWidth(box);
             b.boxes->add(i, box);
         }
         for (int s = 0; s < 2; ++s) {

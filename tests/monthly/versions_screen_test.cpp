@@ -13,6 +13,7 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 
@@ -505,6 +506,7 @@ TEST_F(VersionScreen, ANineDigitPayTypedSavedAndReopenedIsShownAndStoredWhole) {
         }
         s->ChildForm()->TxtKintai[1]->setFocus();
         EXPECT_EQ(box->text(), QStringLiteral("123,456,789"));
+        EXPECT_TRUE(ui::TextFitsBox(box)) << "the box shows only part of its amount";
         s->KeyFunc_Click(9);  // 閉じる saves
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(monthly(7, 4, QStringLiteral("支給5")).toLongLong(), 123456789);

@@ -1,5 +1,6 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlArray.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Screen.h"
@@ -177,6 +178,26 @@ TEST(TypedLength, ABytesLimitCountsFullWidthCharactersTwice) {
     EXPECT_EQ(box.text(), QStringLiteral("ｱｲｳ山田"));  // half-width kana count one byte: 7, then 9 refused
     EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Cp932Bytes), 3);
     EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Characters), 2);
+}
+
+// The monthly grid's box (1095 twips) and the bonus screen's (930): every amount a pay row can
+// hold is shown whole, a short one in the box's own font; a later short text takes it back.
+TEST(FitText, AmountsAreShownWholeInTheirBoxes) {
+    struct Case { int twips; const char* text; bool smaller; } cases[] = {
+        {1095, "250,000", false}, {1095, "123,456,789", true}, {1095, "-2,147,483,648", true},
+        {930, "1,234,567", true}, {930, "2,147,483,647", true}, {930, "", false}};
+    for (const auto& c : cases) {
+        QWidget parent;
+        QLineEdit box(&parent);
+        placeTwips(&box, 0, 0, c.twips, 330);
+        const QFont base = box.font();
+        FitTextToWidth(&box);
+        box.setText(QString::fromLatin1(c.text));
+        EXPECT_TRUE(TextFitsBox(&box)) << c.text;
+        EXPECT_EQ(box.font() != base, c.smaller) << c.text;
+        box.setText(QStringLiteral("1"));
+        EXPECT_EQ(box.font(), base) << c.text;
+    }
 }
 
 TEST(Screen, CenteringArithmetic) {
