@@ -606,8 +606,13 @@ void PayMasterForm::KeyFunc_Click(int index) {
         if (!employeeShown())
             break;
         KyuyoMasterSave();
-        if (session_.lastOutcome().ok)  // a refused save keeps the screen for correction
+        if (session_.lastOutcome().ok) {  // a refused save keeps the screen for correction
             fullClear();
+            // Nobody is shown now: no amount box keeps the focus, or the next click (閉じる
+            // too) would be taken by the box that sends the user to the list.
+            if (child_->isAncestorOf(QApplication::focusWidget()))
+                NameList->setFocus();
+        }
         break;
     case 10:
         switch (offerSave(employeeShown() && hasChanged(), profile_.printQuestion)) {

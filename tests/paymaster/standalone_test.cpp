@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace pelkan;
@@ -232,6 +233,27 @@ TEST_F(Standalone30, DeductionsAreTheDeductionItemsAndItems21To26StayPay) {
     EXPECT_EQ(master(7, QStringLiteral("控除金額1")).toInt(), 9500);
     EXPECT_EQ(master(7, QStringLiteral("単価金額21")).toInt(), 21000);
     EXPECT_TRUE(master(7, QStringLiteral("控除金額21")).isNull() || master(7, QStringLiteral("控除金額21")).toInt() == 0);
+}
+
+// After 登録 nobody is shown: the next click on 閉じる closes the screen, it is not taken by an
+// amount box that sends the user to the list.
+TEST_P(Standalone, RegisterThenCloseTakesOneClick) {
+    PayMasterForm* f = form();
+    ASSERT_TRUE(f);
+    load(f, "7");
+    QLineEdit* box = f->ChildForm()->Kingaku[1];
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("1"));
+    QTest::mouseClick(f->KeyFunc[9], Qt::LeftButton);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toInt(), 1);
+    messages.clear();
+    QPointer<PayMasterForm> alive = f;
+    QTest::mouseClick(f->KeyFunc[11], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_FALSE(messages.contains(QStringLiteral("登録する職員を選択して下さい。"))) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 }  // namespace
