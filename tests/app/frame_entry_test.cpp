@@ -50,6 +50,7 @@ const Walk kWalks[] = {
     {"FrmSyoyoAuto", "SyoyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
     {"FrmYukyu", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
     {"FrmPrintTouroku", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmTou0_BankList", "Versions.TheBankPickersSearchBoxSearchesWhatIsTyped"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
@@ -69,7 +70,6 @@ const QStringList kNotWalkedYet = {
     u"FrmKyuyoKintai"_s,
     u"FrmKakusyu"_s,
     u"FormSyoKeisan"_s,
-    u"FrmTou0_BankList"_s,
     u"FrmMeisaiPassword"_s,
     u"FrmSyokyu"_s,
 };

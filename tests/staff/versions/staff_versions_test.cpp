@@ -11,6 +11,8 @@
 #include "paymaster/FrmTou1.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
+#include "support/EntryCheckDialogs.h"
+#include "staff/FrmTou0_BankList.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "staff/FieldRules.h"
@@ -29,6 +31,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -576,6 +579,61 @@ TEST_P(Versions, EveryLimitedBoxTakesItsBytesAndStoresThemWhole) {
     EXPECT_EQ(boxes.size(), 6u);  // 名字, 名前, ﾌﾘｶﾞﾅ, 住所１, 住所２ and 電話
     for (const entry::Box& b : boxes) entry::check(b, asked);
     entry::printWalked("staff registration: box, probes");
+}
+
+// The bank picker, opened by 参照... as the user opens it: its search box searches what is typed
+// (* and ? its own wildcards, # and ' themselves), and lists nothing of a text no bank holds.
+TEST_P(Versions, TheBankPickersSearchBoxSearchesWhatIsTyped) {
+    namespace entry = pelkan::test::entry;
+    if (!form->CmdBankSelect) GTEST_SKIP() << "this form has no bank picker";
+    kihon().execute(u"INSERT INTO 銀行マスター (銀行ID, 銀行名, 本店コード, 支店コード, 本店フリガナ, 支店フリガナ) "
+                    u"VALUES (1, 'みなと銀行 本店', '0005', '001', 'ﾐﾅﾄ', 'ﾎﾝﾃﾝ')"_s);
+    kihon().execute(u"INSERT INTO 銀行マスター (銀行ID, 銀行名, 本店コード, 支店コード, 本店フリガナ, 支店フリガナ) "
+                    u"VALUES (2, 'あおば銀行 駅前', '0002', '010', 'ｱｵﾊﾞ', 'ｴｷﾏｴ')"_s);
+    QStringList said;
+    ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
+        said << r.text;
+        return int(ui::vbOK);
+    });
+    bool walked = false;
+    QTimer::singleShot(0, form, [&] {
+        auto* picker = qobject_cast<staff::FrmTou0_BankList*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        const auto names = [picker] {
+            QStringList l;
+            for (int r = 0; r < picker->GridBank->rowCount(); ++r) l << picker->GridBank->item(r, 1)->text();
+            return l.join(u',');
+        };
+        entry::DialogBox b;
+        b.screen = picker->objectName();
+        b.caption = u"検索"_s;
+        b.box = picker->TextSearch;
+        b.good = u"みなと"_s;
+        b.leave = [picker] { picker->GridBank->setFocus(); };
+        b.run = [picker] { picker->CmdSearch->click(); };
+        b.used = [names]() -> std::optional<QString> { return names(); };
+        b.tries = {
+            {u"みなと"_s, false, u"みなと"_s, u"みなと銀行 本店"_s},
+            {u"ｴｷ"_s, false, u"ｴｷ"_s, u"あおば銀行 駅前"_s},
+            {u"abc"_s, false, u"abc"_s, QString()},
+            {u"０００５"_s, false, u"０００５"_s, QString()},
+            {u"-500"_s, false, u"-500"_s, QString()},
+            {u"12345678901"_s, false, u"12345678901"_s, QString()},
+            {u"*"_s, false, u"*"_s, u"あおば銀行 駅前,みなと銀行 本店"_s},  // the picker's own wildcard
+            {u"#"_s, false, u"#"_s, QString()},
+            {u"銀行'"_s, false, u"銀行'"_s, QString()},
+            {u"銀"_s.repeated(41), false, u"銀"_s.repeated(41), QString()},
+        };
+        entry::expectEveryBoxWalked(picker, {b});
+        entry::checkDialogBox(b, said);
+        entry::printWalked("bank picker: box, tries");
+        walked = true;
+        picker->cmdCancel->click();
+    });
+    form->SSTab1->setCurrentIndex(0);
+    form->CmdBankSelect->click();
+    EXPECT_TRUE(walked);
+    ui::setMsgBoxHook({});
 }
 
 }  // namespace
