@@ -134,6 +134,19 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
     entry::printWalked("business settings: box, probes");
 }
 
+// A stored text longer than its box (written by an older version or by hand) is shown and
+// saved again whole: the box's length limits typing only.
+TEST_F(MastersEntry, AStoredNameLongerThanItsBoxIsShownAndSavedWhole) {
+    const QString name(45, u'商');
+    setJigyosyo({{u"事業所名"_s, name}});
+    auto* w = openFromHub<masters::FrmJigyosyo>(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Jigyosyo->text(), name);
+    w->CmdSave_Click();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString(), name);
+}
+
 // The bank master's detail boxes, stored as each is left: the codes take digits (full-width ones
 // as the digits they are) and are shown and stored with their leading zeros; the readings are
 // stored in the banks' half-width characters, whole, and a character no bank reads is refused.
