@@ -161,4 +161,54 @@ TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
     entry::printWalked("bonus formula dialog: box, probes");
 }
 
+// The names in the three item grids of 給与／勤怠の登録, each stored as its cell is left: at most
+// six characters, full-width or half-width, else refused with the screen's message and the text
+// kept in the cell; the attendance display name takes what its column holds.
+TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    const int half = w->model().grid(items::ItemPage(1))->index(0, 0).data(Qt::EditRole).toInt() - 1;
+    const struct {
+        int page;
+        int column;
+        const char* table;
+        const char* key;
+        const char* field;
+        int length;          // characters it takes
+        const char* refusal; // what the refusal says; empty: the column's caption
+    } cells[] = {
+        {0, 1, "給与登録テーブル", "給与登録項目番号", "給与登録項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {1, 1, "給与登録テーブル", "給与登録項目番号", "給与登録項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {2, 1, "勤怠登録テーブル", "勤怠項目番号", "勤怠項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {2, 2, "勤怠登録テーブル", "勤怠項目番号", "表示勤怠項目名", 50, ""},
+    };
+    std::vector<entry::Box> boxes;
+    for (const auto& c : cells) {
+        QTableView* grid = w->DBGrid1[size_t(c.page)];
+        QAbstractItemModel* model = grid->model();
+        const QModelIndex at = model->index(0, c.column);
+        entry::Box b;
+        b.screen = w->objectName();
+        b.caption = model->headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        b.names = QString::fromUtf8(c.refusal);
+        entry::asGridCell(b, grid, at, [w, page = c.page] {
+            if (w->page() != page) w->showPage(page);
+        });
+        const int number = c.page == 1 ? half + 1 : 1;
+        b.stored = [c, number]() -> std::optional<QVariant> {
+            const QVariant v = dbs().DbKyuyo.scalar(u"SELECT ["_s + QString::fromUtf8(c.field) + u"] FROM ["_s +
+                                                    QString::fromUtf8(c.table) + u"] WHERE ["_s + QString::fromUtf8(c.key) +
+                                                    u"] = ?"_s, {number});
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+        b.probes = {{QString(c.length, u'漢'), false, QString(c.length, u'漢'), QString(c.length, u'漢')},
+                    {QString(c.length, u'ｱ'), false, QString(c.length, u'ｱ'), QString(c.length, u'ｱ')},
+                    {QString(c.length + 1, u'x'), true, {}, {}}};
+        b.fix = u"本給"_s;
+        boxes.push_back(b);
+    }
+    for (const entry::Box& b : boxes) entry::check(b, messages);
+    entry::printWalked("item grids: cell, probes");
+}
+
 }  // namespace

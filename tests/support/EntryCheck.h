@@ -102,9 +102,10 @@ struct Box {
     std::function<QLineEdit*()> current;
 };
 
-// A cell of a data-bound grid as a box: its editor, the one open or one opened on the cell (after
-// show, which brings the grid on view); left by Enter; saved by storing the pending edit.
-inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+// A cell of a grid as a box: its editor, the one open or one opened on the cell (after show,
+// which brings the grid on view); left by Enter, and saved by Enter again, as a grid that
+// stores each cell as it is left has it.
+inline void asGridCell(Box& b, QAbstractItemView* grid, const QModelIndex& at, std::function<void()> show = {}) {
     b.current = [grid, at, show]() -> QLineEdit* {
         if (show)
             show();
@@ -120,6 +121,12 @@ inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, 
             QApplication::sendEvent(ed, &enter);
         }
     };
+    b.save = b.leave;
+}
+
+// A cell of a data-bound grid, saved by storing the pending edit.
+inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+    asGridCell(b, static_cast<QAbstractItemView*>(grid), at, std::move(show));
     b.save = [grid] { grid->commitPending(); };
 }
 
