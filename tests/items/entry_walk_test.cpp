@@ -211,4 +211,48 @@ TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
     entry::printWalked("item grids: cell, probes");
 }
 
+// The names in the four grids of the payslip layout editor, each stored as its cell is left: a
+// print name of six characters and a display name of four, full-width or half-width, else
+// refused with the screen's message and the text kept in the cell.
+TEST_F(ItemsEntry, EveryNameCellOfTheLayoutGridsKeepsWhatIsTypedOrRefusesIt) {
+    // The editor of 20 items below layout number 200, the one of 24 or 30 items from it on.
+    for (const qint16 siyou : {qint16(199), qint16(200)}) {
+        sharedSettings().SiyouBango = siyou;
+        auto* w = fromHub<items::FrmKyuyoMeisaiBase>(1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), siyou < 200 ? u"FrmKyuyoMeisai"_s : u"FrmKyuyoMeisai_24_ITEM"_s);
+        std::vector<entry::Box> boxes;
+        for (int tab = 0; tab < 4; ++tab)
+            for (const int column : {1, 2}) {
+                QTableView* grid = w->DBGrid1[size_t(tab)];
+                QAbstractItemModel* model = grid->model();
+                const int length = column == 1 ? 6 : 4;
+                entry::Box b;
+                b.screen = w->objectName();
+                b.caption = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                b.names = column == 1 ? u"漢字で６文字以内で入力して下さい．"_s : u"漢字で４文字以内で入力して下さい．"_s;
+                entry::asGridCell(b, grid, model->index(0, column), [w, tab] {
+                    if (w->SSTab1->currentIndex() != tab) w->SSTab1->setCurrentIndex(tab);
+                });
+                const QString table = items::IsBonusTab(tab) ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
+                const QString field = column == 1 ? u"印刷明細項目名"_s : u"表示明細項目名"_s;
+                const QVariant number = model->index(0, 0).data(Qt::EditRole);
+                b.stored = [table, field, number]() -> std::optional<QVariant> {
+                    const QVariant v = dbs().DbKyuyo.scalar(u"SELECT ["_s + field + u"] FROM ["_s + table + u"] WHERE [明細項目] = ?"_s,
+                                                            {number});
+                    return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+                };
+                b.probes = {{QString(length, u'漢'), false, QString(length, u'漢'), QString(length, u'漢')},
+                            {QString(length, u'ｱ'), false, QString(length, u'ｱ'), QString(length, u'ｱ')},
+                            {QString(length + 1, u'x'), true, {}, {}}};
+                b.fix = u"本給"_s;
+                boxes.push_back(b);
+            }
+        for (const entry::Box& b : boxes) entry::check(b, messages);
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("payslip layout grids: cell, probes");
+}
+
 }  // namespace
