@@ -121,6 +121,47 @@ TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
     entry::printWalked("unit-price rules: box, probes");
 }
 
+// The formula boxes of the pay and deduction pages, stored into the current item as each is
+// left: a formula of up to fifty characters is kept as typed; a longer one, or one the formula
+// check cannot read, is refused naming the formula, the text kept and nothing stored.
+TEST_F(ItemsEntry, EveryFormulaBoxKeepsWhatIsTypedOrRefusesIt) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    std::vector<entry::Box> boxes;
+    for (int page = 0; page < 2; ++page) {
+        QTableView* grid = w->DBGrid1[size_t(page)];
+        const QVariant number = grid->model()->index(0, 0).data(Qt::EditRole);
+        entry::Box b;
+        b.screen = w->objectName();
+        b.caption = u"計算式"_s;
+        b.box = w->TxtSiki[size_t(page)];
+        b.leave = [grid] { grid->setFocus(); };
+        b.save = [w, page, grid] {
+            w->TxtSiki[size_t(page)]->setFocus();
+            QApplication::processEvents();
+            grid->setFocus();
+        };
+        b.stored = [number]() -> std::optional<QVariant> {
+            const QVariant v = dbs().DbKyuyo.scalar(u"SELECT [計算式] FROM [給与登録テーブル] WHERE [給与登録項目番号] = ?"_s, {number});
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+        QString fifty = u"K1"_s;
+        while (fifty.size() < 50) fifty += u"+1"_s;
+        b.probes = {{u"(K1 + K2) * 1.25"_s, false, u"(K1 + K2) * 1.25"_s, u"(K1 + K2) * 1.25"_s},
+                    {fifty, false, fifty, fifty},
+                    {fifty + u'1', true, {}, {}},
+                    {u"K1 +"_s, true, {}, {}}};
+        b.fix = u"K1"_s;
+        b.saveTellsAgain = false;  // the box is stored as it is left, and told there
+        boxes.push_back(b);
+        // The box of the page on view, with its first item current.
+        w->showPage(page);
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        entry::check(b, messages);
+    }
+    entry::printWalked("item formula boxes: box, probes");
+}
+
 // The multipliers are stored as the numbers typed; a text that is no number leaves the
 // multiplier unset (−1), as the dialog has no message of its own.
 TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {

@@ -93,6 +93,9 @@ struct Box {
     std::vector<Probe> probes;
     // What is typed after a refusal so the screen can save again.
     QString fix = QStringLiteral("0");
+    // The save tells a refusal again; false where a box, once told, keeps its text unstored
+    // and the save says nothing more.
+    bool saveTellsAgain = true;
     // The screen's own moves: leave the box (the focus elsewhere in the screen), save the way
     // the screen saves, read the stored value (nullopt: no row).
     std::function<void()> leave, save;
@@ -225,7 +228,9 @@ inline void check(const Box& b, QStringList& messages) {
             messages.clear();
             b.save();
             settle();
-            EXPECT_FALSE(messages.isEmpty()) << "saved over a refused box";
+            if (b.saveTellsAgain) {
+                EXPECT_FALSE(messages.isEmpty()) << "saved over a refused box";
+            }
             const std::optional<QVariant> after = b.stored();
             EXPECT_EQ(after.has_value(), before.has_value());
             if (after && before) {
