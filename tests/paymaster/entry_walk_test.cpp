@@ -147,4 +147,18 @@ TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
     entry::printWalked("pay master: box, probes");
 }
 
+// A stored value longer than its box (a scale step of four digits in the three-digit box) is
+// shown and saved again whole: the box's length limits typing only.
+TEST_F(PayMasterEntry, AStoredValueLongerThanItsBoxIsShownAndSavedWhole) {
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [俸給表_号] = 1234 WHERE [職員ID] = 7"));
+    PayMasterForm* f = open(false);
+    ASSERT_NE(f, nullptr);
+    f->Timer1->stop();
+    load(f);
+    EXPECT_EQ(f->TxtGo->text(), QStringLiteral("1234"));
+    f->KeyFunc_Click(9);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(master(7, QStringLiteral("俸給表_号")).toInt(), 1234);
+}
+
 }  // namespace
