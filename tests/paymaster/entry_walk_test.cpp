@@ -160,9 +160,7 @@ TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
 
 // With 30 payslip items the menu's form shows 26 and 26 boxes, the older one 20 and 20.
 TEST_F(PayMasterEntry, EveryAmountBoxOfTheThirtyItemLayoutKeepsWhatIsTypedOrRefusesIt) {
-    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
-    addAmountColumns21to26();
-    items::CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    useThirtyItems();
     item(21, QStringLiteral("手当21"), 1, 1);
     item(27, QStringLiteral("健保"), 6, 3);
     // 本給, 手当, 住宅, 手当21 and 健保; the older form has no box for 手当21.
