@@ -129,9 +129,12 @@ Field textField(const QString& control, binding::TextRef<V> r, const QString& co
     return binding::text<V>(control, std::move(r), column, std::move(show), std::move(store), std::move(check));
 }
 
-// A number box's leave check, naming the box by its caption on the screen.
-binding::Check numberCheck(const QString& control) {
-    return [caption = jigyosyoCaption(control)](const QString& text) { return CheckNumber(caption, text); };
+// A number box's leave check, naming the box by its caption on the screen. The hours, rates
+// and caps cannot be below 0; the layout number and data version take any number.
+binding::Check numberCheck(const QString& control, bool atLeastZero = true) {
+    return [caption = jigyosyoCaption(control), atLeastZero](const QString& text) {
+        return CheckNumber(caption, text, atLeastZero);
+    };
 }
 
 // Enter in the box moves to `next`; entering it selects its text.
@@ -145,8 +148,8 @@ Field moving(Field f, const QString& next) {
 // from 仕様番号 to 基準時間 and from 給与支給日 to the last rate; the other boxes keep the focus.
 binding::Binding<V> makeBinding() {
     binding::Binding<V> b;
-    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, numberCheck(u"SiyouNo"_s)), u"DataVer"_s));
-    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, numberCheck(u"DataVer"_s)), u"Jigyosyo"_s));
+    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, numberCheck(u"SiyouNo"_s, false)), u"DataVer"_s));
+    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, numberCheck(u"DataVer"_s, false)), u"Jigyosyo"_s));
     b.push_back(moving(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped), u"YubinNo"_s));
     b.push_back(moving(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped), u"Jusyo1"_s));
     b.push_back(moving(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped), u"Jusyo2"_s));
@@ -309,8 +312,12 @@ QString checkRange(const QString& text, int hi, const QString& message) {
 
 QString CheckDay(const QString& text) { return checkRange(text, 31, u"１～３１までの数値を入力して下さい．"_s); }
 QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～１２までの数値を入力して下さい．"_s); }
-QString CheckNumber(const QString& caption, const QString& text) {
-    return text.trimmed().isEmpty() || numberOf(text) ? QString() : u"「"_s + caption + u"」には数値を入力して下さい．"_s;
+QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero) {
+    if (text.trimmed().isEmpty()) return {};
+    const auto n = numberOf(text);
+    if (!n) return u"「"_s + caption + u"」には数値を入力して下さい．"_s;
+    if (atLeastZero && *n < 0) return u"「"_s + caption + u"」には０以上の数値を入力して下さい．"_s;
+    return {};
 }
 
 QString jigyosyoCaption(const QString& control) {

@@ -16,6 +16,7 @@
 #include "monthly/rules/Money.h"
 #include "platform/db/Convert.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -58,8 +59,9 @@ QLineEdit* box(QWidget* parent, const char* name, double l, double t, double w, 
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromUtf8(name));
     e->setAlignment(Qt::AlignRight);
+    // Only typing is limited: a stored value longer than the box is shown, and saved, whole.
     if (maxLength > 0)
-        e->setMaxLength(maxLength);
+        ui::SetTypedMaxLength(e, maxLength);
     ui::placeTwips(e, l, t, w, 300);
     return e;
 }

@@ -121,6 +121,47 @@ TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
     entry::printWalked("unit-price rules: box, probes");
 }
 
+// The formula boxes of the pay and deduction pages, stored into the current item as each is
+// left: a formula of up to fifty characters is kept as typed; a longer one, or one the formula
+// check cannot read, is refused naming the formula, the text kept and nothing stored.
+TEST_F(ItemsEntry, EveryFormulaBoxKeepsWhatIsTypedOrRefusesIt) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    std::vector<entry::Box> boxes;
+    for (int page = 0; page < 2; ++page) {
+        QTableView* grid = w->DBGrid1[size_t(page)];
+        const QVariant number = grid->model()->index(0, 0).data(Qt::EditRole);
+        entry::Box b;
+        b.screen = w->objectName();
+        b.caption = u"計算式"_s;
+        b.box = w->TxtSiki[size_t(page)];
+        b.leave = [grid] { grid->setFocus(); };
+        b.save = [w, page, grid] {
+            w->TxtSiki[size_t(page)]->setFocus();
+            QApplication::processEvents();
+            grid->setFocus();
+        };
+        b.stored = [number]() -> std::optional<QVariant> {
+            const QVariant v = dbs().DbKyuyo.scalar(u"SELECT [計算式] FROM [給与登録テーブル] WHERE [給与登録項目番号] = ?"_s, {number});
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+        QString fifty = u"K1"_s;
+        while (fifty.size() < 50) fifty += u"+1"_s;
+        b.probes = {{u"(K1 + K2) * 1.25"_s, false, u"(K1 + K2) * 1.25"_s, u"(K1 + K2) * 1.25"_s},
+                    {fifty, false, fifty, fifty},
+                    {fifty + u'1', true, {}, {}},
+                    {u"K1 +"_s, true, {}, {}}};
+        b.fix = u"K1"_s;
+        b.saveTellsAgain = false;  // the box is stored as it is left, and told there
+        boxes.push_back(b);
+        // The box of the page on view, with its first item current.
+        w->showPage(page);
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        entry::check(b, messages);
+    }
+    entry::printWalked("item formula boxes: box, probes");
+}
+
 // The multipliers are stored as the numbers typed; a text that is no number leaves the
 // multiplier unset (−1), as the dialog has no message of its own.
 TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
@@ -159,6 +200,100 @@ TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
     }
     for (const entry::Box& b : boxes) entry::check(b, messages);
     entry::printWalked("bonus formula dialog: box, probes");
+}
+
+// The names in the three item grids of 給与／勤怠の登録, each stored as its cell is left: at most
+// six characters, full-width or half-width, else refused with the screen's message and the text
+// kept in the cell; the attendance display name takes what its column holds.
+TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    const int half = w->model().grid(items::ItemPage(1))->index(0, 0).data(Qt::EditRole).toInt() - 1;
+    const struct {
+        int page;
+        int column;
+        const char* table;
+        const char* key;
+        const char* field;
+        int length;          // characters it takes
+        const char* refusal; // what the refusal says; empty: the column's caption
+    } cells[] = {
+        {0, 1, "給与登録テーブル", "給与登録項目番号", "給与登録項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {1, 1, "給与登録テーブル", "給与登録項目番号", "給与登録項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {2, 1, "勤怠登録テーブル", "勤怠項目番号", "勤怠項目名", 6, "漢字で６文字以内で入力して下さい．"},
+        {2, 2, "勤怠登録テーブル", "勤怠項目番号", "表示勤怠項目名", 50, ""},
+    };
+    std::vector<entry::Box> boxes;
+    for (const auto& c : cells) {
+        QTableView* grid = w->DBGrid1[size_t(c.page)];
+        QAbstractItemModel* model = grid->model();
+        const QModelIndex at = model->index(0, c.column);
+        entry::Box b;
+        b.screen = w->objectName();
+        b.caption = model->headerData(c.column, Qt::Horizontal, Qt::DisplayRole).toString();
+        b.names = QString::fromUtf8(c.refusal);
+        entry::asGridCell(b, grid, at, [w, page = c.page] {
+            if (w->page() != page) w->showPage(page);
+        });
+        const int number = c.page == 1 ? half + 1 : 1;
+        b.stored = [c, number]() -> std::optional<QVariant> {
+            const QVariant v = dbs().DbKyuyo.scalar(u"SELECT ["_s + QString::fromUtf8(c.field) + u"] FROM ["_s +
+                                                    QString::fromUtf8(c.table) + u"] WHERE ["_s + QString::fromUtf8(c.key) +
+                                                    u"] = ?"_s, {number});
+            return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+        };
+        b.probes = {{QString(c.length, u'漢'), false, QString(c.length, u'漢'), QString(c.length, u'漢')},
+                    {QString(c.length, u'ｱ'), false, QString(c.length, u'ｱ'), QString(c.length, u'ｱ')},
+                    {QString(c.length + 1, u'x'), true, {}, {}}};
+        b.fix = u"本給"_s;
+        boxes.push_back(b);
+    }
+    for (const entry::Box& b : boxes) entry::check(b, messages);
+    entry::printWalked("item grids: cell, probes");
+}
+
+// The names in the four grids of the payslip layout editor, each stored as its cell is left: a
+// print name of six characters and a display name of four, full-width or half-width, else
+// refused with the screen's message and the text kept in the cell.
+TEST_F(ItemsEntry, EveryNameCellOfTheLayoutGridsKeepsWhatIsTypedOrRefusesIt) {
+    // The editor of 20 items below layout number 200, the one of 24 or 30 items from it on.
+    for (const qint16 siyou : {qint16(199), qint16(200)}) {
+        sharedSettings().SiyouBango = siyou;
+        auto* w = fromHub<items::FrmKyuyoMeisaiBase>(1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), siyou < 200 ? u"FrmKyuyoMeisai"_s : u"FrmKyuyoMeisai_24_ITEM"_s);
+        std::vector<entry::Box> boxes;
+        for (int tab = 0; tab < 4; ++tab)
+            for (const int column : {1, 2}) {
+                QTableView* grid = w->DBGrid1[size_t(tab)];
+                QAbstractItemModel* model = grid->model();
+                const int length = column == 1 ? 6 : 4;
+                entry::Box b;
+                b.screen = w->objectName();
+                b.caption = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+                b.names = column == 1 ? u"漢字で６文字以内で入力して下さい．"_s : u"漢字で４文字以内で入力して下さい．"_s;
+                entry::asGridCell(b, grid, model->index(0, column), [w, tab] {
+                    if (w->SSTab1->currentIndex() != tab) w->SSTab1->setCurrentIndex(tab);
+                });
+                const QString table = items::IsBonusTab(tab) ? u"賞与明細テーブル"_s : u"給与明細テーブル"_s;
+                const QString field = column == 1 ? u"印刷明細項目名"_s : u"表示明細項目名"_s;
+                const QVariant number = model->index(0, 0).data(Qt::EditRole);
+                b.stored = [table, field, number]() -> std::optional<QVariant> {
+                    const QVariant v = dbs().DbKyuyo.scalar(u"SELECT ["_s + field + u"] FROM ["_s + table + u"] WHERE [明細項目] = ?"_s,
+                                                            {number});
+                    return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+                };
+                b.probes = {{QString(length, u'漢'), false, QString(length, u'漢'), QString(length, u'漢')},
+                            {QString(length, u'ｱ'), false, QString(length, u'ｱ'), QString(length, u'ｱ')},
+                            {QString(length + 1, u'x'), true, {}, {}}};
+                b.fix = u"本給"_s;
+                boxes.push_back(b);
+            }
+        for (const entry::Box& b : boxes) entry::check(b, messages);
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("payslip layout grids: cell, probes");
 }
 
 }  // namespace

@@ -120,11 +120,15 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
             b.probes = {{u"123456789"_s, false, u"123,456,789"_s, 123456789},
                         {u"１２３４"_s, false, u"1,234"_s, 1234},
                         {u"12345678901"_s, false, u"123,456,789"_s, 123456789},
+                        {u"-500"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
         } else {
+            // The layout number and data version take any number; hours, rates and caps none below 0.
+            const bool signedNumber = f.control == u"SiyouNo"_s || f.control == u"DataVer"_s;
             const QString all = QString(limit + 1, u'7');
             b.probes = {{u"１２"_s, false, u"１２"_s, 12 * factor},
                         {all, false, all.left(limit), all.left(limit).toLongLong() * factor},
+                        signedNumber ? entry::Probe{u"-5"_s, false, u"-5"_s, -5 * factor} : entry::Probe{u"-5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
         }
         boxes.push_back(b);
@@ -132,6 +136,19 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
     EXPECT_EQ(boxes.size(), 44u);
     for (const entry::Box& b : boxes) entry::check(b, asked);
     entry::printWalked("business settings: box, probes");
+}
+
+// A stored text longer than its box (written by an older version or by hand) is shown and
+// saved again whole: the box's length limits typing only.
+TEST_F(MastersEntry, AStoredNameLongerThanItsBoxIsShownAndSavedWhole) {
+    const QString name(45, u'商');
+    setJigyosyo({{u"事業所名"_s, name}});
+    auto* w = openFromHub<masters::FrmJigyosyo>(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Jigyosyo->text(), name);
+    w->CmdSave_Click();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString(), name);
 }
 
 // The bank master's detail boxes, stored as each is left: the codes take digits (full-width ones

@@ -184,6 +184,8 @@ TEST(JigyosyoRecord, LeaveChecks) {
     EXPECT_TRUE(CheckNumber(u"x"_s, u"41.25"_s).isEmpty());
     EXPECT_TRUE(CheckNumber(u"x"_s, u"2,000,000"_s).isEmpty());
     EXPECT_EQ(CheckNumber(u"基準時間"_s, u"4l"_s), u"「基準時間」には数値を入力して下さい．"_s);
+    EXPECT_TRUE(CheckNumber(u"仕様番号"_s, u"-1"_s).isEmpty());
+    EXPECT_EQ(CheckNumber(u"基準時間"_s, u"-1"_s, true), u"「基準時間」には０以上の数値を入力して下さい．"_s);
     EXPECT_EQ(CheckNendo(u"ことし"_s), u"正しい年度を入力して下さい．"_s);
     EXPECT_TRUE(CheckNendo(u"2015"_s).isEmpty());
     EXPECT_EQ(FormatAmount(u"2000000"_s), u"2,000,000"_s);

@@ -6,6 +6,7 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "items/ItemTables.h"
 #include "paymaster/FrmTou1.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
@@ -13,6 +14,7 @@
 #include "support/EntryCheck.h"
 
 #include <QApplication>
+#include <array>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -65,10 +67,15 @@ protected:
         f->KyuyoMasterLoad();
     }
 
+    // amountBoxes: how many typed items the menu's form and the older one show.
+    void walkBothForms(std::array<size_t, 2> amountBoxes, const char* title);
+
     QStringList messages;
 };
 
-TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
+// Both forms, every amount box their item set-up lets the user type into, the June box and the
+// record's number boxes.
+void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char* title) {
     for (const bool standalone : {false, true}) {
         PayMasterForm* f = open(standalone);
         ASSERT_NE(f, nullptr) << standalone;
@@ -115,7 +122,7 @@ TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
         june.save = save;
         june.stored = column(QStringLiteral("6月住民税"));
         boxes.push_back(june);
-        EXPECT_EQ(boxes.size(), 5u);  // 本給, 手当, 住宅, 健保 and the June box
+        EXPECT_EQ(boxes.size(), amountBoxes[standalone ? 1 : 0] + 1) << "the typed items and the June box";
         // The record's number boxes, by the caption beside each: a text that is no number is
         // refused where it is left; the day counts are shown with their decimal.
         const struct {
@@ -144,7 +151,34 @@ TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
             entry::check(b, messages);
         CloseForm(f);
     }
-    entry::printWalked("pay master: box, probes");
+    entry::printWalked(title);
+}
+
+TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
+    walkBothForms({4, 4}, "pay master: box, probes");  // 本給, 手当, 住宅 and 健保
+}
+
+// With 30 payslip items the menu's form shows 26 and 26 boxes, the older one 20 and 20.
+TEST_F(PayMasterEntry, EveryAmountBoxOfTheThirtyItemLayoutKeepsWhatIsTypedOrRefusesIt) {
+    useThirtyItems();
+    item(21, QStringLiteral("手当21"), 1, 1);
+    item(27, QStringLiteral("健保"), 6, 3);
+    // 本給, 手当, 住宅, 手当21 and 健保; the older form has no box for 手当21.
+    walkBothForms({5, 4}, "pay master, 30 items: box, probes");
+}
+
+// A stored value longer than its box (a scale step of four digits in the three-digit box) is
+// shown and saved again whole: the box's length limits typing only.
+TEST_F(PayMasterEntry, AStoredValueLongerThanItsBoxIsShownAndSavedWhole) {
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [俸給表_号] = 1234 WHERE [職員ID] = 7"));
+    PayMasterForm* f = open(false);
+    ASSERT_NE(f, nullptr);
+    f->Timer1->stop();
+    load(f);
+    EXPECT_EQ(f->TxtGo->text(), QStringLiteral("1234"));
+    f->KeyFunc_Click(9);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(master(7, QStringLiteral("俸給表_号")).toInt(), 1234);
 }
 
 }  // namespace

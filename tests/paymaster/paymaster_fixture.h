@@ -3,6 +3,7 @@
 // helpers to register items and staff.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "items/ItemTables.h"
 #include "paymaster/PayCalc.h"
 #include "support/DeliveredDatabases.h"
 
@@ -67,6 +68,13 @@ protected:
                 f.type = jet::FieldType::Long;
                 kyuyo().appendField(QStringLiteral("給与マスター"), f);
             }
+    }
+    // The payslip of 30 items: the count recorded, the amount columns 21..26 added and the
+    // item table completed to its 52 rows.
+    void useThirtyItems() {
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
+        addAmountColumns21to26();
+        items::CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
     }
     // One column of an employee's pay master row; Null when there is no row.
     QVariant master(qint32 id, const QString& col) {

@@ -204,9 +204,7 @@ TEST_P(Standalone, TheBatchDrivesTheFormOpenedFirst) {
 class Standalone30 : public pelkan::test::PaymasterDb {};
 
 TEST_F(Standalone30, DeductionsAreTheDeductionItemsAndItems21To26StayPay) {
-    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [明細数] = 30"));
-    addAmountColumns21to26();
-    items::CompleteItemTable(kyuyo(), QStringLiteral("給与登録テーブル"), QStringLiteral("給与登録項目番号"), 52);
+    useThirtyItems();
     item(1, QStringLiteral("本給"), 3, 1);
     item(21, QStringLiteral("手当21"), 1, 1);
     item(27, QStringLiteral("健保"), 6, 3);

@@ -93,6 +93,9 @@ struct Box {
     std::vector<Probe> probes;
     // What is typed after a refusal so the screen can save again.
     QString fix = QStringLiteral("0");
+    // The save tells a refusal again; false where a box, once told, keeps its text unstored
+    // and the save says nothing more.
+    bool saveTellsAgain = true;
     // The screen's own moves: leave the box (the focus elsewhere in the screen), save the way
     // the screen saves, read the stored value (nullopt: no row).
     std::function<void()> leave, save;
@@ -102,9 +105,10 @@ struct Box {
     std::function<QLineEdit*()> current;
 };
 
-// A cell of a data-bound grid as a box: its editor, the one open or one opened on the cell (after
-// show, which brings the grid on view); left by Enter; saved by storing the pending edit.
-inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+// A cell of a grid as a box: its editor, the one open or one opened on the cell (after show,
+// which brings the grid on view); left by Enter, and saved by Enter again, as a grid that
+// stores each cell as it is left has it.
+inline void asGridCell(Box& b, QAbstractItemView* grid, const QModelIndex& at, std::function<void()> show = {}) {
     b.current = [grid, at, show]() -> QLineEdit* {
         if (show)
             show();
@@ -120,6 +124,12 @@ inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, 
             QApplication::sendEvent(ed, &enter);
         }
     };
+    b.save = b.leave;
+}
+
+// A cell of a data-bound grid, saved by storing the pending edit.
+inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+    asGridCell(b, static_cast<QAbstractItemView*>(grid), at, std::move(show));
     b.save = [grid] { grid->commitPending(); };
 }
 
@@ -218,7 +228,9 @@ inline void check(const Box& b, QStringList& messages) {
             messages.clear();
             b.save();
             settle();
-            EXPECT_FALSE(messages.isEmpty()) << "saved over a refused box";
+            if (b.saveTellsAgain) {
+                EXPECT_FALSE(messages.isEmpty()) << "saved over a refused box";
+            }
             const std::optional<QVariant> after = b.stored();
             EXPECT_EQ(after.has_value(), before.has_value());
             if (after && before) {
