@@ -204,7 +204,7 @@ TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt
     entry::printWalked("pay master lists and print dialog: box, tries");
 }
 
-// A cell the pay-raise list opens to the user, typed as a user types into the cell's editor and
+// The cells the two lists open to the user, typed as a user types into a cell's editor and
 // committed by Enter; the pay master row then holds what was typed, or the cell was refused by
 // its column's name and the row kept what it held.
 TEST_F(PayMasterFrame, TheListsCellsKeepWhatIsTypedOrRefuseIt) {
@@ -249,6 +249,19 @@ TEST_F(PayMasterFrame, TheListsCellsKeepWhatIsTypedOrRefuseIt) {
         }
         entry::walked() << list->objectName() + u'\t' + field + u'\t' + outcomes.join(u"; "_s);
     };
+    // The days granted, a day count with its fraction, in the usage view of the paid-leave list
+    // (F7 has set the grant months from the hire dates these employees lack: one is given).
+    pm->KeyFunc_Click(6);  // F7
+    auto* yukyu = qobject_cast<staff::FrmYukyu*>(OpenedForm("FrmYukyu"));
+    ASSERT_NE(yukyu, nullptr);
+    dbs().DbKyuyo.execute("UPDATE [給与マスター] SET [有給付与更新月] = 7");
+    yukyu->TextTuki->setText(u"7"_s);
+    yukyu->CommandJisseki->click();
+    settle();
+    walk(yukyu, yukyu->DBGrid1, 2, u"有給日数"_s,
+         {{u"3"_s, false, u"3"_s}, {u"１．５"_s, false, u"1.5"_s}, {u"abc"_s, true, {}}, {u"-500"_s, false, u"-500"_s}});
+    CloseForm(yukyu);
+    settle();
     // The new base pay: whole yen of a LONG column.
     pm->KeyFunc_Click(5);  // F6
     auto* syokyu = qobject_cast<staff::FrmSyokyu*>(OpenedForm("FrmSyokyu"));
