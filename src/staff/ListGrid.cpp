@@ -1,5 +1,6 @@
 #include "staff/ListGrid.h"
 
+#include "common/MsgBox.h"
 #include "common/TableNames.h"
 
 namespace pelkan::staff {
@@ -10,6 +11,8 @@ ListGrid::ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns,
       editable_(std::move(editable)) {
     model_->refresh();
     setSourceModel(model_.get());
+    // A value its column cannot take is told, naming the column; the cell keeps what it held.
+    connect(model_.get(), &ui::RecordsetTableModel::refused, this, [](const QString& why) { ShowMsg(why); });
 }
 
 void ListGrid::setIds(const QList<qint32>& ids) {

@@ -11,14 +11,17 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/FrmPrintTouroku.h"
+#include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "support/EntryCheckDialogs.h"
 #include "transfer/forms/FrmGinkoSave.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
+#include <QTableView>
 #include <QTest>
 #include <tuple>
 #include <memory>
@@ -48,30 +51,25 @@ const Walk kWalks[] = {
     {"frmStart", "StartupRoad.ThePasswordBoxTakesWhatIsTypedOrRefusesIt"},
     {"FormBackUp", "BackupScreen.TheFolderBoxTakesWhatIsTypedOrRefusesIt"},
     {"FrmSyoyoAuto", "SyoyoAutoEntry.EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt"},
-    {"FrmYukyu", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
-    {"FrmPrintTouroku", "Frame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmYukyu", "PayMasterFrame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmPrintTouroku", "PayMasterFrame.ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt"},
+    {"FrmMeisaiPassword", "PayDocScreen.ThePasswordCellsKeepWhatIsTyped"},
+    {"FrmSyokyu", "PayMasterFrame.TheListsCellsKeepWhatIsTypedOrRefuseIt"},
     {"FrmTou0_BankList", "Versions.TheBankPickersSearchBoxSearchesWhatIsTyped"},
+    {"FrmJigyosyo", "MastersEntry.EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmGinko", "MastersEntry.EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmTou1_Parent", "PayMasterEntry.EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmTou1", "PayMasterEntry.EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt"},
+    {"FrmZeihyo", "ZeihyoEntry.EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt"},
+    {"FrmKyuyoKintai", "ItemsEntry.EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt"},
+    {"FormSyoKeisan", "ItemsEntry.TheBonusFormulaMultipliersKeepWhatIsTyped"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
 const QStringList kNotWalkedYet = {
+    // Registered by name only: no menu button, hub or screen opens it (the menu opens the
+    // 2015 screen FrmKyu0_Parent_H27, which the monthly walk covers).
     u"FrmKyu0_H27"_s,
-    u"FrmTou1"_s,
-    u"FrmTou1_Parent"_s,
-    u"FrmZeihyo"_s,
-    u"FrmZeihyo_H19"_s,
-    u"FrmZeihyo_H25"_s,
-    u"FrmZeihyo_H27"_s,
-    u"FrmZeihyo_H28"_s,
-    u"FrmJigyosyo"_s,
-    u"FrmGinko"_s,
-    u"FrmHaizoku"_s,
-    u"FrmSyozoku"_s,
-    u"FrmKyuyoKintai"_s,
-    u"FrmKakusyu"_s,
-    u"FormSyoKeisan"_s,
-    u"FrmMeisaiPassword"_s,
-    u"FrmSyokyu"_s,
 };
 
 QString walkOf(const QString& form) {
@@ -127,19 +125,36 @@ TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
 // The boxes of the windows the pay master screen opens, each opened by its key inside the frame:
 // the start month of the paid-leave list (使用実績 lays the months out from it; 0 or below
 // counts as 12), and the kana search of the print dialog (Enter lists what begins with it).
-TEST_F(Frame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
-    settings(2024, 7);
-    for (auto [id, name, kana] : {std::tuple{1, "青木", "ｱｵｷ"}, std::tuple{2, "石井", "ｲｼｲ"}, std::tuple{3, "石田", "ｲｼﾀﾞ"}}) {
-        dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, ?, '太郎', ?)",
-                                {id, QString::fromUtf8(name), QString::fromUtf8(kana)});
-        dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
-        dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月]) VALUES (?, 7)", {id});
+// Three employees in service whose leave is granted and pay raised in July; the pay master
+// screen opened from the menu in July 2024, the frame active so that boxes take the focus.
+struct PayMasterFrame : Frame {
+    paymaster::FrmTou1_Parent* payMasterOfThree() {
+        settings(2024, 7);
+        // The lists join the staff database by its file, as the program's folders name it.
+        SharedSettings& s = sharedSettings();
+        s.KyuyoDbFolder = s.SyokuinDbFolder = s.KihonDbFolder = dir.path() + u'/';
+        for (auto [id, name, kana] :
+             {std::tuple{1, "青木", "ｱｵｷ"}, std::tuple{2, "石井", "ｲｼｲ"}, std::tuple{3, "石田", "ｲｼﾀﾞ"}}) {
+            dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, ?, '太郎', ?)",
+                                    {id, QString::fromUtf8(name), QString::fromUtf8(kana)});
+            dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
+            dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月], [昇給月]) VALUES (?, 7, 7)", {id});
+        }
+        QApplication::setActiveWindow(frame);
+        if (!QTest::qWaitForWindowActive(frame)) return nullptr;
+        menu()->cmdtou[1]->click();
+        settle();
+        // A message box is the only thing these windows say.
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return int(ui::vbOK);
+        });
+        return dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
     }
-    QApplication::setActiveWindow(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-    menu()->cmdtou[1]->click();
-    settle();
-    auto* pm = dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
+};
+
+TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
+    paymaster::FrmTou1_Parent* pm = payMasterOfThree();
     ASSERT_NE(pm, nullptr);
     pm->KeyFunc_Click(6);  // F7: the paid-leave list
     auto* yukyu = qobject_cast<staff::FrmYukyu*>(OpenedForm("FrmYukyu"));
@@ -157,11 +172,6 @@ TEST_F(Frame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
         {u"abc"_s, true, {}, {}},
         {u"12345678901"_s, true, {}, {}},
     };
-    // A message box is the only thing these windows say.
-    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-        messages << r.text;
-        return int(ui::vbOK);
-    });
     entry::expectEveryBoxWalked(yukyu, {start});
     entry::checkDialogBox(start, messages);
     CloseForm(yukyu);
@@ -190,4 +200,77 @@ TEST_F(Frame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
     print->CmdCancel->click();
     settle();
     entry::printWalked("pay master lists and print dialog: box, tries");
+}
+
+// The cells the two lists open to the user, typed as a user types into a cell's editor and
+// committed by Enter; the pay master row then holds what was typed, or the cell was refused by
+// its column's name and the row kept what it held.
+TEST_F(PayMasterFrame, TheListsCellsKeepWhatIsTypedOrRefuseIt) {
+    paymaster::FrmTou1_Parent* pm = payMasterOfThree();
+    ASSERT_NE(pm, nullptr);
+    struct Cell {
+        QString typed;
+        bool refused;
+        QString stored;
+    };
+    const auto walk = [this](QWidget* list, QTableView* grid, int column, const QString& field,
+                             const std::vector<Cell>& cells) {
+        QStringList outcomes;
+        for (const Cell& c : cells) {
+            SCOPED_TRACE((field + u' ' + c.typed).toStdString());
+            const QVariant before = dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [給与マスター] WHERE [職員ID] = 1"_s.arg(field));
+            const QModelIndex at = grid->model()->index(0, column);
+            grid->setFocus();
+            grid->setCurrentIndex(at);
+            grid->edit(at);
+            settle();
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            editor->del();
+            entry::typeKeys(editor, c.typed);
+            messages.clear();
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+            const QVariant after = dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [給与マスター] WHERE [職員ID] = 1"_s.arg(field));
+            if (c.refused) {
+                ASSERT_EQ(messages.size(), 1) << "taken without a word";
+                EXPECT_TRUE(messages[0].contains(grid->model()->headerData(column, Qt::Horizontal).toString()))
+                    << messages[0].toStdString();
+                EXPECT_EQ(after, before);
+                outcomes << c.typed + u" refused"_s;
+            } else {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+                EXPECT_EQ(QString::number(after.toDouble(), 'g', 15), c.stored);
+                outcomes << c.typed + u" → "_s + c.stored;
+            }
+        }
+        entry::walked() << list->objectName() + u'\t' + field + u'\t' + outcomes.join(u"; "_s);
+    };
+    // The days granted, a day count with its fraction, in the usage view of the paid-leave list
+    // (F7 has set the grant months from the hire dates these employees lack: one is given).
+    pm->KeyFunc_Click(6);  // F7
+    auto* yukyu = qobject_cast<staff::FrmYukyu*>(OpenedForm("FrmYukyu"));
+    ASSERT_NE(yukyu, nullptr);
+    dbs().DbKyuyo.execute("UPDATE [給与マスター] SET [有給付与更新月] = 7");
+    yukyu->TextTuki->setText(u"7"_s);
+    yukyu->CommandJisseki->click();
+    settle();
+    walk(yukyu, yukyu->DBGrid1, 2, u"有給日数"_s,
+         {{u"3"_s, false, u"3"_s}, {u"１．５"_s, false, u"1.5"_s}, {u"abc"_s, true, {}}, {u"-500"_s, false, u"-500"_s}});
+    CloseForm(yukyu);
+    settle();
+    // The new base pay: whole yen of a LONG column.
+    pm->KeyFunc_Click(5);  // F6
+    auto* syokyu = qobject_cast<staff::FrmSyokyu*>(OpenedForm("FrmSyokyu"));
+    ASSERT_NE(syokyu, nullptr);
+    walk(syokyu, syokyu->DBGrid1, 6, u"新本給"_s,
+         {{u"250000"_s, false, u"250000"_s},
+          {u"２５００００"_s, false, u"250000"_s},
+          {u"-500"_s, false, u"-500"_s},
+          {u"abc"_s, true, {}},
+          {u"12345678901"_s, true, {}}});
+    CloseForm(syokyu);
+    settle();
+    entry::printWalked("pay master lists' cells: list, column, tries");
 }

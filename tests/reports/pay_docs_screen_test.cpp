@@ -294,6 +294,47 @@ TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
     entry::printWalked("pay document print dialog: box, tries");
 }
 
+// The entry check of the month password grid, opened by the print dialog's password button: one
+// month a text, each typed into its cell as a user types; ＯＫ stores them. A password is text:
+// kept as typed but for the spaces around it, twenty characters at most, the 21st stopped.
+TEST_F(PayDocScreen, ThePasswordCellsKeepWhatIsTyped) {
+    thirtyItems();
+    ASSERT_NE(open(KyuyoMeisai), nullptr);
+    const struct {
+        int month;
+        QString typed, stored;
+    } tries[] = {
+        {1, u"ｐａｓｓ１"_s, u"ｐａｓｓ１"_s},
+        {2, u"-500"_s, u"-500"_s},
+        {3, u"12345678901"_s, u"12345678901"_s},
+        {4, u"x"_s.repeated(21), u"x"_s.repeated(20)},
+        {6, u"漢"_s.repeated(21), u"漢"_s.repeated(20)},
+        {7, u" abc "_s, u"abc"_s},
+    };
+    QTimer::singleShot(0, [&] {
+        auto* p = qobject_cast<FrmMeisaiPassword*>(QApplication::activeModalWidget());
+        ASSERT_NE(p, nullptr);
+        for (const auto& t : tries) {
+            p->GridPassword->setCurrentCell(t.month, 1);
+            QLineEdit* e = openEditor(p);
+            ASSERT_NE(e, nullptr) << t.month;
+            e->selectAll();
+            e->del();
+            pelkan::test::entry::typeKeys(e, t.typed);
+        }
+        p->cmdOk->click();
+    });
+    boxes.clear();
+    dlg->cmdPassword->click();
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    QStringList listing;
+    for (const auto& t : tries) {
+        EXPECT_EQ(GetMonthPassword(kyuyo(), t.month), t.stored) << t.month;
+        listing << pelkan::test::entry::shortText(t.typed) + u" → "_s + pelkan::test::entry::shortText(t.stored);
+    }
+    std::printf("month password grid: パスワード\n  %s\n", listing.join(u"; "_s).toUtf8().constData());
+}
+
 class PasswordGrid : public paydocs_test::PayDocDb {
 protected:
     void TearDown() override {
