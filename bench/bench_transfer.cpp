@@ -48,10 +48,12 @@ struct Env {
             t.commit();
         }
         {
+            // Names without small kana: the file writes those as their large forms, a mapping
+            // the floor does not make.
             jet::Transaction t(d.DbSyokuin);
             for (int i = 1; i <= kEmployees; ++i)
                 d.DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別]) VALUES (?, ?, ?, ?, ?)",
-                                    {i, QStringLiteral("ｼｮｸｲﾝ %1").arg(i), QStringLiteral("銀行%1 支店%1").arg(i % kBanks + 1),
+                                    {i, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ %1").arg(i), QStringLiteral("銀行%1 支店%1").arg(i % kBanks + 1),
                                      QStringLiteral("%1").arg(i % 9999999 + 1), i % 2});
             t.commit();
         }
@@ -151,8 +153,13 @@ int main(int argc, char** argv) {
         bench_ratio::require(in.open(QIODevice::ReadOnly), "no transfer file written");
         oursBytes = in.readAll();
         // The header differs (the floor writes none of the consignor's fields); the rest must not.
-        bench_ratio::require(oursBytes.size() == 120 * (kEmployees + 3) && oursBytes.mid(120) == plainBytes.mid(120),
-                             "the program's file and the floor's differ");
+        bench_ratio::require(oursBytes.size() == 120 * (kEmployees + 3),
+                             "the program's file holds " + std::to_string(oursBytes.size()) + " bytes");
+        for (qsizetype at = 120; at < oursBytes.size(); at += 120)
+            bench_ratio::require(oursBytes.mid(at, 120) == plainBytes.mid(at, 120),
+                                 "the program's file and the floor's differ at record " + std::to_string(at / 120 + 1) +
+                                     ":\n  program: " + oursBytes.mid(at, 120).toStdString() +
+                                     "\n  floor:   " + plainBytes.mid(at, 120).toStdString());
     };
     const int status = bench_ratio::measure(
         "transfer_file", "<=", 1.5,

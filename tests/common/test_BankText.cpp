@@ -1,6 +1,7 @@
 // The banks' characters: what each kind of typed text becomes, byte for byte in code page 932,
 // and which character a refusal names.
 #include "common/BankText.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/text/Cp932.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +56,21 @@ TEST(BankText, WhatHasNoFormIsRefusedNamingTheCharacter) {
     // A character that cannot be shown or stored is named by its code.
     EXPECT_EQ(BankTextRefusal(u"フリガナ"_s, U'\t'), u"フリガナに使えない文字(U+0009)があります"_s);
     EXPECT_EQ(BankTextRefusal(u"フリガナ"_s, U'é'), u"フリガナに使えない文字(U+00E9)があります"_s);
+}
+
+// ASCII and half-width kana skip the engine's katakana and narrow conversions: each must come
+// out as it would through them.
+TEST(BankText, NarrowCharactersAsTheEngineConversionGivesThem) {
+    const int strConv = jet::fn::indexOf(u"STRCONV");
+    const auto conv = [&](const QString& s, int how) {
+        const QVariant args[2]{QVariant(s), QVariant(how)};
+        return jet::fn::at(strConv).impl(args, 2).toString();
+    };
+    for (char16_t c = 0x20; c <= 0xFF9F; c = c == 0x7E ? 0xFF61 : char16_t(c + 1)) {
+        const QString one(QChar{c});
+        const BankText direct = ToBankText(one);
+        const BankText engine = ToBankText(conv(conv(one, 16), 8));
+        EXPECT_EQ(direct.text, engine.text) << int(c);
+        EXPECT_EQ(direct.refused == 0, engine.refused == 0) << int(c);
+    }
 }
