@@ -374,7 +374,7 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
     const std::vector<Case> cases = {
         {"基準日数", jigyosyo, QStringLiteral("ab"), "１～３１までの数値を入力して下さい．", QStringLiteral("ab"),
          "SELECT [基準日数] FROM [事業所データ]", 21, saveJigyosyo},
-        {"単価金額 of 11 digits", amount, QStringLiteral("99999999999"), "金額が大きすぎます．", QStringLiteral("9999999999"),
+        {"単価金額 of 11 digits", amount, QStringLiteral("99999999999"), "「本給」の金額が大きすぎます．-2,147,483,648～2,147,483,647の範囲で入力して下さい．", QStringLiteral("9999999999"),
          "SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 7", 230000, saveAmount},
         {"本店コード", bankCode(false), QStringLiteral("AB12"), "コードは数字で入力して下さい．", QStringLiteral("AB12"),
          "SELECT [本店コード] FROM [銀行マスター] WHERE [銀行ID] = 1", QStringLiteral("0001"), leaveIsTheSave},
