@@ -8,6 +8,7 @@
 #include "common/FormDataSelect.h"
 #include "common/FormRegistry.h"
 #include "common/YearVersions.h"
+#include "masters/FrmGinkoConvert.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/FrmPrintTouroku.h"
@@ -63,6 +64,7 @@ const Walk kWalks[] = {
     {"FrmZeihyo", "ZeihyoEntry.EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt"},
     {"FrmKyuyoKintai", "ItemsEntry.EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt"},
     {"FormSyoKeisan", "ItemsEntry.TheBonusFormulaMultipliersKeepWhatIsTyped"},
+    {"FrmGinkoConvert", "MastersEntry.TheBankRenameDialogRenamesToWhatIsTyped"},
 };
 
 // Forms whose boxes no walk types into yet. One a line, so whoever walks one takes its line out.
@@ -100,6 +102,7 @@ TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
     forms.emplace_back(u"FrmMeisaiPassword"_s, [] { return new reports::FrmMeisaiPassword; });
     forms.emplace_back(u"FrmTaisyoku"_s, [] { return new app::FrmTaisyoku; });
     forms.emplace_back(u"FormDataSelect"_s, [] { return new FormDataSelect; });
+    forms.emplace_back(u"FrmGinkoConvert"_s, [] { return new masters::FrmGinkoConvert; });
     QStringList listing;
     for (const auto& [name, make] : forms) {
         SCOPED_TRACE(name.toStdString());

@@ -7,6 +7,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "masters/FrmGinko.h"
+#include "masters/FrmGinkoConvert.h"
 #include "masters/FrmJigyosyo.h"
 #include "masters/FrmKakusyu.h"
 #include "masters/JigyosyoRecord.h"
@@ -16,11 +17,13 @@
 #include "platform/ui/RecordGridView.h"
 #include "masters_fixture.h"
 #include "support/EntryCheck.h"
+#include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -253,6 +256,74 @@ TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     entry::printWalked("master grids: cell, probes");
+}
+
+// The bank rename dialog, opened by 変換 of the bank master: its two boxes take any text up to
+// their 20 characters, and the bank and its employees are renamed to what the boxes show (the
+// branch box of a name already split keeps the space before the branch, so the bank part's
+// rename joins with a second one).
+TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
+    kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, 'みずほ銀行 本店')"_s);
+    syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [名字], [振込銀行名]) VALUES (7, '山田', 'みずほ銀行 本店')"_s);
+    auto* w = openFromHub<masters::FrmGinko>(3);
+    ASSERT_NE(w, nullptr);
+    QStringList said;
+    ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
+        if (r.buttons != ui::MsgButtons::OKCancel) said << r.text;
+        return int(ui::vbOK);  // the rename's questions answered OK
+    });
+    const auto names = [this]() -> std::optional<QString> {
+        return kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString() + u'|' +
+               syokuin().scalar(u"SELECT [振込銀行名] FROM [基本情報] WHERE [職員ID] = 7"_s).toString();
+    };
+    const QString twenty(20, u'銀');
+    struct Part {
+        const char* caption;
+        QLineEdit* masters::FrmGinkoConvert::*box;
+        std::vector<entry::Try> tries;
+    };
+    const Part parts[] = {
+        {"銀行名", &masters::FrmGinkoConvert::txtGinko,
+         {{u"あおば銀行"_s, false, u"あおば銀行"_s, u"あおば銀行  本店|あおば銀行  本店"_s},
+          {twenty + u'x', false, twenty, twenty + u"  本店|"_s + twenty + u"  本店"_s},
+          {u"ABC１２３-5"_s, false, u"ABC１２３-5"_s, u"ABC１２３-5  本店|ABC１２３-5  本店"_s}}},
+        {"支店名", &masters::FrmGinkoConvert::txtSiten,
+         {{u"駅前"_s, false, u"駅前"_s, u"みずほ銀行 駅前|みずほ銀行 駅前"_s},
+          {twenty + u'x', false, twenty, u"みずほ銀行 "_s + twenty + u"|みずほ銀行 "_s + twenty},
+          {u"12345678901"_s, false, u"12345678901"_s, u"みずほ銀行 12345678901|みずほ銀行 12345678901"_s}}},
+    };
+    for (const Part& p : parts) {
+        for (const entry::Try& t : p.tries) {
+            SCOPED_TRACE(t.typed.toStdString());
+            // Each try renames from the same bank.
+            kihon().execute(u"UPDATE [銀行マスター] SET [銀行名] = 'みずほ銀行 本店' WHERE [銀行ID] = 1"_s);
+            syokuin().execute(u"UPDATE [基本情報] SET [振込銀行名] = 'みずほ銀行 本店' WHERE [職員ID] = 7"_s);
+            w->model()->refresh();
+            w->DBGridGinko->setCurrentIndex(w->DBGridGinko->model()->index(0, 1));
+            bool walked = false;
+            QTimer::singleShot(0, w, [&] {
+                auto* d = qobject_cast<masters::FrmGinkoConvert*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr);
+                entry::DialogBox b;
+                b.screen = d->objectName();
+                b.caption = QString::fromUtf8(p.caption);
+                b.box = d->*p.box;
+                b.good = t.shown;
+                b.leave = [d, &p] { (p.box == &masters::FrmGinkoConvert::txtGinko ? d->txtSiten : d->txtGinko)->setFocus(); };
+                b.run = [d] { d->cmdStart->click(); };
+                b.used = names;
+                b.tries = {t};
+                EXPECT_EQ(entry::typableBoxes(d), (QList<QWidget*>{d->txtGinko, d->txtSiten}));
+                entry::checkDialogBox(b, said);
+                walked = true;
+                if (d->isVisible()) d->CmdCancel->click();
+            });
+            w->cmdConvert->click();
+            EXPECT_TRUE(walked);
+        }
+    }
+    ui::setMsgBoxHook({});
+    entry::printWalked("bank rename dialog: box, tries");
 }
 
 }  // namespace
