@@ -130,10 +130,11 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             const char* caption;
             const char* column;
             const char* twelve;  // 12 typed in full-width digits, as the box shows it left
+            const char* names = "";  // what the refusal names when not the caption
         } numbers[] = {
             {f->TxtSyokyuSu, "昇級数", "昇給数", "１２"},      {f->TxtYukyu, "有給付与", "有給日数", "12.0"},
             {f->TxtYukyuZan, "有給残数", "有給残日数", "12.0"}, {f->TxtHokyu, "俸給ｺｰﾄﾞ", "俸給表コード", "１２"},
-            {f->TxtGo, "号", "俸給表_号", "１２"},
+            {f->TxtGo, "号", "俸給表_号", "１２"},       {f->TxtSyokyu, "昇級月", "昇給月", "１２", "１～１２"},
         };
         for (const auto& n : numbers) {
             entry::Box b;
@@ -145,8 +146,20 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             b.save = save;
             b.stored = column(QString::fromUtf8(n.column));
             b.probes = {{QStringLiteral("１２"), false, QString::fromUtf8(n.twelve), 12}, {QStringLiteral("abc"), true, {}, {}}};
+            b.names = QString::fromUtf8(n.names);
             boxes.push_back(b);
         }
+        // 級 takes one character: the second digit is stopped at typing.
+        entry::Box kyu;
+        kyu.screen = f->objectName();
+        kyu.caption = QStringLiteral("級");
+        kyu.box = f->TxtKyu;
+        kyu.typedLimit = ui::TypedMaxLength(f->TxtKyu);
+        kyu.leave = [f] { f->TxtGo->setFocus(); };
+        kyu.save = save;
+        kyu.stored = column(QStringLiteral("俸給表_級"));
+        kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
+        boxes.push_back(kyu);
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         CloseForm(f);
