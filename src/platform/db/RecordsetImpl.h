@@ -53,8 +53,16 @@ struct RecordsetLayout {
 std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
                                            const QVariantList& params, bool refresh = false);
 // The same, kept per connection while the schema stands (not for statements with sources).
+// checkLater (when given and true): a schema already known is not read again here but by the
+// caller through schemaMoved after the statement's first step; it is left false when the check
+// was made here after all.
 std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                    const QVariantList& params);
+                                                    const QVariantList& params, bool* checkLater = nullptr);
+// The check left by cachedLayout, made once (checkLater is cleared): true when the schema moved,
+// and the layout is to be taken again and the statement run again. After a first row the
+// statement holds the read transaction, and the versions are read in it without a lock of their
+// own, at the same moment as the rows.
+bool schemaMoved(DatabaseImpl& d, bool& checkLater);
 // A query, or a table's name read whole, as the statement to run.
 sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVariantList& params);
 // External databases or text files the statement reads besides its own database.
@@ -125,6 +133,7 @@ public:
     static QVariant* valuesOf(const Row& r) { return r.values; }
     int width() const { return int(layout->columns.size()); }
     bool loaded = false;
+    bool schemaUnchecked = false;  // the layout's schema is checked by the first load
     int pos = -1;
     bool bof = true;
     bool eof = true;
