@@ -40,7 +40,8 @@ Currency quotient(__int128 num, __int128 den) {
 }
 
 QVariant field(jet::Recordset& rs, const QString& name) {
-    return rs.fieldIndex(name) >= 0 ? rs.value(name) : QVariant();
+    const int i = rs.fieldIndex(name);  // one lookup of the name, not two
+    return i >= 0 ? rs.value(i) : QVariant();
 }
 
 }  // namespace

@@ -39,14 +39,27 @@ struct RecordsetLayout {
     QHash<QString, int> foldedShortNames;
 
     // Whether a statement's visible columns still carry these names (a table may have changed
-    // since the layout was made); checked on every read, so compared as the engine's bytes.
+    // since the layout was made); checked on every read, so compared as the engine's bytes, and
+    // not again for the statement last found to match while the engine has not prepared it anew.
     bool namesMatch(sqlite3_stmt* st) const {
+        const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const quint64 prepared = lite::StatementCache::preparedSoFar();
+        if (st == matched_.st && reprepared == matched_.reprepared && prepared == matched_.prepared) return true;
         for (int i = 0; i < visibleColumns; ++i) {
             const char* n = sqlite3_column_name(st, i);
             if (columns[i].engineName != QByteArrayView(n ? n : "")) return false;
         }
+        matched_ = {st, reprepared, prepared};
         return true;
     }
+
+private:
+    struct Matched {
+        const sqlite3_stmt* st = nullptr;
+        int reprepared = 0;
+        quint64 prepared = 0;
+    };
+    mutable Matched matched_;
 };
 
 // The layout of sql's result; refresh: the tables changed since the statement was prepared.

@@ -150,6 +150,25 @@ TEST_F(DaoTest, ReadsAfterAChangeOfTypeSeeTheNewType) {
     }
 }
 
+// A dynaset read after another connection renamed a column of its table (the statement the
+// layer keeps is prepared anew by the engine) shows the new name, though the same statement
+// matched the old names just before.
+TEST_F(DaoTest, ADynasetReadAfterARenameShowsTheNewName) {
+    run({"CREATE TABLE T (ID LONG, V TEXT(10))", "INSERT INTO T (ID, V) VALUES (1, 'a')"});
+    {
+        Recordset first = db.openRecordset("SELECT * FROM T", RecordsetType::Dynaset);
+        EXPECT_FALSE(first.eof());
+    }
+    Recordset rs = db.openRecordset("SELECT * FROM T", RecordsetType::Dynaset);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path("test.mdb").toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE T RENAME COLUMN V TO W", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.fieldName(1), QStringLiteral("W"));
+    EXPECT_EQ(rs.value(QStringLiteral("W")).toString(), QStringLiteral("a"));
+}
+
 // A definition made inside a transaction that is rolled back is gone again, and a later change
 // that brings the schema to the same version is still seen.
 TEST_F(DaoTest, RolledBackDefinitionsAreForgotten) {
