@@ -236,7 +236,10 @@ RecordsetImpl::Block::~Block() {
 }
 
 RecordsetImpl::Block& RecordsetImpl::blockFor(int n) {
-    if (blocks.empty() || !blocks.back().fits(n)) blocks.emplace_back(std::max(n, 32768 / int(sizeof(QVariant))));
+    // The first block holds a few rows: most sets read by key have one.
+    constexpr int kBlockCells = 32768 / int(sizeof(QVariant));
+    if (blocks.empty()) blocks.emplace_back(std::max(n, std::min(4 * n, kBlockCells)));
+    else if (!blocks.back().fits(n)) blocks.emplace_back(std::max(n, kBlockCells));
     return blocks.back();
 }
 
@@ -359,7 +362,21 @@ void RecordsetImpl::checkWritable() const {
     if (!updatable) raise(ErrNotUpdatable);
 }
 
+static int columnIndexByName(const RecordsetLayout& l, const QString& name);
+
 int columnIndex(const RecordsetLayout& l, const QString& name) {
+    // Literals lie a few bytes apart: the address is mixed before it picks a slot.
+    const quint64 mixed = quint64(quintptr(name.constData())) * 0x9E3779B97F4A7C15ull;
+    RecordsetLayout::Named& slot = l.named_[(mixed >> 58) % l.named_.size()];
+    if (slot.at == name.constData() && slot.at && QStringView(slot.name) == QStringView(name)) return slot.index;
+    const int index = columnIndexByName(l, name);
+    slot.at = name.constData();
+    slot.name = QString(name.constData(), name.size());
+    slot.index = index;
+    return index;
+}
+
+static int columnIndexByName(const RecordsetLayout& l, const QString& name) {
     if (auto it = l.exactNames.find(name); it != l.exactNames.end()) return *it;
     QString folded = name.toLower();
     if (folded.startsWith(u'[') && folded.endsWith(u']')) folded = folded.mid(1, folded.size() - 2);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <QVector>
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -52,6 +53,16 @@ struct RecordsetLayout {
         matched_ = {st, reprepared, prepared};
         return true;
     }
+
+    // The field a name was last found as, by where its characters lie: a name the caller keeps
+    // (a literal, a string held) is found again without hashing it. The slot keeps its own copy
+    // of the characters, compared on every hit, for a name whose place was reused or changed.
+    struct Named {
+        const QChar* at = nullptr;
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<Named, 64> named_;
 
 private:
     struct Matched {
