@@ -23,7 +23,8 @@ struct SlipRow {
 };
 
 QVariant field(jet::Recordset& rs, const QString& name) {
-    return rs.fieldIndex(name) >= 0 ? rs.value(name) : QVariant();
+    const int i = rs.fieldIndex(name);  // one lookup of the name, not two
+    return i >= 0 ? rs.value(i) : QVariant();
 }
 
 std::map<int, SlipRow> readSlip(jet::Database& db) {

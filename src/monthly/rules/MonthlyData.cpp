@@ -5,6 +5,8 @@
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Database.h"
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using pelkan::monthly::fields::intOf;
 using pelkan::monthly::fields::textOf;
@@ -39,8 +41,15 @@ Currency quotient(__int128 num, __int128 den) {
     return Currency::fromRaw(qint64(q));
 }
 
+// stem followed by n ("単価金額1"), kept in names: every employee's load asks for the same.
+const QString& numbered(std::vector<QString>& names, const QString& stem, int n) {
+    while (int(names.size()) <= n) names.push_back(stem + QString::number(names.size()));
+    return names[size_t(n)];
+}
+
 QVariant field(jet::Recordset& rs, const QString& name) {
-    return rs.fieldIndex(name) >= 0 ? rs.value(name) : QVariant();
+    const int i = rs.fieldIndex(name);  // one lookup of the name, not two
+    return i >= 0 ? rs.value(i) : QVariant();
 }
 
 }  // namespace
@@ -188,11 +197,12 @@ std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& sy
     const int N = layout.N;
     m.tanka.fill(0, 2 * N + 1);
     const qint64 june = wholeOf(field(rs, u"6月住民税"_s));
+    thread_local std::vector<QString> tankaNames, kojoNames;
     for (int n = 1; n <= N; ++n) {
-        m.tanka[n] = wholeOf(field(rs, u"単価金額"_s + QString::number(n)));
+        m.tanka[n] = wholeOf(field(rs, numbered(tankaNames, u"単価金額"_s, n)));
         m.tanka[N + n] = ctx.month == 6 && n == layout.juminZeiNo && june > 0
                              ? june
-                             : wholeOf(field(rs, u"控除金額"_s + QString::number(n)));
+                             : wholeOf(field(rs, numbered(kojoNames, u"控除金額"_s, n)));
     }
     m.zangyoSyukei = wholeOf(field(rs, u"残業集計額"_s));
     m.hokyuhyoCode = wholeOf(field(rs, u"俸給表コード"_s));

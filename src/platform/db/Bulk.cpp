@@ -186,16 +186,23 @@ Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& 
     auto r = std::make_shared<ReaderImpl>();
     r->db = db.impl();
     const sql::Translated tr = sourceOf(d, nameOrSql, params);
+    bool later = false;  // the schema checked as the first row is read
     if (hasSources(tr)) {
         r->scope = std::make_unique<SourceScope>(d, tr);
         r->layout = makeLayout(d, tr.sql, false, params);
     } else {
-        r->layout = cachedLayout(d, tr.sql, false, params);
+        later = true;
+        r->layout = cachedLayout(d, tr.sql, false, params, &later);
     }
     for (int attempt = 0;; ++attempt) {
         r->st.emplace(d.cache, r->layout->sql);
         lite::bindAll(r->st->get(), params);
         r->eof = !r->st->step();
+        if (schemaMoved(d, later)) {
+            r->st.reset();
+            r->layout = cachedLayout(d, tr.sql, false, params);
+            continue;
+        }
         if (r->columnsMatch()) break;
         // The tables changed under a layout read before: made again from the statement as it is.
         if (attempt > 0) raise(ErrInvalidOperation);

@@ -124,7 +124,7 @@ void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList
         raise(ErrTooFewParameters, QString::number(tr.parameterCount - params.size()));
 }
 
-void DatabaseImpl::checkSchema() {
+bool DatabaseImpl::checkSchema() {
     ensureOpen();
     // Two plain pragmas: the table-valued form prepares a statement of its own on every step.
     auto version = [this](const QString& sql) {
@@ -134,9 +134,10 @@ void DatabaseImpl::checkSchema() {
     };
     const qint64 stamp = (version(QStringLiteral("PRAGMA main.schema_version")) << 32) ^
                          version(QStringLiteral("PRAGMA temp.schema_version"));
-    if (stamp == schemaStamp_) return;
+    if (stamp == schemaStamp_) return false;
     schemaChanged();
     schemaStamp_ = stamp;
+    return true;
 }
 
 // Table names compare as the engine's NOCASE does: ASCII letters only.

@@ -54,7 +54,10 @@ public:
         ++schemaGeneration;
     }
     quint64 schemaGeneration = 0;  // moves with every drop of what the layer knew
-    void checkSchema();
+    // True when the schema had moved (and what the layer knew was dropped). Cheapest while a
+    // statement of the connection holds its read transaction: the pragmas then take no lock.
+    bool checkSchema();
+    bool schemaKnown() const { return schemaStamp_ != -1; }
     // The stored name of a table of main, matched as schema::findTable matches; empty if none.
     QString findTable(const QString& name);
     QStringList tableNames();                    // main's tables in creation order

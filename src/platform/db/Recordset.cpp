@@ -160,15 +160,22 @@ sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVaria
 bool hasSources(const sql::Translated& tr) { return !tr.textSources.isEmpty() || !tr.externalDatabases.isEmpty(); }
 
 std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                    const QVariantList& params) {
+                                                    const QVariantList& params, bool* checkLater) {
     const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + sql;
-    d.checkSchema();
+    if (checkLater && *checkLater && !d.schemaKnown()) *checkLater = false;
+    if (!checkLater || !*checkLater) d.checkSchema();
     auto it = d.layouts.find(key);
     if (it == d.layouts.end()) {
         if (d.layouts.size() >= 256) d.layouts.clear();
         it = d.layouts.insert(key, makeLayout(d, sql, wantUpdatable, params));
     }
     return *it;
+}
+
+bool schemaMoved(DatabaseImpl& d, bool& checkLater) {
+    if (!checkLater) return false;
+    checkLater = false;
+    return d.checkSchema();
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,
@@ -187,7 +194,10 @@ std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_
         rs->layout = makeLayout(d, rs->translated.sql, false, params);
         rs->load();
     } else {
-        rs->layout = cachedLayout(d, rs->translated.sql, type != RecordsetType::Snapshot, params);
+        // A snapshot is read at once: its schema is checked as it is read.
+        bool later = type == RecordsetType::Snapshot;
+        rs->layout = cachedLayout(d, rs->translated.sql, type != RecordsetType::Snapshot, params, &later);
+        rs->schemaUnchecked = later;
     }
     rs->updatable = type != RecordsetType::Snapshot && !rs->layout->bases.isEmpty();
     // A snapshot holds the rows as they are when it is opened.
@@ -226,7 +236,10 @@ RecordsetImpl::Block::~Block() {
 }
 
 RecordsetImpl::Block& RecordsetImpl::blockFor(int n) {
-    if (blocks.empty() || !blocks.back().fits(n)) blocks.emplace_back(std::max(n, 32768 / int(sizeof(QVariant))));
+    // The first block holds a few rows: most sets read by key have one.
+    constexpr int kBlockCells = 32768 / int(sizeof(QVariant));
+    if (blocks.empty()) blocks.emplace_back(std::max(n, std::min(4 * n, kBlockCells)));
+    else if (!blocks.back().fits(n)) blocks.emplace_back(std::max(n, kBlockCells));
     return blocks.back();
 }
 
@@ -245,6 +258,11 @@ void RecordsetImpl::load() {
         StatementCache::Use st(d.cache, layout->sql);
         lite::bindAll(st.get(), params);
         bool row = st.step();
+        if (schemaMoved(d, schemaUnchecked)) {
+            layout = cachedLayout(d, translated.sql, type != RecordsetType::Snapshot, params);
+            updatable = updatable && !layout->bases.isEmpty();
+            continue;
+        }
         // The statement is prepared anew when a table changed: its columns must still be ours.
         if (!layoutCurrent(st.get())) {
             if (attempt > 0) raise(ErrInvalidOperation);
@@ -344,7 +362,21 @@ void RecordsetImpl::checkWritable() const {
     if (!updatable) raise(ErrNotUpdatable);
 }
 
+static int columnIndexByName(const RecordsetLayout& l, const QString& name);
+
 int columnIndex(const RecordsetLayout& l, const QString& name) {
+    // Literals lie a few bytes apart: the address is mixed before it picks a slot.
+    const quint64 mixed = quint64(quintptr(name.constData())) * 0x9E3779B97F4A7C15ull;
+    RecordsetLayout::Named& slot = l.named_[(mixed >> 58) % l.named_.size()];
+    if (slot.at == name.constData() && slot.at && QStringView(slot.name) == QStringView(name)) return slot.index;
+    const int index = columnIndexByName(l, name);
+    slot.at = name.constData();
+    slot.name = QString(name.constData(), name.size());
+    slot.index = index;
+    return index;
+}
+
+static int columnIndexByName(const RecordsetLayout& l, const QString& name) {
     if (auto it = l.exactNames.find(name); it != l.exactNames.end()) return *it;
     QString folded = name.toLower();
     if (folded.startsWith(u'[') && folded.endsWith(u']')) folded = folded.mid(1, folded.size() - 2);

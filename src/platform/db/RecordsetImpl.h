@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <QVector>
+#include <array>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -39,22 +40,53 @@ struct RecordsetLayout {
     QHash<QString, int> foldedShortNames;
 
     // Whether a statement's visible columns still carry these names (a table may have changed
-    // since the layout was made); checked on every read, so compared as the engine's bytes.
+    // since the layout was made); checked on every read, so compared as the engine's bytes, and
+    // not again for the statement last found to match while the engine has not prepared it anew.
     bool namesMatch(sqlite3_stmt* st) const {
+        const int reprepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const quint64 prepared = lite::StatementCache::preparedSoFar();
+        if (st == matched_.st && reprepared == matched_.reprepared && prepared == matched_.prepared) return true;
         for (int i = 0; i < visibleColumns; ++i) {
             const char* n = sqlite3_column_name(st, i);
             if (columns[i].engineName != QByteArrayView(n ? n : "")) return false;
         }
+        matched_ = {st, reprepared, prepared};
         return true;
     }
+
+    // The field a name was last found as, by where its characters lie: a name the caller keeps
+    // (a literal, a string held) is found again without hashing it. The slot keeps its own copy
+    // of the characters, compared on every hit, for a name whose place was reused or changed.
+    struct Named {
+        const QChar* at = nullptr;
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<Named, 64> named_;
+
+private:
+    struct Matched {
+        const sqlite3_stmt* st = nullptr;
+        int reprepared = 0;
+        quint64 prepared = 0;
+    };
+    mutable Matched matched_;
 };
 
 // The layout of sql's result; refresh: the tables changed since the statement was prepared.
 std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
                                            const QVariantList& params, bool refresh = false);
 // The same, kept per connection while the schema stands (not for statements with sources).
+// checkLater (when given and true): a schema already known is not read again here but by the
+// caller through schemaMoved after the statement's first step; it is left false when the check
+// was made here after all.
 std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
-                                                    const QVariantList& params);
+                                                    const QVariantList& params, bool* checkLater = nullptr);
+// The check left by cachedLayout, made once (checkLater is cleared): true when the schema moved,
+// and the layout is to be taken again and the statement run again. After a first row the
+// statement holds the read transaction, and the versions are read in it without a lock of their
+// own, at the same moment as the rows.
+bool schemaMoved(DatabaseImpl& d, bool& checkLater);
 // A query, or a table's name read whole, as the statement to run.
 sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVariantList& params);
 // External databases or text files the statement reads besides its own database.
@@ -125,6 +157,7 @@ public:
     static QVariant* valuesOf(const Row& r) { return r.values; }
     int width() const { return int(layout->columns.size()); }
     bool loaded = false;
+    bool schemaUnchecked = false;  // the layout's schema is checked by the first load
     int pos = -1;
     bool bof = true;
     bool eof = true;

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <atomic>
 
 namespace jet::lite {
 
@@ -377,6 +378,10 @@ bool StatementCache::holdsAllIdle() const {
     return true;
 }
 
+static std::atomic<quint64> preparedCount{0};
+
+quint64 StatementCache::preparedSoFar() { return preparedCount.load(std::memory_order_relaxed); }
+
 StatementCache::Use::Use(StatementCache& cache, const QString& sql) : cache_(cache), sql_(sql) {
     auto it = cache.entries_.find(sql);
     if (it != cache.entries_.end() && !it->busy) {
@@ -386,6 +391,7 @@ StatementCache::Use::Use(StatementCache& cache, const QString& sql) : cache_(cac
     }
     if (it == cache.entries_.end() && cache.entries_.size() >= 256) cache.clear();
     const QByteArray utf8 = sql.toUtf8();
+    preparedCount.fetch_add(1, std::memory_order_relaxed);
     int rc = sqlite3_prepare_v3(cache.db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st_,
                                 nullptr);
     if (rc != SQLITE_OK) {

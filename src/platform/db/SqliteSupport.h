@@ -86,6 +86,9 @@ public:
     }
     // True when every statement of the connection is one of these and none is running.
     bool holdsAllIdle() const;
+    // Statements prepared by every cache of the process so far: while it stands, a statement
+    // met again at the same address is the same statement, not a new one in a freed one's place.
+    static quint64 preparedSoFar();
 
     class Use {
     public:

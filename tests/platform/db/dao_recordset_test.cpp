@@ -72,6 +72,27 @@ TEST_F(RecordsetTest, FieldsByNameAndIndex) {
     EXPECT_EQ(rs["Flag"].value(), QVariant(false));
 }
 
+// A name asked again is found as it reads now: the same string changed in place, or another
+// string in its place, finds its own field.
+TEST_F(RecordsetTest, NamesAskedAgainFindTheirOwnField) {
+    Recordset rs = db.openRecordset("SELECT * FROM T", RecordsetType::Snapshot);
+    QString name = QStringLiteral("Name");
+    name.detach();  // its own characters, changed below where they lie
+    const QChar* at = name.constData();
+    EXPECT_EQ(rs.fieldIndex(name), 1);
+    EXPECT_EQ(rs.fieldIndex(name), 1);
+    name[0] = u'X';
+    ASSERT_EQ(name.constData(), at);
+    EXPECT_EQ(rs.fieldIndex(name), -1);
+    name = QStringLiteral("rate");
+    EXPECT_EQ(rs.fieldIndex(name), 5);
+    for (int i = 0; i < 3; ++i) {
+        const QString made = QStringLiteral("Amoun") + QChar(u"txt"[i]);
+        EXPECT_EQ(rs.fieldIndex(made), i == 1 ? -1 : 2) << i;
+    }
+    EXPECT_EQ(rs["AMOUNT"].toInt(), 100);
+}
+
 TEST_F(RecordsetTest, AddEditDelete) {
     Recordset rs = db.openRecordset("T", RecordsetType::Table);
     rs.addNew();

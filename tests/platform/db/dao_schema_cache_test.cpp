@@ -2,6 +2,7 @@
 // INSERT statements) follows every change: its own DDL, a statement run on the handle, a change
 // rolled back, and another connection to the same file.
 #include "dao_fixture.h"
+#include "platform/db/Bulk.h"
 
 #include <functional>
 #include <sqlite3.h>
@@ -105,6 +106,67 @@ TEST_F(DaoTest, TableDefinitionsFollowEveryChange) {
     EXPECT_EQ(db.tableDef("T").field("X")->size, 20);
     EXPECT_EQ(db.tableNames(), (QStringList{"T", "Other"}));
     EXPECT_JET_ERROR(db.openRecordset("Raw", RecordsetType::Table), ErrTableMissing);
+}
+
+// A snapshot and a reader opened again after another hand changed a column's type (its name
+// kept) describe the column as it is now, whether the query gives a row or none.
+TEST_F(DaoTest, ReadsAfterAChangeOfTypeSeeTheNewType) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const QList<Case> cases = {
+        {"other connection", [&] {
+             Database second = Database::open(path("test.mdb"));
+             second.alterField("T", fieldOf("V", FieldType::Long));
+         }},
+        {"handle", [&] {
+             rawExec(db, "DROP TABLE T");
+             rawExec(db, "CREATE TABLE T (ID LONG INTEGER, V LONG INTEGER)");
+             rawExec(db, "INSERT INTO T VALUES (1, 7)");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run({"CREATE TABLE T (ID LONG, V TEXT(10))", "INSERT INTO T (ID, V) VALUES (1, '7')"});
+        for (const char* sql : {"SELECT ID, V FROM T WHERE ID = 1", "SELECT ID, V FROM T WHERE ID = 2"}) {
+            EXPECT_EQ(db.openRecordset(sql, RecordsetType::Snapshot).fieldType(1), FieldType::Text);
+            EXPECT_EQ(Reader::open(db, sql).fieldType(1), FieldType::Text);
+        }
+        c.change();
+        for (const char* sql : {"SELECT ID, V FROM T WHERE ID = 1", "SELECT ID, V FROM T WHERE ID = 2"}) {
+            SCOPED_TRACE(sql);
+            Recordset rs = db.openRecordset(sql, RecordsetType::Snapshot);
+            EXPECT_EQ(rs.fieldType(1), FieldType::Long);
+            Reader r = Reader::open(db, sql);
+            EXPECT_EQ(r.fieldType(1), FieldType::Long);
+            EXPECT_EQ(rs.eof(), r.eof());
+            if (!rs.eof()) {
+                EXPECT_EQ(rs.value(1).typeId(), r.value(1).typeId());
+                EXPECT_EQ(r.toLongLong(1), 7);
+            }
+        }
+        db.execute("DROP TABLE T");
+    }
+}
+
+// A dynaset read after another connection renamed a column of its table (the statement the
+// layer keeps is prepared anew by the engine) shows the new name, though the same statement
+// matched the old names just before.
+TEST_F(DaoTest, ADynasetReadAfterARenameShowsTheNewName) {
+    run({"CREATE TABLE T (ID LONG, V TEXT(10))", "INSERT INTO T (ID, V) VALUES (1, 'a')"});
+    {
+        Recordset first = db.openRecordset("SELECT * FROM T", RecordsetType::Dynaset);
+        EXPECT_FALSE(first.eof());
+    }
+    Recordset rs = db.openRecordset("SELECT * FROM T", RecordsetType::Dynaset);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path("test.mdb").toUtf8().constData(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "ALTER TABLE T RENAME COLUMN V TO W", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.fieldName(1), QStringLiteral("W"));
+    EXPECT_EQ(rs.value(QStringLiteral("W")).toString(), QStringLiteral("a"));
 }
 
 // A definition made inside a transaction that is rolled back is gone again, and a later change
