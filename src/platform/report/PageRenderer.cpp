@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cmath>
+#include <unordered_map>
 
 namespace report {
 
@@ -41,6 +42,26 @@ const QFont& fontFor(const PageFont& f) {
     return lastFont;
 }
 
+// A slip page measures the same captions, letters and amounts on page after page: each text is
+// measured once per font and device resolution.
+qreal advanceOf(const QPainter& p, const QFontMetricsF& fm, const QString& text) {
+    static std::unordered_map<QString, QHash<QString, qreal>> byFont;  // node-based: references stay
+    static QFont lastFont;
+    static int lastDpi = 0;
+    static QHash<QString, qreal>* widths = nullptr;
+    const int dpi = p.device() ? p.device()->logicalDpiX() : 0;
+    if (!widths || dpi != lastDpi || !(p.font() == lastFont)) {
+        lastFont = p.font();
+        lastDpi = dpi;
+        widths = &byFont[lastFont.toString() + u'|' + QString::number(dpi)];
+    }
+    if (const auto it = widths->constFind(text); it != widths->constEnd()) return *it;
+    if (widths->size() >= 8192) widths->clear();  // a bound on what a long run keeps
+    const qreal w = fm.horizontalAdvance(text);
+    widths->insert(text, w);
+    return w;
+}
+
 // One line of text placed where QPainter's rectangle layout places it, without that layout's
 // line breaking: a slip page draws a thousand short texts, and breaking them into lines took most
 // of its time. Anything the layout does more than place one line goes to the painter as before.
@@ -53,8 +74,8 @@ void drawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text) {
     // The layout's one line is as wide as the text, trailing spaces too, and as high as ascent and descent.
     const qreal height = fm.ascent() + fm.descent();
     qreal x = r.x(), y = r.y();
-    if (flags & Qt::AlignRight) x += r.width() - fm.horizontalAdvance(text);
-    else if (flags & Qt::AlignHCenter) x += (r.width() - fm.horizontalAdvance(text)) / 2;
+    if (flags & Qt::AlignRight) x += r.width() - advanceOf(p, fm, text);
+    else if (flags & Qt::AlignHCenter) x += (r.width() - advanceOf(p, fm, text)) / 2;
     if (flags & Qt::AlignBottom) y += r.height() - height;
     else if (flags & Qt::AlignVCenter) y += (r.height() - height) / 2;
     p.drawText(QPointF(x, y + fm.ascent()), text);
