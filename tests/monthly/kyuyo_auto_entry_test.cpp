@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace pelkan;
@@ -61,12 +60,6 @@ protected:
         ui::setMsgBoxHook({});
         MonthlyDb::TearDown();
     }
-    template <class W>
-    W* shown() const {
-        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-            if (auto* w = dynamic_cast<W*>(sub->widget()); w && sub->isVisible()) return w;
-        return nullptr;
-    }
 
     app::MDIFormTop* frame = nullptr;
     QStringList said;
@@ -78,11 +71,11 @@ TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
     QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"));
     frame->showChild(menu);
     qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
-    FrmKyu0_Parent* s = shown<FrmKyu0_Parent>();
+    FrmKyu0_Parent* s = entry::inTheFrame<FrmKyu0_Parent>();
     ASSERT_NE(s, nullptr);
     s->KeyFunc_Click(5);  // 一括登録
     QApplication::processEvents();
-    FrmKyuyoAuto* d = shown<FrmKyuyoAuto>();
+    FrmKyuyoAuto* d = entry::inTheFrame<FrmKyuyoAuto>();
     ASSERT_NE(d, nullptr);
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("100"));
