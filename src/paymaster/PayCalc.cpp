@@ -112,7 +112,7 @@ QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
             continue;
         }
         try {
-            const QVariant v = jet::Expression::parse(item.siki.toString()).evaluate(names);
+            const QVariant v = jet::Expression::parseOnce(item.siki.toString()).evaluate(names);
             if (v.isNull())
                 continue;
             out[i - 1] = qint64(std::floor(jet::toNumber(v).toDouble()));

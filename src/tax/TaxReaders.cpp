@@ -85,7 +85,7 @@ qint64 kaisaGridAmount(const KaisaRow& row, qint64 a) {
 }
 
 std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k) {
-    const jet::Expression expr = jet::Expression::parse(formula);
+    const jet::Expression expr = jet::Expression::parseOnce(formula);
     const QVariant v = expr.evaluate(QHash<QString, QVariant>{{u"K"_s, k.toDouble()}});
     if (jet::isNull(v))
         return std::nullopt;

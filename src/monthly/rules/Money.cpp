@@ -2,6 +2,7 @@
 
 #include "platform/text/HalfWidth.h"
 
+#include <cmath>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -108,9 +109,14 @@ std::optional<Currency> decimalOf(const QVariant& v) {
     case QMetaType::Bool:
         return Currency::fromYen(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
+    case QMetaType::Float: {
+        // A whole amount is that amount (what its shortest text would read back as).
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) <= 1e14)
+            return Currency::fromYen(qint64(d));
         // The shortest text that reads back as the stored real is the decimal that was stored.
-        return decimalText(QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest));
+        return decimalText(QString::number(d, 'g', QLocale::FloatingPointShortest));
+    }
     default:
         return parseAmount(v.toString());
     }

@@ -144,12 +144,12 @@ int KasanNinzu(jet::Recordset& rs) {
 
 std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
                                       const std::function<void(jet::Recordset&)>& more) {
-    jet::Recordset rs = syokuin.openRecordset(
-        u"SELECT * FROM (([%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]) "
-        u"INNER JOIN [%3] ON [%1].[職員ID] = [%3].[職員ID]) "
-        u"INNER JOIN [%4] ON [%1].[職員ID] = [%4].[職員ID] WHERE [%1].[職員ID] = ?"_s
-            .arg(tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun),
-        jet::RecordsetType::Snapshot, {id});
+    // Built once: every employee's load asks the same.
+    static const QString sql = u"SELECT * FROM (([%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]) "
+                               u"INNER JOIN [%3] ON [%1].[職員ID] = [%3].[職員ID]) "
+                               u"INNER JOIN [%4] ON [%1].[職員ID] = [%4].[職員ID] WHERE [%1].[職員ID] = ?"_s
+                                   .arg(tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun);
+    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, {id});
     if (rs.eof())
         return std::nullopt;
     StaffData s;
@@ -187,8 +187,8 @@ std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& sy
         return std::nullopt;
     e.staff = *staff;
 
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster),
-                                            jet::RecordsetType::Snapshot, {id});
+    static const QString sql = u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster);
+    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, {id});
     if (rs.eof())
         return e;
     const int cond = intOf(field(rs, u"単価算出条件"_s));

@@ -40,9 +40,9 @@ void step(MonthlyLayout& l, const QString& what, F f) {
 
 }  // namespace
 
-const LayoutLine& MonthlyLayout::line(int meisai) const {
+const LayoutLine& MonthlyLayout::emptyLine() {
     static const LayoutLine empty;
-    return meisai >= 1 && meisai < lines.size() ? lines[meisai] : empty;
+    return empty;
 }
 
 bool MonthlyLayout::anyKintaiCaption() const {

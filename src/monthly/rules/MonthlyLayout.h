@@ -81,10 +81,14 @@ struct MonthlyLayout {
     // What failed while loading (each step goes on without it).
     QStringList loadErrors;
 
-    const LayoutLine& line(int meisai) const;  // an empty line outside 1..2P
+    // An empty line outside 1..2P. Inline: the totals ask for every line of every employee.
+    const LayoutLine& line(int meisai) const {
+        return meisai >= 1 && meisai < lines.size() ? lines[meisai] : emptyLine();
+    }
     const LayoutLine& payLine(int r) const { return line(r); }
     const LayoutLine& kojoLine(int r) const { return line(P + r); }
     bool anyKintaiCaption() const;
+    static const LayoutLine& emptyLine();
     bool anySikyuCaptionUpTo(int count) const;  // among pay lines 1..count
 };
 

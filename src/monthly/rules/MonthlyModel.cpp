@@ -522,12 +522,23 @@ bool MonthlyModel::EvalKeisanSiki(int t) {
     // K1..Kn are the pay boxes as whole amounts (n: the profile's columns, else P); the
     // columns beyond stay empty.
     const int columns = profile_.formulaColumns > 0 ? std::min(profile_.formulaColumns, layout_.P) : layout_.P;
-    QHash<QString, QVariant> names;
-    for (int k = 1; k <= 30; ++k)
-        names.insert(u"K"_s + QString::number(k), k <= columns ? QVariant(longOf(sikyu(k))) : QVariant());
+    // K1..K30, as Jet reads names (either case); any other name is unknown.
+    auto names = [&](const QString& n) -> std::optional<QVariant> {
+        if (n.size() < 2 || n.size() > 3 || (n[0] != u'K' && n[0] != u'k') || n[1] == u'0')
+            return std::nullopt;
+        int k = 0;
+        for (qsizetype i = 1; i < n.size(); ++i) {
+            if (n[i] < u'0' || n[i] > u'9')
+                return std::nullopt;
+            k = 10 * k + (n[i].unicode() - u'0');
+        }
+        if (k > 30)
+            return std::nullopt;
+        return k <= columns ? QVariant(longOf(sikyu(k))) : QVariant();
+    };
     QVariant v;
     try {
-        v = f.expr.evaluate(names);
+        v = f.expr.evaluate(jet::Expression::Resolver(names));
     } catch (const jet::JetError& e) {
         return fail(e.text());
     }

@@ -245,7 +245,7 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
     if (band->kaisa == 0) {
         QVariant v;
         try {
-            const jet::Expression e = jet::Expression::parse(band->formula);
+            const jet::Expression e = jet::Expression::parseOnce(band->formula);
             v = e.evaluate(QHash<QString, QVariant>{{u"K"_s, QVariant(qint64(a))}});
         } catch (const jet::JetError& e) {
             return fail(u"税表「%1」の計算式「%2」を計算できません。\r\n%3"_s.arg(t.kaisa.name, band->formula, e.text()));

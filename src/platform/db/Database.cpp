@@ -75,8 +75,9 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
     std::swap(db, o.db);
     cache.swap(o.cache);
     columnTypeCache_.swap(o.columnTypeCache_);
-    layouts.swap(o.layouts);
+    std::swap(layouts, o.layouts);
     std::swap(schemaStamp_, o.schemaStamp_);
+    std::swap(stampedAt_, o.stampedAt_);
     std::swap(tablesRead_, o.tablesRead_);
     tablesByFold_.swap(o.tablesByFold_);
     tableOrder_.swap(o.tableOrder_);
@@ -124,8 +125,22 @@ void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList
         raise(ErrTooFewParameters, QString::number(tr.parameterCount - params.size()));
 }
 
+qint64 DatabaseImpl::dataVersions() const {
+    // Only under a read lock with nothing uncommitted is the engine's count current: it moves
+    // when this connection commits and when the lock finds another's commit, not before.
+    if (sqlite3_txn_state(db, nullptr) != SQLITE_TXN_READ || sqlite3_txn_state(db, "main") != SQLITE_TXN_READ)
+        return -1;
+    unsigned main = 0, temp = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &main) != SQLITE_OK) return -1;
+    // No temp file yet: it counts as version 0, which its first commit moves from.
+    if (sqlite3_file_control(db, "temp", SQLITE_FCNTL_DATA_VERSION, &temp) != SQLITE_OK) temp = 0;
+    return qint64(main) << 32 | temp;
+}
+
 bool DatabaseImpl::checkSchema() {
     ensureOpen();
+    const qint64 versions = dataVersions();
+    if (versions != -1 && schemaStamp_ != -1 && versions == stampedAt_) return false;
     // Two plain pragmas: the table-valued form prepares a statement of its own on every step.
     auto version = [this](const QString& sql) {
         StatementCache::Use st(cache, sql);
@@ -134,10 +149,11 @@ bool DatabaseImpl::checkSchema() {
     };
     const qint64 stamp = (version(QStringLiteral("PRAGMA main.schema_version")) << 32) ^
                          version(QStringLiteral("PRAGMA temp.schema_version"));
-    if (stamp == schemaStamp_) return false;
-    schemaChanged();
+    const bool moved = stamp != schemaStamp_;
+    if (moved) schemaChanged();
     schemaStamp_ = stamp;
-    return true;
+    stampedAt_ = versions;
+    return moved;
 }
 
 // Table names compare as the engine's NOCASE does: ASCII letters only.

@@ -5,6 +5,7 @@
 #include "platform/db/SqliteSupport.h"
 #include "platform/db/UseLock.h"
 
+#include <array>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -44,7 +45,7 @@ public:
     // run on the handle itself (checkSchema compares the engine's schema versions).
     void schemaChanged() {
         columnTypeCache_.clear();
-        layouts.clear();
+        for (auto& l : layouts) l.clear();
         tablesRead_ = false;
         tablesByFold_.clear();
         tableOrder_.clear();
@@ -67,7 +68,8 @@ public:
     const QHash<QString, lite::ColumnType>& columnTypes(const QString& schemaName, const QString& table,
                                                          QStringList* order = nullptr);
     // Result layouts of recordset statements (fields, base tables), by statement.
-    QHash<QString, std::shared_ptr<const RecordsetLayout>> layouts;
+    // Read-only ones first, then those of sets that may be written.
+    std::array<QHash<QString, std::shared_ptr<const RecordsetLayout>>, 2> layouts;
 
     sql::Translated translate(const QString& jetSql) const;
     void checkParameters(const sql::Translated& tr, const QVariantList& params) const;
@@ -113,6 +115,11 @@ private:
 
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
     qint64 schemaStamp_ = -1;
+    // The engine's data versions of main and temp when schemaStamp_ was last read inside a read
+    // transaction; -1 when not read so. While they stand still nothing was committed to either
+    // file, so the stamp stands too.
+    qint64 stampedAt_ = -1;
+    qint64 dataVersions() const;
     bool tablesRead_ = false;
     QHash<QString, QStringList> tablesByFold_;  // name with ASCII letters folded -> stored names
     QStringList tableOrder_;

@@ -140,6 +140,15 @@ private:
 
 Expression::Expression() = default;
 
+Expression Expression::parseOnce(const QString& text) {
+    thread_local QHash<QString, Expression> parsed;
+    if (auto it = parsed.constFind(text); it != parsed.constEnd()) return *it;
+    Expression e = parse(text);
+    if (parsed.size() >= 256) parsed.clear();
+    parsed.insert(text, e);
+    return e;
+}
+
 Expression Expression::parse(const QString& text) {
     auto node = std::make_shared<ExprNode>();
     node->root = ast::parseExpression(text, true);

@@ -19,6 +19,9 @@ class Expression {
 public:
     // Parses a formula; syntax errors, subqueries and statement separators throw JetError.
     static Expression parse(const QString& text);
+    // The same, for a stored formula evaluated row after row: each text is parsed once per
+    // thread. A text that does not parse throws every time, as parse does.
+    static Expression parseOnce(const QString& text);
     Expression();
     bool isValid() const;
     QString text() const;

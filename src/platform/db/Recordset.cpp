@@ -19,7 +19,7 @@ using lite::StatementCache;
 // ---- opening
 
 static bool isStatementText(const QString& s) {
-    const QString t = s.trimmed();
+    const QStringView t = QStringView(s).trimmed();
     for (auto w : {u"SELECT", u"TRANSFORM", u"PARAMETERS", u"WITH"})
         if (t.startsWith(w, Qt::CaseInsensitive) &&
             (t.size() == qsizetype(std::char_traits<char16_t>::length(w)) ||
@@ -161,13 +161,13 @@ bool hasSources(const sql::Translated& tr) { return !tr.textSources.isEmpty() ||
 
 std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QString& sql, bool wantUpdatable,
                                                     const QVariantList& params, bool* checkLater) {
-    const QString key = (wantUpdatable ? QStringLiteral("u:") : QStringLiteral("r:")) + sql;
     if (checkLater && *checkLater && !d.schemaKnown()) *checkLater = false;
     if (!checkLater || !*checkLater) d.checkSchema();
-    auto it = d.layouts.find(key);
-    if (it == d.layouts.end()) {
-        if (d.layouts.size() >= 256) d.layouts.clear();
-        it = d.layouts.insert(key, makeLayout(d, sql, wantUpdatable, params));
+    auto& layouts = d.layouts[wantUpdatable];
+    auto it = layouts.find(sql);
+    if (it == layouts.end()) {
+        if (layouts.size() >= 256) layouts.clear();
+        it = layouts.insert(sql, makeLayout(d, sql, wantUpdatable, params));
     }
     return *it;
 }
@@ -365,11 +365,22 @@ void RecordsetImpl::checkWritable() const {
 static int columnIndexByName(const RecordsetLayout& l, const QString& name);
 
 int columnIndex(const RecordsetLayout& l, const QString& name) {
-    // Literals lie a few bytes apart: the address is mixed before it picks a slot.
+    // Literals lie a few bytes apart: the address is mixed before it picks a place.
     const quint64 mixed = quint64(quintptr(name.constData())) * 0x9E3779B97F4A7C15ull;
-    RecordsetLayout::Named& slot = l.named_[(mixed >> 58) % l.named_.size()];
-    if (slot.at == name.constData() && slot.at && QStringView(slot.name) == QStringView(name)) return slot.index;
+    constexpr size_t ways = RecordsetLayout::kNamedWays;
+    const size_t first = size_t(mixed >> 32) % (l.named_.size() / ways) * ways;
+    RecordsetLayout::Named* free = nullptr;
+    for (size_t w = 0; w < ways; ++w) {
+        RecordsetLayout::Named& slot = l.named_[first + w];
+        if (!slot.at) {
+            if (!free) free = &slot;
+            continue;
+        }
+        if (slot.at == name.constData() && QStringView(slot.name) == QStringView(name)) return slot.index;
+    }
     const int index = columnIndexByName(l, name);
+    // A full place gives up a slot chosen by the name, so one miss does not empty the rest.
+    RecordsetLayout::Named& slot = free ? *free : l.named_[first + size_t(mixed >> 20) % ways];
     slot.at = name.constData();
     slot.name = QString(name.constData(), name.size());
     slot.index = index;

@@ -57,12 +57,15 @@ struct RecordsetLayout {
     // The field a name was last found as, by where its characters lie: a name the caller keeps
     // (a literal, a string held) is found again without hashing it. The slot keeps its own copy
     // of the characters, compared on every hit, for a name whose place was reused or changed.
+    // Four neighbouring slots share a place, so the fifty-odd names of a wide row seldom push
+    // each other out.
     struct Named {
         const QChar* at = nullptr;
         QString name;
         int index = -1;
     };
-    mutable std::array<Named, 64> named_;
+    mutable std::array<Named, 128> named_;
+    static constexpr size_t kNamedWays = 4;
 
 private:
     struct Matched {

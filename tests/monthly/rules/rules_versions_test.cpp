@@ -234,6 +234,34 @@ TEST_F(Versions, FormulasSeeTwentyPayBoxesBefore2015) {
     }
 }
 
+// A formula's names are the pay boxes K1 to K30 in either case; K0, K01 and K31 are no box,
+// and the formula is refused naming the item, its box left as it was.
+TEST_F(Versions, FormulaNamesAreThePayBoxesInEitherCase) {
+    struct Case {
+        const char16_t* formula;
+        std::optional<qint64> value;
+    } cases[] = {
+        {u"K1*0.1", 25000}, {u"k1*0.1", 25000}, {u"Nz(k30, 7) + K5", 7},
+        {u"K31", std::nullopt}, {u"K0", std::nullopt}, {u"K01", std::nullopt}, {u"KK1", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
+        clearLayout();
+        layoutFor(24);
+        item(3, 2, QString::fromUtf16(c.formula));
+        line(4, u"調整"_s, 3, 0, 2, 0);
+        makeModelFor(ProfileH27());
+        ASSERT_TRUE(model->Show(employee(250000), std::nullopt));
+        model->state().sikyu[4] = yen(1);
+        messages.clear();
+        EXPECT_EQ(model->EvalKeisanSiki(0), c.value.has_value());
+        EXPECT_EQ(model->sikyu(4), amount(c.value.value_or(1)));
+        EXPECT_EQ(messages.size(), c.value ? 0 : 1);
+        if (!c.value && !messages.isEmpty())
+            EXPECT_TRUE(messages[0].contains(u"の計算式を計算できません。"_s)) << messages[0].toStdString();
+    }
+}
+
 // 2007-2012 and 2013-2014 withholding on small tables.
 TEST(MonthlyTaxVersions, SmallTables) {
     WithholdingTables t;
