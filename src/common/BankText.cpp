@@ -66,7 +66,16 @@ BankText ToBankText(const QString& text) {
         // ASCII and half-width kana are already narrow katakana: only the rest goes through the
         // engine's conversion, which a 10,000-line transfer file would otherwise run per letter.
         const char16_t b = before(c.unicode());
-        QString piece = b < 0x80 || (b >= 0xFF61 && b <= 0xFF9F) ? QString(QChar(b)) : narrowKana(QString(QChar(b)));
+        if (b < 0x80 || (b >= 0xFF61 && b <= 0xFF9F)) {
+            const char16_t p = after(b);
+            if (!inSet(p)) {
+                out.refused = c.unicode();
+                return out;
+            }
+            out.text += QChar(p);
+            continue;
+        }
+        QString piece = narrowKana(QString(QChar(b)));
         for (QChar& p : piece) {
             p = QChar(after(p.unicode()));
             if (!inSet(p.unicode())) {

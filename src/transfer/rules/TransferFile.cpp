@@ -124,7 +124,8 @@ QByteArray textField(const QString& value, int width) {
         cut = i;
     }
     QByteArray out = singleByte(QStringView(value).left(cut));
-    return out + QByteArray(width - out.size(), ' ');
+    out.append(width - out.size(), ' ');
+    return out;
 }
 
 QByteArray zeroField(qint64 value, int width) {
@@ -250,6 +251,7 @@ TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
     jet::Recordset rs = kyuyo.openRecordset(
         u"SELECT [職員ID], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(table),
         jet::RecordsetType::Snapshot, {month});
+    m.rows.reserve(rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) m.rows.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"振込支給額"_s].toLongLong()});
     return m;
 }
@@ -259,6 +261,7 @@ QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
     jet::Recordset rs = syokuin.openRecordset(
         u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別] FROM [%1]"_s.arg(tables::KihonJoho),
         jet::RecordsetType::Snapshot);
+    out.reserve(rs.recordCount());  // a snapshot holds every row once open
     for (; !rs.eof(); rs.moveNext())
         out.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"ﾌﾘｶﾞﾅ"_s].toString(), rs[u"振込銀行名"_s].toString(),
                     rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value()});

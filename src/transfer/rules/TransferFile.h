@@ -55,6 +55,14 @@ struct BankRow {
     QString name, bankCode, branchCode, bankKana, branchKana;
 };
 
+}  // namespace pelkan::transfer
+
+// Moved in memory as they are: a month's staff list grows by thousands of rows.
+Q_DECLARE_TYPEINFO(pelkan::transfer::StaffRow, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(pelkan::transfer::BankRow, Q_RELOCATABLE_TYPE);
+
+namespace pelkan::transfer {
+
 // One line of the error list: "ERROR    " + ident + message.
 struct Finding {
     QString ident, message;
