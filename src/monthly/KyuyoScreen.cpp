@@ -154,7 +154,7 @@ bool KyuyoScreen::ShowStaff() {
         ~Done() { flag = false; }
     } done{staffLoading_};
     saveFailed_ = false;
-    if (displayed() && !SaveKyuyo()) {
+    if (displayed() && !save(false)) {
         saveFailed_ = true;
         return false;  // the edits stay on the screen
     }
@@ -196,7 +196,9 @@ bool KyuyoScreen::hasUnsavedChanges() const {
     return !stored_ || !SameAsStored(model_->BuildRow(), *stored_);
 }
 
-bool KyuyoScreen::SaveKyuyo() {
+bool KyuyoScreen::SaveKyuyo() { return save(true); }
+
+bool KyuyoScreen::save(bool readBack) {
     if (!hasUnsavedChanges())
         return true;  // nothing to write: locked, nobody shown, or the row as stored
     const MonthlyRow row = model_->BuildRow();
@@ -205,6 +207,10 @@ bool KyuyoScreen::SaveKyuyo() {
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
         return false;
+    }
+    if (!readBack) {
+        stored_.reset();
+        return true;
     }
     try {
         stored_ = LoadMonthlyRow(kyuyo_, row.syokuinId, ctx_.month, layout_.P);

@@ -129,6 +129,9 @@ public:
     void recalcTotals() override;
 
 private:
+    // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when
+    // another employee is shown next and brings its own).
+    bool save(bool readBack);
     void clearDisplay();
     void clearByKey();
     void tell(const QString& text) const;
