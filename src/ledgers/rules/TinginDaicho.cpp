@@ -138,8 +138,20 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
     QHash<qint64, std::vector<Row>> rowsOf;
     {
         jet::Recordset rs = kyuyo.openRecordset(l.rows, jet::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rowsOf[rs.value(0).toLongLong()].push_back({rs.value(0), rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
+        rowsOf.reserve(employees.size());
+        // The rows come by employee: the list is looked up when the employee changes, not per row.
+        std::vector<Row>* run = nullptr;
+        qint64 runKey = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant id = rs.value(0);
+            const qint64 key = id.toLongLong();
+            if (!run || key != runKey) {
+                run = &rowsOf[key];
+                runKey = key;
+                if (run->empty()) run->reserve(12);
+            }
+            run->push_back({id, rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
+        }
     }
     QHash<qint64, std::pair<QVariant, QVariant>> salaryDept;
     if (!salary) {

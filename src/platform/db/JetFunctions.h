@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace jet::fn {
 
 using Impl = QVariant (*)(const QVariant* args, int count);
@@ -26,5 +28,10 @@ bool isAggregate(QStringView upperName);
 
 // Format(value, format) as the functions give it, for reports and screens as well.
 QVariant format(const QVariant& value, const QString& fmt);
+
+// A format text worked out once (and kept), for a caller that formats many values with it.
+struct FormatPlan;
+std::shared_ptr<const FormatPlan> prepareFormat(const QString& fmt);
+QVariant format(const QVariant& value, const FormatPlan& fmt);
 
 }  // namespace jet::fn
