@@ -101,6 +101,7 @@ void decimalDigits(double x, int decimals, std::string& intPart, std::string& fr
 struct NumToken {
     enum Type { Zero, Hash, Point, Comma, Percent, Exp, Lit } type;
     QString text;  // Lit text; Exp: "E+", "e-" ...
+    std::string utf8 = text.toStdString();
 };
 
 std::vector<NumToken> tokenizeNumber(const QString& f) {
@@ -185,7 +186,24 @@ NumLayout numLayoutOf(const QString& section) {
     return l;
 }
 
-QString formatNumberSection(double v, const NumLayout& l, bool withSign) {
+// Where a number's text goes: characters for the functions, the UTF-8 bytes a statement stores.
+struct TextOut {
+    QString s;
+    void reserve(size_t n) { s.reserve(qsizetype(n)); }
+    void add(char c) { s += QLatin1Char(c); }
+    void add(const std::string& ascii) { s += QLatin1StringView(ascii.data(), qsizetype(ascii.size())); }
+    void add(const NumToken& t) { s += t.text; }
+};
+struct Utf8Out {
+    std::string& s;
+    void reserve(size_t n) { s.reserve(n); }
+    void add(char c) { s += c; }
+    void add(const std::string& ascii) { s += ascii; }
+    void add(const NumToken& t) { s += t.utf8; }
+};
+
+template <typename Out>
+void formatNumberSection(double v, const NumLayout& l, bool withSign, Out& out) {
     const std::vector<NumToken>& toks = l.toks;
     const int intPlaces = l.intPlaces, firstZero = l.firstZero, decPlaces = l.decPlaces, lastDecZero = l.lastDecZero,
               expZeros = l.expZeros;
@@ -215,76 +233,75 @@ QString formatNumberSection(double v, const NumLayout& l, bool withSign) {
     const size_t minDec = size_t(lastDecZero + 1);
     while (fp.size() > minDec && fp.back() == '0') fp.pop_back();
 
-    QString out;
-    out.reserve(qsizetype(toks.size() + 2 * ip.size() + fp.size() + 8));
-    if (negative) out += u'-';
+    out.reserve(toks.size() + 2 * ip.size() + fp.size() + 8);
+    if (negative) out.add('-');
     int intSeen = 0, decSeen = 0;
     bool afterPoint = false;
     auto emitDigit = [&](int index) {
         // index: position of ip digit; right-aligned to the placeholders
         auto groupAfter = [&](qsizetype k) {
             qsizetype fromRight = qsizetype(ip.size()) - 1 - k;
-            if (grouping && fromRight > 0 && fromRight % 3 == 0) out += u',';
+            if (grouping && fromRight > 0 && fromRight % 3 == 0) out.add(',');
         };
         qsizetype offset = qsizetype(ip.size()) - intPlaces;
         if (index == 0 && offset > 0)
             for (qsizetype k = 0; k < offset; ++k) {
-                out += QLatin1Char(ip[size_t(k)]);
+                out.add(ip[size_t(k)]);
                 groupAfter(k);
             }
         qsizetype k = offset + index;
         if (k >= 0) {
-            out += QLatin1Char(ip[size_t(k)]);
+            out.add(ip[size_t(k)]);
             groupAfter(k);
         }
     };
     for (size_t i = 0; i < toks.size(); ++i) {
         const NumToken& t = toks[i];
         if (i == expAt) {
-            out += t.text[0];
-            QString e = QString::number(std::abs(exponent));
-            if (e.size() < expZeros) e = QString(expZeros - e.size(), u'0') + e;
-            if (exponent < 0) out += u'-';
-            else if (t.text[1] == u'+') out += u'+';
-            out += e;
+            out.add(t.utf8[0]);
+            std::string e = std::to_string(std::abs(exponent));
+            if (e.size() < size_t(expZeros)) e.insert(0, size_t(expZeros) - e.size(), '0');
+            if (exponent < 0) out.add('-');
+            else if (t.utf8[1] == '+') out.add('+');
+            out.add(e);
             continue;
         }
         if (i > expAt) {
-            if (t.type == NumToken::Lit) out += t.text;
+            if (t.type == NumToken::Lit) out.add(t);
             continue;
         }
         switch (t.type) {
         case NumToken::Zero:
         case NumToken::Hash:
             if (afterPoint) {
-                if (size_t(decSeen) < fp.size()) out += QLatin1Char(fp[size_t(decSeen)]);
+                if (size_t(decSeen) < fp.size()) out.add(fp[size_t(decSeen)]);
                 ++decSeen;
             } else {
                 emitDigit(intSeen++);
             }
             break;
         case NumToken::Point:
-            if (intPlaces == 0 && !ip.empty()) out += QLatin1StringView(ip.data(), qsizetype(ip.size()));
+            if (intPlaces == 0 && !ip.empty()) out.add(ip);
             afterPoint = true;
-            out += u'.';
+            out.add('.');
             break;
-        case NumToken::Percent: out += u'%'; break;
+        case NumToken::Percent: out.add('%'); break;
         case NumToken::Comma: break;
-        case NumToken::Lit: out += t.text; break;
+        case NumToken::Lit: out.add(t); break;
         case NumToken::Exp: break;
         }
     }
-    return out;
 }
 
-QString formatNumber(double v, const std::vector<NumLayout>& sections) {
-    if (sections.size() == 1) return formatNumberSection(v, sections[0], true);
+template <typename Out>
+void formatNumber(double v, const std::vector<NumLayout>& sections, Out& out) {
+    if (sections.size() == 1) return formatNumberSection(v, sections[0], true, out);
     if (v < 0) {
-        if (sections[1].toks.empty()) return formatNumberSection(v, sections[0], true);
-        return formatNumberSection(-v, sections[1], false);
+        if (sections[1].toks.empty()) return formatNumberSection(v, sections[0], true, out);
+        return formatNumberSection(-v, sections[1], false, out);
     }
-    if (v == 0 && sections.size() >= 3 && !sections[2].toks.empty()) return formatNumberSection(v, sections[2], false);
-    return formatNumberSection(v, sections[0], true);
+    if (v == 0 && sections.size() >= 3 && !sections[2].toks.empty()) return formatNumberSection(v, sections[2], false, out);
+    formatNumberSection(v, sections[0], true, out);
 }
 
 // ---- dates
@@ -582,8 +599,11 @@ QVariant format(const QVariant& value, const FormatPlan& p) {
         if (auto d = asDate(value, true)) return formatDate(*d, p.sections[0]);
         return toText(value);
     case FormatPlan::Number:
-        if (k == Kind::Int || k == Kind::Double || k == Kind::Date || (k == Kind::Text && parseNumberText(value.toString())))
-            return formatNumber(toReal(value), p.numbers);
+        if (k == Kind::Int || k == Kind::Double || k == Kind::Date || (k == Kind::Text && parseNumberText(value.toString()))) {
+            TextOut out;
+            formatNumber(toReal(value), p.numbers, out);
+            return out.s;
+        }
         break;
     case FormatPlan::Text: break;
     }
@@ -591,5 +611,12 @@ QVariant format(const QVariant& value, const FormatPlan& p) {
 }
 
 QVariant format(const QVariant& value, const QString& rawFmt) { return format(value, *prepareFormat(rawFmt)); }
+
+bool formatNumberUtf8(double value, const FormatPlan& p, std::string& out) {
+    if (p.kind != FormatPlan::Number) return false;
+    Utf8Out to{out};
+    formatNumber(value, p.numbers, to);
+    return true;
+}
 
 }  // namespace jet::fn

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <string>
 
 namespace jet::fn {
 
@@ -33,5 +34,8 @@ QVariant format(const QVariant& value, const QString& fmt);
 struct FormatPlan;
 std::shared_ptr<const FormatPlan> prepareFormat(const QString& fmt);
 QVariant format(const QVariant& value, const FormatPlan& fmt);
+// A number formatted straight into the UTF-8 text a statement stores, as format() gives it;
+// false, with nothing written, when the format is not one for numbers.
+bool formatNumberUtf8(double value, const FormatPlan& fmt, std::string& out);
 
 }  // namespace jet::fn

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace jet::sql {
@@ -114,12 +115,23 @@ void callFormat(sqlite3_context* ctx, int n, sqlite3_value** argv) {
     if (n != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return callFunction(ctx, n, argv);
     guarded(ctx, [&] {
         using Plan = std::shared_ptr<const fn::FormatPlan>;
-        if (const auto* kept = static_cast<const Plan*>(sqlite3_get_auxdata(ctx, 1)))
-            return toSqlite(ctx, fn::format(fromSqlite(argv[0]), **kept));
-        const Plan plan = fn::prepareFormat(fromSqlite(argv[1]).toString());
-        // SQLite may let it go at once (a text that is not the same on every row).
-        sqlite3_set_auxdata(ctx, 1, new Plan(plan), [](void* p) { delete static_cast<Plan*>(p); });
-        toSqlite(ctx, fn::format(fromSqlite(argv[0]), *plan));
+        Plan plan;
+        const auto* kept = static_cast<const Plan*>(sqlite3_get_auxdata(ctx, 1));
+        if (!kept) {
+            plan = fn::prepareFormat(fromSqlite(argv[1]).toString());
+            // SQLite may let it go at once (a text that is not the same on every row).
+            sqlite3_set_auxdata(ctx, 1, new Plan(plan), [](void* p) { delete static_cast<Plan*>(p); });
+        }
+        const fn::FormatPlan& p = kept ? **kept : *plan;
+        // A number, the common case, goes straight to the text stored.
+        const int storage = sqlite3_value_type(argv[0]);
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            const double v = storage == SQLITE_INTEGER ? double(sqlite3_value_int64(argv[0])) : sqlite3_value_double(argv[0]);
+            std::string text;
+            if (fn::formatNumberUtf8(v, p, text))
+                return sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        toSqlite(ctx, fn::format(fromSqlite(argv[0]), p));
     });
 }
 

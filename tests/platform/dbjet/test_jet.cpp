@@ -460,6 +460,11 @@ TEST(JetFormat, RowsOfOneStatementGiveWhatEachCallGives) {
         {"-3", "NULL", "2.5"},
         {"7", "'0'", "CAST(x'61EFBBBF62' AS TEXT)"},  // the mark inside
         {"8", "'0'", "CAST(x'61C0AFED' AS TEXT)"},    // an overlong form and a cut one
+        {"-123456.789", "'0.00E+00'", "'x'"},
+        {"98765", "'\"約\"#,##0\"円\";\"△\"#,##0'", "'x'"},
+        {"-98765", "'\"約\"#,##0\"円\";\"△\"#,##0'", "'x'"},
+        {"43831", "'yyyy/mm/dd'", "'x'"},  // a number as a date
+        {"-1", "'Yes/No'", "'x'"},
     };
     for (const Row& r : rows)
         db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3)")
