@@ -196,7 +196,7 @@ struct TextOut {
 };
 struct Utf8Out {
     std::string& s;
-    void reserve(size_t n) { s.reserve(n); }
+    void reserve(size_t) {}  // a number's few bytes fit the string's own room
     void add(char c) { s += c; }
     void add(const std::string& ascii) { s += ascii; }
     void add(const NumToken& t) { s += t.utf8; }
