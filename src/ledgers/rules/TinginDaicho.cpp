@@ -129,17 +129,42 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
     int written = 0;
 
     // Every employee's rows and, for the bonus ledger, the latest salary month's department,
-    // each read once for the whole run.
+    // each read once for the whole run. Of the departments only the first and the last row's
+    // are ever asked for.
     struct Row {
         QVariant id, name;
         int month = 0;
-        QVariant syozoku, haizoku;
     };
-    QHash<qint64, std::vector<Row>> rowsOf;
+    struct Employee {
+        std::vector<Row> rows;
+        QVariant firstSyozoku, firstHaizoku, lastSyozoku, lastHaizoku;
+    };
+    QHash<qint64, Employee> rowsOf;
     {
         jet::Recordset rs = kyuyo.openRecordset(l.rows, jet::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext())
-            rowsOf[rs.value(0).toLongLong()].push_back({rs.value(0), rs.value(1), rs.value(2).toInt(), rs.value(3), rs.value(4)});
+        rowsOf.reserve(employees.size());
+        // The rows come by employee: the list is looked up when the employee changes, not per row.
+        Employee* run = nullptr;
+        qint64 runKey = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant id = rs.value(0);
+            const qint64 key = id.toLongLong();
+            if (!run || key != runKey) {
+                run = &rowsOf[key];
+                runKey = key;
+            }
+            if (run->rows.empty()) {
+                run->rows.reserve(12);
+                run->firstSyozoku = rs.value(3);
+                run->firstHaizoku = rs.value(4);
+                run->lastSyozoku = run->firstSyozoku;
+                run->lastHaizoku = run->firstHaizoku;
+            } else {
+                run->lastSyozoku = rs.value(3);
+                run->lastHaizoku = rs.value(4);
+            }
+            run->rows.push_back({id, rs.value(1), rs.value(2).toInt()});
+        }
     }
     QHash<qint64, std::pair<QVariant, QVariant>> salaryDept;
     if (!salary) {
@@ -155,13 +180,13 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
         if (yield) yield();
         const auto found = rowsOf.constFind(id);
         if (found == rowsOf.constEnd()) continue;  // no line at all, not even placeholders
-        const std::vector<Row>& rows = *found;
+        const std::vector<Row>& rows = found->rows;
 
         // Department and assignment of the latest salary month, else of the first row.
-        QVariant syozoku = rows.front().syozoku, haizoku = rows.front().haizoku;
+        QVariant syozoku = found->firstSyozoku, haizoku = found->firstHaizoku;
         if (salary) {
-            syozoku = rows.back().syozoku;
-            haizoku = rows.back().haizoku;
+            syozoku = found->lastSyozoku;
+            haizoku = found->lastHaizoku;
         } else if (const auto dept = salaryDept.constFind(id); dept != salaryDept.constEnd()) {
             syozoku = dept->first;
             haizoku = dept->second;

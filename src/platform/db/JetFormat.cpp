@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace jet::fn {
@@ -44,61 +46,62 @@ QStringList splitSections(const QString& fmt) {
 // ---- numbers
 
 // Decimal digits of |x| rounded half away from zero at `decimals` places, from 15 significant digits.
-void decimalDigits(double x, int decimals, QString& intPart, QString& fracPart) {
+// Plain bytes: a report formats every row, and these few digits need no text of their own.
+void decimalDigits(double x, int decimals, std::string& intPart, std::string& fracPart) {
     // An infinity has no digits to show (a stored or summed one, or a tiny value scaled up).
     if (!std::isfinite(x)) raise(ErrOverflow);
     // A whole number below 10^15 is its own digits: nothing to round (the common case of amounts).
     if (x == std::floor(x) && std::fabs(x) < 1e15) {
-        intPart = x == 0 ? QString() : QString::number(qint64(std::fabs(x)));  // no leading zero
-        fracPart = QString(decimals, u'0');
+        intPart = x == 0 ? std::string() : std::to_string(qint64(std::fabs(x)));  // no leading zero
+        fracPart.assign(size_t(decimals), '0');
         return;
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    QString digits;
+    std::string d;
     for (int i = 0; buf[i] && buf[i] != 'e'; ++i)
-        if (buf[i] >= '0' && buf[i] <= '9') digits += QLatin1Char(buf[i]);
+        if (buf[i] >= '0' && buf[i] <= '9') d += buf[i];
     int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
     // digits d1..d15 stand for 0.d1d2... * 10^(exp10+1)
     int intLen = exp10 + 1;
     int keep = intLen + decimals;
     if (keep < 0) {
         intPart.clear();
-        fracPart = QString(decimals, u'0');
+        fracPart.assign(size_t(decimals), '0');
         return;
     }
-    QString d = digits;
-    if (keep < d.size()) {
-        bool up = d[keep] >= u'5';
-        d.truncate(keep);
+    if (size_t(keep) < d.size()) {
+        bool up = d[size_t(keep)] >= '5';
+        d.resize(size_t(keep));
         if (up) {
             int i = keep - 1;
-            while (i >= 0 && d[i] == u'9') d[i--] = u'0';
-            if (i >= 0) d[i] = QChar(char16_t(d[i].unicode() + 1));
+            while (i >= 0 && d[size_t(i)] == '9') d[size_t(i--)] = '0';
+            if (i >= 0) ++d[size_t(i)];
             else {
-                d.prepend(u'1');
+                d.insert(d.begin(), '1');
                 ++intLen;
                 ++keep;
             }
         }
     } else {
-        d += QString(keep - d.size(), u'0');
+        d.append(size_t(keep) - d.size(), '0');
     }
     if (intLen > 0) {
-        intPart = d.left(intLen);
-        fracPart = d.mid(intLen);
+        intPart = d.substr(0, size_t(intLen));
+        fracPart = size_t(intLen) < d.size() ? d.substr(size_t(intLen)) : std::string();
     } else {
         intPart.clear();
-        fracPart = QString(-intLen, u'0') + d;
-        fracPart.truncate(decimals);
+        fracPart = std::string(size_t(-intLen), '0') + d;
+        if (fracPart.size() > size_t(decimals)) fracPart.resize(size_t(decimals));
     }
-    while (intPart.startsWith(u'0')) intPart.remove(0, 1);
-    if (fracPart.size() < decimals) fracPart += QString(decimals - fracPart.size(), u'0');
+    intPart.erase(0, std::min(intPart.find_first_not_of('0'), intPart.size()));
+    if (fracPart.size() < size_t(decimals)) fracPart.append(size_t(decimals) - fracPart.size(), '0');
 }
 
 struct NumToken {
     enum Type { Zero, Hash, Point, Comma, Percent, Exp, Lit } type;
     QString text;  // Lit text; Exp: "E+", "e-" ...
+    std::string utf8 = text.toStdString();
 };
 
 std::vector<NumToken> tokenizeNumber(const QString& f) {
@@ -183,18 +186,24 @@ NumLayout numLayoutOf(const QString& section) {
     return l;
 }
 
-// What `make` works out of a text, kept in a small per-thread cache of its own.
-template <typename T, T (*make)(const QString&)>
-const T& kept(const QString& text) {
-    thread_local QHash<QString, T> made;
-    auto it = made.constFind(text);
-    if (it != made.constEnd()) return *it;
-    if (made.size() >= 256) made.clear();
-    return *made.insert(text, make(text));
-}
+// Where a number's text goes: characters for the functions, the UTF-8 bytes a statement stores.
+struct TextOut {
+    QString s;
+    void reserve(size_t n) { s.reserve(qsizetype(n)); }
+    void add(char c) { s += QLatin1Char(c); }
+    void add(const std::string& ascii) { s += QLatin1StringView(ascii.data(), qsizetype(ascii.size())); }
+    void add(const NumToken& t) { s += t.text; }
+};
+struct Utf8Out {
+    std::string& s;
+    void reserve(size_t) {}  // a number's few bytes fit the string's own room
+    void add(char c) { s += c; }
+    void add(const std::string& ascii) { s += ascii; }
+    void add(const NumToken& t) { s += t.utf8; }
+};
 
-QString formatNumberSection(double v, const QString& section, bool withSign) {
-    const NumLayout& l = kept<NumLayout, numLayoutOf>(section);
+template <typename Out>
+void formatNumberSection(double v, const NumLayout& l, bool withSign, Out& out) {
     const std::vector<NumToken>& toks = l.toks;
     const int intPlaces = l.intPlaces, firstZero = l.firstZero, decPlaces = l.decPlaces, lastDecZero = l.lastDecZero,
               expZeros = l.expZeros;
@@ -209,90 +218,90 @@ QString formatNumberSection(double v, const QString& section, bool withSign) {
         int lead = std::max(intPlaces, 1);
         exponent = int(std::floor(std::log10(std::fabs(v)))) - (lead - 1);
         v /= std::pow(10.0, exponent);
-        QString ip, fp;
+        std::string ip, fp;
         decimalDigits(v, decPlaces, ip, fp);
-        if (ip.size() > lead) {
+        if (ip.size() > size_t(lead)) {
             ++exponent;
             v /= 10;
         }
     }
-    QString ip, fp;
+    std::string ip, fp;
     decimalDigits(v, decPlaces, ip, fp);
-    bool negative = withSign && v < 0 && (!ip.isEmpty() || std::any_of(fp.begin(), fp.end(), [](QChar c) { return c != u'0'; }));
-    int minInt = firstZero < 0 ? 0 : intPlaces - firstZero;
-    if (ip.size() < minInt) ip = QString(minInt - ip.size(), u'0') + ip;
-    int minDec = lastDecZero + 1;
-    while (fp.size() > minDec && fp.endsWith(u'0')) fp.chop(1);
+    bool negative = withSign && v < 0 && (!ip.empty() || fp.find_first_not_of('0') != std::string::npos);
+    const size_t minInt = size_t(firstZero < 0 ? 0 : intPlaces - firstZero);
+    if (ip.size() < minInt) ip.insert(0, minInt - ip.size(), '0');
+    const size_t minDec = size_t(lastDecZero + 1);
+    while (fp.size() > minDec && fp.back() == '0') fp.pop_back();
 
-    QString out;
-    if (negative) out += u'-';
+    out.reserve(toks.size() + 2 * ip.size() + fp.size() + 8);
+    if (negative) out.add('-');
     int intSeen = 0, decSeen = 0;
     bool afterPoint = false;
     auto emitDigit = [&](int index) {
         // index: position of ip digit; right-aligned to the placeholders
         auto groupAfter = [&](qsizetype k) {
-            qsizetype fromRight = ip.size() - 1 - k;
-            if (grouping && fromRight > 0 && fromRight % 3 == 0) out += u',';
+            qsizetype fromRight = qsizetype(ip.size()) - 1 - k;
+            if (grouping && fromRight > 0 && fromRight % 3 == 0) out.add(',');
         };
-        qsizetype offset = ip.size() - intPlaces;
+        qsizetype offset = qsizetype(ip.size()) - intPlaces;
         if (index == 0 && offset > 0)
             for (qsizetype k = 0; k < offset; ++k) {
-                out += ip[k];
+                out.add(ip[size_t(k)]);
                 groupAfter(k);
             }
         qsizetype k = offset + index;
         if (k >= 0) {
-            out += ip[k];
+            out.add(ip[size_t(k)]);
             groupAfter(k);
         }
     };
     for (size_t i = 0; i < toks.size(); ++i) {
         const NumToken& t = toks[i];
         if (i == expAt) {
-            out += t.text[0];
-            QString e = QString::number(std::abs(exponent));
-            if (e.size() < expZeros) e = QString(expZeros - e.size(), u'0') + e;
-            if (exponent < 0) out += u'-';
-            else if (t.text[1] == u'+') out += u'+';
-            out += e;
+            out.add(t.utf8[0]);
+            std::string e = std::to_string(std::abs(exponent));
+            if (e.size() < size_t(expZeros)) e.insert(0, size_t(expZeros) - e.size(), '0');
+            if (exponent < 0) out.add('-');
+            else if (t.utf8[1] == '+') out.add('+');
+            out.add(e);
             continue;
         }
         if (i > expAt) {
-            if (t.type == NumToken::Lit) out += t.text;
+            if (t.type == NumToken::Lit) out.add(t);
             continue;
         }
         switch (t.type) {
         case NumToken::Zero:
         case NumToken::Hash:
             if (afterPoint) {
-                if (decSeen < fp.size()) out += fp[decSeen];
+                if (size_t(decSeen) < fp.size()) out.add(fp[size_t(decSeen)]);
                 ++decSeen;
             } else {
                 emitDigit(intSeen++);
             }
             break;
         case NumToken::Point:
-            if (intPlaces == 0 && !ip.isEmpty()) out += ip;
+            if (intPlaces == 0 && !ip.empty()) out.add(ip);
             afterPoint = true;
-            out += u'.';
+            out.add('.');
             break;
-        case NumToken::Percent: out += u'%'; break;
+        case NumToken::Percent: out.add('%'); break;
         case NumToken::Comma: break;
-        case NumToken::Lit: out += t.text; break;
+        case NumToken::Lit: out.add(t); break;
         case NumToken::Exp: break;
         }
     }
-    return out;
 }
 
-QString formatNumber(double v, const QStringList& sections) {
-    if (sections.size() == 1) return formatNumberSection(v, sections[0], true);
+template <typename Out>
+void formatNumber(double v, const std::vector<NumLayout>& sections, Out& out) {
+    if (sections.size() == 1) return formatNumberSection(v, sections[0], true, out);
     if (v < 0) {
-        if (sections[1].isEmpty()) return formatNumberSection(v, sections[0], true);
-        return formatNumberSection(-v, sections[1], false);
+        if (sections[1].toks.empty()) return formatNumberSection(v, sections[0], true, out);
+        return formatNumberSection(-v, sections[1], false, out);
     }
-    if (v == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatNumberSection(v, sections[2], false);
-    return formatNumberSection(v, sections[0], true);
+    if (v == 0 && sections.size() >= 3 && !sections[2].toks.empty()) return formatNumberSection(v, sections[2], false, out);
+    formatNumberSection(v, sections[0], true, out);
 }
 
 // ---- dates
@@ -522,63 +531,92 @@ QString namedFormat(const QString& f) {
     return f;
 }
 
+}  // namespace
+
 // What a format text asks for, worked out once per text: a query or a report formats every row
 // with the same few.
-struct PreparedFormat {
+struct FormatPlan {
     enum Kind { Words, GeneralDate, General, Date, Text, Number } kind = General;
     QStringList rawSections;  // of the text as given: a Null takes its fourth
     QStringList sections;     // of the text after a named format is spelled out
     QStringList words;        // yes/no, true/false, on/off
+    std::vector<NumLayout> numbers;  // Number: the placeholders of each section
 };
 
-PreparedFormat prepareFormat(const QString& rawFmt) {
-    PreparedFormat p;
-    p.rawSections = splitSections(rawFmt);
+namespace {
+
+std::shared_ptr<const FormatPlan> planOf(const QString& rawFmt) {
+    auto p = std::make_shared<FormatPlan>();
+    p->rawSections = splitSections(rawFmt);
     if (rawFmt.compare(u"yes/no", Qt::CaseInsensitive) == 0 || rawFmt.compare(u"true/false", Qt::CaseInsensitive) == 0 ||
         rawFmt.compare(u"on/off", Qt::CaseInsensitive) == 0) {
-        p.kind = PreparedFormat::Words;
-        p.words = rawFmt.split(u'/');
+        p->kind = FormatPlan::Words;
+        p->words = rawFmt.split(u'/');
         return p;
     }
     if (rawFmt.compare(u"general date", Qt::CaseInsensitive) == 0) {
-        p.kind = PreparedFormat::GeneralDate;
+        p->kind = FormatPlan::GeneralDate;
         return p;
     }
     const QString fmt = namedFormat(rawFmt);
     if (fmt.isEmpty()) return p;
-    p.sections = splitSections(fmt);
-    if (isDateFormat(p.sections[0])) p.kind = PreparedFormat::Date;
-    else if (p.sections[0].contains(u'@') || p.sections[0].contains(u'&')) p.kind = PreparedFormat::Text;
-    else p.kind = PreparedFormat::Number;
+    p->sections = splitSections(fmt);
+    if (isDateFormat(p->sections[0])) p->kind = FormatPlan::Date;
+    else if (p->sections[0].contains(u'@') || p->sections[0].contains(u'&')) p->kind = FormatPlan::Text;
+    else p->kind = FormatPlan::Number;
+    if (p->kind == FormatPlan::Number)
+        for (const QString& section : p->sections) p->numbers.push_back(numLayoutOf(section));
     return p;
 }
 
 }  // namespace
 
-QVariant format(const QVariant& value, const QString& rawFmt) {
+std::shared_ptr<const FormatPlan> prepareFormat(const QString& rawFmt) {
+    // Kept per thread; a plan in hand stays whole should the cache be emptied meanwhile.
+    thread_local QHash<QString, std::shared_ptr<const FormatPlan>> made;
+    std::shared_ptr<const FormatPlan> plan = made.value(rawFmt);
+    if (!plan) {
+        if (made.size() >= 256) made.clear();
+        plan = planOf(rawFmt);
+        made.insert(rawFmt, plan);
+    }
+    return plan;
+}
+
+QVariant format(const QVariant& value, const FormatPlan& p) {
     const Kind k = kindOf(value);
-    // A copy: formatting a value may not format another, but the cache must not be held across.
-    const PreparedFormat p = kept<PreparedFormat, prepareFormat>(rawFmt);
     if (k == Kind::Null) {
         if (p.rawSections.size() >= 4) return formatText(QString(), p.rawSections[3]);
         return {};
     }
     switch (p.kind) {
-    case PreparedFormat::Words: return truth(value).value_or(false) ? p.words[0] : p.words[1];
-    case PreparedFormat::GeneralDate:
+    case FormatPlan::Words: return truth(value).value_or(false) ? p.words[0] : p.words[1];
+    case FormatPlan::GeneralDate:
         if (auto d = asDate(value, true)) return dateDisplayText(*d);
         return toText(value);
-    case PreparedFormat::General: return toText(value);
-    case PreparedFormat::Date:
+    case FormatPlan::General: return toText(value);
+    case FormatPlan::Date:
         if (auto d = asDate(value, true)) return formatDate(*d, p.sections[0]);
         return toText(value);
-    case PreparedFormat::Number:
-        if (k == Kind::Int || k == Kind::Double || k == Kind::Date || (k == Kind::Text && parseNumberText(value.toString())))
-            return formatNumber(toReal(value), p.sections);
+    case FormatPlan::Number:
+        if (k == Kind::Int || k == Kind::Double || k == Kind::Date || (k == Kind::Text && parseNumberText(value.toString()))) {
+            TextOut out;
+            formatNumber(toReal(value), p.numbers, out);
+            return out.s;
+        }
         break;
-    case PreparedFormat::Text: break;
+    case FormatPlan::Text: break;
     }
     return formatText(toText(value), p.sections[0]);
+}
+
+QVariant format(const QVariant& value, const QString& rawFmt) { return format(value, *prepareFormat(rawFmt)); }
+
+bool formatNumberUtf8(double value, const FormatPlan& p, std::string& out) {
+    if (p.kind != FormatPlan::Number) return false;
+    Utf8Out to{out};
+    formatNumber(value, p.numbers, to);
+    return true;
 }
 
 }  // namespace jet::fn

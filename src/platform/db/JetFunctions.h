@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+#include <string>
+
 namespace jet::fn {
 
 using Impl = QVariant (*)(const QVariant* args, int count);
@@ -26,5 +29,13 @@ bool isAggregate(QStringView upperName);
 
 // Format(value, format) as the functions give it, for reports and screens as well.
 QVariant format(const QVariant& value, const QString& fmt);
+
+// A format text worked out once (and kept), for a caller that formats many values with it.
+struct FormatPlan;
+std::shared_ptr<const FormatPlan> prepareFormat(const QString& fmt);
+QVariant format(const QVariant& value, const FormatPlan& fmt);
+// A number formatted straight into the UTF-8 text a statement stores, as format() gives it;
+// false, with nothing written, when the format is not one for numbers.
+bool formatNumberUtf8(double value, const FormatPlan& fmt, std::string& out);
 
 }  // namespace jet::fn

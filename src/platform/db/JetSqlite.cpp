@@ -7,7 +7,11 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace jet::sql {
@@ -28,6 +32,20 @@ QVariant fromSqlite(sqlite3_value* v) {
     }
 }
 
+void resultText(sqlite3_context* ctx, const QString& s) {
+    // A short text of ASCII only, as a formatted number is, needs no buffer of its own.
+    char plain[64];
+    const qsizetype n = s.size();
+    if (n <= qsizetype(sizeof plain)) {
+        const QChar* u = s.constData();
+        qsizetype i = 0;
+        for (; i < n && u[i].unicode() < 0x80; ++i) plain[i] = char(u[i].unicode());
+        if (i == n) return sqlite3_result_text(ctx, plain, int(n), SQLITE_TRANSIENT);
+    }
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
 void toSqlite(sqlite3_context* ctx, const QVariant& v) {
     switch (kindOf(v)) {
     case Kind::Null: sqlite3_result_null(ctx); break;
@@ -43,11 +61,7 @@ void toSqlite(sqlite3_context* ctx, const QVariant& v) {
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
-    case Kind::Text: {
-        QByteArray b = v.toString().toUtf8();
-        sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        break;
-    }
+    case Kind::Text: resultText(ctx, v.toString()); break;
     }
 }
 
@@ -95,6 +109,32 @@ void callFunction(sqlite3_context* ctx, int n, sqlite3_value** argv) {
     });
 }
 
+// Format(value, text) with the same text on every row, as a statement writes it: the text is
+// worked out once and kept with the statement. Any other call takes the common road.
+void callFormat(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+    if (n != 2 || sqlite3_value_type(argv[1]) != SQLITE_TEXT) return callFunction(ctx, n, argv);
+    guarded(ctx, [&] {
+        using Plan = std::shared_ptr<const fn::FormatPlan>;
+        Plan plan;
+        const auto* kept = static_cast<const Plan*>(sqlite3_get_auxdata(ctx, 1));
+        if (!kept) {
+            plan = fn::prepareFormat(fromSqlite(argv[1]).toString());
+            // SQLite may let it go at once (a text that is not the same on every row).
+            sqlite3_set_auxdata(ctx, 1, new Plan(plan), [](void* p) { delete static_cast<Plan*>(p); });
+        }
+        const fn::FormatPlan& p = kept ? **kept : *plan;
+        // A number, the common case, goes straight to the text stored.
+        const int storage = sqlite3_value_type(argv[0]);
+        if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+            const double v = storage == SQLITE_INTEGER ? double(sqlite3_value_int64(argv[0])) : sqlite3_value_double(argv[0]);
+            std::string text;
+            if (fn::formatNumberUtf8(v, p, text))
+                return sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        toSqlite(ctx, fn::format(fromSqlite(argv[0]), p));
+    });
+}
+
 using Binary = QVariant (*)(const QVariant&, const QVariant&);
 using Unary = QVariant (*)(const QVariant&);
 
@@ -110,6 +150,81 @@ void callUnary(sqlite3_context* ctx, int, sqlite3_value** argv) {
         auto f = reinterpret_cast<Unary>(sqlite3_user_data(ctx));
         toSqlite(ctx, f(fromSqlite(argv[0])));
     });
+}
+
+// Whether a text's bytes are the ones its characters give again: well-formed UTF-8, and no byte
+// order mark first, which reading the text drops.
+bool bytesAsRead(const unsigned char* p, int n) {
+    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) return false;
+    for (int i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + more >= n) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+// Jet's & of texts and whole numbers, the commonest case (a number with its unit, a month with
+// its day), joined as bytes; anything else is converted as Jet converts it.
+void callConcat(sqlite3_context* ctx, int n, sqlite3_value** argv) {
+    char digits[2][24];
+    const char* part[2];
+    int size[2];
+    bool null[2];
+    for (int k = 0; k < 2; ++k) {
+        sqlite3_value* v = argv[k];
+        null[k] = false;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            null[k] = true;
+            part[k] = "";
+            size[k] = 0;
+            break;
+        case SQLITE_INTEGER:
+            size[k] = int(std::to_chars(digits[k], digits[k] + sizeof digits[k], qint64(sqlite3_value_int64(v))).ptr - digits[k]);
+            part[k] = digits[k];
+            break;
+        case SQLITE_TEXT:
+            part[k] = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            size[k] = sqlite3_value_bytes(v);
+            if (!part[k] || !bytesAsRead(reinterpret_cast<const unsigned char*>(part[k]), size[k]))
+                return callBinary(ctx, n, argv);
+            break;
+        default: return callBinary(ctx, n, argv);
+        }
+    }
+    if (null[0] && null[1]) return sqlite3_result_null(ctx);
+    // No more bytes than the longest text has characters cannot be too long.
+    if (qint64(size[0]) + size[1] > kMaxTextLength) return callBinary(ctx, n, argv);
+    if (size[1] == 0) return sqlite3_result_text(ctx, part[0], size[0], SQLITE_TRANSIENT);
+    if (size[0] == 0) return sqlite3_result_text(ctx, part[1], size[1], SQLITE_TRANSIENT);
+    char* joined = static_cast<char*>(sqlite3_malloc(size[0] + size[1] + 1));
+    if (!joined) return sqlite3_result_error_nomem(ctx);
+    std::memcpy(joined, part[0], size_t(size[0]));
+    std::memcpy(joined + size[0], part[1], size_t(size[1]));
+    joined[size[0] + size[1]] = 0;
+    sqlite3_result_text(ctx, joined, size[0] + size[1], sqlite3_free);
 }
 
 // Fast paths of the commonest arithmetic: two integers or two reals, no conversion needed.
@@ -130,23 +245,28 @@ void storeField(sqlite3_context* ctx, int, sqlite3_value** argv) {
         return;
     }
     const auto type = FieldType(sqlite3_value_int(argv[1]));
-    const int size = sqlite3_value_int(argv[2]);
     const bool number = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     auto real = [&] { return storage == SQLITE_INTEGER ? double(sqlite3_value_int64(v)) : sqlite3_value_double(v); };
+    auto whole = [&](qint64 lo, qint64 hi) {
+        if (storage != SQLITE_INTEGER) return false;
+        const qint64 i = sqlite3_value_int64(v);
+        if (i < lo || i > hi) return false;
+        sqlite3_result_int64(ctx, i);
+        return true;
+    };
     switch (type) {
     case FieldType::Boolean:
         if (storage == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(v) != 0 ? -1 : 0);
         break;
     case FieldType::Byte:
-    case FieldType::Integer:
-    case FieldType::Long: {
-        if (storage != SQLITE_INTEGER) break;
-        const qint64 i = sqlite3_value_int64(v);
-        const qint64 lo = type == FieldType::Byte ? 0 : type == FieldType::Integer ? -32768 : kLongMin;
-        const qint64 hi = type == FieldType::Byte ? 255 : type == FieldType::Integer ? 32767 : kLongMax;
-        if (i >= lo && i <= hi) return sqlite3_result_int64(ctx, i);
+        if (whole(0, 255)) return;
         break;
-    }
+    case FieldType::Integer:
+        if (whole(-32768, 32767)) return;
+        break;
+    case FieldType::Long:
+        if (whole(kLongMin, kLongMax)) return;
+        break;
     case FieldType::Currency:
         if (number) {
             const double d = detail::roundHalfEven(real(), 4);
@@ -170,6 +290,7 @@ void storeField(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case FieldType::Text:
     case FieldType::Memo: {
         // A text of no more bytes than the field has characters fits whatever it holds.
+        const int size = sqlite3_value_int(argv[2]);
         const int limit = type == FieldType::Text ? (size > 0 ? size : 255) : (size > 0 ? size : 65535);
         if (storage == SQLITE_TEXT && sqlite3_value_bytes(v) <= limit) return sqlite3_result_value(ctx, v);
         break;
@@ -178,7 +299,7 @@ void storeField(sqlite3_context* ctx, int, sqlite3_value** argv) {
         if (storage == SQLITE_BLOB) return sqlite3_result_value(ctx, v);
         break;
     }
-    guarded(ctx, [&] { toSqlite(ctx, coerceToField(fromSqlite(v), type, size)); });
+    guarded(ctx, [&] { toSqlite(ctx, coerceToField(fromSqlite(v), type, sqlite3_value_int(argv[2]))); });
 }
 
 // ---- aggregates
@@ -251,7 +372,8 @@ void registerFunctions(sqlite3* db) {
         const fn::Function& f = fn::at(i);
         QByteArray name = "jet_" + QByteArray(f.name).toLower();
         sqlite3_create_function_v2(db, name.constData(), -1, f.deterministic ? det : SQLITE_UTF8,
-                                   reinterpret_cast<void*>(intptr_t(i)), callFunction, nullptr, nullptr, nullptr);
+                                   reinterpret_cast<void*>(intptr_t(i)), name == "jet_format" ? callFormat : callFunction,
+                                   nullptr, nullptr, nullptr);
     }
     const std::pair<const char*, Binary> binaries[] = {
         {"jet_add", addOp}, {"jet_sub", sub}, {"jet_mul", mul}, {"jet_div", div}, {"jet_idiv", intDiv},
@@ -260,7 +382,8 @@ void registerFunctions(sqlite3* db) {
         {"jet_like", like},
     };
     for (auto& [name, f] : binaries)
-        sqlite3_create_function_v2(db, name, 2, det, reinterpret_cast<void*>(f), callBinary, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(db, name, 2, det, reinterpret_cast<void*>(f), f == concat ? callConcat : callBinary,
+                                   nullptr, nullptr, nullptr);
     const std::pair<const char*, Unary> unaries[] = {{"jet_neg", negate}, {"jet_not", logicalNot}};
     for (auto& [name, f] : unaries)
         sqlite3_create_function_v2(db, name, 1, det, reinterpret_cast<void*>(f), callUnary, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 #include "platform/db/Convert.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QDate>
@@ -436,6 +437,75 @@ TEST(JetFormat, KeptFormatsGiveTheSameTexts) {
         for (int i = 0; i < 600; ++i)
             EXPECT_EQ(fn::format(i, QStringLiteral("0\" n%1\"").arg(i)).toString(), QStringLiteral("%1 n%1").arg(i));
     }
+}
+
+// One statement over many rows: a format text kept with the statement, a format that changes
+// from row to row, and & of texts and numbers give, byte for byte, what one call alone gives.
+TEST(JetFormat, RowsOfOneStatementGiveWhatEachCallGives) {
+    Db db;
+    db.exec(QStringLiteral("CREATE TABLE t (v, f, s)"));
+    struct Row {
+        const char* v;  // SQL literals
+        const char* f;
+        const char* s;
+    };
+    const Row rows[] = {
+        {"20", "'##0.0'", "'月25日'"},
+        {"19.5", "'#,##0'", "''"},
+        {"-1.25", "'0.00%'", "NULL"},
+        {"0", "'##0.00 日'", "CAST(x'EFBBBF616263' AS TEXT)"},  // a byte order mark first
+        {"NULL", "'##0.0'", "CAST(x'FF41' AS TEXT)"},           // no UTF-8 at all
+        {"1234567", "'Standard'", "-42"},
+        {"1.5", "'0000'", "'ｱｲｳ 漢字 😀'"},
+        {"-3", "NULL", "2.5"},
+        {"7", "'0'", "CAST(x'61EFBBBF62' AS TEXT)"},  // the mark inside
+        {"8", "'0'", "CAST(x'61C0AFED' AS TEXT)"},    // an overlong form and a cut one
+        {"-123456.789", "'0.00E+00'", "'x'"},
+        {"98765", "'\"約\"#,##0\"円\";\"△\"#,##0'", "'x'"},
+        {"-98765", "'\"約\"#,##0\"円\";\"△\"#,##0'", "'x'"},
+        {"43831", "'yyyy/mm/dd'", "'x'"},  // a number as a date
+        {"-1", "'Yes/No'", "'x'"},
+    };
+    for (const Row& r : rows)
+        db.exec(QStringLiteral("INSERT INTO t VALUES (%1, %2, %3)")
+                    .arg(QString::fromUtf8(r.v), QString::fromUtf8(r.f), QString::fromUtf8(r.s)));
+    // What each value is to a single call: the columns read one row at a time.
+    const QList<QVariantList> values = db.rows(QStringLiteral("SELECT v, f, s FROM t ORDER BY rowid"));
+    ASSERT_EQ(values.size(), qsizetype(std::size(rows)));
+    // hex() of a Null is the empty text
+    auto hexOf = [](const QVariant& v) {
+        return isNull(v) ? QString() : QString::fromLatin1(v.toString().toUtf8().toHex().toUpper());
+    };
+    const QList<QVariantList> got = db.rows(QStringLiteral(
+        "SELECT jet_format(v, '##0.0'), jet_format(v, '#,##0;(#,##0)'), jet_format(v, f), jet_concat(s, v), "
+        "jet_concat(v, s), jet_concat(s, ' 日'), hex(jet_concat(s, v)), hex(jet_concat(v, s)), hex(jet_concat(s, ' 日')) "
+        "FROM t ORDER BY rowid"));
+    ASSERT_EQ(got.size(), values.size());
+    for (qsizetype i = 0; i < got.size(); ++i) {
+        const QVariant v = values[i][0], f = values[i][1], s = values[i][2];
+        const QVariant day = QStringLiteral(" 日");
+        EXPECT_EQ(shown(got[i][0]), shown(fn::format(v, QStringLiteral("##0.0")))) << i;
+        EXPECT_EQ(shown(got[i][1]), shown(fn::format(v, QStringLiteral("#,##0;(#,##0)")))) << i;
+        EXPECT_EQ(shown(got[i][2]), shown(fn::format(v, isNull(f) ? QString() : f.toString()))) << i;
+        EXPECT_EQ(shown(got[i][3]), shown(detail::concat(s, v))) << i;
+        EXPECT_EQ(shown(got[i][4]), shown(detail::concat(v, s))) << i;
+        EXPECT_EQ(shown(got[i][5]), shown(detail::concat(s, day))) << i;
+        EXPECT_EQ(got[i][6].toString(), hexOf(detail::concat(s, v))) << i;
+        EXPECT_EQ(got[i][7].toString(), hexOf(detail::concat(v, s))) << i;
+        EXPECT_EQ(got[i][8].toString(), hexOf(detail::concat(s, day))) << i;
+    }
+    // A text longer than any may be, and one of many more bytes than characters that is not.
+    const QString longest(detail::kMaxTextLength, u'x');
+    int number = 0;
+    try {
+        db.rows(QStringLiteral("SELECT jet_concat(?, 'y')"), {longest});
+    } catch (const JetError& e) {
+        number = e.number();
+    }
+    EXPECT_EQ(number, detail::ErrOutOfStringSpace);
+    const QString wide(detail::kMaxTextLength / 2, u'あ');
+    EXPECT_EQ(db.rows(QStringLiteral("SELECT length(jet_concat(?, 'y'))"), {wide}).value(0).value(0).toLongLong(),
+              detail::kMaxTextLength / 2 + 1);
 }
 
 TEST(JetFormula, RefusesWhatIsNoValue) {
