@@ -9,6 +9,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <forward_list>
 #include <unordered_map>
 
@@ -169,6 +172,21 @@ QPen penFor(const PageItem& it) {
     return pen;
 }
 
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses. With a document of many
+// pages held in memory they land at the top of the heap, glibc hands them back to the system when
+// they are freed, and the next page faults them in again: thousands of page faults a document.
+// Blocks up to 32 MB come from the heap instead, and the heap keeps up to 64 MB free for reuse.
+void keepPageBuffers() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
+
 }  // namespace
 
 void paintPage(QPainter& p, const Page& page) {
@@ -216,6 +234,7 @@ void paintPage(QPainter& p, const Page& page) {
 void writePdf(const ReportDocument& doc, const QString& path) {
     if (doc.pages.isEmpty())
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
+    keepPageBuffers();
     QPdfWriter writer(path);
     writer.setResolution(int(kTwipsPerInch));  // one device unit is one twip
     writer.setCreator(QStringLiteral("Pelkan"));
@@ -237,6 +256,7 @@ void writePdf(const ReportDocument& doc, const QString& path) {
 
 void printDocument(const ReportDocument& doc, QPrinter& printer) {
     if (doc.pages.isEmpty()) return;
+    keepPageBuffers();
     printer.setFullPage(true);
     printer.setDocName(doc.title);
     printer.setPageLayout(pageLayoutOf(doc.pages.first()));
