@@ -175,13 +175,12 @@ QPen penFor(const PageItem& it) {
 // Qt's PDF writer takes two buffers of 10 MB for every page it compresses. With a document of many
 // pages held in memory they land at the top of the heap, glibc hands them back to the system when
 // they are freed, and the next page faults them in again: thousands of page faults a document.
-// Blocks up to 32 MB come from the heap instead, and the heap keeps up to 64 MB free for reuse.
+// Blocks up to 32 MB come from the heap instead, and only then does the heap keep up to 64 MB free
+// for reuse.
 void keepPageBuffers() {
 #if defined(__GLIBC__)
     static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-        return true;
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
     }();
     Q_UNUSED(kept);
 #endif
