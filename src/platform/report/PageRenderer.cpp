@@ -9,76 +9,113 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <forward_list>
 #include <unordered_map>
 
 namespace report {
 
 namespace {
 
-// Fonts are sized in twips (the painter's units), so that one drawing serves every device.
-const QFont& fontFor(const PageFont& f) {
-    // Neighbouring items mostly share their font: keep the last one at hand.
-    static PageFont lastKey;
-    static QFont lastFont;
-    static bool haveLast = false;
-    if (haveLast && f == lastKey) return lastFont;
-    static QHash<QString, QFont> cache;
-    const QString key = QStringLiteral("%1|%2|%3%4%5%6")
-                            .arg(f.name)
-                            .arg(f.size)
-                            .arg(int(f.bold))
-                            .arg(int(f.italic))
-                            .arg(int(f.underline))
-                            .arg(int(f.strikeout));
-    auto it = cache.find(key);
-    if (it == cache.end()) {
-        QFont font = qfontInTwips(f);
-        font.setHintingPreference(QFont::PreferNoHinting);
-        it = cache.insert(key, font);
+// A font of the page as drawn: the font and, per device and the painter's own font settings, its
+// metrics. A slip page measures the same captions, letters and amounts on page after page, so
+// each is measured once.
+struct Face {
+    struct Metrics {
+        QFont drawn;  // the font as the painter resolved it for its device
+        int dpiX = 0, dpiY = 0;
+        qreal ascent = 0, descent = 0;
+        QHash<QString, qreal> widths;
+    };
+    QFont font;
+    std::forward_list<Metrics> metrics;  // node-based: references stay
+
+    // The metrics of the painter's font, which is this face's.
+    Metrics& on(const QPainter& p) {
+        const QPaintDevice* d = p.device();
+        const int dpiX = d ? d->logicalDpiX() : 0, dpiY = d ? d->logicalDpiY() : 0;
+        for (Metrics& m : metrics)
+            if (m.dpiX == dpiX && m.dpiY == dpiY && m.drawn == p.font()) return m;
+        const QFontMetricsF fm(p.font(), d);
+        metrics.push_front(Metrics{p.font(), dpiX, dpiY, fm.ascent(), fm.descent(), {}});
+        return metrics.front();
     }
-    lastKey = f;
-    lastFont = *it;
-    haveLast = true;
-    return lastFont;
+};
+
+struct PageFontHash {
+    size_t operator()(const PageFont& f) const {
+        return qHashMulti(0, f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
+    }
+};
+
+// Fonts are sized in twips (the painter's units), so that one drawing serves every device.
+// Fitted amounts bring sizes of their own: the faces are let go now and then, between pages only,
+// while no page holds one.
+std::unordered_map<PageFont, Face, PageFontHash>& faces() {
+    static std::unordered_map<PageFont, Face, PageFontHash> all;  // node-based: references stay
+    return all;
 }
 
-// A slip page measures the same captions, letters and amounts on page after page: each text is
-// measured once per font and device resolution.
-qreal advanceOf(const QPainter& p, const QFontMetricsF& fm, const QString& text) {
-    static std::unordered_map<QString, QHash<QString, qreal>> byFont;  // node-based: references stay
-    static QFont lastFont;
-    static int lastDpi = 0;
-    static QHash<QString, qreal>* widths = nullptr;
-    const int dpi = p.device() ? p.device()->logicalDpiX() : 0;
-    if (!widths || dpi != lastDpi || !(p.font() == lastFont)) {
-        lastFont = p.font();
-        lastDpi = dpi;
-        widths = &byFont[lastFont.toString() + u'|' + QString::number(dpi)];
+Face& faceFor(const PageFont& f) {
+    auto& all = faces();
+    auto it = all.find(f);
+    if (it == all.end()) {
+        QFont font = qfontInTwips(f);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        it = all.emplace(f, Face{font, {}}).first;
     }
-    if (const auto it = widths->constFind(text); it != widths->constEnd()) return *it;
-    if (widths->size() >= 8192) widths->clear();  // a bound on what a long run keeps
-    const qreal w = fm.horizontalAdvance(text);
-    widths->insert(text, w);
+    return it->second;
+}
+
+// The font a page's texts are drawn with now. The painter is given a font only when it changes:
+// each new font costs the painter a fresh look-up of the font's engine at the next text.
+class TextFont {
+public:
+    explicit TextFont(QPainter& p) : p_(p) {}
+    Face::Metrics& use(const PageFont& f) {
+        if (!metrics_ || !(f == key_)) {
+            Face& face = faceFor(f);
+            p_.setFont(face.font);
+            key_ = f;
+            metrics_ = &face.on(p_);
+        }
+        return *metrics_;
+    }
+
+private:
+    QPainter& p_;
+    PageFont key_;
+    Face::Metrics* metrics_ = nullptr;
+};
+
+qreal advanceOf(const QPainter& p, Face::Metrics& m, const QString& text) {
+    if (const auto it = m.widths.constFind(text); it != m.widths.constEnd()) return *it;
+    if (m.widths.size() >= 8192) m.widths.clear();  // a bound on what a long run keeps
+    const qreal w = QFontMetricsF(p.font(), p.device()).horizontalAdvance(text);
+    m.widths.insert(text, w);
     return w;
 }
 
 // One line of text placed where QPainter's rectangle layout places it, without that layout's
 // line breaking: a slip page draws a thousand short texts, and breaking them into lines took most
 // of its time. Anything the layout does more than place one line goes to the painter as before.
-void drawTextIn(QPainter& p, const QRectF& r, int flags, const QString& text) {
+void drawTextIn(QPainter& p, Face::Metrics& m, const QRectF& r, int flags, const QString& text) {
     if ((flags & Qt::TextWordWrap) || text.contains(u'\n') || text.contains(u'\t') || text.contains(QChar::LineSeparator)) {
         p.drawText(r, flags, text);
         return;
     }
-    const QFontMetricsF fm(p.font(), p.device());
     // The layout's one line is as wide as the text, trailing spaces too, and as high as ascent and descent.
-    const qreal height = fm.ascent() + fm.descent();
+    const qreal height = m.ascent + m.descent;
     qreal x = r.x(), y = r.y();
-    if (flags & Qt::AlignRight) x += r.width() - advanceOf(p, fm, text);
-    else if (flags & Qt::AlignHCenter) x += (r.width() - advanceOf(p, fm, text)) / 2;
+    if (flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const qreal w = advanceOf(p, m, text);
+        x += flags & Qt::AlignRight ? r.width() - w : (r.width() - w) / 2;
+    }
     if (flags & Qt::AlignBottom) y += r.height() - height;
     else if (flags & Qt::AlignVCenter) y += (r.height() - height) / 2;
-    p.drawText(QPointF(x, y + fm.ascent()), text);
+    p.drawText(QPointF(x, y + m.ascent), text);
 }
 
 // Characters that turn a quarter when written vertically: brackets, dashes and the long vowel.
@@ -87,9 +124,9 @@ bool turnsInVerticalText(QChar c) {
     return turning.contains(c);
 }
 
-void drawVertical(QPainter& p, const PageItem& it, const QFont& font) {
+void drawVertical(QPainter& p, Face::Metrics& m, const PageItem& it) {
     const QString text = it.text;
-    const double em = font.pixelSize();
+    const double em = p.font().pixelSize();
     if (text.isEmpty() || em <= 0) return;
     const qsizetype perColumn = std::max<qsizetype>(1, qsizetype(std::floor(it.rect.height() / em + 1e-6)));
     const qsizetype columns = (text.size() + perColumn - 1) / perColumn;
@@ -116,10 +153,10 @@ void drawVertical(QPainter& p, const PageItem& it, const QFont& font) {
                 p.save();
                 p.translate(cell.center());
                 p.rotate(90);
-                drawTextIn(p, QRectF(-em / 2, -em / 2, em, em), Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
+                drawTextIn(p, m, QRectF(-em / 2, -em / 2, em, em), Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
                 p.restore();
             } else {
-                drawTextIn(p, cell, Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
+                drawTextIn(p, m, cell, Qt::AlignCenter | Qt::TextDontClip, QString(part[i]));
             }
         }
     }
@@ -135,30 +172,45 @@ QPen penFor(const PageItem& it) {
     return pen;
 }
 
+// Qt's PDF writer takes two buffers of 10 MB for every page it compresses. With a document of many
+// pages held in memory they land at the top of the heap, glibc hands them back to the system when
+// they are freed, and the next page faults them in again: thousands of page faults a document.
+// Blocks up to 32 MB come from the heap instead, and only then does the heap keep up to 64 MB free
+// for reuse.
+void keepPageBuffers() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+    }();
+    Q_UNUSED(kept);
+#endif
+}
+
 }  // namespace
 
 void paintPage(QPainter& p, const Page& page) {
+    if (faces().size() > 512) faces().clear();  // between pages: no face is held now
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setBrush(Qt::NoBrush);
     const QPen textPen(Qt::black);
+    TextFont textFont(p);
     for (const PageItem& it : page.items) {
         switch (it.kind) {
         case PageItem::Kind::Text: {
             if (it.text.isEmpty()) break;
-            const QFont& font = fontFor(it.font);
-            p.setFont(font);
+            Face::Metrics& metrics = textFont.use(it.font);
             p.setPen(textPen);
             if (it.vertical) {
-                drawVertical(p, it, font);
+                drawVertical(p, metrics, it);
                 break;
             }
             int flags = Qt::TextDontClip;
             flags |= it.align == HAlign::Left ? Qt::AlignLeft : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
             flags |= it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
             if (it.wrap) flags |= Qt::TextWordWrap;
-            drawTextIn(p, it.rect, flags, it.text);
+            drawTextIn(p, metrics, it.rect, flags, it.text);
             break;
         }
         case PageItem::Kind::Line:
@@ -181,6 +233,7 @@ void paintPage(QPainter& p, const Page& page) {
 void writePdf(const ReportDocument& doc, const QString& path) {
     if (doc.pages.isEmpty())
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
+    keepPageBuffers();
     QPdfWriter writer(path);
     writer.setResolution(int(kTwipsPerInch));  // one device unit is one twip
     writer.setCreator(QStringLiteral("Pelkan"));
@@ -202,6 +255,7 @@ void writePdf(const ReportDocument& doc, const QString& path) {
 
 void printDocument(const ReportDocument& doc, QPrinter& printer) {
     if (doc.pages.isEmpty()) return;
+    keepPageBuffers();
     printer.setFullPage(true);
     printer.setDocName(doc.title);
     printer.setPageLayout(pageLayoutOf(doc.pages.first()));

@@ -38,6 +38,56 @@ QRect inkBounds(const QImage& img) {
     return r;
 }
 
+// A page drawn at 0.2 pixels per twip.
+constexpr double kScale = 0.2;
+QImage drawn(const Page& page, const std::function<void(QPainter&)>& draw) {
+    QImage img((page.size * kScale).toSize(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.scale(kScale, kScale);
+    draw(p);
+    return img;
+}
+
+// The page's one-line texts as the painter's own rectangle layout draws them, each in its font.
+QImage rectangleLayout(const Page& page) {
+    return drawn(page, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        for (const PageItem& it : page.items) {
+            QFont f = qfontInTwips(it.font);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(f);
+            const int h = it.align == HAlign::Left ? Qt::AlignLeft : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
+            const int v = it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
+            p.drawText(it.rect, h | v | Qt::TextDontClip, it.text);
+        }
+    });
+}
+
+// A page of one text item per band of 600 twips.
+Page bandPage(const QList<PageItem>& items) {
+    Page page;
+    page.size = QSizeF(6000, 600 * items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        PageItem it = items[i];
+        it.kind = PageItem::Kind::Text;
+        it.rect = QRectF(300, 100 + 600 * i, 5000, 450);
+        page.items << it;
+    }
+    return page;
+}
+
+// Each band of ours holds its ink where the band of theirs holds it.
+void expectSameInkPerBand(const Page& page, const QImage& ours, const QImage& theirs) {
+    for (qsizetype i = 0; i < page.items.size(); ++i) {
+        const QRect band(0, int(600 * i * kScale), ours.width(), int(600 * kScale));
+        const QRect a = inkBounds(ours.copy(band)), b = inkBounds(theirs.copy(band));
+        EXPECT_FALSE(a.isNull()) << page.items[i].text.toStdString();
+        EXPECT_EQ(a, b) << i << ": " << page.items[i].text.toStdString();
+    }
+}
+
 }  // namespace
 
 TEST(ReportOutput, PdfHoldsTheJapaneseTextsInEmbeddedFonts) {
@@ -132,45 +182,37 @@ TEST(ReportOutput, OneLineTextsStandWhereTheRectangleLayoutPutsThem) {
         {HAlign::Right, VAlign::Bottom, "1,234,567"},  {HAlign::Right, VAlign::Top, "円  "},
         {HAlign::Center, VAlign::Bottom, "ｼｮｸｲﾝ ﾀﾛｳ"}, {HAlign::Left, VAlign::Middle, "(摘要) 扶養控除等申告書"},
     };
-    Page page;
-    page.size = QSizeF(6000, 600 * std::size(cases));
-    QList<std::pair<QRectF, int>> expected;
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    QList<PageItem> items;
+    for (const auto& c : cases) {
         PageItem it;
-        it.kind = PageItem::Kind::Text;
-        it.rect = QRectF(300, 100 + 600 * i, 5000, 450);
-        it.text = QString::fromUtf8(cases[i].text);
+        it.text = QString::fromUtf8(c.text);
         it.font = font;
-        it.align = cases[i].h;
-        it.valign = cases[i].v;
-        page.items << it;
-        const int h = it.align == HAlign::Left ? Qt::AlignLeft : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignHCenter;
-        const int v = it.valign == VAlign::Top ? Qt::AlignTop : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignVCenter;
-        expected << std::pair{it.rect, h | v | Qt::TextDontClip};
+        it.align = c.h;
+        it.valign = c.v;
+        items << it;
     }
-    const double scale = 0.2;  // pixels per twip
-    auto drawn = [&](const std::function<void(QPainter&)>& draw) {
-        QImage img((page.size * scale).toSize(), QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        p.scale(scale, scale);
-        draw(p);
-        return img;
-    };
-    const QImage ours = drawn([&](QPainter& p) { paintPage(p, page); });
-    const QImage theirs = drawn([&](QPainter& p) {
-        QFont f = qfontInTwips(font);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        p.setFont(f);
-        for (size_t i = 0; i < std::size(cases); ++i)
-            p.drawText(expected[i].first, expected[i].second, page.items[i].text);
-    });
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const QRect band(0, int(600 * i * scale), ours.width(), int(600 * scale));
-        const QRect a = inkBounds(ours.copy(band)), b = inkBounds(theirs.copy(band));
-        EXPECT_FALSE(a.isNull()) << cases[i].text;
-        EXPECT_EQ(a, b) << cases[i].text;
-    }
+    const Page page = bandPage(items);
+    expectSameInkPerBand(page, drawn(page, [&](QPainter& p) { paintPage(p, page); }), rectangleLayout(page));
+}
+
+// The same texts in fonts that differ in face, size or weight, one after the other: each stands
+// where its own font puts it, the first time the page is drawn and again when it is drawn anew.
+TEST(ReportOutput, TextsAreMeasuredInTheirOwnFont) {
+    const PageFont small{QStringLiteral("ＭＳ 明朝"), 9}, large{QStringLiteral("ＭＳ 明朝"), 16},
+        gothic{QStringLiteral("ＭＳ Ｐゴシック"), 9}, bold{QStringLiteral("ＭＳ 明朝"), 9, true};
+    QList<PageItem> items;
+    for (const PageFont& f : {small, large, small, gothic, bold, large, gothic})
+        for (const HAlign h : {HAlign::Right, HAlign::Center}) {
+            PageItem it;
+            it.text = QStringLiteral("12,345,678円");
+            it.font = f;
+            it.align = h;
+            it.valign = VAlign::Middle;
+            items << it;
+        }
+    const Page page = bandPage(items);
+    const QImage theirs = rectangleLayout(page);
+    const QImage first = drawn(page, [&](QPainter& p) { paintPage(p, page); });
+    expectSameInkPerBand(page, first, theirs);
+    EXPECT_EQ(drawn(page, [&](QPainter& p) { paintPage(p, page); }), first);
 }
