@@ -4,7 +4,6 @@
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "common/FormRegistry.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/KyuyoAuto.h"
@@ -49,11 +48,9 @@ protected:
         app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
         app::registerFrmMenu();
         monthly::registerForms();
-        frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        app::MDIFormTop::instance().resize(1400, 900);
+        menu = entry::menuInTheFrame();
+        ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
         app::MDIFormTop::unload();
@@ -61,16 +58,14 @@ protected:
         MonthlyDb::TearDown();
     }
 
-    app::MDIFormTop* frame = nullptr;
+    app::frmMenu* menu = nullptr;
     QStringList said;
 };
 
 }  // namespace
 
 TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
-    QWidget* menu = FormRegistry::create(QStringLiteral("frmMenu"));
-    frame->showChild(menu);
-    qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
+    menu->cmdkyu[0]->click();
     FrmKyu0_Parent* s = entry::inTheFrame<FrmKyu0_Parent>();
     ASSERT_NE(s, nullptr);
     s->KeyFunc_Click(5);  // 一括登録

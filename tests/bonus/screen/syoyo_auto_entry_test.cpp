@@ -8,14 +8,12 @@
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus_db_fixture.h"
-#include "common/FormRegistry.h"
 #include "monthly/KyuyoAuto.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 
 using namespace pelkan;
@@ -40,35 +38,27 @@ struct SyoyoAutoEntry : pelkan::test::BonusDb {
         bonus::registerForms();
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 7, 24, 10); };
-        app::MDIFormTop& frame = app::MDIFormTop::instance();
-        frame.resize(1400, 900);
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        frame.showChild(FormRegistry::create(QStringLiteral("frmMenu")));
+        app::MDIFormTop::instance().resize(1400, 900);
+        menu = entry::menuInTheFrame();
+        ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
         app::MDIFormTop::unload();
         ui::setMsgBoxHook({});
         BonusDb::TearDown();
     }
-    template <class W>
-    static W* shown() {
-        for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
-            if (auto* w = dynamic_cast<W*>(sub->widget()); w && sub->isVisible()) return w;
-        return nullptr;
-    }
+    app::frmMenu* menu = nullptr;
     QStringList said;
 };
 
 }  // namespace
 
 TEST_F(SyoyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
-    qobject_cast<app::frmMenu*>(shown<app::frmMenu>())->cmdsyo[0]->click();
-    FrmSho0Base* s = shown<FrmSho0Base>();
+    menu->cmdsyo[0]->click();
+    FrmSho0Base* s = entry::inTheFrame<FrmSho0Base>();
     ASSERT_NE(s, nullptr);
     s->KeyFunc[5]->click();  // 一括登録
-    FrmSyoyoAuto* d = shown<FrmSyoyoAuto>();
+    FrmSyoyoAuto* d = entry::inTheFrame<FrmSyoyoAuto>();
     ASSERT_NE(d, nullptr);
     const auto run = [d] {
         d->CmdRun->click();
