@@ -1,5 +1,6 @@
 #include "masters/JigyosyoRecord.h"
 
+#include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetError.h"
@@ -315,7 +316,7 @@ QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～�
 QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero) {
     if (text.trimmed().isEmpty()) return {};
     const auto n = numberOf(text);
-    if (!n) return u"「"_s + caption + u"」には数値を入力して下さい．"_s;
+    if (!n) return NotNumericMessage(caption);
     if (atLeastZero && *n < 0) return u"「"_s + caption + u"」には０以上の数値を入力して下さい．"_s;
     return {};
 }

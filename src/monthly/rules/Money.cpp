@@ -140,8 +140,6 @@ QString AmountRangeMessage(const QString& caption) {
            formatYen(kLongColumnMax) + u"の範囲で入力して下さい．"_s;
 }
 
-QString NotNumericMessage(const QString& caption) { return u"「"_s + caption + u"」には数値を入力して下さい．"_s; }
-
 QString AmountRefusal(const QString& caption, const QString& text) {
     if (text.trimmed().isEmpty())
         return {};

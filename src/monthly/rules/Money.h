@@ -2,6 +2,7 @@
 // The arithmetic of the monthly chain on the fixed-point currency type: every product and
 // quotient is taken to four places (a half to the even neighbour), as the engine's currency
 // does, so that no step goes through binary fractions.
+#include "common/BoxMessages.h"
 #include "common/Currency.h"
 
 #include <QString>
@@ -42,7 +43,7 @@ bool fitsLongColumn(Currency a);
 // The refusal of a box's amount that does not fit, naming the box by its caption.
 QString AmountRangeMessage(const QString& caption);
 // The refusal of a box's text that is no number, naming the box.
-QString NotNumericMessage(const QString& caption);
+using pelkan::NotNumericMessage;
 // The refusal of an amount box's text: empty when it is empty or an amount such a column holds.
 QString AmountRefusal(const QString& caption, const QString& text);
 
