@@ -1,8 +1,10 @@
 // A backup of a year of 1,000 employees (each database closed, compacted, reopened, the copies
 // checked and written beside the previous backup, then put in its place), on databases with free
 // pages, so that every copy is compacted.
-// Floor: the three database files copied with cp into a fresh folder, each copy and the folder
-// flushed to disk.
+// Floor: the same work done plainly in the process: each database compacted by VACUUM INTO
+// through SQLite's C interface into the work folder, the copy put into the backup folder as the
+// program puts it (a rename on one file system, else a copy of its bytes), its tables read, the
+// record written, and the same flushes of the files and the folder in the same order.
 #include "backup/BackupRun.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
@@ -20,7 +22,7 @@
 #include "ratio.h"
 #include <fcntl.h>
 #include <unistd.h>
-#include <QProcess>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -81,25 +83,109 @@ void backup(View& view) {
                          "the backup did not finish: " + view.help.toStdString());
 }
 
-void flush(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot flush " + path.toStdString());
-    ::close(fd);
+void flush(const QString& path, int flags = O_RDONLY) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!ok) throw bench_ratio::FloorError("floor: cannot flush " + path.toStdString());
 }
 
-// The floor: a plain copy of each file, made durable as a backup must be.
-void copyFiles() {
-    const QString to = env->dir.filePath("copy");
-    QDir(to).removeRecursively();
-    QDir().mkpath(to);
-    pelkan::Databases& d = pelkan::dbs();
-    const QStringList files = {d.DbKyuyo.name(), d.DbSyokuin.name(), d.DbKihon.name()};
-    for (const QString& f : files) {
-        if (QProcess::execute("cp", {f, to + u'/' + QFileInfo(f).fileName()}) != 0)
-            throw bench_ratio::FloorError("floor: cp failed");
-        flush(to + u'/' + QFileInfo(f).fileName());
+QStringList sources() {
+    const pelkan::Databases& d = pelkan::dbs();
+    return {d.DbKihon.name(), d.DbSyokuin.name(), d.DbKyuyo.name()};
+}
+const QStringList kCopyNames = {QStringLiteral("Kihon.MDB"), QStringLiteral("Syokuin.MDB"), QStringLiteral("Pelkan.MDB")};
+const QString kRecordName = pelkan::backup::RecordFileName;
+
+QStringList tablesOf(sqlite3* db) {
+    bench_ratio::Stmt st(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    QStringList names;
+    while (st.step()) names << st.text(0);
+    return names;
+}
+
+void moveInto(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
+    if (errno != EXDEV || !QFile::copy(from, to) || !QFile::remove(from))
+        throw bench_ratio::FloorError("floor: cannot move " + from.toStdString());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush() ||
+        ::fsync(f.handle()) != 0)
+        throw bench_ratio::FloorError("floor: cannot write " + path.toStdString());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What every backup must leave: each database's compacted copy and the record, as one backup
+// made before the turns left them.
+struct Expected {
+    QList<QByteArray> files;  // the copies, then the record
+    QList<QStringList> tables;
+};
+Expected expected;
+
+QString floorFolder() { return env->dir.filePath("floor-backup"); }
+
+// The floor's backup, the program's steps done plainly in the same order.
+void floorBackup() {
+    const QString work = pelkan::backup::workFolder(), to = floorFolder();
+    const QStringList from = sources();
+    QStringList parts, names;
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = work + u'/' + kCopyNames[i];
+        QFile::remove(copy);
+        bench_ratio::Db db(from[i], true);
+        bench_ratio::require(tablesOf(db) == expected.tables[i], "floor: the tables of " + from[i].toStdString() + " changed");
+        bench_ratio::Stmt vacuum(db, "VACUUM INTO ?1");
+        vacuum.bind(1, copy);
+        vacuum.step();
     }
-    flush(to);
+    for (int i = 0; i < 3; ++i) {
+        const QString part = to + QStringLiteral("/.pelkan-part-") + kCopyNames[i];
+        QFile::remove(part);
+        moveInto(work + u'/' + kCopyNames[i], part);
+        bench_ratio::Db copy(part, true);
+        bench_ratio::require(tablesOf(copy) == expected.tables[i], "floor: the copy " + part.toStdString() + " lacks tables");
+        parts << part;
+        names << kCopyNames[i];
+    }
+    const QString record = to + QStringLiteral("/.pelkan-part-") + kRecordName;
+    QFile r(record);
+    if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate) || r.write(expected.files[3]) != expected.files[3].size())
+        throw bench_ratio::FloorError("floor: cannot write the record");
+    r.close();
+    parts << record;
+    names << kRecordName;
+    for (const QString& p : parts) flush(p);
+    flush(to, O_RDONLY | O_DIRECTORY);
+    const QString note = to + QStringLiteral("/.pelkan-commit");
+    writeFile(to + QStringLiteral("/.pelkan-part-commit"), names.join(u'\n').toUtf8() + '\n');
+    if (std::rename(QFile::encodeName(to + QStringLiteral("/.pelkan-part-commit")).constData(), QFile::encodeName(note).constData()) != 0)
+        throw bench_ratio::FloorError("floor: cannot write the commit note");
+    flush(to, O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < parts.size(); ++i)
+        if (std::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(to + u'/' + names[i]).constData()) != 0)
+            throw bench_ratio::FloorError("floor: cannot replace " + names[i].toStdString());
+    flush(to, O_RDONLY | O_DIRECTORY);
+    QFile::remove(note);
+    flush(to, O_RDONLY | O_DIRECTORY);
+}
+
+// A backup folder holds exactly the expected copies and record, byte for byte.
+void checkFolder(const QString& folder) {
+    QStringList names = kCopyNames;
+    names << kRecordName;
+    for (int i = 0; i < names.size(); ++i)
+        bench_ratio::require(bytesOf(folder + u'/' + names[i]) == expected.files[i],
+                             (folder + u'/' + names[i]).toStdString() + " is not the expected copy");
+    bench_ratio::require(QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == names.size(),
+                         folder.toStdString() + " holds pieces besides the backup");
 }
 
 }  // namespace
@@ -117,11 +203,33 @@ int main(int argc, char** argv) {
     env = made.get();
     View view;
     const auto compacted = [] {
-        for (const QString& f : {pelkan::dbs().DbKyuyo.name(), pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()})
+        for (const QString& f : sources())
             bench_ratio::require(freePages(f) > 0, "no free pages left in " + f.toStdString() + ": nothing was compacted");
     };
-    const int status = bench_ratio::measure("backup", "<=", 2, "cp of the three database files, each copy and the folder fsynced",
-                                            {[&] { backup(view); }, copyFiles, compacted, {}});
+    const QString programFolder = env->dir.filePath("backup");
+    try {
+        // One backup made beforehand says what each turn must leave; the compaction of a file
+        // that does not change writes the same bytes every time.
+        for (const QString& f : sources()) {
+            bench_ratio::Db db(f, true);
+            expected.tables << tablesOf(db);
+        }
+        backup(view);
+        QStringList names = kCopyNames;
+        names << kRecordName;
+        for (const QString& n : names) expected.files << bytesOf(programFolder + u'/' + n);
+        QDir().mkpath(floorFolder());
+        floorBackup();
+        checkFolder(floorFolder());
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("backup", ex.what());
+        return 1;
+    }
+    const int status = bench_ratio::measure(
+        "backup", "<=", 2,
+        "each database compacted by VACUUM INTO into the work folder, put into the backup folder, its tables read, the "
+        "record written, the same fsyncs of files and folder",
+        {[&] { backup(view); }, floorBackup, compacted, [&] { checkFolder(programFolder); }, [] { checkFolder(floorFolder()); }});
     pelkan::ui::setMsgBoxHook({});
     pelkan::dbs().workspace.close();
     env = nullptr;

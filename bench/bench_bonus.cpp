@@ -119,6 +119,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto s = openScreen();
+    // Every employee's row stored again, counted by the engine.
+    const auto stored = [] {
+        const qint64 n = bench_ratio::countOf(dbs().DbKyuyo.name(), QStringLiteral("SELECT count(*) FROM 賞与 WHERE 計算月 = 7 AND 算定率 <> 0"));
+        bench_ratio::require(n == kEmployees, std::to_string(n) + " bonus rows stored");
+    };
     const auto done = [](const QString& end) {
         bench_ratio::require(end == kAutoHelpDone, "the batch ended with " + end.toStdString());
     };
@@ -128,6 +133,9 @@ int main(int argc, char** argv) {
                                 {[&] { done(batch(*s)); }, [&] { floor.run(); },
                                  // A row written with the very bytes it holds is never rewritten by SQLite:
                                  // each turn finds the rate as before the batch, so that every row changes.
-                                 [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [賞与] SET [算定率] = 0 WHERE [計算月] = 7")); },
-                                 {}});
+                                 [] {
+                                     bench_ratio::resetThrough(dbs().DbKyuyo.name(),
+                                                               QStringLiteral("UPDATE 賞与 SET 算定率 = 0 WHERE 計算月 = 7"));
+                                 },
+                                 stored, stored});
 }

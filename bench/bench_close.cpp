@@ -1,7 +1,10 @@
 // A monthly close over 1,000 employees (carry, lock, advance, and the BackUp copies it makes), on
 // delivered databases holding what an October close finds: January to September closed, October
 // open.
-// Floor: the three database files copied once, the least the close's own copies cost.
+// Floor: the close's work done plainly through SQLite's C interface: the attendance kinds and the
+// month's rows counted, the carry into the pay masters, the lock of the month's rows and the
+// advance of the month in one transaction, the business row read again, and the files that
+// changed copied beside their BackUp copies and renamed over them, as the close keeps its copies.
 #include "app/CloseRun.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -20,6 +23,7 @@
 #include "ratio.h"
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <memory>
 #include <vector>
@@ -49,26 +53,112 @@ struct Env {
         menu = std::make_unique<app::frmMenu>();
     }
     void fillYearToDate() { bench_data::fillYearToDate(kEmployees, kMonth); }
-    // Back to the month before the close: its rows open again, nothing carried yet.
+    // Back to the month before the close: its rows open again, nothing carried yet. Written
+    // through a connection of its own, so that the program's and the floor's connections both
+    // read the changed pages afresh.
     void reset() {
-        jet::Database& k = pelkan::dbs().DbKyuyo;
-        k.execute("UPDATE [給与（月次）] SET [計算区分] = 0 WHERE [計算月] = ?", {kMonth});
-        k.execute(QStringLiteral("UPDATE [給与マスター] SET [%1月有給使用数] = 0, [有給残日数] = 20").arg(kMonth));
-        k.execute("UPDATE [事業所データ] SET [現在年度] = 2023, [現在月] = ?, [年次更新] = False", {kMonth});
+        bench_ratio::resetThrough(pelkan::dbs().DbKyuyo.name(),
+                                  QStringLiteral("BEGIN; UPDATE \"給与（月次）\" SET 計算区分 = 0 WHERE 計算月 = %1; "
+                                                 "UPDATE 給与マスター SET \"%1月有給使用数\" = 0, 有給残日数 = 20; "
+                                                 "UPDATE 事業所データ SET 現在年度 = 2023, 現在月 = %1, 年次更新 = 0; COMMIT")
+                                      .arg(kMonth));
         pelkan::LoadJigyosyoData();
         // Last month's copies have long been on the disk when the next close comes.
-        for (const QString& f : QDir(folder + "BackUp").entryList(QDir::Files)) {
-            const int fd = ::open(QFile::encodeName(folder + "BackUp/" + f).constData(), O_RDONLY);
-            if (fd >= 0) {
-                ::fdatasync(fd);
-                ::close(fd);
+        for (const QString& sub : {QStringLiteral("BackUp"), QStringLiteral("floor-BackUp")})
+            for (const QString& f : QDir(folder + sub).entryList(QDir::Files)) {
+                const int fd = ::open(QFile::encodeName(folder + sub + u'/' + f).constData(), O_RDONLY);
+                if (fd >= 0) {
+                    ::fdatasync(fd);
+                    ::close(fd);
+                }
             }
+    }
+    // The month's rows locked and carried, the month advanced, and the BackUp copies in `sub`
+    // holding the databases' bytes; counted afresh from the engine.
+    void checkClosed(const QString& sub) {
+        const QString k = pelkan::dbs().DbKyuyo.name();
+        const qint64 locked = bench_ratio::countOf(k, QStringLiteral("SELECT count(*) FROM \"給与（月次）\" WHERE 計算区分 = -1"));
+        bench_ratio::require(locked == kEmployees * kMonth, std::to_string(locked) + " rows locked");
+        const qint64 carried = bench_ratio::countOf(
+            k, QStringLiteral("SELECT count(*) FROM 給与マスター m JOIN \"給与（月次）\" g ON g.職員ID = m.職員ID AND g.計算月 = %1 "
+                              "WHERE m.\"%1月有給使用数\" = g.勤怠5 AND m.有給残日数 = g.有給残日数")
+                   .arg(kMonth));
+        bench_ratio::require(carried == kEmployees, std::to_string(carried) + " masters carried");
+        bench_ratio::require(bench_ratio::countOf(k, QStringLiteral("SELECT 現在月 FROM 事業所データ")) == kMonth + 1,
+                             "the month did not advance");
+        for (const QString& f : {k, pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()}) {
+            QFile a(f), b(folder + sub + u'/' + QFileInfo(f).fileName().toUpper());
+            bench_ratio::require(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll(),
+                                 "the copy of " + f.toStdString() + " in " + sub.toStdString() + " is not its bytes");
         }
     }
-    bool closed() {
-        return pelkan::dbs().DbKyuyo.scalar("SELECT Count(*) FROM [給与（月次）] WHERE [計算区分] = True").toInt() ==
-               kEmployees * kMonth;
+};
+
+// The floor's close: the reads, the one transaction and the copies of the close, written plainly.
+class PlainClose {
+public:
+    explicit PlainClose(const QString& folder) : folder_(folder), kyuyo_(pelkan::dbs().DbKyuyo.name()) {}
+    void run() {
+        using bench_ratio::Stmt;
+        int paidLeave = 0;
+        {
+            Stmt kinds(kyuyo_, "SELECT 勤怠種別 FROM 勤怠登録テーブル ORDER BY 勤怠項目番号 LIMIT 20");
+            for (int i = 1; kinds.step(); ++i)
+                if (!paidLeave && kinds.int64(0) == 5) paidLeave = i;
+        }
+        bench_ratio::require(paidLeave == 5, "floor: the paid leave item is " + std::to_string(paidLeave));
+        {
+            Stmt count(kyuyo_, "SELECT count(*) FROM \"給与（月次）\" WHERE 計算月 = ?1");
+            count.bind(1, kMonth);
+            bench_ratio::require(count.step() && count.int64(0) == kEmployees, "floor: the month has no rows");
+        }
+        kyuyo_.begin();
+        Stmt carry(kyuyo_, QStringLiteral("UPDATE 給与マスター SET \"%1月有給使用数\" = g.勤怠%2, 有給残日数 = g.有給残日数 FROM "
+                                          "\"給与（月次）\" AS g WHERE g.職員ID = 給与マスター.職員ID AND g.計算月 = ?1")
+                                 .arg(kMonth)
+                                 .arg(paidLeave));
+        carry.bind(1, kMonth);
+        carry.run();
+        bench_ratio::require(sqlite3_changes(kyuyo_) == kEmployees, "floor: the carry missed masters");
+        Stmt lock(kyuyo_, "UPDATE \"給与（月次）\" SET 計算区分 = -1 WHERE 計算月 = ?1 AND 職員ID IN (SELECT 職員ID FROM 給与マスター)");
+        lock.bind(1, kMonth);
+        lock.run();
+        bench_ratio::require(sqlite3_changes(kyuyo_) == kEmployees, "floor: the lock missed rows");
+        Stmt advance(kyuyo_, "UPDATE 事業所データ SET 現在月 = CASE WHEN 現在月 < 12 THEN 現在月 + 1 ELSE 現在月 END, 年次更新 = ?1");
+        advance.bind(1, kMonth == 12 ? -1 : 0);
+        advance.run();
+        kyuyo_.commit();
+        bench_ratio::readAll(kyuyo_, "SELECT * FROM 事業所データ");
+        copyChanged();
     }
+
+private:
+    // Each file whose copy no longer holds its bytes (size, time and first page) copied beside it
+    // and renamed over it, with the file's modification time.
+    void copyChanged() {
+        const QString dir = folder_ + QStringLiteral("floor-BackUp/");
+        QDir().mkpath(dir);
+        for (const QString& f : {pelkan::dbs().DbKyuyo.name(), pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()}) {
+            const QString target = dir + QFileInfo(f).fileName().toUpper(), part = target + QStringLiteral(".part");
+            struct stat a {}, b {};
+            if (::stat(QFile::encodeName(f).constData(), &a) == 0 && ::stat(QFile::encodeName(target).constData(), &b) == 0 &&
+                a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+                firstPage(f) == firstPage(target))
+                continue;
+            QFile::remove(part);
+            if (!QFile::copy(f, part)) throw bench_ratio::FloorError("floor: cannot copy " + f.toStdString());
+            const timespec times[2] = {{0, UTIME_OMIT}, a.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), times, 0);
+            if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+                throw bench_ratio::FloorError("floor: cannot replace " + target.toStdString());
+        }
+    }
+    static QByteArray firstPage(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    }
+    QString folder_;
+    bench_ratio::Db kyuyo_;
 };
 
 Env* env = nullptr;
@@ -86,11 +176,20 @@ int main(int argc, char** argv) {
     }
     Env& e = *made;
     env = &e;
-    const int status = bench_ratio::measure(
-        "monthly_close", "<=", 5, "the three database files copied once",
-        {[] { pelkan::app::GetujiKousin(*env->menu); }, [] { bench_data::copyThreeFiles(env->dir.filePath("copy")); },
-         [] { env->reset(); }, [] { bench_ratio::require(env->closed(), "the close did not lock every row"); }},
-        9);
+    int status = 0;
+    try {
+        PlainClose plain(e.folder);
+        status = bench_ratio::measure(
+            "monthly_close", "<=", 5,
+            "the attendance kinds and the month's rows read, the carry, lock and advance in one transaction, the changed "
+            "files copied and renamed over their BackUp copies",
+            {[] { pelkan::app::GetujiKousin(*env->menu); }, [&] { plain.run(); }, [] { env->reset(); },
+             [] { env->checkClosed(QStringLiteral("BackUp")); }, [] { env->checkClosed(QStringLiteral("floor-BackUp")); }},
+            9);
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("monthly_close", ex.what());
+        status = 1;
+    }
     e.menu.reset();
     pelkan::dbs().workspace.close();
     env = nullptr;

@@ -143,8 +143,16 @@ int main(int argc, char** argv) {
         bench_ratio::printFailed("monthly_chain", ex.what());
         return 1;
     }
-    qint64 computed = 0, read = 0;
+    // Every turn builds the same rows and reads the same values as the first.
+    qint64 computed = 0, read = 0, firstComputed = 0, firstRead = 0;
     return bench_ratio::measure("monthly_chain", "<=", 1.5, "each employee's staff join and pay master read with prepared statements",
                                 {[&] { computed = run(f); }, [&] { read = plainReads(dir.path()); }, {},
-                                 [&] { bench_ratio::require(computed != 0 && read != 0, "no rows built"); }});
+                                 [&] {
+                                     if (!firstComputed) firstComputed = computed;
+                                     bench_ratio::require(computed != 0 && computed == firstComputed, "the rows built differ");
+                                 },
+                                 [&] {
+                                     if (!firstRead) firstRead = read;
+                                     bench_ratio::require(read != 0 && read == firstRead, "the floor read other values");
+                                 }});
 }

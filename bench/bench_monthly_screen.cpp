@@ -58,16 +58,19 @@ int main(int argc, char** argv) {
         moveThrough(*s, QStringLiteral("22"));
         floor.capture();
         const auto typed = [] {
-            const int written = dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [勤怠1] = 22")).toInt();
+            const qint64 written = bench_ratio::countOf(dbs().DbKyuyo.name(),
+                                                        QStringLiteral("SELECT count(*) FROM \"給与（月次）\" WHERE 勤怠1 = 22"));
             bench_ratio::require(written == kEmployees, std::to_string(written) + " rows saved");
         };
         typed();
         // Each turn finds the days worked as before, so that every row is changed and saved.
-        const auto reset = [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [給与（月次）] SET [勤怠1] = 20 WHERE [計算月] = 4")); };
+        const auto reset = [] {
+                bench_ratio::resetThrough(dbs().DbKyuyo.name(), QStringLiteral("UPDATE \"給与（月次）\" SET 勤怠1 = 20 WHERE 計算月 = 4"));
+            };
         return bench_ratio::measure("monthly_screen_save", "<=", 3,
                                     "each employee's staff, master and row read with prepared statements, the stored row "
                                     "written back in a transaction of its own, the year-end row marked",
-                                    {[&] { moveThrough(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed});
+                                    {[&] { moveThrough(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed, typed});
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("monthly_screen_save", ex.what());
         return 1;

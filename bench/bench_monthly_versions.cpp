@@ -69,16 +69,18 @@ int main(int argc, char** argv) {
             floor.capture();
             bench_ratio::require(floor.rows() == kEmployees, "the floor found " + std::to_string(floor.rows()) + " rows");
             const auto typed = [] {
-                const int written =
-                    dbs().DbKyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [勤怠1] = 22")).toInt();
-                bench_ratio::require(written == kEmployees, std::to_string(written) + " rows registered");
-            };
+            const qint64 written = bench_ratio::countOf(dbs().DbKyuyo.name(),
+                                                        QStringLiteral("SELECT count(*) FROM \"給与（月次）\" WHERE 勤怠1 = 22"));
+            bench_ratio::require(written == kEmployees, std::to_string(written) + " rows saved");
+        };
             // Each turn finds the days worked as before, so that every row is changed and saved.
-            const auto reset = [] { dbs().DbKyuyo.execute(QStringLiteral("UPDATE [給与（月次）] SET [勤怠1] = 20 WHERE [計算月] = 4")); };
+            const auto reset = [] {
+                bench_ratio::resetThrough(dbs().DbKyuyo.name(), QStringLiteral("UPDATE \"給与（月次）\" SET 勤怠1 = 20 WHERE 計算月 = 4"));
+            };
             status |= bench_ratio::measure(name.c_str(), "<=", 1.5,
                                            "each employee's staff, master and row read with prepared statements, the stored "
                                            "row written back in a transaction of its own, the year-end row marked",
-                                           {[&] { batch(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed});
+                                           {[&] { batch(*s, QStringLiteral("22")); }, [&] { floor.run(); }, reset, typed, typed});
             s.reset();
         } catch (const std::exception& ex) {
             bench_ratio::printFailed(name.c_str(), ex.what());

@@ -123,6 +123,7 @@ void batch(Fixture& f) {
 void reset(Fixture& f) {
     restoreDecember(f);
     ResetNenchoRows(f.kyuyo);
+    bench_ratio::touch(f.kyuyo.name());
 }
 
 // The columns the batch stores in each year-end row and in each December row.
@@ -170,8 +171,7 @@ struct Floor {
 };
 
 void checkAdjusted(Fixture& f) {
-    const qint64 adjusted =
-        f.kyuyo.scalar(QStringLiteral("SELECT COUNT(*) FROM [年調] WHERE [年調] = '調整'")).toLongLong();
+    const qint64 adjusted = bench_ratio::countOf(f.kyuyo.name(), QStringLiteral("SELECT count(*) FROM 年調 WHERE 年調 = '調整'"));
     bench_ratio::require(adjusted == kEmployees, "only " + std::to_string(adjusted) + " rows adjusted");
 }
 
@@ -196,5 +196,5 @@ int main(int argc, char** argv) {
         "nencho_batch", "<=", 1.5,
         "the same columns read with prepared statements, the stored year-end and December rows rewritten in one "
         "transaction",
-        {[&] { batch(f); }, [&] { floor.run(); }, [&] { reset(f); }, [&] { checkAdjusted(f); }});
+        {[&] { batch(f); }, [&] { floor.run(); }, [&] { reset(f); }, [&] { checkAdjusted(f); }, [&] { checkAdjusted(f); }});
 }

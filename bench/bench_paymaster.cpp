@@ -128,15 +128,15 @@ int main(int argc, char** argv) {
         bench_ratio::require(floor.rows() == kEmployees, "the floor found " + std::to_string(floor.rows()) + " masters");
         jet::Database& k = dbs().DbKyuyo;
         // Each turn finds the worked-out unit prices gone, so that every master is changed and saved.
-        const auto reset = [&k] { k.execute(QStringLiteral("UPDATE [給与マスター] SET [普通残業単価] = 0")); };
+        const auto reset = [&k] { bench_ratio::resetThrough(k.name(), QStringLiteral("UPDATE 給与マスター SET 普通残業単価 = 0")); };
         const auto worked = [&k] {
-            const int left = k.scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター] WHERE Nz([普通残業単価], 0) = 0")).toInt();
+            const qint64 left = bench_ratio::countOf(k.name(), QStringLiteral("SELECT count(*) FROM 給与マスター WHERE ifnull(普通残業単価, 0) = 0"));
             bench_ratio::require(left == 0, std::to_string(left) + " masters not worked out");
         };
         return bench_ratio::measure("paymaster_batch", "<=", 2,
                                     "each employee's staff, hire date and master read with prepared statements, the stored "
                                     "master written back in a transaction of its own",
-                                    {[&] { batch(s); }, [&] { floor.run(); }, reset, worked});
+                                    {[&] { batch(s); }, [&] { floor.run(); }, reset, worked, worked});
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("paymaster_batch", ex.what());
         return 1;

@@ -137,9 +137,7 @@ void reportToPdf() {
     rc.PrintReport();
 }
 
-void checkPayslips() {
-    bench_ratio::require(QFileInfo(outPath("payslips.pdf")).size() > 0, "no payslip file written");
-}
+void checkPayslips() { bench_ratio::requirePdf(outPath("payslips.pdf"), kEmployees / 2); }
 
 const bench_pdf::PlainPages& plainPages() {
     static const bench_pdf::PlainPages pages = [] {
@@ -172,5 +170,5 @@ int main(int argc, char** argv) {
         bench_ratio::printFailed("payslips_pdf", ex.what());
         return 1;
     }
-    return bench_ratio::measure("payslips_pdf", "<=", 2, bench_pdf::kFloorName, {reportToPdf, plainPdf, {}, checkPayslips});
+    return bench_ratio::measure("payslips_pdf", "<=", 2, bench_pdf::kFloorName, {reportToPdf, plainPdf, {}, checkPayslips, [] { bench_ratio::requirePdf(outPath("plain.pdf"), kEmployees / 2); }});
 }

@@ -54,7 +54,6 @@ MemoryDataProvider& provider() {
 void runReportToPdf(const QString& path) {
     const ReportDefinition def = ReportDefinition::fromJson(kDefinition, QStringLiteral("bench.rpt"));
     const ReportDocument doc = runReport(def, RunOptions{}, provider());
-    if (doc.pages.size() != kPages) std::fprintf(stderr, "unexpected page count %lld\n", qlonglong(doc.pages.size()));
     writePdf(doc, path);
 }
 
@@ -77,5 +76,5 @@ QString outPath(const char* name) {
 int main(int argc, char** argv) {
     return bench_pdf::ratioMain(
         argc, argv, "report_pdf", [] { runReportToPdf(outPath("report.pdf")); },
-        [] { writePlainPdf(outPath("plain.pdf")); }, [] { plainPages(); });
+        [] { writePlainPdf(outPath("plain.pdf")); }, [] { return plainPages(); }, outPath("report.pdf"), outPath("plain.pdf"));
 }

@@ -1,6 +1,7 @@
 // The withholding slips of 250 employees: the payer, staff and year-end rows read from the
 // databases, each slip filled and drawn on its page of four copies and written to PDF; once with
-// each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007).
+// each year's designer (2013 on, 2012, 2011, 2009-10, 2007-08, before 2007), through the
+// designers' own run.
 // Floor: the same tables read through SQLite's C interface with prepared statements, and the same
 // texts written at the same places straight through QPdfWriter.
 #include "plain_pdf.h"
@@ -137,45 +138,18 @@ void makeDatabases() {
     s.close();
 }
 
-struct Read {
-    SlipPayer payer;
-    SlipStaff staff;
-    QList<SlipRow> rows;
-};
-
-// What the print reads: the payer, the staff join and the selected year-end rows.
-Read readSlips() {
+// The slips as the designer's run makes them: the payer, the staff join and the selected rows
+// read, each slip filled and drawn on its page; on connections kept open, as the program's are.
+report::ReportDocument runSlips(const Year& y) {
     static jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
-    return Read{LoadSlipPayer(k), LoadSlipStaff(s), LoadSlipRows(k, SlipSelection{})};
+    return RunSlips(y.profile(), k, s, SlipSelection{}, y.nendo);
 }
 
-report::ReportDocument layOut(const Year& y, const Read& in) {
-    const SlipProfile& profile = y.profile();
-    SlipPayer payer = in.payer;
-    payer.nendo = y.nendo;
-    report::PageDesigner designer(QPageSize::A4, QPageLayout::Landscape);
-    const SlipPainter painter(profile);
-    const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
-    for (const SlipRow& row : in.rows) {
-        SlipValues v = FetchData(row, in.staff.find(row.value(QStringLiteral("職員ID")).toInt()), payer, y.nendo, profile.fill);
-        v.insert(QStringLiteral("lblSyorinen1"), syorinen);
-        v.insert(QStringLiteral("lblSyorinen2"), syorinen);
-        v.insert(QStringLiteral("FCircle1"), circle);
-        v.insert(QStringLiteral("FCircle2"), circle);
-        painter.drawPage(designer, v);
-    }
-    return designer.takeDocument();
-}
-
-void slipsToPdf(const Year& y) {
-    const report::ReportDocument doc = layOut(y, readSlips());
-    bench_ratio::require(doc.pages.size() == kEmployees, "unexpected page count");
-    report::writePdf(doc, outPath("slips.pdf"));
-}
+void slipsToPdf(const Year& y) { report::writePdf(runSlips(y), outPath("slips.pdf")); }
 
 const bench_pdf::PlainPages& plainPages(const Year& y) {
     static QHash<const Year*, bench_pdf::PlainPages> pages;
-    if (!pages.contains(&y)) pages.insert(&y, bench_pdf::plainTexts(layOut(y, readSlips())));
+    if (!pages.contains(&y)) pages.insert(&y, bench_pdf::plainTexts(runSlips(y)));
     return pages[&y];
 }
 
@@ -203,13 +177,18 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const Year& y : kYears) {
         try {
-            plainPages(y);
+            // The year being printed is the processing year of the settings row.
+            bench_ratio::resetThrough(kyuyoPath(), QStringLiteral("UPDATE 事業所データ SET 現在年度 = %1").arg(y.nendo));
+            bench_ratio::require(plainPages(y).size() == kEmployees, "the slips have " + std::to_string(plainPages(y).size()) + " pages");
         } catch (const std::exception& ex) {
             bench_ratio::printFailed(y.ratio, ex.what());
             status = 1;
             continue;
         }
-        status |= bench_ratio::measure(y.ratio, "<=", 2, bench_pdf::kFloorName, {[&] { slipsToPdf(y); }, [&] { plainPdf(y); }, {}, {}});
+        status |= bench_ratio::measure(y.ratio, "<=", 2, bench_pdf::kFloorName,
+                                       {[&] { slipsToPdf(y); }, [&] { plainPdf(y); }, {},
+                                        [] { bench_ratio::requirePdf(outPath("slips.pdf"), kEmployees); },
+                                        [] { bench_ratio::requirePdf(outPath("plain.pdf"), kEmployees); }});
     }
     return status;
 }

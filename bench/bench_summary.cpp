@@ -137,11 +137,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     Floor floor;
+    // Both work tables hold every row the summary stores, counted by the engine.
+    const auto stored = [&floor] {
+        const QString k = env->folder + "pelkan.mdb";
+        bench_ratio::require(bench_ratio::countOf(k, QStringLiteral("SELECT count(*) FROM 部門別集計")) == floor.syukei.size() &&
+                                 bench_ratio::countOf(k, QStringLiteral("SELECT count(*) FROM 部門別集計保険")) == floor.hoken.size(),
+                             "the work tables do not hold every row");
+    };
     const int status = bench_ratio::measure(
         "department_summary", "<=", 2,
         "the layout, month and staff columns read with prepared statements, the stored rows of both work tables "
         "rewritten in one transaction",
-        {runSummary, [&] { floor.run(); }, {}, {}});
+        {runSummary, [&] { floor.run(); }, {}, stored, stored});
     dbs().workspace.close();
     return status;
 }

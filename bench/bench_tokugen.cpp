@@ -65,5 +65,5 @@ QString outPath(const char* name) {
 int main(int argc, char** argv) {
     return bench_pdf::ratioMain(
         argc, argv, "tokugen_record_book_pdf", [] { reportToPdf(outPath("book.pdf")); },
-        [] { plainPdf(outPath("plain.pdf")); }, [] { plainPages(); });
+        [] { plainPdf(outPath("plain.pdf")); }, [] { return plainPages(); }, outPath("book.pdf"), outPath("plain.pdf"));
 }

@@ -160,11 +160,20 @@ int main(int argc, char** argv) {
                                  "the program's file and the floor's differ at record " + std::to_string(at / 120 + 1) +
                                      ":\n  program: " + oursBytes.mid(at, 120).toStdString() +
                                      "\n  floor:   " + plainBytes.mid(at, 120).toStdString());
+        in.close();
+        QFile::remove(env->folder + "ours.txt");  // each turn writes its file afresh
+    };
+    const auto plainFile = [] {
+        QFile in(env->folder + "plain.txt");
+        bench_ratio::require(in.open(QIODevice::ReadOnly) && plainBytes.size() == 120 * (kEmployees + 3) && in.readAll() == plainBytes,
+                             "the floor's file is not whole");
+        in.close();
+        QFile::remove(env->folder + "plain.txt");
     };
     const int status = bench_ratio::measure(
         "transfer_file", "<=", 1.5,
         "the month, staff and bank rows read with prepared statements, the records written through QSaveFile",
-        {transferFile, [] { Plain::write(env->folder, env->folder + "plain.txt"); }, {}, sameFile});
+        {transferFile, [] { Plain::write(env->folder, env->folder + "plain.txt"); }, {}, sameFile, plainFile});
     pelkan::dbs().workspace.close();
     return status;
 }

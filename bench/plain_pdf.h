@@ -84,13 +84,16 @@ inline constexpr const char* kFloorName =
 inline constexpr const char* kFloorNameNoRows = "the laid-out rules and texts drawn (one font) through QPdfWriter";
 
 // The main of a PDF benchmark whose rows are given in memory: the report against the plain texts
-// (laid out once beforehand).
-template <typename Report, typename Plain, typename Prepare>
-int ratioMain(int argc, char** argv, const char* name, Report report, Plain plain, Prepare prepare) {
+// (laid out once beforehand by `pages`), each turn's file counted afresh for its pages.
+template <typename Report, typename Plain, typename Pages>
+int ratioMain(int argc, char** argv, const char* name, Report report, Plain plain, Pages pages, const QString& reportPdf,
+              const QString& plainPdf) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    prepare();
-    return bench_ratio::measure(name, "<=", 2, kFloorNameNoRows, {report, plain, {}, {}});
+    const int count = int(pages().size());
+    return bench_ratio::measure(name, "<=", 2, kFloorNameNoRows,
+                                {report, plain, {}, [&] { bench_ratio::requirePdf(reportPdf, count); },
+                                 [&] { bench_ratio::requirePdf(plainPdf, count); }});
 }
 
 }  // namespace bench_pdf

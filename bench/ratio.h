@@ -7,10 +7,12 @@
 #include "platform/db/SqlTranslator.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -38,10 +40,15 @@ inline double medianOf(std::vector<double> v) {
 struct Sides {
     std::function<void()> program;
     std::function<void()> floor;
-    // Untimed, before every turn of either side: puts back what the previous turn changed.
+    // Untimed, before every turn of either side: puts back what the previous turn changed. A
+    // reset that writes does so through a connection of its own (resetThrough), so that both
+    // sides' connections find the file changed and neither keeps a warm page cache the other
+    // loses.
     std::function<void()> reset;
     // Untimed, after each program turn: throws when the work was not done whole.
     std::function<void()> check;
+    // Untimed, after each floor turn: the same for the floor's work.
+    std::function<void()> floorCheck;
 };
 
 struct Result {
@@ -50,32 +57,40 @@ struct Result {
     int runs = 0;
 };
 
-// `runs` turns of each side, alternating which goes first, after one untimed warm turn of each.
-inline Result interleave(const Sides& s, int runs = 5) {
-    auto turn = [&](const std::function<void()>& fn, bool isProgram) {
+// Where the spread of the turns straddles the target, this many turns at least decide the median.
+inline constexpr int kTurnsWhereClose = 7;
+
+// `runs` turns of each side, alternating which goes first, after one untimed warm turn of each;
+// more, up to kTurnsWhereClose, while the turns' ratios fall on both sides of `target`.
+inline Result interleave(const Sides& s, int runs = 5, double target = 0) {
+    auto turn = [&](const std::function<void()>& fn, const std::function<void()>& check) {
         if (s.reset) s.reset();
         const double t = secondsOf(fn);
-        if (isProgram && s.check) s.check();
+        if (check) check();
         return t;
     };
-    turn(s.floor, false);
-    turn(s.program, true);
+    turn(s.floor, s.floorCheck);
+    turn(s.program, s.check);
     std::vector<double> ratios, prog, floor;
-    for (int i = 0; i < runs; ++i) {
+    auto straddles = [&] {
+        const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
+        return target > 0 && *lo <= target && *hi > target;
+    };
+    for (int i = 0; i < runs || (i < kTurnsWhereClose && straddles()); ++i) {
         double p, f;
         if (i % 2) {
-            p = turn(s.program, true);
-            f = turn(s.floor, false);
+            p = turn(s.program, s.check);
+            f = turn(s.floor, s.floorCheck);
         } else {
-            f = turn(s.floor, false);
-            p = turn(s.program, true);
+            f = turn(s.floor, s.floorCheck);
+            p = turn(s.program, s.check);
         }
         prog.push_back(p);
         floor.push_back(f);
         ratios.push_back(f > 0 ? p / f : 0);
     }
     Result r;
-    r.runs = runs;
+    r.runs = int(ratios.size());
     r.median = medianOf(ratios);
     r.low = *std::min_element(ratios.begin(), ratios.end());
     r.high = *std::max_element(ratios.begin(), ratios.end());
@@ -84,11 +99,17 @@ inline Result interleave(const Sides& s, int runs = 5) {
     return r;
 }
 
-// "ratio NAME: VALUE (target OP X)", then the spread, the two medians and what the floor does.
+// "ratio NAME: VALUE (target OP X)", VALUE the median of the turns' ratios, then the spread, the
+// two medians and what the floor does; the ratio of the two medians too where it differs from
+// VALUE by more than a tenth.
 inline void print(const char* name, const char* op, double target, const Result& r, const char* floorName) {
-    std::printf("ratio %s: %.2f (target %s %g) spread %.2f-%.2f over %d turns, program %.1f ms, floor %.1f ms; "
+    const double ofMedians = r.floorSeconds > 0 ? r.programSeconds / r.floorSeconds : 0;
+    char differs[96] = "";
+    if (std::abs(ofMedians - r.median) > 0.1)
+        std::snprintf(differs, sizeof differs, " (the ratio of the medians, %.2f, differs by more than 0.1)", ofMedians);
+    std::printf("ratio %s: %.2f (target %s %g) spread %.2f-%.2f over %d turns, program %.1f ms, floor %.1f ms%s; "
                 "floor: %s\n",
-                name, r.median, op, target, r.low, r.high, r.runs, r.programSeconds * 1e3, r.floorSeconds * 1e3,
+                name, r.median, op, target, r.low, r.high, r.runs, r.programSeconds * 1e3, r.floorSeconds * 1e3, differs,
                 floorName);
     std::fflush(stdout);
 }
@@ -101,7 +122,7 @@ inline void printFailed(const char* name, const std::string& why) {
 // Interleaves, prints the line, and turns a failed check into a "failed" line; 0 when measured.
 inline int measure(const char* name, const char* op, double target, const char* floorName, const Sides& s, int runs = 5) {
     try {
-        print(name, op, target, interleave(s, runs), floorName);
+        print(name, op, target, interleave(s, runs, target), floorName);
         return 0;
     } catch (const std::exception& ex) {
         printFailed(name, ex.what());
@@ -296,6 +317,51 @@ inline QString columnList(const QStringList& columns) {
 // Raised by a check when the program's work was not done whole.
 inline void require(bool ok, const std::string& why) {
     if (!ok) throw std::runtime_error(why);
+}
+
+// Runs `sql` on a connection of its own, closed again: a reset written so reaches both sides'
+// connections alike.
+inline void resetThrough(const QString& path, const QString& sql) {
+    Db db(path);
+    db.exec(sql.toUtf8().constData());
+}
+
+// Moves the file's change counter through a connection of its own (the user version, which the
+// program leaves alone): after a reset the program wrote, both sides' connections find the file
+// changed alike.
+inline void touch(const QString& path) {
+    Db db(path);
+    qint64 v = 0;
+    {
+        Stmt st(db, "PRAGMA user_version");
+        if (st.step()) v = st.int64(0);
+    }
+    db.exec(("PRAGMA user_version = " + std::to_string(v + 1)).c_str());
+}
+
+// A count read afresh from the engine on a connection of its own.
+inline qint64 countOf(const QString& path, const QString& sql) {
+    Db db(path, true);
+    Stmt st(db, sql);
+    return st.step() ? st.int64(0) : -1;
+}
+
+// The pages of a PDF file as its page objects count them.
+inline int pdfPages(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = f.readAll();
+    int pages = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0; at = bytes.indexOf("/Type /Page", at + 1))
+        pages += at + 11 >= bytes.size() || bytes[at + 11] != 's';
+    return pages;
+}
+
+// Throws unless the PDF at `path` has `pages` pages; removes it, so that the next turn's is written afresh.
+inline void requirePdf(const QString& path, int pages) {
+    const int found = pdfPages(path);
+    QFile::remove(path);
+    require(found == pages, path.toStdString() + " has " + std::to_string(found) + " pages, not " + std::to_string(pages));
 }
 
 }  // namespace bench_ratio
