@@ -172,7 +172,9 @@ int main(int argc, char** argv) {
                  form->CmdPrint->click();
                  bench_ratio::require(told.isEmpty(), "the print said: " + told.join(u' ').toStdString());
              },
-             plain, {}, [] { written("ledger.pdf"); }, [] { written("plain.pdf"); }});
+             // Both sides rewrite the work table: each turn finds the file changed, whichever went before.
+             plain, [] { bench_ratio::touch(gFolder + QStringLiteral("/pelkan.mdb")); }, [] { written("ledger.pdf"); },
+             [] { written("plain.pdf"); }});
         delete form;
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("wage_ledger", ex.what());

@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
         "department_summary", "<=", 2,
         "the layout, month and staff columns read with prepared statements, the stored rows of both work tables "
         "rewritten in one transaction",
-        {runSummary, [&] { floor.run(); }, {}, stored, stored});
+        // Both sides rewrite the work tables: each turn finds the file changed, whichever went before.
+        {runSummary, [&] { floor.run(); }, [] { bench_ratio::touch(env->folder + "pelkan.mdb"); }, stored, stored});
     dbs().workspace.close();
     return status;
 }
