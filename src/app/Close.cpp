@@ -1,5 +1,6 @@
 #include "app/Close.h"
 
+#include "platform/db/UseLock.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
@@ -69,6 +70,13 @@ void copyAll(const QList<CopyItem>& items, const QString& subFolder) {
             fail(QStringLiteral("フォルダ %1 を作成できません。").arg(dir));
         }
         const QString target = shell::joinPath(dir, it.copyName);
+        // A journal left by a save that died belongs in its file before the file is copied.
+        try {
+            jet::settleJournal(it.sourcePath);
+        } catch (const std::exception&) {
+            cleanParts();
+            throw;
+        }
         if (copyIsCurrent(it.sourcePath, target)) continue;
         const QString part = target + QStringLiteral(".part");
         QFile::remove(part);

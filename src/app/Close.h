@@ -66,6 +66,7 @@ inline const QString kMsgYearlyNetwork = QStringLiteral("年次更新は給与�
 inline const QString kMsgYearlyInUse =
     QStringLiteral("ほかの端末でデータを使用中のため、年次更新を開始できません。\r\n"
                    "ほかの端末でハルモを終了してから、もう一度実行してください。データは変更していません。\r\n");
+inline const QString kMsgYearlyRefused = QStringLiteral("年次更新を開始できません。データは変更していません。\r\n");
 inline const QString kMsgYearlyRunning = QStringLiteral("年次更新処理中です・・・しばらくお待ち下さい．");
 inline const QString kMsgYearlyDone = QStringLiteral("年次更新処理は終了しました．");
 

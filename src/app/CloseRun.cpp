@@ -115,10 +115,13 @@ void NenjiKousin(frmMenu& menu) {
     const QList<CopyItem> items = copyItems(false);
     // The data are taken for the close alone: no other clerk goes on working on the year that
     // is being archived and emptied.
+    // The unfinished save of a clerk whose program died is played back into its own file before
+    // the file is archived: the archive's copy never lacks it.
     std::optional<jet::ExclusiveUse> own;
     try {
         closeShared();
         own.emplace(QStringList{items[0].sourcePath, items[1].sourcePath, items[2].sourcePath});
+        for (const CopyItem& it : items) jet::settleJournal(it.sourcePath);
         openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
     } catch (const jet::JetError& e) {
         own.reset();
@@ -126,7 +129,7 @@ void NenjiKousin(frmMenu& menu) {
             openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
         } catch (const std::exception&) {
         }
-        svc().showMsg((e.number() == jet::ErrFileInUse ? kMsgYearlyInUse : QString()) + e.text());
+        svc().showMsg((e.number() == jet::ErrFileInUse ? kMsgYearlyInUse : kMsgYearlyRefused) + e.text());
         return;
     }
     progress(kMsgYearlyRunning);

@@ -2,6 +2,7 @@
 
 #include "app/IniFile.h"
 #include "app/MDIFormTop.h"
+#include "app/RestoreSwap.h"
 #include "app/SchemaUpgrade.h"
 #include "app/frmStart.h"
 #include "common/ClassDatetime.h"
@@ -52,12 +53,26 @@ QString DatabaseInUseMessage(int counter, const QString& errorText) {
                                                       "しばらくしてから起動し直してください。\r\n") + errorText;
 }
 
-std::optional<QString> OpenStartupDatabases(const QString& programFolder) {
+std::optional<QString> OpenStartupDatabases(const QString& programFolder, QString* notice) {
     SharedSettings& s = sharedSettings();
     Databases& d = dbs();
     int counter = 0;  // an error before the first open counts as the payroll database
     try {
         ReadIniFile(programFolder);
+        // The program opens one whole set of data: all as before a restore, or all restored.
+        const QStringList folders{s.KyuyoIniFolder, s.SyokuinDbFolder, s.KihonDbFolder};
+        removeLeftoverCopies(folders);
+        QString told;
+        try {
+            told = settleInterruptedRestore(folders);
+        } catch (const std::exception& e) {
+            // A restore of another workstation that still runs: the data are in use.
+            const auto* j = dynamic_cast<const jet::JetError*>(&e);
+            if (j && j->number() == jet::ErrFileInUse) throw;
+            d.workspace.close();
+            return QStringLiteral("中断されたデータの復元を片付けられませんでした。\r\n") + errorText(e);
+        }
+        if (notice) *notice = told;
         counter = 0;
         d.DbKyuyo = d.workspace.openDatabase(s.KyuyoIniFolder + QStringLiteral("pelkan.mdb"));
         counter = 1;
@@ -96,10 +111,12 @@ StartOutcome Main(const QString& programFolder) {
         return StartOutcome::AlreadyRunning;
 
     DatetimeObj();
-    if (const auto failure = OpenStartupDatabases(programFolder)) {
+    QString notice;
+    if (const auto failure = OpenStartupDatabases(programFolder, &notice)) {
         ShowMsg(*failure);
         return StartOutcome::Failed;
     }
+    if (!notice.isEmpty()) ShowMsg(notice);
 
     // Shown now and drawn, but answered only once the start-up has returned to the event loop:
     // clicks and keys wait until the settings are loaded and the databases upgraded.

@@ -15,8 +15,10 @@ QString DatabaseFailureMessage(int counter, const QString& errorText);
 QString DatabaseInUseMessage(int counter, const QString& errorText);
 
 // Reads the configuration file of the program folder, takes the workspace and opens the three
-// databases, storing their paths. On failure closes the workspace and returns the message.
-std::optional<QString> OpenStartupDatabases(const QString& programFolder);
+// databases, storing their paths. Before they are opened, a restore that was cut off is
+// finished or undone and the copies left by runs that could not end are removed; what the user
+// is to be told of that goes to notice. On failure closes the workspace and returns the message.
+std::optional<QString> OpenStartupDatabases(const QString& programFolder, QString* notice = nullptr);
 
 // GenzaiNengetu and DataNengetu from the loaded processing year and month.
 void SetProcessingMonthNumbers();

@@ -29,6 +29,8 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent) {
     PassWord = new QLineEdit(this);
     PassWord->setObjectName(QStringLiteral("PassWord"));
     PassWord->setEchoMode(QLineEdit::Password);
+    // One "*" per digit typed, whatever the style would draw instead.
+    PassWord->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     PassWord->setMaxLength(4);
     CloseIme(PassWord);  // no kana-kanji conversion in the code box
     ui::placeTwips(PassWord, 1800, 1560, 1800, 360);

@@ -17,9 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <unistd.h>
 
@@ -57,7 +60,6 @@ const QString kRestoreInUse = QStringLiteral("ほかの端末でデータを使�
                                              "ほかの端末でハルモを終了してから、もう一度実行してください。\r\n");
 const QString kArchiveName = QStringLiteral("KyuyoData.Lzh");
 const QString kVolumeBase = QStringLiteral("KyuyoData");
-const QString kKeepSuffix = QStringLiteral(".pelkan-keep");
 const QString kPartPrefix = QStringLiteral(".pelkan-part-");
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
@@ -85,6 +87,42 @@ void moveOver(const QString& from, const QString& to)
         fail(QStringLiteral("%1 を %2 に複写できません。").arg(from, to));
     }
     QFile::remove(from);
+}
+
+constexpr qint64 kTooLarge = -2;
+
+// Copies at most limit bytes; the bytes copied, kTooLarge (and nothing left) when the source has
+// more, -1 (nothing left) when it could not be read or written. The copy is the owner's alone.
+qint64 copyBounded(const QString& from, const QString& to, qint64 limit)
+{
+    QFile in(from), out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qint64 total = 0;
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0 || (got > 0 && out.write(block.constData(), got) != got)) {
+            out.close();
+            QFile::remove(to);
+            return -1;
+        }
+        if (got == 0)
+            break;
+        total += got;
+        if (total > limit) {
+            out.close();
+            QFile::remove(to);
+            return kTooLarge;
+        }
+    }
+    if (!out.flush()) {
+        out.close();
+        QFile::remove(to);
+        return -1;
+    }
+    return total;
 }
 
 // A copy counts only when the engine opens it and it holds every table of its original.
@@ -193,10 +231,13 @@ QString refusalOf(const QString& path, const DbKind& kind)
 
 }  // namespace
 
-QString workFolder()
+qint64 restoreWriteBound(const QStringList& livePaths)
 {
-    return shell::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                           QStringLiteral("Pelkan/Temp"));
+    qint64 live = 0;
+    for (const QString& p : livePaths)
+        live += QFileInfo(p).size();
+    const qint64 room = shell::volumeInfo(workFolder()).bytesAvailable - kRoomMargin;
+    return std::max<qint64>(0, std::min(std::max(kRestoreFactor * live, kRestoreFloor), room));
 }
 
 QString eraMonthText(const QString& yearMonth)
@@ -260,16 +301,6 @@ void BackupRun::step(F&& f)
     }
 }
 
-QString clearWorkFolder()
-{
-    const QString work = workFolder();
-    QString stuck;
-    for (const QString& name : shell::listFiles(work))
-        if (!QFile::remove(shell::joinPath(work, name)) && stuck.isEmpty())
-            stuck = name;
-    return stuck;
-}
-
 void BackupRun::run(int mode)
 {
     // The work copies are payroll data: none outlives the run, however it ends. One left by a
@@ -307,8 +338,10 @@ bool BackupRun::sharedStart()
                 fail(QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
         });
     }
-    // A backup into this folder that was cut off is finished (or dropped) before it is read.
+    // A backup into this folder that was cut off is finished (or dropped) before it is read,
+    // and so is a restore of the live data that was cut off.
     step([&] { finishPendingBackup(folder); });
+    step([&] { settlePendingRestore(); });
     const QString work = workFolder();
     step([&] {
         if (!shell::makePrivateFolder(work))
@@ -503,6 +536,33 @@ void BackupRun::restore()
 QStringList BackupRun::restoreSources(const QString& folder)
 {
     const QString work = workFolder();
+    QStringList live;
+    for (int i = 0; i < 3; ++i)
+        live << handleOf(i).name();
+    // Every byte this run writes into the work folder is counted against one bound, before and
+    // while it is written.
+    qint64 left = restoreWriteBound(live);
+    auto refuseTooLarge = [&](const QString& name) {
+        ui::MsgBox(QStringLiteral("控えの %1 は給与データの控えとしては大きすぎるため、復元できません。\r\nデータは復元していません。").arg(name),
+                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        end(kAborted);
+    };
+    auto copyIn = [&](const QString& from, const QString& to) {
+        const QString name = QFileInfo(from).fileName();
+        if (QFileInfo(from).size() > left)
+            refuseTooLarge(name);
+        step([&] {
+            QFile::remove(to);
+            const qint64 wrote = copyBounded(from, to, left);
+            if (wrote == kTooLarge)
+                return;
+            if (wrote < 0)
+                fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(name));
+            left -= wrote;
+        });
+        if (!QFileInfo::exists(to))
+            refuseTooLarge(name);
+    };
     QStringList sources(3);
     if (record_.VolumeCount > 1) {
         const int n = record_.VolumeCount;
@@ -520,24 +580,26 @@ QStringList BackupRun::restoreSources(const QString& folder)
                 if (!findFile(folder, volume).isEmpty())
                     break;
             }
-            step([&] {
-                if (!CopyFileIfExist(findFile(folder, volume), shell::joinPath(work, volume), true))
-                    fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(volume));
-                shell::makePrivateFile(shell::joinPath(work, volume));
-            });
+            copyIn(findFile(folder, volume), shell::joinPath(work, volume));
         }
         view_.setHelp(QStringLiteral("ファイルを結合中です．．．"));
         pump();
         const QString archive = shell::joinPath(work, kArchiveName);
+        qint64 joinedSize = 0;
+        for (int m = 1; m <= n; ++m)
+            joinedSize += QFileInfo(shell::joinPath(work, QFileInfo(volumePath(kVolumeBase, m)).fileName())).size();
+        if (joinedSize > left)
+            refuseTooLarge(kArchiveName);
         const bool joined = JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n);
         shell::makePrivateFile(archive);
         if (!joined) {
             ui::MsgBox(QStringLiteral("ファイル結合に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
             end(QStringLiteral("ファイルの結合に失敗し異常終了しました．"));
         }
+        left -= QFileInfo(archive).size();
         view_.setHelp(QStringLiteral("解凍中です．．．"));
         pump();
-        if (ExtractLzh(archive, work + QLatin1Char('/')) != 0) {
+        if (ExtractLzh(archive, work + QLatin1Char('/'), left) != 0) {
             ui::MsgBox(QStringLiteral("解凍に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
             pump();
             end(QStringLiteral("解凍に失敗し異常終了しました．"));
@@ -554,11 +616,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
             if (from.isEmpty())
                 continue;
             const QString to = shell::joinPath(work, kDbs[i].workName.toString());
-            step([&] {
-                if (!CopyFileIfExist(from, to, true))
-                    fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(QFileInfo(from).fileName()));
-                shell::makePrivateFile(to);
-            });
+            copyIn(from, to);
             sources[i] = to;
         }
     }
@@ -585,98 +643,189 @@ QStringList BackupRun::restoreSources(const QString& folder)
     return sources;
 }
 
+namespace {
+
+QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// The data folders a swap may have been noted in: those of the start-up and those of the
+// databases now open.
+QStringList liveFolders()
+{
+    const SharedSettings& s = sharedSettings();
+    QStringList folders;
+    for (const QString& p : {s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath, dbs().DbKyuyo.name(), dbs().DbSyokuin.name(),
+                             dbs().DbKihon.name()})
+        if (!p.isEmpty() && !folders.contains(folderOf(p)))
+            folders << folderOf(p);
+    return folders;
+}
+
+}  // namespace
+
+void BackupRun::settlePendingRestore()
+{
+    const QStringList folders = liveFolders();
+    if (!app::hasInterruptedRestore(folders))
+        return;
+    QStringList paths;
+    for (int i = 0; i < 3; ++i)
+        paths << handleOf(i).name();
+    dbs().RsWork.close();
+    dbs().RsSyokuin.close();
+    for (int i = 0; i < 3; ++i)
+        handleOf(i).close();
+    QString told;
+    std::exception_ptr failed;
+    try {
+        told = app::settleInterruptedRestore(folders);
+    } catch (...) {
+        failed = std::current_exception();
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!handleOf(i).isOpen())
+            handleOf(i) = dbs().workspace.openDatabase(paths[i]);
+    LoadJigyosyoData();
+    if (failed)
+        std::rethrow_exception(failed);
+    if (!told.isEmpty())
+        ShowMsg(told);
+}
+
 void BackupRun::replaceLive(const QStringList& sources)
 {
-    struct Swap {
-        int db;
-        QString live, keep, source;
-        bool kept = false, placed = false;
-    };
-    QList<Swap> swaps;
+    QList<int> chosen;
+    QList<app::SwapItem> items;
+    QStringList live;
     for (int i = 0; i < 3; ++i)
-        if (!sources[i].isEmpty())
-            swaps.append({i, handleOf(i).name(), handleOf(i).name() + kKeepSuffix, sources[i]});
+        if (!sources[i].isEmpty()) {
+            chosen << i;
+            items << app::swapItemFor(handleOf(i).name());
+            live << items.last().live;
+        }
+    const SharedSettings& s = sharedSettings();
+    const QString noteFolder = folderOf(s.KyuyoDbPath.isEmpty() ? dbs().DbKyuyo.name() : s.KyuyoDbPath);
     auto closeAll = [&] {
         dbs().RsWork.close();
         dbs().RsSyokuin.close();
-        for (const Swap& w : swaps) {
-            marker_ = kDbs[w.db].marker;
-            savedPath_ = w.live;
-            handleOf(w.db).close();
+        for (int n = 0; n < chosen.size(); ++n) {
+            marker_ = kDbs[chosen[n]].marker;
+            savedPath_ = live[n];
+            handleOf(chosen[n]).close();
         }
     };
     auto openAll = [&] {
-        for (const Swap& w : swaps)
-            if (!handleOf(w.db).isOpen())
-                handleOf(w.db) = dbs().workspace.openDatabase(w.live);
+        for (int n = 0; n < chosen.size(); ++n)
+            if (!handleOf(chosen[n]).isOpen())
+                handleOf(chosen[n]) = dbs().workspace.openDatabase(live[n]);
     };
-    // The files are taken for the restore alone before any is touched, and stay so until the
-    // restored ones are open: no other clerk goes on with the data being replaced.
-    std::optional<jet::ExclusiveUse> own;
-    try {
-        closeAll();
-        QStringList live;
-        for (const Swap& w : swaps)
-            live << w.live;
-        own.emplace(live);
-    } catch (const jet::JetError& e) {
+    auto refuse = [&](const QString& text) {
         try {
             openAll();
         } catch (const std::exception&) {
         }
-        ui::MsgBox((e.number() == jet::ErrFileInUse ? kRestoreInUse : QString()) + e.text() +
-                       QStringLiteral("\r\nデータは復元していません。"),
-                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        ui::MsgBox(text + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
         end(kAborted);
-    }
+    };
+    // The files are taken for the restore alone before any is touched, and stay so until the
+    // restored ones are open: no other clerk goes on with the data being replaced. The
+    // unfinished save of a clerk whose program died is played back into its own file first:
+    // its journal must never meet the restored file.
+    std::optional<jet::ExclusiveUse> own;
     try {
-        for (Swap& w : swaps) {
-            fault(QStringLiteral("replace %1").arg(w.db));
-            QFile::remove(w.keep);
-            if (QFile::exists(w.live)) {
-                // The restored file is read by every clerk as the live one was.
-                QFile::setPermissions(w.source, QFile::permissions(w.live));
-                moveOver(w.live, w.keep);
-                w.kept = true;
-            }
-            moveOver(w.source, w.live);
-            w.placed = true;
+        closeAll();
+        own.emplace(live);
+        for (const QString& p : live)
+            jet::settleJournal(p);
+    } catch (const jet::JetError& e) {
+        own.reset();
+        refuse((e.number() == jet::ErrFileInUse ? kRestoreInUse : QString()) + e.text());
+    }
+    for (const app::SwapItem& it : items)
+        if (QFileInfo::exists(it.staged) || QFileInfo::exists(it.kept))
+            refuse(QStringLiteral("%1 の前の復元の残りがあります。ハルモを起動し直してください。").arg(it.live));
+    // The restored files are written beside the live ones first, so that every later step is a
+    // rename within its folder. They need that room, less a margin.
+    {
+        QHash<QString, qint64> need;
+        for (int n = 0; n < chosen.size(); ++n)
+            need[shell::volumeInfo(folderOf(live[n])).rootPath] += QFileInfo(sources[chosen[n]]).size();
+        for (int n = 0; n < chosen.size(); ++n) {
+            const shell::VolumeInfo v = shell::volumeInfo(folderOf(live[n]));
+            if (v.valid && need.value(v.rootPath) > v.bytesAvailable - kRoomMargin)
+                refuse(QStringLiteral("データのフォルダ %1 の空き容量が足りないため、%2 を書き込めません。")
+                           .arg(folderOf(live[n]), QFileInfo(items[n].staged).fileName()));
         }
+    }
+    bool done = false;
+    try {
+        for (int n = 0; n < chosen.size(); ++n) {
+            const app::SwapItem& it = items[n];
+            const QString from = sources[chosen[n]];
+            if (copyBounded(from, it.staged, QFileInfo(from).size()) < 0 || !shell::syncFile(it.staged))
+                fail(QStringLiteral("データのフォルダ %1 に %2 を書き込めません。").arg(folderOf(it.live), QFileInfo(it.staged).fileName()));
+            // The restored file is read by every clerk as the live one was.
+            QFile::setPermissions(it.staged, QFile::permissions(it.live));
+            fault(QStringLiteral("staged %1").arg(chosen[n]));
+        }
+        app::writeSwapNote(noteFolder, items);
+        fault(QStringLiteral("noted"));
+        for (int n = 0; n < chosen.size(); ++n) {
+            const app::SwapItem& it = items[n];
+            fault(QStringLiteral("replace %1").arg(chosen[n]));
+            if (QFileInfo::exists(jet::journalPath(it.live)))
+                fail(QStringLiteral("%1 の書きかけのデータが残っています。").arg(it.live));
+            if (std::rename(QFile::encodeName(it.live).constData(), QFile::encodeName(it.kept).constData()) != 0)
+                fail(QStringLiteral("%1 を %2 にできません。").arg(it.live, it.kept));
+            fault(QStringLiteral("kept %1").arg(chosen[n]));
+            if (std::rename(QFile::encodeName(it.staged).constData(), QFile::encodeName(it.live).constData()) != 0)
+                fail(QStringLiteral("%1 を %2 にできません。").arg(it.staged, it.live));
+            fault(QStringLiteral("placed %1").arg(chosen[n]));
+        }
+        for (const QString& p : live)
+            shell::syncFolder(folderOf(p));
         openAll();
         fault(QStringLiteral("upgrade"));
         app::upgradeSchema();
+        app::markSwapDone(noteFolder);
+        done = true;
+        fault(QStringLiteral("done"));
+        app::finishSwap(noteFolder, items);
+        fault(QStringLiteral("finished"));
     } catch (const std::exception& e) {
-        // The live files go back in place and are opened again.
-        QStringList lost;
-        try {
-            closeAll();
-        } catch (...) {
-        }
-        for (int n = int(swaps.size()) - 1; n >= 0; --n) {
-            const Swap& w = swaps[n];
+        QString text;
+        if (done) {
+            // The restored set is in place and open; only the earlier copies could not all go.
+            text = QStringLiteral("データは復元しましたが、復元前のデータを片付けられませんでした。次の起動で片付けます。\r\n") +
+                   QString::fromUtf8(e.what());
+        } else {
+            // The live files go back in place and are opened again.
             try {
-                if (w.placed)
-                    QFile::remove(w.live);
-                if (w.kept)
-                    moveOver(w.keep, w.live);
-            } catch (const std::exception&) {
-                lost << w.keep;
+                closeAll();
+            } catch (...) {
+            }
+            text = QStringLiteral("データの復元に失敗しました。元のデータに戻しました。\r\n") + QString::fromUtf8(e.what());
+            try {
+                app::undoSwap(noteFolder, items);
+            } catch (const std::exception& again) {
+                QStringList kept;
+                for (const app::SwapItem& it : items)
+                    if (QFileInfo::exists(it.kept))
+                        kept << it.kept;
+                text = QStringLiteral("データの復元に失敗し、元のデータを戻せませんでした。元のデータは次のファイルにあります。\r\n") +
+                       kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + QString::fromUtf8(again.what()) +
+                       QStringLiteral("\r\n") + QString::fromUtf8(e.what());
             }
         }
+        own.reset();
         try {
             openAll();
         } catch (const std::exception&) {
         }
         LoadJigyosyoData();
-        QString text = QStringLiteral("データの復元に失敗しました。元のデータに戻しました。\r\n") + QString::fromUtf8(e.what());
-        if (!lost.isEmpty())
-            text = QStringLiteral("データの復元に失敗し、元のデータを戻せませんでした。元のデータは次のファイルにあります。\r\n") +
-                   lost.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + QString::fromUtf8(e.what());
         ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
-        end(kAborted);
+        end(done ? QStringLiteral("データの復元は正常に終了しました．") : kAborted);
     }
-    for (const Swap& w : swaps)
-        QFile::remove(w.keep);
+    own.reset();
     LoadJigyosyoData();
 }
 

@@ -3,6 +3,7 @@
 // the failure question of every step. A backup is written beside the previous one and replaces
 // it only when every copy is whole; a restore keeps the live files aside until the restored
 // ones are open and upgraded, and puts them back on any failure.
+#include "app/RestoreSwap.h"
 #include "backup/BackupRecord.h"
 #include "backup/clsDrive.h"
 
@@ -24,11 +25,16 @@ public:
     virtual void setButtons(bool execEnabled, bool canEnabled) = 0;
 };
 
-// The work folder of the runs: Pelkan/Temp under the user's data folder, readable by its owner
-// only.
-QString workFolder();
-// Removes every file of the work folder; the name of the first that stays, or empty.
-QString clearWorkFolder();
+using app::clearWorkFolder;
+using app::workFolder;
+
+// What a restore may write into the work folder, all files together: what a backup of payroll
+// data can hold (a few times the live databases, never less than kRestoreFloor), and never past
+// the room the work folder has less kRoomMargin.
+inline constexpr qint64 kRestoreFloor = qint64(256) << 20;
+inline constexpr qint64 kRestoreFactor = 4;
+inline constexpr qint64 kRoomMargin = qint64(64) << 20;
+qint64 restoreWriteBound(const QStringList& livePaths);
 
 // "令和6年5月分）" for a date text such as "2024/05" + "/1"; "不明）" when it is no date.
 QString eraMonthText(const QString& yearMonth);
@@ -44,8 +50,8 @@ public:
     void run(int mode);
 
     // Tests make a stage of a run fail or end the process there: the backup's "compact <n>",
-    // "part <name>", "synced", "committed", "replace <name>"; the restore's "replace <n>",
-    // "upgrade".
+    // "part <name>", "synced", "committed", "replace <name>"; the restore's "staged <n>",
+    // "noted", "replace <n>", "kept <n>", "placed <n>", "upgrade", "done", "finished".
     static std::function<void(const QString& stage)>& faultHook();
 
 private:
@@ -55,6 +61,7 @@ private:
     bool sharedStart();
     void backup();
     void restore();
+    void settlePendingRestore();
     QStringList restoreSources(const QString& folder);
     void replaceLive(const QStringList& sources);
 

@@ -11,8 +11,9 @@ namespace pelkan::backup {
 bool JoinVolumes(const QString& outputPath, const QString& volumeBase, int count = 999);
 
 // Extracts every file of the archive directly into destFolder (no stored sub-folders; a stored
-// name never reaches outside it). 0 on success, otherwise a failure number.
-long ExtractLzh(const QString& archivePath, const QString& destFolder);
+// name never reaches outside it). 0 on success, otherwise a failure number. The files together
+// stay below maxBytes, and below the room of the folder where that is less.
+long ExtractLzh(const QString& archivePath, const QString& destFolder, qint64 maxBytes = -1);
 
 // The number of files named base + ".*" (base may include its folder).
 int CountFiles(const QString& base);

@@ -4,6 +4,8 @@
 #include "app/DataSwitch.h"
 #include "app/FrmMessage.h"
 #include "close_fixture.h"
+#include "platform/db/UseLock.h"
+#include "support/DeadWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -266,6 +268,69 @@ TEST_F(YearlyClose, RefusedWhileAnotherClerkHasTheDataOpen) {
     EXPECT_FALSE(FindYearFolder(dir.path(), 2023).isEmpty());
     // The close let the data go again: another clerk opens them.
     EXPECT_NO_THROW(jet::Database::open(folder + "pelkan.mdb").close());
+}
+
+// Another workstation's program was killed in the middle of a save into each database: the
+// close plays the journal back into its file before it archives the file, so the archive's
+// copies are whole and hold the year as it was.
+TEST_F(YearlyClose, TheHotJournalOfADeadWriterIsPlayedBackBeforeTheArchive) {
+    at(2023, 12, true);
+    for (const char* file : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"})
+        ASSERT_TRUE(test::killWriterInTheMiddleOfASave(folder + file)) << file;
+    NenjiKousin(*menu);
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
+    const QString archive = FindYearFolder(dir.path(), 2023);
+    ASSERT_FALSE(archive.isEmpty());
+    for (const char* file : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(test::integrityOf(archive + "/" + file), "ok 0");
+        EXPECT_EQ(test::integrityOf(folder + file), "ok 0");
+        EXPECT_FALSE(QFile::exists(folder + file + "-journal"));
+    }
+    jet::Database old = jet::Database::open(archive + "/pelkan.mdb", true);
+    EXPECT_EQ(old.scalar("SELECT Count(*) FROM [給与（月次）]").toInt(), 13);
+}
+
+// A use-lock file that another user left (mode 0644): the close of a clerk who is another user
+// replaces it once nobody holds it; where the folder keeps it (sticky), the message names it
+// and its owner and nothing is changed.
+TEST_F(YearlyClose, ALockFileOfAnotherUserIsReplacedOrNamed) {
+    at(2023, 12, true);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs another user: run as root";
+    test::shareWithEveryone(folder);
+    for (const char* file : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"})
+        ASSERT_EQ(::chown(QFile::encodeName(folder + file).constData(), test::kOtherUser, test::kOtherUser), 0);
+    test::closeSharedDatabases();
+    jet::closeParkedConnections();
+    const QString lock = folder + "syokuin.mdb-lock";
+    QFile made(lock);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    ::chmod(QFile::encodeName(lock).constData(), 0644);
+    auto closeAsOther = [&] {
+        return test::asAnotherClerk([&] {
+            Databases& d = dbs();
+            d.DbKyuyo = d.workspace.openDatabase(folder + "pelkan.mdb");
+            d.DbSyokuin = d.workspace.openDatabase(folder + "syokuin.mdb");
+            d.DbKihon = d.workspace.openDatabase(folder + "kihon.mdb");
+            shown.clear();
+            NenjiKousin(*menu);
+            const int year = value("SELECT [現在年度] FROM [事業所データ]").toInt();
+            if (year == 2024 && shown.isEmpty()) return 0;
+            const QString named = kMsgYearlyRefused + "ロックファイル 'syokuin.mdb-lock' はほかのユーザー（root）のファイルで、書き込みできません。";
+            return year == 2023 && shown.size() == 1 && shown[0].startsWith(named) ? 1 : 2;
+        });
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 01777);
+    EXPECT_EQ(closeAsOther(), 1);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    EXPECT_EQ(closeAsOther(), 0);
+    Databases& d = dbs();
+    d.DbKyuyo = d.workspace.openDatabase(folder + "pelkan.mdb");
+    d.DbSyokuin = d.workspace.openDatabase(folder + "syokuin.mdb");
+    d.DbKihon = d.workspace.openDatabase(folder + "kihon.mdb");
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
 }
 
 // Every reader of the processing month agrees after each close and the switch to the earlier

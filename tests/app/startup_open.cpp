@@ -2,6 +2,7 @@
 // upgrade on delivered databases, the password window, the main frame and the progress windows.
 #include "app/AppForms.h"
 #include "app/IniFile.h"
+#include "app/RestoreSwap.h"
 #include "app/MDIFormTop.h"
 #include "app/FrmMessage.h"
 #include "app/formAbout.h"
@@ -181,6 +182,28 @@ TEST_F(StartupRoad, ADatabaseHeldByAnotherClerkIsInUseNotMissing) {
     EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
 }
 
+// Copies of payroll data that a run which could not end left behind go at the next start: the
+// work folder's, and the half-written copies of the closes; other files stay.
+TEST_F(StartupRoad, CopiesLeftByARunThatCouldNotEndGoAtTheStart) {
+    qputenv("XDG_DATA_HOME", dir.filePath("xdg").toUtf8());
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    writeIni(dir.path(), folderLines(dir.path() + "/"));
+    const QStringList gone = {workFolder() + "/Pelkan.MDB", workFolder() + "/KyuyoData.Lzh", dir.filePath("BackUp/PELKAN.MDB.part"),
+                              dir.filePath(" 2023/kihon.mdb.part")};
+    const QStringList stay = {dir.filePath("BackUp/PELKAN.MDB"), dir.filePath("other/KIHON.MDB.part"), dir.filePath("notes.part")};
+    for (const QString& p : gone + stay) {
+        QDir().mkpath(QFileInfo(p).absolutePath());
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+    }
+    QString notice;
+    EXPECT_EQ(OpenStartupDatabases(dir.path(), &notice), std::nullopt);
+    EXPECT_EQ(notice, QString());
+    for (const QString& p : gone) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
+    for (const QString& p : stay) EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+    qunsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(StartupRoad, WithoutConfigurationTheDefaultIsWrittenAndBareNamesAreTried) {
     QDir::setCurrent(dir.path());
     const auto message = OpenStartupDatabases(dir.path());
@@ -237,6 +260,7 @@ TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
 
     QTest::keyClicks(w->PassWord, "98765");
     EXPECT_EQ(w->PassWord->text(), "9876");  // four characters at most
+    EXPECT_EQ(w->PassWord->displayText(), "****");  // one "*" per digit
     QTest::keyClick(w->PassWord, Qt::Key_Return);
     ASSERT_EQ(boxes.shown.size(), 1);
     EXPECT_EQ(boxes.shown[0].text, "パスワードが違います。");

@@ -1,16 +1,23 @@
 // A backup whose process is killed at each step of its copying and replacing: the folder then
 // holds the whole old backup or the whole new one, never a mixture, and it restores.
+#include "app/Startup.h"
 #include "backup/BackupRun.h"
+#include "backup_files.h"
 #include "backup/clsDrive.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "platform/db/Database.h"
 #include "platform/settings/Settings.h"
+#include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeadWriter.h"
 #include "support/DeliveredDatabases.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +25,7 @@
 using namespace pelkan;
 using namespace pelkan::backup;
 using namespace Qt::StringLiterals;
+using backup_test::put;
 
 namespace {
 
@@ -128,6 +136,152 @@ TEST_F(BackupCrash, KilledAtEachStepLeavesAWholeOldOrNewBackup)
         // Nothing half-done stays beside the backup.
         EXPECT_TRUE(QDir(folder).entryList({u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct RestoreCrash : BackupCrash {
+    QString program;  // the program folder, whose pelkan.ini names the data folder
+    QString folder;   // a backup of the generation "restored"
+
+    void SetUp() override
+    {
+        BackupCrash::SetUp();
+        program = root.filePath(u"program"_s);
+        QDir().mkpath(program);
+        text::writeCp932Lines(program + u"/pelkan.ini"_s,
+                              {u"[PELKAN] = "_s + data, u"[SYOKUIN] = "_s + data, u"[KIHON] = "_s + data});
+        folder = root.filePath(u"backup"_s);
+        QDir().mkpath(folder);
+        mark(u"restored"_s);
+        runInto(folder, 0);
+        mark(u"old"_s);
+    }
+    // The program started again: what it opens and what it tells.
+    QString start()
+    {
+        test::closeSharedDatabases();
+        QString notice;
+        const auto failure = app::OpenStartupDatabases(program, &notice);
+        EXPECT_EQ(failure, std::nullopt) << failure.value_or(QString()).toStdString();
+        return notice;
+    }
+    QStringList leftovers() const
+    {
+        return QDir(data).entryList({u"*.pelkan-*"_s, u".pelkan-*"_s, u"*.復元前*"_s}, QDir::Files | QDir::Hidden);
+    }
+};
+
+// The restore is killed (in a process of its own) at each step between its writes and renames;
+// the program started again opens one whole set, all as before or all restored, says once what
+// it did, and no copy of the data is lost.
+TEST_F(RestoreCrash, KilledAtEachStepOpensOneWholeSetAtTheNextStart)
+{
+    QStringList stages;
+    BackupRun::faultHook() = [&](const QString& stage) { stages << stage; };
+    runInto(folder, 1);
+    BackupRun::faultHook() = {};
+    ASSERT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+    for (const char* expected : {"staged 0", "staged 2", "noted", "replace 1", "kept 1", "placed 2", "upgrade", "done", "finished"})
+        ASSERT_TRUE(stages.contains(QString::fromUtf8(expected))) << expected << ": " << stages.join(u" | "_s).toStdString();
+    const QMap<QString, QByteArray> backupFiles = backup_test::folderBytes(folder);
+
+    for (const QString& stage : stages) {
+        SCOPED_TRACE(stage.toStdString());
+        mark(u"old"_s);
+        test::closeSharedDatabases();
+        jet::closeParkedConnections();  // a connection is never used across a fork
+        const pid_t child = ::fork();
+        if (child == 0) {
+            reopen();
+            BackupRun::faultHook() = [&](const QString& s) {
+                if (s == stage) ::_exit(0);
+            };
+            runInto(folder, 1);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the step was not reached";
+
+        const QString told = start();
+        const bool restored = stages.indexOf(stage) >= stages.indexOf(u"done"_s);
+        const QString generation = restored ? u"restored"_s : u"old"_s;
+        EXPECT_EQ(marks(), QStringList({generation, generation, generation}));
+        if (stage == u"finished"_s)
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();  // the restore had ended; only its message was lost
+        else if (restored)
+            EXPECT_TRUE(told.startsWith(u"前回のデータの復元は、復元したデータがそろったところで中断されていました。"_s)) << told.toStdString();
+        else
+            EXPECT_TRUE(told.startsWith(u"前回のデータの復元は"_s) && told.contains(u"復元前"_s)) << told.toStdString();
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u" "_s).toStdString();
+        for (const char* name : {"pelkan.mdb-journal", "syokuin.mdb-journal", "kihon.mdb-journal"})
+            EXPECT_FALSE(QFile::exists(data + QString::fromUtf8(name))) << name;
+        // Told once: the next start finds nothing, and the backup itself is untouched.
+        EXPECT_EQ(start(), QString());
+        EXPECT_TRUE(backup_test::folderBytes(folder) == backupFiles);
+        // And a restore runs again from here.
+        mark(u"old"_s);
+        runInto(folder, 1);
+        EXPECT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+    }
+}
+
+// A use-lock file that another user made (mode 0644, as that user's umask left it): the
+// restore of a clerk who is another user replaces it once nobody holds it, and where the
+// folder does not let it (a sticky folder), the message names the file and its owner.
+TEST_F(RestoreCrash, ALockFileOfAnotherUserIsReplacedOrNamed)
+{
+    const QString work = root.filePath(u"other-xdg"_s);
+    QDir().mkpath(work);
+    for (const QString& p : {data, folder, work, root.filePath(u"config"_s)}) test::shareWithEveryone(p);
+    for (const QString& dir : {data, folder})
+        for (const QString& name : QDir(dir).entryList(QDir::Files)) {
+            test::shareWithEveryone(dir + u"/"_s + name);
+            if (::geteuid() == 0 && ::chown(QFile::encodeName(dir + u"/"_s + name).constData(), test::kOtherUser, test::kOtherUser) != 0)
+                FAIL() << "chown";
+        }
+    test::closeSharedDatabases();
+    jet::closeParkedConnections();
+    const QString lock = data + u"pelkan.mdb-lock"_s;
+    put(lock, QByteArray());
+    ::chmod(QFile::encodeName(lock).constData(), ::geteuid() == 0 ? 0644 : 0444);
+
+    // What the other clerk's restore shows last, and whether the data are the restored ones.
+    auto restoreAsOther = [&](const QString& expectedPiece) {
+        return test::asAnotherClerk([&] {
+            qputenv("XDG_DATA_HOME", work.toUtf8());
+            QString last;
+            ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+                last = r.text;
+                return ui::buttonAnswers(r.buttons).first();
+            });
+            reopen();
+            runInto(folder, 1);
+            const bool restored = marks() == QStringList({u"restored"_s, u"restored"_s, u"restored"_s});
+            if (!last.contains(expectedPiece)) {
+                std::fprintf(stderr, "last message: %s\n", last.toUtf8().constData());
+                return 2;
+            }
+            return restored ? 0 : 1;
+        });
+    };
+    if (::geteuid() == 0) {
+        // A folder that keeps each user's files to that user (sticky): the file stays.
+        ::chmod(QFile::encodeName(data).constData(), 01777);
+        EXPECT_EQ(restoreAsOther(u"ロックファイル 'pelkan.mdb-lock' はほかのユーザー（root）のファイルで、書き込みできません。"_s), 1);
+        EXPECT_TRUE(QFile::exists(lock));
+    }
+    // A folder that every clerk may write: the abandoned lock file gives way.
+    ::chmod(QFile::encodeName(data).constData(), 0777);
+    EXPECT_EQ(restoreAsOther(u"データの復元は完了しました。"_s), 0);
+    reopen();
+    EXPECT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+    // The lock files made from now on let every clerk of the folder write them.
+    EXPECT_EQ(QFile::permissions(data + u"kihon.mdb-lock"_s) & (QFile::WriteGroup | QFile::WriteOther),
+              QFile::WriteGroup | QFile::WriteOther);
 }
 
 }  // namespace

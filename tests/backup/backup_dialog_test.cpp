@@ -15,6 +15,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
 #include "backup_files.h"
+#include "support/DeadWriter.h"
 #include "support/DeliveredDatabases.h"
 #include "support/LzhMaker.h"
 #include "support/EntryCheckDialogs.h"
@@ -251,6 +252,27 @@ TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
         {"member longer than its header says",
          [](const QString& f) { asVolumes(f, [](const QByteArray& lzh) { return lzh_test::withStatedSize(lzh, 1000); }); },
          u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"member that expands past the size its header states",
+         [](const QString& f) {
+             asVolumes(f, [](const QByteArray&) {
+                 return lzh_test::makeLzh({{"Pelkan.Mdb", lzh_test::expandingLh5(4), AE_IFREG, "-lh5-", 1000}});
+             });
+         },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"member whose header states more than a backup can hold",
+         [](const QString& f) {
+             asVolumes(f, [](const QByteArray&) {
+                 return lzh_test::makeLzh({{"Pelkan.Mdb", lzh_test::expandingLh5(80), AE_IFREG, "-lh5-", 80 * 65535LL * 256}});
+             });
+         },
+         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"plain copy larger than a backup can hold",
+         [](const QString& f) {
+             QFile copy(f + u"/Pelkan.MDB"_s);
+             ASSERT_TRUE(copy.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(copy.resize(kRestoreFloor + 1));  // sparse: no room taken
+         },
+         u"控えの Pelkan.MDB は給与データの控えとしては大きすぎるため、復元できません。"_s, aborted},
         {"failure half-way through the replacing", [](const QString&) {
              BackupRun::faultHook() = [](const QString& stage) {
                  if (stage == u"replace 1"_s) throw std::runtime_error("disk failure");
@@ -283,7 +305,9 @@ TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
         EXPECT_TRUE(allOpen());
         EXPECT_TRUE(liveBytes() == before);
         EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"live"_s);
-        EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-keep"_s}).isEmpty());
+        EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-*"_s, u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+        // What the refused run wrote went with it.
+        EXPECT_TRUE(QDir(workFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
         BackupRun::faultHook() = {};
         r->CommandCan->click();
         QApplication::processEvents();
@@ -327,6 +351,31 @@ TEST_F(BackupScreen, RestoreRefusedWhileAnotherClerkHasTheDataOpen)
     EXPECT_EQ(QFile::permissions(workFolder()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeGroup | QFile::ExeOther), 0);
     // The restored files are read by the other clerks as the replaced ones were.
     EXPECT_EQ(QFile::permissions(data + u"pelkan.mdb"_s), mode);
+}
+
+// Another workstation's program was killed in the middle of a save into each database: its
+// journal is played back into the live file before anything is replaced, and never meets the
+// restored one.
+TEST_F(BackupScreen, TheHotJournalOfADeadWriterNeverMeetsTheRestoredFile)
+{
+    const QString folder = root.filePath(u"made"_s);
+    QDir().mkpath(folder);
+    makeBackup(folder);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'live'"_s);
+    for (const QString& live : liveFiles())
+        ASSERT_TRUE(test::killWriterInTheMiddleOfASave(live)) << live.toStdString();
+    FormBackUp* r = openFromMenu(2);
+    ASSERT_NE(r, nullptr);
+    run(r, folder);
+    EXPECT_EQ(lastText(), u"データの復元は完了しました。"_s);
+    EXPECT_TRUE(allOpen());
+    for (const QString& live : liveFiles()) {
+        EXPECT_EQ(test::integrityOf(live), u"ok 0"_s) << live.toStdString();
+        EXPECT_FALSE(QFile::exists(live + u"-journal"_s)) << live.toStdString();
+    }
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString(), u"山田商店"_s);
+    EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-*"_s, u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST_F(BackupScreen, RefusedBackupsKeepThePreviousOne)

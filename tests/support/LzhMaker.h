@@ -15,8 +15,10 @@ namespace lzh_test {
 
 struct Entry {
     QByteArray name;
-    QByteArray data;
+    QByteArray data;  // as stored: the packed bytes of a member that is not -lh0-
     int type = AE_IFREG;
+    QByteArray method = "-lh0-";
+    qint64 originalSize = -1;  // the size the header states; the stored size when -1
 };
 
 inline quint16 crc16(const QByteArray& data) {
@@ -34,9 +36,9 @@ inline QByteArray makeLzh(const QList<Entry>& entries) {
     auto le32 = [](QByteArray& b, quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
     for (const Entry& e : entries) {
         QByteArray h;
-        h.append(e.type == AE_IFDIR ? "-lhd-" : "-lh0-");
+        h.append(e.type == AE_IFDIR ? QByteArray("-lhd-") : e.method);
         le32(h, quint32(e.data.size()));
-        le32(h, quint32(e.data.size()));
+        le32(h, quint32(e.originalSize >= 0 ? e.originalSize : e.data.size()));
         le32(h, 0x58A16000);  // DOS date and time
         h.append(char(0x20));  // attribute
         h.append(char(0));     // header level
@@ -53,6 +55,34 @@ inline QByteArray makeLzh(const QList<Entry>& entries) {
         out.append(e.data);
     }
     out.append(char(0));
+    return out;
+}
+
+// The packed bytes of an -lh5- member that expands to blocks × 65535 × 256 bytes: each block
+// holds one code only (a match of 256 bytes at distance 1), so that its trees are single
+// symbols and every code takes no bit. A few bytes of archive become many megabytes.
+inline QByteArray expandingLh5(int blocks) {
+    QByteArray out;
+    quint64 acc = 0;
+    int pending = 0;
+    auto put = [&](quint32 value, int bits) {
+        acc = (acc << bits) | (value & ((1u << bits) - 1));
+        pending += bits;
+        while (pending >= 8) {
+            out.append(char((acc >> (pending - 8)) & 0xFF));
+            pending -= 8;
+        }
+    };
+    for (int b = 0; b < blocks; ++b) {
+        put(65535, 16);  // codes in the block
+        put(0, 5);       // the code-length tree: one symbol,
+        put(0, 5);       // 0
+        put(0, 9);       // the literal and length tree: one symbol,
+        put(509, 9);     // a match of 256 bytes
+        put(0, 4);       // the position tree: one symbol,
+        put(0, 4);       // distance 1
+    }
+    if (pending) put(0, 8 - pending);
     return out;
 }
 

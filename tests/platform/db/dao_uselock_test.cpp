@@ -2,11 +2,15 @@
 // the in-use answer that an open gets instead of "damaged" while another holds the file.
 #include "dao_fixture.h"
 #include "platform/db/UseLock.h"
+#include "support/DeadWriter.h"
 
 #include <QElapsedTimer>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace test = pelkan::test;
 
 namespace {
 
@@ -131,4 +135,116 @@ TEST_F(UseLockTest, InspectionTellsOursWholeAndWhatRunsByItself) {
     EXPECT_FALSE(seen.ours);
     EXPECT_EQ(seen.triggersAndViews, (QStringList{"t1", "v1"}));
     EXPECT_THROW(jet::inspectDatabase(path("missing.mdb")), jet::JetError);
+}
+
+// A lock file is made as the folder lets its users write, not as the maker's umask has it:
+// every clerk of a shared folder takes it. One that another user left behind is replaced once
+// nobody holds it, and where it cannot be, the refusal names it and its owner.
+TEST_F(UseLockTest, LockFilesAreEveryClerksOfTheFolder) {
+    const QString file = path("test.mdb");
+    const QString lock = jet::useLockPath(file);
+    const mode_t umaskWas = ::umask(022);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0775);
+    {
+        jet::Database open = jet::Database::open(file);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(lock).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0664u);
+    }
+    ::umask(umaskWas);
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's lock file needs the tests to run as root";
+
+    test::shareWithEveryone(dir.path());
+    test::shareWithEveryone(file);
+    QFile left(lock);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    ::chmod(QFile::encodeName(lock).constData(), 0644);
+    auto takeAsOther = [&] {
+        return test::asAnotherClerk([&] {
+            try {
+                jet::Database mine = jet::Database::open(file);  // a read lock needs no write access
+                mine.close();
+                jet::ExclusiveUse own({file});
+                return 0;
+            } catch (const jet::JetError& e) {
+                const QString named = "ロックファイル 'test.mdb-lock' はほかのユーザー（root）のファイルで、書き込みできません。（フォルダ '" +
+                                      dir.path() + "/'）";
+                return e.number() == jet::ErrLockFileForeign && e.text() == named ? 1 : 2;
+            }
+        });
+    };
+    ::chmod(QFile::encodeName(dir.path()).constData(), 01777);
+    EXPECT_EQ(takeAsOther(), 1);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+    EXPECT_EQ(takeAsOther(), 0);
+    // Held by someone: it is in use, and stays.
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    ::chmod(QFile::encodeName(lock).constData(), 0644);
+    {
+        jet::Database held = jet::Database::open(file);
+        EXPECT_EQ(test::asAnotherClerk([&] {
+                      try {
+                          jet::ExclusiveUse own({file});
+                          return 0;
+                      } catch (const jet::JetError& e) {
+                          return e.number() == jet::ErrFileInUse ? 1 : 2;
+                      }
+                  }),
+                  1);
+    }
+    // A folder the clerk cannot write: the refusal names the lock file and the folder.
+    QFile::remove(lock);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    EXPECT_EQ(test::asAnotherClerk([&] {
+                  try {
+                      jet::ExclusiveUse own({file});
+                      return 0;
+                  } catch (const jet::JetError& e) {
+                      const QString named = "フォルダ '" + dir.path() + "/' に書き込みできないため、ロックファイル 'test.mdb-lock' を作れません。";
+                      return e.number() == jet::ErrFolderNotWritable && e.text() == named ? 1 : 2;
+                  }
+              }),
+              1);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+// The journal of a writer killed in the middle of a save is played back into its own file:
+// the file is whole and holds what it held before that save.
+TEST_F(UseLockTest, TheJournalOfADeadWriterIsPlayedBackIntoItsFile) {
+    const QString file = path("test.mdb");
+    {
+        jet::Database d = jet::Database::open(file);
+        d.execute("INSERT INTO T (A) VALUES (7)");
+    }
+    jet::closeParkedConnections();
+    ASSERT_TRUE(test::killWriterInTheMiddleOfASave(file));
+    jet::settleJournal(file);
+    EXPECT_FALSE(QFile::exists(jet::journalPath(file)));
+    EXPECT_EQ(test::integrityOf(file), "ok 0");
+    EXPECT_EQ(jet::Database::open(file, true).scalar("SELECT A FROM T").toInt(), 7);
+    EXPECT_NO_THROW(jet::settleJournal(path("none.mdb")));  // no journal, nothing to do
+
+    // One that cannot be played back (another user's, unreadable) refuses, naming the file.
+    if (::geteuid() != 0) return;
+    ASSERT_TRUE(test::killWriterInTheMiddleOfASave(file));
+    test::shareWithEveryone(dir.path());
+    test::shareWithEveryone(file);
+    ::chmod(QFile::encodeName(jet::journalPath(file)).constData(), 0600);
+    EXPECT_EQ(test::asAnotherClerk([&] {
+                  try {
+                      jet::settleJournal(file);
+                      return 0;
+                  } catch (const jet::JetError& e) {
+                      return e.number() == jet::ErrUnfinishedWork && e.text().contains("'test.mdb'") &&
+                                     e.text().contains("test.mdb-journal") && e.text().contains(dir.path())
+                                 ? 1
+                                 : 2;
+                  }
+              }),
+              1);
+    EXPECT_TRUE(QFile::exists(jet::journalPath(file)));
+    jet::settleJournal(file);
+    EXPECT_EQ(test::integrityOf(file), "ok 0");
 }
