@@ -79,7 +79,7 @@ int createLockFile(const QByteArray& p) {
     struct stat dir {};
     if (::stat(QFile::encodeName(QFileInfo(QFile::decodeName(p)).absolutePath()).constData(), &dir) == 0) {
         if (dir.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), dir.st_gid) != 0) {
-            // not a member of the folder's group: the mode below still serves those who are
+            // not a member of the folder's group: the mode alone serves those who are
         }
         ::fchmod(fd, (dir.st_mode & 0666) | 0600);
     }
