@@ -1,9 +1,11 @@
 #include "app/RestoreSwap.h"
 
+#include "platform/db/JetError.h"
 #include "platform/db/UseLock.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,7 @@ const QString kNoteName = QStringLiteral(".pelkan-restore");
 const QString kStagedSuffix = QStringLiteral(".pelkan-new");
 const QString kKeptSuffix = QStringLiteral(".pelkan-keep");
 const QByteArray kNoteHead = "pelkan-restore 1";
+constexpr int kPartAgeSeconds = 10 * 60;
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
@@ -199,7 +202,15 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
         // files beside the live ones), or kept by an earlier version of the program.
         const QStringList lives = livesOfLeftovers(folder);
         if (lives.isEmpty()) continue;
-        jet::ExclusiveUse own(lives);
+        // While another clerk has the data open (or a restore of theirs is writing its files)
+        // the pieces wait for a start that has the data to itself.
+        std::optional<jet::ExclusiveUse> own;
+        try {
+            own.emplace(lives);
+        } catch (const jet::JetError& e) {
+            if (e.number() == jet::ErrFileInUse) continue;
+            throw;
+        }
         QStringList removed, back, kept;
         for (const QString& live : lives) {
             const SwapItem it = swapItemFor(live);
@@ -255,9 +266,14 @@ void removeLeftoverCopies(const QStringList& dataFolders) {
             if (sub.compare(u"BackUp", Qt::CaseInsensitive) == 0 || (year && t.size() == 4))
                 places << shell::joinPath(folder, sub);
         }
+        // A copy still being written by another clerk's close changes as it grows: only one
+        // left alone for a while is a leftover.
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-kPartAgeSeconds);
         for (const QString& place : places)
-            for (const QString& name : shell::listFiles(place, QStringLiteral("*.mdb.part")))
-                QFile::remove(shell::joinPath(place, name));
+            for (const QString& name : shell::listFiles(place, QStringLiteral("*.mdb.part"))) {
+                const QString path = shell::joinPath(place, name);
+                if (QFileInfo(path).lastModified() < before) QFile::remove(path);
+            }
     }
 }
 

@@ -50,8 +50,8 @@ QString workFolder();
 QString clearWorkFolder();
 
 // Copies of payroll data that a run which could not end left behind: the work folder's files
-// and the half-written database copies (".part") of the closes in the data folders and their
-// sub-folders. Called at the start, before any run.
+// and the half-written database copies (".part", untouched for ten minutes) of the closes in
+// the data folders, BackUp and the year archives. Called at the start, before any run.
 void removeLeftoverCopies(const QStringList& dataFolders);
 
 }  // namespace pelkan::app

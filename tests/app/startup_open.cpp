@@ -19,6 +19,7 @@
 #include "support/EntryCheck.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -190,11 +191,15 @@ TEST_F(StartupRoad, CopiesLeftByARunThatCouldNotEndGoAtTheStart) {
     writeIni(dir.path(), folderLines(dir.path() + "/"));
     const QStringList gone = {workFolder() + "/Pelkan.MDB", workFolder() + "/KyuyoData.Lzh", dir.filePath("BackUp/PELKAN.MDB.part"),
                               dir.filePath(" 2023/kihon.mdb.part")};
-    const QStringList stay = {dir.filePath("BackUp/PELKAN.MDB"), dir.filePath("other/KIHON.MDB.part"), dir.filePath("notes.part")};
+    // Another clerk's close that is writing its copy right now keeps it.
+    const QStringList stay = {dir.filePath("BackUp/PELKAN.MDB"), dir.filePath("other/KIHON.MDB.part"), dir.filePath("notes.part"),
+                              dir.filePath("BackUp/SYOKUIN.MDB.part")};
     for (const QString& p : gone + stay) {
         QDir().mkpath(QFileInfo(p).absolutePath());
         QFile f(p);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+        if (!p.endsWith("SYOKUIN.MDB.part"))
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
     }
     QString notice;
     EXPECT_EQ(OpenStartupDatabases(dir.path(), &notice), std::nullopt);

@@ -229,6 +229,25 @@ TEST_F(RestoreCrash, KilledAtEachStepOpensOneWholeSetAtTheNextStart)
     }
 }
 
+// The restored file that a restore cut off before its note left beside a live one waits while
+// another clerk has the data open (the start goes on, on the data as they are), and goes with
+// the first start that has them to itself.
+TEST_F(RestoreCrash, PiecesOfACutOffRestoreWaitWhileAnotherClerkWorks)
+{
+    const QString piece = data + u"kihon.mdb.pelkan-new"_s;
+    put(piece, "restored bytes");
+    {
+        jet::Database other = jet::Database::open(data + u"kihon.mdb"_s);
+        EXPECT_EQ(start(), QString());
+        EXPECT_TRUE(QFile::exists(piece));
+        EXPECT_EQ(marks(), QStringList({u"old"_s, u"old"_s, u"old"_s}));
+    }
+    const QString told = start();
+    EXPECT_TRUE(told.contains(u"kihon.mdb.pelkan-new"_s)) << told.toStdString();
+    EXPECT_FALSE(QFile::exists(piece));
+    EXPECT_EQ(marks(), QStringList({u"old"_s, u"old"_s, u"old"_s}));
+}
+
 // A use-lock file that another user made (mode 0644, as that user's umask left it): the
 // restore of a clerk who is another user replaces it once nobody holds it, and where the
 // folder does not let it (a sticky folder), the message names the file and its owner.
