@@ -229,6 +229,54 @@ TEST_F(RestoreCrash, KilledAtEachStepOpensOneWholeSetAtTheNextStart)
     }
 }
 
+// A restore cut off where every live name still holds a whole file (before its first rename,
+// or once the restored set is complete) is settled by the next backup as by the next start:
+// the backup tells what was done and then copies one whole set.
+TEST_F(RestoreCrash, TheNextBackupSettlesACutOffRestoreFirst)
+{
+    const struct {
+        const char* stage;
+        const char* generation;
+        const char* told;
+    } cases[] = {{"noted", "old", "前回のデータの復元は途中で中断されていました。"},
+                 {"done", "restored", "前回のデータの復元は、復元したデータがそろったところで中断されていました。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        mark(u"old"_s);
+        test::closeSharedDatabases();
+        jet::closeParkedConnections();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            reopen();
+            BackupRun::faultHook() = [&](const QString& s) {
+                if (s == QString::fromUtf8(c.stage)) ::_exit(0);
+            };
+            runInto(folder, 1);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        reopen();
+        QStringList texts;
+        ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+            texts << r.text;
+            return ui::buttonAnswers(r.buttons).first();
+        });
+        const QString again = root.filePath(u"again-%1"_s.arg(QString::fromUtf8(c.stage)));
+        QDir().mkpath(again);
+        runInto(again, 0);
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.first().startsWith(QString::fromUtf8(c.told))) << texts.first().toStdString();
+        EXPECT_EQ(texts.last(), u"データの控え作成は完了しました。"_s);
+        const QString g = QString::fromUtf8(c.generation);
+        EXPECT_EQ(marks(), QStringList({g, g, g}));
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u" "_s).toStdString();
+        jet::Database copy = jet::Database::open(again + u"/Kihon.MDB"_s, true);
+        EXPECT_EQ(copy.scalar(u"SELECT [所属名] FROM [所属マスター]"_s).toString(), g);
+    }
+}
+
 // The restored file that a restore cut off before its note left beside a live one waits while
 // another clerk has the data open (the start goes on, on the data as they are), and goes with
 // the first start that has them to itself.
