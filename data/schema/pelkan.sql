@@ -671,6 +671,18 @@ CREATE TABLE [年調所得控除後] (
   [控除額] CURRENCY);
 
 CREATE INDEX [IDX_年調所得控除後] ON [年調所得控除後] ([ID]);
+-- 2007-2012 別表第五: the employment-income deduction of those years (no cap); see data/tax/README.md.
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (1, 651, 100, 0);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (2, 1619, 0, 650000);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (3, 1620, 40, 2400);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (4, 1622, 40, 2000);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (5, 1624, 40, 1200);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (6, 1628, 40, 400);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (7, 1800, 40, 0);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (8, 3600, 30, 180000);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (9, 6600, 20, 540000);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (10, 10000, 10, 1200000);
+INSERT INTO [年調所得控除後] ([ID], [基準額], [率], [控除額]) VALUES (11, 20001, 5, 1700000);
 
 CREATE TABLE [年調年税額] (
   [ID] LONG,
@@ -679,6 +691,13 @@ CREATE TABLE [年調年税額] (
   [控除額] CURRENCY);
 
 CREATE INDEX [IDX_年調年税額] ON [年調年税額] ([ID]);
+-- 2007-2012 速算表 (yen; the year-end lookup rounds the tax down to 100 yen).
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (1, 1950, 5, 0);
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (2, 3300, 10, 97500);
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (3, 6950, 20, 427500);
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (4, 9000, 23, 636000);
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (5, 18000, 33, 1536000);
+INSERT INTO [年調年税額] ([ID], [課税対象額], [税率], [控除額]) VALUES (6, 40000, 40, 2796000);
 
 CREATE TABLE [年調計算基準額] (
   [ID] LONG,

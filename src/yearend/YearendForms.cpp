@@ -39,6 +39,7 @@ struct WindowProgress : NenchoProgress {
             app::FrmMessage::unload();
     }
     bool rewriteLocked(const QString& question) override { return AskYesNo(question) == 6; }
+    bool goOnUnsettled(const QString& question) override { return AskYesNo(question) == 6; }
 };
 
 // A second press brings the open dialog forward and starts nothing.

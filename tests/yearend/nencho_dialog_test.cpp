@@ -167,4 +167,34 @@ TEST_F(NenchoScreen, TheBatchEndsWithTheListOfThoseWhoFailed) {
     EXPECT_EQ(nencho(3, u"年調"_s).toString(), u"調整"_s);
 }
 
+TEST_F(NenchoScreen, ALayoutWithoutARefundLineAsksFirstAndEndsWithWhoIsUnsettled) {
+    dbs().DbKyuyo.execute(u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 42"_s);
+    const QString notice = UnsettledNotice(false);
+    for (int said : {7, 6}) {
+        boxes.clear();
+        answer = said;
+        FormNenchoKeisan* f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        f->CommandHenko->click();
+        settle();
+        ASSERT_FALSE(boxes.isEmpty()) << said;
+        EXPECT_TRUE(boxes[0].text.startsWith(notice)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(u"山田 太郎（1）\r\n鈴木 太郎（3）"_s)) << boxes[0].text.toStdString();
+        EXPECT_GT(ui::buttonAnswers(boxes[0].buttons).size(), 1);
+        EXPECT_FALSE(app::FrmMessage::isLoaded());
+        if (said == 7) {
+            EXPECT_EQ(boxes.size(), 1);
+            EXPECT_TRUE(nencho(1, u"年調"_s).isNull());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 2);
+        EXPECT_TRUE(boxes[1].text.startsWith(notice)) << boxes[1].text.toStdString();
+        EXPECT_TRUE(boxes[1].text.contains(u"山田 太郎（1）: 超過額 17,100 円"_s)) << boxes[1].text.toStdString();
+        EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+        EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [控除18] FROM [給与（月次）] WHERE [職員ID] = 1 AND [計算月] = 12"_s)
+                      .toLongLong(),
+                  0);
+    }
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// A small year on the delivered databases, brought up to date as start-up does: December 2020,
-// a 24-item salary layout whose deduction item 42 takes the year-end difference and 48 shows the
-// deduction total, the bonus layout's items 38 and 40 the same; the staff tables, the monthly and
-// bonus rows and the December rows are added by each test.
+// A small year on the delivered databases, brought up to date as start-up does: December 2020 (or
+// the December a test names), a 24-item salary layout whose deduction item 42 takes the year-end
+// difference and 48 shows the deduction total, the bonus layout's items 38 and 40 the same; the
+// staff tables, the monthly and bonus rows and the December rows are added by each test.
 #include "app/SchemaUpgrade.h"
 #include "common/Databases.h"
 #include "support/DeliveredDatabases.h"
@@ -75,12 +75,12 @@ class NenchoDb : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        const DeliveredDatabases d = openDeliveredDatabases(dir.path(), 202012);
+        const DeliveredDatabases d = openDeliveredDatabases(dir.path(), processingMonth);
         kyuyo = d.kyuyo;
         syokuin = d.syokuin;
         kihon = d.kihon;
         nencho_rows::settlementItems(kyuyo);
-        ctx.year = 2020;
+        ctx.year = processingMonth / 100;
         ctx.meisaiSu = 24;
     }
     void TearDown() override {
@@ -110,6 +110,7 @@ protected:
         return yearend::NenchoKeisanStaff(kyuyo, syokuin, ctx, yearend::LoadNenchoShared(kyuyo, ctx), id, name);
     }
 
+    int processingMonth = 202012;  // a subclass's constructor may choose another December
     QTemporaryDir dir;
     jet::Database kyuyo, syokuin, kihon;
     yearend::NenchoContext ctx;

@@ -26,6 +26,12 @@ struct Recorder : NenchoProgress {
         ++asked;
         return answer;
     }
+    bool goOn = true;
+    QStringList unsettledAsked;
+    bool goOnUnsettled(const QString& q) override {
+        unsettledAsked << q;
+        return goOn;
+    }
 };
 
 }  // namespace
@@ -425,4 +431,174 @@ TEST_F(NenchoYear, UpgradeFillsTheStatutoryRowsOnlyWhereEmpty) {
     kyuyo.execute(u"UPDATE [年調基礎・扶養等控除額] SET [控除0] = 40"_s);
     app::upgradeSchema(kyuyo, syokuin, kihon, [](const QString&, const QString&) { return QString(); });
     EXPECT_EQ(kyuyo.scalar(u"SELECT [控除0] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 40);
+}
+
+TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled) {
+    // The December rows that take the settlement: salary of 1, 3 and 4, the bonus of 1.
+    const struct {
+        const char* label;
+        int kubun;  // nenmatuChoseiKubun
+        QStringList edits;
+        QString notice;
+        QStringList asked, unsettled;
+    } cases[] = {
+        {"no 減税・還付 line",
+         0,
+         {u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 42"_s},
+         u"支給／控除明細の登録の「給与控除明細」に給与種別 4（減税・還付）の行がないため、年末調整の過不足額は12月分の給与に精算されません。"_s,
+         {u"山田 太郎（1）"_s, u"鈴木 太郎（3）"_s, u"高橋 太郎（4）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s, u"鈴木 太郎（3）: 不足額 4,400 円"_s}},
+        {"減税・還付 on a pay line",
+         0,
+         {u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 42"_s,
+          u"UPDATE [給与明細テーブル] SET [給与種別] = 4 WHERE [明細項目] = 3"_s},
+         u"支給／控除明細の登録の「給与控除明細」に給与種別 4（減税・還付）の行がないため、年末調整の過不足額は12月分の給与に精算されません。"_s,
+         {u"山田 太郎（1）"_s, u"鈴木 太郎（3）"_s, u"高橋 太郎（4）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s, u"鈴木 太郎（3）: 不足額 4,400 円"_s}},
+        {"settled in the bonus",
+         1,
+         {u"UPDATE [賞与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 38"_s},
+         u"支給／控除明細の登録の「賞与控除明細」に給与種別 4（減税・還付）の行がないため、年末調整の過不足額は12月分の賞与に精算されません。"_s,
+         {u"山田 太郎（1）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s}},
+    };
+    const QStringList decemberRows = {u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                                      u"SELECT * FROM [賞与] WHERE [計算月] = 12 ORDER BY [職員ID]"_s};
+    for (const auto& c : cases) {
+        test::nencho_rows::settlementItems(kyuyo);
+        kyuyo.execute(u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 3"_s);
+        for (const QString& e : c.edits)
+            kyuyo.execute(e);
+        ctx.nenmatuChoseiKubun = c.kubun;
+        const QStringList before = storedRows(decemberRows);
+        const QString question = c.notice + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
+                                 c.asked.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
+        // No: nothing is calculated.
+        kyuyo.execute(u"DELETE FROM [年調]"_s);
+        Recorder no;
+        no.goOn = false;
+        BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, no);
+        EXPECT_EQ(no.unsettledAsked, QStringList{question}) << c.label;
+        EXPECT_TRUE(r.stopped) << c.label;
+        EXPECT_TRUE(r.message().isEmpty()) << c.label;
+        EXPECT_EQ(kyuyo.scalar(u"SELECT COUNT(*) FROM [年調]"_s).toInt(), 0) << c.label;
+        EXPECT_EQ(no.ended, 1) << c.label;
+        // Yes: every year-end row, December as it was, and the result says whose difference is left.
+        Recorder yes;
+        r = NenchoKeisan(kyuyo, syokuin, ctx, yes);
+        EXPECT_EQ(yes.unsettledAsked, QStringList{question}) << c.label;
+        EXPECT_EQ(r.calculated, 4) << c.label;
+        EXPECT_EQ(r.unsettled, c.unsettled) << c.label;
+        EXPECT_EQ(r.message(), (QStringList{c.notice, u"次の職員の過不足額は12月分に精算していません。"_s} + c.unsettled)
+                                   .join(u"\r\n"_s))
+            << c.label;
+        EXPECT_EQ(storedRows(decemberRows), before) << c.label;
+        EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100) << c.label;
+        // Those already adjusted are not named again.
+        Recorder again;
+        r = NenchoKeisan(kyuyo, syokuin, ctx, again);
+        EXPECT_TRUE(again.unsettledAsked.isEmpty()) << c.label;
+        EXPECT_TRUE(r.message().isEmpty()) << c.label;
+    }
+    // With the line back, nothing is asked and December is settled.
+    test::nencho_rows::settlementItems(kyuyo);
+    ctx.nenmatuChoseiKubun = 0;
+    ResetNenchoRows(kyuyo);
+    Recorder ui;
+    EXPECT_TRUE(NenchoKeisan(kyuyo, syokuin, ctx, ui).message().isEmpty());
+    EXPECT_TRUE(ui.unsettledAsked.isEmpty());
+    EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), -17100);
+}
+
+// The year-end of 2012 on the delivered unprefixed tables: the law of 2007-2012.
+class NenchoYear2012 : public NenchoDb {
+protected:
+    NenchoYear2012() { processingMonth = 201212; }
+};
+
+TEST_F(NenchoYear2012, TheDeliveredRowsAdjustAsTheLawOfThoseYears) {
+    // 1: a spouse and one dependant, two bonuses, 40,000 of life insurance.
+    staff({.id = 1, .sei = u"山田"_s, .haigu = 2, .sonota = 1});
+    months(1, 1, 12, 300000, 45000, 6000);
+    bonus(1, 7, 500000, 75000, 20000);
+    bonus(1, 12, 500000, 75000, 20000);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [生命保険控除]) VALUES (1, '山田 太郎', '未調整', 40000)"_s);
+    // 8: 15,600,000 a year, above the cap that came in 2013; 39,000 of life insurance.
+    staff({.id = 8, .sei = u"渡辺"_s});
+    months(8, 1, 12, 1200000, 100000, 200000);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [生命保険控除]) VALUES (8, '渡辺 太郎', '未調整', 39000)"_s);
+    Recorder ui;
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
+    EXPECT_EQ(r.calculated, 2);
+    const struct {
+        int id;
+        const char16_t* column;
+        qint64 value;
+    } expected[] = {
+        // 5,290,000 paid, brought down to 5,288,000 (4,000-yen steps from 1,624,000):
+        // 5,288,000 × 80 % − 540,000 = 3,690,400. Deductions: 690,000 insurance, 40,000 life
+        // insurance, 380,000 × 3 for the employee, the spouse and the dependant.
+        {1, u"総支払額", 5290000},
+        {1, u"給与控除後", 3690400},
+        {1, u"基礎・扶養等控除合計", 1140000},
+        {1, u"各種控除計", 1870000},
+        {1, u"課税対象額", 1820000},
+        // 1,820,000 × 5 % = 91,000; no surtax before 2013.
+        {1, u"年税額", 91000},
+        {1, u"差引年税額", 91000},
+        {1, u"差引超過不足額", 112000 - 91000},
+        {1, u"充当金額", 6000},
+        // 15,600,000 unreduced (6,600,000 and above): × 95 % − 1,700,000 = 13,120,000 (the cap of
+        // 2013 would give 13,150,000). Deductions 1,200,000 + 39,000 + 380,000.
+        {8, u"総支払額", 15600000},
+        {8, u"給与控除後", 13120000},
+        {8, u"各種控除計", 1619000},
+        {8, u"課税対象額", 11501000},
+        // 11,501,000 × 33 % − 1,536,000 = 2,259,330, down to the hundred.
+        {8, u"年税額", 2259300},
+        {8, u"差引年税額", 2259300},
+        {8, u"差引超過不足額", 2400000 - 2259300},
+        {8, u"充当金額", 140700},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(amount(e.id, QString::fromUtf16(e.column)), e.value)
+            << e.id << " " << QString::fromUtf16(e.column).toStdString();
+    EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), -21000);
+    EXPECT_EQ(december(u"給与（月次）"_s, 8, u"控除18"_s).toLongLong(), -140700);
+}
+
+TEST_F(NenchoYear2012, ATableWithoutRowsOrOfAnotherPeriodStopsTheBatchAndNamesIt) {
+    staff({.id = 1, .sei = u"山田"_s});
+    months(1, 1, 12, 300000, 45000, 6000);
+    const QString editor = u"\r\n各種登録の「税表の登録」の「年末調整」で「%1」を登録してください。"_s;
+    const struct {
+        int year;
+        const char16_t* emptied;  // the table whose rows are deleted, if any
+        QString reason;
+    } cases[] = {
+        {2012, u"年調年税額", u"税表「年調年税額」に行がないため、2012年の年末調整は計算しません。"_s + editor.arg(u"年調年税額"_s)},
+        {2012, u"年調所得控除後",
+         u"税表「年調所得控除後」に行がないため、2012年の年末調整は計算しません。"_s + editor.arg(u"年調控除額"_s)},
+        {2012, u"年調計算基準額",
+         u"税表「年調計算基準額」に行がないため、2012年の年末調整は計算しません。"_s + editor.arg(u"年調計算基準額"_s)},
+        // The editor of the later years only shows its tables.
+        {2020, u"2020年調年税額", u"税表「2020年調年税額」に行がないため、2020年の年末調整は計算しません。"_s},
+        // Before 2007 the delivered rows are not that period's.
+        {2005, nullptr,
+         u"登録されている税表は2007年～2012年分のため、2005年の所得税は計算しません。\r\n"
+         u"各種登録の「税表の登録」で2005年の税表を登録してください。"_s},
+    };
+    for (const auto& c : cases) {
+        const QString label = c.emptied ? QString::fromUtf16(c.emptied) : QString::number(c.year);
+        jet::Transaction keep(kyuyo);  // rolled back after the case
+        if (c.emptied)
+            kyuyo.execute(u"DELETE FROM [%1]"_s.arg(QString::fromUtf16(c.emptied)));
+        ctx.year = c.year;
+        Recorder ui;
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        EXPECT_EQ(r.error, c.reason) << label.toStdString();
+        EXPECT_TRUE(r.message().contains(c.reason)) << label.toStdString();
+        EXPECT_TRUE(nencho(1, u"年調"_s).isNull()) << label.toStdString();
+    }
 }

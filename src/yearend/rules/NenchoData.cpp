@@ -4,7 +4,9 @@
 #include "platform/db/Bulk.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Database.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
+#include "tax/ZeihyoProfile.h"
 #include "yearend/rules/ModuleKyoju.h"
 #include "yearend/rules/NenchoError.h"
 
@@ -91,6 +93,30 @@ NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year) {
     t.kojogo = tax::loadNenchoKojogo(kyuyo, t.kojogoName);
     t.nenzei = tax::loadNenchoNenzei(kyuyo, t.nenzeiName);
     return t;
+}
+
+QString NenchoTablesProblem(jet::Database& kyuyo, const NenchoTables& t, int year) {
+    if (QString refused = tax::UnprefixedRowsNotice(kyuyo, tax::nenchoPrefix(year), year); !refused.isEmpty())
+        return refused;
+    const QStringList tabs = tax::zeihyoTabCaptions(tax::ZeihyoPage::Nencho);
+    const struct {
+        bool empty;
+        QString name, tab;
+    } tables[] = {
+        {t.kijun.isEmpty(), tax::tableName(QString(), tax::Role::NenchoKijun), tabs.value(0)},
+        {t.kojogo.isEmpty(), t.kojogoName, tabs.value(1)},
+        {t.nenzei.isEmpty(), t.nenzeiName, tabs.value(2)},
+    };
+    for (const auto& table : tables) {
+        if (!table.empty)
+            continue;
+        QString text = u"税表「%1」に行がないため、%2年の年末調整は計算しません。"_s.arg(table.name).arg(year);
+        // The editor of the later years only shows the year-end tables.
+        if (!tax::zeihyoProfile(tax::zeihyoVersionForYear(year), year).nenchoReadOnly)
+            text += u"\r\n各種登録の「税表の登録」の「年末調整」で「%1」を登録してください。"_s.arg(table.tab);
+        return text;
+    }
+    return {};
 }
 
 NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current) {

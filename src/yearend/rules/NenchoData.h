@@ -19,6 +19,9 @@ namespace pelkan::yearend {
 
 // The year copies of 年調所得控除後 and 年調年税額 and the shared 年調計算基準額.
 NenchoTables LoadNenchoTables(jet::Database& kyuyo, int year);
+// Why the year's tables cannot serve the year-end: rows recorded for another period, or a table
+// without rows (named, with the editor that fills it); empty when they can.
+QString NenchoTablesProblem(jet::Database& kyuyo, const NenchoTables& t, int year);
 // 年調基礎・扶養等控除額 ID 1; the amounts given stay when there is no such row. A value that is
 // empty or no number is an error.
 NenchoKojo LoadNenchoKojo(jet::Database& kyuyo, const NenchoKojo& current);

@@ -136,6 +136,8 @@ NenchoShared LoadNenchoShared(jet::Database& kyuyo, const NenchoContext& ctx) {
     NenchoShared s;
     s.kojo = lastKojo() = LoadNenchoKojo(kyuyo, lastKojo());
     s.tables = LoadNenchoTables(kyuyo, ctx.year);
+    if (const QString problem = NenchoTablesProblem(kyuyo, s.tables, ctx.year); !problem.isEmpty())
+        throw NenchoError(problem);
     s.items = LoadNenchoMeisai(kyuyo, ctx.bonusSettles());
     return s;
 }
@@ -353,6 +355,12 @@ void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year) {
                 LoadYearSums(kyuyo, tables::Syoyo));
 }
 
+QString UnsettledNotice(bool bonus) {
+    return u"支給／控除明細の登録の「%1」に給与種別 4（減税・還付）の行がないため、年末調整の過不足額は"
+           u"12月分の%2に精算されません。"_s
+        .arg(bonus ? u"賞与控除明細"_s : u"給与控除明細"_s, bonus ? u"賞与"_s : u"給与"_s);
+}
+
 QString BatchResult::message() const {
     QStringList lines;
     if (!error.isEmpty())
@@ -361,6 +369,8 @@ QString BatchResult::message() const {
         lines << u"次の職員の年末調整を計算できませんでした（年調データは変更されていません）。"_s << failed;
     if (!lockedKept.isEmpty())
         lines << u"次の職員の確定済の12月分データには過不足額を精算していません。"_s << lockedKept;
+    if (!unsettled.isEmpty())
+        lines << noSettleLine << u"次の職員の過不足額は12月分に精算していません。"_s << unsettled;
     return lines.join(u"\r\n"_s);
 }
 
@@ -390,15 +400,43 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         }
         std::sort(monthly.begin(), monthly.end());
         std::sort(bonusOnly.begin(), bonusOnly.end());
+        auto pending = [&](qint32 id) {
+            const auto it = rows.constFind(id);
+            return it == rows.constEnd() || it->value(u"年調"_s).toString() != u"調整"_s;
+        };
+        const bool settles = SettlesInLayout(shared.items, DeductionBase(ctx.bonusSettles(), ctx.meisaiSu));
+        if (!settles) {
+            // Said before anything is calculated: the refunds would otherwise be paid by no one.
+            QStringList left;
+            for (const QList<qint32>* pass : {&monthly, &bonusOnly}) {
+                for (qint32 id : *pass) {
+                    if (pending(id) && december.contains(id)) {
+                        const auto s = staff.constFind(id);
+                        left << staffLabel(s != staff.constEnd() ? s->name()
+                                                                 : (kyuyoSums.contains(id) ? kyuyoSums[id] : syoyoSums[id]).name,
+                                           id);
+                    }
+                }
+            }
+            if (!left.isEmpty()) {
+                result.noSettleLine = UnsettledNotice(ctx.bonusSettles());
+                const QString question = result.noSettleLine + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
+                                         left.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
+                if (!ui.goOnUnsettled(question)) {
+                    result.stopped = true;
+                    return result;
+                }
+            }
+        }
         std::optional<bool> rewriteLocked;
         for (const QList<qint32>* pass : {&monthly, &bonusOnly}) {
             if (pass->isEmpty())
                 continue;
             ui.begin(kNenchoProgressMessage);
             for (qint32 id : *pass) {
-                const std::optional<NenchoRow> row = find(rows, id);
-                if (row && row->value(u"年調"_s).toString() == u"調整"_s)
+                if (!pending(id))
                     continue;
+                const std::optional<NenchoRow> row = find(rows, id);
                 StaffInputs in;
                 in.id = id;
                 in.name = (kyuyoSums.contains(id) ? kyuyoSums[id] : syoyoSums[id]).name;
@@ -425,6 +463,12 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                     }
                     StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
+                    if (!settles && in.december) {
+                        if (const qint64 k = r.row.amount(u"差引超過不足額"_s); k != 0)
+                            result.unsettled << staffLabel(name, id) + u": %1 %2 円"_s.arg(
+                                                    k > 0 ? u"超過額"_s : u"不足額"_s,
+                                                    QLocale(QLocale::English).toString(k > 0 ? k : -k));
+                    }
                 } catch (const std::exception& e) {
                     result.failed << staffLabel(name, id) + u": "_s + reasonOf(e);
                 }
@@ -436,6 +480,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         result.calculated = 0;
         result.failed.clear();
         result.lockedKept.clear();
+        result.unsettled.clear();
     }
     return result;
 }

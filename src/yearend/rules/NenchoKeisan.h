@@ -72,12 +72,18 @@ public:
     virtual void end() {}
     // Asked once, at the first confirmed December row: may the settlement rewrite such rows?
     virtual bool rewriteLocked(const QString& /*question*/) { return false; }
+    // Asked before anything is calculated when the layout has no line to settle into: go on and
+    // leave the December rows named unsettled?
+    virtual bool goOnUnsettled(const QString& /*question*/) { return true; }
 };
 
 struct BatchResult {
     int calculated = 0;
     QStringList failed;      // "name（ID）: reason"
     QStringList lockedKept;  // employees whose confirmed December row was left as it was
+    QString noSettleLine;    // the layout has no line to settle into (UnsettledNotice)
+    QStringList unsettled;   // then: each employee with a difference left out of December
+    bool stopped = false;    // the user chose not to go on: nothing was changed
     QString error;           // the batch could not run: nothing was changed
     // The message for the user; empty when everything went through.
     QString message() const;
@@ -94,6 +100,9 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
 // 全員計算: every row back to 未調整 with the totals of the last run cleared, in one transaction.
 // The typed special reduction stays.
 void ResetNenchoRows(jet::Database& kyuyo);
+
+// Why the December rows stay unsettled: the layout of the settlement has no 減税・還付 line.
+QString UnsettledNotice(bool bonus);
 
 inline const QString kNenchoProgressMessage = QStringLiteral("年末調整の計算中です．．．しばらくお待ち下さい．");
 

@@ -204,14 +204,18 @@ std::optional<std::pair<qint64, qint64>> SplitPayment(qint64 net, int sikyuKubun
     return std::pair<qint64, qint64>{net - cash, cash};
 }
 
+bool SettlesInLayout(const SettleItems& items, int base) {
+    auto deductionLine = [&](int item) { return item - base >= 1 && item - base <= 30; };
+    return items.kanpu != 0 && deductionLine(items.kanpu) && (items.kojoGokei == 0 || deductionLine(items.kojoGokei));
+}
+
 bool SettleDecember(DecemberRow& row, const SettleItems& items, int base, int sikyuKubun, qint64 amount,
                     QList<int>* lines) {
-    if (items.kanpu == 0)
+    if (!SettlesInLayout(items, base))
         return false;
-    auto addressable = [&](int line) { return line >= 1 && line <= 30 && row.kojo[line].has_value(); };
     const int k = items.kanpu - base;
     const int m = items.kojoGokei != 0 ? items.kojoGokei - base : 0;
-    if (!addressable(k) || (items.kojoGokei != 0 && !addressable(m)))
+    if (!row.kojo[k].has_value() || (m != 0 && !row.kojo[m].has_value()))
         return false;
     const qint64 old = *row.kojo[k];
     row.kojo[k] = -amount;

@@ -111,6 +111,9 @@ struct SettleItems {
 int DeductionBase(bool bonus, int meisaiSu);
 // The split of a net pay by payment code: (振込, 現金); none for a code that keeps them.
 std::optional<std::pair<qint64, qint64>> SplitPayment(qint64 net, int sikyuKubun);
+// The layout has a deduction line of 減税・還付 (and the total's line, where there is one) for the
+// settlement to write into.
+bool SettlesInLayout(const SettleItems& items, int base);
 // Writes the negated amount into the refund line, the total with the old line replaced, the
 // total line, net pay and the split. The deduction lines changed are listed in *lines. False,
 // with the row unchanged, when there is no refund item or its line cannot be addressed.
