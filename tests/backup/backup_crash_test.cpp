@@ -240,6 +240,7 @@ TEST_F(RestoreCrash, TheNextBackupSettlesACutOffRestoreFirst)
         const char* told;
     } cases[] = {{"noted", "old", "前回のデータの復元は途中で中断されていました。"},
                  {"done", "restored", "前回のデータの復元は、復元したデータがそろったところで中断されていました。"}};
+    QStringList texts;  // outlives the loop: the boxes' hook keeps it
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         mark(u"old"_s);
@@ -256,9 +257,9 @@ TEST_F(RestoreCrash, TheNextBackupSettlesACutOffRestoreFirst)
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
         reopen();
-        QStringList texts;
+        texts.clear();
         ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
             texts << r.text;
             return ui::buttonAnswers(r.buttons).first();
