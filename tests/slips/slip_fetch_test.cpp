@@ -201,29 +201,88 @@ TEST(SlipFetch, RulesOfEachYearsForm) {
     }
 }
 
-// A leaver's slip is no year-end slip: the income after the employment-income deduction and
-// the deductions' total stay blank on every year's form, whatever the row holds there.
-TEST(SlipFetch, ALeaversSlipLeavesTheYearEndFiguresBlank) {
-    const SlipProfile* forms[] = {&SlipProfileR2(), &SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23(),
-                                  &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()};
+// A leaver who was not adjusted gets no year-end slip: the income after the employment-income
+// deduction and the deductions' total stay blank, whatever the row holds there, and the tax is
+// what was withheld. A December leaver within the pay limit was adjusted and gets the adjusted
+// slip. So on every year's form.
+TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
+    const SlipProfile* forms[] = {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
+                                  &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()};
+    const SlipRow retired = {{u"打出区分"_s, 2}};
     const struct {
         const char* what;
         SlipRow row;
-        QString income, deductions;
+        QVariant taisyoku;
+        QString income, deductions, tax;
     } cases[] = {
-        {"retired, the calculation left 0", {{u"打出区分"_s, 2}, {u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}, u"<null>"_s, u"<null>"_s},
-        {"retired, figures stored", {{u"打出区分"_s, 2}}, u"<null>"_s, u"<null>"_s},
-        {"retired, Null stored", {{u"打出区分"_s, 2}, {u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}, u"<null>"_s, u"<null>"_s},
-        {"employed", {{u"打出区分"_s, 0}}, u"2400000"_s, u"900000"_s},
-        {"joined", {{u"打出区分"_s, 1}}, u"2400000"_s, u"900000"_s},
+        {"November leaver, the calculation left 0", with({retired, {{u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}}), u"2020/11/30"_s,
+         u"<null>"_s, u"<null>"_s, u"51000"_s},
+        {"November leaver, figures stored", retired, u"2020/11/30"_s, u"<null>"_s, u"<null>"_s, u"51000"_s},
+        {"November leaver, Null stored", with({retired, {{u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}}), u"2020/11/30"_s,
+         u"<null>"_s, u"<null>"_s, u"51000"_s},
+        {"leaver without a date", retired, Null, u"<null>"_s, u"<null>"_s, u"51000"_s},
+        {"December leaver, adjusted", retired, u"2020/12/31"_s, u"2400000"_s, u"900000"_s, u"45600"_s},
+        {"December leaver on the 1st", retired, u"2020/12/1"_s, u"2400000"_s, u"900000"_s, u"45600"_s},
+        {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2020/12/31"_s, u"2400000"_s,
+         u"900000"_s, u"45600"_s},
+        {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2020/12/31"_s,
+         u"<null>"_s, u"<null>"_s, u"51000"_s},
+        {"employed", {{u"打出区分"_s, 0}}, Null, u"2400000"_s, u"900000"_s, u"45600"_s},
+        {"joined", {{u"打出区分"_s, 1}}, Null, u"2400000"_s, u"900000"_s, u"45600"_s},
     };
     for (const SlipProfile* p : forms)
         for (const auto& c : cases) {
-            SCOPED_TRACE(p->formName.toStdString() + " " + c.what);
-            const SlipValues v = fill(*p, c.row, {{u"退職年月日"_s, u"2020/11/30"_s}});
+            SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018 " : " ") + c.what);
+            const SlipValues v = fill(*p, c.row, {{u"退職年月日"_s, c.taisyoku}});
             EXPECT_EQ(shownOn(*p, v, u"Fld給与所得控除額の金額"_s), c.income);
             EXPECT_EQ(shownOn(*p, v, u"Fld所得控除の額の合計額"_s), c.deductions);
+            EXPECT_EQ(shownOn(*p, v, u"Fld源泉徴収税額"_s), c.tax);
+            EXPECT_EQ(shownOn(*p, v, u"Fld中途退職"_s), c.row.value(u"打出区分"_s) == 2 ? u"*"_s : u""_s);
         }
+}
+
+// From 2018 the box 配偶者（特別）控除の額 holds the spouse deduction or the special one, whichever
+// the calculation gave, and an adjusted slip marks the spouse by it; before 2018 the box holds
+// the special deduction alone and the marks follow the staff record.
+TEST(SlipFetch, TheSpouseBoxFrom2018) {
+    const struct {
+        const char* what;
+        SlipRow nencho, staff;
+        QString amount, yes, no, aged;  // on the forms from 2018
+        QString amountBefore;           // on the 2013 sheet
+    } cases[] = {
+        {"spouse deduction", {{u"配偶者控除"_s, 380000}, {u"特別配偶控除"_s, 0}}, {{u"配偶者"_s, 2}}, u"380000"_s, u"*"_s, u""_s, u""_s,
+         u"0"_s},
+        {"aged spouse", {{u"配偶者控除"_s, 480000}, {u"特別配偶控除"_s, 0}}, {{u"配偶者"_s, 3}}, u"480000"_s, u"*"_s, u""_s, u"*"_s,
+         u"0"_s},
+        {"special deduction", {{u"配偶者控除"_s, 0}, {u"特別配偶控除"_s, 260000}}, {{u"配偶者"_s, 1}}, u"260000"_s, u"*"_s, u""_s,
+         u""_s, u"260000"_s},
+        {"the employee's income too high", {{u"配偶者控除"_s, 0}, {u"特別配偶控除"_s, 0}}, {{u"配偶者"_s, 2}}, u"0"_s, u""_s, u"*"_s,
+         u""_s, u"0"_s},
+        {"no spouse", {{u"配偶者控除"_s, 0}, {u"特別配偶控除"_s, 0}}, {{u"配偶者"_s, 0}}, u"0"_s, u""_s, u"*"_s, u""_s, u"0"_s},
+        {"nothing stored", {{u"配偶者控除"_s, Null}, {u"特別配偶控除"_s, Null}}, {{u"配偶者"_s, 0}}, u"<null>"_s, u""_s, u"*"_s, u""_s,
+         u"<null>"_s},
+        // Not adjusted: no deduction was given, the marks stay those of the staff record.
+        {"leaver not adjusted", {{u"打出区分"_s, 2}, {u"配偶者控除"_s, 0}}, {{u"配偶者"_s, 2}, {u"退職年月日"_s, u"2020/6/30"_s}}, u"0"_s,
+         u"*"_s, u""_s, u""_s, u"0"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const SlipProfile* p : {&SlipProfileH25From2018(), &SlipProfileR2()}) {
+            const SlipValues v = fill(*p, c.nencho, c.staff);
+            EXPECT_EQ(shown(v.value(u"Fld配偶者特別控除の額"_s)), c.amount) << p->formName.toStdString();
+            EXPECT_EQ(shown(v.value(u"Fld控除対象配偶者有"_s)), c.yes) << p->formName.toStdString();
+            EXPECT_EQ(shown(v.value(u"Fld控除対象配偶者無"_s)), c.no) << p->formName.toStdString();
+            EXPECT_EQ(shown(v.value(u"Fld控除対象配偶者老人"_s)), c.aged) << p->formName.toStdString();
+        }
+        const SlipValues v = fill(SlipProfileH25(), c.nencho, c.staff);
+        EXPECT_EQ(shown(v.value(u"Fld配偶者特別控除の額"_s)), c.amountBefore);
+    }
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2017), &SlipProfileH25());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2018), &SlipProfileH25From2018());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2019), &SlipProfileH25From2018());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileR2(), 2020), &SlipProfileR2());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH24(), 2012), &SlipProfileH24());
 }
 
 // The 2020 form: one 寡婦 box, ひとり親 for either sex, and the basic deduction and the income
@@ -235,7 +294,8 @@ TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
         QString widow, single, basic, adjust;
     } cases[] = {
         {"widow", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}}, u"*"_s, u""_s, u"<null>"_s, u"<null>"_s},
-        {"a man's old widower flag", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}}, u""_s, u""_s, u"<null>"_s, u"<null>"_s},
+        // A widower with a child, whom the calculation deducts for his flag, is a single parent.
+        {"a man's old widower flag", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
         {"single parent, a man", {}, {{u"性別"_s, 0}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
         {"single parent, a woman", {}, {{u"性別"_s, -1}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
         {"basic deduction and adjustment", {{u"基礎控除額"_s, 480000}, {u"所得金額調整控除額"_s, 150000}}, {}, u""_s, u""_s,
@@ -244,6 +304,11 @@ TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
          u"<null>"_s},
         {"nothing stored", {{u"基礎控除額"_s, Null}, {u"所得金額調整控除額"_s, Null}}, {}, u""_s, u""_s, u"<null>"_s, u"<null>"_s},
     };
+    // The 2020 form marks a birth in 令和 in its own box.
+    const SlipValues reiwa = fill(SlipProfileR2(), {{u"生年年号"_s, u"R"_s}, {u"生年"_s, u"2"_s}}, {});
+    EXPECT_EQ(shown(reiwa.value(u"Fld生年月日令和"_s)), u"*"_s);
+    EXPECT_EQ(shown(reiwa.value(u"Fld生年月日平成"_s)), u""_s);
+    EXPECT_EQ(shown(fill(SlipProfileR2(), {}, {}).value(u"Fld生年月日令和"_s)), u""_s);
     const SlipProfile& r2 = SlipProfileR2();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -108,6 +108,46 @@ TEST(SlipLayout, The2020FormsBoxes) {
     EXPECT_EQ(SlipProfileH25().fill.form2020, false);
 }
 
+// The spouse's boxes of the forms from 2018 and the 令 box of the 2020 form, where the published
+// forms have them; the 2013 sheet keeps its own.
+TEST(SlipLayout, TheSpouseRowFrom2018AndTheEraRowOf2020) {
+    const auto captions = [](const SlipProfile& p) {
+        QStringList out;
+        for (const SlipElement& e : p.layout.grid)
+            if (e.kind == SlipElement::Kind::Caption) out << e.text;
+        return out;
+    };
+    for (const SlipProfile* p : {&SlipProfileH25From2018(), &SlipProfileR2()}) {
+        SCOPED_TRACE(p->formName.toStdString());
+        const QStringList c = captions(*p);
+        for (const char* shown : {"（源泉・特別）", "控除対象配偶者", "の有無等", "配偶者（特別）", "従有"})
+            EXPECT_EQ(c.count(QString::fromUtf8(shown)), 1) << shown;
+        for (const char* gone : {"控除対象配偶", "配偶者特別", "従無", "無"}) EXPECT_FALSE(c.contains(QString::fromUtf8(gone))) << gone;
+        for (const char* gone : {"F控除対象配偶者無", "F控除対象配偶者従有無"}) EXPECT_EQ(p->box(QString::fromUtf8(gone)), nullptr) << gone;
+        EXPECT_EQ(p->box(u"F控除対象配偶者有"_s)->rect, QRectF(270, 2610, 250, 210));
+        EXPECT_EQ(p->box(u"F控除対象配偶者従有"_s)->rect, QRectF(520, 2610, 250, 210));
+        EXPECT_EQ(p->box(u"F控除対象配偶者老人"_s)->rect, QRectF(770, 2610, 250, 210));
+        EXPECT_TRUE(p->fill.spouse2018);
+    }
+    EXPECT_FALSE(SlipProfileH25().fill.spouse2018);
+    EXPECT_TRUE(captions(SlipProfileH25()).contains(u"従無"_s));
+
+    const SlipProfile& r2 = SlipProfileR2();
+    EXPECT_EQ(captions(r2).count(u"令"_s), 1);
+    EXPECT_FALSE(captions(SlipProfileH25From2018()).contains(u"令"_s));
+    const struct {
+        const char* box;
+        double left;
+    } eras[] = {{"F生年月日明治", 5294}, {"F生年月日大正", 5546.2}, {"F生年月日昭和", 5798.4}, {"F生年月日平成", 6050.6}, {"F生年月日令和", 6302.8}};
+    for (const auto& e : eras) {
+        const SlipElement* b = r2.box(QString::fromUtf8(e.box));
+        ASSERT_NE(b, nullptr) << e.box;
+        EXPECT_NEAR(b->rect.left(), e.left, 0.01) << e.box;
+        EXPECT_NEAR(b->rect.width(), 252.2, 0.01) << e.box;
+        EXPECT_EQ(b->rect.top(), 4545) << e.box;
+    }
+}
+
 // Every form's lint: each bound field has a box in every copy, boxes keep their names per copy,
 // and only ruled lines carry the Li/B names.
 TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
@@ -117,7 +157,8 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         QString remarkFont;
         double remarkSize;
         QString annuityBox;
-    } forms[] = {{&SlipProfileR2(), 75, 70, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+    } forms[] = {{&SlipProfileR2(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH25From2018(), 72, 67, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH24(), 69, 69, u"ＭＳ Ｐ明朝"_s, 6, u"F旧個人年金保険料"_s},
                  {&SlipProfileH23(), 67, 67, u"ＭＳ 明朝"_s, 8.5, u"F個人年金保険料の金額"_s}};
@@ -163,7 +204,8 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
 // tax office's row running into the copy below.
 TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
     // The 2020 form is a row taller.
-    for (const auto& [p, bottom] : {std::pair{&SlipProfileR2(), 5550.0}, std::pair{&SlipProfileH25(), 5310.0},
+    for (const auto& [p, bottom] : {std::pair{&SlipProfileR2(), 5550.0}, std::pair{&SlipProfileH25From2018(), 5310.0},
+                                    std::pair{&SlipProfileH25(), 5310.0},
                                     std::pair{&SlipProfileH24(), 5310.0}, std::pair{&SlipProfileH23(), 5310.0}}) {
         SCOPED_TRACE(p->formName.toStdString());
         const QRectF frame(270, 285, 7860 - 270, bottom - 285);

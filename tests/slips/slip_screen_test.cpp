@@ -40,6 +40,21 @@ TEST_F(SlipScreen, NothingToPrintSaysSoInAPlainBox) {
     EXPECT_EQ(boxes[0].icon, ui::MsgIcon::None);
     EXPECT_EQ(designer().previewWindow(), nullptr);
     EXPECT_NE(sub(u"FormSelPrinter"_s), nullptr);  // the dialog stays
+
+    // 営業 has a retired employee only: the check lets the print of its current staff through,
+    // and the run, finding no slip to print, says so instead of showing an empty preview.
+    Employee retired{4, u"江藤"_s, u"四"_s, u"営業"_s};
+    retired.uchidasi = 2;
+    retired.taisyoku = u"2020/11/30"_s;
+    add(retired);
+    boxes.clear();
+    dlg->CmdSyozoku->setCurrentIndex(2);
+    dlg->optSelect[0]->setChecked(true);
+    dlg->Command1->click();
+    settle();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"印刷するデータはありません。"_s);
+    EXPECT_EQ(designer().previewWindow(), nullptr);
 }
 
 TEST_F(SlipScreen, OnePagePerSelectedRow) {
@@ -92,6 +107,48 @@ TEST_F(SlipScreen, OnePagePerSelectedRow) {
     close->trigger();
     settle();
     EXPECT_EQ(designer().previewWindow(), nullptr);
+}
+
+// The retired on every year's designer: a December leaver within the pay limit was adjusted and
+// gets the adjusted slip; one who left in November, or in December paid beyond the limit, was not
+// and gets the blanks and the tax withheld. Every copy alike.
+TEST_F(SlipScreen, DecemberLeaverAdjustedOrNotOnEachYearsDesigner) {
+    const struct {
+        int id;
+        const char* taisyoku;
+        qint64 pay;
+        QString income, deductions, tax;
+    } leavers[] = {{1, "2020/12/31", 3600000, u"2,400,000"_s, u"900,000"_s, u"45,600"_s},
+                   {2, "2020/11/30", 3600000, u""_s, u""_s, u"51,000"_s},
+                   {3, "2020/12/25", 25000000, u""_s, u""_s, u"51,000"_s}};
+    for (const auto& l : leavers) {
+        Employee e{l.id, u"退職%1"_s.arg(l.id)};
+        e.uchidasi = 2;
+        e.taisyoku = QString::fromUtf8(l.taisyoku);
+        e.sousiharai = l.pay;
+        add(e);
+    }
+    const struct {
+        const SlipProfile* designer;
+        int year;
+    } designers[] = {{&SlipProfileR2(), 2020},  {&SlipProfileH25(), 2019}, {&SlipProfileH25(), 2015},
+                     {&SlipProfileH24(), 2012}, {&SlipProfileH23(), 2011}, {&SlipProfileH21(), 2010},
+                     {&SlipProfileH19(), 2008}, {&SlipProfileBefore2007(), 2006}};
+    for (const auto& d : designers) {
+        SCOPED_TRACE(d.designer->formName.toStdString() + " " + std::to_string(d.year));
+        const report::ReportDocument doc = RunSlips(*d.designer, kyuyo, syokuin, {-1, 0}, d.year);
+        ASSERT_EQ(doc.pages.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            for (int k = 1; k <= 4; ++k) {
+                SCOPED_TRACE(std::to_string(leavers[i].id) + " copy " + std::to_string(k));
+                const report::Page& page = doc.pages[i];
+                EXPECT_EQ(page.findByName(u"F氏名%1"_s.arg(k))->text, u"退職%1 太郎"_s.arg(leavers[i].id));
+                EXPECT_EQ(page.findByName(u"F給与所得控除額の金額%1"_s.arg(k))->text, leavers[i].income);
+                EXPECT_EQ(page.findByName(u"F所得控除の額の合計額%1"_s.arg(k))->text, leavers[i].deductions);
+                EXPECT_EQ(page.findByName(u"F源泉徴収税額%1"_s.arg(k))->text, leavers[i].tax);
+                EXPECT_EQ(page.findByName(u"F中途退職%1"_s.arg(k))->text, u"*"_s);
+            }
+    }
 }
 
 TEST_F(SlipScreen, OneSlipToPdfShowsItsValuesInEveryCopy) {

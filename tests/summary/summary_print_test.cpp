@@ -2,6 +2,7 @@
 // to PDF from the fixture's work tables and read back.
 #include "summary_fixture.h"
 
+#include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/PrintTourokuModel.h"
@@ -133,6 +134,35 @@ TEST_F(SummaryReports, SalaryFilesPrintEveryDepartmentThenTheGrandTotal) {
                           u"人数合計11202"_s, u"労災保険（常用）2418,000-8,000"_s,
                           u"所属：総部門合計"_s, u"基本給300,000100,000400,000180,000180,000580,000"_s}, meisai);
         EXPECT_FALSE(t.contains(u"健康保険（介護保険あり）"_s)) << meisai;
+    }
+}
+
+// A ten-digit total (and amounts of ten digits in every column) prints inside its column, clear
+// of the rules, in every layout of both kinds.
+TEST_F(SummaryReports, TenDigitTotalsStayInsideTheirColumns) {
+    for (const auto& [kind, meisai, month] : {std::tuple{0, 20, 5}, std::tuple{0, 24, 5}, std::tuple{0, 30, 5},
+                                              std::tuple{1, 20, 6}, std::tuple{1, 30, 6}}) {
+        SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(meisai));
+        setLayout(meisai, month);
+        SummaryResult r = CalcBumonSyukei(kyuyo(), syokuin(), SummaryContext::fromSettings(kind));
+        WriteSummaryTables(kyuyo(), r);
+        QString columns;
+        for (const char* c : {"俸給年俸集計値", "俸給月給集計値", "俸給日給集計値", "俸給時給集計値", "俸給合計", "賃金年俸集計値",
+                              "賃金月給集計値", "賃金日給集計値", "賃金時給集計値", "賃金合計", "総合計"})
+            columns += (columns.isEmpty() ? u""_s : u", "_s) + u"[%1] = '1,234,567,890'"_s.arg(QString::fromUtf8(c));
+        kyuyo().execute(u"UPDATE [部門別集計] SET "_s + columns + u" WHERE [分類番号] = 1"_s);
+        kyuyo().execute(u"UPDATE [部門別集計保険] SET [労災常用金額] = 1234567890, [雇用保険金額] = 1234567890, "
+                        u"[社保支給額] = 1234567890, [年金支給額] = 1234567890"_s);
+        QString error;
+        const reports::PayDocRequest req = buildSummaryRequest(kind, reports::PayDocContext::fromSettings(),
+                                                               sharedSettings().SiyouBango, kyuyo().name(), dbs().DbKihon.name(), &error);
+        report::ReportControl rc;
+        reports::applyRequest(req, rc);
+        const report::ReportDocument doc = rc.run();
+        int seen = 0;
+        for (const report::Page& p : doc.pages) seen += int(p.texts().count(u"1,234,567,890"_s));
+        EXPECT_GT(seen, 11);
+        EXPECT_EQ(report::printedFaults(doc), QStringList());
     }
 }
 

@@ -14,6 +14,9 @@
 #include "support/EntryCheckDialogs.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
 #include "transfer/forms/FrmGinkoSave.h"
+#include "transfer/forms/FurikomiPrint.h"
+#include "platform/report/LayoutCheck.h"
+#include "platform/report/ReportControl.h"
 #include "transfer/forms/TransferForms.h"
 
 #include <QApplication>
@@ -368,6 +371,36 @@ TEST_F(TransferScreens, ADateMovedToAMonthWithoutRowsIsRefusedInTwoBoxes) {
     EXPECT_EQ(bytesOf(*chosenFile).mid(120 * 2, 19), QByteArray("8000001000000000111"));
 }
 
+// A refused build tells the clerk in the program which employees and fields stopped it and
+// where the list lies; a written file whose readings were cut names them too.
+TEST_F(TransferScreens, TheClerkReadsWhyABuildWasRefusedAndWhichNamesWereCut) {
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [振込口座番号] = '12-345' WHERE [職員ID] = 300"_s);
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [預金種別] = Null WHERE [職員ID] = 7"_s);
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    enterConsignor(s);
+    chosenFile = root.filePath(u"refused.txt"_s);
+    s->cmdOk->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, u"エラー"_s);
+    EXPECT_TRUE(boxes[0].text.startsWith(u"データレコードの作成に失敗しました．"_s));
+    for (const QString& piece : {u"7の預金種別が普通・当座のどちらでもありません｡"_s, u"300の口座番号が7桁以内の数字になっていません｡"_s,
+                                 u"一覧は次のファイルにあります．"_s, ginkoLogPath()})
+        EXPECT_TRUE(boxes[0].text.contains(piece)) << piece.toStdString() << "\n" << boxes[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(*chosenFile));
+
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [振込口座番号] = '12345' WHERE [職員ID] = 300"_s);
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [預金種別] = 1 WHERE [職員ID] = 7"_s);
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾞ' WHERE [職員ID] = 7"_s);
+    boxes.clear();
+    s->cmdOk->click();
+    EXPECT_EQ(s->lblMessage->text(), u"正常に終了しました．"_s);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.contains(u"7のフリガナは30バイトに収まらないため「ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ」と書きました｡"_s))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(bytesOf(*chosenFile).size(), 120 * (3 + 3));
+}
+
 TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor) {
     FrmGinkoSave* s = openSave(true);
     ASSERT_NE(s, nullptr);
@@ -434,17 +467,22 @@ TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
           u"1件"_s},
          {u"山田太郎"_s, u"佐藤一郎"_s}},
         {false, true, false,
-         {u"銀行振込通知書"_s, u"山田太郎様"_s, u"5月分の給与を"_s, u"¥250,000"_s, u"TEL03-1111-2222"_s, u"No.12345"_s},
+         // The account number of an ordinary account as of a current one.
+         {u"銀行振込通知書"_s, u"山田太郎様"_s, u"5月分の給与を"_s, u"¥250,000"_s, u"TEL03-1111-2222"_s, u"No.12345"_s,
+          u"普通123"_s, u"普通0000001"_s},
          {u"現金払子"_s, u"¥111"_s}},
-        {true, true, false, {u"銀行振込通知書"_s, u"鈴木花子様"_s, u"5月分の賞与を"_s, u"¥500,000"_s}, {u"山田太郎"_s}},
+        {true, true, false, {u"銀行振込通知書"_s, u"鈴木花子様"_s, u"5月分の賞与を"_s, u"¥500,000"_s, u"当座7654321"_s},
+         {u"山田太郎"_s}},
         {false, false, true,
          {u"銀行振込依頼書（給与）"_s, u"5月分給与"_s, u"東西銀行本店御中"_s, u"0123ｴｰﾋﾞｰｼｰ045ｴｷﾏｴ"_s, u"ｻﾄｳｲﾁﾛｳ"_s,
           u"小計2件"_s, u"10,000,000"_s, u"合計3件"_s, u"10,250,000"_s},
          {u"現金払子"_s}},
         {true, false, true, {u"銀行振込依頼書（賞与）"_s, u"5月分賞与"_s, u"合計1件"_s, u"500,000"_s, u"令和08年05月30日"_s},
          {u"山田太郎"_s}},
-        {false, true, true, {u"銀行振込通知書（給与）"_s, u"5月分の給与を"_s, u"佐藤一郎様"_s, u"¥9,999,999"_s}, {u"現金払子"_s}},
-        {true, true, true, {u"銀行振込通知書（賞与）"_s, u"5月分の賞与を"_s, u"鈴木花子様"_s, u"¥500,000"_s}, {u"山田太郎"_s}},
+        {false, true, true, {u"銀行振込通知書（給与）"_s, u"5月分の給与を"_s, u"佐藤一郎様"_s, u"¥9,999,999"_s, u"普通0000001"_s},
+         {u"現金払子"_s}},
+        {true, true, true, {u"銀行振込通知書（賞与）"_s, u"5月分の賞与を"_s, u"鈴木花子様"_s, u"¥500,000"_s, u"当座7654321"_s},
+         {u"山田太郎"_s}},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -461,6 +499,29 @@ TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
         QApplication::processEvents();
         EXPECT_EQ(count(u"frmMenu"_s), 1);
     }
+}
+
+// Ten-digit transfers and an eleven-digit total print inside their boxes, clear of the frames,
+// on both request forms and both notices.
+TEST_F(TransferScreens, LargeAmountsStayInsideTheFrames) {
+    dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 9999999999 WHERE [職員ID] = 300 AND [計算月] = 5"_s);
+    dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 8888888888 WHERE [職員ID] = 12345 AND [計算月] = 5"_s);
+    dbs().DbKyuyo.execute(u"UPDATE [賞与] SET [振込支給額] = 9999999999 WHERE [職員ID] = 7"_s);
+    for (int kind : {0, 1})
+        for (PrintChoice choice : {PrintChoice::Irai, PrintChoice::Tuti}) {
+            SCOPED_TRACE(kind * 10 + int(choice));
+            PrintContext c = CurrentPrintContext();
+            c.furikomiKind = kind;
+            report::ReportControl rc;
+            ASSERT_EQ(PrepareForm1(rc, choice, c, dbs().DbSyokuin, dbs().DbKihon), QString());
+            const report::ReportDocument doc = rc.run();
+            ASSERT_FALSE(doc.pages.isEmpty());
+            EXPECT_EQ(report::printedFaults(doc), QStringList());
+            QStringList texts;
+            for (const report::Page& p : doc.pages) texts << p.texts();
+            EXPECT_TRUE(texts.contains(kind == 0 ? u"18,888,888,888"_s : u"9,999,999,999"_s) || choice == PrintChoice::Tuti)
+                << texts.join(u'|').toStdString();
+        }
 }
 
 TEST_F(TransferScreens, PrintsRefusedWithoutABankOrAChoice) {

@@ -147,8 +147,11 @@ TEST_F(TransferDb, RefusedRowsAreListedAndNoFileIsWritten) {
             WriteFurikomiFile(path, build(KindSalary, QDate(2026, 5, 25)));
             ADD_FAILURE() << c.what << ": the file was written";
         } catch (const TransferError& e) {
+            // The clerk is told which employee and field, and where the whole list lies.
             EXPECT_EQ(e.title(), u"エラー"_qs) << c.what;
-            EXPECT_EQ(e.message(), u"データレコードの作成に失敗しました．"_qs) << c.what;
+            EXPECT_EQ(e.message(), u"データレコードの作成に失敗しました．\r\n\r\n"_qs + c.line.mid(9) +
+                                       u"\r\n\r\n一覧は次のファイルにあります．\r\n"_qs + ginkoLogPath())
+                << c.what;
         }
         const QStringList lines = pelkan::text::readCp932Lines(ginkoLogPath());
         EXPECT_EQ(lines, QStringList{c.line}) << c.what;
@@ -305,6 +308,36 @@ TEST(TransferRecords, HeaderFieldsAndRefusals) {
     }
 }
 
+// A reading longer than its 30 bytes is cut between letters, never between a letter and its
+// voiced mark; the file is written and the list names every reading cut.
+TEST_F(TransferDb, LongReadingsAreCutBetweenLettersAndListed) {
+    const QString letters30 = u"ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎ"_qs;
+    struct Case {
+        const char* what;
+        QString reading;
+        QString kept;  // what the field holds; the list names the reading unless it is whole
+    };
+    const QList<Case> cases{
+        {"31 bytes, the mark last", letters30 + u"ﾞ"_qs, letters30.left(29)},
+        {"31 bytes, a semi-voiced mark last", letters30 + u"ﾟ"_qs, letters30.left(29)},
+        {"31 letters", letters30 + u"ﾏ"_qs, letters30},
+        {"30 bytes with the mark last", letters30.left(29) + u"ﾞ"_qs, letters30.left(29) + u"ﾞ"_qs},
+        {"30 letters", letters30, letters30},
+    };
+    for (const Case& c : cases) {
+        reset();
+        syokuin().execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = ? WHERE [職員ID] = 7"_qs, {c.reading});
+        const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+        ASSERT_EQ(f.data.size(), 3) << c.what;
+        EXPECT_EQ(f.data.at(0).mid(50, 30), pad(c.kept, 30)) << c.what;
+        const bool cut = c.kept != c.reading;
+        const QString line = u"ERROR    7のフリガナは30バイトに収まらないため「"_qs + c.kept + u"」と書きました｡"_qs;
+        EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), cut ? QStringList{line} : QStringList{}) << c.what;
+        EXPECT_EQ(f.findings.size(), cut ? 1 : 0) << c.what;
+        EXPECT_EQ(opened.size(), cut ? 1 : 0) << c.what;
+    }
+}
+
 TEST(TransferRecords, TextFieldsCutAtWholeCharacters) {
     struct Case {
         QString value;
@@ -315,6 +348,8 @@ TEST(TransferRecords, TextFieldsCutAtWholeCharacters) {
         {u"ｱｲｳ"_qs, 5, sjis(u"ｱｲｳ"_qs) + "  "},
         {u"ABCDEFG"_qs, 4, "ABCD"},
         {u"漢字か"_qs, 5, sjis(u"漢字"_qs) + " "},  // the third character would be split
+        {u"ｶﾞｷﾞ"_qs, 3, sjis(u"ｶﾞ"_qs) + " "},     // a letter keeps its mark
+        {u"ﾎﾟﾝﾎﾟ"_qs, 4, sjis(u"ﾎﾟﾝ"_qs) + " "},
         {QString(), 3, "   "},
     };
     for (const Case& c : cases) EXPECT_EQ(textField(c.value, c.width), c.expected) << c.value.toStdString();

@@ -1,5 +1,7 @@
 #include "platform/report/LayoutCheck.h"
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -17,6 +19,44 @@ QString itemLabel(const ItemDef& it) {
 
 QString span(const QRectF& r) {
     return QStringLiteral("x %1-%2, y %3-%4").arg(r.left()).arg(r.right()).arg(r.top()).arg(r.bottom());
+}
+
+bool printsText(const ItemDef& it) {
+    return it.kind == ItemDef::Kind::Text || it.kind == ItemDef::Kind::Field || it.kind == ItemDef::Kind::Summary;
+}
+
+// Whether a segment passes through the inside of a rectangle (Liang-Barsky clipping).
+bool crosses(const QLineF& l, const QRectF& r) {
+    if (r.width() <= 0 || r.height() <= 0) return false;
+    double t0 = 0, t1 = 1;
+    const double dx = l.dx(), dy = l.dy();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {l.x1() - r.left(), r.right() - l.x1(), l.y1() - r.top(), r.bottom() - l.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0) return false;  // parallel to that edge and on or outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 >= t1) return false;
+    }
+    return true;
+}
+
+// The rules a band draws: its lines and the edges of its frames.
+QList<std::pair<const ItemDef*, QLineF>> rulesOf(const BandDef& band) {
+    QList<std::pair<const ItemDef*, QLineF>> out;
+    for (const ItemDef& it : band.items) {
+        if (it.kind == ItemDef::Kind::Line) out.append({&it, it.line});
+        if (it.kind != ItemDef::Kind::Box) continue;
+        const QRectF& r = it.rect;
+        for (const QLineF& edge : {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+                                   QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())})
+            out.append({&it, edge});
+    }
+    return out;
 }
 
 }  // namespace
@@ -53,6 +93,63 @@ QStringList layoutFaults(const ReportDefinition& def) {
                            .arg(where, itemLabel(it), span(r))
                            .arg(width)
                            .arg(band->height);
+        }
+        // A text box that a rule runs through, or that lies over another, prints its text over them.
+        const auto rules = rulesOf(*band);
+        for (qsizetype i = 0; i < band->items.size(); ++i) {
+            const ItemDef& it = band->items[i];
+            if (!printsText(it)) continue;
+            const QRectF inside = it.rect.adjusted(slack, slack, -slack, -slack);
+            for (const auto& [rule, line] : rules)
+                if (crosses(line, inside)) {
+                    out << QStringLiteral("%1 の %2 (%3) を%4が横切っています").arg(where, itemLabel(it), span(it.rect), itemLabel(*rule));
+                    break;
+                }
+            for (qsizetype j = i + 1; j < band->items.size(); ++j) {
+                const ItemDef& other = band->items[j];
+                if (printsText(other) && inside.intersects(other.rect.adjusted(slack, slack, -slack, -slack)))
+                    out << QStringLiteral("%1 の %2 (%3) と %4 (%5) が重なっています")
+                               .arg(where, itemLabel(it), span(it.rect), itemLabel(other), span(other.rect));
+            }
+        }
+    }
+    return out;
+}
+
+QStringList printedFaults(const ReportDocument& doc) {
+    constexpr double slack = 1;  // twips
+    QStringList out;
+    for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+        const Page& page = doc.pages[p];
+        QList<std::pair<const PageItem*, QLineF>> rules;
+        for (const PageItem& it : page.items) {
+            if (it.kind == PageItem::Kind::Line) rules.append({&it, it.line});
+            if (it.kind != PageItem::Kind::Box) continue;
+            const QRectF& r = it.rect;
+            for (const QLineF& edge : {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+                                       QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())})
+                rules.append({&it, edge});
+        }
+        for (const PageItem& it : page.items) {
+            if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.vertical || it.wrap || it.text.contains(u'\n'))
+                continue;
+            const double ink = textWidthTwips(it.font, it.text);
+            double from = it.rect.left();
+            if (it.align == HAlign::Right) from = it.rect.right() - ink;
+            else if (it.align == HAlign::Center) from = it.rect.center().x() - ink / 2;
+            const QRectF inked(from, it.rect.top(), ink, it.rect.height());
+            const QString what = QStringLiteral("%1 頁の %2「%3」").arg(p + 1).arg(it.name).arg(it.text);
+            if (ink > it.rect.width() + slack) {
+                out << QStringLiteral("%1 (幅 %2) が枠 (幅 %3) からはみ出しています").arg(what).arg(qRound(ink)).arg(it.rect.width());
+            }
+            for (const auto& [rule, line] : rules) {
+                // A rule's own width counts: the ink must stay off its stroke.
+                const double half = rule->lineWidth * kTwipsPerPoint / 2;
+                if (crosses(line, inked.adjusted(slack - half, slack, half - slack, -slack))) {
+                    out << QStringLiteral("%1 を罫線 %2 が横切っています").arg(what, rule->name);
+                    break;
+                }
+            }
         }
     }
     return out;

@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include <QFontMetricsF>
+
 #include <cmath>
 
 namespace report {
@@ -67,6 +69,10 @@ QFont qfontInTwips(const PageFont& f) {
     QFont font = qfontOf(f);
     font.setPixelSize(std::max(1, int(std::lround((f.size > 0 ? f.size : 9.0) * kTwipsPerPoint))));
     return font;
+}
+
+double textWidthTwips(const PageFont& font, const QString& text) {
+    return QFontMetricsF(qfontInTwips(font)).horizontalAdvance(text);
 }
 
 }  // namespace report

@@ -71,5 +71,7 @@ QString mapFontFamily(const QString& windowsName);
 QFont qfontOf(const PageFont& font);
 // The same font sized in twips, for painters and metrics that work in twips.
 QFont qfontInTwips(const PageFont& font);
+// The width a one-line text prints in its font, in twips.
+double textWidthTwips(const PageFont& font, const QString& text);
 
 }  // namespace report

@@ -370,7 +370,7 @@ private:
         render(def_.pageFooter, lastRowOnPage_);
         y_ = keep;
         for (const Deferred& d : pageDeferred_)
-            page().items[d.item].text = display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal);
+            setText(page().items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal));
         pageDeferred_.clear();
     }
 
@@ -419,14 +419,14 @@ private:
                 if (usesPageCount(it.value))
                     endDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
                 else
-                    p.text = display(it, it.value.evaluate(*this));
+                    setText(p, it, display(it, it.value.evaluate(*this)));
                 break;
             case ItemDef::Kind::Summary: {
                 const Summary& s = summaries_[size_t(summaryIndex_.value(&it))];
                 if (s.scope == Summary::Scope::Page && !it.running)
                     pageDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
                 else
-                    p.text = display(it, summaryValue(s, row));
+                    setText(p, it, display(it, summaryValue(s, row)));
                 break;
             }
             case ItemDef::Kind::Line:
@@ -439,6 +439,14 @@ private:
             page().items << p;
         }
         y_ += band.height;
+    }
+
+    // A value too wide for a box that asks to fit prints smaller, a hair under the box's width.
+    static void setText(PageItem& p, const ItemDef& it, QString text) {
+        p.text = std::move(text);
+        if (!it.fit || p.text.isEmpty() || p.vertical || p.wrap) return;
+        const double ink = textWidthTwips(p.font, p.text);
+        if (ink > p.rect.width() && ink > 0) p.font.size *= p.rect.width() * 0.97 / ink;
     }
 
     static QString display(const ItemDef& it, const QVariant& v) {
@@ -469,7 +477,7 @@ private:
         for (const Deferred& d : endDeferred_) {
             pageNumber_ = d.pageNumber;
             setRow(d.row);
-            doc_.pages[d.page].items[d.item].text = display(*d.def, d.def->value.evaluate(*this));
+            setText(doc_.pages[d.page].items[d.item], *d.def, display(*d.def, d.def->value.evaluate(*this)));
         }
     }
 

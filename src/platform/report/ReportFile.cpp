@@ -81,6 +81,7 @@ ItemDef readItem(const QJsonObject& o, const QString& where, const PageFont& bas
                                                 {"bottom", VAlign::Bottom}}, VAlign::Middle, "valign");
     it.vertical = flag(o, "vertical");
     it.wrap = flag(o, "wrap");
+    it.fit = flag(o, "fit");
     it.lineWidth = number(o, "lineWidth", 0.5);
     it.lineStyle = pick<LineStyle>(str(o, "lineStyle"), {{"solid", LineStyle::Solid}, {"dash", LineStyle::Dash},
                                                          {"dot", LineStyle::Dot}}, LineStyle::Solid, "lineStyle");

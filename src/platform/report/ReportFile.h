@@ -26,6 +26,7 @@ struct ItemDef {
     VAlign valign = VAlign::Top;
     bool vertical = false;
     bool wrap = false;
+    bool fit = false;  // a one-line text too wide for its box prints smaller instead of running out
     double lineWidth = 0.5;
     LineStyle lineStyle = LineStyle::Solid;
     // summary

@@ -14,6 +14,7 @@
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H24.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H25.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_R2.h"
+#include "slips/rules/SlipPrep.h"
 #include "slips/rules/SlipProfiles.h"
 
 #include <QFontMetricsF>
@@ -142,8 +143,9 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
     }
 }
 
-report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
+report::ReportDocument RunSlips(const SlipProfile& designer, jet::Database& kyuyo, jet::Database& syokuin,
                                 const SlipSelection& sel, int genzaiNendo, QStringList* notices) {
+    const SlipProfile& profile = SlipProfileOfYear(designer, genzaiNendo);
     // Set-up: the settings record, the staff join and the selected rows, each read once.
     const SlipPayer payer = LoadSlipPayer(kyuyo);
     const SlipStaff staff = LoadSlipStaff(syokuin);
@@ -184,6 +186,11 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
         doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo, &notices);
     } catch (const jet::JetError& e) {
         ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
+        return;
+    }
+    // No row of the choice to print: said so, rather than an empty preview.
+    if (doc.pages.isEmpty()) {
+        ui::MsgBox(MsgNoSlipData);
         return;
     }
     showDocument(std::move(doc));

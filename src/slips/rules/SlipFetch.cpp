@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "yearend/rules/ModuleKyoju.h"
+#include "yearend/rules/NenchoRules.h"
 
 #include <QDateTime>
 
@@ -284,10 +285,11 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld寡婦特別"_s] = mark(flag(s(u"特寡婦"_s)));
         f[u"Fld寡夫"_s] = mark(flagFalse(sex) && flag(kafu));
         if (fill.form2020) {
-            // From 2020 the widow's box is one, and a man's old 寡夫 flag marks nothing; the
-            // single-parent flag marks ひとり親 whatever the sex.
+            // From 2020 the widow's box is one. The single-parent flag marks ひとり親 whatever the
+            // sex, and so does a man's old 寡夫 flag (a widower with a child), which the
+            // calculation deducts as it deducts the flag.
             f[u"Fld寡婦"_s] = f[u"Fld寡婦一般"_s];
-            f[u"Fldひとり親"_s] = f[u"Fld寡婦特別"_s];
+            f[u"Fldひとり親"_s] = mark(flag(s(u"特寡婦"_s)) || (flagFalse(sex) && flag(kafu)));
         }
         f[u"Fld勤労学生"_s] = mark(flag(s(u"勤労学生"_s)));
         f[u"Fld災害者"_s] = mark(flag(s(u"災害者"_s)));
@@ -322,6 +324,7 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld生年月日大正"_s] = mark(era == u"T"_s);
     f[u"Fld生年月日昭和"_s] = mark(era == u"S"_s);
     f[u"Fld生年月日平成"_s] = mark(era == u"H"_s);
+    if (fill.form2020) f[u"Fld生年月日令和"_s] = mark(era == u"R"_s);
     f[u"Fld生年月日年"_s] = col(n, u"生年"_s);
     if (const std::optional<QDate> birth = ReadDate(s(u"生年月日"_s))) {
         f[u"Fld生年月日月"_s] = QString::number(birth->month());
@@ -332,13 +335,20 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld種別"_s] = u"給与・賞与"_s;
     f[u"Fld受給者番号"_s] = col(n, u"職員ID"_s);
 
+    // A leaver was adjusted when he left in December and his pay lies within the adjustment's
+    // limit, as the year-end calculation decides; any other leaver was not.
+    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
+    const bool unadjustedLeaver =
+        category == 2 && (retiredMonth != 12 || number(col(n, u"総支払額"_s)).value_or(0) > yearend::kNenchoPayLimit);
+    const bool adjusted = !unadjustedLeaver && category != 3;
+
     // Amounts.
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
     f[u"Fld給与所得控除額の金額"_s] = category == 3 ? QVariant(qint64(0)) : amount(col(n, u"給与控除後"_s));
     f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
-    if (category == 2) {
-        // A leaver's slip carries no year-end figures: both boxes stay blank, also where the
-        // calculation left 0 in the row.
+    if (unadjustedLeaver) {
+        // The slip of a leaver who was not adjusted carries no year-end figures: both boxes stay
+        // blank, also where the calculation left 0 in the row.
         f[u"Fld給与所得控除額の金額"_s] = QVariant();
         f[u"Fld所得控除の額の合計額"_s] = QVariant();
     }
@@ -350,7 +360,20 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
             f[field] = yen && *yen != 0 ? QVariant(*yen) : QVariant();
         }
     }
-    f[u"Fld配偶者特別控除の額"_s] = amount(col(n, u"特別配偶控除"_s));
+    if (fill.spouse2018) {
+        // From 2018 the box holds the spouse deduction or the special one, whichever the
+        // calculation gave; on an adjusted slip the spouse marks follow it.
+        const auto haigu = number(col(n, u"配偶者控除"_s)), special = number(col(n, u"特別配偶控除"_s));
+        const qint64 given = haigu.value_or(0) + special.value_or(0);
+        f[u"Fld配偶者特別控除の額"_s] = haigu || special ? QVariant(given) : QVariant();
+        if (staff && adjusted) {
+            f[u"Fld控除対象配偶者有"_s] = mark(given > 0);
+            f[u"Fld控除対象配偶者無"_s] = mark(given <= 0);
+            f[u"Fld控除対象配偶者老人"_s] = mark(haigu.value_or(0) > 0 && codeIs(s(u"配偶者"_s), {3}));
+        }
+    } else {
+        f[u"Fld配偶者特別控除の額"_s] = amount(col(n, u"特別配偶控除"_s));
+    }
     f[u"Fld配偶者の合計所得"_s] = amount(col(n, u"特別配偶合計所得"_s));
     const auto syaho = number(col(n, u"社保控除計"_s)), sinkoku = number(col(n, u"社保申告分"_s)),
                kyosai = number(col(n, u"小規模共済"_s));
@@ -380,11 +403,9 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     }
 
     // Withheld tax: the adjusted tax, except for mid-year leavers and category 3, who were not adjusted.
-    const QVariant adjusted = number(col(n, u"特別減税額"_s)).value_or(0) != 0 ? amount(col(n, u"特減差引年税額"_s))
+    const QVariant adjustedTax = number(col(n, u"特別減税額"_s)).value_or(0) != 0 ? amount(col(n, u"特減差引年税額"_s))
                                                                               : amount(col(n, u"差引年税額"_s));
-    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
-    if ((category == 2 && retiredMonth != 12) || category == 3) f[u"Fld源泉徴収税額"_s] = amount(col(n, u"源泉所得税計"_s));
-    else f[u"Fld源泉徴収税額"_s] = adjusted;
+    f[u"Fld源泉徴収税額"_s] = adjusted ? adjustedTax : amount(col(n, u"源泉所得税計"_s));
 
     const bool credit = jutaku && *jutaku > 0;
     if (fill.remarkLines) {

@@ -68,7 +68,10 @@ struct FillFlags {
     bool husbandAndAged = false;    // the 夫あり and 老年者 marks are filled
     bool othersNeverNegative = false;  // その他 below 0 (more specified than other dependants) prints empty
     bool specialReduction = false;  // the flat-rate reduction's caption and amount head the remarks
-    bool form2020 = false;  // 寡婦 one box, ひとり親, the basic deduction and the income adjustment
+    bool form2020 = false;  // 寡婦 one box, ひとり親, 令, the basic deduction and the income adjustment
+    // From 2018: the box of 配偶者（特別）控除の額 holds the spouse deduction or the special one, and
+    // an adjusted slip's spouse marks follow what the calculation gave.
+    bool spouse2018 = false;
 };
 
 struct SlipProfile {

@@ -312,11 +312,61 @@ SlipProfile makeH25() {
     return p;
 }
 
+// The 2018 form: the spouse's marks under "（源泉・特別）控除対象配偶者の有無等" are 有, 従有 and 老人
+// (無 and 従無 are gone), and the box beside them is 配偶者（特別）控除の額.
+SlipProfile makeH25From2018() {
+    SlipProfile p = SlipProfileH25();
+    p.fill.spouse2018 = true;
+    constexpr double L = 270, R = 1020, T = 2400, B = 2820, w = (R - L) / 3;
+    QList<SlipElement> grid;
+    int label = 0;
+    for (const SlipElement& e : p.layout.grid) {
+        const bool spouseCell = elementLeft(e) >= L && elementRight(e) <= R && elementTop(e) >= 1890 && elementBottom(e) <= B;
+        const bool innerRule = e.kind == SlipElement::Kind::Line && e.from.x() == e.to.x() && e.from.x() > L && e.from.x() < R;
+        if (spouseCell && (e.kind == SlipElement::Kind::Caption || innerRule))
+            continue;  // the old captions and the rules between the five marks
+        if (e.name == u"F控除対象配偶者無"_s || e.name == u"F控除対象配偶者従有無"_s) continue;
+        grid << e;
+        if (e.kind == SlipElement::Kind::Caption) label = std::max(label, e.name.mid(5).toInt());
+    }
+    Grid g;
+    g.text({L, 1900, R - L, 160}, u"（源泉・特別）"_s, 5);
+    g.text({L, 2060, R - L, 160}, u"控除対象配偶者"_s, 5);
+    g.text({L, 2220, R - L, 170}, u"の有無等"_s, 5);
+    const QStringList marks = {u"有"_s, u"従有"_s, u"老人"_s};
+    for (int i = 0; i < 3; ++i) g.text({L + w * i, 2410, w, 170}, marks[i], 4);
+    for (int i = 1; i < 3; ++i) g.v(L + w * i, T, B);
+    renameBlockLines(g.items, u"S"_s);
+    for (SlipElement& e : g.items)
+        if (e.kind == SlipElement::Kind::Caption) e.name = u"Label%1"_s.arg(++label);
+    for (SlipElement& e : grid) {
+        if (e.name == u"F控除対象配偶者有"_s) e.rect = {L, 2610, w, 210};
+        else if (e.name == u"F控除対象配偶者従有"_s) e.rect = {L + w, 2610, w, 210};
+        else if (e.name == u"F控除対象配偶者老人"_s) e.rect = {L + 2 * w, 2610, w, 210};
+        else if (e.kind == SlipElement::Kind::Caption && e.text == u"配偶者特別"_s) {
+            e.text = u"配偶者（特別）"_s;
+            e.font.size = 4.5;
+        }
+    }
+    p.layout.grid = grid + g.items;
+    return p;
+}
+
 }  // namespace
 
 const SlipProfile& SlipProfileH25() {
     static const SlipProfile p = makeH25();
     return p;
+}
+
+const SlipProfile& SlipProfileH25From2018() {
+    static const SlipProfile p = makeH25From2018();
+    return p;
+}
+
+const SlipProfile& SlipProfileOfYear(const SlipProfile& designer, int year) {
+    if (&designer == &SlipProfileH25() && year >= 2018) return SlipProfileH25From2018();
+    return designer;
 }
 
 const SlipProfile* SlipProfileByName(const QString& formName) {

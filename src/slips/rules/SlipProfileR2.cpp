@@ -62,23 +62,48 @@ void added(SlipGrid& g) {
     }
 }
 
+// The birth date's era marks 明 大 昭 平 with the rules between them; the 2020 form adds 令.
+constexpr double kEraLeft = 5294, kEraRight = 6555;
+bool oldEraMarks(const SlipElement& e) {
+    if (elementTop(e) < 4025 || elementBottom(e) > 4590) return false;
+    if (e.kind == SlipElement::Kind::Line) return e.from.x() == e.to.x() && e.from.x() > kEraLeft && e.from.x() < kEraRight;
+    return elementLeft(e) >= kEraLeft && elementRight(e) <= kEraRight;
+}
+
+void eraMarks(SlipGrid& g) {
+    constexpr double t = 4025 + kRow, marks = 4305 + kRow, b = 4590 + kRow, w = (kEraRight - kEraLeft) / 5;
+    const struct {
+        const char16_t* caption;
+        const char16_t* field;
+    } eras[] = {{u"明", u"Fld生年月日明治"}, {u"大", u"Fld生年月日大正"}, {u"昭", u"Fld生年月日昭和"},
+                {u"平", u"Fld生年月日平成"}, {u"令", u"Fld生年月日令和"}};
+    for (int i = 0; i < 5; ++i) {
+        const double x = kEraLeft + w * i;
+        if (i > 0) g.v(x, t, b);
+        g.text({x, t, w, marks - t}, QString::fromUtf16(eras[i].caption), 5);
+        const QString field = QString::fromUtf16(eras[i].field);
+        g.box(field, u"F"_s + field.mid(3), {x, marks, w, b - marks}, SlipAlign::Center);
+    }
+}
+
 SlipProfile makeR2() {
     // The 2013 sheet with the changes of the 2020 form: 寡夫 gone, one 寡婦 box, ひとり親 added,
     // and a row for the basic deduction and the income adjustment under the premiums, so the
     // status row and the payer sit a row lower. The rest prints and fills as from 2013.
-    SlipProfile p = SlipProfileH25();
+    SlipProfile p = SlipProfileH25From2018();
     p.formName = u"rep_kyuyosiharaiMeisaisyo_R2"_s;
     p.fill.form2020 = true;
 
     QList<SlipElement> grid;
     for (SlipElement e : p.layout.grid) {
-        if (oldWidowMarks(e)) continue;
+        if (oldWidowMarks(e) || oldEraMarks(e)) continue;
         lower(e);
         if (e.name == u"F摘要"_s) e.rect.setHeight(e.rect.height() + kRow);  // the remarks gain the row
         grid << e;
     }
     SlipGrid more;
     added(more);
+    eraMarks(more);
     renameBlockLines(more.items, u"R"_s);
     for (SlipElement& e : more.items)
         if (e.kind == SlipElement::Kind::Caption) e.name = u"LabelR"_s + e.name.mid(5);

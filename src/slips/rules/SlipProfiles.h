@@ -11,6 +11,10 @@ inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
 const SlipProfile& SlipProfileR2();
 // The form of processing years 2013 to 2019.
 const SlipProfile& SlipProfileH25();
+// The same designer's sheet in 2018 and 2019: the spouse's boxes as the 2018 form has them.
+const SlipProfile& SlipProfileH25From2018();
+// The sheet a designer prints in a processing year: its own, or the later sheet of that year.
+const SlipProfile& SlipProfileOfYear(const SlipProfile& designer, int year);
 // The form of the processing year 2012: the 2013 form with its own remark box and rules.
 const SlipProfile& SlipProfileH24();
 // The form of the processing year 2011: three remark lines, no premium details, a taller payer box.

@@ -228,6 +228,9 @@ bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Dat
     }
     view.setMessage(MsgDone);
     view.setBusy(false);
+    if (!file.findings.isEmpty())
+        ui::MsgBox(MsgNamesCut + u"\r\n\r\n"_s + FindingsText(file.findings, ginkoLogPath()), ui::MsgButtons::OKOnly,
+                   ui::MsgIcon::Information, u"銀行振込データ作成"_s);
     return true;
 }
 

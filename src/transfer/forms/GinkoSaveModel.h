@@ -15,6 +15,7 @@ inline const QString MsgBuilding = QStringLiteral("データを作成し保存�
 inline const QString MsgDone = QStringLiteral("正常に終了しました．");
 inline const QString MsgAbend = QStringLiteral("異常終了しました！！！");
 inline const QString MsgNoData = QStringLiteral("銀行に振り込むデータが存在しません．");
+inline const QString MsgNamesCut = QStringLiteral("振込データを保存しました．次の名前は欄に収まらないため切って書きました．");
 inline const QString MsgOverwrite = QStringLiteral("同じファイル名が存在します．．．上書きしますか？");
 
 // Section deposit of the per-user settings: read trimmed, written as the boxes hold them.

@@ -9,6 +9,7 @@
 #include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
 
+#include <QDir>
 #include <QHash>
 #include <QProcess>
 #include <QSaveFile>
@@ -109,7 +110,12 @@ bool IsDigits(const QString& text, int length) {
     return true;
 }
 
-QByteArray textField(const QString& value, int width) {
+namespace {
+
+// The half-width voiced and semi-voiced marks belong to the letter before them.
+bool isSoundMark(QChar c) { return c == u'\uFF9E' || c == u'\uFF9F'; }
+
+qsizetype fieldCut(const QString& value, int width) {
     int used = 0;
     qsizetype cut = 0;
     for (qsizetype i = 0; i < value.size();) {
@@ -123,9 +129,28 @@ QByteArray textField(const QString& value, int width) {
         i += c > 0xFFFF ? 2 : 1;
         cut = i;
     }
-    QByteArray out = singleByte(QStringView(value).left(cut));
+    // ｶﾞ cut after ｶ would read ｶ: the letter goes with its mark.
+    while (cut > 0 && cut < value.size() && isSoundMark(value.at(cut))) --cut;
+    return cut;
+}
+
+}  // namespace
+
+QString fieldPart(const QString& value, int width) { return value.left(fieldCut(value, width)); }
+
+QByteArray textField(const QString& value, int width) {
+    QByteArray out = singleByte(QStringView(value).left(fieldCut(value, width)));
     out.append(width - out.size(), ' ');
     return out;
+}
+
+QString FindingsText(const QList<Finding>& findings, const QString& logPath) {
+    // A message box holds a screenful; the file holds them all.
+    constexpr int kShown = 15;
+    QStringList lines;
+    for (qsizetype i = 0; i < findings.size() && i < kShown; ++i) lines << findings[i].ident + findings[i].message;
+    if (findings.size() > kShown) lines << u"ほか %1 件"_s.arg(findings.size() - kShown);
+    return lines.join(u"\r\n"_s) + u"\r\n\r\n一覧は次のファイルにあります．\r\n"_s + QDir::toNativeSeparators(logPath);
 }
 
 QByteArray zeroField(qint64 value, int width) {
@@ -215,6 +240,17 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         const QString branchKana = kana(b->branchKana, s->bankName, u"支店フリガナ"_s, who);
         const QString furigana = kana(s->furigana, id, u"フリガナ"_s, QString());
         if (refused) continue;
+        // A name longer than its field is cut, and the list says whose and to what.
+        for (const auto& [value, width, ident, what, tail] :
+             {std::tuple{bankKana, 15, s->bankName, u"本店フリガナ"_s, who},
+              std::tuple{branchKana, 15, s->bankName, u"支店フリガナ"_s, who},
+              std::tuple{furigana, 30, id, u"フリガナ"_s, QString()}}) {
+            const QString kept = fieldPart(value, width);
+            qsizetype end = value.size();
+            while (end > 0 && value.at(end - 1) == u' ') --end;
+            if (kept.size() < end)
+                out.findings.append({ident, u"の%1は%2バイトに収まらないため「%3」と書きました｡%4"_s.arg(what).arg(width).arg(kept, tail)});
+        }
 
         QByteArray r = blankRecord('2');
         put(r, 2, textField(b->bankCode, 4));
@@ -307,9 +343,11 @@ TransferFile MakeFurikomiData(int kind, const DepositSettings& d, const QDate& f
         writeWhole(log, logBytes(data.findings));
         logOpener()(log);
     }
-    if (!data.ok) throw dataFailed();
+    // The clerk reads why in the program, not only in the list the system may open.
+    if (!data.ok) throw TransferError(u"エラー"_s, dataFailed().message() + u"\r\n\r\n"_s + FindingsText(data.findings, log));
     f.data = std::move(data.records);
     f.total = data.total;
+    f.findings = std::move(data.findings);
     f.trailer = MakeTrailerRecord(f.data.size(), f.total);
     f.end = MakeEndRecord();
     return f;

@@ -69,11 +69,15 @@ struct Finding {
     QString line() const { return QStringLiteral("ERROR    ") + ident + message; }
 };
 
+// What the user is told of a build's error list inside the program: its lines (the first ones
+// of a long list) and where the whole list lies.
+QString FindingsText(const QList<Finding>& findings, const QString& logPath);
+
 struct DataRecords {
     bool ok = true;  // false when any row was refused
     QList<QByteArray> records;
     qint64 total = 0;
-    QList<Finding> findings;
+    QList<Finding> findings;  // the refusals and the readings cut to their field
 };
 
 // The four kinds of record, ready to be written in order.
@@ -83,6 +87,7 @@ struct TransferFile {
     QByteArray trailer;
     QByteArray end;
     qint64 total = 0;
+    QList<Finding> findings;  // of a file that is written: the readings cut to their field
     QByteArray bytes() const;
 };
 
@@ -106,9 +111,13 @@ bool IsDigits(const QString& text, int length);
 // A bank name as the register keys it: trimmed, upper-cased and half-width.
 QString BankKey(const QString& name);
 
-// Field helpers: a text placed from the left and cut at whole characters, space-padded; a
-// number zero-filled. A character that code page 932 cannot hold throws text::Cp932Error.
+// Field helpers: a text placed from the left and cut at whole letters (a half-width letter
+// keeps its voiced or semi-voiced mark, or both go), space-padded; a number zero-filled. A
+// character that code page 932 cannot hold throws text::Cp932Error.
 QByteArray textField(const QString& value, int width);
+// The part of a text that its field keeps; shorter than the text (spaces at its end aside)
+// when the field cuts it.
+QString fieldPart(const QString& value, int width);
 QByteArray zeroField(qint64 value, int width);
 
 // Throws TransferError (title "エラー") when the consignor data cannot make a header.

@@ -3,6 +3,8 @@
 #include "platform/report/LayoutCheck.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace report;
@@ -37,13 +39,50 @@ TEST(ReportFiles, LayoutCheckFindsWhatLiesOutsideThePage) {
         {"an item below its band", portrait,
          R"({"height": 270, "items": [{"type": "text", "text": "下", "x": 0, "y": 200, "w": 500, "h": 230}]})", 1, "「下」"},
         {"a band taller than the page between header and footer", landscape, R"({"height": 10500})", 1, "detail"},
+        // Rules and other boxes of the band that run through a text box.
+        {"a column rule through an amount", portrait,
+         R"({"height": 270, "items": [{"type": "field", "name": "合計", "x": 1000, "y": 0, "w": 800, "h": 270, "value": "1"},
+             {"type": "line", "x1": 1700, "y1": 0, "x2": 1700, "y2": 270}]})", 1, "合計"},
+        {"a frame's edge through a caption", portrait,
+         R"({"height": 600, "items": [{"type": "text", "text": "見出し", "x": 0, "y": 100, "w": 900, "h": 230},
+             {"type": "box", "x": 500, "y": 0, "w": 2000, "h": 600}]})", 1, "「見出し」"},
+        {"two text boxes over each other", portrait,
+         R"({"height": 270, "items": [{"type": "text", "text": "氏名", "x": 0, "y": 0, "w": 900, "h": 270},
+             {"type": "field", "name": "氏名欄", "x": 800, "y": 0, "w": 900, "h": 270, "value": "1"}]})", 1, "氏名欄"},
+        {"rules along the edges, boxes side by side, a text inside its frame", portrait,
+         R"({"height": 600, "items": [{"type": "text", "text": "左", "x": 0, "y": 0, "w": 900, "h": 270},
+             {"type": "field", "name": "右", "x": 900, "y": 0, "w": 900, "h": 270, "value": "1"},
+             {"type": "line", "x1": 900, "y1": 0, "x2": 900, "y2": 270}, {"type": "line", "x1": 0, "y1": 270, "x2": 1800, "y2": 270},
+             {"type": "box", "x": 0, "y": 300, "w": 1800, "h": 300},
+             {"type": "text", "text": "中", "x": 20, "y": 320, "w": 1760, "h": 260}]})", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QStringList faults = layoutFaults(fromText(c.page, c.detail));
         EXPECT_EQ(faults.size(), c.faults) << faults.join(u'\n').toStdString();
-        if (c.faults) EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(c.named))) << faults.join(u'\n').toStdString();
+        if (c.faults) {
+            EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(c.named))) << faults.join(u'\n').toStdString();
+        }
     }
+}
+
+// A made file whose amount column crosses its rule: the check names it. This is the fault the
+// shipped files are held against below.
+TEST(ReportFiles, AFileMadeToCrossARuleIsFound) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cross.rpt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"pelkanReport": 1, "data": {"tables": [{"name": "t"}]},
+        "groups": [{"by": "{t.a}", "footer": {"height": 300, "items": [
+            {"type": "box", "x": 0, "y": 0, "w": 4000, "h": 300},
+            {"type": "line", "x1": 2000, "y1": 0, "x2": 2000, "y2": 300},
+            {"type": "summary", "name": "部門計", "x": 1200, "y": 20, "w": 1500, "h": 260, "value": "{t.b}", "align": "right"}]}}],
+        "detail": {"height": 270}})");
+    f.close();
+    const QStringList faults = layoutFaults(ReportDefinition::load(path));
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].contains(QStringLiteral("groups[0].footer の 部門計"))) << faults[0].toStdString();
 }
 
 TEST(ReportFiles, EveryShippedFileLiesInsideItsPaper) {
