@@ -2,6 +2,8 @@
 // preview of the designer with its pages, and one slip written to PDF and read back.
 #include "slip_screen_fixture.h"
 
+#include "platform/report/LayoutCheck.h"
+
 #include <QFontMetricsF>
 
 using namespace Qt::StringLiterals;
@@ -340,6 +342,38 @@ TEST_F(SlipScreen, NineDigitAmountsFitTheirBoxesOnEveryYearsSlip) {
             }
         }
         EXPECT_EQ(seen, amounts * 4);
+    }
+}
+
+// Every text a slip prints, filled as full as the year-end row allows, stays inside its box and
+// off the rules: captions, marks, amounts, and the amounts in text at the head of the remarks.
+TEST_F(SlipScreen, NothingPrintedCrossesARuleOnEveryYearsSlip) {
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
+                                 &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()}) {
+        SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018" : ""));
+        SlipValues v;
+        for (const SlipElement& e : p->layout.grid) {
+            if (e.kind != SlipElement::Kind::Box) continue;
+            if (e.format == u"#,##0"_s) v.insert(e.field, qint64(999999999));
+            else v.insert(e.field, u"*"_s);
+        }
+        // The amounts the fill writes as text, at their widest.
+        for (const char* f : {"Fld国民年金保険料等の金額", "Fld住宅借入金等特別控除可能額"}) v.insert(QString::fromUtf8(f), u"99,999,999"_s);
+        v.insert(u"Fld年調特別減税額"_s, u"9,999,999円"_s);
+        v.insert(u"Fldlbl年調特別減税額"_s, u"年調定率控除額"_s);
+        for (const char* f : {"Fld中途年", "Fld中途月", "Fld中途日", "Fld生年月日年", "Fld生年月日月", "Fld生年月日日", "Fld16歳未満"})
+            v.insert(QString::fromUtf8(f), u"12"_s);
+        for (const char* f : {"Fld扶養家族の数特定人", "Fld扶養家族の数老人人", "Fld扶養家族の数その他人", "Fld障害者の数特別人",
+                              "Fld障害者の数その他人", "Fld扶養家族の数老人内", "Fld障害者の数特別内"})
+            v.insert(QString::fromUtf8(f), qint64(9));
+        for (int k = 1; k <= 2; ++k) {
+            v.insert(u"lblSyorinen%1"_s.arg(k), u"令和10年分"_s);
+            v.insert(u"FCircle%1"_s.arg(k), u"11"_s);
+        }
+        report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
+        SlipPainter(*p).drawPage(d, v);
+        const QStringList faults = report::printedFaults(d.takeDocument());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }
 

@@ -162,7 +162,8 @@ TEST_F(SummaryReports, TenDigitTotalsStayInsideTheirColumns) {
         int seen = 0;
         for (const report::Page& p : doc.pages) seen += int(p.texts().count(u"1,234,567,890"_s));
         EXPECT_GT(seen, 11);
-        EXPECT_EQ(report::printedFaults(doc), QStringList());
+        const QStringList faults = report::printedFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }
 

@@ -516,7 +516,8 @@ TEST_F(TransferScreens, LargeAmountsStayInsideTheFrames) {
             ASSERT_EQ(PrepareForm1(rc, choice, c, dbs().DbSyokuin, dbs().DbKihon), QString());
             const report::ReportDocument doc = rc.run();
             ASSERT_FALSE(doc.pages.isEmpty());
-            EXPECT_EQ(report::printedFaults(doc), QStringList());
+            const QStringList faults = report::printedFaults(doc);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
             QStringList texts;
             for (const report::Page& p : doc.pages) texts << p.texts();
             EXPECT_TRUE(texts.contains(kind == 0 ? u"18,888,888,888"_s : u"9,999,999,999"_s) || choice == PrintChoice::Tuti)

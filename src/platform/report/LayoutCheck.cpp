@@ -137,7 +137,12 @@ QStringList printedFaults(const ReportDocument& doc) {
             double from = it.rect.left();
             if (it.align == HAlign::Right) from = it.rect.right() - ink;
             else if (it.align == HAlign::Center) from = it.rect.center().x() - ink / 2;
-            const QRectF inked(from, it.rect.top(), ink, it.rect.height());
+            // The line of text is its font's height, placed in the box as the text is.
+            const double high = std::min(it.rect.height(), it.font.size * kTwipsPerPoint);
+            double top = it.rect.top();
+            if (it.valign == VAlign::Bottom) top = it.rect.bottom() - high;
+            else if (it.valign == VAlign::Middle) top = it.rect.center().y() - high / 2;
+            const QRectF inked(from, top, ink, high);
             const QString what = QStringLiteral("%1 頁の %2「%3」").arg(p + 1).arg(it.name).arg(it.text);
             if (ink > it.rect.width() + slack) {
                 out << QStringLiteral("%1 (幅 %2) が枠 (幅 %3) からはみ出しています").arg(what).arg(qRound(ink)).arg(it.rect.width());

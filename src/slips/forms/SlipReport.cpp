@@ -67,11 +67,11 @@ double halfRule(const SlipElement& line) {
 }  // namespace
 
 void SlipPainter::keepAmountsClear(QList<Placed>& copy) {
-    // A box drawn up to (or over) its column's rules would print its digits on them: its edges
-    // stop short of the nearest vertical rules that cross the box's middle, so that an amount
-    // made smaller to fit still keeps clear of both.
+    // A box drawn up to (or over) its column's rules would print its text on them: its edges
+    // stop short of the nearest vertical rules that cross the box's middle, so that a name
+    // begins clear of the rule before it and an amount made smaller to fit keeps clear of both.
     for (Placed& pl : copy) {
-        if (pl.e->kind != SlipElement::Kind::Box || pl.e->align != SlipAlign::Right) continue;
+        if (pl.e->kind != SlipElement::Kind::Box || pl.e->vertical) continue;
         const double mid = pl.rect.center().y(), centre = pl.rect.center().x();
         double left = pl.rect.left(), right = pl.rect.right();
         for (const Placed& o : copy) {
@@ -129,8 +129,9 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
                     text = DisplayText(values.value(e.field), e.format);
                     text.replace(u"\r\n"_s, u"\n"_s);
                 }
-                // Amounts print smaller rather than run into the next box (nine digits and more).
-                const bool fit = e.shrink || (e.kind == SlipElement::Kind::Box && !e.format.isEmpty());
+                // A value prints smaller rather than run into the next box or over a rule (nine
+                // digits and more, a count in a narrow column).
+                const bool fit = e.shrink || e.kind == SlipElement::Kind::Box;
                 d.setFont({pl.font.name, fit ? fittingSize(pl.font, pl.rect, text) : pl.font.size});
                 const report::VAlign va = e.top ? report::VAlign::Top : report::VAlign::Middle;
                 report::PageItem& it = e.vertical ? d.drawVerticalText(pl.rect, text, va, halign(e.align), pl.name)

@@ -42,9 +42,9 @@ void frame(Grid& g) {
     g.h(935, 4320, R);
     g.v(5730, T, 935, 1, dash);
     g.v(4980, 935, 1305, 1, dash);
-    g.text({270, 480, 420, 170}, u"支　払"_s, 6.5);
-    g.text({270, 700, 420, 170}, u"を受け"_s, 6.5);
-    g.text({270, 920, 420, 170}, u"る　者"_s, 6.5);
+    g.text({270, 480, 420, 170}, u"支　払"_s, 6);
+    g.text({270, 700, 420, 170}, u"を受け"_s, 6);
+    g.text({270, 920, 420, 170}, u"る　者"_s, 6);
     g.vtext({690, 330, 330, 930}, u"住所又は居所"_s, 6);
     g.text({1020, 285, 960, 225}, u"※区分"_s, 6);
     g.text({4320, 285, 1410, 225}, u"（受給者番号）"_s, 6);
@@ -61,7 +61,7 @@ void frame(Grid& g) {
     g.text({4620, 1305, 1590, 255}, u"所得控除の額の合計額"_s, 7);
     g.text({6210, 1305, 1650, 255}, u"源泉徴収税額"_s, 7);
     for (double x : {1585.0, 6220.0}) g.text({x, 1570, 120, 100}, u"内"_s, 4.5, SlipAlign::Left);
-    for (double x : {3030.0, 4620.0, 6210.0, 7860.0}) g.text({x - 130, 1570, 110, 100}, u"円"_s, 4.5, SlipAlign::Right);
+    for (double x : {3030.0, 4620.0, 6210.0, 7860.0}) g.text({x - 145, 1570, 110, 100}, u"円"_s, 4.5, SlipAlign::Right);
 
     // Spouse, dependants, the disabled and the deductions.
     for (double x : {1020.0, 1725.0, 3570.0, 4305.0, 5325.0, 6195.0, 6930.0}) g.v(x, 1890, 2820);
@@ -71,10 +71,10 @@ void frame(Grid& g) {
     for (double x : {2295.0, 3000.0, 4020.0}) g.v(x, 2190, 2820);
     for (double x : {420.0, 570.0, 720.0, 870.0}) g.v(x, 2400, 2820);
     for (double x : {2010.0, 2445.0, 2805.0, 3285.0, 3795.0}) g.v(x, 2400, 2820, 1, dot);
-    g.text({270, 1960, 750, 190}, u"控除対象配偶"_s, 6);
-    g.text({270, 2170, 750, 190}, u"者の有無等"_s, 6);
+    g.text({270, 1960, 750, 190}, u"控除対象配偶"_s, 5.5);
+    g.text({270, 2170, 750, 190}, u"者の有無等"_s, 5.5);
     const QStringList spouse = {u"有"_s, u"無"_s, u"従有"_s, u"従無"_s, u"老人"_s};
-    for (int i = 0; i < spouse.size(); ++i) g.text({270.0 + 150 * i, 2410, 150, 170}, spouse[i], 4);
+    for (int i = 0; i < spouse.size(); ++i) g.text({270.0 + 150 * i, 2410, 150, 170}, spouse[i], 3.5);
     g.text({1020, 1990, 705, 190}, u"配偶者特別"_s, 6);
     g.text({1020, 2190, 705, 190}, u"控除の額"_s, 6);
     g.text({1725, 1900, 1845, 150}, u"控除対象扶養親族の数"_s, 6);
@@ -85,7 +85,7 @@ void frame(Grid& g) {
     g.text({3570, 1900, 735, 150}, u"障害者の数"_s, 6);
     g.text({3570, 2040, 735, 140}, u"（本人を除く）"_s, 5);
     g.text({3570, 2190, 450, 210}, u"特別"_s, 6);
-    g.text({4020, 2190, 285, 210}, u"その他"_s, 5);
+    g.text({4020, 2190, 285, 210}, u"その他"_s, 4.5);
     struct Unit {
         double left, right;
         const char16_t* text;
@@ -95,7 +95,7 @@ void frame(Grid& g) {
                           Unit{3795, 4020, u"人"}, Unit{4020, 4305, u"人"}, Unit{1020, 1725, u"円"},
                           Unit{4305, 5325, u"円"}, Unit{5325, 6195, u"円"}, Unit{6195, 6930, u"円"},
                           Unit{6930, 7860, u"円"}})
-        g.text({u.left, 2410, u.right - u.left - 15, 160}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
+        g.text({u.left, 2410, u.right - u.left - 30, 160}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
     for (double x : {2295.0, 3570.0, 4305.0}) g.text({x + 10, 2410, 140, 160}, u"内"_s, 4, SlipAlign::Left);
     g.text({4305, 1990, 1020, 190}, u"社会保険料"_s, 6);
     g.text({4305, 2190, 1020, 190}, u"等の金額"_s, 6);

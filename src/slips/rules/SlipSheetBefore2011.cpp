@@ -24,9 +24,9 @@ void heavyBox(SlipGrid& g, double x1, double y1, double x2, double y2) {
     g.v(x2, y1, y2, 5);
 }
 
-// A unit mark in the top corner of a column.
+// A unit mark in the top corner of a column, clear of a heavy rule at its side.
 void unit(SlipGrid& g, double left, double right, double y, const QString& text, SlipAlign align = SlipAlign::Right) {
-    const double x = align == SlipAlign::Right ? right - 165 : left + 15;
+    const double x = align == SlipAlign::Right ? right - 180 : left + 30;
     g.text({x, y, 150, 150}, text, 5, align);
 }
 
@@ -122,7 +122,7 @@ void deductions(SlipGrid& g, const SlipSheetVariant& v) {
     for (const auto& [x1, x2] : {std::pair{1725.0, 2010.0}, {2445.0, 2805.0}, {3000.0, 3285.0}, {3795.0, 4020.0}, {4020.0, 4305.0}})
         unit(g, x1, x2, units, u"人"_s);
     for (const auto& [x1, x2] : {std::pair{2010.0, 2295.0}, {2805.0, 3000.0}, {3285.0, 3570.0}})
-        g.text({x1, units, x2 - x1 - 15, 150}, u"従人"_s, 4, SlipAlign::Right);
+        g.text({x1, units, x2 - x1 - 30, 150}, u"従人"_s, 3.5, SlipAlign::Right);
     for (double x : {2295.0, 3570.0}) unit(g, x, x, units, u"内"_s, SlipAlign::Left);
 
     const QString marks[] = {u"有"_s, u"無"_s, u"従有"_s, u"従有無"_s, u"老人"_s};
@@ -166,7 +166,7 @@ void remarks(SlipGrid& g, const SlipSheetVariant& v) {
                 {3045, 3060, 210, 6, u"個人年金保険料の金額"_s, u"個人年金保険料の金額"_s},
                 {3270, 3300, 195, v.longTermSize, v.longTermCaption, u"長期損害保険料の金額"_s}};
     for (const auto& r : rows) {
-        g.text({rc + 15, r.captionTop, 6615 - rc - 15, 225}, r.caption, r.size, SlipAlign::Left);
+        g.text({rc + 15, r.captionTop, 6615 - rc - 15, 225}, r.caption, r.size, SlipAlign::Left).shrink = true;
         g.amount(u"Fld"_s + r.name, u"F"_s + r.name, {6660, r.amountTop, 960, r.amountHeight}, SlipAlign::Right);
         g.text({7635, r.amountTop, 225, r.amountHeight}, u"円"_s, 6);
     }
