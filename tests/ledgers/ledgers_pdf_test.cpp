@@ -2,6 +2,7 @@
 #include "ledgers_fixture.h"
 
 #include "ledgers/LedgerReport.h"
+#include "platform/report/ReportControl.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/rules/GensenSokatu.h"
 #include "ledgers/rules/NenchoTouroku.h"
@@ -96,6 +97,39 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
     EXPECT_TRUE(t.contains(u"職員2"_s));
     EXPECT_FALSE(t.contains(u"職員1"_s));
     EXPECT_TRUE(t.contains(u"△3,000"_s));
+}
+
+// The year-end block of a leaver whom the calculation did not adjust (no deduction, nothing
+// computed) is blank, as on his slip, in every year's book; an adjusted employee's block shows
+// the calculation's figures, a 0 among them, and the real totals print for both.
+TEST_F(LedgerPdf, TheYearEndBlockOfALeaverNotAdjustedIsBlank) {
+    kyuyo().execute(u"UPDATE 年調 SET 総支払額 = 3000000, 給与控除後 = 2000000, 各種控除計 = 900000, 課税対象額 = 1100000, "
+                    u"年税額 = 56100 WHERE 職員ID = 1"_s);
+    kyuyo().execute(u"UPDATE 年調 SET 打出区分 = 2, 総支払額 = 1800000, 給与控除後 = 0, 各種控除計 = 0, 課税対象額 = 0, 年税額 = 0, "
+                    u"差引年税額 = 0, 差引超過不足額 = 0, 源泉所得税計 = 41000 WHERE 職員ID = 2"_s);
+    const QStringList blocks = {u"年調給与控除後"_s, u"年調各種控除計"_s, u"年調課税対象額"_s,
+                                u"年調年税額"_s,     u"年調差引年税額"_s, u"年調差引超過不足額"_s};
+    for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
+        SCOPED_TRACE(year);
+        settings(year, 12, 25, {{7, 10}});
+        fillGensenBo(kyuyo(), syokuin(), ctx(), {1, 2});
+        report::ReportControl rc;
+        applyRequest(gensenBoRequest(ctx(), true, {}), rc);
+        const report::ReportDocument doc = rc.run();
+        // One employee's block per group; the pages in employee order.
+        QList<QStringList> shown;
+        for (const report::Page& p : doc.pages)
+            if (const report::PageItem* first = p.findByName(blocks[0])) {
+                QStringList values{first->text};
+                for (qsizetype i = 1; i < blocks.size(); ++i) values << p.findByName(blocks[i])->text;
+                values << p.findByName(u"年調総支払額"_s)->text << p.findByName(u"年調源泉所得税計"_s)->text;
+                shown << values;
+            }
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], (QStringList{u"2,000,000"_s, u"900,000"_s, u"1,100,000"_s, u"56,100"_s, u"48,000"_s, u"12,000"_s,
+                                         u"3,000,000"_s, u"60,000"_s}));
+        EXPECT_EQ(shown[1], (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"1,800,000"_s, u"41,000"_s}));
+    }
 }
 
 // Under 損金処分 the breakdown prints the December figures of the settlement kind beside the
