@@ -502,7 +502,7 @@ TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
 }
 
 // Ten-digit transfers and an eleven-digit total print inside their boxes, clear of the frames,
-// on both request forms and both notices.
+// on both request forms and both notices, of the report files and of the program's own layout.
 TEST_F(TransferScreens, LargeAmountsStayInsideTheFrames) {
     dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 9999999999 WHERE [職員ID] = 300 AND [計算月] = 5"_s);
     dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 8888888888 WHERE [職員ID] = 12345 AND [計算月] = 5"_s);
@@ -522,6 +522,11 @@ TEST_F(TransferScreens, LargeAmountsStayInsideTheFrames) {
             for (const report::Page& p : doc.pages) texts << p.texts();
             EXPECT_TRUE(texts.contains(kind == 0 ? u"18,888,888,888"_s : u"9,999,999,999"_s) || choice == PrintChoice::Tuti)
                 << texts.join(u'|').toStdString();
+            // The program's own layout of both documents alike.
+            const report::ReportDocument form2 = MakeForm2(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon, 5,
+                                                           choice == PrintChoice::Irai ? 0 : 1, kind, c);
+            const QStringList faults2 = report::printedFaults(form2);
+            EXPECT_TRUE(faults2.isEmpty()) << faults2.join(u'\n').toStdString();
         }
 }
 

@@ -151,7 +151,8 @@ QStringList printedFaults(const ReportDocument& doc) {
                 // A rule's own width counts: the ink must stay off its stroke.
                 const double half = rule->lineWidth * kTwipsPerPoint / 2;
                 if (crosses(line, inked.adjusted(slack - half, slack, half - slack, -slack))) {
-                    out << QStringLiteral("%1 を罫線 %2 が横切っています").arg(what, rule->name);
+                    out << QStringLiteral("%1 を罫線%2が横切っています")
+                               .arg(what, rule->name.isEmpty() ? QString() : u' ' + rule->name + u' ');
                     break;
                 }
             }

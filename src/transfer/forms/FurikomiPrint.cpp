@@ -173,6 +173,8 @@ QList<Form2Row> form2Rows(jet::Database& kyuyo, jet::Database& syokuin, const QL
 }
 
 constexpr double kLeft = 850, kTop = 850, kWidth = 10206, kLine = 300;
+// Texts keep this far inside a frame's edge, so that none is printed on it.
+constexpr double kInset = 100;
 constexpr double kBottom = 16838 - 850 - 400;  // the page number sits below
 
 report::PageFont font(double size, bool bold = false) {
@@ -217,15 +219,16 @@ public:
                 d_.drawText({cols[2], y_, 2500, kLine}, r.name);
                 d_.drawText({cols[3], y_, 700, kLine}, yokinText(r.yokin), report::HAlign::Center);
                 d_.drawText({cols[4], y_, 1000, kLine}, r.kouzaNo, report::HAlign::Center);
-                d_.drawText({cols[5], y_, kWidth - cols[5], kLine}, yen(r.amount), report::HAlign::Right, report::VAlign::Middle,
-                            u"金額"_s);
+                d_.drawText({cols[5], y_, kWidth - kInset - cols[5], kLine}, yen(r.amount), report::HAlign::Right,
+                            report::VAlign::Middle, u"金額"_s);
                 y_ += kLine;
                 ++n;
                 sum += r.amount;
             }
             need(kLine);
             d_.drawText({4100, y_, 3300, kLine}, u"小計　%1件"_s.arg(n), report::HAlign::Right);
-            d_.drawText({8600, y_, kWidth - 8600, kLine}, yen(sum), report::HAlign::Right, report::VAlign::Middle, u"小計"_s);
+            d_.drawText({8600, y_, kWidth - kInset - 8600, kLine}, yen(sum), report::HAlign::Right, report::VAlign::Middle,
+                        u"小計"_s);
             d_.drawLine({0, y_ + kLine}, {kWidth, y_ + kLine}, 0.25, report::LineStyle::Dot);
             y_ += kLine * 1.5;
             count += n;
@@ -235,8 +238,8 @@ public:
         d_.setFont(font(10, true));
         d_.drawText({4100, y_, 3300, kLine * 1.5}, u"合計　%1件"_s.arg(count), report::HAlign::Right, report::VAlign::Middle,
                     u"合計件数"_s);
-        d_.drawText({7400, y_, kWidth - 7400, kLine * 1.5}, yen(total), report::HAlign::Right, report::VAlign::Middle,
-                    u"合計金額"_s);
+        d_.drawText({7400, y_, kWidth - kInset - 7400, kLine * 1.5}, yen(total), report::HAlign::Right,
+                    report::VAlign::Middle, u"合計金額"_s);
         d_.drawBox({0, y_, kWidth, kLine * 1.5}, 0.75);
         return finish();
     }
@@ -306,7 +309,7 @@ private:
                     report::VAlign::Middle, u"振込指定日"_s);
         d_.drawText({0, 1550, kWidth, kLine}, u"下記のとおり振込をお願いいたします。"_s);
         const double head = 1950;
-        const QList<std::pair<double, QString>> heads = {{0, u"職員ID"_s},     {1200, u"受取人（ﾌﾘｶﾞﾅ）"_s}, {4100, u"氏名"_s},
+        const QList<std::pair<double, QString>> heads = {{kInset, u"職員ID"_s},     {1200, u"受取人（ﾌﾘｶﾞﾅ）"_s}, {4100, u"氏名"_s},
                                                          {6700, u"種別"_s},    {7500, u"口座番号"_s},        {8600, u"振込金額"_s}};
         for (const auto& [x, text] : heads) d_.drawText({x, head, 1500, kLine}, text);
         d_.drawBox({0, head, kWidth, kLine});
