@@ -172,7 +172,7 @@ void frmMenu::Form_Activate() {
 }
 
 bool frmMenu::event(QEvent* e) {
-    if (IsFormActivation(e)) Form_Activate();
+    if (IsFormActivation(this, e)) Form_Activate();
     return QWidget::event(e);
 }
 

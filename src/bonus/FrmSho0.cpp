@@ -9,6 +9,7 @@
 #include "common/Databases.h"
 #include "items/FormSyoKeisan.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/FitText.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
@@ -505,20 +506,23 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
+        // The window activated again after a message box is no entry into its box.
+        if (!ui::IsEntryFocus(event))
+            break;
         if (family) {
             boxGotFocus(*family, i);
         } else if (watched == TxtId || watched == TxtSantei) {
-            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
         } else if (watched == TxtFurigana) {
             if (commitFocusedBox())
                 screen_->SaveSyoyo();
-            QTimer::singleShot(0, TxtFurigana, &QLineEdit::selectAll);
+            ui::SelectOnEntry(TxtFurigana);
         } else if (watched == LblKijun) {
             TxtSantei->setFocus();
         }
         break;
     case QEvent::FocusOut:
-        if (family && !redirecting_ && !QApplication::activeModalWidget())
+        if (family && !redirecting_ && !QApplication::activeModalWidget() && ui::IsEntryFocus(event))
             boxLeft(*family, i);
         break;
     default: break;
@@ -539,7 +543,7 @@ void FrmSho0Base::boxGotFocus(SyoyoFamily f, int i) {
         redirecting_ = false;
     }
     if (to.select)
-        QTimer::singleShot(0, target, &QLineEdit::selectAll);
+        ui::SelectOnEntry(target, to.rate ? ui::Retype::Anywhere : ui::Retype::ReplaceUntilTyped);
 }
 
 bool FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
@@ -550,7 +554,7 @@ bool FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
         // The row keeps what it held; the typed text stays for the user to mend.
         redirecting_ = true;
         ShowMsg(refusal);
-        box(f, i)->setFocus();
+        ui::KeepRefused(box(f, i));  // the correction replaces it
         redirecting_ = false;
         return false;
     }

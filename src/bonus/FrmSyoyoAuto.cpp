@@ -4,6 +4,7 @@
 #include "common/MsgBox.h"
 #include "monthly/KyuyoAuto.h"
 #include "monthly/rules/Money.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -72,8 +73,8 @@ bool FrmSyoyoAuto::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
+        ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -105,8 +105,8 @@ QEvent::Type FormActivateEvent() {
     return type;
 }
 
-bool IsFormActivation(const QEvent* e) {
-    return e->type() == FormActivateEvent() || e->type() == QEvent::WindowActivate;
+bool IsFormActivation(const QWidget* form, const QEvent* e) {
+    return e->type() == FormActivateEvent() || (e->type() == QEvent::WindowActivate && form->isWindow());
 }
 
 namespace {
@@ -117,8 +117,8 @@ public:
         : QObject(form), check_(std::move(check)), firstPass_(std::move(firstPass)) {
         form->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* e) override {
-        if ((IsFormActivation(e) || e->type() == QEvent::Show) && !due_ && !ended_) {
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((IsFormActivation(static_cast<QWidget*>(o), e) || e->type() == QEvent::Show) && !due_ && !ended_) {
             due_ = true;
             QTimer::singleShot(0, this, [this] { run(); });
         }

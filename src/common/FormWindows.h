@@ -18,11 +18,14 @@ namespace pelkan {
 void SetFrameAreaSource(std::function<QMdiArea*()> source);
 QMdiArea* FrameArea();
 
-// Sent to a form each time its sub-window becomes the active window of the frame (and to a
-// window of its own when it is activated), so screens run their activation checks.
+// Sent to a form each time its sub-window becomes the active window of the frame, as it opens or
+// comes back from another window of the frame (and to a window of its own when it is
+// activated), so screens run their activation checks.
 QEvent::Type FormActivateEvent();
-// The activation of a form: FormActivateEvent, or a window of its own becoming active.
-bool IsFormActivation(const QEvent* e);
+// The activation of form: FormActivateEvent, or the form, a window of its own, becoming active.
+// A form inside the frame is also told of its window's activation (the frame activated again
+// after a message box): that is none of its own.
+bool IsFormActivation(const QWidget* form, const QEvent* e);
 
 // True while the frame closes at the end of the run: screens closed then do not bring the
 // menu back. The frame sets it.

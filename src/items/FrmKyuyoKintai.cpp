@@ -9,6 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/text/HalfWidth.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 
@@ -439,11 +440,11 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         }
-    } else if (event->type() == QEvent::FocusIn) {
+    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             QTimer::singleShot(0, e, [e] { e->deselect(); e->end(false); });
         }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             QString t = e->text().trimmed();
             t.remove(u',');

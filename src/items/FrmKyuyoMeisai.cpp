@@ -200,8 +200,8 @@ void FrmKyuyoMeisaiBase::rowSync(int t, int previousColumn) {
     }
     const int row = cur.row();
     if (cur.column() == 2 && model_->cellText(t, row, 2).trimmed().isEmpty()) {
-        const QString name = model_->cellText(t, row, 1).left(8);
-        // Filled by the editor itself, so the display name's own limit does not apply.
+        // The display name takes no more of the print name than it holds when typed.
+        const QString name = model_->cellText(t, row, 1).left(kDisplayNameLength);
         if (!name.trimmed().isEmpty()) model_->grid(t)->setData(model_->grid(t)->index(row, 2), name);
     }
     // The lists show the line's codes; showing them writes nothing.

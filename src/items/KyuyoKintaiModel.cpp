@@ -71,7 +71,11 @@ bool ItemRangeModel::writeIfChanged(int row, int column, const QVariant& value) 
 }
 
 QString FormatTankaValue(double v) {
-    return QLocale::c().toString(v, 'f', 2);
+    // Two decimals, as the rules are shown; a value with more (a divisor of 173.333) keeps them
+    // all, so that the box never shows, and its save never stores, less than was typed.
+    const QString two = QLocale::c().toString(v, 'f', 2);
+    if (QLocale::c().toDouble(two) == v) return two;
+    return QLocale::c().toString(v, 'f', QLocale::FloatingPointShortest);
 }
 
 KyuyoKintaiModel::KyuyoKintaiModel(jet::Database& db, int meisaiCount, QObject* parent)

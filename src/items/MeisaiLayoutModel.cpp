@@ -160,7 +160,7 @@ CellCheck CheckMeisaiCell(const MeisaiCodeLists& lists, int tab, int column, con
         return c;
     }
     if (column == 2) {
-        nameLimit(text, 4, kDisplayNameTooLong, c);
+        nameLimit(text, kDisplayNameLength, kDisplayNameTooLong, c);
         return c;
     }
     const CodeList* list = ListOfColumn(lists, tab, column);

@@ -45,6 +45,8 @@ int ColumnOfList(int tab, int list);
 MeisaiCodeLists MeisaiCodeListsFor(jet::Database& db, int tab, int half);
 
 inline const QString kDisplayNameTooLong = QStringLiteral("漢字で４文字以内で入力して下さい．");
+// The most characters a display name (表示明細) holds, typed or filled from the print name.
+inline constexpr int kDisplayNameLength = 4;
 
 // The check of a cell typed into a layout grid (column 0 is never edited).
 CellCheck CheckMeisaiCell(const MeisaiCodeLists& lists, int tab, int column, const QString& text);

@@ -11,6 +11,7 @@
 #include "masters/GinkoRules.h"
 #include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "platform/ui/TypedLength.h"
 #include "platform/ui/RecordGridView.h"
@@ -96,7 +97,7 @@ void FrmGinko::leaveDetail(QLineEdit* b) {
     if (f->check) {
         if (const QString refused = f->check(b->text()); !refused.isEmpty()) {
             ShowMsg(refused);
-            QTimer::singleShot(0, b, [b] { b->setFocus(); });
+            QTimer::singleShot(0, b, [b] { ui::KeepRefused(b); });
             return;
         }
     }
@@ -131,12 +132,13 @@ bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
         if (i >= 0) chain[i + 1]->setFocus();
         return i >= 0;
     }
-    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana) {
+    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana && ui::IsEntryFocus(e)) {
         const QModelIndex cur = grid_->currentIndex();
         if (!cur.isValid() || model_->data(model_->index(cur.row(), 1)).toString().isEmpty())
             QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
     }
-    if (b && e->type() == QEvent::FocusOut) leaveDetail(b);
+    // The window's activation going with a message box is no leave.
+    if (b && e->type() == QEvent::FocusOut && ui::IsEntryFocus(e)) leaveDetail(b);
     return QWidget::eventFilter(o, e);
 }
 

@@ -12,6 +12,7 @@
 #include "masters/JigyosyoRecord.h"
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/EntrySelection.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -19,7 +20,6 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -249,7 +249,7 @@ void FrmJigyosyo::showEvent(QShowEvent* e) {
 }
 
 bool FrmJigyosyo::event(QEvent* e) {
-    if (IsFormActivation(e)) Form_Activate();
+    if (IsFormActivation(this, e)) Form_Activate();
     return QWidget::event(e);
 }
 
@@ -297,14 +297,16 @@ bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
             if (auto* next = findChild<QLineEdit*>(f->enterTo)) next->setFocus();
         return true;
     }
+    // The frame activated again after a message gives the box its focus back: no entry, no leave.
+    if (!ui::IsEntryFocus(e)) return false;
     if (e->type() == QEvent::FocusIn)
-        if (const auto* f = field(); f && f->selectAll) QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        if (const auto* f = field(); f && f->selectAll) ui::SelectOnEntry(b);
     if (e->type() == QEvent::FocusOut && !checking_) {
         const QString message = leaveCheck(b);
         if (!message.isEmpty()) {
             checking_ = true;
             ShowMsg(message);
-            b->setFocus();
+            ui::KeepRefused(b);  // the correction replaces what was refused
             checking_ = false;
         }
     }
@@ -318,7 +320,7 @@ void FrmJigyosyo::CmdSave_Click() {
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
         if (const QString refused = leaveCheck(b); !refused.isEmpty()) {
             ShowMsg(refused);
-            b->setFocus();
+            ui::KeepRefused(b);
             return;
         }
     }

@@ -8,6 +8,7 @@
 #include "monthly/EntryRules.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -156,9 +157,9 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
 
     // The results under the grid.
     const int resultTop = kGridTop + int(ui::pixelsToTwips(child_->height())) + 120;
-    const QStringList heads = {QStringLiteral("有給残日数"), QStringLiteral("社会保険計"), QStringLiteral("課税対象額"),
-                               QStringLiteral("支給合計"),   QStringLiteral("控除合計"),   QStringLiteral("差引支給額"),
-                               QStringLiteral("振込支給額"), QStringLiteral("現金支給額")};
+    QStringList heads = {QStringLiteral("有給残日数")};
+    for (int i = KekkaSyakaiHoken; i <= KekkaGenkin; ++i)
+        heads << KekkaCaption(i);
     for (int i = 0; i < heads.size(); ++i) {
         CaptionLabel(this, heads[i], x0 + 1440 * i, resultTop, 1380, 300);
         QLabel* v = SunkenLabel(this, x0 + 1440 * i, resultTop + 300, 1380, 360);
@@ -472,10 +473,10 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if (watched == TxtId || watched == TxtFurigana) {
+        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(event)) {
             if (commitFocusedBox())
                 screen_->SaveKyuyo();
-            static_cast<QLineEdit*>(watched)->selectAll();
+            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
         }
         break;
     case QEvent::MouseButtonDblClick:
@@ -513,7 +514,7 @@ void FrmKyu0_Parent::focusBox(Family f, int i, bool select) {
     if (QApplication::focusWidget() != b)
         b->setFocus();
     if (select)
-        b->selectAll();
+        ui::SelectOnEntry(b, ui::Retype::ReplaceUntilTyped);
 }
 
 void FrmKyu0_Parent::gotFocus(Family f, int i) {
@@ -524,7 +525,7 @@ void FrmKyu0_Parent::gotFocus(Family f, int i) {
         kintaiOldText_ = box(to.family, to.index)->text();
     if (to.family == f && to.index == i) {
         if (to.select)
-            box(f, i)->selectAll();
+            ui::SelectOnEntry(box(f, i), ui::Retype::ReplaceUntilTyped);
         return;
     }
     focusBox(to.family, to.index, to.select);
@@ -548,7 +549,7 @@ void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
         if (message != kMsgNotNumeric)
             b->setText(kintaiOldText_);
         handling_ = false;
-        b->setFocus();
+        ui::KeepRefused(b);  // the correction replaces it
         return;
     }
     focusBox(Family::Kintai, index < kKintaiRows ? index + 1 : 1, false);
@@ -570,7 +571,7 @@ void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
     handling_ = true;
     ShowMsg(kMsgNotNumeric);
     handling_ = false;
-    b->setFocus();
+    ui::KeepRefused(b);
 }
 
 void FrmKyu0_Parent::TxtSikyu_KeyPress(int index, int& keyAscii) { amountKeyPress(Family::Sikyu, index, keyAscii); }
@@ -581,19 +582,44 @@ void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
         return;
     QLineEdit* b = box(Family::Kintai, index);
     const std::optional<Currency> v = parseAmount(b->text());
-    screen_->model().state().kintai[index] = v.value_or(Currency());
+    MonthlyState& st = screen_->model().state();
+    const std::optional<Currency> held = st.kintai[index];
+    st.kintai[index] = v.value_or(Currency());
     userEdited_ = true;
     handling_ = true;  // the paid-leave question may open a box
     screen_->model().KintaiEdited(index);
     handling_ = false;
+    if (refuseOverflowingTotal(Family::Kintai, index, [&] {
+            st.kintai[index] = held;
+            screen_->model().KintaiEdited(index);
+        }))
+        return;
     push();
+}
+
+bool FrmKyu0_Parent::refuseOverflowingTotal(Family f, int index, const std::function<void()>& undo) {
+    const QString total = screen_->model().OverflowingTotal();
+    if (total.isEmpty())
+        return false;
+    // Each amount fits its box but the total they make does not: refused where it was typed,
+    // the row back to what it held and the typed text left for the correction.
+    QLineEdit* b = box(f, index);
+    const QString typed = b->text();
+    handling_ = true;
+    undo();
+    push();
+    b->setText(typed);
+    ShowMsg(TotalRangeMessage(caption(f, index)->text(), total));
+    ui::KeepRefused(b);
+    handling_ = false;
+    return true;
 }
 
 bool FrmKyu0_Parent::refuseOutOfRange(Family f, int index) {
     // The box the focus was going to never takes it: its leaving must not rewrite the grid.
     handling_ = true;
     ShowMsg(AmountRangeMessage(caption(f, index)->text()));
-    box(f, index)->setFocus();
+    ui::KeepRefused(box(f, index));
     handling_ = false;
     return false;
 }
@@ -601,20 +627,30 @@ bool FrmKyu0_Parent::refuseOutOfRange(Family f, int index) {
 bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
     if (handling_ || QApplication::activeModalWidget() || !screen_->displayed())
         return true;
+    MonthlyState& st = screen_->model().state();
+    auto& line = (f == Family::Sikyu ? st.sikyu : st.kojo)[index];
+    const std::optional<Currency> held = line;
     if (!caption(f, index)->text().isEmpty()) {
         const Currency v = parseAmount(box(f, index)->text()).value_or(Currency());
         if (!fitsLongColumn(v))
             return refuseOutOfRange(f, index);  // the row keeps what it held
-        MonthlyState& st = screen_->model().state();
-        (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = yen(awayYen(v));
+        line = yen(awayYen(v));
         userEdited_ = true;
     }
+    const auto chain = [this, f] {
+        if (f == Family::Sikyu)
+            screen_->model().SikyuEdited();
+        else
+            screen_->model().KojoEdited();
+    };
     handling_ = true;
-    if (f == Family::Sikyu)
-        screen_->model().SikyuEdited();
-    else
-        screen_->model().KojoEdited();
+    chain();
     handling_ = false;
+    if (refuseOverflowingTotal(f, index, [&] {
+            (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = held;
+            chain();
+        }))
+        return false;
     push();
     return true;
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace pelkan::monthly {
@@ -74,6 +75,8 @@ private:
     bool commitFocusedBox();
     // The refusal of an amount a pay row cannot hold: the message, the text kept, the focus back.
     bool refuseOutOfRange(Family f, int i);
+    // Refuses the box's value when a total it makes overflows: undo puts the row back first.
+    bool refuseOverflowingTotal(Family f, int i, const std::function<void()>& undo);
     bool saveOrSay();
     void closeWindow();
     void showMainMenu();

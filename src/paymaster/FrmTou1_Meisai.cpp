@@ -1,6 +1,8 @@
 #include "paymaster/FrmTou1_Meisai.h"
 
 #include "paymaster/PayMasterForm.h"
+#include "platform/ui/EntrySelection.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -35,6 +37,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         ui::SetTypedMaxLength(box, 10);  // the amount with its commas is shown whole
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         ui::placeTwips(box, 540 + 1080 * col, tops[row], 1095, 330);
+        ui::FitTextToWidth(box);  // an amount wider than the box is drawn whole
         Kingaku.add(i, box);
         auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
@@ -51,6 +54,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     ui::SetTypedMaxLength(KingakuJuminZei6, 10);
     KingakuJuminZei6->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui::placeTwips(KingakuJuminZei6, 1620, 480, 1095, 300);
+    ui::FitTextToWidth(KingakuJuminZei6);
     KingakuJuminZei6->installEventFilter(this);
     for (int x = 0; x < 4; ++x) {
         auto* side = new QLabel(QStringList{"支", "給", "控", "除"}[x], this);
@@ -88,8 +92,9 @@ bool AmountGrid::forwardFunctionKey(QKeyEvent* e) {
 bool AmountGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == KingakuJuminZei6 && KyuyoForm) {
         switch (event->type()) {
-        case QEvent::FocusIn: KyuyoForm->KingakuJuminZei6_GotFocus(); break;
-        case QEvent::FocusOut: KyuyoForm->KingakuJuminZei6_LostFocus(); break;
+        // The window's activation coming and going is neither an entry nor a leave.
+        case QEvent::FocusIn: if (ui::IsEntryFocus(event)) KyuyoForm->KingakuJuminZei6_GotFocus(); break;
+        case QEvent::FocusOut: if (ui::IsEntryFocus(event)) KyuyoForm->KingakuJuminZei6_LostFocus(); break;
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
             if (forwardFunctionKey(e))

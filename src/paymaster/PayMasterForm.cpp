@@ -15,6 +15,7 @@
 #include "paymaster/FormKeisan.h"
 #include "monthly/rules/Money.h"
 #include "platform/db/Convert.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 
@@ -47,7 +48,8 @@ bool fitsAmountColumn(const QString& text) {
 // Refused where it is typed: the message, and the focus back into the box.
 void refuse(QLineEdit* k, const QString& message) {
     ShowMsg(message);
-    QTimer::singleShot(0, k, [k] { k->setFocus(); });
+    // After the leave has run: the box back with the refused text selected.
+    QTimer::singleShot(0, k, [k] { ui::KeepRefused(k); });
 }
 
 QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h = 300) {
@@ -201,7 +203,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     child_->move(0, 0);
     child_->show();
     exclude_ = {TxtId, TxtFurigana, NameList, Touroku};
-    clearLabels_ = {TxtName, TxtSyozoku, TxtHaizoku, ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji};
+    // The pay and tax kind, the overtime flag and the years of service are the shown
+    // employee's too: with nobody shown none of them may stay.
+    clearLabels_ = {TxtName, TxtSyozoku, TxtHaizoku, ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji,
+                    LblKyuyo, LblZei, LblZangyo, LabelKeiken};
     for (const QString& n : HokyuNames())
         CmbHokyu->addItem(n, int(CmbHokyu->count() + 1));
     fillComboTanka();
@@ -410,12 +415,17 @@ void PayMasterForm::fullClear() {
     session_.view.genzaiSyokuinId.reset();
 }
 
+void PayMasterForm::clearToList() {
+    fullClear();
+    // Nobody is shown now: no box of the record keeps the focus, or the next click (閉じる
+    // too) would be taken by the box that sends the user to the list.
+    if (QWidget* f = QApplication::focusWidget(); f && f != NameList && isAncestorOf(f) && f != TxtId && f != TxtFurigana)
+        NameList->setFocus();
+}
+
 void PayMasterForm::clearInputs() {
-    // The boxes empty, the header labels stay; nobody is shown afterwards.
-    ClearControls(this, exclude_, {}, child_);
-    takeSnapshot();
-    pull();
-    session_.view.genzaiSyokuinId.reset();
+    // The boxes empty, the name and its labels with them: nobody is shown afterwards.
+    fullClear();
 }
 
 bool PayMasterForm::ask(const QString& question) {
@@ -479,8 +489,7 @@ void PayMasterForm::Kingaku_GotFocus(int index) {
         return;
     }
     if (isAmountFocusable(index)) {
-        QLineEdit* k = child_->Kingaku[index];
-        QTimer::singleShot(0, k, [k] { k->selectAll(); });
+        ui::SelectOnEntry(child_->Kingaku[index], ui::Retype::ReplaceUntilTyped);
         return;
     }
     const int L = child_->boxCount();
@@ -526,8 +535,7 @@ void PayMasterForm::KingakuJuminZei6_GotFocus() {
         NameList->setFocus();
         return;
     }
-    QLineEdit* k = child_->KingakuJuminZei6;
-    QTimer::singleShot(0, k, [k] { k->selectAll(); });
+    ui::SelectOnEntry(child_->KingakuJuminZei6, ui::Retype::ReplaceUntilTyped);
 }
 
 int PayMasterForm::KingakuJuminZei6_KeyPress(int keyAscii) {
@@ -602,19 +610,14 @@ void PayMasterForm::KeyFunc_Click(int index) {
     case 8:
         if (hasChanged() && !ask(QStringLiteral("キャンセルしますか？")))
             break;
-        fullClear();
+        clearToList();
         break;
     case 9:
         if (!employeeShown())
             break;
         KyuyoMasterSave();
-        if (session_.lastOutcome().ok) {  // a refused save keeps the screen for correction
-            fullClear();
-            // Nobody is shown now: no amount box keeps the focus, or the next click (閉じる
-            // too) would be taken by the box that sends the user to the list.
-            if (child_->isAncestorOf(QApplication::focusWidget()))
-                NameList->setFocus();
-        }
+        if (session_.lastOutcome().ok)  // a refused save keeps the screen for correction
+            clearToList();
         break;
     case 10:
         switch (offerSave(employeeShown() && hasChanged(), profile_.printQuestion)) {
@@ -673,6 +676,9 @@ void PayMasterForm::closeEvent(QCloseEvent* e) {
 }
 
 bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window activated again after a message box gives a box its focus back: no entry.
+    if (event->type() == QEvent::FocusIn && !ui::IsEntryFocus(event))
+        return QWidget::eventFilter(watched, event);
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (stayOnList_)
@@ -699,8 +705,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) != Asked::Refused &&
             profile_.standalone) {
             clearInputs();
-            auto* box = static_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
         }
         return false;
     }
@@ -751,12 +756,11 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
         return true;
     }
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
         // A number box of the record refuses, where it is left, what its save would refuse; a
         // message box or list taking the focus is no leave.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
         auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && edit != TxtSyokyu && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+        if (edit && edit != TxtSyokyu)
             if (const QString refused = leaveRefusal(edit); !refused.isEmpty()) {
                 refuse(edit, refused);
                 return QWidget::eventFilter(watched, event);
@@ -770,7 +774,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             const auto m = ReadNumber(TxtSyokyu->text());
             if (!TxtSyokyu->text().trimmed().isEmpty() && (!m || *m != std::floor(*m) || *m < 0 || *m > 12)) {
                 ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
-                QTimer::singleShot(0, TxtSyokyu, [this] { TxtSyokyu->setFocus(); });
+                QTimer::singleShot(0, TxtSyokyu, [this] { ui::KeepRefused(TxtSyokyu); });
             }
         } else if (watched == TxtHokyu) {
             const auto code = ReadNumber(TxtHokyu->text());
@@ -778,7 +782,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (watched == TxtTankaSansyutu && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, TxtTankaSansyutu, [this] { TxtTankaSansyutu->selectAll(); });
+        ui::SelectOnEntry(TxtTankaSansyutu);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -86,7 +86,8 @@ private:
     void push();           // the session's record into the widgets
     void takeSnapshot();
     void fullClear();
-    void clearInputs();  // the inputs emptied, the labels kept, nobody current
+    void clearInputs();  // the inputs emptied with the labels of the employee, nobody current
+    void clearToList();  // the full clear after a cancel or a save, the focus off the record's boxes
     bool itemCheck();    // false: no item is set up, the window closes
     void fillNameList(int mode);
     void fillComboTanka();

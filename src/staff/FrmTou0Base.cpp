@@ -9,6 +9,7 @@
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -720,7 +721,7 @@ void FrmTou0Base::leaveDate(QLineEdit* box, const QString& caption) {
     if (!l.message.isEmpty()) {
         QApplication::beep();
         ShowMsg(l.message);
-        box->setFocus();
+        ui::KeepRefused(box);
     }
 }
 
@@ -738,6 +739,8 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !isAncestorOf(w) || inLeave_) return false;
     const QString name = w->objectName();
+    // The window activated again (after a message box) gives a box its focus back: no entry, no leave.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !ui::IsEntryFocus(event)) return false;
     if (event->type() == QEvent::FocusIn) {
         if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
         if (w == TxtId) SinkiMode = false;
@@ -751,7 +754,7 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
             if (ime == ImeMode::Hiragana || ime == ImeMode::HalfKatakana) OpenIme(w);
             else if (ime == ImeMode::Off) CloseIme(w);
             if (r->selectAll)
-                if (auto* e = qobject_cast<QLineEdit*>(w)) QTimer::singleShot(0, e, [e] { e->setCursorPosition(0); e->selectAll(); });
+                if (auto* e = qobject_cast<QLineEdit*>(w)) ui::SelectOnEntry(e);
         }
     } else if (event->type() == QEvent::FocusOut) {
         // A message box taking the focus is no leaving of the box: its check would stack a second box.
@@ -770,7 +773,7 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
         else if (w == Kouzano) {
             if (const QString why = CheckKouzano(Kouzano->text()); !why.isEmpty()) {
                 ShowMsg(why);
-                Kouzano->setFocus();
+                ui::KeepRefused(Kouzano);  // the correction replaces what was refused
             }
         } else
             for (int i = 0; i < 8; ++i)

@@ -112,6 +112,8 @@ TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
                         {u"１７３"_s, false, u"173.00"_s, 173},
                         {u"12345678901"_s, false, u"12345678901.00"_s, 12345678901LL},
                         {u"2,000.5"_s, false, u"2000.50"_s, 2000.5},
+                        // More decimals than the rules show are kept, never cut to two.
+                        {u"173.333"_s, false, u"173.333"_s, 173.333},
                         {u"-5"_s, false, u"5.00"_s, 5},  // no minus can be typed
                         {u"abc"_s, false, {}, {}, true}};
             boxes.push_back(b);

@@ -135,6 +135,12 @@ TEST_F(MeisaiLayout, LineChangedInBothEditors) {
         // Entering the empty display name of line 5 fills it from the print name.
         grid->setCurrentIndex(grid->model()->index(4, 2));
         EXPECT_EQ(w->model().cellText(0, 4, 2), u"明細5"_s);
+        // A print name longer than a display name holds fills it with the first four characters.
+        grid->setCurrentIndex(grid->model()->index(5, 1));
+        grid->model()->setData(grid->model()->index(5, 1), u"基本給手当六"_s);
+        grid->model()->setData(grid->model()->index(5, 2), QString());
+        grid->setCurrentIndex(grid->model()->index(5, 2));
+        EXPECT_EQ(w->model().cellText(0, 5, 2), u"基本給手"_s);
         grid->setCurrentIndex(grid->model()->index(1, 1));
 
         // A code chosen in a list goes into the current line.

@@ -20,6 +20,7 @@
 #include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -71,6 +72,26 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
     // 賞与年金料率 and 児童拠出金.
     const QStringList hundredths = {u"社保個人料率"_s, u"社保事業主料率"_s, u"介護保険料率"_s, u"賞与年金料率"_s,
                                     u"児童拠出金"_s};
+    // The most characters each box takes, as the window's description gives them.
+    QHash<QString, int> length = {
+        {u"SiyouNo"_s, 3},    {u"DataVer"_s, 2},      {u"Jigyosyo"_s, 40},     {u"YubinNo"_s, 8},
+        {u"Jusyo1"_s, 40},    {u"Jusyo2"_s, 40},      {u"TelNo1"_s, 6},        {u"TelNo2"_s, 9},
+        {u"GenzaiNen"_s, 6},  {u"GenzaiTuki"_s, 2},   {u"KijunNisu"_s, 2},     {u"KijunJikan"_s, 3},
+        {u"YukyuFuyo"_s, 2},  {u"KyuyoSikyuBi"_s, 2}, {u"TokuZeiTuki"_s, 2},  {u"TokuZeiRitu"_s, 4},
+        {u"TokuZeiGaku"_s, 9}, {u"NenTokuZeiRitu"_s, 4}, {u"NenTokuZeiGaku"_s, 9}};
+    for (int i = 0; i < 6; ++i) {
+        length.insert(u"SyoyoSikyuTuki_%1"_s.arg(i), 2);
+        length.insert(u"SyoyoSikyuBi_%1"_s.arg(i), 2);
+    }
+    for (int i = 0; i < 5; ++i) length.insert(u"Zangyo_%1"_s.arg(i), 4);
+    const int zeikin[8] = {4, 5, 5, 4, 9, 5, 9, 4};
+    for (int i = 0; i < 8; ++i) length.insert(u"Zeikin_%1"_s.arg(i), zeikin[i]);
+    // The boxes whose text entering selects; the others keep the caret where the click put it.
+    QStringList selecting = {u"SiyouNo"_s,   u"DataVer"_s,    u"Jigyosyo"_s,  u"YubinNo"_s,   u"Jusyo1"_s,
+                             u"Jusyo2"_s,    u"TelNo1"_s,     u"TelNo2"_s,    u"GenzaiNen"_s, u"GenzaiTuki"_s,
+                             u"KijunNisu"_s, u"KyuyoSikyuBi"_s};
+    for (int i = 0; i < 6; ++i) selecting << u"SyoyoSikyuTuki_%1"_s.arg(i) << u"SyoyoSikyuBi_%1"_s.arg(i);
+    for (int i = 0; i < 8; ++i) selecting << u"Zeikin_%1"_s.arg(i);
     std::vector<entry::Box> boxes;
     for (const auto& f : masters::jigyosyoBinding()) {
         auto* box = w->findChild<QLineEdit*>(f.control);
@@ -86,7 +107,9 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
         const QString col = f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column;
         const auto read = column(kyuyo(), u"SELECT ["_s + col + u"] FROM [事業所データ]"_s);
         b.stored = read;
-        const int limit = ui::TypedMaxLength(box);
+        EXPECT_TRUE(length.contains(f.control)) << f.control.toStdString();
+        const int limit = length.value(f.control);
+        b.selectsOnEntry = selecting.contains(f.control);
         if (box->alignment() & Qt::AlignRight) {
             b.typedLimit = limit;
         } else {
@@ -137,8 +160,46 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
         boxes.push_back(b);
     }
     EXPECT_EQ(boxes.size(), 44u);
+    entry::expectEveryBoxWalked(w, boxes);
     for (const entry::Box& b : boxes) entry::check(b, asked);
     entry::printWalked("business settings: box, probes");
+}
+
+// A refused box keeps the focus through its message and the window's activation after it: the
+// correction typed next replaces the refused text, and 仕様番号 (which chooses the year
+// versions) neither takes the focus nor the keys.
+TEST_F(MastersEntry, TheBusinessSettingsCorrectionAfterARefusalLandsInTheRefusedBox) {
+    auto* w = openFromHub<masters::FrmJigyosyo>(0);
+    ASSERT_NE(w, nullptr);
+    const QString siyou = w->SiyouNo->text();
+    // 基準時間 takes 200 as typed (no check); then 基準日数, clicked into, refuses 32.
+    entry::clickInto(w->KijunJikan, false);
+    entry::selectByKeys(w->KijunJikan);
+    entry::typeKeys(w->KijunJikan, u"200"_s);
+    entry::clickInto(w->KijunNisu, false);
+    EXPECT_EQ(w->KijunNisu->selectedText(), w->KijunNisu->text()) << "entering 基準日数 selects its text";
+    entry::typeKeys(w->KijunNisu, u"32"_s);
+    asked.clear();
+    QTest::keyClick(w->KijunNisu, Qt::Key_Tab);
+    entry::settle();
+    ASSERT_EQ(asked, QStringList{u"１～３１までの数値を入力して下さい．"_s});
+    for (int i = 0; i < 2; ++i) {  // the window activated again, even twice, changes nothing
+        entry::windowActivatedAgain();
+        EXPECT_TRUE(w->KijunNisu->hasFocus()) << entry::focusName().toStdString();
+        EXPECT_EQ(w->KijunNisu->selectedText(), u"32"_s);
+        EXPECT_TRUE(w->SiyouNo->selectedText().isEmpty());
+    }
+    entry::typeKeys(w->KijunNisu, u"20"_s);
+    EXPECT_EQ(w->KijunNisu->text(), u"20"_s);
+    EXPECT_EQ(w->SiyouNo->text(), siyou);
+    QTest::keyClick(w->KijunNisu, Qt::Key_Tab);
+    entry::settle();
+    EXPECT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+    w->CmdSave_Click();
+    entry::settle();
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [基準日数] FROM [事業所データ]"_s).toInt(), 20);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [基準時間] FROM [事業所データ]"_s).toInt(), 200);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [仕様番号] FROM [事業所データ]"_s).toString(), siyou.isEmpty() ? QString() : siyou);
 }
 
 // A stored text longer than its box (written by an older version or by hand) is shown and

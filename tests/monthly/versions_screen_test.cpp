@@ -573,11 +573,40 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
                 b.box = k == 0 ? g->TxtSikyu[i] : g->TxtKojo[i];
                 b.typedLimit = 10;
                 b.notNumber = entry::NotNumber::Zero;
+                b.selectsOnEntry = true;
+                b.clickedAgain = true;
                 b.leave = leave;
                 b.save = save;
                 b.stored = stored((k == 0 ? QStringLiteral("支給%1") : QStringLiteral("控除%1")).arg(i));
                 boxes.push_back(b);
             }
+        }
+        // The attendance boxes of the layout, left by Enter, which checks the notation: five
+        // characters as typed; a text that is no number refused and kept for the correction, a
+        // part of a day out of its range refused and the value held before shown again.
+        for (int k = 1; k <= kKintaiRows; ++k) {
+            const AttendanceRow& a = l.kintai[k];
+            if (!a.inUse())
+                continue;
+            entry::Box b;
+            b.screen = v.formName;
+            b.caption = a.caption;
+            b.box = g->TxtKintai[k];
+            b.typedLimit = 5;
+            b.selectsOnEntry = true;
+            b.clickedAgain = true;
+            b.names = kMsgNotNumeric;
+            b.fix = QStringLiteral("1.0");
+            b.leave = [box = g->TxtKintai[k]] { QTest::keyClick(box, Qt::Key_Return); };
+            b.save = save;
+            b.stored = stored(QStringLiteral("勤怠%1").arg(k));
+            const QString part = a.nyuryoku == 3 ? QStringLiteral("2.6") : QStringLiteral("2.8");
+            b.probes = {{QStringLiteral("2"), false, QStringLiteral("2.0"), 2},
+                        {QStringLiteral("１５"), false, QStringLiteral("15.0"), 15},
+                        {QStringLiteral("123456"), false, QStringLiteral("12345.0"), 12345},
+                        {QStringLiteral("abc"), true, {}, {}},
+                        {part, true, QStringLiteral("1.0"), {}}};
+            boxes.push_back(b);
         }
         entry::Box bikou;
         bikou.screen = v.formName;
@@ -589,7 +618,9 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         bikou.save = save;
         bikou.stored = stored(QStringLiteral("備考"));
         boxes.push_back(bikou);
-        EXPECT_GE(boxes.size(), 3u);
+        EXPECT_GE(boxes.size(), 6u);
+        entry::expectEveryBoxWalked(s, boxes, {{s->TxtId, QStringLiteral("the number search box")},
+                                               {s->TxtFurigana, QStringLiteral("the kana search box")}});
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         s->KeyFunc_Click(9);  // 閉じる, back to the menu
@@ -597,6 +628,102 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     }
     EXPECT_EQ(versions, versionForms(QStringLiteral("FrmKyu0")));
     entry::printWalked("monthly input: box, probes");
+}
+
+// Typed as a clerk types, with clicks and the window activated again after each message, on
+// every year version: an amount box showing 0 clicked into takes 5000 in its place, the paid
+// leave box showing 0.0 takes 1, and an attendance box refused twice (a text that is no number,
+// then minutes past the hour) shows the value it held before, which the save stores.
+TEST_F(VersionScreen, ClickedBoxesTakeWhatIsTypedAndASecondRefusalKeepsTheValueHeld) {
+    namespace entry = pelkan::test::entry;
+    for (int year : {2013, 2015})
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
+    const struct {
+        int year, P, siyouBango, meisaiSu;
+        const char* form;
+    } cases[] = {
+        {2006, 20, 0, 20, "FrmKyu0"},           {2010, 20, 0, 20, "FrmKyu0_H19"},
+        {2008, 24, 250, 24, "FrmKyu0_24_ITEM"}, {2013, 24, 0, 24, "FrmKyu0_H25"},
+        {2021, 24, 0, 24, "FrmKyu0_Parent_H27"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        resetLayout();
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        FrmKyu0_Parent* s = openFromMenu(c.year, 4, c.P, c.siyouBango, c.meisaiSu);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->objectName(), QString::fromLatin1(c.form));
+        type(s->TxtId, QStringLiteral("7"));
+        MeisaiGrid* g = s->ChildForm();
+        messages.clear();
+        QLineEdit* kanpu = g->TxtKojo[5];  // 還付, a typed line
+        ASSERT_EQ(kanpu->text(), QStringLiteral("0"));
+        entry::clickInto(kanpu, true);
+        entry::typeKeys(kanpu, QStringLiteral("5000"));
+        QTest::keyClick(kanpu, Qt::Key_Return);
+        EXPECT_EQ(kanpu->text(), QStringLiteral("5,000"));
+        QLineEdit* yukyu = g->TxtKintai[2];
+        ASSERT_EQ(yukyu->text(), QStringLiteral("0.0"));
+        entry::clickInto(yukyu, true);
+        entry::typeKeys(yukyu, QStringLiteral("1"));
+        QTest::keyClick(yukyu, Qt::Key_Return);
+        EXPECT_EQ(yukyu->text(), QStringLiteral("1.0"));
+        QLineEdit* zangyo = g->TxtKintai[4];
+        entry::clickInto(zangyo, true);
+        entry::typeKeys(zangyo, QStringLiteral("2.0"));
+        QTest::keyClick(zangyo, Qt::Key_Return);
+        entry::clickInto(zangyo, true);
+        entry::typeKeys(zangyo, QStringLiteral("abc"));
+        QTest::keyClick(zangyo, Qt::Key_Return);
+        EXPECT_EQ(messages, QStringList{kMsgNotNumeric});
+        entry::windowActivatedAgain();
+        ASSERT_TRUE(zangyo->hasFocus()) << entry::focusName().toStdString();
+        EXPECT_EQ(zangyo->selectedText(), QStringLiteral("abc"));
+        entry::typeKeys(zangyo, QStringLiteral("3.75"));
+        QTest::keyClick(zangyo, Qt::Key_Return);
+        entry::windowActivatedAgain();
+        EXPECT_EQ(messages, (QStringList{kMsgNotNumeric, kMsgUnder60Minutes}));
+        EXPECT_TRUE(zangyo->hasFocus()) << entry::focusName().toStdString();
+        EXPECT_EQ(zangyo->text(), QStringLiteral("2.0"));
+        EXPECT_EQ(zangyo->selectedText(), QStringLiteral("2.0"));
+        QTest::keyClick(zangyo, Qt::Key_Return);
+        s->KeyFunc_Click(0);  // 先頭移動 saves
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("控除5")).toLongLong(), 5000);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("勤怠2")).toDouble(), 1.0);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
+        EXPECT_EQ(messages.size(), 2) << messages.join(u'|').toStdString();
+        s->KeyFunc_Click(9);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Amounts that each fit their box but whose total a pay row cannot hold are refused where the
+// last of them is typed, naming the box and the total; the row keeps what it held.
+TEST_F(VersionScreen, AnAmountWhoseTotalOverflowsIsRefusedWhereItIsTyped) {
+    namespace entry = pelkan::test::entry;
+    line(5, QStringLiteral("通勤"), 0, 0, 1, 2);
+    FrmKyu0_Parent* s = openFromMenu(2021, 4, 24, 0, 24);
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    QLineEdit* tukin = s->ChildForm()->TxtSikyu[5];
+    messages.clear();
+    entry::clickInto(tukin, true);
+    entry::typeKeys(tukin, QStringLiteral("2147483647"));  // fits its column; with 本給 the total does not
+    QTest::keyClick(tukin, Qt::Key_Return);
+    entry::windowActivatedAgain();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages.first(), TotalRangeMessage(QStringLiteral("通勤"), QStringLiteral("支給合計")));
+    EXPECT_TRUE(tukin->hasFocus()) << entry::focusName().toStdString();
+    EXPECT_EQ(tukin->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(tukin->selectedText(), tukin->text());
+    entry::typeKeys(tukin, QStringLiteral("1000"));
+    QTest::keyClick(tukin, Qt::Key_Return);
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    s->KeyFunc_Click(9);  // 閉じる saves
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(monthly(7, 4, QStringLiteral("支給5")).toLongLong(), 1000);
 }
 
 // Only the screen of 2015 on shows the employee's unit-price condition in its header.

@@ -10,6 +10,7 @@
 #include "paymaster/FrmTou1.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 
@@ -34,7 +35,7 @@ protected:
         kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1]) VALUES (7, 230000)"));
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
-            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
+            return r.buttons == ui::MsgButtons::YesNo ? answer : int(ui::vbOK);
         });
         paymaster::registerForms();
         app::registerFrmMenu();
@@ -71,6 +72,7 @@ protected:
     void walkBothForms(std::array<size_t, 2> amountBoxes, const char* title);
 
     QStringList messages;
+    int answer = ui::vbNo;  // to the screen's questions
 };
 
 // Both forms, every amount box their item set-up lets the user type into, the June box and the
@@ -108,6 +110,8 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             b.caption = g->LblTanka[i]->text();
             b.box = g->Kingaku[i];
             b.typedLimit = 10;
+            b.selectsOnEntry = true;
+            b.clickedAgain = true;
             b.leave = leave;
             b.save = save;
             b.stored = column(i <= half ? QStringLiteral("単価金額%1").arg(i) : QStringLiteral("控除金額%1").arg(i - half));
@@ -118,6 +122,8 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         june.caption = QStringLiteral("6月住民税");
         june.box = g->KingakuJuminZei6;
         june.typedLimit = 10;
+        june.selectsOnEntry = true;
+        june.clickedAgain = true;
         june.leave = leave;
         june.save = save;
         june.stored = column(QStringLiteral("6月住民税"));
@@ -130,18 +136,19 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             const char* caption;
             const char* column;
             const char* twelve;  // 12 typed in full-width digits, as the box shows it left
+            int length;          // the typed length the screen's description gives (0: none)
             const char* names = "";  // what the refusal names when not the caption
         } numbers[] = {
-            {f->TxtSyokyuSu, "昇級数", "昇給数", "１２"},      {f->TxtYukyu, "有給付与", "有給日数", "12.0"},
-            {f->TxtYukyuZan, "有給残数", "有給残日数", "12.0"}, {f->TxtHokyu, "俸給ｺｰﾄﾞ", "俸給表コード", "１２"},
-            {f->TxtGo, "号", "俸給表_号", "１２"},       {f->TxtSyokyu, "昇級月", "昇給月", "１２", "１～１２"},
+            {f->TxtSyokyuSu, "昇級数", "昇給数", "１２", 0},      {f->TxtYukyu, "有給付与", "有給日数", "12.0", 0},
+            {f->TxtYukyuZan, "有給残数", "有給残日数", "12.0", 0}, {f->TxtHokyu, "俸給ｺｰﾄﾞ", "俸給表コード", "１２", 2},
+            {f->TxtGo, "号", "俸給表_号", "１２", 3},       {f->TxtSyokyu, "昇級月", "昇給月", "１２", 2, "１～１２"},
         };
         for (const auto& n : numbers) {
             entry::Box b;
             b.screen = f->objectName();
             b.caption = QString::fromUtf8(n.caption);
             b.box = n.box;
-            b.typedLimit = ui::TypedMaxLength(n.box);
+            b.typedLimit = n.length;
             b.leave = [f, box = n.box] { (box == f->TxtKyu ? f->TxtGo : f->TxtKyu)->setFocus(); };
             b.save = save;
             b.stored = column(QString::fromUtf8(n.column));
@@ -154,12 +161,18 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         kyu.screen = f->objectName();
         kyu.caption = QStringLiteral("級");
         kyu.box = f->TxtKyu;
-        kyu.typedLimit = ui::TypedMaxLength(f->TxtKyu);
+        kyu.typedLimit = 1;
         kyu.leave = [f] { f->TxtGo->setFocus(); };
         kyu.save = save;
         kyu.stored = column(QStringLiteral("俸給表_級"));
         kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
         boxes.push_back(kyu);
+        // The contract hours are shown for hourly-paid staff only; the condition box takes a
+        // condition number and is walked with its list.
+        entry::expectEveryBoxWalked(f, boxes, {{f->TxtId, QStringLiteral("the number search box")},
+                                               {f->TxtFurigana, QStringLiteral("the kana search box")},
+                                               {f->TextKeiyaku, QStringLiteral("hidden: a monthly-paid employee")},
+                                               {f->TxtTankaSansyutu, QStringLiteral("the condition number, 1 to 3")}});
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         CloseForm(f);
@@ -178,6 +191,70 @@ TEST_F(PayMasterEntry, EveryAmountBoxOfTheThirtyItemLayoutKeepsWhatIsTypedOrRefu
     item(27, QStringLiteral("健保"), 6, 3);
     // 本給, 手当, 住宅, 手当21 and 健保; the older form has no box for 手当21.
     walkBothForms({5, 4}, "pay master, 30 items: box, probes");
+}
+
+// As a clerk types: 本給 clicked into and left by Tab, the health premium's box clicked into
+// (twice) and typed; each box takes what is typed in place of what it showed, and 登録 stores
+// it. Nobody is shown afterwards: no label of the employee stays, the amount boxes take no
+// entry, and 閉じる closes with one click, also after キャンセル and its question.
+TEST_F(PayMasterEntry, TypedWithTabAndClicksFromTheBasePayTheAmountsAreStoredAsTyped) {
+    PayMasterForm* f = open(false);
+    ASSERT_NE(f, nullptr);
+    f->Timer1->stop();
+    load(f);
+    AmountGrid* g = f->ChildForm();
+    const int kenpo = g->half() + 1;  // the first deduction box: 健保
+    ASSERT_EQ(g->LblTanka[kenpo]->text(), QStringLiteral("健保"));
+    QLineEdit* honkyu = g->Kingaku[1];
+    QLineEdit* premium = g->Kingaku[kenpo];
+    ASSERT_EQ(honkyu->text(), QStringLiteral("230,000"));
+    entry::clickInto(honkyu, true);
+    EXPECT_EQ(honkyu->selectedText(), honkyu->text());
+    entry::typeKeys(honkyu, QStringLiteral("250000"));
+    QTest::keyClick(honkyu, Qt::Key_Tab);
+    entry::settle();
+    EXPECT_NE(QApplication::focusWidget(), honkyu);
+    entry::clickInto(premium, true);
+    EXPECT_EQ(premium->selectedText(), premium->text()) << premium->text().toStdString();
+    entry::typeKeys(premium, QStringLiteral("15000"));
+    QTest::keyClick(premium, Qt::Key_Tab);
+    entry::settle();
+    EXPECT_EQ(premium->text(), QStringLiteral("15,000"));
+    // An amount wider than its box is drawn whole.
+    entry::clickInto(g->Kingaku[2], true);
+    entry::typeKeys(g->Kingaku[2], QStringLiteral("2147483647"));
+    QTest::keyClick(g->Kingaku[2], Qt::Key_Tab);
+    entry::settle();
+    EXPECT_EQ(g->Kingaku[2]->text(), QStringLiteral("2,147,483,647"));
+    EXPECT_TRUE(ui::TextFitsBox(g->Kingaku[2]));
+    EXPECT_FALSE(f->LblKyuyo->text().isEmpty());
+    QTest::keyClick(premium, Qt::Key_F10);  // 登録
+    entry::windowActivatedAgain();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 250000);
+    EXPECT_EQ(master(7, QStringLiteral("控除金額1")).toLongLong(), 15000);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toLongLong(), 2147483647LL);
+    for (QLabel* l : {f->TxtName, f->LblKyuyo, f->LblZei, f->LblZangyo, f->LabelKeiken})
+        EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
+
+    // キャンセル of a changed record, answered Yes: one question, nothing more after it.
+    load(f);
+    entry::clickInto(premium, true);
+    entry::typeKeys(premium, QStringLiteral("16000"));
+    answer = ui::vbYes;
+    messages.clear();
+    QTest::keyClick(premium, Qt::Key_F9);
+    entry::windowActivatedAgain();
+    entry::windowActivatedAgain();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("キャンセルしますか？")));
+    EXPECT_TRUE(f->LblKyuyo->text().isEmpty());
+    EXPECT_EQ(master(7, QStringLiteral("控除金額1")).toLongLong(), 15000);
+    QTest::mouseClick(f->KeyFunc[11], Qt::LeftButton);
+    entry::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(find(QStringLiteral("FrmTou1_Parent")), nullptr) << "閉じる took more than one click";
+    EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
 }
 
 // A stored value longer than its box (a scale step of four digits in the three-digit box) is

@@ -10,13 +10,19 @@
 #include "platform/ui/RecordGridView.h"
 #include "platform/ui/TypedLength.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPair>
+#include <QPlainTextEdit>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QStringList>
+#include <QTest>
+#include <QTextEdit>
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
@@ -56,6 +62,55 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// A message box closed as a window manager closes it: the window it came over, deactivated
+// while the box was up, is activated again afterwards and gives the focus back to its focus
+// widget, while the screen's own code has long gone on.
+inline void windowActivatedAgain() {
+    QWidget* back = QApplication::activeWindow();
+    if (!back)
+        return;
+    QWidget box;
+    box.setWindowFlags(Qt::Dialog);
+    box.resize(40, 20);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    settle();
+    box.hide();
+    QApplication::setActiveWindow(back);
+    settle();
+}
+
+// Enters the box as the user does: a click into it, near its left edge, where the caret of an
+// amount box would land before the amount shown; twice, as a user clicks again into the box he
+// just entered. Returns whether its text was selected then.
+inline bool clickInto(QLineEdit* box, bool twice) {
+    const QPoint at(3, box->height() / 2);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+    if (twice && box->hasFocus()) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    }
+    return box->selectedText() == box->text();
+}
+
+// Selects the whole text by the keyboard (Home, then Shift+End), as a user does in a box that
+// keeps the caret where the click put it.
+inline void selectByKeys(QLineEdit* box) {
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(box, &home);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ShiftModifier);
+    QApplication::sendEvent(box, &end);
+}
+
+// Where the focus is, as a listing names it.
+inline QString focusName() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return QStringLiteral("(none)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
 // What a box does with a text that is no number.
 enum class NotNumber {
     Refused,  // a message, the text kept
@@ -66,7 +121,9 @@ enum class NotNumber {
 struct Probe {
     QString typed;
     bool refused = false;
-    QString shown;   // kept: what the box shows after it is left
+    // Kept: what the box shows after it is left. Refused: what it shows then when not the typed
+    // text (a screen that puts back the value the box held).
+    QString shown;
     QVariant stored;  // kept: the value read back
     // Stopped at typing, for a box that takes only some characters: typed after its text,
     // nothing of it is taken, nothing said, and the save keeps the stored value.
@@ -96,6 +153,12 @@ struct Box {
     // The save tells a refusal again; false where a box, once told, keeps its text unstored
     // and the save says nothing more.
     bool saveTellsAgain = true;
+    // Entering the box selects its text (its Part says so): the click that enters it must leave
+    // it selected. Otherwise the walk selects it by the keyboard before typing.
+    bool selectsOnEntry = false;
+    // An amount box that takes a click while it shows an amount not typed since as an entry
+    // again: the walk clicks into it a second time before typing.
+    bool clickedAgain = false;
     // The screen's own moves: leave the box (the focus elsewhere in the screen), save the way
     // the screen saves, read the stored value (nullopt: no row).
     std::function<void()> leave, save;
@@ -178,7 +241,29 @@ inline QString shortText(const QString& t) {
     return t.size() > 12 ? t.left(1) + QStringLiteral("×%1").arg(t.size()) : t;
 }
 
-// Runs every probe of the box. messages collects what the screen said.
+// Enters the box of b as the user does and selects its text, so that what is typed next
+// replaces it: by a click (twice where the box asks for it); a cell's editor, opened by the walk, has
+// the focus already. A box whose Part selects its text on entry must show it selected.
+inline void enterForTyping(const Box& b, QLineEdit* box) {
+    if (b.current || !box->isVisible()) {
+        box->setFocus();
+        settle();
+        box->selectAll();
+        return;
+    }
+    const bool entered = !box->hasFocus();  // a click into the box that has the focus enters nothing
+    const bool selected = clickInto(box, b.clickedAgain);
+    if (b.selectsOnEntry && entered && !box->text().isEmpty()) {
+        EXPECT_TRUE(selected) << "the click that entered the box left \"" << box->text().toStdString()
+                              << "\" unselected: typing would join it";
+    }
+    if (!selected)
+        selectByKeys(box);
+}
+
+// Runs every probe of the box. messages collects what the screen said. A refusal is followed
+// as the user meets it: the message closed, the window activated again, the refused box still
+// holding the focus and the refused text selected, and the correction typed straight into it.
 inline void check(const Box& b, QStringList& messages) {
     SCOPED_TRACE((b.screen + QLatin1Char(' ') + b.caption).toStdString());
     const auto box = [&b] { return b.current ? b.current() : b.box; };
@@ -189,9 +274,9 @@ inline void check(const Box& b, QStringList& messages) {
         ASSERT_NE(box(), nullptr) << "the screen did not open again";
         const std::optional<QVariant> before = b.stored();
         messages.clear();
-        box()->setFocus();
-        settle();
         if (p.stopped) {
+            box()->setFocus();
+            settle();
             const QString was = box()->text();
             box()->end(false);
             typeKeys(box(), p.typed);
@@ -210,11 +295,13 @@ inline void check(const Box& b, QStringList& messages) {
             outcomes << shortText(p.typed) + QStringLiteral(" stopped");
             continue;
         }
-        box()->selectAll();
-        box()->del();
+        enterForTyping(b, box());
         typeKeys(box(), p.typed);
         const int limit = b.typedLimit;
         const QString typed = limit > 0 ? p.typed.left(limit) : p.typed;
+        // What the box holds is what was typed, or the part of it its limit took: nothing of the
+        // text it showed before.
+        EXPECT_TRUE(p.typed.startsWith(box()->text())) << "typing did not replace the text: " << box()->text().toStdString();
         b.leave();
         settle();
         if (p.refused) {
@@ -223,8 +310,18 @@ inline void check(const Box& b, QStringList& messages) {
             EXPECT_TRUE(messages.first().contains(b.names.isEmpty() ? b.caption : b.names))
                 << messages.first().toStdString();
             EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
-            EXPECT_EQ(box()->text(), typed) << messages.join(u'|').toStdString();
-            EXPECT_TRUE(box()->hasFocus());
+            messages.clear();
+            windowActivatedAgain();
+            EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
+            EXPECT_EQ(box()->text(), p.shown.isEmpty() ? typed : p.shown);
+            const QString path = focusName();
+            const bool kept = box()->hasFocus();
+            const bool selected = kept && box()->selectedText() == box()->text();
+            // A grid's cell editor is the grid's own: only a box of the screen is held to it.
+            if (!b.current) {
+                EXPECT_TRUE(kept) << "the refused box lost the focus to " << path.toStdString();
+                EXPECT_TRUE(selected) << "the refused text is not selected: the correction would join it";
+            }
             messages.clear();
             b.save();
             settle();
@@ -236,14 +333,20 @@ inline void check(const Box& b, QStringList& messages) {
             if (after && before) {
                 EXPECT_EQ(after->toString(), before->toString());
             }
-            // The box is mended so the next probe starts from a screen that can save.
-            box()->setFocus();
-            box()->selectAll();
-            box()->del();
+            // The correction, typed where the focus is after the message closed: it must land
+            // in the refused box, replacing what was refused.
+            windowActivatedAgain();
+            if (!box()->hasFocus())
+                enterForTyping(b, box());
+            else if (box()->selectedText() != box()->text())
+                selectByKeys(box());
+            messages.clear();
             typeKeys(box(), b.fix);
+            EXPECT_EQ(box()->text(), b.fix) << "the correction did not replace the refused text";
             b.leave();
             settle();
-            outcomes << shortText(p.typed) + QStringLiteral(" refused");
+            EXPECT_TRUE(messages.isEmpty()) << "the correction was refused: " << messages.join(u'|').toStdString();
+            outcomes << shortText(p.typed) + QStringLiteral(" refused (focus %1%2)").arg(path, selected ? QStringLiteral(", selected") : QString());
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_EQ(box()->text(), p.shown);
@@ -257,6 +360,41 @@ inline void check(const Box& b, QStringList& messages) {
         }
     }
     walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + outcomes.join(QStringLiteral("; "));
+}
+
+// The boxes of screen a user can type into: line edits, editable lists, spin boxes and text areas
+// that are neither read-only nor parts of another (the line edit inside a combo or spin box). A
+// box disabled as the screen is made is a status line (a help text), not one to type into.
+inline QList<QWidget*> typableBoxes(QWidget* screen) {
+    QList<QWidget*> found;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
+        if (!w->isEnabledTo(screen)) continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) found << w;
+        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) found << w;
+        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w); s && !s->isReadOnly()) found << w;
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && !p->isReadOnly()) found << w;
+        else if (auto* x = qobject_cast<QTextEdit*>(w); x && !x->isReadOnly()) found << w;
+    }
+    return found;
+}
+
+// Every box of screen a user can type into is one of the walk's boxes, or one set apart with
+// what it is (a search box, which stores nothing); a box the walk left out fails it.
+inline void expectEveryBoxWalked(QWidget* screen, const std::vector<Box>& boxes,
+                                 const QList<QPair<QWidget*, QString>>& apart = {}) {
+    ASSERT_NE(screen, nullptr);
+    QStringList missed;
+    for (QWidget* w : typableBoxes(screen)) {
+        bool seen = false;
+        for (const Box& b : boxes) seen = seen || b.box == w;
+        for (const auto& a : apart) seen = seen || a.first == w;
+        if (!seen) missed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    EXPECT_TRUE(missed.isEmpty()) << screen->objectName().toStdString() << " has boxes the walk leaves out: "
+                                  << missed.join(u',').toStdString();
+    for (const auto& a : apart)
+        walked() << screen->objectName() + QStringLiteral("\t") + a.first->objectName() + QStringLiteral("\t(") + a.second + u')';
 }
 
 // Prints the listing of the walk (the screen, the box and each probe's outcome).

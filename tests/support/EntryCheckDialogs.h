@@ -49,12 +49,17 @@ inline std::vector<Try> overLimit(int limit, ui::LengthUnit unit, QChar c,
     return {{QString(limit / width + 1, c), false, taken, used ? used(taken) : taken}};
 }
 
-// Types t.typed into the box from empty and leaves it.
+// Enters the box by a click, selects its text where the click left it unselected, types text
+// over it and leaves the box.
 inline void typeAndLeave(const DialogBox& b, const QString& text) {
-    b.box->setFocus();
-    settle();
-    b.box->selectAll();
-    b.box->del();
+    if (b.box->isVisible()) {
+        if (!clickInto(b.box, false))
+            selectByKeys(b.box);
+    } else {
+        b.box->setFocus();
+        settle();
+        b.box->selectAll();
+    }
     typeKeys(b.box, text);
     b.leave();
     settle();
@@ -73,9 +78,17 @@ inline void checkDialogBox(const DialogBox& b, QStringList& messages) {
         if (t.refused) {
             const QString kept = t.shown.isEmpty() ? t.typed : t.shown;
             const bool atLeaving = !messages.isEmpty();
+            QString path;
             if (atLeaving) {
+                // The message closed and the window activated again: the focus stays in the
+                // refused box, its text selected for the correction.
                 EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
-                EXPECT_TRUE(b.box->hasFocus()) << "the refused box lost the focus";
+                messages.clear();
+                windowActivatedAgain();
+                EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
+                path = focusName();
+                EXPECT_TRUE(b.box->hasFocus()) << "the refused box lost the focus to " << path.toStdString();
+                EXPECT_EQ(b.box->selectedText(), b.box->text()) << "the refused text is not selected";
                 messages.clear();
             }
             EXPECT_EQ(b.box->text(), kept);
@@ -89,7 +102,8 @@ inline void checkDialogBox(const DialogBox& b, QStringList& messages) {
             messages.clear();
             typeAndLeave(b, b.good);
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-            outcomes << shortText(t.typed) + (atLeaving ? QStringLiteral(" refused on leaving") : QStringLiteral(" refused at the run"));
+            outcomes << shortText(t.typed) + (atLeaving ? QStringLiteral(" refused on leaving (focus %1)").arg(path)
+                                                        : QStringLiteral(" refused at the run"));
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             EXPECT_EQ(b.box->text(), t.shown);
@@ -105,23 +119,6 @@ inline void checkDialogBox(const DialogBox& b, QStringList& messages) {
         }
     }
     walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + outcomes.join(QStringLiteral("; "));
-}
-
-// The boxes of screen a user can type into: line edits, editable lists, spin boxes and text areas
-// that are neither read-only nor parts of another (the line edit inside a combo or spin box). A
-// box disabled as the screen is made is a status line (a help text), not one to type into.
-inline QList<QWidget*> typableBoxes(QWidget* screen) {
-    QList<QWidget*> found;
-    for (QWidget* w : screen->findChildren<QWidget*>()) {
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget())) continue;
-        if (!w->isEnabledTo(screen)) continue;
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()) found << w;
-        else if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) found << w;
-        else if (auto* s = qobject_cast<QAbstractSpinBox*>(w); s && !s->isReadOnly()) found << w;
-        else if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && !p->isReadOnly()) found << w;
-        else if (auto* x = qobject_cast<QTextEdit*>(w); x && !x->isReadOnly()) found << w;
-    }
-    return found;
 }
 
 // Every box of screen a user can type into is one the table walks; a screen with none is listed

@@ -140,6 +140,11 @@ QString AmountRangeMessage(const QString& caption) {
            formatYen(kLongColumnMax) + u"の範囲で入力して下さい．"_s;
 }
 
+QString TotalRangeMessage(const QString& caption, const QString& total) {
+    return u"「"_s + caption + u"」の金額では「"_s + total + u"」が大きすぎます．"_s + formatYen(kLongColumnMin) +
+           u"～"_s + formatYen(kLongColumnMax) + u"の範囲で入力して下さい．"_s;
+}
+
 QString AmountRefusal(const QString& caption, const QString& text) {
     if (text.trimmed().isEmpty())
         return {};

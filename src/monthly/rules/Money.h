@@ -42,6 +42,8 @@ inline constexpr qint64 kLongColumnMin = -2147483648LL, kLongColumnMax = 2147483
 bool fitsLongColumn(Currency a);
 // The refusal of a box's amount that does not fit, naming the box by its caption.
 QString AmountRangeMessage(const QString& caption);
+// The refusal of a box's amount that fits but makes a total (named by its caption) that does not.
+QString TotalRangeMessage(const QString& caption, const QString& total);
 // The refusal of a box's text that is no number, naming the box.
 using pelkan::NotNumericMessage;
 // The refusal of an amount box's text: empty when it is empty or an amount such a column holds.

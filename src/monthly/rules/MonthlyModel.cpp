@@ -758,6 +758,26 @@ bool MonthlyModel::CalcYukyu() {
 
 // ---- The row to store ----
 
+QString KekkaCaption(int kekka) {
+    static const QStringList captions = {QString(), u"社会保険計"_s, u"課税対象額"_s, u"支給合計"_s,
+                                         u"控除合計"_s, u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
+    return captions.value(kekka);
+}
+
+QString MonthlyModel::OverflowingTotal() const {
+    const auto fits = [](const std::optional<Currency>& v) { return !v || fitsLongColumn(*v); };
+    for (int n = 1; n <= layout_.P && n < st_.sikyu.size(); ++n)
+        if (layout_.payLine(n).inUse() && !fits(st_.sikyu[n]))
+            return layout_.payLine(n).caption;
+    for (int n = 1; n <= layout_.P && n < st_.kojo.size(); ++n)
+        if (layout_.kojoLine(n).inUse() && !fits(st_.kojo[n]))
+            return layout_.kojoLine(n).caption;
+    for (int i = KekkaSyakaiHoken; i <= KekkaGenkin; ++i)
+        if (!fits(st_.kekka[size_t(i)]))
+            return KekkaCaption(i);
+    return {};
+}
+
 MonthlyRow MonthlyModel::BuildRow() const {
     MonthlyRow r;
     const StaffData& s = emp_.staff;

@@ -22,6 +22,8 @@ enum Kekka : int {
     KekkaSyakaiHoken = 1, KekkaKazeiTaisyo = 2, KekkaSikyuGokei = 3, KekkaKojoGokei = 4,
     KekkaSasihiki = 5, KekkaFurikomi = 6, KekkaGenkin = 7,
 };
+// The caption of a result under the grid (1..7), the name of its column too.
+QString KekkaCaption(int kekka);
 
 // Every box is a value, or empty (nullopt): rows not in use, and boxes cleared.
 struct MonthlyState {
@@ -103,6 +105,9 @@ public:
 
     // The row the save writes, from the state as it stands.
     MonthlyRow BuildRow() const;
+    // The caption of the first computed line or result that its whole-yen column cannot hold
+    // (a total of amounts that each fit); empty when all fit.
+    QString OverflowingTotal() const;
 
     // Box access in grid numbering (1-based); nullopt outside the grid.
     std::optional<Currency> sikyu(int r) const;

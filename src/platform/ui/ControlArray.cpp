@@ -1,5 +1,7 @@
 #include "platform/ui/ControlArray.h"
 
+#include "platform/ui/EntrySelection.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -43,8 +45,10 @@ bool ControlArrayBase::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
     if (index < 0) return false;
     switch (event->type()) {
-    case QEvent::FocusIn: Q_EMIT gotFocus(index); break;
-    case QEvent::FocusOut: Q_EMIT lostFocus(index); break;
+    // The window's activation coming and going (a message box shown and closed) neither enters
+    // nor leaves a member, as the original controls had it.
+    case QEvent::FocusIn: if (IsEntryFocus(event)) Q_EMIT gotFocus(index); break;
+    case QEvent::FocusOut: if (IsEntryFocus(event)) Q_EMIT lostFocus(index); break;
     case QEvent::KeyPress: {
         bool discard = false;
         Q_EMIT keyPress(index, static_cast<QKeyEvent*>(event), &discard);

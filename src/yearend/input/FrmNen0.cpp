@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -433,7 +434,8 @@ void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
         ShowMsg(kMsgSelectStaff);
         return;
     }
-    QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    const std::optional<NenchoField> f = fieldOf(box);
+    ui::SelectOnEntry(box, f && f->kind == NenchoField::Kind::Kingaku ? ui::Retype::ReplaceUntilTyped : ui::Retype::Anywhere);
 }
 
 void FrmNen0Base::fieldLeft(const NenchoField& f) {
@@ -442,7 +444,7 @@ void FrmNen0Base::fieldLeft(const NenchoField& f) {
         if (!model_->KingakuLeft(f.index)) {
             // The refused text stays in its box, which gets the focus back without being entered anew.
             redirecting_ = true;
-            fieldBox(f)->setFocus();
+            ui::KeepRefused(fieldBox(f));  // the correction replaces it
             redirecting_ = false;
             return;
         }
@@ -495,25 +497,22 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
         // The window coming back after a message box is no entering of the box.
-        if (field && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        if (!ui::IsEntryFocus(event))
+            break;
+        if (field)
             fieldGotFocus(static_cast<QLineEdit*>(watched));
         else if (watched == TxtId || watched == TxtFurigana) {
-            QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
-            // The years before 2013 save on entering the pickers; not again when a message box closes.
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-            if (model_->profile().tenKeys && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason &&
-                model_->Save())
+            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
+            // The years before 2013 save on entering the pickers.
+            if (model_->profile().tenKeys && model_->Save())
                 push();
         }
         break;
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         // A box is left when the focus moves inside the screen, not when a message box opens.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (field && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason && !redirecting_)
+        if (field && ui::IsEntryFocus(event) && !redirecting_)
             fieldLeft(*field);
         break;
-    }
     default: break;
     }
     return QWidget::eventFilter(watched, event);

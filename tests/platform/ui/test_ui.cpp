@@ -1,5 +1,6 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlArray.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/FitText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InputMethod.h"
@@ -97,6 +98,98 @@ TEST(ControlArray, EventsCarryTheIndex) {
     delete KeyFunc[2];
     EXPECT_FALSE(KeyFunc.contains(2));
     EXPECT_EQ(KeyFunc.members().size(), 2);
+}
+
+// A form with two boxes, shown and active, as a screen is when the user types into it.
+struct TwoBoxes {
+    QWidget form;
+    QLineEdit* first = new QLineEdit(&form);
+    QLineEdit* amount = new QLineEdit(&form);
+    TwoBoxes() {
+        first->setGeometry(0, 0, 100, 20);
+        amount->setGeometry(0, 30, 100, 20);
+        form.resize(120, 60);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    // Another window comes up over the form and goes, as a message box does.
+    void messageBoxShownAndClosed() {
+        QWidget box;
+        box.resize(40, 20);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        QApplication::processEvents();
+        box.hide();
+        QApplication::setActiveWindow(&form);
+        QApplication::processEvents();
+    }
+};
+
+// The click that enters a box whose text is selected on entry keeps it selected, as the mouse
+// press would put the caret where it fell; an amount box also takes a later click as an entry
+// until the user types into it, and typing then replaces the amount, never joins it.
+TEST(EntrySelection, TheClickThatEntersKeepsTheTextSelected) {
+    TwoBoxes f;
+    f.amount->setText(QStringLiteral("0"));
+    f.amount->setAlignment(Qt::AlignRight);
+    struct Entered : QObject {
+        QLineEdit* box;
+        Retype retype;
+        Entered(QLineEdit* b, Retype r) : QObject(b), box(b), retype(r) { b->installEventFilter(this); }
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn && IsEntryFocus(e)) SelectOnEntry(box, retype);
+            return false;
+        }
+    };
+    new Entered(f.amount, Retype::ReplaceUntilTyped);
+    new Entered(f.first, Retype::Anywhere);
+    f.first->setFocus();
+    const QPoint left(3, 10);
+    QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, left);
+    ASSERT_TRUE(f.amount->hasFocus());
+    EXPECT_EQ(f.amount->selectedText(), QStringLiteral("0"));
+    // Clicked again before typing: still the amount shown, not a caret before it.
+    QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, left);
+    EXPECT_EQ(f.amount->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(f.amount, QStringLiteral("5000"));
+    EXPECT_EQ(f.amount->text(), QStringLiteral("5000"));
+    // Once typed into, a click puts the caret where it falls.
+    QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, left);
+    EXPECT_TRUE(f.amount->selectedText().isEmpty());
+    QTest::keyClicks(f.amount, QStringLiteral("1"));
+    EXPECT_EQ(f.amount->text(), QStringLiteral("15000"));
+
+    // A text box: the click that entered keeps the selection, the next one places the caret.
+    f.first->setText(QStringLiteral("山田"));
+    QTest::mouseClick(f.first, Qt::LeftButton, Qt::NoModifier, left);
+    EXPECT_EQ(f.first->selectedText(), QStringLiteral("山田"));
+    QTest::mouseClick(f.first, Qt::LeftButton, Qt::NoModifier, left);
+    EXPECT_TRUE(f.first->selectedText().isEmpty());
+}
+
+// A message box coming and going moves the focus with the window's activation: no box of a
+// control array is entered or left by it, and a selected text stays selected.
+TEST(EntrySelection, AMessageBoxClosingIsNoEntryNorLeave) {
+    TwoBoxes f;
+    ControlArray<QLineEdit> boxes;
+    boxes.add(1, f.first);
+    boxes.add(2, f.amount);
+    QSignalSpy got(&boxes, &ControlArrayBase::gotFocus), lost(&boxes, &ControlArrayBase::lostFocus);
+    f.amount->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(got.size(), 1);
+    lost.clear();  // the first box, which the window's showing had focused, was left
+    f.amount->setText(QStringLiteral("abc"));
+    f.amount->selectAll();
+    f.messageBoxShownAndClosed();
+    EXPECT_TRUE(f.amount->hasFocus());
+    EXPECT_EQ(got.size(), 1);
+    EXPECT_EQ(lost.size(), 0);
+    EXPECT_EQ(f.amount->selectedText(), QStringLiteral("abc"));
+    f.first->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_EQ(got.size(), 2);
 }
 
 TEST(InputMethod, OnAndOff) {
