@@ -362,7 +362,7 @@ void FrmKyuyoKintai::formulaEdited(int box) {
         if (!c.message.isEmpty()) ShowMsg(c.message);
         // Back into the box, unless the user has mended the formula meanwhile.
         QTimer::singleShot(0, TxtSiki[box], [e = TxtSiki[box]] {
-            if (!CheckItemFormula(e->text()).isEmpty()) e->setFocus();
+            if (!CheckItemFormula(e->text()).isEmpty()) ui::KeepRefused(e);
         });
     }
 }

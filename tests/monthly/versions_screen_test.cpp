@@ -581,33 +581,6 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
                 boxes.push_back(b);
             }
         }
-        // The attendance boxes of the layout, left by Enter, which checks the notation: five
-        // characters as typed; a text that is no number refused and kept for the correction, a
-        // part of a day out of its range refused and the value held before shown again.
-        for (int k = 1; k <= kKintaiRows; ++k) {
-            const AttendanceRow& a = l.kintai[k];
-            if (!a.inUse())
-                continue;
-            entry::Box b;
-            b.screen = v.formName;
-            b.caption = a.caption;
-            b.box = g->TxtKintai[k];
-            b.typedLimit = 5;
-            b.selectsOnEntry = true;
-            b.clickedAgain = true;
-            b.names = kMsgNotNumeric;
-            b.fix = QStringLiteral("1.0");
-            b.leave = [box = g->TxtKintai[k]] { QTest::keyClick(box, Qt::Key_Return); };
-            b.save = save;
-            b.stored = stored(QStringLiteral("勤怠%1").arg(k));
-            const QString part = a.nyuryoku == 3 ? QStringLiteral("2.6") : QStringLiteral("2.8");
-            b.probes = {{QStringLiteral("2"), false, QStringLiteral("2.0"), 2},
-                        {QStringLiteral("１５"), false, QStringLiteral("15.0"), 15},
-                        {QStringLiteral("123456"), false, QStringLiteral("12345.0"), 12345},
-                        {QStringLiteral("abc"), true, {}, {}},
-                        {part, true, QStringLiteral("1.0"), {}}};
-            boxes.push_back(b);
-        }
         entry::Box bikou;
         bikou.screen = v.formName;
         bikou.caption = QStringLiteral("備考");
@@ -618,9 +591,24 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         bikou.save = save;
         bikou.stored = stored(QStringLiteral("備考"));
         boxes.push_back(bikou);
-        EXPECT_GE(boxes.size(), 6u);
-        entry::expectEveryBoxWalked(s, boxes, {{s->TxtId, QStringLiteral("the number search box")},
-                                               {s->TxtFurigana, QStringLiteral("the kana search box")}});
+        EXPECT_GE(boxes.size(), 3u);
+        QList<QPair<QWidget*, QString>> apart = {{s->TxtId, QStringLiteral("the number search box")},
+                                                 {s->TxtFurigana, QStringLiteral("the kana search box")}};
+        // The attendance boxes keep a refused value until they are left, when it becomes 0: their
+        // own test types them as a clerk does (ClickedBoxesTakeWhatIsTyped...).
+        for (int k = 1; k <= kKintaiRows; ++k)
+            apart.push_back({g->TxtKintai[k], l.kintai[k].inUse() ? QStringLiteral("attendance: walked by its own test")
+                                                                   : QStringLiteral("no attendance item")});
+        for (int i = 1; i <= g->lineCount(); ++i) {
+            const LayoutLine* lines[2] = {&l.payLine(i), &l.kojoLine(i)};
+            for (int k = 0; k < 2; ++k) {
+                QLineEdit* e = k == 0 ? g->TxtSikyu[i] : g->TxtKojo[i];
+                if (lines[k]->inUse() && lines[k]->keisan == 0 && lines[k]->kintai == 0)
+                    continue;
+                apart.push_back({e, lines[k]->inUse() ? QStringLiteral("computed: the focus passes on") : QStringLiteral("no line")});
+            }
+        }
+        entry::expectEveryBoxWalked(s, boxes, apart);
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         s->KeyFunc_Click(9);  // 閉じる, back to the menu
@@ -636,7 +624,7 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
 // then minutes past the hour) shows the value it held before, which the save stores.
 TEST_F(VersionScreen, ClickedBoxesTakeWhatIsTypedAndASecondRefusalKeepsTheValueHeld) {
     namespace entry = pelkan::test::entry;
-    for (int year : {2013, 2015})
+    for (int year : {2013, 2015, 2020})
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
     const struct {
@@ -702,6 +690,7 @@ TEST_F(VersionScreen, ClickedBoxesTakeWhatIsTypedAndASecondRefusalKeepsTheValueH
 // last of them is typed, naming the box and the total; the row keeps what it held.
 TEST_F(VersionScreen, AnAmountWhoseTotalOverflowsIsRefusedWhereItIsTyped) {
     namespace entry = pelkan::test::entry;
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     line(5, QStringLiteral("通勤"), 0, 0, 1, 2);
     FrmKyu0_Parent* s = openFromMenu(2021, 4, 24, 0, 24);
     ASSERT_NE(s, nullptr);

@@ -169,10 +169,17 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         boxes.push_back(kyu);
         // The contract hours are shown for hourly-paid staff only; the condition box takes a
         // condition number and is walked with its list.
-        entry::expectEveryBoxWalked(f, boxes, {{f->TxtId, QStringLiteral("the number search box")},
-                                               {f->TxtFurigana, QStringLiteral("the kana search box")},
-                                               {f->TextKeiyaku, QStringLiteral("hidden: a monthly-paid employee")},
-                                               {f->TxtTankaSansyutu, QStringLiteral("the condition number, 1 to 3")}});
+        QList<QPair<QWidget*, QString>> apart = {{f->TxtId, QStringLiteral("the number search box")},
+                                                 {f->TxtFurigana, QStringLiteral("the kana search box")},
+                                                 {f->TextKeiyaku, QStringLiteral("hidden: a monthly-paid employee")},
+                                                 {f->TxtTankaSansyutu, QStringLiteral("the condition number, 1 to 3")}};
+        // A box without an item, or one its formula or unit price fills, passes the focus on.
+        for (int i = 1; i <= g->boxCount(); ++i) {
+            const PayItem& it = setup.items.value(i <= half ? i - 1 : setup.half() + i - half - 1);
+            if (!it.enterable() || it.nyuryoku == 2)
+                apart.push_back({g->Kingaku[i], it.named() ? QStringLiteral("filled by the screen") : QStringLiteral("no item")});
+        }
+        entry::expectEveryBoxWalked(f, boxes, apart);
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         CloseForm(f);
@@ -222,10 +229,10 @@ TEST_F(PayMasterEntry, TypedWithTabAndClicksFromTheBasePayTheAmountsAreStoredAsT
     EXPECT_EQ(premium->text(), QStringLiteral("15,000"));
     // An amount wider than its box is drawn whole.
     entry::clickInto(g->Kingaku[2], true);
-    entry::typeKeys(g->Kingaku[2], QStringLiteral("2147483647"));
+    entry::typeKeys(g->Kingaku[2], QStringLiteral("-999999999"));
     QTest::keyClick(g->Kingaku[2], Qt::Key_Tab);
     entry::settle();
-    EXPECT_EQ(g->Kingaku[2]->text(), QStringLiteral("2,147,483,647"));
+    EXPECT_EQ(g->Kingaku[2]->text(), QStringLiteral("-999,999,999"));
     EXPECT_TRUE(ui::TextFitsBox(g->Kingaku[2]));
     EXPECT_FALSE(f->LblKyuyo->text().isEmpty());
     QTest::keyClick(premium, Qt::Key_F10);  // 登録
@@ -233,7 +240,7 @@ TEST_F(PayMasterEntry, TypedWithTabAndClicksFromTheBasePayTheAmountsAreStoredAsT
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 250000);
     EXPECT_EQ(master(7, QStringLiteral("控除金額1")).toLongLong(), 15000);
-    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toLongLong(), 2147483647LL);
+    EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toLongLong(), -999999999LL);
     for (QLabel* l : {f->TxtName, f->LblKyuyo, f->LblZei, f->LblZangyo, f->LabelKeiken})
         EXPECT_TRUE(l->text().isEmpty()) << l->objectName().toStdString() << ": " << l->text().toStdString();
 

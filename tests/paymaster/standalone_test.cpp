@@ -141,7 +141,9 @@ TEST_P(Standalone, TheFocusRulesOfTheListAndTheSearchBoxes) {
         EXPECT_EQ(messages.contains(question), !standalone || box == f->TxtId) << box->objectName().toStdString();
         EXPECT_EQ(f->employeeShown(), !standalone);
         EXPECT_EQ(f->ChildForm()->Kingaku[1]->text(), standalone ? QString() : QStringLiteral("230,000"));
-        EXPECT_EQ(f->TxtName->text(), QStringLiteral("山田　太郎"));  // the labels stay
+        // With nobody shown no label of the employee stays; a shown one keeps them.
+        EXPECT_EQ(f->TxtName->text(), standalone ? QString() : QStringLiteral("山田　太郎"));
+        EXPECT_EQ(f->LblKyuyo->text().isEmpty(), standalone);
     }
     f->KeyFunc_Click(9);  // F10: with nobody current on the older form, nothing is saved
     EXPECT_EQ(master(7, QStringLiteral("単価金額2")).isNull() || master(7, QStringLiteral("単価金額2")).toInt() == 0,

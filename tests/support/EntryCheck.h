@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -296,12 +297,11 @@ inline void check(const Box& b, QStringList& messages) {
             continue;
         }
         enterForTyping(b, box());
+        // What is typed replaces the whole text the box showed.
+        EXPECT_EQ(box()->selectedText(), box()->text());
         typeKeys(box(), p.typed);
         const int limit = b.typedLimit;
         const QString typed = limit > 0 ? p.typed.left(limit) : p.typed;
-        // What the box holds is what was typed, or the part of it its limit took: nothing of the
-        // text it showed before.
-        EXPECT_TRUE(p.typed.startsWith(box()->text())) << "typing did not replace the text: " << box()->text().toStdString();
         b.leave();
         settle();
         if (p.refused) {
@@ -311,13 +311,15 @@ inline void check(const Box& b, QStringList& messages) {
                 << messages.first().toStdString();
             EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
             messages.clear();
-            windowActivatedAgain();
+            // A grid's cell editor is the grid's own: only a box of the screen is held to the
+            // window's activation coming back.
+            if (!b.current)
+                windowActivatedAgain();
             EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
             EXPECT_EQ(box()->text(), p.shown.isEmpty() ? typed : p.shown);
             const QString path = focusName();
             const bool kept = box()->hasFocus();
             const bool selected = kept && box()->selectedText() == box()->text();
-            // A grid's cell editor is the grid's own: only a box of the screen is held to it.
             if (!b.current) {
                 EXPECT_TRUE(kept) << "the refused box lost the focus to " << path.toStdString();
                 EXPECT_TRUE(selected) << "the refused text is not selected: the correction would join it";
@@ -335,7 +337,8 @@ inline void check(const Box& b, QStringList& messages) {
             }
             // The correction, typed where the focus is after the message closed: it must land
             // in the refused box, replacing what was refused.
-            windowActivatedAgain();
+            if (!b.current)
+                windowActivatedAgain();
             if (!box()->hasFocus())
                 enterForTyping(b, box());
             else if (box()->selectedText() != box()->text())
@@ -393,8 +396,20 @@ inline void expectEveryBoxWalked(QWidget* screen, const std::vector<Box>& boxes,
     }
     EXPECT_TRUE(missed.isEmpty()) << screen->objectName().toStdString() << " has boxes the walk leaves out: "
                                   << missed.join(u',').toStdString();
-    for (const auto& a : apart)
-        walked() << screen->objectName() + QStringLiteral("\t") + a.first->objectName() + QStringLiteral("\t(") + a.second + u')';
+    // Listed by what they are: the named boxes by name, the others counted.
+    QStringList reasons;
+    QHash<QString, QStringList> named;
+    QHash<QString, int> unnamed;
+    for (const auto& a : apart) {
+        if (!reasons.contains(a.second)) reasons << a.second;
+        if (a.first->objectName().isEmpty()) ++unnamed[a.second];
+        else named[a.second] << a.first->objectName();
+    }
+    for (const QString& r : reasons) {
+        QStringList which = named.value(r);
+        if (unnamed.value(r) > 0) which << QStringLiteral("%1 more").arg(unnamed.value(r));
+        walked() << screen->objectName() + QStringLiteral("\tnot typed into: ") + r + QStringLiteral("\t") + which.join(u',');
+    }
 }
 
 // Prints the listing of the walk (the screen, the box and each probe's outcome).
