@@ -417,6 +417,7 @@ void PayMasterForm::fullClear() {
 
 void PayMasterForm::clearToList() {
     fullClear();
+    tick();  // nobody shown: the list is open again before it takes the focus
     // Nobody is shown now: no box of the record keeps the focus, or the next click (閉じる
     // too) would be taken by the box that sends the user to the list.
     if (QWidget* f = QApplication::focusWidget(); f && f != NameList && isAncestorOf(f) && f != TxtId && f != TxtFurigana)
@@ -483,6 +484,8 @@ QString PayMasterForm::leaveRefusal(const QLineEdit* box) const {
 bool PayMasterForm::isAmountFocusable(int i) const { return session_.ctx.setup.items.value(slot(i)).enterable(); }
 
 void PayMasterForm::Kingaku_GotFocus(int index) {
+    if (closing_)
+        return;
     if (TxtName->text().trimmed().isEmpty()) {
         NameList->setFocus();
         ShowMsg(kSelectEmployee);
@@ -530,6 +533,8 @@ void PayMasterForm::Kingaku_LostFocus(int index) {
 }
 
 void PayMasterForm::KingakuJuminZei6_GotFocus() {
+    if (closing_)
+        return;
     if (TxtName->text().trimmed().isEmpty()) {
         ShowMsg(kSelectEmployee);
         NameList->setFocus();
@@ -669,6 +674,7 @@ void PayMasterForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    closing_ = true;
     Timer1->stop();
     if (child_)
         child_->KyuyoForm = nullptr;

@@ -114,6 +114,7 @@ private:
     bool syncing_ = false;
     QPointer<QWidget> lastFocus_;   // the box the user was in before the focus last moved
     bool stayOnList_ = false;       // the list's focus just refused a save: its click is dropped
+    bool closing_ = false;          // the close was accepted: the focus its boxes lose and take is no entry
 };
 
 // Registers FrmTou1_Parent, FrmTou1 and FormKeisan with the form registry.

@@ -160,7 +160,7 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
         boxes.push_back(b);
     }
     EXPECT_EQ(boxes.size(), 44u);
-    entry::expectEveryBoxWalked(w, boxes);
+    entry::expectEveryScreenBoxWalked(w, boxes);
     for (const entry::Box& b : boxes) entry::check(b, asked);
     entry::printWalked("business settings: box, probes");
 }

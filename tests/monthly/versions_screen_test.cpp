@@ -608,7 +608,7 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
                 apart.push_back({e, lines[k]->inUse() ? QStringLiteral("computed: the focus passes on") : QStringLiteral("no line")});
             }
         }
-        entry::expectEveryBoxWalked(s, boxes, apart);
+        entry::expectEveryScreenBoxWalked(s, boxes, apart);
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         s->KeyFunc_Click(9);  // 閉じる, back to the menu

@@ -179,7 +179,7 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             if (!it.enterable() || it.nyuryoku == 2)
                 apart.push_back({g->Kingaku[i], it.named() ? QStringLiteral("filled by the screen") : QStringLiteral("no item")});
         }
-        entry::expectEveryBoxWalked(f, boxes, apart);
+        entry::expectEveryScreenBoxWalked(f, boxes, apart);
         for (const entry::Box& b : boxes)
             entry::check(b, messages);
         CloseForm(f);

@@ -384,7 +384,7 @@ inline QList<QWidget*> typableBoxes(QWidget* screen) {
 
 // Every box of screen a user can type into is one of the walk's boxes, or one set apart with
 // what it is (a search box, which stores nothing); a box the walk left out fails it.
-inline void expectEveryBoxWalked(QWidget* screen, const std::vector<Box>& boxes,
+inline void expectEveryScreenBoxWalked(QWidget* screen, const std::vector<Box>& boxes,
                                  const QList<QPair<QWidget*, QString>>& apart = {}) {
     ASSERT_NE(screen, nullptr);
     QStringList missed;
