@@ -16,8 +16,12 @@ QString FormatKintai(int nyuryokuKubun, const QString& text) {
 QString FormatAmountText(const QString& text) { return formatAmount(parseAmount(text).value_or(Currency())); }
 
 QString CheckKintaiEnter(int kubun, const QString& formatted) {
-    if (!parseAmount(formatted))
+    const std::optional<Currency> v = parseAmount(formatted);
+    if (!v)
         return kMsgNotNumeric;
+    // Days, hours and parts of a day are counted: none is below zero.
+    if (*v < Currency())
+        return kMsgNotNegative;
     const int point = formatted.indexOf(u'.');
     if (point < 0)
         return {};

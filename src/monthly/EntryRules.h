@@ -25,6 +25,7 @@ inline const QString kMsgUnder8Hours = QStringLiteral("８時間未満で設定�
 inline const QString kMsgUnder60Minutes = QStringLiteral("６０分未満で設定して下さい．");
 inline const QString kMsgUnder6 = QStringLiteral("６未満で設定して下さい．");
 inline const QString kMsgQuarterDays = QStringLiteral("１／４日単位で設定してください．");
+inline const QString kMsgNotNegative = QStringLiteral("０以上で設定して下さい．");
 
 enum class Family { Kintai, Sikyu, Kojo };
 

@@ -17,8 +17,8 @@ TEST(KintaiEnter, FormatsThenChecksTheSubUnitDigits) {
         {2, "20.7", "20.7", {}},
         {3, "7.6", "7.6", kMsgUnder60Minutes},
         {3, "7.5", "7.5", {}},
-        {3, "-1.6", "-1.6", kMsgUnder60Minutes},
-        {3, "-1.5", "-1.5", {}},
+        {3, "-1.6", "-1.6", kMsgNotNegative},  // no count below zero, whatever its parts
+        {3, "-1.5", "-1.5", kMsgNotNegative},
         {4, "2.6", "2.6", kMsgUnder6},
         {5, "12.3", "12.3", {}},
         {5, "12.7", "12.7", kMsgUnder60Minutes},  // the minutes are tested first

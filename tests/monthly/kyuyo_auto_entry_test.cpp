@@ -89,14 +89,14 @@ TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
         };
     };
     using entry::Try;
-    // The attendance box of the screen takes five characters as it is typed, a negative value
-    // as its positive one, the tenths of a day below 8 (hours); the batch asks no more of it.
+    // The attendance box of the screen takes five characters as it is typed, no value below
+    // zero and the tenths of a day below 8 (hours); the batch asks no more of it.
     const auto tries = [](const QString& good) {
         return std::vector<Try>{
             {good, false, good, good},
             {QStringLiteral("２０"), false, QStringLiteral("２０"), QStringLiteral("20")},
             {QStringLiteral("7.5"), false, QStringLiteral("7.5"), QStringLiteral("7.5")},
-            {QStringLiteral("-500"), false, QStringLiteral("-500"), QStringLiteral("-500")},
+            {QStringLiteral("-500"), true, {}, {}},
             {QStringLiteral("abc"), true, {}, {}},
             {QStringLiteral("12345678901"), true, {}, {}},
             {QStringLiteral("9.9"), true, {}, {}},
