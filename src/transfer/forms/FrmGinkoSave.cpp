@@ -7,6 +7,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 #include "transfer/forms/FurikomiPrint.h"
@@ -261,7 +262,7 @@ void FrmGinkoSave::leaveBox(QLineEdit* box) {
     const QString kept = KeptTyped(field, box->text());
     if (const QString refused = CheckTyped(field, kept); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
-        QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        QTimer::singleShot(0, box, [box] { ui::KeepRefused(box); });
         return;
     }
     if (kept != box->text()) box->setText(kept);
