@@ -195,20 +195,27 @@ Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& 
         r->layout = cachedLayout(d, tr.sql, false, params, &later);
     }
     for (int attempt = 0;; ++attempt) {
-        r->st.emplace(d.cache, r->layout->sql);
-        lite::bindAll(r->st->get(), params);
-        r->eof = !r->st->step();
-        if (schemaMoved(d, later)) {
+        try {
+            r->st.emplace(d.cache, r->layout->sql);
+            lite::bindAll(r->st->get(), params);
+            r->eof = !r->st->step();
+            if (schemaMoved(d, later)) {
+                r->st.reset();
+                r->layout = cachedLayout(d, tr.sql, false, params);
+                continue;
+            }
+            if (r->columnsMatch()) break;
+            // The tables changed under a layout read before: made again from the statement as it is.
+            if (attempt + 1 >= kSchemaAttempts) raise(ErrInvalidOperation);
             r->st.reset();
-            r->layout = cachedLayout(d, tr.sql, false, params);
-            continue;
+            d.schemaChanged();
+            r->layout = makeLayout(d, tr.sql, false, params, true);
+        } catch (const JetError&) {
+            if (!schemaMovedUnder(d, attempt)) throw;
+            r->st.reset();
+            d.schemaChanged();
+            r->layout = makeLayout(d, tr.sql, false, params);
         }
-        if (r->columnsMatch()) break;
-        // The tables changed under a layout read before: made again from the statement as it is.
-        if (attempt > 0) raise(ErrInvalidOperation);
-        r->st.reset();
-        d.schemaChanged();
-        r->layout = makeLayout(d, tr.sql, false, params, true);
     }
     return Reader(r);
 }

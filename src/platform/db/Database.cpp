@@ -76,8 +76,8 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
     cache.swap(o.cache);
     columnTypeCache_.swap(o.columnTypeCache_);
     std::swap(layouts, o.layouts);
-    std::swap(schemaStamp_, o.schemaStamp_);
-    std::swap(stampedAt_, o.stampedAt_);
+    marks_.swap(o.marks_);
+    std::swap(schemaKnown_, o.schemaKnown_);
     std::swap(tablesRead_, o.tablesRead_);
     tablesByFold_.swap(o.tablesByFold_);
     tableOrder_.swap(o.tableOrder_);
@@ -125,34 +125,66 @@ void DatabaseImpl::checkParameters(const sql::Translated& tr, const QVariantList
         raise(ErrTooFewParameters, QString::number(tr.parameterCount - params.size()));
 }
 
-qint64 DatabaseImpl::dataVersions() const {
-    // Only under a read lock with nothing uncommitted is the engine's count current: it moves
-    // when this connection commits and when the lock finds another's commit, not before.
-    if (sqlite3_txn_state(db, nullptr) != SQLITE_TXN_READ || sqlite3_txn_state(db, "main") != SQLITE_TXN_READ)
-        return -1;
-    unsigned main = 0, temp = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &main) != SQLITE_OK) return -1;
-    // No temp file yet: it counts as version 0, which its first commit moves from.
-    if (sqlite3_file_control(db, "temp", SQLITE_FCNTL_DATA_VERSION, &temp) != SQLITE_OK) temp = 0;
-    return qint64(main) << 32 | temp;
+// The engine's data version of database index of the connection, when it can be trusted. Only
+// under a read lock with nothing uncommitted is the engine's count current: it moves when this
+// connection commits and when the lock finds another's commit, not before. A statement locks
+// only the files it reads; temp is this connection's own.
+static inline bool dataVersion(sqlite3* db, int index, const char* name, bool readLock, unsigned* version) {
+    if (!readLock) return false;
+    if (index == 1) {
+        // No temp file yet: it counts as version 0, which its first commit moves from.
+        if (sqlite3_file_control(db, name, SQLITE_FCNTL_DATA_VERSION, version) != SQLITE_OK) *version = 0;
+        return true;
+    }
+    return sqlite3_txn_state(db, name) == SQLITE_TXN_READ &&
+           sqlite3_file_control(db, name, SQLITE_FCNTL_DATA_VERSION, version) == SQLITE_OK;
 }
 
-bool DatabaseImpl::checkSchema() {
+bool DatabaseImpl::checkSchema(bool afterStep) {
     ensureOpen();
-    const qint64 versions = dataVersions();
-    if (versions != -1 && schemaStamp_ != -1 && versions == stampedAt_) return false;
-    // Two plain pragmas: the table-valued form prepares a statement of its own on every step.
-    auto version = [this](const QString& sql) {
-        StatementCache::Use st(cache, sql);
-        st.step();
-        return sqlite3_column_int64(st.get(), 0);
-    };
-    const qint64 stamp = (version(QStringLiteral("PRAGMA main.schema_version")) << 32) ^
-                         version(QStringLiteral("PRAGMA temp.schema_version"));
-    const bool moved = stamp != schemaStamp_;
+    const bool readLock = sqlite3_txn_state(db, nullptr) == SQLITE_TXN_READ;
+    // What was known was dropped (an attachment came or went among other reasons): every
+    // version is read again.
+    const bool trust = schemaKnown_;
+    bool moved = !schemaKnown_;
+    int n = 0;
+    for (const char* name; (name = sqlite3_db_name(db, n)); ++n) {
+        if (n == int(marks_.size())) marks_.emplace_back();
+        SchemaMark& m = marks_[size_t(n)];
+        if (m.at != name && m.name != name) {
+            // Plain pragmas: the table-valued form prepares a statement of its own on every step.
+            m = SchemaMark();
+            m.name = name;
+            m.pragma = QStringLiteral("PRAGMA %1.schema_version").arg(quoteId(QString::fromUtf8(name)));
+            moved = true;
+        }
+        m.at = name;
+        unsigned now = 0;
+        const bool locked = dataVersion(db, n, name, readLock, &now);
+        if (trust && locked && m.locked && now == m.dataVersion) continue;
+        if (trust && afterStep && readLock && !locked && m.version != -1) continue;
+        try {
+            StatementCache::Use st(cache, m.pragma);
+            st.step();
+            const qint64 version = sqlite3_column_int64(st.get(), 0);
+            moved = moved || version != m.version;
+            m.version = version;
+        } catch (const JetError&) {
+            if (n < 2) throw;
+            // An attached file that cannot be read now fails the statement that reads it, not
+            // this check: what was known of it is dropped and read again next time.
+            moved = true;
+            m.version = -1;
+        }
+        // Read again after the pragma: its own read may have taken the lock a running statement keeps.
+        m.locked = dataVersion(db, n, name, readLock, &m.dataVersion);
+    }
+    if (size_t(n) != marks_.size()) {
+        marks_.resize(size_t(n));
+        moved = true;
+    }
     if (moved) schemaChanged();
-    schemaStamp_ = stamp;
-    stampedAt_ = versions;
+    schemaKnown_ = true;
     return moved;
 }
 
@@ -362,12 +394,8 @@ DatabaseImpl::InsertPlan DatabaseImpl::insertPlan(const sql::Translated& tr) {
     plan.sql = QStringLiteral("WITH \"__pelkan_rows\"(") + names.join(u',') + QStringLiteral(") AS (") + source +
                QStringLiteral(") INSERT INTO ") + plan.target + QStringLiteral(" (") + quoted.join(u',') +
                QStringLiteral(") SELECT ") + converted.join(u',') + QStringLiteral(" FROM \"__pelkan_rows\"");
-    // Plans of attached databases are made again each time: their schema is not watched.
-    if (plan.schemaName.compare(u"main", Qt::CaseInsensitive) == 0 ||
-        plan.schemaName.compare(u"temp", Qt::CaseInsensitive) == 0) {
-        if (insertPlans_.size() >= 256) insertPlans_.clear();
-        insertPlans_.insert(tr.sql, plan);
-    }
+    if (insertPlans_.size() >= 256) insertPlans_.clear();
+    insertPlans_.insert(tr.sql, plan);
     return plan;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/UseLock.h"
 
 #include <array>
+#include <vector>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -51,14 +52,16 @@ public:
         tableOrder_.clear();
         tableDefs_.clear();
         insertPlans_.clear();
-        schemaStamp_ = -1;
+        schemaKnown_ = false;
         ++schemaGeneration;
     }
     quint64 schemaGeneration = 0;  // moves with every drop of what the layer knew
     // True when the schema had moved (and what the layer knew was dropped). Cheapest while a
     // statement of the connection holds its read transaction: the pragmas then take no lock.
-    bool checkSchema();
-    bool schemaKnown() const { return schemaStamp_ != -1; }
+    // afterStep: called for the statement just stepped, whose layout can depend only on the
+    // files it holds locked; a file it does not read keeps its mark until a check that needs it.
+    bool checkSchema(bool afterStep = false);
+    bool schemaKnown() const { return schemaKnown_; }
     // The stored name of a table of main, matched as schema::findTable matches; empty if none.
     QString findTable(const QString& name);
     QStringList tableNames();                    // main's tables in creation order
@@ -114,12 +117,20 @@ private:
     void readTables();
 
     QHash<QString, std::pair<QStringList, QHash<QString, lite::ColumnType>>> columnTypeCache_;
-    qint64 schemaStamp_ = -1;
-    // The engine's data versions of main and temp when schemaStamp_ was last read inside a read
-    // transaction; -1 when not read so. While they stand still nothing was committed to either
-    // file, so the stamp stands too.
-    qint64 stampedAt_ = -1;
-    qint64 dataVersions() const;
+    // The schema version of each database of the connection (main, temp, then the attached ones
+    // in the engine's order) as last read, and the engine's data version of its file when it was
+    // read under this connection's read lock. While a file's data version stands still under a
+    // read lock nothing was committed to it, so its schema version stands too.
+    struct SchemaMark {
+        QByteArray name;
+        const char* at = nullptr;  // where the engine keeps the name: the same while it is attached
+        QString pragma;  // the statement that reads its schema version
+        qint64 version = -1;
+        unsigned dataVersion = 0;
+        bool locked = false;  // dataVersion was read under a read lock
+    };
+    std::vector<SchemaMark> marks_;
+    bool schemaKnown_ = false;
     bool tablesRead_ = false;
     QHash<QString, QStringList> tablesByFold_;  // name with ASCII letters folded -> stored names
     QStringList tableOrder_;

@@ -109,7 +109,7 @@ QVariant fCSng(const QVariant* a, int) {
 }
 QVariant fCStr(const QVariant* a, int) {
     needValue(a[0]);
-    return toText(a[0]);
+    return joinText(a[0]);
 }
 QVariant fCDate(const QVariant* a, int) {
     needValue(a[0]);

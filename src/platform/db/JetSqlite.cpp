@@ -185,6 +185,11 @@ bool bytesAsRead(const unsigned char* p, int n) {
     return true;
 }
 
+// A text laid out as a stored date ("2024-01-05 00:00:00"): & joins it as the date reads.
+bool storageDateShape(const char* p, int n) {
+    return n == 19 && p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':';
+}
+
 // Jet's & of texts and whole numbers, the commonest case (a number with its unit, a month with
 // its day), joined as bytes; anything else is converted as Jet converts it.
 void callConcat(sqlite3_context* ctx, int n, sqlite3_value** argv) {
@@ -208,7 +213,8 @@ void callConcat(sqlite3_context* ctx, int n, sqlite3_value** argv) {
         case SQLITE_TEXT:
             part[k] = reinterpret_cast<const char*>(sqlite3_value_text(v));
             size[k] = sqlite3_value_bytes(v);
-            if (!part[k] || !bytesAsRead(reinterpret_cast<const unsigned char*>(part[k]), size[k]))
+            if (!part[k] || !bytesAsRead(reinterpret_cast<const unsigned char*>(part[k]), size[k]) ||
+                storageDateShape(part[k], size[k]))
                 return callBinary(ctx, n, argv);
             break;
         default: return callBinary(ctx, n, argv);

@@ -239,6 +239,16 @@ QString toText(const QVariant& v) {
     raise(ErrTypeMismatch);
 }
 
+QString joinText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (!isValidStorageDateText(s)) return s;
+        const std::optional<QDateTime> d = parseDateText(s);
+        return d ? dateDisplayText(*d) : s;
+    }
+    return toText(v);
+}
+
 // ---- dates
 
 static const QDate kSerialBase(1899, 12, 30);
@@ -542,8 +552,8 @@ QVariant negate(const QVariant& a) {
 QVariant concat(const QVariant& a, const QVariant& b) {
     bool na = kindOf(a) == Kind::Null, nb = kindOf(b) == Kind::Null;
     if (na && nb) return {};
-    QString r = na ? QString() : toText(a);
-    if (!nb) r += toText(b);
+    QString r = na ? QString() : joinText(a);
+    if (!nb) r += joinText(b);
     if (r.size() > kMaxTextLength) raise(ErrOutOfStringSpace);
     return r;
 }

@@ -59,8 +59,11 @@ qint64 toWhole(const QVariant& v, qint64 lo, qint64 hi);
 
 double roundHalfEven(double x, int decimals = 0);
 
-// Text of a non-Null value as CStr gives it.
+// Text of a non-Null value as the text functions read it.
 QString toText(const QVariant& v);
+// Text of a non-Null value as CStr and & give it: a date kept as its storage text (a Date
+// field, a date through the engine) reads as the date ("2024/01/05").
+QString joinText(const QVariant& v);
 QString numberText(double x);
 
 // Dates: serial numbers (days since 1899-12-30, time as the fraction) and date-times.

@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <memory>
+#include <optional>
 
 namespace jet {
 
@@ -175,7 +176,11 @@ std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QStri
 bool schemaMoved(DatabaseImpl& d, bool& checkLater) {
     if (!checkLater) return false;
     checkLater = false;
-    return d.checkSchema();
+    return d.checkSchema(true);
+}
+
+bool schemaMovedUnder(DatabaseImpl& d, int attempt) {
+    return attempt + 1 < kSchemaAttempts && d.db && (sqlite3_errcode(d.db) & 0xff) == SQLITE_SCHEMA;
 }
 
 std::shared_ptr<RecordsetImpl> RecordsetImpl::open(DatabaseImpl& d, std::shared_ptr<DatabaseImpl> owner,
@@ -254,30 +259,43 @@ void RecordsetImpl::load() {
     keyStore.clear();
     storeChanges = sqlite3_total_changes64(d.db);
     ++storeEpoch;
+    // The layout made again from the statement as the engine prepares it now.
+    auto relayout = [&](bool refresh) {
+        d.schemaChanged();
+        layout = makeLayout(d, translated.sql, !layout->bases.isEmpty(), params, refresh);
+        updatable = updatable && !layout->bases.isEmpty();
+        insertSql.clear();
+        findCriteria.clear();
+    };
     for (int attempt = 0;; ++attempt) {
-        StatementCache::Use st(d.cache, layout->sql);
-        lite::bindAll(st.get(), params);
-        bool row = st.step();
-        if (schemaMoved(d, schemaUnchecked)) {
-            layout = cachedLayout(d, translated.sql, type != RecordsetType::Snapshot, params);
-            updatable = updatable && !layout->bases.isEmpty();
+        std::optional<StatementCache::Use> st;
+        bool row = false;
+        try {
+            st.emplace(d.cache, layout->sql);
+            lite::bindAll(st->get(), params);
+            row = st->step();
+            if (schemaMoved(d, schemaUnchecked)) {
+                layout = cachedLayout(d, translated.sql, type != RecordsetType::Snapshot, params);
+                updatable = updatable && !layout->bases.isEmpty();
+                continue;
+            }
+            // The statement is prepared anew when a table changed: its columns must still be ours.
+            if (!layoutCurrent(st->get())) {
+                if (attempt + 1 >= kSchemaAttempts) raise(ErrInvalidOperation);
+                st.reset();
+                relayout(true);
+                continue;
+            }
+        } catch (const JetError&) {
+            if (!schemaMovedUnder(d, attempt)) throw;
+            st.reset();
+            relayout(false);
             continue;
         }
-        // The statement is prepared anew when a table changed: its columns must still be ours.
-        if (!layoutCurrent(st.get())) {
-            if (attempt > 0) raise(ErrInvalidOperation);
-            d.schemaChanged();
-            const bool keyed = !layout->bases.isEmpty();
-            layout = makeLayout(d, translated.sql, keyed, params, true);
-            updatable = updatable && !layout->bases.isEmpty();
-            insertSql.clear();
-            findCriteria.clear();
-            continue;
-        }
-        for (; row; row = st.step()) {
+        for (; row; row = st->step()) {
             Row r;
             r.seenAt = storeEpoch;
-            fillRow(st.get(), r);
+            fillRow(st->get(), r);
             rows.append(std::move(r));
         }
         break;

@@ -90,6 +90,14 @@ std::shared_ptr<const RecordsetLayout> cachedLayout(DatabaseImpl& d, const QStri
 // statement holds the read transaction, and the versions are read in it without a lock of their
 // own, at the same moment as the rows.
 bool schemaMoved(DatabaseImpl& d, bool& checkLater);
+// An open runs its statement again when another connection changed the schema under it between
+// the prepare and the step (the columns no longer match the layout read), or the engine's own
+// retries gave up (SQLITE_SCHEMA), as long as this many attempts are not used up: a schema that
+// moves again on the next try must not fail the open, one that never stands still must.
+inline constexpr int kSchemaAttempts = 10;
+// Inside a catch of the open's statement error: true when it was the schema moving and another
+// attempt is left.
+bool schemaMovedUnder(DatabaseImpl& d, int attempt);
 // A query, or a table's name read whole, as the statement to run.
 sql::Translated sourceOf(DatabaseImpl& d, const QString& nameOrSql, const QVariantList& params);
 // External databases or text files the statement reads besides its own database.

@@ -1,5 +1,6 @@
 // Opening, statements, transactions, attached databases and compacting.
 #include "dao_fixture.h"
+#include "platform/db/Expression.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -118,6 +119,37 @@ TEST_F(DaoTest, InsertConvertsValuesAsJet) {
             EXPECT_EQ(sqlite3_column_type(st, 0), SQLITE_INTEGER);
         }
         sqlite3_finalize(st);
+    }
+}
+
+// A Date field joined with & or given to CStr reads as the short date, with the time only where
+// there is one: in a statement, in a text field it writes, and in a formula over the field.
+TEST_F(DaoTest, DatesJoinedOrMadeTextReadAsShortDates) {
+    run({"CREATE TABLE T (ID LONG, D DATETIME, S TEXT(30))"});
+    const QList<std::pair<QDateTime, QString>> cases = {
+        {QDateTime(QDate(2024, 1, 5), QTime(0, 0)), QStringLiteral("2024/01/05")},
+        {QDateTime(QDate(2024, 1, 5), QTime(9, 30)), QStringLiteral("2024/01/05 9:30:00")},
+        {QDateTime(QDate(1899, 12, 30), QTime(9, 30)), QStringLiteral("9:30:00")},
+    };
+    for (const auto& [date, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        db.execute("DELETE FROM T");
+        db.execute("INSERT INTO T (ID, D) VALUES (1, ?)", {date});
+        EXPECT_EQ(db.scalar("SELECT D & '' FROM T").toString(), text);
+        EXPECT_EQ(db.scalar("SELECT '(' & D & ')' FROM T").toString(), u'(' + text + u')');
+        EXPECT_EQ(db.scalar("SELECT CStr(D) FROM T").toString(), text);
+        db.execute("UPDATE T SET S = D & ''");
+        EXPECT_EQ(db.scalar("SELECT S FROM T").toString(), text);
+        Recordset rs = db.openRecordset("SELECT D FROM T", RecordsetType::Snapshot);
+        const QHash<QString, QVariant> names = {{QStringLiteral("D"), rs.value("D")}};
+        EXPECT_EQ(Expression::parse("D & \"\"").evaluate(names).toString(), text);
+        EXPECT_EQ(Expression::parse("CStr(D)").evaluate(names).toString(), text);
+    }
+    // A text that is no stored date stays as it is written.
+    for (const char* text : {"2024-01-05", "2024-13-45 00:00:00", "2024/01/05 09:30:00"}) {
+        db.execute("UPDATE T SET S = ?", {QString::fromUtf8(text)});
+        EXPECT_EQ(db.scalar("SELECT S & '' FROM T").toString(), QString::fromUtf8(text));
+        EXPECT_EQ(db.scalar("SELECT CStr(S) FROM T").toString(), QString::fromUtf8(text));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "dao_fixture.h"
 #include "platform/db/Bulk.h"
 
+#include <QFile>
 #include <functional>
 #include <sqlite3.h>
 
@@ -148,6 +149,122 @@ TEST_F(DaoTest, ReadsAfterAChangeOfTypeSeeTheNewType) {
         }
         db.execute("DROP TABLE T");
     }
+}
+
+// A table of an attached file that another connection retypes a field of, or renames it, is
+// read and written as it is now: by a snapshot, a dynaset, a reader and an INSERT.
+TEST_F(DaoTest, AttachedTablesFollowChangesByAnotherConnection) {
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> change;
+        const char* field;   // the second field's name after the change
+        FieldType type;      // and its type
+        std::pair<QString, int> written;  // '12,345' inserted into it after the change
+    };
+    const QList<Case> cases = {
+        {"retyped", [](Database& o) { o.alterField("T", fieldOf("V", FieldType::Long)); }, "V", FieldType::Long,
+         {"12345", SQLITE_INTEGER}},
+        {"renamed", [](Database& o) { o.renameField("T", "V", "W"); }, "W", FieldType::Text, {"12,345", SQLITE_TEXT}},
+        {"renamed and retyped", [](Database& o) {
+             o.renameField("T", "V", "W");
+             o.alterField("T", fieldOf("W", FieldType::Double));
+         }, "W", FieldType::Double, {"12345.0", SQLITE_FLOAT}},
+    };
+    const QString otherPath = path("other.mdb");
+    run({"CREATE TABLE M (ID LONG)", "INSERT INTO M (ID) VALUES (1)"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Database o = Database::create(otherPath);
+            o.execute("CREATE TABLE T (ID LONG, V TEXT(10))");
+            o.execute("INSERT INTO T (ID, V) VALUES (1, '7')");
+        }
+        db.attach("O", otherPath);
+        const QString insert = QStringLiteral("INSERT INTO O.T VALUES (?, ?)");
+        db.execute(insert, {2, QStringLiteral("12,345")});
+        auto layouts = [&](const char* field, FieldType type) {
+            for (const char* sql : {"SELECT * FROM O.T WHERE ID = 1", "SELECT * FROM O.T WHERE ID = 0"}) {
+                SCOPED_TRACE(sql);
+                for (RecordsetType t : {RecordsetType::Snapshot, RecordsetType::Dynaset}) {
+                    Recordset rs = db.openRecordset(sql, t);
+                    EXPECT_EQ(rs.fieldName(1), QString::fromUtf8(field));
+                    EXPECT_EQ(rs.fieldType(1), type);
+                }
+                Reader r = Reader::open(db, sql);
+                EXPECT_EQ(r.fieldType(1), type);
+            }
+        };
+        layouts("V", FieldType::Text);
+        {
+            Database o = Database::open(otherPath);
+            c.change(o);
+        }
+        // A read of the database's own table in between, which does not read the attached file,
+        // leaves the attached one to be checked when it is read.
+        EXPECT_FALSE(db.openRecordset("SELECT * FROM M", RecordsetType::Snapshot).eof());
+        layouts(c.field, c.type);
+        {
+            // Written while a reader of the database's own table holds its read lock.
+            Reader holding = Reader::open(db, "SELECT * FROM M");
+            ASSERT_FALSE(holding.eof());
+            db.execute(insert, {3, QStringLiteral("12,345")});
+        }
+        const QByteArray sql = QStringLiteral("SELECT \"%1\" FROM O.T WHERE ID = 3").arg(QLatin1String(c.field)).toUtf8();
+        EXPECT_EQ(stored(db, sql.constData()), c.written);
+        db.detach("O");
+        ASSERT_TRUE(QFile::remove(otherPath));
+    }
+}
+
+// Another connection that changes the layout of a table between the engine's preparing of a
+// statement and its running, again and again: every open of the table reads it as it is at
+// that moment. The changes are made as the reader's statements start to run (the engine's
+// trace), after the layer prepared them and read their columns.
+TEST_F(DaoTest, OpensReadWhileAnotherConnectionChangesTheSchema) {
+    run({"CREATE TABLE T (ID LONG, V TEXT(10))", "INSERT INTO T (ID, V) VALUES (1, 'a')"});
+    struct Changer {
+        sqlite3* other = nullptr;
+        int left = 0;        // changes still to make
+        bool wide = false;   // T has its third column now
+        void start() {
+            if (left == 0) return;
+            const char* sql = wide ? "ALTER TABLE T DROP COLUMN X" : "ALTER TABLE T ADD COLUMN X INTEGER";
+            // While the reader holds the file for a running statement of its own the change waits
+            // for a later start.
+            const int rc = sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_BUSY) return;
+            ASSERT_EQ(rc, SQLITE_OK) << sqlite3_errmsg(other);
+            wide = !wide;
+            --left;
+        }
+    } changer;
+    ASSERT_EQ(sqlite3_open(path("test.mdb").toUtf8().constData(), &changer.other), SQLITE_OK);
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, [](unsigned, void* c, void* st, void*) {
+        if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("FROM \"T\"")) static_cast<Changer*>(c)->start();
+        return 0;
+    }, &changer);
+    // The fields of the one row as the open reads it.
+    auto fieldsOf = [](const auto& set) { return set.eof() ? 0 : set.fieldCount(); };
+    const QList<std::pair<const char*, std::function<int()>>> opens = {
+        {"snapshot", [&] { return fieldsOf(db.openRecordset("SELECT * FROM T", RecordsetType::Snapshot)); }},
+        {"dynaset", [&] { return fieldsOf(db.openRecordset("SELECT * FROM T", RecordsetType::Dynaset)); }},
+        {"reader", [&] { return fieldsOf(Reader::open(db, "SELECT * FROM T")); }},
+    };
+    for (const auto& [name, open] : opens) {
+        for (int changes = 1; changes <= 4; ++changes) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 changes").arg(QLatin1String(name)).arg(changes).toStdString());
+            changer.left = changes;
+            try {
+                const int fields = open();
+                EXPECT_EQ(fields, changer.wide ? 3 : 2);
+            } catch (const JetError& e) {
+                ADD_FAILURE() << e.number() << " " << e.text().toStdString();
+            }
+            changer.left = 0;
+        }
+    }
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    sqlite3_close(changer.other);
 }
 
 // A dynaset read after another connection renamed a column of its table (the statement the
