@@ -218,9 +218,11 @@ void installMenuServices() {
         const QString f = frmMenu::LastYearFolder;
         try {
             closeShared();
-            if (current)
+            if (current) {
                 openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
-            else
+                // The archive's connections would stay parked for a reopen, its files held open.
+                jet::closeParkedConnections();
+            } else
                 openShared(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"),
                            shell::joinPath(f, "kihon.mdb"));
         } catch (const std::exception& e) {

@@ -217,6 +217,8 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
     ui::resizeFormTwips(this, 12765, 8265);
     setMinimumSize(ui::twipsToPixels(12765), ui::twipsToPixels(8265));
+    // The earlier forms are fixed dialog windows: the frame does not let them be resized.
+    if (!profile.closeBox) setMaximumSize(minimumSize());
 
     // Events of the screen's own controls.
     connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {

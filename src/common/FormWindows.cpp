@@ -78,6 +78,20 @@ QSize subWindowExtra(QMdiSubWindow* sub) {
     return QSize(2 * frame, titleHeight + frame);
 }
 
+// A form of fixed size gives its window a fixed size, and one with a maximum bounds its window
+// to it: a drag of the window's border never makes it larger than its form can be.
+void keepWithinFormsMaximum(QMdiSubWindow* sub, const QWidget* form) {
+    const QSize most = form->maximumSize();
+    if (most.width() >= QWIDGETSIZE_MAX && most.height() >= QWIDGETSIZE_MAX) return;
+    if (form->minimumSize() == most) {
+        sub->setFixedSize(sub->size());
+        return;
+    }
+    const QSize extra = subWindowExtra(sub);
+    const auto bound = [](int formMost, int around) { return formMost >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : formMost + around; };
+    sub->setMaximumSize(bound(most.width(), extra.width()), bound(most.height(), extra.height()));
+}
+
 // The title-bar buttons a form asked for through its own flags; otherwise a title and close box.
 Qt::WindowFlags subWindowFlags(const QWidget* form) {
     constexpr Qt::WindowFlags hints = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -186,6 +200,7 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
     // A fixed-size form keeps its size; the sub-window's minimum may not squeeze it.
     sub->setMinimumSize(QSize(0, 0));
     sub->resize(wantedSize(form, given) + subWindowExtra(sub));
+    keepWithinFormsMaximum(sub, form);
     new SubWindowWatch(sub, form);
     QObject::connect(sub, &QObject::destroyed, [area = QPointer<QMdiArea>(area)] { checkEmptyFrameLater(area); });
     QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {

@@ -191,6 +191,8 @@ QWidget* FrmKyuyoKintai::makeRulesPage() {
                 auto* e = new QLineEdit;
                 e->setObjectName(u"Suti%1_%2"_s.arg(l.id).arg(b));
                 e->setAlignment(Qt::AlignRight);
+                // A number box as wide as its figures: twelve boxes side by side in the tab's width.
+                e->setMaximumWidth(ui::twipsToPixels(1200));
                 ui::installAmountKeyFilter(e);
                 e->installEventFilter(this);
                 Suti[l.id - 1][b] = e;

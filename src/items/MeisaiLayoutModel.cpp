@@ -137,8 +137,7 @@ MeisaiCodeLists MeisaiCodeListsFor(jet::Database& db, int tab, int half) {
         l.kintai << CodeEntry{u"単価を転記"_s, 0};
         try {
             jet::Recordset rs = db.openRecordset(
-                u"SELECT [勤怠項目番号], [勤怠項目名] FROM [%1] WHERE [勤怠項目番号] BETWEEN 1 AND 20 "
-                "ORDER BY [勤怠項目番号]"_s.arg(tables::KintaiToroku),
+                u"SELECT [勤怠項目番号], [勤怠項目名] FROM [%1] ORDER BY [勤怠項目番号]"_s.arg(tables::KintaiToroku),
                 jet::RecordsetType::Snapshot);
             for (; !rs.eof(); rs.moveNext()) {
                 const QVariant name = rs.value(1);

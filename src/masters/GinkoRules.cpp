@@ -45,13 +45,17 @@ const binding::Binding<GinkoDetail>& ginkoBinding() {
             return k.ok() ? QString() : BankTextRefusal(box, k.refused) + u"．"_s;
         };
     };
-    // A code of letters is refused where it is typed and never stored.
+    // A code of letters is refused where it is typed and never stored; the two code boxes share
+    // the label ｺｰﾄﾞ, so the refusal names the frame too.
+    const auto codeCheck = [](const QString& box) -> binding::Check {
+        return [box](const QString& text) { return CheckCode(box, text); };
+    };
     static const binding::Binding<V> b{
         field(u"txtHontenKana"_s, &V::hontenKana, u"本店フリガナ"_s, kanaCheck(u"銀行名のﾌﾘｶﾞﾅ"_s), toBankKana),
-        field(u"txtHontenCode"_s, &V::hontenCode, u"本店コード"_s, CheckCode,
+        field(u"txtHontenCode"_s, &V::hontenCode, u"本店コード"_s, codeCheck(u"銀行名のｺｰﾄﾞ"_s),
               [](const QString& t) { return padCode(t, u"0000"_s); }),
         field(u"txtSitenKana"_s, &V::sitenKana, u"支店フリガナ"_s, kanaCheck(u"支店名のﾌﾘｶﾞﾅ"_s), toBankKana),
-        field(u"txtSitenCode"_s, &V::sitenCode, u"支店コード"_s, CheckCode,
+        field(u"txtSitenCode"_s, &V::sitenCode, u"支店コード"_s, codeCheck(u"支店名のｺｰﾄﾞ"_s),
               [](const QString& t) { return padCode(t, u"000"_s); }),
     };
     return b;
@@ -63,11 +67,11 @@ QString padCode(const QString& text, const QString& zeros) {
     return jet::fn::format(*n, zeros).toString();
 }
 
-QString CheckCode(const QString& text) {
+QString CheckCode(const QString& box, const QString& text) {
     // Full-width digits are the digits they show.
     const QString t = text::narrowAscii(text).trimmed();
     const bool digits = std::ranges::all_of(t, [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits ? QString() : u"コードは数字で入力して下さい．"_s;
+    return digits ? QString() : box + u"は数字で入力して下さい．"_s;
 }
 
 QString toBankKana(const QString& text) { return ToBankText(text).text; }

@@ -24,8 +24,8 @@ inline QString joinBankName(const QString& bank, const QString& branch) { return
 // an empty text stays empty and any other text unchanged.
 QString padCode(const QString& text, const QString& zeros);
 // A bank or branch code box: empty, or digits only (full-width ones too); else the message that
-// refuses it.
-QString CheckCode(const QString& text);
+// refuses it, naming the box (box: "銀行名のｺｰﾄﾞ", "支店名のｺｰﾄﾞ").
+QString CheckCode(const QString& box, const QString& text);
 // A reading in the banks' characters (half-width katakana, capitals, digits): what the transfer
 // file carries. Only a reading that the box's check passed converts whole.
 QString toBankKana(const QString& text);

@@ -12,6 +12,7 @@
 #include "platform/ui/RecordGridView.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -85,8 +86,17 @@ void MasterGridForm::CmdDel_Click() {
 
 void MasterGridForm::cmdExit_Click() {
     if (!static_cast<ui::RecordGridView*>(grid_)->commitPending()) return;  // refused: the cell is mended first
+    leaving_ = true;
     showFormBeside(this, u"FrmKakusyu"_s);
     closeForm(this);
+    leaving_ = false;
+}
+
+void MasterGridForm::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    // Closed by its close box, the window leads back to the hub as 閉じる does: the hub is
+    // closed meanwhile and comes back when the window closes.
+    if (e->isAccepted() && !leaving_ && !FrameClosing()) showFormBeside(this, u"FrmKakusyu"_s);
 }
 
 }  // namespace pelkan::masters

@@ -6,6 +6,8 @@
 #include <QTableView>
 #include <QWidget>
 
+class QCloseEvent;
+
 namespace pelkan::ui {
 class RecordsetTableModel;
 }
@@ -29,7 +31,9 @@ public:
     void cmdExit_Click();
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
     MasterProfile profile_;
+    bool leaving_ = false;  // 閉じる has shown the hub already
     QTableView* grid_;
     ui::RecordsetTableModel* model_;
     QGridLayout* layout_;

@@ -131,7 +131,7 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     CaptionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
     txtBikou = new QLineEdit(this);
     txtBikou->setObjectName(QStringLiteral("txtBikou"));
-    ui::SetTypedMaxLength(txtBikou, 100, ui::LengthUnit::Cp932Bytes);  // 100 Shift-JIS bytes: 50 full-width
+    ui::SetTypedMaxLength(txtBikou, 100, profile.bikouBytes ? ui::LengthUnit::Cp932Bytes : ui::LengthUnit::Characters);
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, x0 + 7320, 990, 5880, 360);
 

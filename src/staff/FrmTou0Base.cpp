@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,6 +55,8 @@ struct Option {
 QGroupBox* frame(const QString& caption, std::initializer_list<Option> opts) {
     auto* g = new QGroupBox(caption);
     auto* l = new QHBoxLayout(g);
+    // Option frames in a tight row: the tallest page, with five rows of them, fits the frame.
+    l->setContentsMargins(6, 1, 6, 1);
     for (const auto& [ptr, text, name] : opts) {
         *ptr = new QRadioButton(text, g);
         (*ptr)->setObjectName(QString::fromLatin1(name));
@@ -199,14 +202,16 @@ void FrmTou0Base::build() {
     SSTab1 = new QTabBar;
     SSTab1->setObjectName(u"SSTab1"_s);
     SSTab1->setExpanding(false);
+    // A click on a tab takes the focus, as the tab control did; the Tab key passes it by.
+    SSTab1->setFocusPolicy(Qt::ClickFocus);
     auto* pageBox = new QFrame;
     pageBox->setFrameShape(QFrame::StyledPanel);
-    auto* pageLayout = new QVBoxLayout(pageBox);
+    // The pages share one place as large as the largest: a change of page leaves the window's size.
+    pageStack_ = new QStackedLayout(pageBox);
     int pageNo = 0;
     const auto addTab = [&](QWidget* page, const QString& caption) {
         SSTab1->addTab(caption);
-        pageLayout->addWidget(page);
-        page->setVisible(pageNo == 0);
+        pageStack_->addWidget(page);
         SSTab1Pages[size_t(pageNo++)] = page;
     };
     // 基本
@@ -338,7 +343,10 @@ void FrmTou0Base::connectHandlers() {
             if (!picker.SelectBankName.isEmpty()) Ginkou->setEditText(picker.SelectBankName);
         });
     connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
-        for (int i = 0; i < int(SSTab1Pages.size()); ++i) SSTab1Pages[size_t(i)]->setVisible(i == page);
+        // The focus in the page that goes is not let fall on the number box or the list, whose
+        // entry would offer to save.
+        if (QWidget* f = QApplication::focusWidget(); f && pageStack_->currentWidget()->isAncestorOf(f)) SSTab1->setFocus();
+        pageStack_->setCurrentIndex(page);
         if (page != 0) return;
         for (QComboBox* c : {Syozoku, Haizoku, ComboKamoku, Ginkou})
             if (c->lineEdit()) c->lineEdit()->setSelection(0, 0);

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStackedLayout;
 class QTabBar;
 class QTimer;
 
@@ -117,6 +118,7 @@ private:
     binding::Binding<SyokuinRecord> binding_;
     bool inLeave_ = false;
     bool asking_ = false;
+    QStackedLayout* pageStack_ = nullptr;  // the pages of SSTab1
 };
 
 

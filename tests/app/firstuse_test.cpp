@@ -376,9 +376,9 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
          "SELECT [基準日数] FROM [事業所データ]", 21, saveJigyosyo},
         {"単価金額 of 11 digits", amount, QStringLiteral("99999999999"), "「本給」の金額が大きすぎます．-2,147,483,648～2,147,483,647の範囲で入力して下さい．", QStringLiteral("9999999999"),
          "SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 7", 230000, saveAmount},
-        {"本店コード", bankCode(false), QStringLiteral("AB12"), "コードは数字で入力して下さい．", QStringLiteral("AB12"),
+        {"本店コード", bankCode(false), QStringLiteral("AB12"), "銀行名のｺｰﾄﾞは数字で入力して下さい．", QStringLiteral("AB12"),
          "SELECT [本店コード] FROM [銀行マスター] WHERE [銀行ID] = 1", QStringLiteral("0001"), leaveIsTheSave},
-        {"支店コード", bankCode(true), QStringLiteral("1A"), "コードは数字で入力して下さい．", QStringLiteral("1A"),
+        {"支店コード", bankCode(true), QStringLiteral("1A"), "支店名のｺｰﾄﾞは数字で入力して下さい．", QStringLiteral("1A"),
          "SELECT [支店コード] FROM [銀行マスター] WHERE [銀行ID] = 1", QStringLiteral("001"), leaveIsTheSave},
         // Where the length is limited the box takes what its column holds, and shows it whole.
         {"事業所名 of 59 characters", jigyosyoName, name59, "", name59.left(40), "SELECT [事業所名] FROM [事業所データ]",

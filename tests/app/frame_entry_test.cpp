@@ -3,19 +3,14 @@
 // walk fails here, so a new screen is covered by being registered; the listing shows each
 // form, its boxes and where they are walked.
 #include "frame_fixture.h"
-#include "app/FrmTaisyoku.h"
-#include "bonus/FrmSyoyoAuto.h"
-#include "common/FormDataSelect.h"
+#include "frame_forms.h"
 #include "common/FormRegistry.h"
 #include "common/YearVersions.h"
-#include "masters/FrmGinkoConvert.h"
 #include "paymaster/FrmTou1_Parent.h"
-#include "reports/FrmMeisaiPassword.h"
 #include "reports/FrmPrintTouroku.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "support/EntryCheckDialogs.h"
-#include "transfer/forms/FrmGinkoSave.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -93,18 +88,8 @@ QString boxNames(QWidget* form) {
 
 TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
     settings(2024, 7);
-    // The dialogs a screen opens itself, outside the registry, made as their screens make them.
-    std::vector<std::pair<QString, std::function<QWidget*()>>> forms;
-    for (const QString& name : FormRegistry::names())
-        forms.emplace_back(name, [name] { return FormRegistry::create(name); });
-    forms.emplace_back(u"FrmGinkoSave"_s, [] { return new transfer::FrmGinkoSave; });
-    forms.emplace_back(u"FrmSyoyoAuto"_s, [] { return new bonus::FrmSyoyoAuto(nullptr, nullptr); });
-    forms.emplace_back(u"FrmMeisaiPassword"_s, [] { return new reports::FrmMeisaiPassword; });
-    forms.emplace_back(u"FrmTaisyoku"_s, [] { return new app::FrmTaisyoku; });
-    forms.emplace_back(u"FormDataSelect"_s, [] { return new FormDataSelect; });
-    forms.emplace_back(u"FrmGinkoConvert"_s, [] { return new masters::FrmGinkoConvert; });
     QStringList listing;
-    for (const auto& [name, make] : forms) {
+    for (const auto& [name, make] : frame_test::everyForm()) {
         SCOPED_TRACE(name.toStdString());
         std::unique_ptr<QWidget> form(make());
         ASSERT_NE(form, nullptr);

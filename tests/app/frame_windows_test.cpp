@@ -11,6 +11,12 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -34,11 +40,49 @@ namespace {
 
 QImage iconImage(const QIcon& icon) { return icon.pixmap(32, 32).toImage(); }
 
+// The files inside folder that this process holds open.
+QStringList openFilesUnder(const QString& folder) {
+    const QString root = QFileInfo(folder).canonicalFilePath() + u'/';
+    QStringList open;
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (const QString target = fd.symLinkTarget(); target.startsWith(root)) open << QFileInfo(target).fileName();
+    open.sort();
+    return open;
+}
+
 // The texts of a dialog's buttons, joined.
 QString buttonTexts(const QWidget* w) {
     QStringList t;
     for (const QPushButton* b : w->findChildren<QPushButton*>()) t << b->text();
     return t.join(u'|');
+}
+
+// The texts of a dialog's labels, buttons, frames, tabs and tips that are still in English
+// (a word of three Latin letters or more; PDF is a name).
+QStringList englishTexts(const QWidget* d) {
+    QStringList texts;
+    for (const QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+    for (const QAbstractButton* b : d->findChildren<QAbstractButton*>()) texts << b->text();
+    for (const QGroupBox* g : d->findChildren<QGroupBox*>()) texts << g->title();
+    for (const QTabWidget* t : d->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    for (const QWidget* w : d->findChildren<QWidget*>()) texts << w->toolTip();
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    QStringList english;
+    for (const QString& t : texts) {
+        QString rest = t;
+        rest.remove(QStringLiteral("PDF"));
+        if (rest.contains(word) && !english.contains(t)) english << t;
+    }
+    return english;
+}
+
+// The width a combo box gives the text of its entries.
+int comboTextRoom(const QComboBox* c) {
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.editable = c->isEditable();
+    return c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width();
 }
 
 // Runs `open`, which opens a modal dialog, and hands that dialog to `look` before closing it.
@@ -103,6 +147,13 @@ TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
                    EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷"));
                    EXPECT_TRUE(buttonTexts(d).contains(QStringLiteral("キャンセル"))) << buttonTexts(d).toStdString();
                    EXPECT_FALSE(buttonTexts(d).contains(QStringLiteral("Cancel")));
+                   const QStringList english = englishTexts(d);
+                   EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
+                   // The printer list shows its entries whole.
+                   for (QComboBox* c : d->findChildren<QComboBox*>())
+                       for (int i = 0; i < c->count(); ++i)
+                           if (c->itemText(i) == QStringLiteral("PDF ファイルに出力"))
+                               EXPECT_GE(comboTextRoom(c), c->fontMetrics().horizontalAdvance(c->itemText(i)));
                });
     preview->close();
 
@@ -207,9 +258,13 @@ TEST_F(Frame, PreviousYearArchiveInCapitalsIsOfferedAndOpens) {
     EXPECT_EQ(QFileInfo(joined.name()).fileName(), QStringLiteral("PELKAN.MDB"));
     joined.close();
 
+    EXPECT_FALSE(openFilesUnder(archive).isEmpty());
+
     m->cmdhos[4]->click();
     EXPECT_EQ(QFileInfo(dbs().DbKyuyo.name()).fileName(), QStringLiteral("pelkan.mdb"));
     EXPECT_EQ(sharedSettings().GenzaiNendo, 2024);
+    // Back on this year's data, the archive's three files are closed.
+    EXPECT_EQ(openFilesUnder(archive), QStringList());
 }
 
 TEST_F(Frame, YearlyCloseOnANetworkPathIsRefusedWithoutATitleOfItsOwn) {

@@ -250,7 +250,8 @@ TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
                         {all, false, all.left(limit), all.left(limit)},
                         {u"-5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
-            b.names = u"コード"_s;  // the label beside both code boxes
+            // Both code boxes are labelled ｺｰﾄﾞ: the refusal names the frame as well.
+            b.names = f.column.startsWith(u"本店"_s) ? u"銀行名のｺｰﾄﾞ"_s : u"支店名のｺｰﾄﾞ"_s;
             b.fix = u"1"_s;
         } else {
             const QString many = QString(limit + 1, u'ｱ');

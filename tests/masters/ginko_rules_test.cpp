@@ -39,10 +39,10 @@ TEST(GinkoRules, CodesGetLeadingZerosAndReadingsBecomeHalfWidth) {
     for (const auto& c : codes) EXPECT_EQ(padCode(c[0], c[1]), c[2]) << c[0].toStdString();
     // Only digits are a code, full-width ones as the digits they are; anything else is refused
     // before it could be stored.
-    for (const char* ok : {"", "0012", " 7 ", "１２"}) EXPECT_TRUE(CheckCode(QString::fromUtf8(ok)).isEmpty()) << ok;
+    for (const char* ok : {"", "0012", " 7 ", "１２"}) EXPECT_TRUE(CheckCode(u"支店名のｺｰﾄﾞ"_s, QString::fromUtf8(ok)).isEmpty()) << ok;
     EXPECT_EQ(padCode(u"１２"_s, u"0000"_s), u"0012"_s);
     for (const char* bad : {"AB12", "12.5", "-1", "１２a"})
-        EXPECT_EQ(CheckCode(QString::fromUtf8(bad)), u"コードは数字で入力して下さい．"_s) << bad;
+        EXPECT_EQ(CheckCode(u"支店名のｺｰﾄﾞ"_s, QString::fromUtf8(bad)), u"支店名のｺｰﾄﾞは数字で入力して下さい．"_s) << bad;
     const QList<std::array<QString, 2>> kana = {
         {u"ぎんこう"_s, u"ｷﾞﾝｺｳ"_s}, {u"ギンコウ"_s, u"ｷﾞﾝｺｳ"_s}, {u"ぱーく"_s, u"ﾊﾟｰｸ"_s},
         {u"ＡＢＣ１２３"_s, u"ABC123"_s}, {u"ﾄｳｻﾞｲ"_s, u"ﾄｳｻﾞｲ"_s}, {u""_s, u""_s},

@@ -517,7 +517,8 @@ TEST_F(VersionScreen, ANineDigitPayTypedSavedAndReopenedIsShownAndStoredWhole) {
 // The entry check over every year version of the monthly input, each opened from the menu: the
 // input lines of the layout (typed in 自動計算) and the remark box. An amount is kept and shown
 // with its commas whole, or refused where it is typed when a pay row cannot hold it; a text that
-// is no number becomes 0 as the grid's rules say; the remark takes 100 Shift-JIS bytes.
+// is no number becomes 0 as the grid's rules say; the remark takes 100 Shift-JIS bytes on the
+// pre-2007 and 24-item forms and 100 characters on the others.
 TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     namespace entry = pelkan::test::entry;
     struct Setting {
@@ -587,6 +588,8 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         bikou.box = s->txtBikou;
         bikou.kind = entry::Box::Kind::Text;
         bikou.bytes = 100;
+        const QStringList byBytes = {QStringLiteral("FrmKyu0"), QStringLiteral("FrmKyu0_24_ITEM"), QStringLiteral("FrmKyu0_H27")};
+        bikou.unit = byBytes.contains(v.formName) ? ui::LengthUnit::Cp932Bytes : ui::LengthUnit::Characters;
         bikou.leave = leave;
         bikou.save = save;
         bikou.stored = stored(QStringLiteral("備考"));

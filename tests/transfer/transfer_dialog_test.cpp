@@ -194,7 +194,7 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
     auto* s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
-    EXPECT_EQ(count(u"frmMenu"_s), 1);  // the print dialog brought the menu back as it went
+    EXPECT_EQ(count(u"frmMenu"_s), 0);  // one window at a time: the data dialog stands alone
     EXPECT_EQ(s->windowTitle(), u"銀行振込の確認"_s);
     EXPECT_EQ(s->syubetu(), 11);
     EXPECT_EQ(s->lblFurikomiDate->text(), u"振込日：　　　【給与振込】"_s);
@@ -418,6 +418,7 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     auto* f = qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->furikomiKind(), 1);
+    EXPECT_EQ(count(u"frmMenu"_s), 0);  // the print dialog is back in the data dialog's place
     EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"classify"_s), u"4"_s);
 
     f->cmdSave->click();
@@ -433,6 +434,9 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     QApplication::processEvents();
     EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
     EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account code"_s), u"123"_s);
+    // The frame left empty gets the menu back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(count(u"frmMenu"_s), 1);
 }
 

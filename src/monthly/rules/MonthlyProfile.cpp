@@ -87,6 +87,7 @@ const MonthlyProfile& ProfileKyu0() {
         x.pricesChoka = false;
         x.koyoBaseWholeTotal = true;
         x.storesHonpo = false;
+        x.bikouBytes = true;
         return x;
     }();
     return p;
@@ -106,6 +107,7 @@ const MonthlyProfile& Profile24Item() {
         // Its 一括登録 keeps the employee on the screen, and the next save writes it.
         x.batchClearsScreen = false;
         x.storesHonpo = false;
+        x.bikouBytes = true;
         return x;
     }();
     return p;

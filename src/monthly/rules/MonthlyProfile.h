@@ -57,6 +57,8 @@ struct MonthlyProfile {
     bool storesHonpo = true;
     // A remark of spaces only is stored as Null (else only an empty one).
     bool blankBikouIsNull = true;
+    // The remark's 100 count Shift-JIS bytes (the pre-2007 and 24-item forms), else characters.
+    bool bikouBytes = false;
     // The save marks the year-end row 未調整 also when the adjustment is settled with a bonus.
     bool marksNenchoAlways = true;
     // 老年者 adds a person to the primary column for processing years before this (0: never);

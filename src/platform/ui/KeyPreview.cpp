@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -47,7 +48,32 @@ private:
     bool passing_ = false;
 };
 
+// Without this, a button that is not a dialog's auto-default ignores Enter altogether.
+class ButtonEnter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || key->isAutoRepeat()) return false;
+        auto* button = qobject_cast<QPushButton*>(watched);
+        // An auto-default button presses itself; a default one is pressed by its dialog.
+        if (!button || !button->hasFocus() || !button->isEnabled() || button->autoDefault() || button->isDefault())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
 }  // namespace
+
+void PressFocusedButtonsOnEnter() {
+    static ButtonEnter* filter = nullptr;
+    if (filter) return;
+    filter = new ButtonEnter(qApp);
+    qApp->installEventFilter(filter);
+}
 
 void installKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler) {
     new KeyPreviewFilter(form, std::move(handler));

@@ -13,4 +13,9 @@ namespace pelkan::ui {
 // otherwise the control gets the key as it would have, once. The preview belongs to form.
 void installKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler);
 
+// Enter on a focused push button presses it, as Space does, in every window of the program,
+// also on buttons that are no dialog's default candidates. A key preview that consumes the
+// Enter keeps it. Installed once on the application.
+void PressFocusedButtonsOnEnter();
+
 }  // namespace pelkan::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramLook.h"
 
+#include "platform/ui/KeyPreview.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLinearGradient>
@@ -62,6 +64,7 @@ QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 
 bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
+    PressFocusedButtonsOnEnter();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts do too.
     static QTranslator* translator = nullptr;
     if (translator) return true;

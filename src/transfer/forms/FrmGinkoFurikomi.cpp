@@ -118,13 +118,16 @@ void FrmGinkoFurikomi::cmdSave_Click() {
         return;
     }
     const int syubetu = kind_ == 1 ? KindBonus : KindSalary;
+    handedOver_ = true;
     CloseForm(this);
-    FrmGinkoSave::ShowFurikomi(syubetu, date);
+    // One window at a time: the data dialog takes this one's place, and the menu comes back
+    // only when there is nothing to transfer.
+    if (!FrmGinkoSave::ShowFurikomi(syubetu, date) && !FrameClosing()) ShowMenu();
 }
 
 void FrmGinkoFurikomi::closeEvent(QCloseEvent* e) {
-    // Whatever closes the dialog, the menu comes back.
-    if (!FrameClosing()) ShowMenu();
+    // Closed by the user, the dialog leads back to the menu.
+    if (!FrameClosing() && !handedOver_) ShowMenu();
     QWidget::closeEvent(e);
 }
 

@@ -41,6 +41,7 @@ private:
     void showDocument(report::ReportDocument doc);
 
     int kind_;
+    bool handedOver_ = false;  // closed for the transfer data dialog, which stands in its place
 };
 
 }  // namespace pelkan::transfer

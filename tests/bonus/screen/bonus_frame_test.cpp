@@ -393,7 +393,7 @@ TEST_F(BonusFrame, FunctionKeysActFromAnyControlAndStillReachIt) {
 }
 
 // Before 2015 the screen opens with no ID, no list entry and no input mode chosen, and it has no
-// close box: 閉じる closes it.
+// close box and a fixed size: 閉じる closes it.
 TEST_F(BonusFrame, TheEarlierFormsOpenWithNothingChosenAndWithoutACloseBox) {
     const struct {
         int year;
@@ -409,9 +409,17 @@ TEST_F(BonusFrame, TheEarlierFormsOpenWithNothingChosenAndWithoutACloseBox) {
         EXPECT_TRUE(s->TxtId->text().isEmpty()) << c.form;
         EXPECT_EQ(s->NameList->currentRow(), -1) << c.form;
         EXPECT_EQ(s->CmbMode->currentIndex(), -1) << c.form;
-        const auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+        auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
         ASSERT_NE(sub, nullptr);
         EXPECT_EQ(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint), c.closeBox) << c.form;
+        // Without a close box the window is a fixed dialog: pulling its border leaves its size.
+        if (!c.closeBox) {
+            const QSize fixed = sub->size();
+            for (const QSize pulled : {fixed + QSize(200, 150), fixed - QSize(100, 100)}) {
+                sub->resize(pulled);
+                EXPECT_EQ(sub->size(), fixed) << c.form;
+            }
+        }
         type(s->TxtId, QStringLiteral("7"));
         EXPECT_EQ(s->CmbMode->currentText(), QStringLiteral("自動計算")) << c.form;
         s->KeyFunc[9]->click();

@@ -216,6 +216,28 @@ TEST_P(Versions, KeysCaptionsAndWindow) {
     }
 }
 
+// A click on another page, with an edit pending in a box of the page that goes, keeps the
+// window's size and asks nothing: the focus goes to the tabs, not to the number box or the list.
+TEST_P(Versions, ChangingThePageKeepsTheWindowsSizeAndAsksNothing) {
+    pick(0);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QSize size = sub->size();
+    form->Kouzano->setFocus();
+    QTest::keyClicks(form->Kouzano, u"12"_s);
+    asked.clear();
+    for (int page : {3, 2, 1, 4, 0, 3}) {
+        SCOPED_TRACE(page);
+        QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(page).center());
+        QApplication::processEvents();
+        EXPECT_EQ(form->SSTab1->currentIndex(), page);
+        EXPECT_EQ(sub->size(), size);
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), form->SSTab1);
+    }
+}
+
 // The version's binding names controls the screen has and columns its tables hold; a wrong
 // name would leave that field silently unshown or unsaved.
 TEST_P(Versions, EveryBoundFieldHasItsControlAndColumn) {

@@ -188,13 +188,20 @@ TEST_P(NenchoVersionScreen, TheHeaderFrameUnderTheListCount) {
 }
 
 // The window has no close box of its own: it is left through 閉じる, which brings the menu back.
-TEST_P(NenchoVersionScreen, TheWindowHasNoCloseBox) {
+// Its size is fixed: pulling its border neither enlarges nor shrinks it.
+TEST_P(NenchoVersionScreen, TheWindowHasNoCloseBoxAndAFixedSize) {
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
     ASSERT_NE(sub, nullptr);
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    const QSize fixed = sub->size();
+    for (const QSize pulled : {fixed + QSize(200, 150), fixed - QSize(100, 100)}) {
+        sub->resize(pulled);
+        EXPECT_EQ(sub->size(), fixed);
+    }
+    EXPECT_EQ(s->size(), s->minimumSize());
     s->KeyFunc[11]->click();
     QTest::qWait(10);
     EXPECT_TRUE(menuShown());

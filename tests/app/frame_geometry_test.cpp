@@ -1,0 +1,155 @@
+// Every window fits the frame of a 1280×800 screen: the frame maximised there leaves a client
+// area of 1280×780, and each screen opened in it, on every page of its tabs, lies wholly inside
+// it with every button on view (a button cut off by its window or by the frame cannot be
+// pressed). A dialog of its own fits the same room. The list of windows is the entry check's.
+#include "frame_fixture.h"
+#include "frame_forms.h"
+#include "support/Screenshots.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+using namespace pelkan;
+using frame_test::Frame;
+using frame_test::settle;
+
+namespace {
+
+constexpr QSize kFrameClient(1280, 780);
+
+QString nameOf(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// The part of w the user sees: cut by each of its parents up to top.
+QRect visiblePart(const QWidget* w, const QWidget* top) {
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != top->parentWidget(); p = p->parentWidget())
+        r &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    return r;
+}
+
+// The problems of one page: the window outside its room, a button not wholly on view.
+QStringList problems(QWidget* form, QWidget* window, const QRect& room) {
+    QStringList found;
+    const QRect at(window->mapTo(window->window(), QPoint(0, 0)), window->size());
+    if (!room.contains(at))
+        found << QStringLiteral("window %1,%2 %3×%4 outside %5×%6")
+                     .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(room.width()).arg(room.height());
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(form)) continue;
+        const QRect whole(b->mapTo(window->window(), QPoint(0, 0)), b->size());
+        const QRect seen = visiblePart(b, window->window()) & room;
+        if (seen != whole) found << QStringLiteral("button %1 \"%2\" cut").arg(nameOf(b), b->text().simplified());
+    }
+    return found;
+}
+
+// Runs look on each page of every tab control of form.
+void everyPage(QWidget* form, const std::function<void(const QString&)>& look) {
+    look(QStringLiteral("first page"));
+    for (QTabWidget* t : form->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            settle();
+            look(t->tabText(i));
+        }
+    for (QTabBar* t : form->findChildren<QTabBar*>()) {
+        if (qobject_cast<QTabWidget*>(t->parentWidget())) continue;
+        for (int i = 0; i < t->count(); ++i) {
+            t->setCurrentIndex(i);
+            settle();
+            look(t->tabText(i));
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(Frame, EveryWindowAndItsButtonsFitTheFrameOfA1280By800ScreenOnEveryPage) {
+    settings(2024, 7);
+    frame->showNormal();
+    frame->setGeometry(QRect(QPoint(0, 0), kFrameClient));
+    settle();
+    ASSERT_EQ(frame->size(), kFrameClient);
+    // An attendance item and a salary and a bonus line, so the monthly and bonus screens open.
+    dbs().DbKyuyo.execute("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '出勤日数', [表示勤怠項目名] = '出勤日数', "
+                          "[入力区分] = 1, [勤怠種別] = 7 WHERE [勤怠項目番号] = 1");
+    for (const char* table : {"給与明細テーブル", "賞与明細テーブル"})
+        dbs().DbKyuyo.execute(QStringLiteral("UPDATE [%1] SET [印刷明細項目名] = '本給', [表示明細項目名] = '本給', "
+                                             "[計算区分] = 1 WHERE [明細項目] = 1").arg(QString::fromUtf8(table)));
+    // Screens that find nothing to work on say so; the fit is looked at all the same.
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
+    });
+    QStringList listing;
+    int looked = 0;
+    for (const auto& [name, make] : frame_test::everyForm()) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == QStringLiteral("frmMenu")) continue;  // open already
+        QWidget* form = make();
+        ASSERT_NE(form, nullptr);
+        if (form->objectName().isEmpty()) form->setObjectName(name);
+        QPointer<QWidget> alive(form);
+        QWidget* window = nullptr;
+        QRect room;
+        if (auto* d = qobject_cast<QDialog*>(form)) {
+            // Its own window over the frame, as the screens open it.
+            d->setParent(frame, d->windowFlags() | Qt::Dialog);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->show();
+            window = d;
+            room = QRect(QPoint(0, 0), kFrameClient);
+        } else {
+            QMdiSubWindow* sub = ShowInFrame(form);
+            ASSERT_NE(sub, nullptr);
+            window = sub;
+            room = QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size());
+        }
+        settle();
+        if (!alive) {
+            listing << name + QStringLiteral("\tclosed on opening: ") + messages.join(u'|');
+            messages.clear();
+            continue;
+        }
+        QStringList pages;
+        everyPage(form, [&](const QString& page) {
+            if (!alive) return;
+            const QStringList p = problems(form, window, room);
+            EXPECT_TRUE(p.isEmpty()) << page.toStdString() << ": " << p.join(QStringLiteral("; ")).toStdString();
+            pages << page + (p.isEmpty() ? QString() : QStringLiteral(" (") + p.join(QStringLiteral("; ")) + u')');
+            test::saveShot(qobject_cast<QDialog*>(form) ? form : static_cast<QWidget*>(frame),
+                           QStringLiteral("fit_%1_%2").arg(name).arg(pages.size()));
+        });
+        ++looked;
+        const QSize size = window->size();
+        listing << name + u'\t' + QString::number(size.width()) + u'×' + QString::number(size.height()) + u'\t' +
+                       pages.join(QStringLiteral(", "));
+        if (alive) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+                // Closing may ask; the hook says No, so a screen that asks to save is closed whole.
+                sub->setAttribute(Qt::WA_DeleteOnClose);
+                sub->close();
+            } else {
+                window->close();
+            }
+            settle();
+            if (alive) delete alive.data();
+        }
+        // A window's close may bring the menu or the hub back; only the menu stays.
+        for (QMdiSubWindow* s : area()->subWindowList())
+            if (s->widget() && s->widget()->objectName() != QStringLiteral("frmMenu")) delete s;
+        settle();
+        messages.clear();
+    }
+    EXPECT_GT(looked, 40);
+    std::printf("frame fit at %d×%d: form, window size, pages looked at\n", kFrameClient.width(), kFrameClient.height());
+    for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
+}
