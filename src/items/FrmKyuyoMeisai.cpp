@@ -20,7 +20,9 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -43,6 +45,15 @@ void fill(QComboBox* box, const CodeList& codes) {
     const QSignalBlocker block(box);
     box->clear();
     for (const CodeEntry& e : codes) box->addItem(e.label, e.code);
+}
+
+// A grid as wide as all its columns: no code column hides behind the scroll bar.
+void showEveryColumn(QTableView* grid) {
+    int width = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (!grid->verticalHeader()->isHidden()) width += grid->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) width += grid->columnWidth(c);
+    grid->setMinimumWidth(width);
 }
 
 }  // namespace
@@ -147,6 +158,7 @@ FrmKyuyoMeisaiBase::FrmKyuyoMeisaiBase(const QString& formName, MeisaiProfile pr
     Text1->setPlainText(model_->profile().helpText);  // a move to 24 items changes the ranges
     for (int t = 0; t < 4; ++t) {
         DBGrid1[t]->setModel(model_->grid(t));
+        showEveryColumn(DBGrid1[t]);
         connect(DBGrid1[t]->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, t](const QModelIndex&, const QModelIndex& previous) { rowSync(t, previous.column()); });
     }

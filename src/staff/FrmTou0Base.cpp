@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -206,12 +205,17 @@ void FrmTou0Base::build() {
     SSTab1->setFocusPolicy(Qt::ClickFocus);
     auto* pageBox = new QFrame;
     pageBox->setFrameShape(QFrame::StyledPanel);
-    // The pages share one place as large as the largest: a change of page leaves the window's size.
-    pageStack_ = new QStackedLayout(pageBox);
+    // The pages share one place as large as the largest, hidden ones keeping their room: a
+    // change of page leaves the window's size.
+    auto* pageLayout = new QGridLayout(pageBox);
     int pageNo = 0;
     const auto addTab = [&](QWidget* page, const QString& caption) {
         SSTab1->addTab(caption);
-        pageStack_->addWidget(page);
+        QSizePolicy keep = page->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(keep);
+        pageLayout->addWidget(page, 0, 0);
+        page->setVisible(pageNo == 0);
         SSTab1Pages[size_t(pageNo++)] = page;
     };
     // 基本
@@ -345,8 +349,10 @@ void FrmTou0Base::connectHandlers() {
     connect(SSTab1, &QTabBar::currentChanged, this, [this](int page) {
         // The focus in the page that goes is not let fall on the number box or the list, whose
         // entry would offer to save.
-        if (QWidget* f = QApplication::focusWidget(); f && pageStack_->currentWidget()->isAncestorOf(f)) SSTab1->setFocus();
-        pageStack_->setCurrentIndex(page);
+        if (QWidget* f = focusWidget())
+            for (int i = 0; i < int(SSTab1Pages.size()); ++i)
+                if (i != page && SSTab1Pages[size_t(i)]->isAncestorOf(f)) SSTab1->setFocus();
+        for (int i = 0; i < int(SSTab1Pages.size()); ++i) SSTab1Pages[size_t(i)]->setVisible(i == page);
         if (page != 0) return;
         for (QComboBox* c : {Syozoku, Haizoku, ComboKamoku, Ginkou})
             if (c->lineEdit()) c->lineEdit()->setSelection(0, 0);

@@ -18,7 +18,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QStackedLayout;
 class QTabBar;
 class QTimer;
 
@@ -118,7 +117,6 @@ private:
     binding::Binding<SyokuinRecord> binding_;
     bool inLeave_ = false;
     bool asking_ = false;
-    QStackedLayout* pageStack_ = nullptr;  // the pages of SSTab1
 };
 
 

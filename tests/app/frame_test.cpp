@@ -158,8 +158,16 @@ TEST_F(Frame, HubButtonsOpenTheirFormsInsideTheFrame) {
             expectInFrame(form, "target");
             EXPECT_EQ(OpenedForm("FrmKakusyu"), nullptr);  // one window of the chain at a time
             EXPECT_EQ(shown().size(), 1);
-            // Closed some other way than by its own close button, it still leaves the menu.
+            // Closed some other way than by its own close button (its close box), a master leads
+            // back to the hub, as the hub comes back when it closes; any other leaves the menu.
             CloseForm(form);
+            settle();
+            if (QStringList{"FrmSyozoku", "FrmHaizoku", "FrmGinko"}.contains(name)) {
+                ASSERT_EQ(shown().size(), 1);
+                auto* back = qobject_cast<masters::FrmKakusyu*>(OpenedForm("FrmKakusyu"));
+                ASSERT_NE(back, nullptr);
+                back->CmdEnd->click();
+            }
             expectOnlyTheMenu("after the target");
         }
 }

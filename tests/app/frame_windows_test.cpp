@@ -5,10 +5,13 @@
 
 #include "app/Close.h"
 #include "app/DataSwitch.h"
+#include "masters/FrmGinko.h"
+#include "masters/FrmGinkoConvert.h"
 #include "masters/FrmJigyosyo.h"
 #include "masters/FrmKakusyu.h"
 #include "platform/db/Database.h"
 #include "platform/report/ReportPreview.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -150,10 +153,15 @@ TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
                    const QStringList english = englishTexts(d);
                    EXPECT_TRUE(english.isEmpty()) << english.join(QStringLiteral(" | ")).toStdString();
                    // The printer list shows its entries whole.
+                   int pdf = 0;
                    for (QComboBox* c : d->findChildren<QComboBox*>())
                        for (int i = 0; i < c->count(); ++i)
-                           if (c->itemText(i) == QStringLiteral("PDF ファイルに出力"))
+                           if (c->itemText(i) == QStringLiteral("PDF ファイルに出力")) {
+                               ++pdf;
                                EXPECT_GE(comboTextRoom(c), c->fontMetrics().horizontalAdvance(c->itemText(i)));
+                           }
+                   EXPECT_EQ(pdf, 1);
+                   test::saveShot(d, QStringLiteral("print_dialog"));
                });
     preview->close();
 
@@ -179,6 +187,32 @@ TEST_F(Frame, TheHubHasNoCloseBoxAndIsLeftOnlyThroughItsButtons) {
     EXPECT_EQ(OpenedForm("FrmKakusyu"), hub);
     hub->CmdEnd->click();
     expectOnlyTheMenu("メニュー");
+}
+
+// Enter on a focused button presses it: 変換開始 of the bank rename asks its question.
+TEST_F(Frame, EnterOnAFocusedButtonPressesIt) {
+    dbs().DbKihon.execute("INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, '東西銀行 本店')");
+    masters::FrmKakusyu* hub = openHub(menu());
+    ASSERT_NE(hub, nullptr);
+    hub->CmdTou1[3]->click();
+    settle();
+    auto* bank = qobject_cast<masters::FrmGinko*>(OpenedForm("FrmGinko"));
+    ASSERT_NE(bank, nullptr);
+    messages.clear();
+    whileModal([&] { bank->cmdConvert->click(); },
+               [this](QDialog* d) {
+                   auto* rename = qobject_cast<masters::FrmGinkoConvert*>(d);
+                   ASSERT_NE(rename, nullptr);
+                   QApplication::setActiveWindow(rename);
+                   ASSERT_TRUE(QTest::qWaitForWindowActive(rename));
+                   rename->txtSiten->setFocus();
+                   QTest::keyClick(rename->txtSiten, Qt::Key_Return);  // to 変換開始, renaming nothing
+                   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+                   ASSERT_EQ(QApplication::focusWidget(), rename->cmdStart);
+                   QTest::keyClick(rename->cmdStart, Qt::Key_Return);
+                   EXPECT_EQ(messages.size(), 1);
+                   EXPECT_TRUE(messages.value(0).startsWith(QStringLiteral("銀行登録および振込先銀行を"))) << messages.value(0).toStdString();
+               });
 }
 
 TEST_F(Frame, SettingsEditorPutsTheFocusIntoSiyouNoOnEveryActivation) {

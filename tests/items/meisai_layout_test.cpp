@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QScrollBar>
+#include <QHeaderView>
 
 using namespace pelkan;
 using namespace pelkan::items;
@@ -162,6 +164,38 @@ TEST_F(MeisaiLayout, LineChangedInBothEditors) {
         EXPECT_EQ(line[0][0].toInt(), 91);
         EXPECT_EQ(line[0][1].toInt(), 4);
         dbs().DbKyuyo.execute(u"UPDATE [給与明細テーブル] SET [計算区分] = 2, [課税区分] = 2 WHERE [明細項目] = 2"_s);
+    }
+}
+
+// Each editor shows every column of its grids without scrolling, and its attendance list holds
+// every attendance item that has a name, whatever its 入力区分.
+TEST_F(MeisaiLayout, BothEditorsShowEveryColumnAndEveryAttendanceItem) {
+    dbs().DbKyuyo.execute(u"UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '勤怠' & [勤怠項目番号], [入力区分] = [勤怠項目番号] Mod 3"_s);
+    dbs().DbKyuyo.execute(u"UPDATE [勤怠登録テーブル] SET [勤怠項目名] = Null WHERE [勤怠項目番号] = 7"_s);
+    for (const char* form : {"FrmKyuyoMeisai_24_ITEM", "FrmKyuyoMeisai"}) {
+        SCOPED_TRACE(form);
+        auto* w = qobject_cast<FrmKyuyoMeisaiBase*>(FormRegistry::create(QString::fromLatin1(form)));
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::processEvents();
+        for (int t = 0; t < 4; ++t) {
+            SCOPED_TRACE(t);
+            w->showTab(t);
+            QApplication::processEvents();
+            QTableView* grid = w->DBGrid1[t];
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());
+            if (t >= 2) continue;
+            QStringList listed;
+            for (int i = 1; i < w->CmbKintai->count(); ++i)
+                listed << w->CmbKintai->itemText(i) + u'=' + w->CmbKintai->itemData(i).toString();
+            QStringList items;
+            for (int k = 1; k <= 20; ++k)
+                if (k != 7) items << u"勤怠%1=%1"_s.arg(k);
+            EXPECT_EQ(listed, items);
+        }
+        w->close();
+        QApplication::processEvents();
     }
 }
 

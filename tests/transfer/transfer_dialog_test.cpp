@@ -142,11 +142,9 @@ struct TransferScreens : ::testing::Test {
     }
     // The menu in the frame, then its 銀行振込依頼書 button of the salary or the bonus group.
     FrmGinkoFurikomi* openFromMenu(bool bonus) {
-        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
-        if (!menu) {
-            menu = new app::frmMenu;
-            MDIFormTop::instance().showChild(menu);
-        }
+        MDIFormTop::instance();
+        auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());  // as the password window shows it
+        if (!menu) return nullptr;
         (bonus ? menu->cmdsyo : menu->cmdkyu)[4]->click();
         QApplication::processEvents();
         return qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));

@@ -3,6 +3,7 @@
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,6 +53,29 @@ QPixmap iconPixmap(int size) {
     return pm;
 }
 
+// The print dialog's texts that the installed Japanese translations lack: they were made for
+// an older wording of the dialog. Asked before those translations, for the print dialog only.
+class PrintDialogGaps : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override {
+        if (!context || !source || qstrncmp(context, "QPrint", 6) != 0) return {};
+        static const QHash<QByteArray, QString> texts = {
+            {"Pages", QStringLiteral("ページ指定")},
+            {"Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
+             "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             QStringLiteral("印刷するページまたは範囲をカンマで区切って指定します。範囲は二つのページ番号を"
+                            "ハイフンでつなぎます。例: 3,5-7,9 は 3、5、6、7、9 ページを印刷します。")},
+            {"Double Sided Printing", QStringLiteral("両面印刷")},
+            {"Off", QStringLiteral("なし")},
+            {"Long side binding", QStringLiteral("長辺綴じ")},
+            {"Short side binding", QStringLiteral("短辺綴じ")},
+        };
+        return texts.value(QByteArray(source));
+    }
+};
+
 }  // namespace
 
 QIcon ProgramIcon() {
@@ -75,6 +99,7 @@ bool InstallProgramLook() {
     }
     QCoreApplication::installTranslator(t);
     translator = t;
+    QCoreApplication::installTranslator(new PrintDialogGaps(qApp));
     return true;
 }
 
