@@ -1,5 +1,6 @@
 #include "app/Close.h"
 
+#include "common/Currency.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 
@@ -65,13 +66,15 @@ const QStringList& nenchoClearedColumns() {
 }
 
 void yearlyCloseDatabase(jet::Database& db) {
-    QHash<qint64, double> totals;
+    // Each employee's taxable pay of the year, summed as the decimals stored.
+    QHash<qint64, Currency> totals;
     for (const QString& table : {tables::Getuji, tables::Syoyo}) {
         jet::Recordset rs = db.openRecordset(
             QStringLiteral("SELECT [職員ID], Sum([課税対象額]) AS S FROM [%1] GROUP BY [職員ID]").arg(table),
             jet::RecordsetType::Snapshot);
         while (!rs.eof()) {
-            totals[rs[QStringLiteral("職員ID")].toLongLong()] += rs[QStringLiteral("S")].toDouble();
+            Currency& t = totals[rs[QStringLiteral("職員ID")].toLongLong()];
+            t = t + currencyOf(rs[QStringLiteral("S")]).value_or(Currency());
             rs.moveNext();
         }
     }
@@ -90,10 +93,11 @@ void yearlyCloseDatabase(jet::Database& db) {
 
     jet::Transaction tx(db);
     for (qint64 id : ids) {
-        const double t = totals.value(id, 0.0);
-        if (std::fabs(t) > 2147483647.0) fail(QStringLiteral("職員ID %1 の課税対象額の合計が大きすぎます。").arg(id));
+        // To the yen, a half to the even neighbour.
+        const qint64 t = totals.value(id).mulDiv(1, Currency::kScale).raw();
+        if (t > 2147483647 || t < -2147483647) fail(QStringLiteral("職員ID %1 の課税対象額の合計が大きすぎます。").arg(id));
         db.execute(QStringLiteral("UPDATE [%1] SET [前年末課税対象額] = ? WHERE [職員ID] = ?").arg(tables::KyuyoMaster),
-                   {static_cast<qint32>(std::nearbyint(t)), id});
+                   {static_cast<qint32>(t), id});
     }
     db.execute(QStringLiteral("UPDATE [%1] SET %3 WHERE [職員ID] IN (SELECT [職員ID] FROM [%2])")
                    .arg(tables::Nencho, tables::KyuyoMaster, sets.join(QStringLiteral(", "))));

@@ -148,9 +148,11 @@ PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint3
     // In January no month of this year has come after it, so a December row here is last year's.
     if (const std::optional<qint64> k = monthKazei(db, syokuinId, 12))
         return {k, PrevKazeiFrom::ThisData};
-    const QString folder = dataFolder.isEmpty() ? QString() : FindYearFolder(dataFolder, year - 1);
-    if (folder.isEmpty())
+    if (dataFolder.isEmpty())
         return {};
+    const QString folder = FindYearFolder(dataFolder, year - 1);
+    if (folder.isEmpty())
+        return {std::nullopt, PrevKazeiFrom::ArchiveMissing};
     try {
         jet::Database archive = jet::Database::open(QDir(folder).filePath(FileNameNoCase(folder, u"pelkan.mdb"_s)), true);
         const std::optional<qint64> k = monthKazei(archive, syokuinId, 12);

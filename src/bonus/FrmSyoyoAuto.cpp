@@ -102,6 +102,9 @@ void FrmSyoyoAuto::CmdRun_Click() {
         ShowMsg(monthly::kMsgSetBoth);
         return;
     }
+    if (target_)
+        if (const QString notice = target_->RunNotice(); !notice.isEmpty())
+            ShowMsg(notice);
     if (AskYesNo(monthly::kAskRerun) != 6)
         return;
     Jikkochu = true;

@@ -22,6 +22,8 @@ public:
     virtual void TxtSantei_KeyPress(int& keyAscii) = 0;
     // Saves the employee on screen; false when the write failed (the screen said why).
     virtual bool saveShown() = 0;
+    // What the screen said of its month when it opened, said again before a batch runs over it.
+    virtual QString RunNotice() const { return {}; }
 };
 
 inline const QString kAutoHelpDone = QStringLiteral("上記算定率で計算し，終了しました．");

@@ -3,6 +3,7 @@
 #include "common/ByteText.h"
 #include "platform/db/Database.h"
 
+#include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 
 #include <QSet>
@@ -120,6 +121,21 @@ void SyoyoScreen::recalc() {
     model_->Run();
 }
 
+QString SyoyoScreen::withoutPrevMonth(const BonusEmployee& emp) {
+    if (emp.prevFrom != PrevKazeiFrom::ArchiveUnreadable && emp.prevFrom != PrevKazeiFrom::ArchiveMissing)
+        return {};
+    if (emp.zeikin != 1 && emp.zeikin != 2)
+        return {};
+    const QString what = u"前年12月の給与がある%1年データ"_s.arg(ctx_.year - 1);
+    const QString said = emp.prevFrom == PrevKazeiFrom::ArchiveUnreadable ? u"%1を読めません。"_s.arg(what)
+                                                                         : u"%1が見つかりません。"_s.arg(what);
+    // Asked once while the screen is open; the answer holds for every employee.
+    if (!withoutPrevMonth_)
+        withoutPrevMonth_ = ask(said + u"\r\n前年12月の課税対象額なしで（月額表により）所得税を計算しますか？\r\n"
+                                       u"「いいえ」のときは所得税を計算せず、賞与データも保存しません。"_s);
+    return *withoutPrevMonth_ ? QString() : said;
+}
+
 bool SyoyoScreen::ShowStaff() {
     saveFailed_ = false;
     if (displayed() && !SaveSyoyo()) {
@@ -136,6 +152,7 @@ bool SyoyoScreen::ShowStaff() {
             const PrevKazei prev = LoadPrevMonthKazei(kyuyo_, ctx_.dataFolder, *id, ctx_.year, ctx_.month);
             emp->prevKazei = prev.kazei;
             emp->prevFrom = prev.from;
+            emp->noTaxBecause = withoutPrevMonth(*emp);
             emp->overSixMonths = overSix_;
             row = LoadBonusRow(kyuyo_, *id, ctx_.month);
         }
@@ -262,6 +279,11 @@ bool SyoyoScreen::SaveSyoyo() {
         return true;  // nobody shown, or a confirmed row, which is never written
     if (!parseAmount(txtSantei)) {
         tell(kMsgRateNotNumeric);
+        return false;
+    }
+    // A row whose tax was not computed is not stored: its 0 would reach the payslip as a tax.
+    if (const QString& why = model_->state().taxRefusal; !why.isEmpty()) {
+        tell(monthly::NoTaxSaveRefusal(model_->employee().staff.name, why));
         return false;
     }
     const bool markNencho = profile_.nenchoMark == NenchoMark::EverySave || ctx_.nenmatuChoseiKubun == 1;
@@ -469,6 +491,11 @@ void SyoyoScreen::TxtSantei_KeyPress(int& keyAscii) {
         hooks_.changed();
 }
 
-QString SyoyoScreen::OpeningNotice() const { return tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year); }
+QString SyoyoScreen::OpeningNotice() const {
+    QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
+                  tax::LaterLawNotice(tax::LawTask::Bonus, ctx_.year, ctx_.month)};
+    n.removeAll(QString());
+    return n.join(u"\r\n\r\n"_s);
+}
 
 }  // namespace pelkan::bonus

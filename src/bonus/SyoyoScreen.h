@@ -133,6 +133,7 @@ public:
     void setTxtSantei(const QString& text) override { txtSantei = text; }
     void TxtSantei_KeyPress(int& keyAscii) override;
     bool saveShown() override { return SaveSyoyo(); }
+    QString RunNotice() const override { return OpeningNotice(); }
 
 private:
     void clearDisplay();
@@ -140,6 +141,10 @@ private:
     void syncRate();
     void tell(const QString& text) const;
     bool ask(const QString& text) const;
+    // In January, with last year's data missing or unreadable: whether the clerk has the tax
+    // computed without December (asked once); the reason no tax is computed when not.
+    QString withoutPrevMonth(const BonusEmployee& emp);
+    std::optional<bool> withoutPrevMonth_;
 
     jet::Database& kyuyo_;
     jet::Database& syokuin_;

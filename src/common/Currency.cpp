@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <QLocale>
 
 namespace pelkan {
 
@@ -36,6 +37,16 @@ Currency Currency::fromDouble(double v) {
     if (diff > 0.5 || (diff == 0.5 && (r % 2 != 0)))
         r += 1;
     return Currency(r);
+}
+
+qint64 Currency::percentFloorYen(Currency rate) const {
+    // raw × rate.raw is the product in units of 10^-8 yen·percent; a yen of the result is 10^10.
+    const __int128 n = __int128(raw_) * rate.raw_;
+    const __int128 d = __int128(100) * kScale * kScale;
+    __int128 q = n / d;
+    if (n % d != 0 && n < 0)
+        q -= 1;
+    return qint64(q);
 }
 
 qint64 Currency::floorYen() const {
@@ -83,6 +94,81 @@ QString formatYen(qint64 yen) {
     } while (n != 0);
     if (yen < 0) *--p = u'-';
     return QString(reinterpret_cast<const QChar*>(p), buf + 32 - p);
+}
+
+std::optional<Currency> currencyOfText(QStringView s) {
+    s = s.trimmed();
+    qsizetype i = 0;
+    bool neg = false;
+    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
+        neg = s[0] == u'-';
+        i = 1;
+    }
+    qint64 digits = 0;  // the number without its point
+    int fracDigits = 0, count = 0, exponent = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            if (++count > 17)
+                return std::nullopt;
+            digits = digits * 10 + (c.unicode() - u'0');
+            if (point)
+                ++fracDigits;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if ((c == u'e' || c == u'E') && count > 0) {
+            bool ok = false;
+            exponent = s.mid(i + 1).toInt(&ok);
+            if (!ok || exponent < -17 || exponent > 14)
+                return std::nullopt;
+            break;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    int shift = exponent - fracDigits + 4;  // to ten-thousandths
+    Currency raw = Currency::fromRaw(neg ? -digits : digits);
+    for (; shift > 0; --shift) {
+        if (raw.raw() > (qint64(1) << 58) || raw.raw() < -(qint64(1) << 58))
+            return std::nullopt;
+        raw = Currency::fromRaw(raw.raw() * 10);
+    }
+    if (shift < 0) {
+        if (shift < -18)
+            return Currency();
+        qint64 d = 1;
+        for (; shift < 0; ++shift)
+            d *= 10;
+        raw = raw.mulDiv(1, d);
+    }
+    return raw;
+}
+
+std::optional<Currency> currencyOf(const QVariant& v) {
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+        return Currency::fromYen(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // A whole amount is that amount (what its shortest text would read back as).
+        const double d = v.toDouble();
+        if (d == std::floor(d) && std::fabs(d) <= 1e14)
+            return Currency::fromYen(qint64(d));
+        // The shortest text that reads back as the stored real is the decimal that was stored.
+        return currencyOfText(QString::number(d, 'g', QLocale::FloatingPointShortest));
+    }
+    default:
+        return currencyOfText(v.toString());
+    }
 }
 
 std::optional<qint64> wholeYenOf(const QVariant& v) {

@@ -28,6 +28,8 @@ public:
     Currency mulDiv(qint64 num, qint64 den) const;
     // amount * percent / 100, the percentage first taken to four places as the engine does.
     Currency percent(double ratePercent) const;
+    // The whole yen of amount * percent / 100, the product exact and rounded down once.
+    qint64 percentFloorYen(Currency ratePercent) const;
 
     constexpr Currency operator+(Currency o) const { return Currency(raw_ + o.raw_); }
     constexpr Currency operator-(Currency o) const { return Currency(raw_ - o.raw_); }
@@ -43,6 +45,12 @@ private:
 // fraction dropped toward zero; a real is taken to four places first, so no binary residue decides
 // a yen. None for a value that is no number.
 std::optional<qint64> wholeYenOf(const QVariant& v);
+
+// A stored number (whole or real) or a plain decimal text as the decimal it stands for, to four
+// places (a half to even): a real goes through its shortest decimal text, never through a binary
+// product. None for Null and for text that is no number.
+std::optional<Currency> currencyOf(const QVariant& v);
+std::optional<Currency> currencyOfText(QStringView text);
 
 // Whole yen as the screens and lists show them ("#,##0": thousands commas, a leading minus).
 QString formatYen(qint64 yen);

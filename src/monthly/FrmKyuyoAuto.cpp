@@ -74,6 +74,8 @@ void FrmKyuyoAuto::CmdRun_Click() {
         ShowMsg(refusal);
         return;
     }
+    if (const QString notice = target->RunNotice(); !notice.isEmpty())
+        ShowMsg(notice);
     if (AskYesNo(kAskRerun) != 6)
         return;
     Jikkochu = true;

@@ -27,6 +27,8 @@ public:
     // The rest of the chain after the attendance-driven pay: totals, insurance, tax, deduction
     // total, net pay and its split, so that the row the screen saves is whole.
     virtual void recalcTotals() = 0;
+    // What the screen said of its month when it opened, said again before a batch runs over it.
+    virtual QString RunNotice() const { return {}; }
 };
 
 // Open screens add themselves when they open and leave when they close.

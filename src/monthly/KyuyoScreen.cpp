@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 
+#include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 
 #include <limits>
@@ -201,6 +202,11 @@ bool KyuyoScreen::SaveKyuyo() { return save(true); }
 bool KyuyoScreen::save(bool readBack) {
     if (!hasUnsavedChanges())
         return true;  // nothing to write: locked, nobody shown, or the row as stored
+    // A row whose tax was refused is not stored: its 0 would reach the payslip as a tax.
+    if (const QString& why = model_->state().taxRefusal; !why.isEmpty()) {
+        tell(NoTaxSaveRefusal(model_->employee().staff.name, why));
+        return false;
+    }
     const MonthlyRow row = model_->BuildRow();
     // With the adjustment settled by a bonus the 2007 screen leaves the year-end row alone.
     const SaveOutcome o = SaveMonthlyRow(kyuyo_, row, profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0);
@@ -346,6 +352,11 @@ void KyuyoScreen::recalcTotals() {
         hooks_.changed();
 }
 
-QString KyuyoScreen::OpeningNotice() const { return tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year); }
+QString KyuyoScreen::OpeningNotice() const {
+    QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
+                  tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month)};
+    n.removeAll(QString());
+    return n.join(QStringLiteral("\r\n\r\n"));
+}
 
 }  // namespace pelkan::monthly

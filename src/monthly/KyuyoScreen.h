@@ -127,6 +127,7 @@ public:
     void setKintaiText(int row, const QString& text) override;
     void SyukinNisu(int row) override;
     void recalcTotals() override;
+    QString RunNotice() const override { return OpeningNotice(); }
 
 private:
     // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when

@@ -221,4 +221,10 @@ QString SaveFailedMessage(const QString& reason) {
     return QStringLiteral("給与データを保存できませんでした。\r\n") + reason;
 }
 
+QString NoTaxSaveRefusal(const QString& name, const QString& why) {
+    return QStringLiteral("%1さんの所得税は計算していないため、データを保存しません。\r\n%2\r\n"
+                          "所得税を入力して保存するときは、入力区分を「手打２」にしてください。")
+        .arg(name, why);
+}
+
 }  // namespace pelkan::monthly

@@ -53,5 +53,8 @@ void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month);
 
 // What the screen tells the user when a save fails.
 QString SaveFailedMessage(const QString& reason);
+// What a screen tells the user when it does not save an employee's row whose income tax was not
+// computed (the reason given), the monthly and the bonus row alike.
+QString NoTaxSaveRefusal(const QString& name, const QString& why);
 
 }  // namespace pelkan::monthly

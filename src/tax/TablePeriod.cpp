@@ -39,7 +39,7 @@ void RecordUnprefixedPeriod(jet::Database& db, const TablePeriod& period) {
     t.commit();
 }
 
-bool RefusesUnprefixedRows(const TablePeriod& period, int year) { return year < 2007 && !period.covers(year); }
+bool RefusesUnprefixedRows(const TablePeriod& period, int year) { return year <= kDeliveredPeriod.last && !period.covers(year); }
 
 QString UnprefixedPeriodMessage(const TablePeriod& period, int year) {
     return u"登録されている税表は%1のため、%2年の所得税は計算しません。\r\n"

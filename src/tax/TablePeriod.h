@@ -30,8 +30,9 @@ TablePeriod UnprefixedPeriod(jet::Database& kyuyo);
 // Records the period in one transaction (the table is made when missing). Throws on an engine error.
 void RecordUnprefixedPeriod(jet::Database& kyuyo, const TablePeriod& period);
 
-// Whether a processing year must not be taxed by the unprefixed rows: a month before 2007 whose
-// year the recorded period does not cover.
+// Whether a processing year must not be taxed by the unprefixed rows: a month up to 2012 whose
+// year the recorded period does not cover (before 2007 over the rows as delivered, 2007-2012 over
+// rows entered for before 2007).
 bool RefusesUnprefixedRows(const TablePeriod& period, int year);
 // The message of such a year, naming the tax-table editor.
 QString UnprefixedPeriodMessage(const TablePeriod& period, int year);

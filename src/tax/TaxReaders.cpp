@@ -16,7 +16,7 @@ namespace {
 qint64 thousands(qint64 yen) { return yen / 1000; }
 
 Currency money(jet::Recordset& rs, const QString& field) {
-    return Currency::fromDouble(rs[field].toDouble());
+    return currencyOf(rs[field]).value_or(Currency());
 }
 
 // Rows of a table in stored order, each made by the reader.
@@ -62,7 +62,7 @@ std::optional<RateRow> findRateRow(const QList<RateRow>& rows, Currency b) {
 }
 
 Currency rateTax(const RateRow& row, Currency b) {
-    return b.percent(row.rate) - Currency::fromYen(row.kojo);
+    return b.mulDiv(row.rate.raw(), 100 * Currency::kScale) - Currency::fromYen(row.kojo);
 }
 
 std::optional<KaisaRow> findKaisaBand(const QList<KaisaRow>& rows, Currency a) {
@@ -110,8 +110,8 @@ std::optional<SyoyoOtsuranRow> findSyoyoOtsuran(const QList<SyoyoOtsuranRow>& ro
     return std::nullopt;
 }
 
-qint64 syoyoTax(double ratePercent, Currency taxable) {
-    return taxable.percent(ratePercent).floorYen();
+qint64 syoyoTax(Currency ratePercent, Currency taxable) {
+    return taxable.percentFloorYen(ratePercent);
 }
 
 qint64 nenchoReducedPay(const QList<NenchoKijunRow>& rows, qint64 y) {
@@ -163,7 +163,7 @@ QList<KyuyoKojogoRow> loadKyuyoKojogo(jet::Database& db, const QString& table) {
 QList<RateRow> loadRateRows(jet::Database& db, const QString& table) {
     return readRows<RateRow>(db, table, [](jet::Recordset& rs) {
         return RateRow{rs[u"ID"_s].toLongLong(), rs[u"課税所得金額"_s].toLongLong(),
-                       rs[u"税率"_s].toDouble(), rs[u"控除額"_s].toLongLong()};
+                       money(rs, u"税率"_s), rs[u"控除額"_s].toLongLong()};
     });
 }
 
@@ -178,7 +178,7 @@ QList<KaisaRow> loadKaisaRows(jet::Database& db, const QString& table) {
 QList<SyoyoKouranRow> loadSyoyoKouran(jet::Database& db, const QString& table) {
     static const QString digits = u"０１２３４５６７"_s;
     return readRows<SyoyoKouranRow>(db, table, [](jet::Recordset& rs) {
-        SyoyoKouranRow row{rs[u"ID"_s].toLongLong(), rs[u"税率"_s].toDouble(), {}};
+        SyoyoKouranRow row{rs[u"ID"_s].toLongLong(), money(rs, u"税率"_s), {}};
         for (int n = 0; n < 8; ++n)
             row.bounds[n] = rs[u"扶養"_s + digits.at(n) + u"課税所得金額"_s].toLongLong();
         return row;
@@ -187,7 +187,7 @@ QList<SyoyoKouranRow> loadSyoyoKouran(jet::Database& db, const QString& table) {
 
 QList<SyoyoOtsuranRow> loadSyoyoOtsuran(jet::Database& db, const QString& table) {
     return readRows<SyoyoOtsuranRow>(db, table, [](jet::Recordset& rs) {
-        return SyoyoOtsuranRow{rs[u"ID"_s].toLongLong(), rs[u"税率"_s].toDouble(), rs[u"課税所得金額"_s].toLongLong()};
+        return SyoyoOtsuranRow{rs[u"ID"_s].toLongLong(), money(rs, u"税率"_s), rs[u"課税所得金額"_s].toLongLong()};
     });
 }
 

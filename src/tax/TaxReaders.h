@@ -26,7 +26,7 @@ struct KyuyoKojogoRow {
 struct RateRow {
     qint64 id = 0;
     qint64 bound = 0;
-    double rate = 0;
+    Currency rate;  // percent, the decimal stored
     qint64 kojo = 0;
 };
 // The band and formula layout: 区分 (inclusive lower bound), 階差 (0: formula band), 計算式.
@@ -39,13 +39,13 @@ struct KaisaRow {
 // 賞与甲欄税率表: 税率 and the exclusive bounds (thousands of yen) for 0..7 dependants.
 struct SyoyoKouranRow {
     qint64 id = 0;
-    double rate = 0;
+    Currency rate;
     std::array<qint64, 8> bounds{};
 };
 // 賞与乙欄税率表: 税率 and the inclusive bound 課税所得金額 (thousands of yen).
 struct SyoyoOtsuranRow {
     qint64 id = 0;
-    double rate = 0;
+    Currency rate;
     qint64 bound = 0;
 };
 // 年調計算基準額: 収入金額 (exclusive bound, thousands of yen), 階差 (yen).
@@ -92,8 +92,8 @@ std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k)
 std::optional<SyoyoKouranRow> findSyoyoKouran(const QList<SyoyoKouranRow>& rows, qint64 p, int dependants);
 // Rule 5: the first row whose bound is at least P.
 std::optional<SyoyoOtsuranRow> findSyoyoOtsuran(const QList<SyoyoOtsuranRow>& rows, qint64 p);
-// Rules 4 and 5: the whole part of 税率 × the bonus's taxable amount / 100.
-qint64 syoyoTax(double ratePercent, Currency taxable);
+// Rules 4 and 5: the whole part of 税率 × the bonus's taxable amount / 100, the product exact.
+qint64 syoyoTax(Currency ratePercent, Currency taxable);
 
 // Rule 6, rows sorted by 収入金額: the yearly pay reduced to its band's step; Y itself when no
 // band applies (or the band has no step).

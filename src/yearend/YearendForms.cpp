@@ -8,6 +8,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "tax/LaterLaw.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/input/FrmNen0.h"
 #include "yearend/input/FrmNen0Old.h"
@@ -69,6 +70,11 @@ void NenchoKeisanShared() {
 }
 
 void NenchoFlow() {
+    // A year whose law differs from the rules the program holds is said before the batch starts.
+    if (!OpenedForm(QStringLiteral("FormNenchoKeisan")))
+        if (const QString notice = tax::LaterLawNotice(tax::LawTask::Yearend, sharedSettings().GenzaiNendo, 12);
+            !notice.isEmpty())
+            ShowMsg(notice);
     QWidget* dialog = openDialog();
     if (!dialog)
         return;

@@ -42,6 +42,11 @@ TEST(BonusTax, RateTableBandsAndColumns) {
         {2, 0, 0, false, 222000, 100000, 20420},
         {2, 3, 0, false, 222999, 100000, 20420},   // dependants do not matter in 乙
         {1, 0, 0, false, 70000, -50000, -1021},    // a negative taxable amount floors
+        // The product exact, then its whole part: 333,619 × 4.084 % = 13,624.99996 (not 13,625),
+        // 308,619 × 2.042 % = 6,301.99998, 314,291 × 45.945 % = 144,400.99995.
+        {1, 4, 0, false, 300000, 333619, 13624},
+        {1, 0, 0, false, 70000, 308619, 6301},
+        {2, 0, 0, false, 1118000, 314291, 144400},
     };
     const BonusTaxTables t = tables2020();
     monthly::WithholdingCache none;

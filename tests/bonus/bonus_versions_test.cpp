@@ -43,9 +43,9 @@ TEST_F(DeliveredBonusTables, TheTablesBefore2013AreDeliveredWithABoundAboveAnyPa
     ASSERT_TRUE(t.otsuran.ok()) << t.otsuran.error.toStdString();
     ASSERT_EQ(t.kouran.rows.size(), 19);
     ASSERT_EQ(t.otsuran.rows.size(), 4);
-    EXPECT_EQ(t.kouran.rows.first().rate, 0);
-    EXPECT_EQ(t.kouran.rows.last().rate, 38);  // no surtax
-    EXPECT_EQ(t.otsuran.rows.last().rate, 38);
+    EXPECT_EQ(t.kouran.rows.first().rate, Currency::fromYen(0));
+    EXPECT_EQ(t.kouran.rows.last().rate, Currency::fromYen(38));  // no surtax
+    EXPECT_EQ(t.otsuran.rows.last().rate, Currency::fromYen(38));
     for (int n = 0; n <= 7; ++n) {
         EXPECT_EQ(t.kouran.rows.last().bounds[n], 9999999) << n;
         for (qsizetype i = 1; i < t.kouran.rows.size(); ++i)
@@ -142,9 +142,10 @@ TEST_F(DeliveredBonusTables, TheDeliveredDeductionRowsAreThePublishedTable) {
 }
 
 // The rows without prefix are delivered for 2007-2012; a change in the tax-table editor records
-// the years of its version. A month before 2007 is taxed by them only when they were recorded as
-// entered for its year, on the monthly screen and on the bonus screen alike.
-TEST_F(DeliveredBonusTables, MonthsBefore2007AreTaxedOnlyByRowsRecordedForThem) {
+// the years of its version. A month up to 2012 is taxed by them only when they were recorded as
+// entered for its year, on the monthly screen and on the bonus screen alike: a month before 2007
+// refuses the rows as delivered, a month of 2007-2012 refuses rows entered for before 2007.
+TEST_F(DeliveredBonusTables, MonthsAreTaxedOnlyByUnprefixedRowsRecordedForTheirPeriod) {
     EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::Zeihyo), (tax::TablePeriod{0, 2006}));
     EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::H19), (tax::TablePeriod{2007, 2012}));
     EXPECT_EQ(tax::zeihyoUnprefixedPeriod(tax::ZeihyoVersion::H25), std::nullopt);
@@ -161,6 +162,10 @@ TEST_F(DeliveredBonusTables, MonthsBefore2007AreTaxedOnlyByRowsRecordedForThem) 
         {"entered for before 2007, 2005", tax::TablePeriod{0, 2006}, 2005, true},
         {"entered for before 2007, 1999", tax::TablePeriod{0, 2006}, 1999, true},
         {"entered for 2007-2012, 2006", tax::TablePeriod{2007, 2012}, 2006, false},
+        // The mirror: rows entered for before 2007 tax no month of 2007-2012.
+        {"entered for before 2007, 2007", tax::TablePeriod{0, 2006}, 2007, false},
+        {"entered for before 2007, 2012", tax::TablePeriod{0, 2006}, 2012, false},
+        {"entered for 2007-2012, 2010", tax::TablePeriod{2007, 2012}, 2010, true},
     };
     for (const auto& c : cases) {
         if (db->hasTable(QStringLiteral("T_税表期間")))
@@ -178,6 +183,7 @@ TEST_F(DeliveredBonusTables, MonthsBefore2007AreTaxedOnlyByRowsRecordedForThem) 
         const monthly::TaxResult m = monthly::CalcKyuyoZei(mp, mt, mi);
         EXPECT_EQ(m.computed, c.taxed) << c.what;
         EXPECT_EQ(m.error, why) << c.what;
+        EXPECT_EQ(m.refused, !c.taxed) << c.what;
         // The bonus screen, by the bonus table and by the monthly table.
         monthly::WithholdingCache taxes(db);
         const BonusTaxTables bt = LoadBonusTaxTables(*db, QString());
@@ -190,8 +196,13 @@ TEST_F(DeliveredBonusTables, MonthsBefore2007AreTaxedOnlyByRowsRecordedForThem) 
             const BonusTaxResult r = CalcSyoyoZei(bonus::ProfileSho0(), bt, taxes, in);
             EXPECT_EQ(r.computed, c.taxed) << c.what;
             EXPECT_EQ(r.error, why) << c.what;
+            EXPECT_EQ(r.refused, !c.taxed) << c.what;
         }
     }
+    // The same message both ways, naming the editor.
+    EXPECT_EQ(tax::UnprefixedPeriodMessage(tax::TablePeriod{0, 2006}, 2010),
+              QStringLiteral("登録されている税表は2006年以前分のため、2010年の所得税は計算しません。\r\n"
+                             "各種登録の「税表の登録」で2010年の税表を登録してください。"));
     db->dropTable(QStringLiteral("T_税表期間"));
 }
 

@@ -18,6 +18,7 @@
 #include "support/EntryCheck.h"
 
 #include "support/Screenshots.h"
+#include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
 
@@ -196,6 +197,7 @@ TEST_F(VersionScreen, The2007FormHasTwentyBoxesOnTheFormAndClosesTheMenu) {
 }
 
 TEST_F(VersionScreen, The2006MonthOpensTheFormBefore2007) {
+    tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});  // rows entered for the form's own years
     FrmKyu0_Parent* s = openFromMenu(2006, 12, 20);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
@@ -217,31 +219,83 @@ TEST_F(VersionScreen, The2006MonthOpensTheFormBefore2007) {
     EXPECT_TRUE(monthly(7, 12, QStringLiteral("給与計算")).isNull());
 }
 
-// A month before 2007 meets the delivered rows, made for 2007-2012: the screen says so when it
-// opens and when it computes, naming the tax-table editor, and no tax is computed or stored
-// from them.
-TEST_F(VersionScreen, AMonthBefore2007IsNotTaxedByTheRowsOf2007To2012) {
-    const QString notice = tax::UnprefixedPeriodMessage(tax::kDeliveredPeriod, 2005);
-    EXPECT_TRUE(notice.contains(QStringLiteral("2007年～2012年分")));
-    EXPECT_TRUE(notice.contains(QStringLiteral("「税表の登録」")));
-    FrmKyu0_Parent* s = openFromMenu(2005, 4, 20);
+// A month of one period over unprefixed rows of the other: before 2007 the delivered rows (made
+// for 2007-2012), in 2007-2012 rows entered for before 2007. The screen says so when it opens and
+// when it computes, naming the tax-table editor; its save says no tax was computed for the
+// employee and stores nothing, so that no 0 that is no tax reaches a payslip; in 手打２ the clerk
+// types the tax and the row is stored with it.
+TEST_F(VersionScreen, AMonthIsNotTaxedByTheUnprefixedRowsOfAnotherPeriod) {
+    const struct {
+        int year;
+        std::optional<tax::TablePeriod> recorded;
+        const char* period;
+        const char* form;
+    } cases[] = {
+        {2005, std::nullopt, "2007年～2012年分", "FrmKyu0"},
+        {2010, tax::TablePeriod{0, 2006}, "2006年以前分", "FrmKyu0_H19"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        if (c.recorded)
+            tax::RecordUnprefixedPeriod(kyuyo(), *c.recorded);
+        const QString notice = tax::UnprefixedPeriodMessage(c.recorded.value_or(tax::kDeliveredPeriod), c.year);
+        EXPECT_TRUE(notice.contains(QString::fromUtf8(c.period)));
+        EXPECT_TRUE(notice.contains(QStringLiteral("「税表の登録」")));
+        messages.clear();
+        FrmKyu0_Parent* s = openFromMenu(c.year, 4, 20);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->objectName(), QString::fromLatin1(c.form));
+        QTest::qWait(20);
+        EXPECT_EQ(messages, QStringList{notice});  // on opening
+        const QString shot = QStringLiteral("unprefixed-%1").arg(c.year);
+        pelkan::test::saveMessageShot(notice, shot + QStringLiteral("-opening"));
+        messages.clear();
+        type(s->TxtId, QStringLiteral("7"));
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();  // at the calculation
+        pelkan::test::saveShot(frame, shot + QStringLiteral("-screen"));
+        // Closing saves: refused, the employee and his edits stay.
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(shownScreen(), s);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), notice));
+        pelkan::test::saveMessageShot(messages.first(), shot + QStringLiteral("-save"));
+        EXPECT_EQ(monthlyRows(7), 0);
+        EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
+        // 手打２ chosen and the tax typed: stored as typed.
+        s->CmbMode->setFocus();
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
+        type(s->ChildForm()->TxtKojo[3], QStringLiteral("4,560"));
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 4560);
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        if (kyuyo().hasTable(tax::kPeriodTable))
+            kyuyo().dropTable(tax::kPeriodTable);
+    }
+}
+
+// A month whose law differs from the 2020 tables (from January 2026 the 令和8年分 tables): the
+// screen says so when it opens, naming what differs, and computes on.
+TEST_F(VersionScreen, A2026MonthSaysItsLawDiffersAndGoesOn) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    FrmKyu0_Parent* s = openFromMenu(2026, 1, 24);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
     QTest::qWait(20);
-    EXPECT_EQ(messages, QStringList{notice});  // on opening
-    pelkan::test::saveMessageShot(notice, QStringLiteral("pre2007-opening"));
+    const QString notice = tax::LaterLawNotice(tax::LawTask::Monthly, 2026, 1);
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_EQ(messages, QStringList{notice});
+    pelkan::test::saveMessageShot(notice, QStringLiteral("later-law-2026-opening"));
     messages.clear();
     type(s->TxtId, QStringLiteral("7"));
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();  // at the calculation
-    pelkan::test::saveShot(frame, QStringLiteral("pre2007-screen"));
-    pelkan::test::saveMessageShot(messages.last(), QStringLiteral("pre2007-calculation"));
-    const QString untaxed = s->ChildForm()->TxtKojo[3]->text();
-    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toString(), QString(untaxed).remove(u','));
-    EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 0);
-
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_FALSE(s->ChildForm()->TxtKojo[3]->text().isEmpty());  // the tax, by the 2020 tables
 }
 
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
@@ -272,6 +326,7 @@ TEST_F(VersionScreen, The2007BatchKeyTakesTheEmployeeOffTheScreen) {
 // The form before 2007 saves at 一括登録 and leaves no employee on the screen that no save
 // would write.
 TEST_F(VersionScreen, TheBatchKeyBefore2007TakesTheEmployeeOffTheScreen) {
+    tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
     FrmKyu0_Parent* s = batchKeyAfterTyping(2006, 20);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
@@ -538,9 +593,8 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         if (v.family != QStringLiteral("FrmKyu0"))
             continue;
         const Setting st = settingOf(v);
-        // The walk is about entry: a month before 2007 gets rows entered for its own years.
-        if (st.year < 2007)
-            tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
+        // The walk is about entry: each month gets unprefixed rows entered for its own period.
+        tax::RecordUnprefixedPeriod(kyuyo(), st.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
         SCOPED_TRACE(v.formName.toStdString());
         const int P = st.meisai;
         line(5, QStringLiteral("通勤"), 0, 0, 1, 2);
@@ -732,6 +786,8 @@ TEST_F(VersionScreen, OnlyThe2015ScreenShowsTheUnitPriceCondition) {
     };
     for (const auto& c : cases) {
         resetLayout();
+        // Rows entered for the form's own period: this is about the header, not the tax.
+        tax::RecordUnprefixedPeriod(kyuyo(), c.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
         FrmKyu0_Parent* s = openFromMenu(c.year, 4, c.P, c.siyouBango, c.meisaiSu);
         ASSERT_NE(s, nullptr) << c.form;
         ASSERT_EQ(s->objectName(), QString::fromLatin1(c.form));

@@ -169,7 +169,7 @@ TEST_F(TaxDb, ImportedRowsKeepTheirValuesByColumnName) {
     ASSERT_EQ(kou.size(), 3);
     EXPECT_EQ(kou[1].id, 2);
     EXPECT_EQ(kou[1].bound, 275000);
-    EXPECT_DOUBLE_EQ(kou[1].rate, 10.21);
+    EXPECT_EQ(kou[1].rate, Currency::fromRaw(102100));  // 10.21 as the decimal stored
     EXPECT_EQ(kou[1].kojo, 8296);
     EXPECT_EQ(kou[2].bound, 0);
 

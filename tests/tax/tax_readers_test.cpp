@@ -11,6 +11,8 @@ using pelkan::Currency;
 namespace {
 
 Currency yen(qint64 v) { return Currency::fromYen(v); }
+// A rate as the table stores it, the decimal it is.
+Currency pct(const char* text) { return *pelkan::currencyOfText(QString::fromLatin1(text)); }
 
 // Year-end rows as the readers take them, from the rows the system carries.
 QList<NenchoKojogoRow> kojogoOf(int year) {
@@ -52,12 +54,12 @@ TEST(KyuyoKojogo, BoundBelongsToItsRowAndTheOpenRowTakesTheRest) {
 }
 
 TEST(RateTable, BoundBelongsToItsRowOneYenMoreToTheNext) {
-    const QList<RateRow> rows{{1, 162500, 5.105, 0}, {2, 275000, 10.21, 8296}, {3, 0, 20.42, 36374}};
+    const QList<RateRow> rows{{1, 162500, pct("5.105"), 0}, {2, 275000, pct("10.21"), 8296}, {3, 0, pct("20.42"), 36374}};
     EXPECT_EQ(findRateRow(rows, yen(162500))->id, 1);
     EXPECT_EQ(findRateRow(rows, yen(162501))->id, 2);
     EXPECT_EQ(findRateRow(rows, yen(10000000))->id, 3);
     // 94,000 × 7.5 % − 5,000
-    EXPECT_EQ(rateTax({9, 0, 7.5, 5000}, yen(94000)), yen(2050));
+    EXPECT_EQ(rateTax({9, 0, pct("7.5"), 5000}, yen(94000)), yen(2050));
     EXPECT_EQ(rateTax(rows[0], yen(100000)), Currency::fromDouble(5105));
 }
 
@@ -85,8 +87,8 @@ TEST(KaisaTable, BandsBeginAtTheirKubun) {
 }
 
 TEST(SyoyoTables, MainBoundIsExclusiveSecondaryBoundInclusive) {
-    SyoyoKouranRow a{1, 0, {68, 94, 133, 171, 210, 243, 275, 308}};
-    SyoyoKouranRow b{2, 2.042, {79, 243, 269, 295, 300, 300, 300, 300}};
+    SyoyoKouranRow a{1, {}, {68, 94, 133, 171, 210, 243, 275, 308}};
+    SyoyoKouranRow b{2, pct("2.042"), {79, 243, 269, 295, 300, 300, 300, 300}};
     const QList<SyoyoKouranRow> kou{a, b};
     EXPECT_EQ(findSyoyoKouran(kou, 67, 0)->id, 1);
     EXPECT_EQ(findSyoyoKouran(kou, 68, 0)->id, 2);  // equal to the bound: next row
@@ -94,11 +96,11 @@ TEST(SyoyoTables, MainBoundIsExclusiveSecondaryBoundInclusive) {
     EXPECT_FALSE(findSyoyoKouran(kou, 10, 8));      // more than seven dependants: no column
     EXPECT_FALSE(findSyoyoKouran(kou, 10, -1));
 
-    const QList<SyoyoOtsuranRow> otsu{{1, 10.21, 222}, {2, 20.42, 293}};
+    const QList<SyoyoOtsuranRow> otsu{{1, pct("10.21"), 222}, {2, pct("20.42"), 293}};
     EXPECT_EQ(findSyoyoOtsuran(otsu, 222)->id, 1);  // equal to the bound: that row
     EXPECT_EQ(findSyoyoOtsuran(otsu, 223)->id, 2);
-    EXPECT_EQ(syoyoTax(2.042, yen(500000)), 10210);
-    EXPECT_EQ(syoyoTax(4.084, yen(333333)), 13613);  // whole part of 13,613.319...
+    EXPECT_EQ(syoyoTax(pct("2.042"), yen(500000)), 10210);
+    EXPECT_EQ(syoyoTax(pct("4.084"), yen(333333)), 13613);  // whole part of 13,613.319...
 }
 
 TEST(NenchoKijun, PayIsReducedToTheStepOfItsBand) {

@@ -108,7 +108,7 @@ TEST_F(GridModel, RowsInIdOrderAndAnAddedRowGetsTheNextId) {
     const QList<RateRow> rows = loadRateRows(db_, kKou);
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[3].id, 8);
-    EXPECT_DOUBLE_EQ(rows[3].rate, 33.693);
+    EXPECT_EQ(rows[3].rate, Currency::fromRaw(336930));
     EXPECT_EQ(rows[3].kojo, 50000);
 }
 

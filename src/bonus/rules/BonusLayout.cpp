@@ -1,5 +1,6 @@
 #include "bonus/rules/BonusLayout.h"
 
+#include "common/Currency.h"
 #include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Database.h"
@@ -54,19 +55,15 @@ std::map<int, int> readItems(jet::Database& db) {
     return items;
 }
 
-std::optional<double> numberOf(const QVariant& v) {
+// An item number of the settings: a whole number from 1 to the item count, read as the decimal
+// it is written as.
+std::optional<int> itemOf(const QVariant& v) {
     if (!SettingSet(v))
         return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
-std::optional<int> itemOf(const QVariant& v) {
-    const std::optional<double> d = numberOf(v);
-    if (!d || *d <= 0 || *d != std::floor(*d) || *d > 2 * kMaxItems)
+    const std::optional<Currency> d = currencyOfText(v.toString());
+    if (!d || *d <= Currency() || d->raw() % Currency::kScale != 0 || *d > Currency::fromYen(2 * kMaxItems))
         return std::nullopt;
-    return int(*d);
+    return int(d->floorYen());
 }
 
 template <typename F>

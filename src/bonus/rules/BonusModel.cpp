@@ -1,5 +1,6 @@
 #include "bonus/rules/BonusModel.h"
 
+#include "common/KoyoHoken.h"
 #include "common/TableNames.h"
 #include "monthly/rules/MonthlyData.h"
 #include "platform/db/Database.h"
@@ -176,12 +177,7 @@ void BonusModel::Show(const BonusEmployee& emp) {
 
 void BonusModel::problem(const QString& why) { st_.problems << why; }
 
-int BonusModel::koyoKubun() const {
-    // The older-worker exemption ended with the pay months from April 2020.
-    if (emp_.koyoHoken == 2 && (ctx_.year > 2020 || (ctx_.year == 2020 && ctx_.month >= 4)))
-        return 1;
-    return emp_.koyoHoken;
-}
+int BonusModel::koyoKubun() const { return KoyoHokenKubunOf(emp_.koyoHoken, ctx_.year, ctx_.month); }
 
 void BonusModel::Run() {
     st_.problems.clear();
@@ -343,6 +339,8 @@ QString TaxMethodText(const BonusTaxInput& in, PrevKazeiFrom from, int month, in
     QString why;
     if (from == PrevKazeiFrom::ArchiveUnreadable)
         why = u"%1年データを読めないため"_s.arg(year - 1);
+    else if (from == PrevKazeiFrom::ArchiveMissing)
+        why = u"%1年データがないため"_s.arg(year - 1);
     else if (!in.prevKazei)
         why = u"%1の給与がないため"_s.arg(prev);
     else if (*in.prevKazei <= 0)
@@ -354,10 +352,15 @@ QString TaxMethodText(const BonusTaxInput& in, PrevKazeiFrom from, int month, in
 
 void BonusModel::CalcSyoyoZei() {
     st_.zeiHouhou.clear();
+    st_.taxRefusal.clear();
     const int mode = int(st_.mode);
     if (mode < 0 || mode >= 2 || (emp_.zeikin != 1 && emp_.zeikin != 2))
         return;
     st_.syotokuzeiGaku.reset();
+    if (!emp_.noTaxBecause.isEmpty()) {
+        st_.taxRefusal = emp_.noTaxBecause;  // said when the clerk was asked
+        return;
+    }
     if (!st_.kekka[KekkaKazeiTaisyo]) {
         problem(u"課税対象額がないため所得税を計算できません。"_s);
         return;
@@ -374,6 +377,8 @@ void BonusModel::CalcSyoyoZei() {
     in.prevKazei = emp_.prevKazei;
     in.overSixMonths = emp_.overSixMonths;
     const BonusTaxResult r = bonus::CalcSyoyoZei(profile_, tables_, monthlyTaxes_, in);
+    if (r.refused)
+        st_.taxRefusal = r.error;
     if (!r.error.isEmpty()) {
         problem(r.error);
         return;

@@ -70,7 +70,7 @@ struct BonusFormulas {
 
 // Where the previous month's taxable pay was read: this data, or for a January bonus the
 // archive of the year before that the yearly close left; none found, or an archive unreadable.
-enum class PrevKazeiFrom { None, ThisData, YearArchive, ArchiveUnreadable };
+enum class PrevKazeiFrom { None, ThisData, YearArchive, ArchiveUnreadable, ArchiveMissing };
 
 // The displayed employee as the chain needs him.
 struct BonusEmployee {
@@ -91,6 +91,9 @@ struct BonusEmployee {
     int syoyoSikyu = 0;     // 0 現金, 1 全額, 2 百円未満, 3 千円未満, 4 万円未満, 5 無
     std::optional<qint64> prevKazei;  // previous month's 課税対象額, yen; none without a row
     PrevKazeiFrom prevFrom = PrevKazeiFrom::None;
+    // Not empty: the clerk would not have the tax computed without the previous month, for this
+    // reason; no tax is computed and the row is not saved.
+    QString noTaxBecause;
     bool overSixMonths = false;
     // The staff record as every pay screen reads it: name, department, captions, and the
     // monthly table's personal-deduction count that the monthly-table method must use.
@@ -144,6 +147,9 @@ struct BonusState {
     qint64 kojoGokei = 0;
     QStringList problems;  // why a step of the last run could not be completed, for the user
     QString zeiHouhou;     // how the last run computed the tax, for the user; empty: it did not
+    // Why the last run computed no tax where it should have (tables of another period, or the
+    // previous month not read); the row is then not saved, so that no 0 that is no tax is stored.
+    QString taxRefusal;
 };
 
 // How a bonus tax was computed, for the screen: the bonus table on the previous month's pay

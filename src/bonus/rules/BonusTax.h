@@ -46,6 +46,7 @@ struct BonusTaxResult {
     qint64 tax = 0;
     bool monthlyMethod = false;  // computed through the monthly table
     QString error;               // why it could not be computed (for the user)
+    bool refused = false;        // the tables are of another period: no tax must be taken from them
 };
 
 // The dependants the bonus table is read with: dependants + own statuses + the spouse.

@@ -41,91 +41,10 @@ qint64 awayYen(Currency a) {
     return r >= 0 ? (r + kScale / 2) / kScale : -((-r + kScale / 2) / kScale);
 }
 
-namespace {
-
-// A plain decimal text ("-12.5", "1.5e3") to four places, a half to even; nullopt when it is
-// no number or does not fit.
-std::optional<Currency> decimalText(QStringView s) {
-    s = s.trimmed();
-    qsizetype i = 0;
-    bool neg = false;
-    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
-        neg = s[0] == u'-';
-        i = 1;
-    }
-    qint64 digits = 0;  // the number without its point
-    int fracDigits = 0, count = 0, exponent = 0;
-    bool point = false;
-    for (; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-            if (++count > 17)
-                return std::nullopt;
-            digits = digits * 10 + (c.unicode() - u'0');
-            if (point)
-                ++fracDigits;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else if ((c == u'e' || c == u'E') && count > 0) {
-            bool ok = false;
-            exponent = s.mid(i + 1).toInt(&ok);
-            if (!ok || exponent < -17 || exponent > 14)
-                return std::nullopt;
-            break;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (count == 0)
-        return std::nullopt;
-    int shift = exponent - fracDigits + 4;  // to ten-thousandths
-    Currency raw = Currency::fromRaw(neg ? -digits : digits);
-    for (; shift > 0; --shift) {
-        if (raw.raw() > (qint64(1) << 58) || raw.raw() < -(qint64(1) << 58))
-            return std::nullopt;
-        raw = Currency::fromRaw(raw.raw() * 10);
-    }
-    if (shift < 0) {
-        if (shift < -18)
-            return Currency();
-        qint64 d = 1;
-        for (; shift < 0; ++shift)
-            d *= 10;
-        raw = raw.mulDiv(1, d);
-    }
-    return raw;
-}
-
-}  // namespace
-
-std::optional<Currency> decimalOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::Bool:
-        return Currency::fromYen(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // A whole amount is that amount (what its shortest text would read back as).
-        const double d = v.toDouble();
-        if (d == std::floor(d) && std::fabs(d) <= 1e14)
-            return Currency::fromYen(qint64(d));
-        // The shortest text that reads back as the stored real is the decimal that was stored.
-        return decimalText(QString::number(d, 'g', QLocale::FloatingPointShortest));
-    }
-    default:
-        return parseAmount(v.toString());
-    }
-}
-
 std::optional<Currency> parseAmount(const QString& text) {
     QString t = text::narrowAscii(text).trimmed();
     t.remove(u',');
-    return decimalText(t);
+    return currencyOfText(t);
 }
 
 QString formatAmount(Currency a) { return formatYen(awayYen(a)); }

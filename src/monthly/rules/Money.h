@@ -27,7 +27,7 @@ qint64 awayYen(Currency a);             // "#,##0": a half away from zero
 // A number stored by the engine (whole or real) as the decimal it stands for; a real goes
 // through its shortest decimal text, never through a binary product. Null and text that is
 // no number give nullopt.
-std::optional<Currency> decimalOf(const QVariant& v);
+inline std::optional<Currency> decimalOf(const QVariant& v) { return currencyOf(v); }
 // A box text as the screen shows it ("1,234", "20.3", "-150"), full-width digits and signs read
 // as the digits and signs they are; nullopt when it is no number.
 std::optional<Currency> parseAmount(const QString& text);

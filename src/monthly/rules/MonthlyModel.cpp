@@ -1,5 +1,6 @@
 #include "monthly/rules/MonthlyModel.h"
 
+#include "common/KoyoHoken.h"
 #include "platform/db/Convert.h"
 #include "platform/db/Types.h"
 
@@ -599,7 +600,7 @@ void MonthlyModel::CalcSyakaiHoken() {
     st_.koyoTaisyoGaku = koyoBase();
     qint64 e = 0;
     const int row = layout_.koyoHokenRow;
-    if (row >= 1 && row <= P && emp_.staff.koyoHoken == 1) {
+    if (row >= 1 && row <= P && KoyoHokenKubunOf(emp_.staff.koyoHoken, ctx_.year, ctx_.month) == 1) {
         if (st_.mode == InputMode::Manual2) {
             e = st_.kojo[row] ? floorYen(*st_.kojo[row]) : 0;
         } else {
@@ -633,6 +634,7 @@ void MonthlyModel::CalcSyakaiHoken() {
 }
 
 void MonthlyModel::CalcKyuyoZei() {
+    st_.taxRefusal.clear();
     const int zeikin = emp_.staff.zeikin;
     const int mode = int(st_.mode);
     if (mode >= 2 || (zeikin != 1 && zeikin != 2))
@@ -655,6 +657,8 @@ void MonthlyModel::CalcKyuyoZei() {
     in.rounensya = emp_.staff.rounensya;
     const WithholdingTables& t = taxes_.tables(profile_.taxPrefix(ctx_.year), profile_);
     const TaxResult r = monthly::CalcKyuyoZei(profile_, t, in);
+    if (r.refused)
+        st_.taxRefusal = r.error;
     if (!r.error.isEmpty())
         return report(r.error);
     if (r.computed && layout_.syotokuZeiRow != 0)

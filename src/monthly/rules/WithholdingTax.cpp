@@ -35,8 +35,7 @@ LoadedTable<Row> loadTable(jet::Database& db, const QString& name, Load load) {
 QList<DecRateRow> loadDecRates(jet::Database& db, const QString& name, bool wholePercent) {
     QList<DecRateRow> rows;
     for (const tax::RateRow& r : tax::loadRateRows(db, name)) {
-        const Currency rate = decimalOf(QVariant(r.rate)).value_or(Currency());
-        rows.append({r.bound, wholePercent ? yen(nearestEvenYen(rate)) : rate, r.kojo});
+        rows.append({r.bound, wholePercent ? yen(nearestEvenYen(r.rate)) : r.rate, r.kojo});
     }
     return rows;
 }
@@ -60,12 +59,33 @@ std::optional<DecRateRow> findRate(const QList<DecRateRow>& rows, Currency b) {
     return std::nullopt;
 }
 
-// b × rate / 100: the product taken to four places, as the engine's currency keeps it.
-Currency percentOf(Currency b, Currency rate) { return div(mul(b, rate), yen(100)); }
+// The methods' amounts held exactly, in units of 10^-10 yen: a four-place amount times a
+// four-place rate needs no rounding, so each result is rounded once, by the method's own rule.
+using Exact = __int128;
+constexpr qint64 kExactYen = 10'000'000'000;
 
-// round down ((x + 50) / 100) × 100, and the same for 10.
-Currency roundTo(Currency x, qint64 unit) {
-    return yen(floorYen(div(x + yen(unit / 2), yen(unit))) * unit);
+Exact exactYen(qint64 y) { return Exact(y) * kExactYen; }
+
+// b × rate / 100.
+Exact percentOf(Currency b, Currency rate) { return Exact(b.raw()) * rate.raw(); }
+
+qint64 floorOf(Exact x) {
+    Exact q = x / kExactYen;
+    if (x % kExactYen != 0 && x < 0)
+        q -= 1;
+    return qint64(q);
+}
+
+qint64 ceilOf(Exact x) { return -floorOf(-x); }
+
+// round down ((x + unit / 2) / unit) × unit.
+qint64 roundTo(Exact x, qint64 unit) {
+    const Exact u = exactYen(unit);
+    Exact n = x + u / 2;
+    Exact q = n / u;
+    if (n % u != 0 && n < 0)
+        q -= 1;
+    return qint64(q) * unit;
 }
 
 // Whole yen of a shown amount (the box shows "#,##0").
@@ -170,9 +190,9 @@ std::optional<Currency> KyuyoKojo(const QList<tax::KyuyoKojogoRow>& rows, Curren
     const std::optional<tax::KyuyoKojogoRow> row = tax::findKyuyoKojogo(rows, x);
     if (!row)
         return std::nullopt;
-    const Currency d = row->rate == 0 || row->rate == 100 ? yen(row->kojo)
-                                                          : div(mulInt(x, row->rate), yen(100)) + yen(row->kojo);
-    return yen(ceilYen(d));
+    const Exact d = row->rate == 0 || row->rate == 100 ? exactYen(row->kojo)
+                                                       : percentOf(x, yen(row->rate)) + exactYen(row->kojo);
+    return yen(ceilOf(d));
 }
 
 namespace {
@@ -203,17 +223,16 @@ TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, cons
     const std::optional<DecRateRow> r = findRate(t.kouran.rows, b);
     if (!r)
         return fail(noRow(t.kouran.name));
-    Currency tax = percentOf(b, r->rate) - yen(r->kojo);
-    if (tax < Currency())
-        tax = Currency();
-    const qint64 out = floorYen(roundTo(tax, 10));
-    return TaxResult{true, out < 0 ? 0 : out, {}};
+    Exact tax = percentOf(b, r->rate) - exactYen(r->kojo);
+    if (tax < 0)
+        tax = 0;
+    return TaxResult{true, roundTo(tax, 10), {}};
 }
 
 // T(a) of the step method for one factor; nullopt (with why) when a table gives no row. The
 // 2007-2012 forms take the part's pay in whole yen; the 20-item one keeps the tax's fraction,
 // the others cut it to the yen.
-std::optional<Currency> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
+std::optional<Exact> stepTax(const MonthlyProfile& profile, const WithholdingTables& t, int year, Currency factor,
                                 qint64 x, QString* why) {
     Currency a = mul(factor, yen(x));
     if (noSurtax(profile))
@@ -231,8 +250,8 @@ std::optional<Currency> stepTax(const MonthlyProfile& profile, const Withholding
         *why = noRow(t.otsuran.name);
         return std::nullopt;
     }
-    const Currency tax = percentOf(b, r->rate) - yen(r->kojo);
-    return profile.otsuran == OtsuranMethod::BandsNoSurtax ? tax : yen(floorYen(tax));
+    const Exact tax = percentOf(b, r->rate) - exactYen(r->kojo);
+    return profile.otsuran == OtsuranMethod::BandsNoSurtax ? tax : exactYen(floorOf(tax));
 }
 
 TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in) {
@@ -243,24 +262,29 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
     if (!band)
         return fail(problem(t.kaisa));
     if (band->kaisa == 0) {
+        const QHash<QString, QVariant> k{{u"K"_s, QVariant(qint64(a))}};
+        std::optional<qint64> value;
         QVariant v;
         try {
             const jet::Expression e = jet::Expression::parseOnce(band->formula);
-            v = e.evaluate(QHash<QString, QVariant>{{u"K"_s, QVariant(qint64(a))}});
+            // The band's value exact, then rounded down once; a formula beyond plain arithmetic
+            // is evaluated as the engine does.
+            if (const std::optional<jet::Expression::Ratio> x = e.evaluateExact(k))
+                value = x->floor();
+            else
+                v = e.evaluate(k);
         } catch (const jet::JetError& e) {
             return fail(u"税表「%1」の計算式「%2」を計算できません。\r\n%3"_s.arg(t.kaisa.name, band->formula, e.text()));
         }
-        std::optional<Currency> value;
-        if (!jet::isNull(v)) {
+        if (!value && !jet::isNull(v)) {
             try {
-                value = Currency::fromDouble(jet::toNumber(v).toDouble());
+                value = floorYen(Currency::fromDouble(jet::toNumber(v).toDouble()));
             } catch (const jet::JetError&) {
             }
         }
         if (!value)
             return fail(u"税表「%1」の計算式「%2」が数値になりません。"_s.arg(t.kaisa.name, band->formula));
-        const qint64 out = floorYen(*value);
-        return TaxResult{true, out < 0 ? 0 : out, {}};
+        return TaxResult{true, *value < 0 ? 0 : *value, {}};
     }
     for (const QString& p : {problem(t.kojogo), problem(t.otsuran)})
         if (!p.isEmpty())
@@ -269,19 +293,17 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
         return fail(t.settingsError);
     const qint64 x = tax::kaisaGridAmount(*band, a);
     QString why;
-    const std::optional<Currency> syu = stepTax(profile, t, in.year, t.settings->otsuSyu, x, &why);
+    const std::optional<Exact> syu = stepTax(profile, t, in.year, t.settings->otsuSyu, x, &why);
     if (!syu)
         return fail(why);
-    const std::optional<Currency> ju = stepTax(profile, t, in.year, t.settings->otsuJu, x, &why);
+    const std::optional<Exact> ju = stepTax(profile, t, in.year, t.settings->otsuJu, x, &why);
     if (!ju)
         return fail(why);
-    Currency tax = roundTo(*syu - *ju, 100);
-    if (!noSurtax(profile)) {
-        tax = mul(tax, Currency::fromRaw(10210));  // × 1.021, the surtax the rate table leaves out
-        tax = roundTo(tax, 100);
-    }
-    const qint64 out = floorYen(tax);
-    return TaxResult{true, out < 0 ? 0 : out, {}};
+    qint64 tax = roundTo(*syu - *ju, 100);
+    // × 1.021, the surtax the rate table leaves out.
+    if (!noSurtax(profile))
+        tax = roundTo(percentOf(yen(tax), Currency::fromRaw(1021000)), 100);
+    return TaxResult{true, tax < 0 ? 0 : tax, {}};
 }
 
 }  // namespace
@@ -290,7 +312,7 @@ TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t
     if (in.mode >= 2)
         return {};
     if ((in.zeikin == 1 || in.zeikin == 2) && t.period && tax::RefusesUnprefixedRows(*t.period, in.year))
-        return {false, 0, tax::UnprefixedPeriodMessage(*t.period, in.year)};
+        return {false, 0, tax::UnprefixedPeriodMessage(*t.period, in.year), true};
     if (in.zeikin == 1)
         return kouran(profile, t, in);
     if (in.zeikin == 2)

@@ -88,6 +88,7 @@ struct TaxResult {
     bool computed = false;  // false: the box keeps what it holds
     qint64 tax = 0;
     QString error;          // why it could not be computed (for the user); empty otherwise
+    bool refused = false;   // the tables are of another period: no tax must be taken from them
 };
 
 // The basic deduction the chain subtracts for a monthly amount in a processing year.

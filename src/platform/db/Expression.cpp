@@ -4,6 +4,7 @@
 #include "platform/db/JetParser.h"
 #include "platform/db/JetValue.h"
 
+#include <QLocale>
 #include <QVarLengthArray>
 
 namespace jet {
@@ -182,6 +183,112 @@ QVariant Expression::evaluate(const QHash<QString, QVariant>& names) const {
             if (i.key().compare(n, Qt::CaseInsensitive) == 0) return *i;
         return std::nullopt;
     });
+}
+
+namespace {
+
+using Ratio = Expression::Ratio;
+
+__int128 gcd128(__int128 a, __int128 b) {
+    if (a < 0) a = -a;
+    while (b != 0) {
+        const __int128 t = a % b;
+        a = b;
+        b = t < 0 ? -t : t;
+    }
+    return a;
+}
+
+// Kept well inside 128 bits, so that one more product cannot overflow.
+constexpr __int128 kRatioLimit = __int128(1) << 62;
+
+std::optional<Ratio> reduced(__int128 num, __int128 den) {
+    if (den == 0) return std::nullopt;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    const __int128 g = gcd128(num, den);
+    if (g > 1) {
+        num /= g;
+        den /= g;
+    }
+    if (num > kRatioLimit || num < -kRatioLimit || den > kRatioLimit)
+        return std::nullopt;
+    return Ratio{num, den};
+}
+
+// A number as the decimal it stands for: whole numbers as they are, a real by its shortest text.
+std::optional<Ratio> ratioOf(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+        return Ratio{v.toLongLong(), 1};
+    case QMetaType::Double:
+    case QMetaType::Float:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const QString text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    const qsizetype e = text.indexOf(u'e');
+    QString mantissa = e < 0 ? text : text.left(e);
+    int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
+    const qsizetype point = mantissa.indexOf(u'.');
+    if (point >= 0) {
+        exponent -= int(mantissa.size() - point - 1);
+        mantissa.remove(point, 1);
+    }
+    bool ok = false;
+    const qint64 digits = mantissa.toLongLong(&ok);
+    if (!ok || exponent > 18 || exponent < -36) return std::nullopt;
+    __int128 scale = 1;
+    for (int i = 0; i < (exponent < 0 ? -exponent : exponent); ++i) scale *= 10;
+    return exponent < 0 ? reduced(digits, scale) : reduced(__int128(digits) * scale, 1);
+}
+
+std::optional<Ratio> exact(const Expr& e, const QHash<QString, QVariant>& names) {
+    switch (e.kind) {
+    case Expr::Kind::Literal: return ratioOf(e.value);
+    case Expr::Kind::Name: {
+        const QString n = e.parts.last();
+        for (auto i = names.constBegin(); i != names.constEnd(); ++i)
+            if (i.key().compare(n, Qt::CaseInsensitive) == 0) return ratioOf(*i);
+        return std::nullopt;
+    }
+    case Expr::Kind::Neg: {
+        const std::optional<Ratio> a = exact(*e.args[0], names);
+        return a ? std::optional<Ratio>(Ratio{-a->num, a->den}) : std::nullopt;
+    }
+    case Expr::Kind::Binary: {
+        if (e.op != Op::Add && e.op != Op::Sub && e.op != Op::Mul && e.op != Op::Div) return std::nullopt;
+        const std::optional<Ratio> a = exact(*e.args[0], names);
+        const std::optional<Ratio> b = a ? exact(*e.args[1], names) : std::nullopt;
+        if (!b) return std::nullopt;
+        switch (e.op) {
+        case Op::Add: return reduced(a->num * b->den + b->num * a->den, a->den * b->den);
+        case Op::Sub: return reduced(a->num * b->den - b->num * a->den, a->den * b->den);
+        case Op::Mul: return reduced(a->num * b->num, a->den * b->den);
+        default: return reduced(a->num * b->den, a->den * b->num);
+        }
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+qint64 Expression::Ratio::floor() const {
+    __int128 q = num / den;
+    if (num % den != 0 && num < 0) q -= 1;
+    return qint64(q);
+}
+
+std::optional<Expression::Ratio> Expression::evaluateExact(const QHash<QString, QVariant>& names) const {
+    if (!root_) return std::nullopt;
+    return exact(*root_->root, names);
 }
 
 QString checkFormula(const QString& text, const QStringList& allowedNames) {

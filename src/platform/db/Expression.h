@@ -32,6 +32,17 @@ public:
     QVariant evaluate(const Resolver& names) const;
     QVariant evaluate(const QHash<QString, QVariant>& names) const;  // keys upper-case-insensitive
 
+    // The value as an exact fraction, for a formula of numbers, names, signs and + − × ÷ only: a
+    // real literal or value counts as the decimal it was written as (its shortest text), so no
+    // product goes through binary fractions. None for anything else, a Null, or a quotient by 0;
+    // the caller then evaluates as the engine does.
+    struct Ratio {
+        __int128 num = 0;
+        __int128 den = 1;  // > 0
+        qint64 floor() const;
+    };
+    std::optional<Ratio> evaluateExact(const QHash<QString, QVariant>& names) const;
+
 private:
     std::shared_ptr<const ExprNode> root_;
     QString text_;

@@ -1,6 +1,7 @@
 #include "yearend/input/FrmNen0.h"
 
 #include "common/Databases.h"
+#include "common/FormActivation.h"
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
@@ -8,6 +9,7 @@
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
+#include "tax/LaterLaw.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +74,14 @@ FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
     CenterForm(this);
     TxtId->setFocus();
     Timer1->start();
+    // A year whose law differs from the rules the program holds is said once, at the opening.
+    CheckOnEachActivation(
+        this, [] { return true; },
+        [] {
+            const SharedSettings& s = sharedSettings();
+            if (const QString notice = tax::LaterLawNotice(tax::LawTask::Yearend, s.GenzaiNendo, 12); !notice.isEmpty())
+                ShowMsg(notice);
+        });
 }
 
 FrmNen0Base::~FrmNen0Base() = default;

@@ -1,18 +1,20 @@
 #include "yearend/rules/ModuleKyoju.h"
 
+#include "common/Currency.h"
 #include "platform/db/Convert.h"
 
 namespace pelkan::yearend {
 
 namespace {
 
-// The number a column value stands for; none for Null and text that is no number.
-std::optional<double> numberOf(const QVariant& value) {
+// The number a column value stands for, as the decimal stored; none for Null and text that is
+// no number.
+std::optional<Currency> numberOf(const QVariant& value) {
     try {
         const QVariant n = jet::toNumber(value);
         if (n.isNull() || !n.isValid())
             return std::nullopt;
-        return n.toDouble();
+        return currencyOf(n);
     } catch (const jet::JetError&) {
         return std::nullopt;
     }
@@ -21,9 +23,9 @@ std::optional<double> numberOf(const QVariant& value) {
 }  // namespace
 
 int GetKyojuKubun(const QVariant& value) {
-    const std::optional<double> n = numberOf(value);
+    const std::optional<Currency> n = numberOf(value);
     for (int code = 1; code <= 4; ++code) {
-        if (n && *n == code)
+        if (n && *n == Currency::fromYen(code))
             return code;
     }
     return -1;

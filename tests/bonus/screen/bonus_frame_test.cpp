@@ -12,12 +12,15 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
+#include "monthly/MonthlyStore.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -110,6 +113,19 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    // 鈴木 (no dependants) added; December 2025 of one employee with a taxable 300,000; the
+    // yearly close run, which leaves 2025 in its archive and makes January 2026 the month.
+    void closeYear2025(qint32 withDecember) {
+        staff(8, "鈴木", 0, 3, 0);
+        master(8, 300000, 20000, 1000);
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2025, [現在月] = 12, [年次更新] = True"));
+        monthlyKazei(withDecember, 12, 300000);
+        LoadJigyosyoData();
+        SharedSettings& ss = sharedSettings();
+        ss.KyuyoDbFolder = ss.SyokuinDbFolder = ss.KihonDbFolder = dir.path() + QStringLiteral("/");
+        app::NenjiKousin(*qobject_cast<app::frmMenu*>(menu));
+    }
+
     app::MDIFormTop* frame = nullptr;
     QWidget* menu = nullptr;
     QStringList messages;
@@ -199,14 +215,7 @@ TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
 // band of the 2020 table, 26,228. 鈴木 (no dependants, no December): 642,225 ÷ 6 = 107,037 a month,
 // (107,037 − 45,834 − 40,000) × 5.105 % = 1,082.4, 1,080 a month, 6,480.
 TEST_F(BonusFrame, AJanuaryBonusAfterTheYearlyCloseReadsDecemberFromTheArchive) {
-    staff(8, "鈴木", 0, 3, 0);
-    master(8, 300000, 20000, 1000);
-    kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2025, [現在月] = 12, [年次更新] = True"));
-    monthlyKazei(7, 12, 300000);
-    LoadJigyosyoData();
-    SharedSettings& ss = sharedSettings();
-    ss.KyuyoDbFolder = ss.SyokuinDbFolder = ss.KihonDbFolder = dir.path() + QStringLiteral("/");
-    app::NenjiKousin(*qobject_cast<app::frmMenu*>(menu));
+    closeYear2025(7);
     ASSERT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt(), 0);
     ASSERT_EQ(kyuyo().scalar(QStringLiteral("SELECT [現在年度] * 100 + [現在月] FROM [事業所データ]")).toInt(), 202601);
     ASSERT_FALSE(FindYearFolder(dir.path(), 2025).isEmpty());
@@ -233,6 +242,73 @@ TEST_F(BonusFrame, AJanuaryBonusAfterTheYearlyCloseReadsDecemberFromTheArchive) 
     QTest::qWait(0);
     EXPECT_EQ(bonus(7, QStringLiteral("所得税"), 1).toLongLong(), 26228);
     EXPECT_EQ(bonus(8, QStringLiteral("所得税"), 1).toLongLong(), 6480);
+}
+
+// A January bonus whose December cannot be read, last year's archive being damaged: the screen
+// says so and asks once before it computes the tax without December. Refused: no tax is computed
+// and the save says so and stores nothing. Agreed (the screen opened again): the monthly table
+// as for an employee without December, and the row is stored with that tax (鈴木, as above: 6,480).
+TEST_F(BonusFrame, AJanuaryBonusWithLastYearsDataDamagedAsksBeforeTaxingWithoutDecember) {
+    closeYear2025(8);
+    const QString archive = FindYearFolder(dir.path(), 2025);
+    ASSERT_FALSE(archive.isEmpty());
+    {
+        QFile f(QDir(archive).filePath(QStringLiteral("pelkan.mdb")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a database");
+    }
+    const QString said = QStringLiteral("前年12月の給与がある2025年データを読めません。");
+    bool agree = false;
+    QStringList questions;
+    ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        if (r.buttons != ui::MsgButtons::YesNo)
+            return int(ui::vbOK);
+        questions << r.text;
+        return agree || !r.text.startsWith(said) ? int(ui::vbYes) : int(ui::vbNo);
+    });
+    setMonth(2026, 1);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("8"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(said + QStringLiteral("\r\n前年12月の課税対象額なしで"))) << questions[0].toStdString();
+    pelkan::test::saveMessageShot(questions[0], QStringLiteral("january-bonus-damaged-question"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtKekka[2]->text(), QStringLiteral("642,225"));
+    EXPECT_TRUE(s->LblZeiHouhou->text().isEmpty());  // no tax computed
+    type(s->TxtId, QStringLiteral("7"));  // moving on saves: refused, 鈴木 stays
+    EXPECT_EQ(questions.size(), 1);       // asked once
+    EXPECT_EQ(messages.last(), monthly::NoTaxSaveRefusal(s->TxtName->text(), said));
+    pelkan::test::saveMessageShot(messages.last(), QStringLiteral("january-bonus-damaged-save"));
+    EXPECT_EQ(s->DispId->text(), QStringLiteral("8"));
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+    EXPECT_EQ(find<FrmSho0Base>(), s);
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [賞与]")).toInt(), 0);
+    s->KeyFunc[6]->click();  // キャンセル
+    s->KeyFunc[9]->click();
+    QTest::qWait(0);
+    ASSERT_EQ(find<FrmSho0Base>(), nullptr);
+
+    agree = true;
+    questions.clear();
+    setMonth(2026, 1);  // the menu shown again
+    s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("8"));
+    ASSERT_EQ(questions.size(), 1);
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtKojo[4]->text(), QStringLiteral("6,480"));
+    EXPECT_EQ(s->LblZeiHouhou->text(), QStringLiteral("月額表による計算：2025年データを読めないため"));
+    pelkan::test::saveShot(frame, QStringLiteral("january-bonus-damaged-agreed"));
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+    EXPECT_EQ(bonus(8, QStringLiteral("所得税"), 1).toLongLong(), 6480);
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
 }
 
 // The menu opens the version of the processing month; each shows its bonus month's title.

@@ -131,7 +131,7 @@ TEST_F(BonusStore, JanuaryReadsDecemberOfTheYearBefore) {
         std::optional<qint64> kazei;
         PrevKazeiFrom from;
     } cases[] = {
-        {"nothing anywhere", 1, std::nullopt, Archive::None, std::nullopt, PrevKazeiFrom::None},
+        {"no archive of last year", 1, std::nullopt, Archive::None, std::nullopt, PrevKazeiFrom::ArchiveMissing},
         {"before the close", 1, 300000, Archive::None, 300000, PrevKazeiFrom::ThisData},
         {"after the close", 1, std::nullopt, Archive::WithDecember, 310000, PrevKazeiFrom::YearArchive},
         {"this data first", 1, 300000, Archive::WithDecember, 300000, PrevKazeiFrom::ThisData},

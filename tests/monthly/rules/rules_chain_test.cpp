@@ -24,7 +24,8 @@ TEST_F(MonthlyRulesDb, EmploymentInsuranceRoundsAHalfDownAndAboveItUp) {
         {123501, 1, InputMode::Auto, 0, 371, 10371},
         {123501, 1, InputMode::Manual1, 0, 371, 10371},
         {250000, 1, InputMode::Manual2, 1234, 1234, 11234},  // typed, kept
-        {250000, 2, InputMode::Auto, 999, 999, 10000},       // 高齢: untouched, not in the total
+        {250000, 2, InputMode::Auto, 999, 750, 10750},       // 高齢 in April 2021: charged as every insured worker
+        {250000, 3, InputMode::Auto, 999, 999, 10000},       // 労災: untouched, not in the total
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
@@ -40,6 +41,35 @@ TEST_F(MonthlyRulesDb, EmploymentInsuranceRoundsAHalfDownAndAboveItUp) {
         EXPECT_EQ(model->kojo(3), amount(c.syakai));
         EXPECT_EQ(model->state().kekka[KekkaKazeiTaisyo], amount(c.base - c.syakai));
         EXPECT_EQ(model->state().kekka[KekkaKojoGokei], amount(10000 + c.shownE));
+    }
+}
+
+// The older workers' exemption (雇用保険 2, 高齢) ended with the pay of April 2020: before it the
+// labour-insurance box keeps what it holds and stays out of 社会保険計, from it the premium is
+// computed on the monthly pay as for every insured worker (and as the bonus does).
+TEST_F(MonthlyRulesDb, OlderWorkersPayEmploymentInsuranceFromApril2020) {
+    standardLayout();
+    const struct {
+        int year, month;
+        qint64 shownE, syakai;
+    } cases[] = {
+        {2019, 12, 999, 10000}, {2020, 3, 999, 10000},  // exempt: untouched
+        {2020, 4, 750, 10750},  {2021, 1, 750, 10750},  // 250,000 × 3 / 1,000
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year * 100 + c.month);
+        ctx.year = c.year;
+        ctx.month = c.month;
+        makeModel();
+        EmployeeData e = employee(250000, 10000);
+        e.staff.zeikin = 0;
+        e.staff.koyoHoken = 2;
+        ASSERT_TRUE(model->Show(e, std::nullopt));
+        model->state().kojo[2] = yen(999);
+        model->KojoEdited();
+        EXPECT_EQ(model->kojo(2), amount(c.shownE));
+        EXPECT_EQ(model->state().kekka[KekkaSyakaiHoken], amount(c.syakai));
+        EXPECT_EQ(model->state().kekka[KekkaKazeiTaisyo], amount(250000 - c.syakai));
     }
 }
 

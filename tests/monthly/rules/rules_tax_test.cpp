@@ -149,6 +149,80 @@ TEST_F(ShippedTables, PrimaryColumnAtBandEdges) {
         EXPECT_EQ(tax(c.year, 1, c.taxable, c.fuyo), c.tax) << c.year << " " << c.taxable << " " << c.fuyo;
 }
 
+// The electronic method rounds the exact product once. These amounts lie on the table grid where
+// the tax's fraction sits just under a rounding point (10 yen in the primary column, 1 yen in the
+// secondary column's formula bands): taken to four places first it would round up. Worked by hand
+// from the published rates of each set (no dependants, no spouse), e.g. 2020, A = 221,838:
+// D = 221,838 × 30% + 6,667 = 73,218.4 → 73,219, plus the basic 40,000: B = 108,619;
+// 108,619 × 5.105% = 5,544.99995 → 5,540 (not 5,550).
+TEST_F(ShippedTables, TenYenTiesRoundTheExactProductOnce) {
+    for (int year : tax::kWithholdingYears)
+        install(year);
+    struct Case {
+        const MonthlyProfile* profile;
+        int year, zeikin;
+        qint64 taxable, tax;
+        const char* product;  // the exact figure the tax is rounded from
+    } cases[] = {
+        // 2013 set (2013 form): D of 平成25年, the basic deduction as one person of 31,667.
+        {&ProfileH25(), 2013, 1, 221838, 5540, "108,619 x 5.105% = 5,544.99995"},
+        {&ProfileH25(), 2013, 1, 369108, 14020, "218,619 x 10.21% - 8,296 = 14,024.9999"},
+        {&ProfileH25(), 2013, 1, 475358, 25620, "303,619 x 20.42% - 36,374 = 25,624.9998"},
+        {&ProfileH25(), 2013, 1, 795220, 83030, "584,031 x 23.483% - 54,113 = 83,034.99973"},
+        {&ProfileH25(), 2013, 1, 977540, 123800, "755,329 x 33.693% - 130,688 = 123,804.99997"},
+        {&ProfileH25(), 2013, 1, 1739453, 376180, "1,503,619 x 40.84% - 237,893 = 376,184.9996"},
+        {&ProfileH25(), 2013, 2, 2873, 87, "2,873 x 3.063% = 87.99999"},
+        {&ProfileH25(), 2013, 2, 14365, 439, "14,365 x 3.063% = 439.99995"},
+        // 2015 and 2016 sets: the same B where D is the same (the caps differ above 1,200万/12).
+        {&ProfileH27(), 2015, 1, 221838, 5540, "108,619 x 5.105% = 5,544.99995"},
+        {&ProfileH27(), 2015, 1, 795220, 83030, "584,031 x 23.483% - 54,113 = 83,034.99973"},
+        {&ProfileH27(), 2015, 1, 977540, 123800, "755,329 x 33.693% - 130,688 = 123,804.99997"},
+        {&ProfileH27(), 2015, 1, 1739453, 376180, "1,503,619 x 40.84% - 237,893 = 376,184.9996"},
+        {&ProfileH27(), 2015, 1, 3584416, 1130440, "3,348,582 x 45.945% - 408,061 = 1,130,444.9999"},
+        {&ProfileH27(), 2015, 2, 14365, 439, "14,365 x 3.063% = 439.99995"},
+        {&ProfileH27(), 2015, 2, 1734291, 677265, "670,700 + 14,291 x 45.945% = 677,265.99995"},
+        {&ProfileH27(), 2016, 1, 369108, 14020, "218,619 x 10.21% - 8,296 = 14,024.9999"},
+        {&ProfileH27(), 2016, 1, 1726953, 376180, "1,503,619 x 40.84% - 237,893 = 376,184.9996"},
+        {&ProfileH27(), 2016, 1, 3571916, 1130440, "3,348,582 x 45.945% - 408,061 = 1,130,444.9999"},
+        {&ProfileH27(), 2016, 2, 2873, 87, "2,873 x 3.063% = 87.99999"},
+        {&ProfileH27(), 2016, 2, 1734291, 678165, "671,600 + 14,291 x 45.945% = 678,165.99995"},
+        // 2017 set (2018): D of 平成29年, capped at 183,334 above 833,333.
+        {&ProfileH27(), 2018, 1, 475358, 25620, "303,619 x 20.42% - 36,374 = 25,624.9998"},
+        {&ProfileH27(), 2018, 1, 970330, 123800, "755,329 x 33.693% - 130,688 = 123,804.99997"},
+        {&ProfileH27(), 2018, 1, 1718620, 376180, "1,503,619 x 40.84% - 237,893 = 376,184.9996"},
+        {&ProfileH27(), 2018, 1, 3563583, 1130440, "3,348,582 x 45.945% - 408,061 = 1,130,444.9999"},
+        {&ProfileH27(), 2018, 2, 14365, 439, "14,365 x 3.063% = 439.99995"},
+        {&ProfileH27(), 2018, 2, 1734291, 678765, "672,200 + 14,291 x 45.945% = 678,765.99995"},
+        // 2020 set (2021): D of 令和2年 plus the monthly basic deduction.
+        {&ProfileH27(), 2021, 1, 221838, 5540, "108,619 x 5.105% = 5,544.99995"},
+        {&ProfileH27(), 2021, 1, 369108, 14020, "218,619 x 10.21% - 8,296 = 14,024.9999"},
+        {&ProfileH27(), 2021, 1, 475358, 25620, "303,619 x 20.42% - 36,374 = 25,624.9998"},
+        {&ProfileH27(), 2021, 1, 786531, 83030, "584,031 x 23.483% - 54,113 = 83,034.99973"},
+        {&ProfileH27(), 2021, 1, 957829, 123800, "755,329 x 33.693% - 130,688 = 123,804.99997"},
+        {&ProfileH27(), 2021, 1, 1706119, 376180, "1,503,619 x 40.84% - 237,893 = 376,184.9996"},
+        {&ProfileH27(), 2021, 1, 3511082, 1130440, "3,348,582 x 45.945% - 408,061 = 1,130,444.9999"},
+        {&ProfileH27(), 2021, 2, 2873, 87, "2,873 x 3.063% = 87.99999"},
+        {&ProfileH27(), 2021, 2, 14365, 439, "14,365 x 3.063% = 439.99995"},
+        {&ProfileH27(), 2021, 2, 1714291, 658465, "651,900 + 14,291 x 45.945% = 658,465.99995"},
+        // Rows without prefix (2007-2012 form): whole-percent rates, so the ties are exact halves
+        // of 10 yen (up) and 5 sen below them (down).
+        {&ProfileH19(), 2010, 1, 88133, 110, "2,299 x 5% = 114.95"},
+        {&ProfileH19(), 2010, 1, 88134, 120, "2,300 x 5% = 115"},
+        {&ProfileH19(), 2010, 1, 298953, 8140, "162,600 x 10% - 8,125 = 8,135"},
+        {&ProfileH19(), 2010, 1, 790814, 80410, "580,065 x 23% - 53,000 = 80,414.95"},
+        {&ProfileH19(), 2010, 1, 790186, 80290, "579,500 x 23% - 53,000 = 80,285"},
+        {&ProfileH19(), 2010, 1, 971947, 119500, "750,015 x 33% - 128,000 = 119,504.95"},
+        {&ProfileH19(), 2010, 2, 87999, 2639, "87,999 x 3% = 2,639.97"},
+        {&ProfileH19(), 2010, 2, 860001, 295500, "295,500 + 1 x 40% = 295,500.4"},
+    };
+    for (const Case& c : cases) {
+        const WithholdingTables& t = cache.tables(c.profile->taxPrefix(c.year), *c.profile);
+        const TaxResult r = CalcKyuyoZei(*c.profile, t, TaxInput{c.year, c.zeikin, 0, yen(c.taxable), 0, false, 0});
+        EXPECT_TRUE(r.computed && r.error.isEmpty()) << c.product << " " << r.error.toStdString();
+        EXPECT_EQ(r.tax, c.tax) << c.year << " " << c.taxable << ": " << c.product;
+    }
+}
+
 TEST_F(MonthlyRulesDb, TaxProblemsAreReportedAndLeaveTheBox) {
     standardLayout();
     makeModel();

@@ -7,6 +7,8 @@
 #include "common/SharedSettings.h"
 #include "ledgers/LedgersForms.h"
 #include "nencho_screen_fixture.h"
+#include "support/Screenshots.h"
+#include "tax/LaterLaw.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -191,6 +193,27 @@ TEST_F(NenchoInputScreen, RegisterThenCloseTakesOneClick) {
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), nullptr);
     EXPECT_TRUE(menuShown());
+}
+
+// A year whose year-end law differs from the 2020 rules the program holds (from 2025): the screen
+// says so when it opens, naming what differs, and goes on.
+class NenchoInput2025 : public NenchoInputScreen {
+protected:
+    int processingMonth() const override { return 202512; }
+};
+
+TEST_F(NenchoInput2025, TheYearEndOf2025SaysItsLawDiffersAndGoesOn) {
+    sharedSettings().GenzaiNendo = 2025;
+    messages.clear();
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    QTest::qWait(20);
+    const QString notice = tax::LaterLawNotice(tax::LawTask::Yearend, 2025, 12);
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_EQ(messages, QStringList{notice});
+    pelkan::test::saveMessageShot(notice, u"later-law-2025-yearend-opening"_s);
+    pick(s, 0);
+    EXPECT_EQ(s->DispId->text(), u"0000007"_s);  // and goes on
 }
 
 }  // namespace
