@@ -683,7 +683,6 @@ TEST_F(VersionScreen, ClickedBoxesTakeWhatIsTypedAndASecondRefusalKeepsTheValueH
     namespace entry = pelkan::test::entry;
     for (int year : {2013, 2015, 2020})
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
-    tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
     const struct {
         int year, P, siyouBango, meisaiSu;
         const char* form;
@@ -696,6 +695,8 @@ TEST_F(VersionScreen, ClickedBoxesTakeWhatIsTypedAndASecondRefusalKeepsTheValueH
         SCOPED_TRACE(c.form);
         resetLayout();
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        // Unprefixed rows entered for the form's own period: this is about entry, not the tax.
+        tax::RecordUnprefixedPeriod(kyuyo(), c.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
         FrmKyu0_Parent* s = openFromMenu(c.year, 4, c.P, c.siyouBango, c.meisaiSu);
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->objectName(), QString::fromLatin1(c.form));
