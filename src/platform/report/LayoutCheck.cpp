@@ -45,12 +45,13 @@ bool crosses(const QLineF& l, const QRectF& r) {
     return true;
 }
 
-// The rules a band draws: its lines and the edges of its frames.
-QList<std::pair<const ItemDef*, QLineF>> rulesOf(const BandDef& band) {
-    QList<std::pair<const ItemDef*, QLineF>> out;
-    for (const ItemDef& it : band.items) {
-        if (it.kind == ItemDef::Kind::Line) out.append({&it, it.line});
-        if (it.kind != ItemDef::Kind::Box) continue;
+// The rules that items draw: their lines and the edges of their frames (a band's or a page's).
+template <class Item>
+QList<std::pair<const Item*, QLineF>> rulesOf(const QList<Item>& items) {
+    QList<std::pair<const Item*, QLineF>> out;
+    for (const Item& it : items) {
+        if (it.kind == Item::Kind::Line) out.append({&it, it.line});
+        if (it.kind != Item::Kind::Box) continue;
         const QRectF& r = it.rect;
         for (const QLineF& edge : {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
                                    QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())})
@@ -95,7 +96,7 @@ QStringList layoutFaults(const ReportDefinition& def) {
                            .arg(band->height);
         }
         // A text box that a rule runs through, or that lies over another, prints its text over them.
-        const auto rules = rulesOf(*band);
+        const auto rules = rulesOf(band->items);
         for (qsizetype i = 0; i < band->items.size(); ++i) {
             const ItemDef& it = band->items[i];
             if (!printsText(it)) continue;
@@ -121,15 +122,7 @@ QStringList printedFaults(const ReportDocument& doc) {
     QStringList out;
     for (qsizetype p = 0; p < doc.pages.size(); ++p) {
         const Page& page = doc.pages[p];
-        QList<std::pair<const PageItem*, QLineF>> rules;
-        for (const PageItem& it : page.items) {
-            if (it.kind == PageItem::Kind::Line) rules.append({&it, it.line});
-            if (it.kind != PageItem::Kind::Box) continue;
-            const QRectF& r = it.rect;
-            for (const QLineF& edge : {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
-                                       QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())})
-                rules.append({&it, edge});
-        }
+        const auto rules = rulesOf(page.items);
         for (const PageItem& it : page.items) {
             if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.vertical || it.wrap || it.text.contains(u'\n'))
                 continue;
