@@ -293,9 +293,24 @@ TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
         SlipRow nencho, staff;
         QString widow, single, basic, adjust;
     } cases[] = {
-        {"widow", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}}, u"*"_s, u""_s, u"<null>"_s, u"<null>"_s},
-        // A widower with a child, whom the calculation deducts for his flag, is a single parent.
-        {"a man's old widower flag", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
+        // The marks are the deduction the calculation chooses: a widow or a widower with a
+        // child (the ordinary record has one under 16 and one older) is a single parent.
+        {"widow without a child", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}, {u"その他扶養者"_s, 0}, {u"年少扶養親族"_s, 0}},
+         u"*"_s, u""_s, u"<null>"_s, u"<null>"_s},
+        {"widow with children", {}, {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
+        {"widower with a child of 16 or more", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}, {u"年少扶養親族"_s, Null}}, u""_s,
+         u"*"_s, u"<null>"_s, u"<null>"_s},
+        {"widower without a child", {}, {{u"性別"_s, 0}, {u"寡夫婦"_s, -1}, {u"その他扶養者"_s, 0}, {u"年少扶養親族"_s, 0}},
+         u""_s, u""_s, u"<null>"_s, u"<null>"_s},
+        {"widow above the income limit", {{u"給与控除後"_s, 5000001}},
+         {{u"性別"_s, -1}, {u"寡夫婦"_s, -1}, {u"その他扶養者"_s, 0}, {u"年少扶養親族"_s, 0}}, u""_s, u""_s, u"<null>"_s,
+         u"<null>"_s},
+        {"single parent above the income limit", {{u"給与控除後"_s, 5000001}}, {{u"特寡婦"_s, -1}}, u""_s, u""_s,
+         u"<null>"_s, u"<null>"_s},
+        // A leaver who was not adjusted has no income on the slip: the flags alone count.
+        {"leaver not adjusted", {{u"打出区分"_s, 2}, {u"給与控除後"_s, 5000001}},
+         {{u"退職年月日"_s, u"2020/11/30"_s}, {u"性別"_s, -1}, {u"寡夫婦"_s, -1}, {u"その他扶養者"_s, 0}, {u"年少扶養親族"_s, 0}},
+         u"*"_s, u""_s, u"<null>"_s, u"<null>"_s},
         {"single parent, a man", {}, {{u"性別"_s, 0}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
         {"single parent, a woman", {}, {{u"性別"_s, -1}, {u"特寡婦"_s, -1}}, u""_s, u"*"_s, u"<null>"_s, u"<null>"_s},
         {"basic deduction and adjustment", {{u"基礎控除額"_s, 480000}, {u"所得金額調整控除額"_s, 150000}}, {}, u""_s, u""_s,

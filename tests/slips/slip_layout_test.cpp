@@ -124,11 +124,27 @@ TEST(SlipLayout, TheSpouseRowFrom2018AndTheEraRowOf2020) {
             EXPECT_EQ(c.count(QString::fromUtf8(shown)), 1) << shown;
         for (const char* gone : {"控除対象配偶", "配偶者特別", "従無", "無"}) EXPECT_FALSE(c.contains(QString::fromUtf8(gone))) << gone;
         for (const char* gone : {"F控除対象配偶者無", "F控除対象配偶者従有無"}) EXPECT_EQ(p->box(QString::fromUtf8(gone)), nullptr) << gone;
-        EXPECT_EQ(p->box(u"F控除対象配偶者有"_s)->rect, QRectF(270, 2610, 250, 210));
-        EXPECT_EQ(p->box(u"F控除対象配偶者従有"_s)->rect, QRectF(520, 2610, 250, 210));
-        EXPECT_EQ(p->box(u"F控除対象配偶者老人"_s)->rect, QRectF(770, 2610, 250, 210));
+        EXPECT_EQ(p->box(u"F控除対象配偶者有"_s)->rect, QRectF(270, 2290, 250, 170));
+        EXPECT_EQ(p->box(u"F控除対象配偶者従有"_s)->rect, QRectF(520, 2290, 250, 170));
+        EXPECT_EQ(p->box(u"F控除対象配偶者老人"_s)->rect, QRectF(770, 2290, 250, 170));
         EXPECT_TRUE(p->fill.spouse2018);
+        // As from 2016, the counts under 16 and of non-resident relatives stand in the row of the
+        // dependants, which spans the sheet; the four amounts have the row below.
+        for (const char* shown : {"16歳未満", "扶養親族の数", "非居住者である", "親族の数", "障害者の数（本人を除く）",
+                                  "控除対象扶養親族の数（配偶者を除く）", "住宅借入金等特別控除の額", "生命保険料の控除額"})
+            EXPECT_EQ(c.count(QString::fromUtf8(shown)), 1) << shown;
+        for (const char* gone : {"歳未満", "住宅借入金等", "特別控除額"}) EXPECT_FALSE(c.contains(QString::fromUtf8(gone))) << gone;
+        const QRectF under16 = p->box(u"F16歳未満"_s)->rect;
+        const QRectF others = p->box(u"F扶養家族の数その他従人"_s)->rect, disabled = p->box(u"F障害者の数特別内"_s)->rect;
+        EXPECT_EQ(under16.top(), others.top());
+        EXPECT_TRUE(others.right() <= under16.left() && under16.right() <= disabled.left());
+        for (const char* amount : {"F社会保険料等の金額", "F生命保険料の金額", "F損害保険料の控除額", "F住宅借入金等特別控除額"})
+            EXPECT_GT(p->box(QString::fromUtf8(amount))->rect.top(), under16.bottom()) << amount;
+        // The status row starts with 未成年者.
+        EXPECT_EQ(p->box(u"F未成年者"_s)->rect.left(), 270);
+        EXPECT_EQ(p->box(u"F未成年者"_s)->rect.top(), p->box(u"F外国人"_s)->rect.top());
     }
+    EXPECT_EQ(SlipProfileH25().box(u"F16歳未満"_s)->rect, QRectF(270, 4305, 296, 285));
     EXPECT_FALSE(SlipProfileH25().fill.spouse2018);
     EXPECT_TRUE(captions(SlipProfileH25()).contains(u"従無"_s));
 

@@ -128,7 +128,7 @@ TEST(PersonalDeductions, EachDeductionIsTheLawsAmount) {
         {"two disabled dependants", fam([](FamilyData& f) { f.ippanSyogai = 2; }), 920000, 920000, 540000},
         {"employee 特障", fam([](FamilyData& f) { f.syogaisya = 1; }), 780000, 780000, 400000},
         {"employee 障害", fam([](FamilyData& f) { f.syogaisya = 2; }), 650000, 650000, 270000},
-        {"寡夫婦", fam([](FamilyData& f) { f.kafufu = true; }), 650000, 650000, 270000},
+        {"寡夫婦, a woman", fam([](FamilyData& f) { f.kafufu = true, f.woman = true; }), 650000, 650000, 270000},
         {"勤労学生", fam([](FamilyData& f) { f.kinroGakusei = true; }), 650000, 650000, 270000},
         {"特寡婦", fam([](FamilyData& f) { f.tokukafu = true; }), 730000, 730000, 350000},
         {"老年者 (abolished)", fam([](FamilyData& f) { f.ronensya = true; }), 380000, 380000, 0},
@@ -136,14 +136,55 @@ TEST(PersonalDeductions, EachDeductionIsTheLawsAmount) {
     };
     const NenchoKojo k = statutory();
     for (const auto& c : cases) {
-        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::Before2018, c.f, k), c.before2018) << c.what;
-        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2018, c.f, k), c.from2018) << c.what;
-        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2020, c.f, k), c.from2020) << c.what;
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::Before2018, c.f, k, 3000000), c.before2018) << c.what;
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2018, c.f, k, 3000000), c.from2018) << c.what;
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2020, c.f, k, 3000000), c.from2020) << c.what;
     }
-    EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::Before2018, std::nullopt, k), 0);
+    EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::Before2018, std::nullopt, k, 0), 0);
     EXPECT_EQ(FuyoRuleOf(2017), FuyoRule::Before2018);
     EXPECT_EQ(FuyoRuleOf(2019), FuyoRule::From2018);
     EXPECT_EQ(FuyoRuleOf(2020), FuyoRule::From2020);
+}
+
+// From 2020 a widow or a widower with a child is a single parent, a widow without one keeps the
+// widow's amount, and both end above 5,000,000 of income; before 2020 the flags count as they are.
+TEST(PersonalDeductions, WidowOrSingleParentByTheYear) {
+    const struct {
+        const char* what;
+        bool woman, kafufu, tokukafu;
+        qint64 nensyo, sonota, income;
+        qint64 in2019, in2020;  // the employee's own amount beyond the dependants'
+        WidowDeduction status;
+    } cases[] = {
+        {"widow, no child", true, true, false, 0, 0, 3000000, 270000, 270000, WidowDeduction::Widow},
+        {"widow, a child under 16", true, true, false, 1, 0, 3000000, 270000, 350000, WidowDeduction::SingleParent},
+        {"widow, a child of 16 or more", true, true, false, 0, 1, 3000000, 270000, 350000, WidowDeduction::SingleParent},
+        {"widower, a child", false, true, false, 1, 0, 3000000, 270000, 350000, WidowDeduction::SingleParent},
+        {"widower, no child", false, true, false, 0, 0, 3000000, 270000, 0, WidowDeduction::None},
+        {"single-parent flag, a man", false, false, true, 1, 0, 3000000, 350000, 350000, WidowDeduction::SingleParent},
+        {"single-parent flag, a woman", true, false, true, 0, 1, 3000000, 350000, 350000, WidowDeduction::SingleParent},
+        {"both flags count once from 2020", true, true, true, 1, 0, 3000000, 620000, 350000, WidowDeduction::SingleParent},
+        {"widow at the income limit", true, true, false, 0, 0, 5000000, 270000, 270000, WidowDeduction::Widow},
+        {"widow a yen above it", true, true, false, 0, 0, 5000001, 270000, 0, WidowDeduction::None},
+        {"single parent a yen above it", false, true, false, 1, 0, 5000001, 270000, 0, WidowDeduction::None},
+        {"neither flag", true, false, false, 1, 0, 3000000, 0, 0, WidowDeduction::None},
+    };
+    const NenchoKojo k = statutory();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FamilyData f;
+        f.ronin = f.dokyoRoshin = f.tokutei = f.tokuSyogai = f.dokyoTokuSyogai = f.ippanSyogai = 0;
+        f.woman = c.woman, f.kafufu = c.kafufu, f.tokukafu = c.tokukafu, f.nensyo = c.nensyo, f.sonota = c.sonota;
+        FamilyData none = f;
+        none.kafufu = none.tokukafu = false;
+        const qint64 dependants2019 = CalcKisoFuyoKojo(FuyoRule::From2018, none, k, c.income);
+        const qint64 dependants2020 = CalcKisoFuyoKojo(FuyoRule::From2020, none, k, c.income);
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2018, f, k, c.income) - dependants2019, c.in2019);
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::Before2018, f, k, c.income) - CalcKisoFuyoKojo(FuyoRule::Before2018, none, k, c.income),
+                  c.in2019);
+        EXPECT_EQ(CalcKisoFuyoKojo(FuyoRule::From2020, f, k, c.income) - dependants2020, c.in2020);
+        EXPECT_EQ(WidowDeductionFrom2020(f, c.income), c.status);
+    }
 }
 
 TEST(PersonalDeductions, SpouseByTheEmployeesIncome) {

@@ -112,6 +112,37 @@ TEST_F(NenchoYear, AnOrdinaryEmployeeIsAdjustedTaxedAndSettled) {
     EXPECT_EQ(amount(1, u"差引超過不足額"_s), 19100);
 }
 
+// The staff record's sex, flags and dependants decide between 寡婦 and ひとり親 from 2020.
+TEST_F(NenchoYear, AWidowerWithAChildIsASingleParentFrom2020) {
+    jet::FieldDef under16;  // as the staff screen adds it
+    under16.name = u"年少扶養親族"_s;
+    under16.type = jet::FieldType::Long;
+    syokuin.appendField(u"家族区分"_s, under16);
+    const struct {
+        const char* what;
+        QVariant woman;
+        int kafufu, nensyo, sonota;
+        qint64 fuyo;  // 基礎・扶養等控除合計
+    } cases[] = {
+        {"widower with a child under 16", 0, -1, 1, 0, 350000},
+        {"widower with a dependant child", QVariant(), -1, 0, 1, 380000 + 350000},
+        {"widower without a child", 0, -1, 0, 0, 0},
+        {"widow without a child", -1, -1, 0, 0, 270000},
+        {"widow with a child under 16", -1, -1, 2, 0, 350000},
+    };
+    staff({.id = 5, .sei = u"伊藤"_s});
+    months(5, 1, 12, 300000, 45000, 6000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        syokuin.execute(u"UPDATE [基本情報] SET [性別] = ? WHERE [職員ID] = 5"_s, {c.woman});
+        syokuin.execute(u"UPDATE [本人区分] SET [寡夫婦] = ? WHERE [職員ID] = 5"_s, {c.kafufu});
+        syokuin.execute(u"UPDATE [家族区分] SET [年少扶養親族] = ?, [その他扶養者] = ? WHERE [職員ID] = 5"_s,
+                        {c.nensyo, c.sonota});
+        calcOne(5);
+        EXPECT_EQ(amount(5, u"基礎・扶養等控除合計"_s), c.fuyo);
+    }
+}
+
 TEST_F(NenchoYear, ARerunRewritesWhatTheDecemberRowNoLongerHolds) {
     // After a run the December rows are edited: 1's net pay by hand, 3's cash column (all by
     // transfer, so it settles to 0) emptied. The rerun puts the settlement back in both.

@@ -237,6 +237,14 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
 
+    // A leaver was adjusted when he left in December and his pay lies within the adjustment's
+    // limit, as the year-end calculation decides; any other leaver was not.
+    const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
+    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
+    const bool unadjustedLeaver =
+        category == 2 && (retiredMonth != 12 || number(col(n, u"総支払額"_s)).value_or(0) > yearend::kNenchoPayLimit);
+    const bool adjusted = !unadjustedLeaver && category != 3;
+
     // Identity and status from the staff record; blank boxes when the employee has none.
     static const QStringList staffFields = {
         u"Fld住所A"_s, u"Fld住所B"_s, u"Fldフリガナ"_s, u"Fld氏名"_s, u"Fld控除対象配偶者有"_s, u"Fld控除対象配偶者無"_s,
@@ -285,11 +293,18 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         f[u"Fld寡婦特別"_s] = mark(flag(s(u"特寡婦"_s)));
         f[u"Fld寡夫"_s] = mark(flagFalse(sex) && flag(kafu));
         if (fill.form2020) {
-            // From 2020 the widow's box is one. The single-parent flag marks ひとり親 whatever the
-            // sex, and so does a man's old 寡夫 flag (a widower with a child), which the
-            // calculation deducts as it deducts the flag.
-            f[u"Fld寡婦"_s] = f[u"Fld寡婦一般"_s];
-            f[u"Fldひとり親"_s] = mark(flag(s(u"特寡婦"_s)) || (flagFalse(sex) && flag(kafu)));
+            // From 2020 the marks are the deduction the calculation chooses from the same record;
+            // the income limit counts where the slip carries the adjusted income.
+            yearend::FamilyData fam;
+            fam.woman = flag(sex);
+            fam.kafufu = flag(kafu);
+            fam.tokukafu = flag(s(u"特寡婦"_s));
+            fam.nensyo = number(s(u"年少扶養親族"_s));
+            fam.sonota = number(s(u"その他扶養者"_s));
+            const yearend::WidowDeduction d =
+                yearend::WidowDeductionFrom2020(fam, adjusted ? number(col(n, u"給与控除後"_s)).value_or(0) : 0);
+            f[u"Fld寡婦"_s] = mark(d == yearend::WidowDeduction::Widow);
+            f[u"Fldひとり親"_s] = mark(d == yearend::WidowDeduction::SingleParent);
         }
         f[u"Fld勤労学生"_s] = mark(flag(s(u"勤労学生"_s)));
         f[u"Fld災害者"_s] = mark(flag(s(u"災害者"_s)));
@@ -303,7 +318,6 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
 
     // Joining or leaving during the year.
     const std::optional<QDate> nyusyoku = ReadDate(s(u"入職年月日"_s));
-    const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
     const bool joinedThisYear = nyusyoku && nyusyoku->year() == genzaiNendo;
     std::optional<QDate> tyuto;
     if (category == 1) tyuto = nyusyoku;
@@ -335,12 +349,6 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld種別"_s] = u"給与・賞与"_s;
     f[u"Fld受給者番号"_s] = col(n, u"職員ID"_s);
 
-    // A leaver was adjusted when he left in December and his pay lies within the adjustment's
-    // limit, as the year-end calculation decides; any other leaver was not.
-    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
-    const bool unadjustedLeaver =
-        category == 2 && (retiredMonth != 12 || number(col(n, u"総支払額"_s)).value_or(0) > yearend::kNenchoPayLimit);
-    const bool adjusted = !unadjustedLeaver && category != 3;
 
     // Amounts.
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));

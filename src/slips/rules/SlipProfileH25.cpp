@@ -312,42 +312,126 @@ SlipProfile makeH25() {
     return p;
 }
 
-// The 2018 form: the spouse's marks under "（源泉・特別）控除対象配偶者の有無等" are 有, 従有 and 老人
-// (無 and 従無 are gone), and the box beside them is 配偶者（特別）控除の額.
+// The row of the spouse, the dependants, the disabled and the non-resident relatives across the
+// sheet as the forms from 2016 have it, 16歳未満 among the counts, and the four deduction amounts
+// in a row of their own under it. The spouse's marks are those of the 2018 form: 有, 従有 and 老人
+// under "（源泉・特別）控除対象配偶者の有無等" beside 配偶者（特別）控除の額.
+void dependantsFrom2016(Grid& g) {
+    const auto dot = SlipLineStyle::Dot;
+    constexpr double L = 270, R = 7860, T = 1890, sub = 2050, val = 2200, mid = 2460, cap = 2600, B = 2820;
+    constexpr double spouse = 1020, haigu = 2100, fuyo = 4500, under16 = 5250, syogai = 6550;
+    constexpr double unitH = 90, boxTop = 2275, boxH = mid - boxTop;
+    g.h(mid, L, R);
+    g.h(cap, L, R);
+    for (double x : {spouse, haigu, fuyo, under16, syogai}) g.v(x, T, mid);
+    g.h(val, L, spouse);
+    g.h(sub, haigu, fuyo);
+    g.h(sub, under16, syogai);
+    g.h(val, haigu, fuyo);
+    g.h(val, under16, syogai);
+    for (double x : {2800.0, 3800.0, 6100.0}) g.v(x, sub, mid);
+    for (double x : {520.0, 770.0}) g.v(x, val, mid);
+    for (double x : {2450.0, 3100.0, 3450.0, 4150.0, 5650.0}) g.v(x, val, mid, 1, dot);
+    for (double x : {2170.0, 4070.0, 5960.0}) g.v(x, mid, B);
+
+    g.text({L, T + 5, spouse - L, 100}, u"（源泉・特別）"_s, 4.5);
+    g.text({L, T + 105, spouse - L, 100}, u"控除対象配偶者"_s, 4.5);
+    g.text({L, T + 205, spouse - L, 100}, u"の有無等"_s, 4.5);
+    const QStringList marks = {u"有"_s, u"従有"_s, u"老人"_s};
+    for (int i = 0; i < 3; ++i) g.text({L + 250.0 * i, val + 5, 250, unitH}, marks[i], 4);
+    g.text({spouse, T + 40, haigu - spouse, 120}, u"配偶者（特別）"_s, 5.5);
+    g.text({spouse, T + 170, haigu - spouse, 120}, u"控除の額"_s, 5.5);
+    g.text({haigu, T, fuyo - haigu, sub - T}, u"控除対象扶養親族の数（配偶者を除く）"_s, 5);
+    g.text({haigu, sub, 2800 - haigu, val - sub}, u"特定"_s, 5.5);
+    g.text({2800, sub, 1000, val - sub}, u"老人"_s, 5.5);
+    g.text({3800, sub, fuyo - 3800, val - sub}, u"その他"_s, 5.5);
+    g.text({fuyo, T + 40, under16 - fuyo, 120}, u"16歳未満"_s, 5.5);
+    g.text({fuyo, T + 170, under16 - fuyo, 120}, u"扶養親族の数"_s, 5.5);
+    g.text({under16, T, syogai - under16, sub - T}, u"障害者の数（本人を除く）"_s, 5);
+    g.text({under16, sub, 6100 - under16, val - sub}, u"特別"_s, 5.5);
+    g.text({6100, sub, syogai - 6100, val - sub}, u"その他"_s, 5.5);
+    g.text({syogai, T + 40, R - syogai, 120}, u"非居住者である"_s, 5.5);
+    g.text({syogai, T + 170, R - syogai, 120}, u"親族の数"_s, 5.5);
+    struct Unit {
+        double left, right;
+        const char16_t* text;
+    };
+    for (const Unit& u : {Unit{spouse, haigu, u"円"}, Unit{haigu, 2450, u"人"}, Unit{2450, 2800, u"従人"},
+                          Unit{3100, 3450, u"人"}, Unit{3450, 3800, u"従人"}, Unit{3800, 4150, u"人"},
+                          Unit{4150, fuyo, u"従人"}, Unit{fuyo, under16, u"人"}, Unit{5650, 6100, u"人"},
+                          Unit{6100, syogai, u"人"}, Unit{syogai, R, u"人"}})
+        g.text({u.left, val + 5, u.right - u.left - 30, unitH}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
+    for (double x : {2800.0, under16}) g.text({x + 10, val + 5, 140, unitH}, u"内"_s, 4, SlipAlign::Left);
+
+    const double amounts[] = {L, 2170, 4070, 5960, R};
+    const QStringList heads = {u"社会保険料等の金額"_s, u"生命保険料の控除額"_s, u"地震保険料の控除額"_s,
+                               u"住宅借入金等特別控除の額"_s};
+    for (int i = 0; i < 4; ++i) {
+        g.text({amounts[i], mid, amounts[i + 1] - amounts[i], cap - mid}, heads[i], 5.5);
+        g.text({amounts[i], cap + 5, amounts[i + 1] - amounts[i] - 30, unitH}, u"円"_s, 4, SlipAlign::Right);
+    }
+    g.text({L + 45, cap + 5, 140, unitH}, u"内"_s, 4, SlipAlign::Left);  // clear of the frame
+
+    const QString m = kSlipMincho;
+    const struct {
+        const char16_t* field;
+        double left, right, top, height;
+    } boxes[] = {
+        {u"控除対象配偶者有", L, 520, val + unitH, mid - val - unitH},
+        {u"控除対象配偶者従有", 520, 770, val + unitH, mid - val - unitH},
+        {u"控除対象配偶者老人", 770, spouse, val + unitH, mid - val - unitH},
+        {u"配偶者特別控除の額", spouse, haigu - 30, boxTop, boxH},
+        {u"扶養家族の数特定人", haigu, 2450, boxTop, boxH},
+        {u"扶養家族の数特定従人", 2450, 2800, boxTop, boxH},
+        {u"扶養家族の数老人内", 2800, 3100, boxTop, boxH},
+        {u"扶養家族の数老人人", 3100, 3450, boxTop, boxH},
+        {u"扶養家族の数老人従人", 3450, 3800, boxTop, boxH},
+        {u"扶養家族の数その他人", 3800, 4150, boxTop, boxH},
+        {u"扶養家族の数その他従人", 4150, fuyo, boxTop, boxH},
+        {u"16歳未満", fuyo, under16, boxTop, boxH},
+        {u"障害者の数特別内", under16, 5650, boxTop, boxH},
+        {u"障害者の数特別人", 5650, 6100, boxTop, boxH},
+        {u"障害者の数その他人", 6100, syogai, boxTop, boxH},
+        {u"社会保険料等の金額", L, 2170 - 30, cap + unitH - 10, B - cap - unitH + 10},
+        {u"生命保険料の金額", 2170, 4070 - 30, cap + unitH - 10, B - cap - unitH + 10},
+        {u"損害保険料の控除額", 4070, 5960 - 30, cap + unitH - 10, B - cap - unitH + 10},
+        {u"住宅借入金等特別控除額", 5960, R - 30, cap + unitH - 10, B - cap - unitH + 10},
+    };
+    for (const auto& b : boxes) {
+        const QString name = QString::fromUtf16(b.field);
+        const QRectF r(b.left, b.top, b.right - b.left, b.height);
+        const bool mark = name.startsWith(u"控除対象配偶者"_s);
+        const bool yen = !mark && (name.endsWith(u"額"_s) || name.endsWith(u"金額"_s));
+        if (mark) g.box(u"Fld"_s + name, u"F"_s + name, r, SlipAlign::Center, m, 5.5);
+        else if (yen) g.amount(u"Fld"_s + name, u"F"_s + name, r, SlipAlign::Right);
+        else g.box(u"Fld"_s + name, u"F"_s + name, r, SlipAlign::Right);
+    }
+}
+
+// The 2018 form on the 2013 sheet: the row above as the forms from 2016 have it, and the status
+// row without the 16歳未満 column that moved into it, 未成年者 taking its room.
 SlipProfile makeH25From2018() {
     SlipProfile p = SlipProfileH25();
     p.fill.spouse2018 = true;
-    constexpr double L = 270, R = 1020, T = 2400, B = 2820, w = (R - L) / 3;
+    constexpr double T = 1890, B = 2820, statusTop = 3745, statusBottom = 4590, under16Right = 566, minorRight = 862;
     QList<SlipElement> grid;
     int label = 0;
-    for (const SlipElement& e : p.layout.grid) {
-        const bool spouseCell = elementLeft(e) >= L && elementRight(e) <= R && elementTop(e) >= 1890 && elementBottom(e) <= B;
-        const bool innerRule = e.kind == SlipElement::Kind::Line && e.from.x() == e.to.x() && e.from.x() > L && e.from.x() < R;
-        if (spouseCell && (e.kind == SlipElement::Kind::Caption || innerRule))
-            continue;  // the old captions and the rules between the five marks
-        if (e.name == u"F控除対象配偶者無"_s || e.name == u"F控除対象配偶者従有無"_s) continue;
-        grid << e;
+    for (SlipElement e : p.layout.grid) {
+        const bool blockRule = e.kind == SlipElement::Kind::Line && e.weight == 5 && e.from.y() == e.to.y();
+        if (!blockRule && elementTop(e) >= T && elementBottom(e) <= B) continue;
+        const bool status = elementTop(e) >= statusTop && elementBottom(e) <= statusBottom;
+        if (status && e.kind != SlipElement::Kind::Line && elementRight(e) <= under16Right) continue;
+        if (status && e.kind == SlipElement::Kind::Line && e.from.x() == under16Right && e.to.x() == under16Right) continue;
+        if (status && e.kind != SlipElement::Kind::Line && elementLeft(e) == under16Right && elementRight(e) == minorRight)
+            e.rect.setLeft(270);  // 未成年者
         if (e.kind == SlipElement::Kind::Caption) label = std::max(label, e.name.mid(5).toInt());
+        grid << e;
     }
     Grid g;
-    g.text({L, 1900, R - L, 160}, u"（源泉・特別）"_s, 5);
-    g.text({L, 2060, R - L, 160}, u"控除対象配偶者"_s, 5);
-    g.text({L, 2220, R - L, 170}, u"の有無等"_s, 5);
-    const QStringList marks = {u"有"_s, u"従有"_s, u"老人"_s};
-    for (int i = 0; i < 3; ++i) g.text({L + w * i, 2410, w, 170}, marks[i], 4);
-    for (int i = 1; i < 3; ++i) g.v(L + w * i, T, B);
+    dependantsFrom2016(g);
     renameBlockLines(g.items, u"S"_s);
     for (SlipElement& e : g.items)
         if (e.kind == SlipElement::Kind::Caption) e.name = u"Label%1"_s.arg(++label);
-    for (SlipElement& e : grid) {
-        if (e.name == u"F控除対象配偶者有"_s) e.rect = {L, 2610, w, 210};
-        else if (e.name == u"F控除対象配偶者従有"_s) e.rect = {L + w, 2610, w, 210};
-        else if (e.name == u"F控除対象配偶者老人"_s) e.rect = {L + 2 * w, 2610, w, 210};
-        else if (e.kind == SlipElement::Kind::Caption && e.text == u"配偶者特別"_s) {
-            e.text = u"配偶者（特別）"_s;
-            e.font.size = 4.5;
-        }
-    }
     p.layout.grid = grid + g.items;
     return p;
 }

@@ -97,6 +97,17 @@ SlipProfile makeR2() {
     QList<SlipElement> grid;
     for (SlipElement e : p.layout.grid) {
         if (oldWidowMarks(e) || oldEraMarks(e)) continue;
+        if (e.kind == SlipElement::Kind::Caption && e.text == u"給与所得控除後の金額"_s) {
+            // From 2020 the income is the one after the income-amount adjustment.
+            SlipElement below = e;
+            e.rect = {e.rect.left(), e.rect.top() + 5, e.rect.width(), 140};
+            e.font.size = 6;
+            below.name = u"LabelR0"_s;
+            below.text = u"（調整控除後）"_s;
+            below.rect = {e.rect.left(), e.rect.bottom(), e.rect.width(), 105};
+            below.font.size = 5;
+            grid << below;
+        }
         lower(e);
         if (e.name == u"F摘要"_s) e.rect.setHeight(e.rect.height() + kRow);  // the remarks gain the row
         grid << e;

@@ -187,10 +187,15 @@ QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint3
 
 QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint32> id) {
     QVariantList params;
+    // The count under 16 is a column of later staff databases; the sex tells a widow from a widower.
+    const QString nensyo =
+        syokuin.hasField(tables::KazokuKubun, u"年少扶養親族"_s) ? u"[%1].[年少扶養親族]"_s.arg(tables::KazokuKubun) : u"Null"_s;
     const QString sql = u"SELECT [%1].[職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], [特定扶養者], "
-                        u"[特別障害者], [同居特別障害者], [一般障害者], [寡夫婦], [勤労学生], [特寡婦], [老年者], [障害者] "
+                        u"[特別障害者], [同居特別障害者], [一般障害者], [寡夫婦], [勤労学生], [特寡婦], [老年者], [障害者], "
+                        u"(SELECT [性別] FROM [%3] WHERE [%3].[職員ID] = [%1].[職員ID]), %4 "
                         u"FROM [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]"_s.arg(tables::KazokuKubun,
-                                                                                           tables::HoninKubun) +
+                                                                                           tables::HoninKubun,
+                                                                                           tables::KihonJoho, nensyo) +
                         oneOf(bracket(tables::KazokuKubun) + u".[職員ID]"_s, id, params);
     jet::Reader rs = jet::Reader::open(syokuin, sql, params);
     QHash<qint32, FamilyData> family;
@@ -209,6 +214,8 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
         f.tokukafu = flag(rs.value(11));
         f.ronensya = flag(rs.value(12));
         f.syogaisya = optInt(rs.value(13)).value_or(0);
+        f.woman = flag(rs.value(14));
+        f.nensyo = optCount(rs.value(15));
         const qint32 key = qint32(longOf(rs.value(0)));
         if (!family.contains(key))
             family.insert(key, f);

@@ -54,7 +54,7 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
         setZero(row, {u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s});
         const qint64 kiso = CalcKisoKojo(income);
         row.set(u"基礎控除額"_s, kiso);
-        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo);
+        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
         row.set(u"基礎・扶養等控除合計"_s, fuyo);
         const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
         row.set(u"配偶者控除"_s, haigu);
@@ -66,7 +66,7 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
         base = income - adj;
         row.set(u"給与所得調整控除後の金額"_s, base);
     } else {
-        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo);
+        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
         row.set(u"基礎・扶養等控除合計"_s, fuyo);
         kakusyu += fuyo;
         if (rule == FuyoRule::From2018) {

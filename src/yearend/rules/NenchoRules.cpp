@@ -60,7 +60,19 @@ FuyoRule FuyoRuleOf(int year) {
     return FuyoRule::Before2018;
 }
 
-qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const NenchoKojo& kojo) {
+WidowDeduction WidowDeductionFrom2020(const FamilyData& f, qint64 income) {
+    if (!f.kafufu && !f.tokukafu)
+        return WidowDeduction::None;
+    if (income > kWidowIncomeLimit)
+        return WidowDeduction::None;
+    // The record keeps no children as such: a dependant under 16 or one of 16 to 69 counts as one.
+    const bool child = f.nensyo.value_or(0) > 0 || f.sonota.value_or(0) > 0;
+    if (f.tokukafu || child)
+        return WidowDeduction::SingleParent;
+    return f.woman ? WidowDeduction::Widow : WidowDeduction::None;
+}
+
+qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const NenchoKojo& kojo, qint64 income) {
     if (!f)
         return 0;
     const auto& k = kojo.k;
@@ -83,12 +95,20 @@ qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const
         s += (*f->tokuSyogai - *f->dokyoTokuSyogai) * k[2];
     if (f->ippanSyogai)
         s += *f->ippanSyogai * k[3];
-    if (f->kafufu)
-        s += k[3];
+    if (rule == FuyoRule::From2020) {
+        switch (WidowDeductionFrom2020(*f, income)) {
+        case WidowDeduction::Widow: s += k[3]; break;
+        case WidowDeduction::SingleParent: s += k[4]; break;
+        case WidowDeduction::None: break;
+        }
+    } else {
+        if (f->kafufu)
+            s += k[3];
+        if (f->tokukafu)
+            s += k[4];
+    }
     if (f->kinroGakusei)
         s += k[3];
-    if (f->tokukafu)
-        s += k[4];
     if (f->ronensya)
         s += k[5];
     if (f->syogaisya == 2)

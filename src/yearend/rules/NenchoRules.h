@@ -43,7 +43,18 @@ struct FamilyData {
     std::optional<qint64> ronin, dokyoRoshin, sonota, tokutei, tokuSyogai, dokyoTokuSyogai, ippanSyogai;
     bool kafufu = false, kinroGakusei = false, tokukafu = false, ronensya = false;
     int syogaisya = 0;  // 0 非該当, 1 特障, 2 障害
+    bool woman = false;              // 性別
+    std::optional<qint64> nensyo;    // 年少扶養親族
 };
+
+// The employee's own widow or single-parent deduction from 2020.
+enum class WidowDeduction { None, Widow, SingleParent };
+// The 合計所得 above which neither is given.
+inline constexpr qint64 kWidowIncomeLimit = 5000000;
+// ひとり親 for the single-parent flag, or for a 寡夫婦 flag (a widow, or a man's widower flag kept
+// from before 2020) with a child among the dependants; 寡婦 for a woman's 寡夫婦 flag without a
+// child; none above the income limit or for a man's widower flag without a child.
+WidowDeduction WidowDeductionFrom2020(const FamilyData& f, qint64 income);
 
 enum class FuyoRule {
     Before2018,  // basic, spouse and dependants in one sum
@@ -52,8 +63,9 @@ enum class FuyoRule {
 };
 FuyoRule FuyoRuleOf(int year);
 
-// CalcKisoFuyoKojo, CalcKisoFuyoKojo2018, CalcFuyoKojo2020; 0 without a family row.
-qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const NenchoKojo& kojo);
+// CalcKisoFuyoKojo, CalcKisoFuyoKojo2018, CalcFuyoKojo2020; 0 without a family row. income is the
+// 合計所得 that the widow's and single parent's deductions are limited by from 2020.
+qint64 CalcKisoFuyoKojo(FuyoRule rule, const std::optional<FamilyData>& f, const NenchoKojo& kojo, qint64 income);
 
 struct HaigusyaKojoKubun {
     int Kubun = 0;    // 1, 2, 3, 99, or 0 without a deduction
