@@ -112,10 +112,11 @@ QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
             continue;
         }
         try {
-            const QVariant v = jet::Expression::parseOnce(item.siki.toString()).evaluate(names);
-            if (v.isNull())
+            // The same yen as the monthly input gives: the exact value rounded down.
+            const std::optional<qint64> v = jet::Expression::parseOnce(item.siki.toString()).evaluateFloor(names);
+            if (!v)
                 continue;
-            out[i - 1] = qint64(std::floor(jet::toNumber(v).toDouble()));
+            out[i - 1] = *v;
         } catch (const jet::JetError&) {
             // a formula the engine rejects leaves its box as it was
         }

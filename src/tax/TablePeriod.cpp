@@ -48,6 +48,20 @@ QString UnprefixedPeriodMessage(const TablePeriod& period, int year) {
         .arg(year);
 }
 
+bool RefusesStepRates(const TablePeriod& period) {
+    return !period.covers(kDeliveredPeriod.first) || !period.covers(kDeliveredPeriod.last);
+}
+
+QString StepRatesMessage(const TablePeriod& period, int year) {
+    // The editor of the unprefixed rows opens only for a processing year of their period.
+    return u"登録されている税表「給与甲欄税率表」は%1のため、%2年の乙欄の所得税は計算しません。\r\n"
+           u"処理年を%3年～%4年のいずれかにして、各種登録の「税表の登録」で%3年～%4年分の「給与甲欄税率表」を登録してください。"_s
+        .arg(period.text())
+        .arg(year)
+        .arg(kDeliveredPeriod.first)
+        .arg(kDeliveredPeriod.last);
+}
+
 QString UnprefixedRowsNotice(jet::Database& db, const QString& prefix, int year) {
     if (!prefix.isEmpty())
         return {};

@@ -36,6 +36,12 @@ void RecordUnprefixedPeriod(jet::Database& kyuyo, const TablePeriod& period);
 bool RefusesUnprefixedRows(const TablePeriod& period, int year);
 // The message of such a year, naming the tax-table editor.
 QString UnprefixedPeriodMessage(const TablePeriod& period, int year);
+// The 2013-2014 secondary column's step takes its rates without surtax from the unprefixed
+// 給与甲欄税率表: the rates of 2007-2012, which held until 2014. Rows recorded for any other
+// period are not those rates.
+bool RefusesStepRates(const TablePeriod& period);
+// The message of a step refused so, naming the table, its period and the tax-table editor.
+QString StepRatesMessage(const TablePeriod& period, int year);
 // That message when a screen reading the tables of `prefix` opens for `year`; empty otherwise.
 QString UnprefixedRowsNotice(jet::Database& kyuyo, const QString& prefix, int year);
 

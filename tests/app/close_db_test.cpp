@@ -171,6 +171,54 @@ TEST_F(YearlyClose, TotalsClearsAdvancesAndArchives) {
     EXPECT_EQ(menu->cmdhos[4]->text(), "2023年データ");
 }
 
+// The year's taxable pay carried into the pay master is the exact sum of the amounts as stored
+// (a file may hold fractions of a yen), rounded once to the yen with a half to the even
+// neighbour. Summed in binary floating point and rounded to the yen, 3 and 4 would be a yen off
+// each way (7,659,668.500000002 → 7,659,669; 8,382,303.499999999 → 8,382,303).
+TEST_F(YearlyClose, EachEmployeesTaxablePayIsTheExactSumToTheYen) {
+    const struct {
+        int id;
+        QStringList months;  // 課税対象額 of January, February, … as stored
+        const char* bonus;   // of the July bonus; none: no bonus row
+        qint64 carried;
+    } cases[] = {
+        {3,
+         {"430880.99", "669406.82", "699752.7", "396229.67", "531422.69", "958330.66", "528134.77", "760566.74",
+          "422709.57", "416575.16", "630912.56", "714746.17"},
+         "500000",
+         7659668},  // 7,659,668.50: the even yen
+        {4,
+         {"553216.67", "979894.95", "635116.91", "745338.65", "732612.6", "888901.47", "771182.13", "494676.81",
+          "810889.97", "408234.65", "934246.47", "427992.22"},
+         nullptr,
+         8382304},  // 8,382,303.50: the even yen
+        // The largest total the column holds: twelve of 178,956,970.6249 = 2,147,483,647.4988.
+        {5, QStringList(12, "178956970.6249"), nullptr, 2147483647},
+        // A bonus alone, its fraction under a half.
+        {6, {}, "1000000.4999", 1000000},
+    };
+    for (const auto& c : cases) {
+        insert(kyuyo(), "給与マスター", {{"職員ID", c.id}, {"前年末課税対象額", 123}});
+        // Written past the engine's whole-number field, as another program may have left them.
+        for (int m = 0; m < c.months.size(); ++m)
+            jet::executeNative(kyuyo(), QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [計算月], [課税対象額]) VALUES (%1, %2, %3)")
+                                            .arg(c.id)
+                                            .arg(m + 1)
+                                            .arg(c.months[m]));
+        if (c.bonus)
+            jet::executeNative(kyuyo(), QStringLiteral("INSERT INTO [賞与] ([職員ID], [計算月], [課税対象額]) VALUES (%1, 7, %2)")
+                                            .arg(c.id)
+                                            .arg(QString::fromLatin1(c.bonus)));
+    }
+    at(2023, 12, true);
+    NenjiKousin(*menu);
+    EXPECT_EQ(shown, QStringList());
+    for (const auto& c : cases)
+        EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = ?", {c.id}).toLongLong(), c.carried)
+            << c.id;
+    EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = 1").toInt(), 4100000);
+}
+
 TEST_F(YearlyClose, TheRetireeListOnlyWhenSomeoneRetired) {
     insert(syokuin(), "基本情報", {{"職員ID", 1}, {"名字", "山田"}, {"名前", "太郎"}, {"退職年月日", "未定"}});
     at(2023, 12, true);

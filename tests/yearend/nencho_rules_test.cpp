@@ -313,6 +313,29 @@ TEST(December, SettlementReplacesTheAdjustmentLine) {
     EXPECT_EQ(row.genkin, 2);
 }
 
+// The settlement's lines must be among the layout's deduction lines: as many as its pay lines
+// (20 on the bonus), whatever columns the December table has.
+TEST(December, TheRefundLineIsOneOfTheLayoutsDeductionLines) {
+    const struct {
+        SettleItems items;
+        int base;
+        bool settles;
+    } cases[] = {
+        {{42, 48}, 24, true},   // lines 18 and 24 of 24
+        {{21, 0}, 20, true},    // the first deduction line
+        {{40, 0}, 20, true},    // the last of 20
+        {{20, 0}, 20, false},   // a pay line
+        {{41, 0}, 20, false},   // line 21 of a 20-item payslip
+        {{45, 0}, 20, false},   // line 25: within 30, but on no 20-item payslip
+        {{38, 48}, 20, false},  // the total's line 28 of 20
+        {{60, 0}, 30, true},    // line 30 of 30
+        {{52, 0}, 24, false},   // line 28 of 24
+        {{0, 48}, 24, false},   // no refund line
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SettlesInLayout(c.items, c.base), c.settles) << c.items.kanpu << " " << c.items.kojoGokei << " " << c.base;
+}
+
 TEST(December, LinesThatCannotBeAddressedLeaveTheRow) {
     DecemberRow row;
     for (int k = 1; k <= 20; ++k)

@@ -472,6 +472,8 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         QStringList edits;
         QString notice;
         QStringList asked, unsettled;
+        int meisaiSu = 24;
+        QString droppedBonusColumn;  // the December bonus table without this column (kept so)
     } cases[] = {
         {"no 減税・還付 line",
          0,
@@ -492,6 +494,31 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
          u"支給／控除明細の登録の「賞与控除明細」に給与種別 4（減税・還付）の行がないため、年末調整の過不足額は12月分の賞与に精算されません。"_s,
          {u"山田 太郎（1）"_s},
          {u"山田 太郎（1）: 超過額 17,100 円"_s}},
+        // A 20-item payslip over the lines of 24: 42 is line 22, which no payslip shows.
+        {"the line past the layout's items",
+         0,
+         {},
+         u"支給／控除明細の登録の「給与控除明細」の給与種別 4（減税・還付）の行は明細項目 42 で、20項目の明細にないため、年末調整の過不足額は12月分の給与に精算されません。"_s,
+         {u"山田 太郎（1）"_s, u"鈴木 太郎（3）"_s, u"高橋 太郎（4）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s, u"鈴木 太郎（3）: 不足額 4,400 円"_s},
+         20},
+        {"the total line past the layout's items",
+         0,
+         {u"UPDATE [給与明細テーブル] SET [給与種別] = 4 WHERE [明細項目] = 38"_s,
+          u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 42"_s},
+         u"支給／控除明細の登録の「給与控除明細」の控除合計の行は明細項目 48 で、20項目の明細にないため、年末調整の過不足額は12月分の給与に精算されません。"_s,
+         {u"山田 太郎（1）"_s, u"鈴木 太郎（3）"_s, u"高橋 太郎（4）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s, u"鈴木 太郎（3）: 不足額 4,400 円"_s},
+         20},
+        // December rows of a table without the line's column (last: the column stays away).
+        {"the December bonus rows without the line's column",
+         1,
+         {},
+         u"「賞与」に「控除18」の列がないため、年末調整の過不足額は12月分の賞与に精算されません。"_s,
+         {u"山田 太郎（1）"_s},
+         {u"山田 太郎（1）: 超過額 17,100 円"_s},
+         24,
+         u"控除18"_s},
     };
     const QStringList decemberRows = {u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
                                       u"SELECT * FROM [賞与] WHERE [計算月] = 12 ORDER BY [職員ID]"_s};
@@ -500,7 +527,10 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         kyuyo.execute(u"UPDATE [給与明細テーブル] SET [給与種別] = 0 WHERE [明細項目] = 3"_s);
         for (const QString& e : c.edits)
             kyuyo.execute(e);
+        if (!c.droppedBonusColumn.isEmpty())
+            kyuyo.deleteField(u"賞与"_s, c.droppedBonusColumn);
         ctx.nenmatuChoseiKubun = c.kubun;
+        ctx.meisaiSu = c.meisaiSu;
         const QStringList before = storedRows(decemberRows);
         const QString question = c.notice + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
                                  c.asked.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
@@ -534,6 +564,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
     // With the line back, nothing is asked and December is settled.
     test::nencho_rows::settlementItems(kyuyo);
     ctx.nenmatuChoseiKubun = 0;
+    ctx.meisaiSu = 24;
     ResetNenchoRows(kyuyo);
     Recorder ui;
     EXPECT_TRUE(NenchoKeisan(kyuyo, syokuin, ctx, ui).message().isEmpty());

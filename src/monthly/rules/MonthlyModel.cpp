@@ -537,22 +537,17 @@ bool MonthlyModel::EvalKeisanSiki(int t) {
             return std::nullopt;
         return k <= columns ? QVariant(longOf(sikyu(k))) : QVariant();
     };
-    QVariant v;
+    // Rounded down to the yen from the exact value (unit price × hours never goes through binary
+    // fractions); a formula beyond that arithmetic is evaluated as the engine does.
+    std::optional<qint64> value;
     try {
-        v = f.expr.evaluate(jet::Expression::Resolver(names));
+        value = f.expr.evaluateFloor(jet::Expression::Resolver(names));
     } catch (const jet::JetError& e) {
         return fail(e.text());
     }
-    std::optional<Currency> value;
-    if (!jet::isNull(v)) {
-        try {
-            value = Currency::fromDouble(jet::toNumber(v).toDouble());
-        } catch (const std::exception&) {
-        }
-    }
     if (!value)
         return fail(u"計算結果が数値になりません。"_s);
-    writeLine(f.meisai, yen(floorYen(*value)));
+    writeLine(f.meisai, yen(*value));
     return true;
 }
 

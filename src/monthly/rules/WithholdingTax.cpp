@@ -130,6 +130,8 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
                                                                     });
                                                return rows;
                                            });
+        if (!prefix.isEmpty())
+            t.stepPeriod = tax::UnprefixedPeriod(db);
     }
     if (prefix.isEmpty())
         t.period = tax::UnprefixedPeriod(db);
@@ -286,6 +288,8 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
             return fail(u"税表「%1」の計算式「%2」が数値になりません。"_s.arg(t.kaisa.name, band->formula));
         return TaxResult{true, *value < 0 ? 0 : *value, {}};
     }
+    if (t.stepPeriod && tax::RefusesStepRates(*t.stepPeriod))
+        return {false, 0, tax::StepRatesMessage(*t.stepPeriod, in.year), true};
     for (const QString& p : {problem(t.kojogo), problem(t.otsuran)})
         if (!p.isEmpty())
             return fail(p);

@@ -53,6 +53,8 @@ struct WithholdingTables {
     QString settingsError;
     // The years the rows of a set without prefix serve, as recorded; none for a year's own set.
     std::optional<tax::TablePeriod> period;
+    // Those of the unprefixed 甲 rows a year's own set takes its secondary-column step rates from.
+    std::optional<tax::TablePeriod> stepPeriod;
 };
 
 // Reads a set; each table on its own, so one missing table spoils only what needs it.

@@ -5,6 +5,8 @@
 #include "platform/db/JetValue.h"
 
 #include <QLocale>
+#include <cmath>
+#include <limits>
 #include <QVarLengthArray>
 
 namespace jet {
@@ -226,6 +228,8 @@ std::optional<Ratio> ratioOf(const QVariant& v) {
     case QMetaType::UInt:
     case QMetaType::Short:
         return Ratio{v.toLongLong(), 1};
+    case QMetaType::Bool:
+        return Ratio{v.toBool() ? -1 : 0, 1};
     case QMetaType::Double:
     case QMetaType::Float:
         break;
@@ -249,34 +253,155 @@ std::optional<Ratio> ratioOf(const QVariant& v) {
     return exponent < 0 ? reduced(digits, scale) : reduced(__int128(digits) * scale, 1);
 }
 
-std::optional<Ratio> exact(const Expr& e, const QHash<QString, QVariant>& names) {
-    switch (e.kind) {
-    case Expr::Kind::Literal: return ratioOf(e.value);
-    case Expr::Kind::Name: {
-        const QString n = e.parts.last();
-        for (auto i = names.constBegin(); i != names.constEnd(); ++i)
-            if (i.key().compare(n, Qt::CaseInsensitive) == 0) return ratioOf(*i);
-        return std::nullopt;
+using Exact = std::optional<Ratio>;
+
+Ratio wholeRatio(__int128 n) { return Ratio{n, 1}; }
+
+__int128 floorOf(const Ratio& r) {
+    __int128 q = r.num / r.den;
+    if (r.num % r.den != 0 && r.num < 0) q -= 1;
+    return q;
+}
+
+// To `decimals` places, a half to the even neighbour (Round, CCur, CLng, and the operands of \,
+// Mod and the bitwise operators).
+Exact roundEven(const Ratio& r, int decimals) {
+    if (decimals < 0 || decimals > 18) return std::nullopt;
+    __int128 scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    const __int128 n = r.num * scale;
+    __int128 q = n / r.den, rem = n % r.den;
+    if (rem < 0) {
+        q -= 1;
+        rem += r.den;
     }
-    case Expr::Kind::Neg: {
-        const std::optional<Ratio> a = exact(*e.args[0], names);
-        return a ? std::optional<Ratio>(Ratio{-a->num, a->den}) : std::nullopt;
+    if (2 * rem > r.den || (2 * rem == r.den && q % 2 != 0)) q += 1;
+    return reduced(q, scale);
+}
+
+// A whole number within [lo, hi] as the engine's conversion takes it; none where it would fail.
+std::optional<qint64> wholeIn(const Exact& r, qint64 lo, qint64 hi) {
+    if (!r) return std::nullopt;
+    const Exact w = roundEven(*r, 0);
+    if (!w || w->num < lo || w->num > hi) return std::nullopt;
+    return qint64(w->num);
+}
+
+int compareRatios(const Ratio& a, const Ratio& b) {
+    const __int128 d = a.num * b.den - b.num * a.den;
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+Ratio truthRatio(bool t) { return wholeRatio(t ? -1 : 0); }
+
+class ExactEvaluator {
+public:
+    explicit ExactEvaluator(const Expression::Resolver& r) : resolve_(r) {}
+
+    Exact eval(const Expr& e) {
+        switch (e.kind) {
+        case Expr::Kind::Literal: return ratioOf(e.value);
+        case Expr::Kind::Name: {
+            std::optional<QVariant> v = resolve_(e.parts.size() == 1 ? e.parts[0] : e.parts.join(u'.'));
+            if (!v && e.parts.size() > 1) v = resolve_(e.parts.last());
+            return v ? ratioOf(*v) : std::nullopt;
+        }
+        case Expr::Kind::Neg: {
+            const Exact a = eval(*e.args[0]);
+            return a ? Exact(Ratio{-a->num, a->den}) : std::nullopt;
+        }
+        case Expr::Kind::Not: {
+            const std::optional<qint64> a = wholeIn(eval(*e.args[0]), kBitsMin, kBitsMax);
+            return a ? Exact(wholeRatio(~*a)) : std::nullopt;
+        }
+        case Expr::Kind::Binary: return binary(e);
+        case Expr::Kind::Call: return call(e);
+        default: return std::nullopt;
+        }
     }
-    case Expr::Kind::Binary: {
-        if (e.op != Op::Add && e.op != Op::Sub && e.op != Op::Mul && e.op != Op::Div) return std::nullopt;
-        const std::optional<Ratio> a = exact(*e.args[0], names);
-        const std::optional<Ratio> b = a ? exact(*e.args[1], names) : std::nullopt;
+
+private:
+    static constexpr qint64 kBitsMin = std::numeric_limits<qint64>::min() + 1;
+    static constexpr qint64 kBitsMax = std::numeric_limits<qint64>::max();
+
+    Exact binary(const Expr& e) {
+        const Exact a = eval(*e.args[0]);
+        const Exact b = a ? eval(*e.args[1]) : std::nullopt;
         if (!b) return std::nullopt;
         switch (e.op) {
         case Op::Add: return reduced(a->num * b->den + b->num * a->den, a->den * b->den);
         case Op::Sub: return reduced(a->num * b->den - b->num * a->den, a->den * b->den);
         case Op::Mul: return reduced(a->num * b->num, a->den * b->den);
-        default: return reduced(a->num * b->den, a->den * b->num);
+        case Op::Div: return reduced(a->num * b->den, a->den * b->num);
+        case Op::IntDiv:
+        case Op::Mod: {
+            // On Longs, each operand rounded to one; the quotient cut toward zero, the remainder
+            // of the dividend's sign.
+            const std::optional<qint64> x = wholeIn(a, kLongMin, kLongMax), y = wholeIn(b, kLongMin, kLongMax);
+            if (!x || !y || *y == 0) return std::nullopt;
+            const __int128 q = __int128(*x) / *y;
+            if (e.op == Op::Mod) return wholeRatio(__int128(*x) % *y);
+            return q > kLongMax ? std::nullopt : Exact(wholeRatio(q));
+        }
+        case Op::Eq: return truthRatio(compareRatios(*a, *b) == 0);
+        case Op::Ne: return truthRatio(compareRatios(*a, *b) != 0);
+        case Op::Lt: return truthRatio(compareRatios(*a, *b) < 0);
+        case Op::Le: return truthRatio(compareRatios(*a, *b) <= 0);
+        case Op::Gt: return truthRatio(compareRatios(*a, *b) > 0);
+        case Op::Ge: return truthRatio(compareRatios(*a, *b) >= 0);
+        case Op::And:
+        case Op::Or:
+        case Op::Xor: {
+            // Bitwise on whole numbers, as the engine does (True is -1).
+            const std::optional<qint64> x = wholeIn(a, kBitsMin, kBitsMax), y = wholeIn(b, kBitsMin, kBitsMax);
+            if (!x || !y) return std::nullopt;
+            return wholeRatio(e.op == Op::And ? (*x & *y) : e.op == Op::Or ? (*x | *y) : (*x ^ *y));
+        }
+        default: return std::nullopt;
         }
     }
-    default: return std::nullopt;
+
+    Exact call(const Expr& e) {
+        const qsizetype n = qsizetype(e.args.size());
+        if (e.name == u"IIF") {
+            // Only the branch chosen is evaluated, as the engine does.
+            const Exact c = n == 3 ? eval(*e.args[0]) : std::nullopt;
+            if (!c) return std::nullopt;
+            return eval(*e.args[c->num != 0 ? 1 : 2]);
+        }
+        if (n < 1 || n > 2) return std::nullopt;
+        const Exact x = eval(*e.args[0]);
+        if (!x) return std::nullopt;
+        if (n == 2) {
+            if (e.name != u"ROUND") return std::nullopt;
+            const std::optional<qint64> d = wholeIn(eval(*e.args[1]), 0, 18);
+            return d ? roundEven(*x, int(*d)) : std::nullopt;
+        }
+        if (e.name == u"INT") return wholeRatio(floorOf(*x));
+        if (e.name == u"FIX") return wholeRatio(x->num / x->den);
+        if (e.name == u"ABS") return Ratio{x->num < 0 ? -x->num : x->num, x->den};
+        if (e.name == u"SGN") return wholeRatio(x->num < 0 ? -1 : (x->num > 0 ? 1 : 0));
+        if (e.name == u"ROUND") return roundEven(*x, 0);
+        if (e.name == u"CCUR") {
+            const Exact c = roundEven(*x, 4);
+            // The currency type's range, as the engine checks it.
+            if (c && (c->num > c->den * __int128(922337203685477) || c->num < -c->den * __int128(922337203685477)))
+                return std::nullopt;
+            return c;
+        }
+        if (e.name == u"CLNG") {
+            const std::optional<qint64> w = wholeIn(x, kLongMin, kLongMax);
+            return w ? Exact(wholeRatio(*w)) : std::nullopt;
+        }
+        if (e.name == u"CINT") {
+            const std::optional<qint64> w = wholeIn(x, -32768, 32767);
+            return w ? Exact(wholeRatio(*w)) : std::nullopt;
+        }
+        return std::nullopt;
     }
-}
+
+    const Expression::Resolver& resolve_;
+};
 
 }  // namespace
 
@@ -286,9 +411,34 @@ qint64 Expression::Ratio::floor() const {
     return qint64(q);
 }
 
-std::optional<Expression::Ratio> Expression::evaluateExact(const QHash<QString, QVariant>& names) const {
+std::optional<Expression::Ratio> Expression::evaluateExact(const Resolver& names) const {
     if (!root_) return std::nullopt;
-    return exact(*root_->root, names);
+    ExactEvaluator ev(names);
+    return ev.eval(*root_->root);
+}
+
+std::optional<Expression::Ratio> Expression::evaluateExact(const QHash<QString, QVariant>& names) const {
+    return evaluateExact([&names](const QString& n) -> std::optional<QVariant> {
+        for (auto i = names.constBegin(); i != names.constEnd(); ++i)
+            if (i.key().compare(n, Qt::CaseInsensitive) == 0) return *i;
+        return std::nullopt;
+    });
+}
+
+std::optional<qint64> Expression::evaluateFloor(const Resolver& names) const {
+    if (const std::optional<Ratio> x = evaluateExact(names)) return x->floor();
+    const QVariant v = evaluate(names);
+    if (kindOf(v) == Kind::Null) return std::nullopt;
+    double d = 0;
+    try {
+        d = toReal(v);
+    } catch (const JetError&) {
+        return std::nullopt;
+    }
+    // The engine's real read to four places first, as an amount of the currency type is.
+    d = std::floor(roundHalfEven(d, 4));
+    if (!(d >= -9.2e18 && d <= 9.2e18)) return std::nullopt;
+    return qint64(d);
 }
 
 QString checkFormula(const QString& text, const QStringList& allowedNames) {

@@ -32,16 +32,24 @@ public:
     QVariant evaluate(const Resolver& names) const;
     QVariant evaluate(const QHash<QString, QVariant>& names) const;  // keys upper-case-insensitive
 
-    // The value as an exact fraction, for a formula of numbers, names, signs and + − × ÷ only: a
-    // real literal or value counts as the decimal it was written as (its shortest text), so no
-    // product goes through binary fractions. None for anything else, a Null, or a quotient by 0;
-    // the caller then evaluates as the engine does.
+    // The value as an exact fraction, for a formula of numbers, names, signs, + − × ÷ \ Mod,
+    // comparisons, And Or Xor Not, IIf, Int, Fix, Abs, Sgn, Round, CCur, CLng and CInt: a real
+    // literal or value counts as the decimal it was written as (its shortest text), so no product
+    // goes through binary fractions; each rounding is the engine's (a half to the even neighbour
+    // in Round, CCur, CLng, CInt and the operands of \, Mod and the bitwise operators). None for
+    // anything else, a Null, an error (a quotient by 0, a conversion out of range); the caller
+    // then evaluates as the engine does.
     struct Ratio {
         __int128 num = 0;
         __int128 den = 1;  // > 0
         qint64 floor() const;
     };
+    std::optional<Ratio> evaluateExact(const Resolver& names) const;
     std::optional<Ratio> evaluateExact(const QHash<QString, QVariant>& names) const;
+    // The value rounded down to a whole number: exactly where evaluateExact takes the formula,
+    // else the engine's value read to four places first. None for a Null or a value that is no
+    // number; the engine's errors throw JetError.
+    std::optional<qint64> evaluateFloor(const Resolver& names) const;
 
 private:
     std::shared_ptr<const ExprNode> root_;

@@ -496,6 +496,17 @@ void SaveDecemberRow(jet::Database& kyuyo, bool bonus, qint32 id, const December
     NenchoWriter(kyuyo).saveDecember(bonus, id, row, lines);
 }
 
+QStringList MissingDecemberColumns(jet::Database& kyuyo, bool bonus, const QList<int>& lines) {
+    const jet::TableDef def = kyuyo.tableDef(settlementTable(bonus));
+    QStringList missing;
+    for (int k : lines) {
+        const QString name = u"控除"_s + QString::number(k);
+        if (!def.field(name))
+            missing << name;
+    }
+    return missing;
+}
+
 QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id,
                                             const QList<int>& lines) {
     const QString& table = settlementTable(bonus);

@@ -68,6 +68,8 @@ void SaveNenchoRow(jet::Database& kyuyo, qint32 id, const NenchoRow& row);
 
 // The December rows of the settlement table (賞与 or 給与（月次）), with the deduction lines
 // given (the settlement reads no others).
+// The columns 控除<line> of the December table (the salary's, or the bonus's) that it lacks.
+QStringList MissingDecemberColumns(jet::Database& kyuyo, bool bonus, const QList<int>& lines);
 QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, std::optional<qint32> id,
                                             const QList<int>& lines);
 // Writes the settled lines, the total, net pay and the split of the employee's December row.

@@ -361,6 +361,28 @@ QString UnsettledNotice(bool bonus) {
         .arg(bonus ? u"賞与控除明細"_s : u"給与控除明細"_s, bonus ? u"賞与"_s : u"給与"_s);
 }
 
+QString SettleProblem(jet::Database& kyuyo, const NenchoContext& ctx, const NenchoShared& shared) {
+    const bool bonus = ctx.bonusSettles();
+    const int base = DeductionBase(bonus, ctx.meisaiSu);
+    if (shared.items.kanpu - base < 1)
+        return UnsettledNotice(bonus);
+    const QString what = bonus ? u"賞与"_s : u"給与"_s;
+    const std::pair<int, QString> lines[] = {{shared.items.kanpu, u"給与種別 4（減税・還付）の行"_s},
+                                             {shared.items.kojoGokei, u"控除合計の行"_s}};
+    for (const auto& [item, line] : lines) {
+        if (item != 0 && item - base > base)
+            return u"支給／控除明細の登録の「%1控除明細」の%2は明細項目 %3 で、%4項目の明細にないため、"
+                   u"年末調整の過不足額は12月分の%1に精算されません。"_s
+                .arg(what, line)
+                .arg(item)
+                .arg(base);
+    }
+    if (const QStringList missing = MissingDecemberColumns(kyuyo, bonus, settlementLines(ctx, shared)); !missing.isEmpty())
+        return u"「%1」に「%2」の列がないため、年末調整の過不足額は12月分の%3に精算されません。"_s.arg(
+            bonus ? tables::Syoyo : tables::Getuji, missing.join(u"」「"_s), what);
+    return {};
+}
+
 QString BatchResult::message() const {
     QStringList lines;
     if (!error.isEmpty())
@@ -404,7 +426,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             const auto it = rows.constFind(id);
             return it == rows.constEnd() || it->value(u"年調"_s).toString() != u"調整"_s;
         };
-        const bool settles = SettlesInLayout(shared.items, DeductionBase(ctx.bonusSettles(), ctx.meisaiSu));
+        const QString noSettle = SettleProblem(kyuyo, ctx, shared);
+        const bool settles = noSettle.isEmpty();
         if (!settles) {
             // Said before anything is calculated: the refunds would otherwise be paid by no one.
             QStringList left;
@@ -419,7 +442,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 }
             }
             if (!left.isEmpty()) {
-                result.noSettleLine = UnsettledNotice(ctx.bonusSettles());
+                result.noSettleLine = noSettle;
                 const QString question = result.noSettleLine + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
                                          left.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
                 if (!ui.goOnUnsettled(question)) {

@@ -81,7 +81,7 @@ struct BatchResult {
     int calculated = 0;
     QStringList failed;      // "name（ID）: reason"
     QStringList lockedKept;  // employees whose confirmed December row was left as it was
-    QString noSettleLine;    // the layout has no line to settle into (UnsettledNotice)
+    QString noSettleLine;    // why December takes no settlement (SettleProblem)
     QStringList unsettled;   // then: each employee with a difference left out of December
     bool stopped = false;    // the user chose not to go on: nothing was changed
     QString error;           // the batch could not run: nothing was changed
@@ -103,6 +103,10 @@ void ResetNenchoRows(jet::Database& kyuyo);
 
 // Why the December rows stay unsettled: the layout of the settlement has no 減税・還付 line.
 QString UnsettledNotice(bool bonus);
+// Why the December rows cannot take the settlement: no 減税・還付 line (UnsettledNotice), a line
+// past the layout's item count, or a line without its column in the December table. Empty when
+// they can.
+QString SettleProblem(jet::Database& kyuyo, const NenchoContext& ctx, const NenchoShared& shared);
 
 inline const QString kNenchoProgressMessage = QStringLiteral("年末調整の計算中です．．．しばらくお待ち下さい．");
 

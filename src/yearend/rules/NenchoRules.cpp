@@ -225,7 +225,8 @@ std::optional<std::pair<qint64, qint64>> SplitPayment(qint64 net, int sikyuKubun
 }
 
 bool SettlesInLayout(const SettleItems& items, int base) {
-    auto deductionLine = [&](int item) { return item - base >= 1 && item - base <= 30; };
+    // A layout has as many deduction lines as pay lines: a line past them is on no payslip.
+    auto deductionLine = [&](int item) { return item - base >= 1 && item - base <= base; };
     return items.kanpu != 0 && deductionLine(items.kanpu) && (items.kojoGokei == 0 || deductionLine(items.kojoGokei));
 }
 

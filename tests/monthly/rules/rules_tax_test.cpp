@@ -5,6 +5,7 @@
 #include "app/SchemaUpgrade.h"
 #include "tax/DeductionSettings.h"
 #include "tax/KisoKojo.h"
+#include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
 
 using namespace Qt::StringLiterals;
@@ -221,6 +222,44 @@ TEST_F(ShippedTables, TenYenTiesRoundTheExactProductOnce) {
         EXPECT_TRUE(r.computed && r.error.isEmpty()) << c.product << " " << r.error.toStdString();
         EXPECT_EQ(r.tax, c.tax) << c.year << " " << c.taxable << ": " << c.product;
     }
+}
+
+// The 2013-2014 secondary column steps over the unprefixed 甲 rates (those of 2007-2012, which
+// held until 2014): over rows recorded for before 2007 its step bands are refused, naming the
+// table, its period and the editor; its formula band and the primary column read the 2013 set
+// alone and stay taxed.
+TEST_F(ShippedTables, The2013StepTakesOnlyTheUnprefixedRatesOf2007To2012) {
+    install(2013);
+    const struct {
+        const char* what;
+        std::optional<tax::TablePeriod> recorded;
+        int year, zeikin;
+        qint64 taxable, tax;
+        bool refused;
+    } cases[] = {
+        {"as delivered: the printed 乙 of 299,000-302,000", std::nullopt, 2013, 2, 300000, 52900, false},
+        {"entered for 2007-2012", tax::TablePeriod{2007, 2012}, 2014, 2, 300000, 52900, false},
+        {"entered for before 2007, a step band", tax::TablePeriod{0, 2006}, 2013, 2, 300000, 0, true},
+        {"entered for before 2007, 2014", tax::TablePeriod{0, 2006}, 2014, 2, 88000, 0, true},
+        {"entered for before 2007, the formula band", tax::TablePeriod{0, 2006}, 2013, 2, 14365, 439, false},
+        {"entered for before 2007, the primary column", tax::TablePeriod{0, 2006}, 2013, 1, 221838, 5540, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (kyuyo.hasTable(tax::kPeriodTable))
+            kyuyo.dropTable(tax::kPeriodTable);
+        if (c.recorded)
+            tax::RecordUnprefixedPeriod(kyuyo, *c.recorded);
+        const WithholdingTables t = LoadWithholdingTables(kyuyo, ProfileH25().taxPrefix(c.year), ProfileH25());
+        const TaxResult r = CalcKyuyoZei(ProfileH25(), t, TaxInput{c.year, c.zeikin, 0, yen(c.taxable), 0, false, 0});
+        EXPECT_EQ(r.computed, !c.refused);
+        EXPECT_EQ(r.refused, c.refused);
+        EXPECT_EQ(r.tax, c.tax);
+        EXPECT_EQ(r.error, c.refused ? tax::StepRatesMessage(*c.recorded, c.year) : QString()) << r.error.toStdString();
+    }
+    EXPECT_EQ(tax::StepRatesMessage(tax::TablePeriod{0, 2006}, 2013),
+              u"登録されている税表「給与甲欄税率表」は2006年以前分のため、2013年の乙欄の所得税は計算しません。\r\n"
+              u"処理年を2007年～2012年のいずれかにして、各種登録の「税表の登録」で2007年～2012年分の「給与甲欄税率表」を登録してください。"_s);
 }
 
 TEST_F(MonthlyRulesDb, TaxProblemsAreReportedAndLeaveTheBox) {

@@ -44,6 +44,15 @@ protected:
         line(2 * P, u"控除合計"_s, 93, 0, 5, 0);
     }
     void makeModelFor(const MonthlyProfile& p) { makeModel(p); }
+    // A 24-item payslip whose line 4 is item 3 of the formula, an employee of that base pay shown.
+    void showFormulaItem(const QString& formula, qint64 base) {
+        clearLayout();
+        layoutFor(24);
+        item(3, 2, formula);
+        line(4, u"調整"_s, 3, 0, 2, 0);
+        makeModelFor(ProfileH27());
+        ASSERT_TRUE(model->Show(employee(base), std::nullopt));
+    }
     void clearLayout() {
         for (const char* t : {"給与明細テーブル", "勤怠登録テーブル", "給与登録テーブル"})
             kyuyo.execute(u"DELETE FROM [%1]"_s.arg(QString::fromUtf8(t)));
@@ -246,12 +255,7 @@ TEST_F(Versions, FormulaNamesAreThePayBoxesInEitherCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
-        clearLayout();
-        layoutFor(24);
-        item(3, 2, QString::fromUtf16(c.formula));
-        line(4, u"調整"_s, 3, 0, 2, 0);
-        makeModelFor(ProfileH27());
-        ASSERT_TRUE(model->Show(employee(250000), std::nullopt));
+        ASSERT_NO_FATAL_FAILURE(showFormulaItem(QString::fromUtf16(c.formula), 250000));
         model->state().sikyu[4] = yen(1);
         messages.clear();
         EXPECT_EQ(model->EvalKeisanSiki(0), c.value.has_value());
@@ -259,6 +263,44 @@ TEST_F(Versions, FormulaNamesAreThePayBoxesInEitherCase) {
         EXPECT_EQ(messages.size(), c.value ? 0 : 1);
         if (!c.value && !messages.isEmpty())
             EXPECT_TRUE(messages[0].contains(u"の計算式を計算できません。"_s)) << messages[0].toStdString();
+    }
+}
+
+// A formula item is the exact value of its formula rounded down to the yen: each product of a
+// pay box and a decimal rate, each Int, Fix, Round, CLng, \ and comparison is taken as the
+// decimal it is, with the engine's own rules (Int down, Fix toward zero, Round and CLng a half to
+// the even neighbour). In binary floating point each of these comes out a yen off (the figure
+// it would give in the comment).
+TEST_F(Versions, FormulaItemsAreTheExactValueRoundedDown) {
+    struct Case {
+        const char16_t* formula;
+        qint64 base, value;
+    } cases[] = {
+        {u"Int(K1 * 0.35)", 180000, 63000},          // 62,999.99999999999 → 62,999
+        {u"Fix(K1 * 1.15)", 180000, 207000},         // 206,999.99999999997 → 206,999
+        {u"K1 * 0.1183 / 2", 213153, 12607},         // 12,607.99995, read to four places → 12,608
+        {u"Round(K1 * 0.035)", 150300, 5260},        // 5,260.5; 5,260.500000000001 → 5,261
+        {u"Round(K1 * 1.025)", 163900, 167998},      // 167,997.5; 167,997.49999999997 → 167,997
+        {u"CLng(K1 * 0.035)", 150300, 5260},         // as Round
+        {u"Round(K1 * 0.0035, 1) * 10", 150300, 5260},  // 526.05 to the even tenth, 526.0
+        {u"IIf(K1 * 0.35 >= 63000, 5000, 0)", 180000, 5000},  // 62,999.99… is below → 0
+        {u"(Int(K1 * 0.35) \\ 1000) * 1000", 180000, 63000},  // 62,999 \ 1000 → 62,000
+        {u"Int(K1 * 0.35) Mod 7", 180000, 0},         // 62,999 Mod 7 → 6
+        {u"Fix(-K1 * 0.35)", 180000, -63000},         // -62,999.99999999999 → -62,999
+        {u"Int(-K1 * 0.35 - 0.5)", 180000, -63001},   // Int down, Fix toward zero:
+        {u"Fix(-K1 * 0.35 - 0.5)", 180000, -63000},
+        {u"Int(K1 / 3)", 200000, 66666},
+        // Beyond the exact arithmetic the engine evaluates, and its value is rounded down.
+        {u"Sqr(K1)", 200000, 447},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.formula).toStdString());
+        ASSERT_NO_FATAL_FAILURE(showFormulaItem(QString::fromUtf16(c.formula), c.base));
+        ASSERT_EQ(model->sikyu(1), amount(c.base));
+        messages.clear();
+        EXPECT_TRUE(model->EvalKeisanSiki(0));
+        EXPECT_EQ(model->sikyu(4), amount(c.value));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     }
 }
 

@@ -391,6 +391,63 @@ TEST(JetExpression, RuntimeErrorsOnBothRoads) {
     }
 }
 
+// The exact road of stored formulas keeps the engine's rules: on values binary fractions hold
+// exactly it gives what the engine gives (Int down, Fix toward zero, Round, CLng and CInt a
+// half to the even neighbour, \ and Mod on rounded Longs, True as -1, IIf taking only its
+// branch); on decimals it gives the decimal result; and it leaves to the engine what it cannot
+// take (another function, a text, a Null, an error), so that the engine's value or error stands.
+TEST(JetExpression, TheExactRoadKeepsTheEnginesRules) {
+    const QHash<QString, QVariant> names{{QStringLiteral("K1"), qint64(7)}, {QStringLiteral("H"), 2.5},
+                                         {QStringLiteral("N"), QVariant()}};
+    const char* const sameAsEngine[] = {
+        "K1 * 2.5", "K1 / 4", "-K1 / 8 + H", "Int(H)", "Int(-H)", "Fix(-H)", "Fix(H)", "Int(-K1 / 2)",
+        "Round(H)", "Round(3.5)", "Round(-2.5)", "Round(-3.5)", "Round(0.125, 2)", "Round(0.375, 2)",
+        "Round(K1)", "CLng(H)", "CLng(3.5)", "CInt(-2.5)", "CCur(0.00005 * 2)", "Abs(-H)", "Sgn(-H)",
+        "Sgn(0)", "K1 \\ 2", "-K1 \\ 2", "H \\ 1", "3.5 \\ 1", "K1 Mod 4", "-K1 Mod 4", "K1 Mod -4",
+        "7.5 Mod 2", "K1 > H", "7 = K1", "K1 <> 7", "H <= 2.5", "H >= 2.6", "K1 < 7", "(K1 > 1) * 3",
+        "K1 And 3", "K1 Or 8", "K1 Xor 5", "Not K1", "Not (K1 > 1)", "(K1 > 1) And (H > 1)",
+        "IIf(K1 > 5, 100, 1 / 0)", "IIf(K1 - 7, 1, 2)", "IIf(K1 > 5, Int(H * 3), 0) + 0.25",
+    };
+    for (const char* f : sameAsEngine) {
+        const Expression e = Expression::parse(QString::fromUtf8(f));
+        const std::optional<Expression::Ratio> x = e.evaluateExact(names);
+        ASSERT_TRUE(x.has_value()) << f;
+        EXPECT_EQ(double(x->num) / double(x->den), e.evaluate(names).toDouble()) << f;
+    }
+    // Decimals: the decimal result, where the engine's binary one is off.
+    const struct {
+        const char* formula;
+        qint64 num, den;
+    } decimals[] = {
+        {"180000 * 0.35", 63000, 1},       {"Int(180000 * 0.35)", 63000, 1}, {"Fix(180000 * 1.15)", 207000, 1},
+        {"Round(150300 * 0.035)", 5260, 1}, {"Round(163900 * 1.025)", 167998, 1}, {"CCur(0.00015)", 1, 5000},
+        {"CCur(0.00025)", 1, 5000},       {"0.1 + 0.2 = 0.3", -1, 1},       {"Round(2.675, 2)", 67, 25},
+    };
+    for (const auto& c : decimals) {
+        const std::optional<Expression::Ratio> x = Expression::parse(QString::fromUtf8(c.formula)).evaluateExact(names);
+        ASSERT_TRUE(x.has_value()) << c.formula;
+        EXPECT_EQ(qint64(x->num), c.num) << c.formula;
+        EXPECT_EQ(qint64(x->den), c.den) << c.formula;
+    }
+    const char* const leftToTheEngine[] = {
+        "N + 1", "Int(N)", "IIf(N, 1, 2)", "Sqr(4)", "2 ^ 3", "\"a\"", "Len(\"ab\")", "Nz(N, 1)", "5 / 0",
+        "5 \\ 0", "5 Mod 0", "CInt(40000)", "CLng(3000000000)", "7 Mod 2147483648", "Round(H, -1)", "K2",
+    };
+    for (const char* f : leftToTheEngine)
+        EXPECT_FALSE(Expression::parse(QString::fromUtf8(f)).evaluateExact(names).has_value()) << f;
+    // The floor of a stored formula takes the exact road, else the engine's value.
+    const Expression::Resolver resolve = [&names](const QString& n) -> std::optional<QVariant> {
+        const auto it = names.constFind(n.toUpper());
+        return it == names.constEnd() ? std::nullopt : std::optional<QVariant>(*it);
+    };
+    EXPECT_EQ(Expression::parse(QStringLiteral("Int(180000 * 0.35)")).evaluateFloor(resolve), 63000);
+    EXPECT_EQ(Expression::parse(QStringLiteral("180000 * 0.35 - 0.00001")).evaluateFloor(resolve), 62999);
+    EXPECT_EQ(Expression::parse(QStringLiteral("Sqr(K1 * 7)")).evaluateFloor(resolve), 7);
+    EXPECT_EQ(Expression::parse(QStringLiteral("N + 1")).evaluateFloor(resolve), std::nullopt);
+    EXPECT_EQ(Expression::parse(QStringLiteral("\"a\"")).evaluateFloor(resolve), std::nullopt);
+    EXPECT_THROW(Expression::parse(QStringLiteral("5 \\ 0")).evaluateFloor(resolve), JetError);
+}
+
 // Values only the engine makes (the smallest qint64, infinities of REAL arithmetic) reach the
 // functions as arguments: each gives a Jet error, none ends the program.
 TEST(JetExpression, EngineValuesAtTheEdges) {
