@@ -298,6 +298,46 @@ TEST_F(VersionScreen, A2026MonthSaysItsLawDiffersAndGoesOn) {
     EXPECT_FALSE(s->ChildForm()->TxtKojo[3]->text().isEmpty());  // the tax, by the 2020 tables
 }
 
+// The batch of such a month says the same before it runs, ahead of its question, and runs on by
+// the 2020 tables; a month whose law the program follows goes straight to the question.
+TEST_F(VersionScreen, TheBatchOfAMonthWhoseLawDiffersSaysSoBeforeItRuns) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    const struct {
+        int year, month;
+    } cases[] = {{2026, 1}, {2024, 6}, {2025, 12}};
+    for (const auto& c : cases) {
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        FrmKyu0_Parent* s = openFromMenu(c.year, c.month, 24);
+        ASSERT_NE(s, nullptr) << c.year;
+        QTest::qWait(20);
+        messages.clear();
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << c.year;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);  // 一括登録
+        FrmKyuyoAuto* d = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* w = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+                d = w;
+        ASSERT_NE(d, nullptr) << c.year;
+        type(d->TxtNisu, QStringLiteral("20"));
+        type(d->TxtJikan, QStringLiteral("160"));
+        QTest::mouseClick(d->CmdRun, Qt::LeftButton);
+        const QString notice = tax::LaterLawNotice(tax::LawTask::Monthly, c.year, c.month);
+        const QStringList said = notice.isEmpty() ? QStringList{kAskRerun} : QStringList{notice, kAskRerun};
+        EXPECT_EQ(messages.mid(0, said.size()), said) << c.year << "/" << c.month;
+        for (int i = 0; i < 1000 && d->LblHelp->text() != kHelpDone; ++i)
+            QTest::qWait(5);
+        ASSERT_EQ(d->LblHelp->text(), kHelpDone) << c.year;
+        EXPECT_DOUBLE_EQ(monthly(7, c.month, QStringLiteral("勤怠1")).toDouble(), 20.0) << c.year;
+        EXPECT_GT(monthly(7, c.month, QStringLiteral("所得税")).toInt(), 0) << c.year;  // taxed by the 2020 tables
+        d->CmdCan_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s->KeyFunc_Click(9);  // 閉じる
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
     FrmKyu0_Parent* s = openFromMenu(2013, 6, 24);
     ASSERT_NE(s, nullptr);

@@ -13,23 +13,39 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         std::vector<const char*> named;  // what the notice names; none: no notice
     } cases[] = {
         {LawTask::Monthly, 2024, 5, {}},
-        {LawTask::Monthly, 2024, 6, {"定額減税"}},
-        {LawTask::Bonus, 2024, 12, {"定額減税"}},
+        {LawTask::Monthly, 2024, 6, {"定額減税", "月次減税", "各3万円", "2024年6月以降"}},
+        {LawTask::Bonus, 2024, 12, {"定額減税", "月次減税"}},
         {LawTask::Monthly, 2025, 1, {}},
         {LawTask::Monthly, 2025, 12, {}},
-        {LawTask::Monthly, 2026, 1, {"令和8年分", "月額表"}},
-        {LawTask::Bonus, 2026, 7, {"令和8年分", "算出率の表"}},
+        {LawTask::Bonus, 2025, 12, {}},
+        {LawTask::Monthly, 2026, 1, {"令和8年分の月額表", "電子計算機等の特例", "令和2年分の税表"}},
+        {LawTask::Bonus, 2026, 7, {"令和8年分", "算出率の表", "月額表"}},
+        {LawTask::Monthly, 2027, 3, {"令和9年分の月額表"}},
         {LawTask::Yearend, 2023, 12, {}},
-        {LawTask::Yearend, 2024, 12, {"年調減税"}},
-        {LawTask::Yearend, 2025, 12, {"基礎控除", "給与所得控除の最低額", "特定親族特別控除"}},
-        {LawTask::Yearend, 2026, 12, {"基礎控除"}},
+        {LawTask::Yearend, 2024, 12, {"年調減税", "各3万円", "復興特別所得税を加える前"}},
+        {LawTask::Yearend, 2025, 12,
+         {"基礎控除：合計所得金額2,350万円以下は58万円", "132万円以下は95万円", "88万円・68万円・63万円", "2,400万円以下で48万円",
+          "給与の収入金額190万円以下は65万円", "162万5千円以下で55万円", "扶養親族は合計所得金額58万円以下",
+          "58万円超133万円以下", "勤労学生は85万円以下", "特定親族特別控除"}},
+        {LawTask::Yearend, 2026, 12, {"88万円・68万円・63万円", "特定親族特別控除", "2026年分以後の改正"}},
+        {LawTask::Yearend, 2027, 12, {"132万円以下は95万円", "特定親族特別控除"}},
     };
     for (const auto& c : cases) {
         const QString notice = LaterLawNotice(c.task, c.year, c.month);
         EXPECT_EQ(notice.isEmpty(), c.named.empty()) << c.year << "/" << c.month << " " << notice.toStdString();
         for (const char* n : c.named)
             EXPECT_TRUE(notice.contains(QString::fromUtf8(n))) << c.year << " " << n;
-        if (!notice.isEmpty())
-            EXPECT_TRUE(notice.contains(QStringLiteral("このまま計算します")));  // and goes on
+        if (notice.isEmpty())
+            continue;
+        // The program's own rules are named for what they are: those in force from 2020.
+        EXPECT_TRUE(notice.contains(QStringLiteral("2020年分（令和2年分）から適用"))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QStringLiteral("2020年分まで")));
+        EXPECT_TRUE(notice.contains(QStringLiteral("このまま計算します")));  // and goes on
+        const QString after = LaterLawNotice(c.task, c.year, c.month, LawStage::After);
+        EXPECT_TRUE(after.contains(QStringLiteral("で計算しました"))) << after.toStdString();
+        EXPECT_FALSE(after.contains(QStringLiteral("このまま計算します")));
     }
+    // The additions of 2025 and 2026 to the basic deduction end with 2026.
+    EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2027, 12).contains(QStringLiteral("88万円")));
+    EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("2026年分以後")));
 }

@@ -9,6 +9,7 @@
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "tax/LaterLaw.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/YearendForms.h"
 #include "nencho_fixture.h"
@@ -18,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -194,6 +196,38 @@ TEST_F(NenchoScreen, ALayoutWithoutARefundLineAsksFirstAndEndsWithWhoIsUnsettled
         EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [控除18] FROM [給与（月次）] WHERE [職員ID] = 1 AND [計算月] = 12"_s)
                       .toLongLong(),
                   0);
+    }
+}
+
+// A year whose year-end law differs from the 2020 rules: said before the dialog opens, and again
+// in the batch's result, which calculates on; a year whose law the program follows says nothing.
+TEST_F(NenchoScreen, AYearWhoseLawDiffersIsSaidBeforeTheDialogAndInTheResult) {
+    for (int year : {2025, 2024, 2020}) {
+        dbs().DbKyuyo.execute(u"DELETE FROM [年調]"_s);
+        sharedSettings().GenzaiNendo = qint16(year);
+        boxes.clear();
+        FormNenchoKeisan* f = openFromMenu();
+        ASSERT_NE(f, nullptr) << year;
+        const QString before = tax::LaterLawNotice(tax::LawTask::Yearend, year, 12);
+        const QString after = tax::LaterLawNotice(tax::LawTask::Yearend, year, 12, tax::LawStage::After);
+        if (year == 2020) {
+            EXPECT_TRUE(before.isEmpty());
+            EXPECT_TRUE(after.isEmpty());
+        }
+        QStringList said;
+        for (const ui::MsgBoxRequest& b : boxes)
+            said << b.text;
+        EXPECT_EQ(said, before.isEmpty() ? QStringList{} : QStringList{before}) << year;
+        boxes.clear();
+        QTest::mouseClick(f->CommandHenko, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr) << year;
+        said.clear();
+        for (const ui::MsgBoxRequest& b : boxes)
+            said << b.text;
+        EXPECT_EQ(said, after.isEmpty() ? QStringList{} : QStringList{after}) << year;
+        EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s) << year;  // and calculated on
+        EXPECT_EQ(nencho(3, u"年調"_s).toString(), u"調整"_s) << year;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common/ClassDatetime.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
+#include "tax/LaterLaw.h"
 #include "yearend/rules/NenchoError.h"
 
 #include <QLocale>
@@ -393,6 +394,8 @@ QString BatchResult::message() const {
         lines << u"次の職員の確定済の12月分データには過不足額を精算していません。"_s << lockedKept;
     if (!unsettled.isEmpty())
         lines << noSettleLine << u"次の職員の過不足額は12月分に精算していません。"_s << unsettled;
+    if (!lawNotice.isEmpty())
+        lines << lawNotice;
     return lines.join(u"\r\n"_s);
 }
 
@@ -498,6 +501,9 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             }
         }
         batch.commit();
+        // Said again with the result: the figures stored follow the older rules.
+        if (result.calculated > 0)
+            result.lawNotice = tax::LaterLawNotice(tax::LawTask::Yearend, ctx.year, 12, tax::LawStage::After);
     } catch (const std::exception& e) {
         result.error = reasonOf(e);
         result.calculated = 0;

@@ -83,9 +83,10 @@ struct BatchResult {
     QStringList lockedKept;  // employees whose confirmed December row was left as it was
     QString noSettleLine;    // why December takes no settlement (SettleProblem)
     QStringList unsettled;   // then: each employee with a difference left out of December
+    QString lawNotice;       // the law of the year differs from the rules applied (tax::LaterLawNotice)
     bool stopped = false;    // the user chose not to go on: nothing was changed
     QString error;           // the batch could not run: nothing was changed
-    // The message for the user; empty when everything went through.
+    // The message for the user; empty when everything went through under the law of the year.
     QString message() const;
 };
 

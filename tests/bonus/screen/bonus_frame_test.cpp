@@ -17,6 +17,7 @@
 #include "support/EntryCheck.h"
 
 #include "support/Screenshots.h"
+#include "tax/LaterLaw.h"
 
 #include <QApplication>
 #include <QDir>
@@ -334,6 +335,48 @@ TEST_F(BonusFrame, TheMenuOpensTheVersionOfTheProcessingMonth) {
         QTest::qWait(0);
         EXPECT_EQ(find<FrmSho0Base>(), nullptr) << c.form;
         EXPECT_TRUE(menuShown()) << c.form;
+    }
+}
+
+// A month whose law differs from the 2020 tables: the screen says so when it opens, the batch
+// again before it runs, ahead of its question, and both go on; a month whose law the program
+// follows says nothing.
+TEST_F(BonusFrame, AMonthWhoseLawDiffersIsSaidOnOpeningAndBeforeTheBatch) {
+    const struct {
+        int year, month;
+    } cases[] = {{2026, 7}, {2024, 12}, {2025, 12}};
+    for (const auto& c : cases) {
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+        // The previous month's pay, which sets the rate.
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）] WHERE [計算月] = ?"), {c.month - 1});
+        monthlyKazei(7, c.month - 1, 280000);
+        setMonth(c.year, c.month);
+        messages.clear();
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr) << c.year;
+        QTest::qWait(20);
+        const QString notice = tax::LaterLawNotice(tax::LawTask::Bonus, c.year, c.month);
+        EXPECT_EQ(messages, notice.isEmpty() ? QStringList{} : QStringList{notice}) << c.year;
+        messages.clear();
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << c.year;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);  // 一括登録
+        auto* dlg = find<FrmSyoyoAuto>();
+        ASSERT_NE(dlg, nullptr) << c.year;
+        type(dlg->TxtTuki, QStringLiteral("2"));
+        QTest::mouseClick(dlg->CmdRun, Qt::LeftButton);
+        const QStringList said = notice.isEmpty() ? QStringList{monthly::kAskRerun} : QStringList{notice, monthly::kAskRerun};
+        EXPECT_EQ(messages.mid(0, said.size()), said) << c.year << "/" << c.month;
+        for (int i = 0; i < 1000 && dlg->Jikkochu; ++i)
+            QTest::qWait(5);
+        ASSERT_FALSE(dlg->Jikkochu) << c.year;
+        EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
+        EXPECT_EQ(bonus(7, QStringLiteral("支給合計"), c.month).toLongLong(), 600000) << c.year;
+        EXPECT_GT(bonus(7, QStringLiteral("所得税"), c.month).toLongLong(), 0) << c.year;  // by the 2020 tables
+        dlg->CmdCan->click();
+        QTest::qWait(0);
+        s->KeyFunc[9]->click();
+        QTest::qWait(0);
+        ASSERT_EQ(find<FrmSho0Base>(), nullptr) << c.year;
     }
 }
 
