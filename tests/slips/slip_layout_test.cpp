@@ -4,6 +4,7 @@
 #include "slips/rules/SlipProfiles.h"
 
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pelkan::slips;
@@ -90,19 +91,29 @@ TEST(SlipLayout, The2020FormsBoxes) {
     for (const char* gone : {"寡　夫", "一般"}) EXPECT_FALSE(captions.contains(QString::fromUtf8(gone))) << gone;
     for (const char* shown : {"寡婦", "ひとり親", "勤労学生", "基礎控除の額", "所得金額調整控除額"})
         EXPECT_EQ(captions.count(QString::fromUtf8(shown)), 1) << shown;
+    const auto rect = [&](const char* name) {
+        const SlipElement* e = p.box(QString::fromUtf8(name));
+        EXPECT_NE(e, nullptr) << name;
+        return e ? e->rect : QRectF();
+    };
+    // 寡婦, ひとり親 and 勤労学生 share the room up to 中途就・退職, in one row.
     const struct {
         const char* box;
-        QRectF rect;
-    } boxes[] = {{"F寡婦", {2630, 4545, 400, 285}},          {"Fひとり親", {3030, 4545, 400, 285}},
-                 {"F勤労学生", {3430, 4545, 402, 285}},       {"F中途就職", {3832, 4545, 296, 285}},
-                 {"F基礎控除の額", {4458, 3760, 910, 225}},   {"F所得金額調整控除額", {6785, 3760, 910, 225}},
-                 {"F旧生命保険料", {4458, 3520, 910, 225}},   {"F支払者名称", {1650, 5310, 4095, 240}},
-                 {"F摘要", {300, 3015, 2895, 930}}};
-    for (const auto& b : boxes) {
-        const SlipElement* e = p.box(QString::fromUtf8(b.box));
-        ASSERT_NE(e, nullptr) << b.box;
-        EXPECT_EQ(e->rect, b.rect) << b.box;
+        double left, width;
+    } marks[] = {{"F寡婦", 2630, 400}, {"Fひとり親", 3030, 400}, {"F勤労学生", 3430, 402}, {"F中途就職", 3832, 296}};
+    for (const auto& m : marks) {
+        EXPECT_EQ(rect(m.box).left(), m.left) << m.box;
+        EXPECT_EQ(rect(m.box).width(), m.width) << m.box;
+        EXPECT_EQ(rect(m.box).top(), rect("F本人が障害者特別").top()) << m.box;
     }
+    // The new row lies under the old premiums, beside the remarks, above the status marks.
+    EXPECT_EQ(rect("F基礎控除の額").left(), rect("F旧生命保険料").left());
+    EXPECT_EQ(rect("F所得金額調整控除額").left(), rect("F長期損害保険料の金額").left());
+    EXPECT_EQ(rect("F基礎控除の額").top(), rect("F所得金額調整控除額").top());
+    EXPECT_GT(rect("F基礎控除の額").top(), rect("F旧生命保険料").bottom());
+    EXPECT_LT(rect("F基礎控除の額").top(), rect("F摘要").bottom());
+    EXPECT_LT(rect("F摘要").bottom(), rect("F寡婦").top());
+    EXPECT_LT(rect("F寡婦").bottom(), rect("F支払者名称").top());
     EXPECT_EQ(p.box(u"F基礎控除の額"_s)->format, u"#,##0"_s);
     EXPECT_EQ(p.fill.form2020, true);
     EXPECT_EQ(SlipProfileH25().fill.form2020, false);
@@ -124,9 +135,16 @@ TEST(SlipLayout, TheSpouseRowFrom2018AndTheEraRowOf2020) {
             EXPECT_EQ(c.count(QString::fromUtf8(shown)), 1) << shown;
         for (const char* gone : {"控除対象配偶", "配偶者特別", "従無", "無"}) EXPECT_FALSE(c.contains(QString::fromUtf8(gone))) << gone;
         for (const char* gone : {"F控除対象配偶者無", "F控除対象配偶者従有無"}) EXPECT_EQ(p->box(QString::fromUtf8(gone)), nullptr) << gone;
-        EXPECT_EQ(p->box(u"F控除対象配偶者有"_s)->rect, QRectF(270, 2290, 250, 170));
-        EXPECT_EQ(p->box(u"F控除対象配偶者従有"_s)->rect, QRectF(520, 2290, 250, 170));
-        EXPECT_EQ(p->box(u"F控除対象配偶者老人"_s)->rect, QRectF(770, 2290, 250, 170));
+        const struct {
+            const char* box;
+            double left;
+        } spouse[] = {{"F控除対象配偶者有", 270}, {"F控除対象配偶者従有", 520}, {"F控除対象配偶者老人", 770}};
+        for (const auto& b : spouse) {
+            const QRectF r = p->box(QString::fromUtf8(b.box))->rect;
+            EXPECT_EQ(r.left(), b.left) << b.box;
+            EXPECT_EQ(r.width(), 250) << b.box;
+            EXPECT_EQ(r.bottom(), p->box(u"F配偶者特別控除の額"_s)->rect.bottom()) << b.box;
+        }
         EXPECT_TRUE(p->fill.spouse2018);
         // As from 2016, the counts under 16 and of non-resident relatives stand in the row of the
         // dependants, which spans the sheet; the four amounts have the row below.
@@ -160,7 +178,46 @@ TEST(SlipLayout, TheSpouseRowFrom2018AndTheEraRowOf2020) {
         ASSERT_NE(b, nullptr) << e.box;
         EXPECT_NEAR(b->rect.left(), e.left, 0.01) << e.box;
         EXPECT_NEAR(b->rect.width(), 252.2, 0.01) << e.box;
-        EXPECT_EQ(b->rect.top(), 4545) << e.box;
+        EXPECT_EQ(b->rect.top(), r2.box(u"F生年月日年"_s)->rect.top()) << e.box;
+    }
+}
+
+// The rows of the spouse's and the dependants' names of the forms from 2016, empty, between the
+// premiums and the status marks; the copies grown by them still fit the A4 page.
+TEST(SlipLayout, TheNameRowsFrom2018) {
+    const auto captions = [](const SlipProfile& p) {
+        QList<const SlipElement*> out;
+        for (const SlipElement& e : p.layout.grid)
+            if (e.kind == SlipElement::Kind::Caption) out << &e;
+        return out;
+    };
+    const auto count = [&](const SlipProfile& p, const QString& text) {
+        const QList<const SlipElement*> all = captions(p);
+        return std::count_if(all.begin(), all.end(), [&](const SlipElement* e) { return e->text == text; });
+    };
+    for (const SlipProfile* p : {&SlipProfileH25From2018(), &SlipProfileR2()}) {
+        SCOPED_TRACE(p->formName.toStdString());
+        EXPECT_EQ(count(*p, u"（源泉・特別）控除対象配偶者"_s), 1);
+        EXPECT_EQ(count(*p, u"控除対象"_s), 1);
+        EXPECT_EQ(count(*p, u"16歳未満の"_s), 1);
+        EXPECT_EQ(count(*p, u"（フリガナ）氏名"_s), 9);
+        EXPECT_EQ(count(*p, u"区分"_s), 9);
+        EXPECT_EQ(count(*p, u"個人番号"_s), 5);
+        for (const QString& n : {u"1"_s, u"2"_s, u"3"_s, u"4"_s}) EXPECT_EQ(count(*p, n), 2) << n.toStdString();
+        const double above = p->box(u"F旧生命保険料"_s)->rect.bottom(), below = p->box(u"F未成年者"_s)->rect.top();
+        for (const SlipElement* e : captions(*p))
+            if (e->text == u"（フリガナ）氏名"_s) {
+                EXPECT_GE(e->rect.top(), above);
+                EXPECT_LT(e->rect.bottom(), below);
+            }
+    }
+    EXPECT_EQ(count(SlipProfileH25(), u"（フリガナ）氏名"_s), 0);
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
+                                 &SlipProfileH23()}) {
+        double bottom = 0;
+        for (const SlipElement& e : p->layout.grid)
+            bottom = std::max(bottom, e.kind == SlipElement::Kind::Line ? std::max(e.from.y(), e.to.y()) : e.rect.bottom());
+        EXPECT_LE(p->origin.y() + p->layout.offsets[2].y() + bottom, 11906 - 200) << p->formName.toStdString();
     }
 }
 
@@ -200,7 +257,13 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         const SlipElement* remark = f.p->box(u"F摘要"_s);
         ASSERT_NE(remark, nullptr);
         EXPECT_EQ(remark->font.name, f.remarkFont);
-        EXPECT_EQ(remark->font.size, f.remarkSize);
+        // The sheets made smaller to fit the page print their texts smaller by as much.
+        if (f.p->fill.spouse2018) {
+            EXPECT_LT(remark->font.size, f.remarkSize);
+            EXPECT_GT(remark->font.size, f.remarkSize * 0.9);
+        } else {
+            EXPECT_EQ(remark->font.size, f.remarkSize);
+        }
         ASSERT_NE(f.p->box(f.annuityBox), nullptr);
         EXPECT_EQ(f.p->box(f.annuityBox)->field, u"Fld個人年金保険料の金額"_s);
     }
@@ -220,11 +283,23 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
 // tax office's row running into the copy below.
 TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
     // The 2020 form is a row taller.
-    for (const auto& [p, bottom] : {std::pair{&SlipProfileR2(), 5550.0}, std::pair{&SlipProfileH25From2018(), 5310.0},
-                                    std::pair{&SlipProfileH25(), 5310.0},
-                                    std::pair{&SlipProfileH24(), 5310.0}, std::pair{&SlipProfileH23(), 5310.0}}) {
+    // The sheets from 2018 are taller by the rows of the names, and the 2020 one by a row more,
+    // then made to fit the page: their frame ends where their outer rule does.
+    const auto outerRule = [](const SlipProfile& p) {
+        QRectF frame;
+        for (const SlipElement& e : p.layout.grid)
+            if (e.kind == SlipElement::Kind::Line && e.weight == 5 && e.from.x() == 270 && e.to.x() == 270)
+                frame = QRectF(QPointF(270, std::min(e.from.y(), e.to.y())), QPointF(7860, std::max(e.from.y(), e.to.y())));
+        return frame;
+    };
+    EXPECT_GT(outerRule(SlipProfileR2()).height(), outerRule(SlipProfileH25From2018()).height());
+    EXPECT_GT(outerRule(SlipProfileH25From2018()).bottom(), 5310.0);
+    const QRectF sheet(270, 285, 7860 - 270, 5310 - 285);
+    for (const auto& [p, frame] : {std::pair{&SlipProfileR2(), outerRule(SlipProfileR2())},
+                                   std::pair{&SlipProfileH25From2018(), outerRule(SlipProfileH25From2018())},
+                                   std::pair{&SlipProfileH25(), sheet}, std::pair{&SlipProfileH24(), sheet},
+                                   std::pair{&SlipProfileH23(), sheet}}) {
         SCOPED_TRACE(p->formName.toStdString());
-        const QRectF frame(270, 285, 7860 - 270, bottom - 285);
         QSet<QString> rules;
         for (const SlipElement& e : p->layout.grid) {
             if (e.kind == SlipElement::Kind::Line) {

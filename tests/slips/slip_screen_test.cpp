@@ -272,6 +272,27 @@ TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
     }
 }
 
+// The slip from 2018 printed: the count under 16 in the dependants' row of every copy, and the
+// empty rows of the names the form carries.
+TEST_F(SlipScreen, A2018SlipToPdfShowsTheCountUnder16AndTheRowsOfTheNames) {
+    jet::FieldDef under16;  // as the staff screen adds it
+    under16.name = u"年少扶養親族"_s;
+    under16.type = jet::FieldType::Long;
+    syokuin.appendField(u"家族区分"_s, under16);
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    syokuin.execute(u"UPDATE [家族区分] SET [年少扶養親族] = 2 WHERE [職員ID] = 1"_s);
+    const report::ReportDocument doc = RunSlips(SlipProfileH25(), kyuyo, syokuin, {-1, -1}, 2018);
+    ASSERT_EQ(doc.pages.size(), 1);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(doc.pages.first().findByName(u"F16歳未満%1"_s.arg(k))->text, u"2"_s) << k;
+    const QStringList texts = copyTexts(doc, u"slip2018.pdf"_s);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k + 1);
+        for (const char* shown : {"青木一郎", "16歳未満", "扶養親族の数", "非居住者である", "（源泉・特別）控除対象配偶者",
+                                  "16歳未満の", "住宅借入金等特別控除の額"})
+            EXPECT_TRUE(texts[k].contains(QString::fromUtf8(shown))) << shown << "\n" << texts[k].toStdString();
+    }
+}
+
 // The 2020 form printed: the basic deduction, the income adjustment and the ひとり親 mark in
 // every copy, 寡夫 nowhere.
 TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {

@@ -101,4 +101,11 @@ inline void renameBlockLines(QList<SlipElement>& items, const QString& block) {
                      e.name.mid(e.name.indexOf(QLatin1String("Line")) + 4);
 }
 
+// The 2018 form on the 2013 sheet before the rows of the names are added; the 2020 form starts
+// from it.
+SlipProfile SlipSheetFrom2018();
+// Adds the rows of the spouse's and the dependants' names at y = top of each copy (what lies
+// below moves down) and brings the taller copies back onto the page.
+void AddNameRows(SlipProfile& p, double top);
+
 }  // namespace pelkan::slips

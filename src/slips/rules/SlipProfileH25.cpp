@@ -318,7 +318,7 @@ SlipProfile makeH25() {
 // under "（源泉・特別）控除対象配偶者の有無等" beside 配偶者（特別）控除の額.
 void dependantsFrom2016(Grid& g) {
     const auto dot = SlipLineStyle::Dot;
-    constexpr double L = 270, R = 7860, T = 1890, sub = 2050, val = 2200, mid = 2460, cap = 2600, B = 2820;
+    constexpr double L = 270, R = 7860, T = 1890, sub = 2050, val = 2200, mid = 2460, cap = 2580, B = 2820;
     constexpr double spouse = 1020, haigu = 2100, fuyo = 4500, under16 = 5250, syogai = 6550;
     constexpr double unitH = 90, boxTop = 2275, boxH = mid - boxTop;
     g.h(mid, L, R);
@@ -392,10 +392,10 @@ void dependantsFrom2016(Grid& g) {
         {u"障害者の数特別内", under16, 5650, boxTop, boxH},
         {u"障害者の数特別人", 5650, 6100, boxTop, boxH},
         {u"障害者の数その他人", 6100, syogai, boxTop, boxH},
-        {u"社会保険料等の金額", L, 2170 - 30, cap + unitH - 10, B - cap - unitH + 10},
-        {u"生命保険料の金額", 2170, 4070 - 30, cap + unitH - 10, B - cap - unitH + 10},
-        {u"損害保険料の控除額", 4070, 5960 - 30, cap + unitH - 10, B - cap - unitH + 10},
-        {u"住宅借入金等特別控除額", 5960, R - 30, cap + unitH - 10, B - cap - unitH + 10},
+        {u"社会保険料等の金額", L, 2170 - 30, cap + 20, B - cap - 20},
+        {u"生命保険料の金額", 2170, 4070 - 30, cap + 20, B - cap - 20},
+        {u"損害保険料の控除額", 4070, 5960 - 30, cap + 20, B - cap - 20},
+        {u"住宅借入金等特別控除額", 5960, R - 30, cap + 20, B - cap - 20},
     };
     for (const auto& b : boxes) {
         const QString name = QString::fromUtf16(b.field);
@@ -406,6 +406,79 @@ void dependantsFrom2016(Grid& g) {
         else if (yen) g.amount(u"Fld"_s + name, u"F"_s + name, r, SlipAlign::Right);
         else g.box(u"Fld"_s + name, u"F"_s + name, r, SlipAlign::Right);
     }
+}
+
+// The rows of the spouse's and the dependants' names that the forms from 2016 carry above the
+// status marks. The program keeps no names nor 個人番号: the rows print as the form's, empty.
+constexpr double kNameRow = 130;
+void nameRows(Grid& g, double top) {
+    constexpr double L = 270, R = 7860, half = 4065;
+    const double rows = top + kNameRow, bottom = top + 5 * kNameRow;
+    g.h(rows, L, R);
+    for (int i = 2; i < 5; ++i) {
+        g.h(top + i * kNameRow, 1020, half, 1, SlipLineStyle::Dot);
+        g.h(top + i * kNameRow, 4815, R, 1, SlipLineStyle::Dot);
+    }
+    // The spouse: name, kind and number.
+    for (double x : {1650.0, 4815.0, 5300.0}) g.v(x, top, rows);
+    g.text({L, top, 1380, kNameRow}, u"（源泉・特別）控除対象配偶者"_s, 4.5);
+    g.text({1670, top, 760, kNameRow}, u"（フリガナ）氏名"_s, 4, SlipAlign::Left);
+    g.text({4815, top, 485, kNameRow}, u"区分"_s, 4.5);
+    g.text({5320, top, 500, kNameRow}, u"個人番号"_s, 4, SlipAlign::Left);
+    // The dependants of 16 and more on the left with their numbers, those under 16 on the right.
+    for (double x : {1020.0, 1170.0, 2800.0, 3100.0, half, 4815.0, 4965.0, 7400.0}) g.v(x, rows, bottom);
+    for (const auto& [x, first, second] : {std::tuple{L, u"控除対象"_s, u"扶養親族"_s},
+                                           std::tuple{half, u"16歳未満の"_s, u"扶養親族"_s}}) {
+        g.text({x, rows + kNameRow, 750, kNameRow}, first, 4.5);
+        g.text({x, rows + 2 * kNameRow, 750, kNameRow}, second, 4.5);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const double y = rows + i * kNameRow;
+        for (double x : {1020.0, 4815.0}) g.text({x, y, 150, kNameRow}, QString::number(i + 1), 4);
+        for (double x : {1190.0, 4985.0}) g.text({x, y, 760, kNameRow}, u"（フリガナ）氏名"_s, 4, SlipAlign::Left);
+        g.text({2800, y, 300, kNameRow}, u"区分"_s, 4);
+        g.text({7400, y, 460, kNameRow}, u"区分"_s, 4);
+        g.text({3120, y, 500, kNameRow}, u"個人番号"_s, 4, SlipAlign::Left);
+    }
+}
+
+// What lies at or below y moves down by n; a rule crossing y grows, and so does a side title.
+void lowerFrom(SlipElement& e, double y, double n) {
+    if (e.kind == SlipElement::Kind::Line) {
+        const bool crossing = std::min(e.from.y(), e.to.y()) < y;
+        const bool vertical = e.from.x() == e.to.x();
+        for (QPointF* pt : {&e.from, &e.to})
+            if (pt->y() > y || (pt->y() == y && vertical && !crossing)) pt->ry() += n;
+    } else if (e.rect.top() >= y) {
+        e.rect.translate(0, n);
+    } else if (e.rect.bottom() > y) {
+        e.rect.setHeight(e.rect.height() + n);
+    }
+}
+
+// Heights and font sizes shrink alike so that the copies fit the A4 page again; the widths stay.
+void fitPage(SlipProfile& p) {
+    constexpr double kPageHeight = 11906, kBottomMargin = 200;
+    double bottom = 0;
+    for (const SlipElement& e : p.layout.grid) bottom = std::max(bottom, elementBottom(e));
+    const double room = kPageHeight - kBottomMargin - p.origin.y(), used = p.layout.offsets[2].y() + bottom;
+    if (used <= room) return;
+    const double f = room / used;
+    const auto scale = [f](SlipElement& e) {
+        e.from.ry() *= f;
+        e.to.ry() *= f;
+        if (e.kind == SlipElement::Kind::Circle)  // stays round
+            e.rect.moveCenter({e.rect.center().x(), e.rect.center().y() * f});
+        else
+            e.rect = {e.rect.left(), e.rect.top() * f, e.rect.width(), e.rect.height() * f};
+        e.font.size *= f;
+    };
+    for (SlipElement& e : p.layout.grid) scale(e);
+    for (auto& extras : p.layout.extras)
+        for (SlipElement& e : extras) scale(e);
+    for (QPointF& o : p.layout.offsets) o.ry() *= f;
+    for (QRectF& r : p.layout.overrides) r = {r.left(), r.top() * f, r.width(), r.height() * f};
+    for (SlipFont& font : p.layout.fontOverrides) font.size *= f;
 }
 
 // The 2018 form on the 2013 sheet: the row above as the forms from 2016 have it, and the status
@@ -443,8 +516,30 @@ const SlipProfile& SlipProfileH25() {
     return p;
 }
 
+SlipProfile SlipSheetFrom2018() { return makeH25From2018(); }
+
+void AddNameRows(SlipProfile& p, double top) {
+    const double n = 5 * kNameRow;
+    for (SlipElement& e : p.layout.grid) lowerFrom(e, top, n);
+    for (auto& extras : p.layout.extras)
+        for (SlipElement& e : extras) lowerFrom(e, top, n);
+    for (int k : {2, 3}) p.layout.offsets[k].ry() += n;
+    Grid g;
+    nameRows(g, top);
+    g.h(top + n, 270, 7860, 5);
+    renameBlockLines(g.items, u"N"_s);
+    for (SlipElement& e : g.items)
+        if (e.kind == SlipElement::Kind::Caption) e.name = u"LabelN"_s + e.name.mid(5);
+    p.layout.grid << g.items;
+    fitPage(p);
+}
+
 const SlipProfile& SlipProfileH25From2018() {
-    static const SlipProfile p = makeH25From2018();
+    static const SlipProfile p = [] {
+        SlipProfile s = makeH25From2018();
+        AddNameRows(s, 3745);
+        return s;
+    }();
     return p;
 }
 

@@ -90,7 +90,7 @@ SlipProfile makeR2() {
     // The 2013 sheet with the changes of the 2020 form: 寡夫 gone, one 寡婦 box, ひとり親 added,
     // and a row for the basic deduction and the income adjustment under the premiums, so the
     // status row and the payer sit a row lower. The rest prints and fills as from 2013.
-    SlipProfile p = SlipProfileH25From2018();
+    SlipProfile p = SlipSheetFrom2018();
     p.formName = u"rep_kyuyosiharaiMeisaisyo_R2"_s;
     p.fill.form2020 = true;
 
@@ -130,6 +130,7 @@ SlipProfile makeR2() {
                 e.rect = QRectF(e.rect.left(), 5570, e.rect.width(), 180);
             }
         }
+    AddNameRows(p, kStatusTop + kRow);
     return p;
 }
 
