@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <QLocale>
 
 namespace pelkan {
@@ -10,6 +11,23 @@ namespace {
 
 // q = n / d rounded to the nearest integer, a half to the even neighbour (d > 0).
 qint64 divRoundHalfEven(__int128 n, __int128 d) {
+    // Most amounts and divisors fit in 64 bits, where the division is the processor's own
+    // instead of a call for 128 bits.
+    if (n >= std::numeric_limits<qint64>::min() && n <= std::numeric_limits<qint64>::max() &&
+        d <= std::numeric_limits<qint64>::max()) {
+        const qint64 dd = qint64(d);
+        qint64 q = qint64(n) / dd;
+        qint64 r = qint64(n) % dd;
+        if (r < 0) {
+            q -= 1;
+            r += dd;
+        }
+        // r against d − r: twice r could overflow.
+        const qint64 rest = dd - r;
+        if (r > rest || (r == rest && (q % 2 != 0)))
+            q += 1;
+        return q;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (r < 0) {  // floor division

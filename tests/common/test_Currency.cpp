@@ -16,6 +16,24 @@ TEST(Currency, RoundsToFourPlacesHalfToEven) {
     EXPECT_EQ(Currency::fromYen(300001).mulDiv(25, 100), Currency::fromDouble(75000.25));
 }
 
+// Halves go to the even neighbour alike whether the product fits in 64 bits or needs 128.
+TEST(Currency, MulDivRoundsHalvesToEvenOnEitherSideOf64Bits) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct { qint64 raw, num, den, expected; } cases[] = {
+        {5, 1, 2, 2},             {15, 1, 10, 2},        {25, 1, 10, 2},         {-5, 1, 2, -2},
+        {-15, 1, 10, -2},         {-25, 1, 10, -2},      {7, 1, 2, 4},           {-7, 1, 2, -4},
+        {7, 1, -2, -4},           {10001, 1, 10000, 1},  {-10001, 1, 10000, -1}, {3, 1, 3, 1},
+        {kMax, 1, kMax, 1},       {kMax - 1, 1, kMax, 1},  // the remainder is nearly the divisor
+        {kMax / 2, 1, kMax, 0},   {kMax / 2 + 1, 1, kMax, 1},  // just under and over a half
+        {kMax, 10, 20, kMax / 2 + 1},  // kMax is odd: a half of an odd number goes up to even
+        {kMax, 4, 4, kMax},       {-kMax, 4, 4, -kMax},  // the product needs 128 bits
+        {std::numeric_limits<qint64>::min(), 1, 2, std::numeric_limits<qint64>::min() / 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).mulDiv(c.num, c.den).raw(), c.expected)
+            << c.raw << " * " << c.num << " / " << c.den;
+}
+
 TEST(Currency, StoredAmountsReadAsWholeYen) {
     const struct { QVariant stored; std::optional<qint64> yen; } cases[] = {
         {QVariant(qint64(1234)), 1234},

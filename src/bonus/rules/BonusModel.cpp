@@ -3,6 +3,7 @@
 #include "common/KoyoHoken.h"
 #include "common/TableNames.h"
 #include "monthly/rules/MonthlyData.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
 #include <QSet>
@@ -118,8 +119,11 @@ std::optional<BonusEmployee> LoadBonusEmployee(jet::Database& kyuyo, jet::Databa
     e.N = std::clamp(n, 1, kMaxItems);
     // The bonus reads a few more columns of the same record: its payment code, the own
     // statuses its rate table counts, and whether the care flag was ever saved.
-    const std::optional<monthly::StaffData> staff = monthly::LoadStaffData(syokuin, id, [&](jet::Recordset& rs) {
-        auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
+    const std::optional<monthly::StaffData> staff = monthly::LoadStaffData(syokuin, id, [&](const jet::Reader& rs) {
+        auto f = [&](const QString& col) {
+            const int i = rs.fieldIndex(col);
+            return i >= 0 ? rs.value(i) : QVariant();
+        };
         auto flag = [&](const QString& col) { return int(wholeOf(f(col))); };
         e.syoyoSikyu = flag(u"賞与支給"_s);
         e.honninKubunSu = CountHonninKubun(flag(u"障害者"_s), flag(u"老年者"_s) != 0, flag(u"寡夫婦"_s) != 0,

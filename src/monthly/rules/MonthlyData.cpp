@@ -3,6 +3,7 @@
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
 #include <vector>
@@ -47,9 +48,37 @@ const QString& numbered(std::vector<QString>& names, const QString& stem, int n)
     return names[size_t(n)];
 }
 
-QVariant field(jet::Recordset& rs, const QString& name) {
+QVariant field(const jet::Reader& rs, const QString& name) {
     const int i = rs.fieldIndex(name);  // one lookup of the name, not two
     return i >= 0 ? rs.value(i) : QVariant();
+}
+
+// A whole number stored in a whole-number column is taken from the engine as it is, without a
+// variant made and converted; any other value reads as wholeOf and intOf read it. absent: what
+// a missing column or a Null gives.
+std::optional<qint64> storedWhole(const jet::Reader& rs, int i) {
+    if (!rs.isWhole(i))
+        return std::nullopt;
+    const qint64 n = rs.toLongLong(i);
+    // Beyond this the currency type cannot hold the amount: left to wholeOf's own reading.
+    constexpr qint64 kLargest = 100000000000000;
+    return n >= -kLargest && n <= kLargest ? std::optional<qint64>(n) : std::nullopt;
+}
+
+qint64 wholeAt(const jet::Reader& rs, const QString& name) {
+    const int i = rs.fieldIndex(name);
+    if (i < 0 || rs.isNull(i))
+        return 0;
+    const std::optional<qint64> n = storedWhole(rs, i);
+    return n ? *n : wholeOf(rs.value(i));
+}
+
+int intAt(const jet::Reader& rs, const QString& name, int absent = 0) {
+    const int i = rs.fieldIndex(name);
+    if (i < 0 || rs.isNull(i))
+        return absent;
+    const std::optional<qint64> n = storedWhole(rs, i);
+    return n ? int(*n) : intOf(rs.value(i));
 }
 
 }  // namespace
@@ -133,23 +162,24 @@ QString NoMasterMessage(const QString& name) {
     return name + u"さんの基本データが登録されていません．\r\n月次給与の処理ができません．"_s;
 }
 
-int KasanNinzu(jet::Recordset& rs) {
+int KasanNinzu(const jet::Reader& rs) {
     int kasan = 0;
-    if (intOf(field(rs, u"障害者"_s)) != 0) ++kasan;
+    if (intAt(rs, u"障害者"_s) != 0) ++kasan;
     if (truthOf(field(rs, u"寡夫婦"_s)) || truthOf(field(rs, u"特寡婦"_s))) ++kasan;
     if (truthOf(field(rs, u"勤労学生"_s))) ++kasan;
-    kasan += intOf(field(rs, u"特別障害者"_s)) + intOf(field(rs, u"一般障害者"_s));
+    kasan += intAt(rs, u"特別障害者"_s) + intAt(rs, u"一般障害者"_s);
     return kasan;
 }
 
 std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
-                                      const std::function<void(jet::Recordset&)>& more) {
+                                      const std::function<void(const jet::Reader&)>& more) {
     // Built once: every employee's load asks the same.
     static const QString sql = u"SELECT * FROM (([%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID]) "
                                u"INNER JOIN [%3] ON [%1].[職員ID] = [%3].[職員ID]) "
                                u"INNER JOIN [%4] ON [%1].[職員ID] = [%4].[職員ID] WHERE [%1].[職員ID] = ?"_s
                                    .arg(tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun);
-    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, {id});
+    // Read forward from the engine: only the columns asked for are taken, not a copy of the row.
+    const jet::Reader rs = jet::Reader::open(syokuin, sql, {id});
     if (rs.eof())
         return std::nullopt;
     StaffData s;
@@ -157,21 +187,18 @@ std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
     s.name = textOf(field(rs, u"名字"_s)) + u"　"_s + textOf(field(rs, u"名前"_s));
     s.syozoku = textOf(field(rs, u"所属名"_s));
     s.haizoku = textOf(field(rs, u"配属名"_s));
-    auto code = [&](const QString& col) {
-        const QVariant v = field(rs, col);
-        return v.isNull() ? -1 : intOf(v);
-    };
-    s.zeikin = code(u"税金欄"_s);
-    s.haigu = code(u"配偶者"_s);
-    s.kyuyoKeisan = code(u"給与計算"_s);
-    s.iryoHoken = intOf(field(rs, u"医療保険"_s));
-    s.nenkin = intOf(field(rs, u"年金"_s));
-    s.kaigoHoken = intOf(field(rs, u"介護保険"_s));
-    s.kinmuSyubetu = intOf(field(rs, u"勤務種別"_s));
-    s.kyuyoSikyu = intOf(field(rs, u"給与支給"_s));
-    s.zangyoKeisan = intOf(field(rs, u"残業計算"_s));
-    s.koyoHoken = intOf(field(rs, u"雇用保険"_s));
-    s.fuyoCount = intOf(field(rs, u"老人扶養"_s)) + intOf(field(rs, u"その他扶養者"_s));
+    // A code not given reads as -1.
+    s.zeikin = intAt(rs, u"税金欄"_s, -1);
+    s.haigu = intAt(rs, u"配偶者"_s, -1);
+    s.kyuyoKeisan = intAt(rs, u"給与計算"_s, -1);
+    s.iryoHoken = intAt(rs, u"医療保険"_s);
+    s.nenkin = intAt(rs, u"年金"_s);
+    s.kaigoHoken = intAt(rs, u"介護保険"_s);
+    s.kinmuSyubetu = intAt(rs, u"勤務種別"_s);
+    s.kyuyoSikyu = intAt(rs, u"給与支給"_s);
+    s.zangyoKeisan = intAt(rs, u"残業計算"_s);
+    s.koyoHoken = intAt(rs, u"雇用保険"_s);
+    s.fuyoCount = intAt(rs, u"老人扶養"_s) + intAt(rs, u"その他扶養者"_s);
     s.kasanNinzu = KasanNinzu(rs);
     s.rounensya = truthOf(field(rs, u"老年者"_s));
     if (more)
@@ -188,26 +215,26 @@ std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& sy
     e.staff = *staff;
 
     static const QString sql = u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster);
-    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, {id});
+    const jet::Reader rs = jet::Reader::open(kyuyo, sql, {id});
     if (rs.eof())
         return e;
-    const int cond = intOf(field(rs, u"単価算出条件"_s));
+    const int cond = intAt(rs, u"単価算出条件"_s);
     e.tankaJoken = cond == 2 || cond == 3 ? cond : 1;
     PayMasterData m;
     const int N = layout.N;
     m.tanka.fill(0, 2 * N + 1);
-    const qint64 june = wholeOf(field(rs, u"6月住民税"_s));
+    const qint64 june = wholeAt(rs, u"6月住民税"_s);
     thread_local std::vector<QString> tankaNames, kojoNames;
     for (int n = 1; n <= N; ++n) {
-        m.tanka[n] = wholeOf(field(rs, numbered(tankaNames, u"単価金額"_s, n)));
+        m.tanka[n] = wholeAt(rs, numbered(tankaNames, u"単価金額"_s, n));
         m.tanka[N + n] = ctx.month == 6 && n == layout.juminZeiNo && june > 0
                              ? june
-                             : wholeOf(field(rs, numbered(kojoNames, u"控除金額"_s, n)));
+                             : wholeAt(rs, numbered(kojoNames, u"控除金額"_s, n));
     }
-    m.zangyoSyukei = wholeOf(field(rs, u"残業集計額"_s));
-    m.hokyuhyoCode = wholeOf(field(rs, u"俸給表コード"_s));
-    m.hokyuhyoKyu = wholeOf(field(rs, u"俸給表_級"_s));
-    m.hokyuhyoGo = wholeOf(field(rs, u"俸給表_号"_s));
+    m.zangyoSyukei = wholeAt(rs, u"残業集計額"_s);
+    m.hokyuhyoCode = wholeAt(rs, u"俸給表コード"_s);
+    m.hokyuhyoKyu = wholeAt(rs, u"俸給表_級"_s);
+    m.hokyuhyoGo = wholeAt(rs, u"俸給表_号"_s);
     m.yukyuZan = decimalOf(field(rs, u"有給残日数"_s));
     e.master = m;
     return e;

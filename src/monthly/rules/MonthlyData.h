@@ -12,7 +12,7 @@
 
 namespace jet {
 class Database;
-class Recordset;
+class Reader;
 }
 
 namespace pelkan {
@@ -96,12 +96,12 @@ struct EmployeeData {
 // The personal-deduction count of a joined staff record (本人区分 and 家族区分 on the row):
 // the employee's own disability, widowhood and working-student status, and the disabled
 // dependants. Every loader that feeds the monthly table counts this way.
-int KasanNinzu(jet::Recordset& rs);
+int KasanNinzu(const jet::Reader& rs);
 
 // The employee's joined staff record (基本情報, 本人区分, 家族区分, 計算区分); nullopt when a
 // table lacks the row. more, when given, reads further columns of the same record.
 std::optional<StaffData> LoadStaffData(jet::Database& syokuin, qint32 id,
-                                       const std::function<void(jet::Recordset&)>& more = {});
+                                       const std::function<void(const jet::Reader&)>& more = {});
 
 // Reads the employee; nullopt when a staff table lacks the row. The pay master may be missing.
 std::optional<EmployeeData> LoadEmployee(jet::Database& kyuyo, jet::Database& syokuin, qint32 id,

@@ -161,6 +161,8 @@ QString setKey(const QString& prefix, const MonthlyProfile* profile) {
 }  // namespace
 
 const WithholdingTables& WithholdingCache::tables(const QString& prefix, const MonthlyProfile& profile) {
+    if (last_ && lastPrefix_ == prefix && lastProfile_ == profile.name)
+        return *last_;
     auto it = sets_.find(setKey(prefix, &profile));
     if (it == sets_.end())
         it = sets_.find(setKey(prefix, nullptr));
@@ -174,12 +176,16 @@ const WithholdingTables& WithholdingCache::tables(const QString& prefix, const M
         }
         it = sets_.insert(setKey(prefix, &profile), t);
     }
+    last_ = &it.value();
+    lastPrefix_ = prefix;
+    lastProfile_ = profile.name;
     return it.value();
 }
 
 void WithholdingCache::put(WithholdingTables t, const MonthlyProfile* profile) {
     const QString key = setKey(t.prefix, profile);
     sets_.insert(key, std::move(t));
+    last_ = nullptr;  // the set given may stand for the one asked last; an insert may move them all
 }
 
 Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount) {

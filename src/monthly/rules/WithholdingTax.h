@@ -65,14 +65,28 @@ WithholdingTables LoadWithholdingTables(jet::Database& kyuyo, const QString& pre
 class WithholdingCache {
 public:
     explicit WithholdingCache(jet::Database* kyuyo = nullptr) : db_(kyuyo) {}
+    // A copy finds its sets again: the one asked for last is the original's.
+    WithholdingCache(const WithholdingCache& o) : db_(o.db_), sets_(o.sets_) {}
+    WithholdingCache& operator=(const WithholdingCache& o) {
+        db_ = o.db_;
+        sets_ = o.sets_;
+        last_ = nullptr;
+        return *this;
+    }
     const WithholdingTables& tables(const QString& prefix, const MonthlyProfile& profile);
     // Tables of a caller's own for the prefix; without a profile they serve every profile.
     void put(WithholdingTables t, const MonthlyProfile* profile = nullptr);
-    void clear() { sets_.clear(); }
+    void clear() {
+        sets_.clear();
+        last_ = nullptr;
+    }
 
 private:
     jet::Database* db_;
     QHash<QString, WithholdingTables> sets_;
+    // The set asked for last: every employee's tax asks for the same one.
+    const WithholdingTables* last_ = nullptr;
+    QString lastPrefix_, lastProfile_;
 };
 
 struct TaxInput {
