@@ -56,29 +56,28 @@ QVariant field(const jet::Reader& rs, const QString& name) {
 // A whole number stored in a whole-number column is taken from the engine as it is, without a
 // variant made and converted; any other value reads as wholeOf and intOf read it. absent: what
 // a missing column or a Null gives.
-std::optional<qint64> storedWhole(const jet::Reader& rs, int i) {
-    if (!rs.isWhole(i))
-        return std::nullopt;
-    const qint64 n = rs.toLongLong(i);
-    // Beyond this the currency type cannot hold the amount: left to wholeOf's own reading.
-    constexpr qint64 kLargest = 100000000000000;
-    return n >= -kLargest && n <= kLargest ? std::optional<qint64>(n) : std::nullopt;
+template <class Read>
+qint64 readAt(const jet::Reader& rs, const QString& name, qint64 absent, Read read) {
+    const int i = rs.fieldIndex(name);
+    if (i < 0)
+        return absent;
+    qint64 n = 0;
+    switch (rs.held(i, &n)) {
+    case jet::Reader::Held::Null: return absent;
+    case jet::Reader::Held::Whole:
+        // Beyond this the currency type cannot hold the amount: left to the variant's reading.
+        if (n >= -100000000000000 && n <= 100000000000000)
+            return n;
+        break;
+    case jet::Reader::Held::Other: break;
+    }
+    return read(rs.value(i));
 }
 
-qint64 wholeAt(const jet::Reader& rs, const QString& name) {
-    const int i = rs.fieldIndex(name);
-    if (i < 0 || rs.isNull(i))
-        return 0;
-    const std::optional<qint64> n = storedWhole(rs, i);
-    return n ? *n : wholeOf(rs.value(i));
-}
+qint64 wholeAt(const jet::Reader& rs, const QString& name) { return readAt(rs, name, 0, wholeOf); }
 
 int intAt(const jet::Reader& rs, const QString& name, int absent = 0) {
-    const int i = rs.fieldIndex(name);
-    if (i < 0 || rs.isNull(i))
-        return absent;
-    const std::optional<qint64> n = storedWhole(rs, i);
-    return n ? int(*n) : intOf(rs.value(i));
+    return int(readAt(rs, name, absent, intOf));
 }
 
 }  // namespace

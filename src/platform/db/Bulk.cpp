@@ -128,6 +128,14 @@ bool Reader::isWhole(int index) const {
     return storage == SQLITE_INTEGER && (isWholeType(t) || !t.known);
 }
 
+Reader::Held Reader::held(int index, qint64* whole) const {
+    const auto [s, v, t, storage] = impl(d_).field(index);
+    if (storage == SQLITE_NULL) return Held::Null;
+    if (storage != SQLITE_INTEGER || !(isWholeType(t) || !t.known)) return Held::Other;
+    *whole = sqlite3_value_int64(v);
+    return Held::Whole;
+}
+
 QVariant Reader::value(int index) const {
     ReaderImpl& r = impl(d_);
     return lite::readResult(r.at(index), index, r.type(index));

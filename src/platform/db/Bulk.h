@@ -42,6 +42,10 @@ public:
     // a long long, and toLongLong that number exactly. False for Null.
     bool isWhole(int index) const;
     QVariant value(int index) const;
+    // What the field holds, in one look at it: Null, a whole number as isWhole counts one (put
+    // in *whole), or anything else, for value() to read.
+    enum class Held { Null, Whole, Other };
+    Held held(int index, qint64* whole) const;
     qint64 toLongLong(int index) const;  // Null gives 0
     double toDouble(int index) const;    // Null gives 0
     QString toString(int index) const;   // Null gives ""

@@ -76,6 +76,12 @@ TEST_F(BulkTest, ReaderGivesWhatARecordsetGives) {
                 EXPECT_EQ(r.value(i).typeId(), rs.value(i).typeId());
                 EXPECT_EQ(r.isNull(i), rs[i].isNull());
                 EXPECT_EQ(r.isWhole(i), rs.value(i).typeId() == QMetaType::Int || rs.value(i).typeId() == QMetaType::LongLong);
+                // One look tells Null, a whole number (the one the field gives) and the rest apart.
+                qint64 whole = 0;
+                const Reader::Held held = r.held(i, &whole);
+                EXPECT_EQ(held == Reader::Held::Null, rs[i].isNull());
+                EXPECT_EQ(held == Reader::Held::Whole, r.isWhole(i));
+                if (held == Reader::Held::Whole) EXPECT_EQ(QVariant(whole).toLongLong(), rs.value(i).toLongLong());
                 auto same = [](auto a, auto b) { return a == b; };
                 // A conversion that fails fails alike.
                 auto both = [&](auto read, auto field) {
