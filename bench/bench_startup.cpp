@@ -1,8 +1,8 @@
 // Time from process start to the password window taking input, on delivered databases.
 // Floor: a bare Qt program that opens one window. Both run as fresh processes of this same binary
-// (so loading the program costs the same), each ending at its first turn of the event loop. The
-// children keep their instance lock in a runtime folder of their own, so a copy of the program
-// open elsewhere on the machine does not stop them.
+// (so loading the program costs the same), each ending at its first turn of the event loop, and
+// each side is started four times a turn. The children keep their instance lock in a runtime
+// folder of their own, so a copy of the program open elsewhere on the machine does not stop them.
 #include "app/AppForms.h"
 #include "app/Startup.h"
 #include "mkdb/MakeDatabases.h"
@@ -145,10 +145,18 @@ int main(int argc, char** argv) {
         bench_ratio::printFailed("startup_to_password", ex.what());
         return 1;
     }
+    // A start lasts a fraction of a second, which one busy moment of the machine can double:
+    // each turn starts either side several times over, so that a turn outlasts such moments.
+    constexpr int kStartsPerTurn = 4;
     const int status = bench_ratio::measure(
-        "startup_to_password", "<=", 2, "a bare Qt program of the same binary drawing one window",
-        {[] { timeChild({QStringLiteral("--child-pelkan"), env->dir.path()}); },
-         [] { timeChild({QStringLiteral("--child-bare")}); }, {}, {}},
+        "startup_to_password", "<=", 2, "a bare Qt program of the same binary drawing one window, started as often",
+        {[] {
+             for (int i = 0; i < kStartsPerTurn; ++i) timeChild({QStringLiteral("--child-pelkan"), env->dir.path()});
+         },
+         [] {
+             for (int i = 0; i < kStartsPerTurn; ++i) timeChild({QStringLiteral("--child-bare")});
+         },
+         {}, {}},
         15);
     env = nullptr;
     return status;
