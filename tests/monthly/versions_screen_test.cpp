@@ -281,6 +281,32 @@ TEST_F(VersionScreen, AMonthIsNotTaxedByTheUnprefixedRowsOfAnotherPeriod) {
     }
 }
 
+// The 2013 screen's secondary column steps over the unprefixed 甲 rates: entered for before
+// 2007, they are not those of 2007-2014, and an employee of the 乙 column gets no tax computed;
+// the screen says why, naming the table and the editor, and its save stores nothing.
+TEST_F(VersionScreen, The2013SecondaryColumnIsNotTaxedByUnprefixedRatesOfBefore2007) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2013, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [税金欄] = 2 WHERE [職員ID] = 8"));
+    tax::RecordUnprefixedPeriod(kyuyo(), {0, 2006});
+    const QString notice = tax::StepRatesMessage({0, 2006}, 2013);
+    FrmKyu0_Parent* s = openFromMenu(2013, 4, 24);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H25"));
+    QTest::qWait(20);
+    messages.clear();
+    type(s->TxtId, QStringLiteral("8"));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();
+    pelkan::test::saveMessageShot(messages.last(), QStringLiteral("step-rates-2013-calculation"));
+    messages.clear();
+    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(shownScreen(), s);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), notice));
+    EXPECT_EQ(monthlyRows(8), 0);
+}
+
 // A month whose law differs from the 2020 tables (from January 2026 the 令和8年分 tables): the
 // screen says so when it opens, naming what differs, and computes on.
 TEST_F(VersionScreen, A2026MonthSaysItsLawDiffersAndGoesOn) {

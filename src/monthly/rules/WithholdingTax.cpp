@@ -270,25 +270,18 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
     if (!band)
         return fail(problem(t.kaisa));
     if (band->kaisa == 0) {
-        const QHash<QString, QVariant> k{{u"K"_s, QVariant(qint64(a))}};
+        const auto k = [a](const QString& n) -> std::optional<QVariant> {
+            if (n.compare(u"K"_s, Qt::CaseInsensitive) == 0)
+                return QVariant(qint64(a));
+            return std::nullopt;
+        };
         std::optional<qint64> value;
-        QVariant v;
         try {
-            const jet::Expression e = jet::Expression::parseOnce(band->formula);
-            // The band's value exact, then rounded down once; a formula beyond plain arithmetic
+            // The band's value exact, then rounded down once; a formula beyond that arithmetic
             // is evaluated as the engine does.
-            if (const std::optional<jet::Expression::Ratio> x = e.evaluateExact(k))
-                value = x->floor();
-            else
-                v = e.evaluate(k);
+            value = jet::Expression::parseOnce(band->formula).evaluateFloor(k);
         } catch (const jet::JetError& e) {
             return fail(u"税表「%1」の計算式「%2」を計算できません。\r\n%3"_s.arg(t.kaisa.name, band->formula, e.text()));
-        }
-        if (!value && !jet::isNull(v)) {
-            try {
-                value = floorYen(Currency::fromDouble(jet::toNumber(v).toDouble()));
-            } catch (const jet::JetError&) {
-            }
         }
         if (!value)
             return fail(u"税表「%1」の計算式「%2」が数値になりません。"_s.arg(t.kaisa.name, band->formula));
