@@ -129,6 +129,21 @@ protected:
         qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
         return shownScreen();
     }
+    // The employee typed into the ID box: his tax is refused at the calculation, the message
+    // ending with `why`, and the closing save (F10) refuses his row naming him; the screen and
+    // his edits stay.
+    void expectTaxRefused(FrmKyu0_Parent* s, const QString& id, const QString& why) {
+        messages.clear();
+        type(s->TxtId, id);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().endsWith(why)) << messages.last().toStdString();
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(shownScreen(), s);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), why));
+    }
     FrmKyu0_Parent* shownScreen() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
             if (auto* s = dynamic_cast<FrmKyu0_Parent*>(sub->widget()))
@@ -249,18 +264,8 @@ TEST_F(VersionScreen, AMonthIsNotTaxedByTheUnprefixedRowsOfAnotherPeriod) {
         EXPECT_EQ(messages, QStringList{notice});  // on opening
         const QString shot = QStringLiteral("unprefixed-%1").arg(c.year);
         pelkan::test::saveMessageShot(notice, shot + QStringLiteral("-opening"));
-        messages.clear();
-        type(s->TxtId, QStringLiteral("7"));
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();  // at the calculation
+        ASSERT_NO_FATAL_FAILURE(expectTaxRefused(s, QStringLiteral("7"), notice));
         pelkan::test::saveShot(frame, shot + QStringLiteral("-screen"));
-        // Closing saves: refused, the employee and his edits stay.
-        messages.clear();
-        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_EQ(shownScreen(), s);
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), notice));
         pelkan::test::saveMessageShot(messages.first(), shot + QStringLiteral("-save"));
         EXPECT_EQ(monthlyRows(7), 0);
         EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
@@ -293,17 +298,8 @@ TEST_F(VersionScreen, The2013SecondaryColumnIsNotTaxedByUnprefixedRatesOfBefore2
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H25"));
     QTest::qWait(20);
-    messages.clear();
-    type(s->TxtId, QStringLiteral("8"));
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages.last().endsWith(notice)) << messages.last().toStdString();
-    pelkan::test::saveMessageShot(messages.last(), QStringLiteral("step-rates-2013-calculation"));
-    messages.clear();
-    QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(shownScreen(), s);
-    ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), notice));
+    ASSERT_NO_FATAL_FAILURE(expectTaxRefused(s, QStringLiteral("8"), notice));
+    pelkan::test::saveMessageShot(messages.first(), QStringLiteral("step-rates-2013-save"));
     EXPECT_EQ(monthlyRows(8), 0);
 }
 
