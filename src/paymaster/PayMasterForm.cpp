@@ -409,6 +409,7 @@ bool PayMasterForm::hasChanged() const {
 }
 
 void PayMasterForm::fullClear() {
+    totalRefused_ = nullptr;
     ClearControls(this, exclude_, clearLabels_, child_);
     takeSnapshot();
     pull();
@@ -450,6 +451,7 @@ bool PayMasterForm::KyuyoMasterLoad() {
     pull();
     if (!session_.KyuyoMasterLoad())
         return false;
+    totalRefused_ = nullptr;
     push();
     takeSnapshot();
     return true;
@@ -522,7 +524,19 @@ void PayMasterForm::Kingaku_LostFocus(int index) {
     if (const auto n = ReadNumber(k->text())) {
         if (!fitsAmountColumn(k->text()))
             return refuse(k, monthly::AmountRangeMessage(caption));
+        const QString typed = k->text();
         k->setText(FormatAmount(Currency::fromDouble(*n)));
+        // Each amount fits its column but the figures they make together may not: refused
+        // where it was typed, the figures left as they were.
+        if (totalRefused_ && totalRefused_ != k)
+            return;  // the refused box keeps the figures as they were
+        pull();
+        if (const QString total = OverflowingTotal(session_.view, session_.ctx); !total.isEmpty()) {
+            k->setText(typed);
+            totalRefused_ = k;
+            return refuse(k, monthly::TotalRangeMessage(caption, total));
+        }
+        totalRefused_ = nullptr;
     } else if (!caption.isEmpty()) {
         // Refused where it is typed, so that it is never stored as 0 unnoticed.
         if (!k->text().trimmed().isEmpty())

@@ -113,6 +113,9 @@ private:
     QString savedSignature_;
     bool syncing_ = false;
     QPointer<QWidget> lastFocus_;   // the box the user was in before the focus last moved
+    // The amount box refused for the total it makes: until it is mended, the boxes the focus
+    // passes through on its way back are not blamed for that total.
+    QPointer<QLineEdit> totalRefused_;
     bool stayOnList_ = false;       // the list's focus just refused a save: its click is dropped
     bool closing_ = false;          // the close was accepted: the focus its boxes lose and take is no entry
 };

@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/SchemaHelpers.h"
 #include "common/TableNames.h"
+#include "monthly/rules/Money.h"
 #include "platform/db/JetValue.h"
 
 #include <cmath>
@@ -238,6 +239,18 @@ void ApplyZangyo(PayMasterView& v, const RecordContext& ctx, const SharedSetting
     v.sinya = r.sinya;
 }
 
+QString OverflowingTotal(const PayMasterView& v, const RecordContext& ctx, const SharedSettings& s) {
+    const ZangyoResult r = Zangyo(ctx.setup, v.boxes, v.zangyoInput(), s);
+    const std::pair<QString, QString> figures[] = {{QStringLiteral("残業集計額"), r.syukei},
+                                                   {QStringLiteral("普通残業"), r.futu},
+                                                   {QStringLiteral("深夜残業"), r.sinya},
+                                                   {QStringLiteral("日時割給"), r.nitiji}};
+    for (const auto& [caption, figure] : figures)
+        if (const auto a = monthly::parseAmount(figure); a && !monthly::fitsLongColumn(*a))
+            return caption;
+    return {};
+}
+
 Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const SharedSettings& s) {
     PayMasterView v = shown;
     const ItemSetup& setup = ctx.setup;
@@ -324,6 +337,9 @@ QString CheckForSave(const PayMasterView& v, const RecordContext& ctx) {
     for (int i = 0; i < setup.boxCount() && i < v.boxes.size(); ++i)
         if (setup.items[i].named() && notANumber(v.boxes[i]))
             return QStringLiteral("「%1」の金額が数値ではありません．").arg(setup.items[i].label);
+    // The figures are stored as worked out from the boxes, not as the labels last showed them.
+    if (const QString total = OverflowingTotal(v, ctx); !total.isEmpty())
+        return monthly::AmountRangeMessage(total);
     // The contract hours count only for staff paid by the hour, as only theirs are stored.
     PayMasterView saved = v;
     if (saved.lblKyuyo != kJikyu)

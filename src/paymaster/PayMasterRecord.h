@@ -100,5 +100,8 @@ QString CheckForSave(const PayMasterView& v, const RecordContext& ctx);
 
 // Recomputes the derived figures of v.
 void ApplyZangyo(PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
+// The caption of the first derived figure that the amounts of v's boxes make too large for its
+// long-integer column (残業集計額, 普通残業, 深夜残業, 日時割給); empty when all fit.
+QString OverflowingTotal(const PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
 
 }  // namespace pelkan::paymaster

@@ -7,6 +7,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "items/ItemTables.h"
+#include "monthly/rules/Money.h"
 #include "paymaster/FrmTou1.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
@@ -67,6 +68,15 @@ protected:
         f->TxtId->setText(QStringLiteral("7"));
         f->KyuyoMasterLoad();
     }
+    // The form opened with 山田 shown and its timer stopped, so the walk's saves are its own.
+    static PayMasterForm* openShowing(bool standalone) {
+        PayMasterForm* f = open(standalone);
+        if (f) {
+            f->Timer1->stop();
+            load(f);
+        }
+        return f;
+    }
 
     // amountBoxes: how many typed items the menu's form and the older one show.
     void walkBothForms(std::array<size_t, 2> amountBoxes, const char* title);
@@ -79,11 +89,9 @@ protected:
 // record's number boxes.
 void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char* title) {
     for (const bool standalone : {false, true}) {
-        PayMasterForm* f = open(standalone);
+        PayMasterForm* f = openShowing(standalone);
         ASSERT_NE(f, nullptr) << standalone;
         SCOPED_TRACE(f->objectName().toStdString());
-        f->Timer1->stop();
-        load(f);
         ASSERT_EQ(f->TxtName->text().left(2), QStringLiteral("山田"));
         AmountGrid* g = f->ChildForm();
         const ItemSetup& setup = f->session().ctx.setup;
@@ -262,6 +270,71 @@ TEST_F(PayMasterEntry, TypedWithTabAndClicksFromTheBasePayTheAmountsAreStoredAsT
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(find(QStringLiteral("FrmTou1_Parent")), nullptr) << "閉じる took more than one click";
     EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+}
+
+// Amounts that each fit their column but together make an overtime base no column holds are
+// refused where the last of them is typed, naming that box and 残業集計額, on both forms: the
+// focus stays in the box with the refused text selected after the message, the base shown
+// keeps what it was, 登録 refuses too, and the correction typed over it is stored.
+TEST_F(PayMasterEntry, AnAmountWhoseOvertimeBaseOverflowsIsRefusedWhereItIsTyped) {
+    // Overtime prices of a month of 173 hours, so that only the base passes its column.
+    for (int id = 1; id <= 4; ++id)
+        rule(id, 1, 173, 0, 1, 0);
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        SCOPED_TRACE(f->objectName().toStdString());
+        AmountGrid* g = f->ChildForm();
+        QLineEdit* honkyu = g->Kingaku[1];  // 本給, in the overtime base
+        QLineEdit* teate = g->Kingaku[2];   // 手当, in it too
+        ASSERT_EQ(g->LblTanka[2]->text(), QStringLiteral("手当"));
+        const struct {
+            QLineEdit* box;
+            const char* typed;
+            const char* shown;
+        } steps[] = {{honkyu, "2000000000", "2,000,000,000"}, {teate, "200000000", nullptr}, {teate, "147483647", "147,483,647"}};
+        messages.clear();
+        for (const auto& st : steps) {
+            SCOPED_TRACE(st.typed);
+            if (!st.box->hasFocus())
+                entry::clickInto(st.box, true);
+            ASSERT_EQ(st.box->selectedText(), st.box->text());
+            entry::typeKeys(st.box, QString::fromLatin1(st.typed));
+            QTest::keyClick(st.box, Qt::Key_Tab);
+            entry::settle();
+            if (st.shown) {
+                EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+                EXPECT_EQ(st.box->text(), QString::fromLatin1(st.shown));
+                continue;
+            }
+            ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+            EXPECT_EQ(messages.first(), monthly::TotalRangeMessage(QStringLiteral("手当"), QStringLiteral("残業集計額")));
+            EXPECT_EQ(f->ZangyoSyukei->text(), QStringLiteral("2,000,000,000"));
+            messages.clear();
+            entry::windowActivatedAgain();
+            EXPECT_TRUE(st.box->hasFocus()) << entry::focusName().toStdString();
+            EXPECT_EQ(st.box->text(), QString::fromLatin1(st.typed));
+            EXPECT_EQ(st.box->selectedText(), st.box->text());
+            QTest::keyClick(st.box, Qt::Key_F10);  // 登録 over the refused box
+            entry::windowActivatedAgain();
+            ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+            EXPECT_TRUE(messages.first().contains(QStringLiteral("「残業集計額」"))) << messages.first().toStdString();
+            EXPECT_FALSE(messages.first().contains(QStringLiteral("オーバーフロー")));
+            EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 230000);
+            messages.clear();
+            if (!st.box->hasFocus())
+                entry::clickInto(st.box, true);
+        }
+        EXPECT_EQ(f->ZangyoSyukei->text(), QStringLiteral("2,147,483,647"));
+        QTest::keyClick(teate, Qt::Key_F10);
+        entry::windowActivatedAgain();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 2000000000LL);
+        EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toLongLong(), 147483647LL);
+        EXPECT_EQ(master(7, QStringLiteral("残業集計額")).toLongLong(), 2147483647LL);
+        CloseForm(f);
+        kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [単価金額1] = 230000, [単価金額2] = 0 WHERE [職員ID] = 7"));
+    }
 }
 
 // A stored value longer than its box (a scale step of four digits in the three-digit box) is

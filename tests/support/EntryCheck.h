@@ -412,6 +412,54 @@ inline void expectEveryScreenBoxWalked(QWidget* screen, const std::vector<Box>& 
     }
 }
 
+// ---- Typing across the window's activation ----
+
+// The window activated again while the user types into a box (a message of another window
+// closed, the frame given its focus back): the focus stays in the box, nothing is selected
+// anew and nothing is said, so the rest of what is typed joins what came before it, and the
+// whole is kept as a probe of the box keeps it. Only a kept probe of a box of the screen (not a
+// grid's cell editor) is typed this way.
+inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
+    SCOPED_TRACE((b.screen + QLatin1Char(' ') + b.caption + QStringLiteral(" across an activation")).toStdString());
+    if (b.current)
+        return;
+    std::optional<Probe> kept;
+    for (const Probe& p : probesOf(b))
+        if (!p.refused && !p.stopped && p.typed.size() >= 2 && (b.typedLimit == 0 || p.typed.size() <= b.typedLimit)) {
+            kept = p;
+            break;
+        }
+    if (!kept)
+        return;
+    QLineEdit* box = b.box;
+    ASSERT_NE(box, nullptr);
+    messages.clear();
+    enterForTyping(b, box);
+    const qsizetype half = kept->typed.size() / 2;
+    typeKeys(box, kept->typed.left(half));
+    windowActivatedAgain();
+    const QString path = focusName();
+    EXPECT_TRUE(box->hasFocus()) << "the window's activation moved the focus to " << path.toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
+    typeKeys(box, kept->typed.mid(half));
+    // A text box cuts what passes its limit as it is typed; any other box holds all of it.
+    const QString held = b.kind == Box::Kind::Text ? kept->shown : kept->typed;
+    EXPECT_EQ(box->text(), held) << "what was typed after the activation did not join what came before";
+    b.leave();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(box->text(), kept->shown);
+    b.save();
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
+    const std::optional<QVariant> after = b.stored();
+    ASSERT_TRUE(after.has_value()) << "no row stored";
+    EXPECT_EQ(after->toString(), kept->stored.toString());
+    walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + shortText(kept->typed.left(half)) +
+                    QStringLiteral(" | activated (focus %1) | ").arg(path) + shortText(kept->typed.mid(half)) +
+                    QStringLiteral(" → ") + shortText(kept->shown);
+}
+
 // Prints the listing of the walk (the screen, the box and each probe's outcome).
 inline void printWalked(const char* title) {
     std::printf("%s\n", title);

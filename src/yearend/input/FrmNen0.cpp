@@ -449,18 +449,18 @@ void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
 }
 
 void FrmNen0Base::fieldLeft(const NenchoField& f) {
+    bool kept = true;
     switch (f.kind) {
-    case NenchoField::Kind::Kingaku:
-        if (!model_->KingakuLeft(f.index)) {
-            // The refused text stays in its box, which gets the focus back without being entered anew.
-            redirecting_ = true;
-            ui::KeepRefused(fieldBox(f));  // the correction replaces it
-            redirecting_ = false;
-            return;
-        }
-        break;
-    case NenchoField::Kind::KyojuDate: model_->KyojuDateLeft(f.index); break;
+    case NenchoField::Kind::Kingaku: kept = model_->KingakuLeft(f.index); break;
+    case NenchoField::Kind::KyojuDate: kept = model_->KyojuDateLeft(f.index); break;
     case NenchoField::Kind::Tekiyo: return;
+    }
+    if (!kept) {
+        // The refused text stays in its box, which gets the focus back without being entered anew.
+        redirecting_ = true;
+        ui::KeepRefused(fieldBox(f));  // the correction replaces it
+        redirecting_ = false;
+        return;
     }
     push();
 }

@@ -323,6 +323,11 @@ bool NenchoInput::Save() {
             tell(refusal + u"\r\n保存できませんでした。"_s);
             return false;
         }
+    for (int k = 0; k < profile_.kyojuDates && k < 2; ++k)
+        if (const QString refusal = KyojuDateRefusal(k); !refusal.isEmpty()) {
+            tell(refusal + u"\r\n保存できませんでした。"_s);
+            return false;
+        }
     NenchoRow out = row_.value_or(NenchoRow{});
     out.written.clear();
     const NenchoRow stored = out;
@@ -454,9 +459,26 @@ bool NenchoInput::KingakuLeft(int i) {
     return true;
 }
 
-void NenchoInput::KyojuDateLeft(int i) {
+QString NenchoInput::KyojuDateRefusal(int k) const {
+    if (k < 0 || k >= profile_.kyojuDates || in.kyojuDate[k].trimmed().isEmpty() || DateOfText(in.kyojuDate[k]))
+        return {};
+    // Two residences: the frame tells which of the two boxes of one caption is meant.
+    const QString caption = profile_.kyojuDates > 1 ? (k == 0 ? u"居住１の居住開始年月日"_s : u"住居２の居住開始年月日"_s)
+                                                    : u"居住開始年月日"_s;
+    return u"「%1」が日付ではありません．年月日を入力して下さい．"_s.arg(caption);
+}
+
+bool NenchoInput::KyojuDateLeft(int i) {
+    // Nobody shown: nothing is kept, as with the amounts.
+    if (!shown() || i < 0 || i >= 2)
+        return true;
+    if (const QString refusal = KyojuDateRefusal(i); !refusal.isEmpty()) {
+        tell(refusal);
+        return false;
+    }
     if (const std::optional<QDate> d = DateOfText(in.kyojuDate[i]))
         in.kyojuDate[i] = EraSlashText(*d);
+    return true;
 }
 
 bool NenchoInput::TekiyoChanged(int i) {

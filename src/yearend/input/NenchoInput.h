@@ -115,10 +115,13 @@ public:
     // Why amount box i cannot keep its text: a negative amount (no declaration is) or one its
     // column cannot hold, naming the box; empty when it can (a text that is no number shows 0).
     QString KingakuRefusal(int i) const;
-    // Leaving a box and editing a remark. Leaving an amount box is false, after telling why, when
-    // its text is refused: the text stays as typed and nothing takes it.
+    // Why date box k cannot keep its text: a text that is no day, naming the box; empty when it
+    // can (an empty box stores no day).
+    QString KyojuDateRefusal(int k) const;
+    // Leaving a box and editing a remark. Leaving an amount or a date box is false, after telling
+    // why, when its text is refused: the text stays as typed and nothing takes it.
     bool KingakuLeft(int i);
-    void KyojuDateLeft(int i);
+    bool KyojuDateLeft(int i);
     bool TekiyoChanged(int i);  // true when the text was cut to the remark width
     void JukyoClicked(int block, int option);
 

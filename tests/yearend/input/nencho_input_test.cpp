@@ -272,8 +272,6 @@ TEST_P(NenchoChangeTest, HousingBoxesAndTheirEraTexts) {
         {"first date empty", [](NenchoInputs& in) { in.kyojuDate[0].clear(); }, {}, {}, 9000000, {}, {}, 0},
         {"no housing credit", [](NenchoInputs& in) { in.kingaku[11] = u"0"_s; },
          u"2020-01-01 00:00:00"_s, {}, 9000000, {}, {}, 0},
-        {"first date no date", [](NenchoInputs& in) { in.kyojuDate[0] = u"いつか"_s; },
-         u"2020-01-01 00:00:00"_s, {}, 9000000, {}, {}, 0},
         {"era form typed", [](NenchoInputs& in) { in.kyojuDate[0] = u"H30/6/15"_s; },
          u"2018-06-15 00:00:00"_s, u"H30. 6. 15"_s, 9000000, {}, {}, 0},
         {"balances no number", [](NenchoInputs& in) { in.kingaku[19] = u"abc"_s; in.kingaku[20] = u"abc"_s; },
@@ -302,6 +300,37 @@ TEST_P(NenchoChangeTest, HousingBoxesAndTheirEraTexts) {
         EXPECT_EQ(text(u"増改築借入金残高"_s, false), want(c.balance2));
         kyuyo.execute(u"UPDATE [年調] SET [住宅控除] = 120000, [居住開始年月日] = #2020/01/01#, [居住借入金残高] = 9000000, "
                       u"[増改築居住年月日] = Null, [増改築借入金残高] = 0 WHERE [職員ID] = 7"_s);
+    }
+}
+
+// A date box holding no day is refused where it is left and by the save, naming the box (the
+// frame tells the two residences apart); nothing is written and the stored days stay.
+TEST_P(NenchoChangeTest, ADateBoxHoldingNoDayIsRefusedAndNothingIsWritten) {
+    const struct {
+        int box;
+        const char* typed;
+        const char* names;
+    } cases[] = {
+        {0, "いつか", "「居住１の居住開始年月日」"},
+        {1, "2020/2/30", "「住居２の居住開始年月日」"},
+        {1, "abc", "「住居２の居住開始年月日」"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        show(7);
+        model->in.kingaku[0] = u"5000"_s;
+        model->in.kyojuDate[c.box] = QString::fromUtf8(c.typed);
+        told.clear();
+        EXPECT_FALSE(model->KyojuDateLeft(c.box));
+        EXPECT_EQ(model->in.kyojuDate[c.box], QString::fromUtf8(c.typed));  // kept for the correction
+        EXPECT_FALSE(model->Save());
+        ASSERT_EQ(told.size(), 2) << told.join(u'|').toStdString();
+        for (const QString& t : told)
+            EXPECT_TRUE(t.contains(QString::fromUtf8(c.names))) << t.toStdString();
+        EXPECT_TRUE(told[1].endsWith(u"保存できませんでした。"_s));
+        EXPECT_EQ(amount(7, u"前職総支給額"_s), 0);
+        EXPECT_EQ(jet::dateTimeStorageText(nencho(7, u"居住開始年月日"_s)), u"2020-01-01 00:00:00"_s);
+        EXPECT_TRUE(jet::isNull(nencho(7, u"増改築居住年月日"_s)));
     }
 }
 

@@ -145,6 +145,7 @@ TEST_F(Pre2013, TheChangeTestByKindOfBox) {
         Edit edit;
         bool marks;
         bool datedOnly;  // the case needs the residence-date box
+        bool refused = false;  // the save refuses it where there is a date box: nothing is written
     } cases[] = {
         {"nothing", [](NenchoInputs&) {}, false, false},
         {"same amount, separators", [](NenchoInputs& in) { in.kingaku[5] = u"40000"_s; }, false, false},
@@ -157,7 +158,7 @@ TEST_F(Pre2013, TheChangeTestByKindOfBox) {
         {"premium", [](NenchoInputs& in) { in.kingaku[16] = u"70,000"_s; }, false, false},
         {"date, same day in era form", [](NenchoInputs& in) { in.kyojuDate[0] = u"H21/12/12"_s; }, false, true},
         {"date, another day", [](NenchoInputs& in) { in.kyojuDate[0] = u"2009/12/13"_s; }, true, true},
-        {"date, no day", [](NenchoInputs& in) { in.kyojuDate[0] = u"abc"_s; }, false, true},
+        {"date, no day", [](NenchoInputs& in) { in.kyojuDate[0] = u"abc"_s; }, false, true, true},
         {"date emptied", [](NenchoInputs& in) { in.kyojuDate[0] = QString(); }, false, true},
     };
     person(7, u"山田"_s);
@@ -174,7 +175,7 @@ TEST_F(Pre2013, TheChangeTestByKindOfBox) {
             use(v.profile());
             show(7);
             c.edit(model->in);
-            ASSERT_TRUE(model->Save());
+            ASSERT_EQ(model->Save(), !(c.refused && v.profile().kyojuDates > 0));
             const bool marks = c.marks && (!c.datedOnly || v.profile().kyojuDates > 0);
             EXPECT_EQ(text(7, u"年調"_s), marks ? u"未調整"_s : u"調整"_s);
         }
@@ -196,11 +197,14 @@ TEST_F(Pre2013, TheResidenceDateAndItsEraText) {
         const char16_t* left;     // the box once left
         const char16_t* stored;   // yyyy/MM/dd; empty: Null
         const char16_t* era;      // empty: Null
+        bool refused = false;
     } cases[] = {
         {u"2009/12/12", 0, u"H21/12/12", u"2009/12/12", u""},
         {u"2009/12/12", 100000, u"H21/12/12", u"2009/12/12", u"H21. 12. 12"},
         {u"H24/3/5", 1, u"H24/03/05", u"2012/03/05", u"H24. 3. 5"},
-        {u"abc", 100000, u"abc", u"2008/08/08", u""},  // the stored day stays
+        // Refused where it is left and by the save, naming the box: the stored day stays.
+        {u"abc", 100000, u"abc", u"2008/08/08", u"", true},
+        {u"2012/2/30", 100000, u"2012/2/30", u"2008/08/08", u"", true},
         {u"", 100000, u"", u"", u""},
     };
     for (const auto& c : cases) {
@@ -211,9 +215,13 @@ TEST_F(Pre2013, TheResidenceDateAndItsEraText) {
         show(7);
         model->in.kingaku[11] = QString::number(c.housing);
         model->in.kyojuDate[0] = QString::fromUtf16(c.typed);
-        model->KyojuDateLeft(0);
+        told.clear();
+        EXPECT_EQ(model->KyojuDateLeft(0), !c.refused);
         EXPECT_EQ(model->in.kyojuDate[0], QString::fromUtf16(c.left));
-        ASSERT_TRUE(model->Save());
+        EXPECT_EQ(model->Save(), !c.refused);
+        const QString refusal = u"「居住開始年月日」が日付ではありません．年月日を入力して下さい．"_s;
+        const QStringList refusals = {refusal, refusal + u"\r\n保存できませんでした。"_s};
+        EXPECT_EQ(told, c.refused ? refusals : QStringList());
         const QVariant d = nencho(7, u"居住開始年月日"_s);
         EXPECT_EQ(jet::isNull(d) ? QString() : jet::toDateTime(d).toDateTime().toString(u"yyyy/MM/dd"_s),
                   QString::fromUtf16(c.stored));

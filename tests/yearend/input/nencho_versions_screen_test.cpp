@@ -4,6 +4,7 @@
 #include "nencho_screen_fixture.h"
 
 #include "support/EntryCheck.h"
+#include "platform/db/Convert.h"
 #include "yearend/input/NenchoProfileH25.h"
 
 #include <algorithm>
@@ -224,10 +225,22 @@ INSTANTIATE_TEST_SUITE_P(Months, NenchoVersionScreen, testing::Values(201512, 20
 }  // namespace
 
 // The entry check over every year version of the year-end input, each opened from the menu in a
-// processing month it serves: the declared amounts (never negative, never beyond their column,
-// full-width digits read as digits, a text that is no number shown and stored as 0) and the
-// remarks (cut to their Shift-JIS width as they are typed).
+// processing month it serves, every box a user can type into entered by a click and left by a
+// click into another: the declared amounts (long-integer columns: never negative, never beyond
+// the column, full-width digits read as digits, a text that is no number shown and stored as 0),
+// the residence dates (a day in any form the calendar reads, shown "ge/mm/dd"; any other text
+// refused naming the box) and the remarks (cut as they are typed to the width each version's
+// screen gives them in Shift-JIS bytes).
 class NenchoEntryWalk : public NenchoVersionScreen {};
+
+// The remark width of each version's screen, in Shift-JIS bytes.
+int remarkBytes(const QString& form) {
+    static const QHash<QString, int> bytes = {
+        {u"FrmNen0"_s, 40},     {u"FrmNen0_H19"_s, 40}, {u"FrmNen0_H21"_s, 56}, {u"FrmNen0_H24"_s, 50},
+        {u"FrmNen0_H25"_s, 80}, {u"FrmNen0_H30"_s, 80}, {u"FrmNen0_R2"_s, 80},
+    };
+    return bytes.value(form, -1);
+}
 
 TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
     namespace entry = test::entry;
@@ -235,33 +248,74 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
     ASSERT_NE(s, nullptr);
     const NenchoInputProfile& p = s->model().profile();
     ASSERT_EQ(s->objectName(), formName());
+    ASSERT_GT(remarkBytes(formName()), 0);
     pick(s, 0);
     ASSERT_TRUE(s->model().shown());
-    const auto stored = [this](const QString& column) {
-        return [this, column]() -> std::optional<QVariant> {
+    s->Timer1->stop();  // the pickers stay as they are: the walk saves by the move key
+    const auto stored = [this](const QString& column, bool date = false) {
+        return [this, column, date]() -> std::optional<QVariant> {
             if (dbs().DbKyuyo.scalar(u"SELECT Count(*) FROM [年調] WHERE [職員ID] = 7"_s).toInt() == 0)
                 return std::nullopt;
-            return nencho(column);
+            const QVariant v = nencho(column);
+            if (!date)
+                return v;
+            return jet::isNull(v) ? QVariant(QString()) : QVariant(jet::dateTimeStorageText(v));
         };
     };
     // 先頭移動: saves (asked, and answered Yes), shows the employee again.
     const auto save = [this, s] {
-        s->KeyFunc_Click(0);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s, Qt::Key_F1);
         messages.removeAll(u"データは変更されています。\r\n保存しますか？"_s);
     };
+    // Left by a click into another amount box of the screen.
+    const auto clickAway = [](QLineEdit* to) {
+        return [to] { QTest::mouseClick(to, Qt::LeftButton, Qt::NoModifier, QPoint(3, to->height() / 2)); };
+    };
     std::vector<entry::Box> boxes;
+    QList<QPair<QWidget*, QString>> apart = {{s->TxtId, u"the number search box"_s},
+                                             {s->TxtFurigana, u"the kana search box"_s}};
     for (int i = 0; i < kKingakuCount; ++i) {
-        if (!p.kingakuShown[i] || p.kingakuColumn[i].isEmpty())
+        if (!s->TxtKingaku[i]->isVisibleTo(s)) {
+            apart.push_back({s->TxtKingaku[i], u"not shown in this version"_s});
             continue;
+        }
+        ASSERT_FALSE(p.kingakuColumn[i].isEmpty()) << i;
         entry::Box b;
         b.screen = p.formName;
         b.caption = p.kingakuCaption[i].trimmed();
         b.box = s->TxtKingaku[i];
         b.negative = false;
         b.notNumber = entry::NotNumber::Zero;
-        b.leave = [s, i] { s->TxtKingaku[i == 0 ? 1 : 0]->setFocus(); };
+        b.selectsOnEntry = true;
+        b.clickedAgain = true;
+        b.leave = clickAway(s->TxtKingaku[i == 0 ? 1 : 0]);
         b.save = save;
         b.stored = stored(p.kingakuColumn[i]);
+        boxes.push_back(b);
+    }
+    const QString dateColumns[2] = {u"居住開始年月日"_s, u"増改築居住年月日"_s};
+    for (int k = 0; k < 2; ++k) {
+        if (!s->TxtKyojuDate[k]->isVisibleTo(s)) {
+            apart.push_back({s->TxtKyojuDate[k], u"not shown in this version"_s});
+            continue;
+        }
+        entry::Box b;
+        b.screen = p.formName;
+        b.caption = p.kyojuDates > 1 ? (k == 0 ? u"居住１の居住開始年月日"_s : u"住居２の居住開始年月日"_s) : u"居住開始年月日"_s;
+        b.names = u"「"_s + b.caption + u"」"_s;
+        b.box = s->TxtKyojuDate[k];
+        b.selectsOnEntry = true;
+        b.probes = {
+            {u"2020/1/1"_s, false, u"R2/01/01"_s, u"2020-01-01 00:00:00"_s},
+            {u"H30/6/15"_s, false, u"H30/06/15"_s, u"2018-06-15 00:00:00"_s},
+            {u"２０１９/１０/１"_s, false, u"R1/10/01"_s, u"2019-10-01 00:00:00"_s},
+            {u"abc"_s, true, {}, {}},
+            {u"2020/2/30"_s, true, {}, {}},
+        };
+        b.fix = u"H31/4/30"_s;
+        b.leave = clickAway(s->TxtKingaku[0]);
+        b.save = save;
+        b.stored = stored(dateColumns[k], true);
         boxes.push_back(b);
     }
     for (int k = 0; k < 2; ++k) {
@@ -270,17 +324,76 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
         b.caption = k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s;
         b.box = s->TxtTekiyo[k];
         b.kind = entry::Box::Kind::Text;
-        b.bytes = p.tekiyoBytes;
-        b.leave = [s] { s->TxtKingaku[0]->setFocus(); };
+        b.bytes = remarkBytes(p.formName);
+        b.selectsOnEntry = true;
+        b.leave = clickAway(s->TxtKingaku[0]);
         b.save = save;
         b.stored = stored(k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s);
         boxes.push_back(b);
     }
-    EXPECT_GE(boxes.size(), 10u);
-    for (const entry::Box& b : boxes)
+    entry::expectEveryScreenBoxWalked(s, boxes, apart);
+    for (const entry::Box& b : boxes) {
         entry::check(b, messages);
+        entry::checkTypedAcrossActivation(b, messages);
+    }
     entry::printWalked("year-end input: box, probes");
 }
+
+// A refused amount, typed as a clerk types: the box clicked into, the amount typed and the box
+// left by Tab. After the message closes and the window is active again, the focus is in the
+// refused box with the refused text selected, so the correction typed next replaces it (it
+// used to be appended to it) and is stored as typed.
+using NenchoRefusedAmount = NenchoVersionScreen;
+
+TEST_P(NenchoRefusedAmount, TheCorrectionReplacesTheRefusedTextAndIsStoredAsTyped) {
+    namespace entry = test::entry;
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    pick(s, 0);
+    ASSERT_TRUE(s->model().shown());
+    const NenchoInputProfile& p = s->model().profile();
+    const struct {
+        int box;
+        const char* typed;
+        const char* refusal;  // what the message says after the caption
+    } cases[] = {
+        {4, "-500", "」にマイナスの金額は入力できません"},
+        {19, "9999999999", "」の金額が大きすぎます"},
+    };
+    for (const auto& c : cases) {
+        if (!s->TxtKingaku[c.box]->isVisibleTo(s))
+            continue;
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = s->TxtKingaku[c.box];
+        entry::clickInto(box, true);
+        ASSERT_EQ(box->selectedText(), box->text());
+        messages.clear();
+        entry::typeKeys(box, QString::fromLatin1(c.typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        entry::settle();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages.first().startsWith(u"「"_s + p.kingakuCaption[c.box].trimmed() + QString::fromUtf8(c.refusal)))
+            << messages.first().toStdString();
+        messages.clear();
+        entry::windowActivatedAgain();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        ASSERT_TRUE(box->hasFocus()) << entry::focusName().toStdString();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->selectedText(), box->text());
+        entry::typeKeys(box, u"15000000"_s);
+        EXPECT_EQ(box->text(), u"15000000"_s);
+        QTest::keyClick(box, Qt::Key_Tab);
+        entry::settle();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(box->text(), u"15,000,000"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);  // 先頭移動 saves first
+        messages.removeAll(u"データは変更されています。\r\n保存しますか？"_s);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        EXPECT_EQ(nencho(p.kingakuColumn[c.box]).toLongLong(), 15000000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, NenchoRefusedAmount, testing::Values(200912, 201512, 202012));
 
 // One processing month for each year version.
 constexpr int kVersionMonths[] = {200612, 200712, 200912, 201212, 201312, 201812, 202012};
