@@ -466,6 +466,8 @@ void FrmSho0Base::TxtSantei_KeyPress(int& keyAscii) {
     TxtSantei->setFocus();
     if (ok)
         TxtSantei->selectAll();
+    else
+        ui::KeepRefused(TxtSantei);  // the refused text selected: the correction replaces it
 }
 
 bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {

@@ -453,7 +453,9 @@ SyoyoFocus SyoyoScreen::ResolveFocus(SyoyoFamily f, int index) const {
                 return {false, kojo, i, true};
             return {true, false, 0, true};
         }
-        if (named(i) && (kojo || keisan(i) < 93))
+        // A total line (93) of either column is worked out again after every edit, so a figure
+        // typed into it would be replaced unseen: it passes the focus on in every mode.
+        if (named(i) && keisan(i) < 93)
             return {false, kojo, i, true};
         passed.insert(i);
         int next = 1;

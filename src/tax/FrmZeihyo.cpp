@@ -6,6 +6,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/text/HalfWidth.h"
+#include "platform/ui/EntrySelection.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -257,9 +257,11 @@ QLineEdit* FrmZeihyoBase::settingsBox(BoxKind kind, const QString& name) {
 bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (box && kinds_.contains(box)) {
-        if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, box, [box] { box->selectAll(); });
-        } else if (event->type() == QEvent::FocusOut) {
+        // The window losing or regaining its activation (a message box, the frame given the focus
+        // back) is neither an entry nor a leave: what is being typed stays as it is.
+        if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
+            ui::SelectOnEntry(box);
+        } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
             box->setText(leaveFormat(kinds_.value(box), box->text(), editor_->profile().factorLeaveFormat));
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -435,6 +435,11 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     ASSERT_NE(box, nullptr);
     messages.clear();
     enterForTyping(b, box);
+    // First typed straight, for what the box holds of it before it is left (a box may cut or
+    // convert what is typed); then again, selected by the keyboard, across the activation.
+    typeKeys(box, kept->typed);
+    const QString held = box->text();
+    selectByKeys(box);
     const qsizetype half = kept->typed.size() / 2;
     typeKeys(box, kept->typed.left(half));
     windowActivatedAgain();
@@ -442,8 +447,6 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     EXPECT_TRUE(box->hasFocus()) << "the window's activation moved the focus to " << path.toStdString();
     EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
     typeKeys(box, kept->typed.mid(half));
-    // A text box cuts what passes its limit as it is typed; any other box holds all of it.
-    const QString held = b.kind == Box::Kind::Text ? kept->shown : kept->typed;
     EXPECT_EQ(box->text(), held) << "what was typed after the activation did not join what came before";
     b.leave();
     settle();

@@ -1,7 +1,8 @@
 // The entry check over every year version of the tax-table editor, each opened from the menu's
 // 各種登録 and the hub's "税表の登録" inside the main frame in a year it serves: the thirteen
 // settings boxes, as the settings rows name them, typed into, left, stored by the page switch
-// and read back. The boxes take digits only (full-width ones as the digits they are), so other
+// and read back, once straight and once with the window activated again halfway through the
+// typing. The boxes take digits only (full-width ones as the digits they are), so other
 // characters stop at typing.
 #include "app/MDIFormTop.h"
 #include "app/frmMenu.h"
@@ -133,11 +134,14 @@ TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
         for (int i = 0; i < 9; ++i)
             add((*w->TxtGaku)[i], nenchoKisoBoxes()[i], u"年調基礎・扶養等控除額"_s, 2, tabOf(w, (*w->TxtGaku)[i], 2));
         ASSERT_EQ(boxes.size(), 13u);
+        // The grids' cells are walked by the test below; no other box is left out.
+        entry::expectEveryScreenBoxWalked(w, boxes);
         // The year-end settings are edited on their own page.
         for (const entry::Box& b : boxes) {
             const bool nencho = b.box->objectName().startsWith(u"TxtGaku"_s);
             (*w->CmdSyurui)[nencho ? 2 : 0]->click();
             entry::check(b, messages);
+            entry::checkTypedAcrossActivation(b, messages);
         }
         w->CmdEnd->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

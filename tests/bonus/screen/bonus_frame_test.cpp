@@ -427,9 +427,14 @@ TEST_F(BonusFrame, TheRemarkOfTheEarlierFormsIsCutAtAHundredBytes) {
 }
 
 // The entry check over every year version of the bonus input, each opened from the menu in a
-// bonus month: the lines typed in 自動計算 keep what is typed, with full-width digits read as
-// the digits they are; a text that is no number, or an amount no bonus row holds, is refused
-// where it is typed with the line's name, the text kept and nothing saved over it.
+// bonus month, every box a user can type into entered by a click: the rate (算定率, taken by
+// Enter; a text that is no number refused naming it), the remark (100 Shift-JIS bytes on the
+// forms before 2015, 100 characters from 2015) and the lines typed in 自動計算; then, in
+// 手打２, every line the layout names that takes the focus in that mode. The lines keep what
+// is typed, full-width digits read as the digits they are; a text that is no number, or an
+// amount no bonus row holds, is refused where it is typed with the line's name, the text kept
+// and nothing saved over it. Each box is typed once more with the window activated again
+// halfway through.
 TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     namespace entry = pelkan::test::entry;
     line(26, "互助会", 0, 3, 0);
@@ -447,34 +452,127 @@ TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         type(s->TxtSantei, QStringLiteral("2.5"));
         ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
         const BonusLayout& l = s->screen().layout();
-        std::vector<entry::Box> boxes;
+        const auto stored = [this](const QString& column) {
+            return [this, column]() -> std::optional<QVariant> {
+                if (bonusRows() == 0)
+                    return std::nullopt;
+                return bonus(7, column);
+            };
+        };
+        const auto save = [s] { s->KeyFunc_Click(0); };  // 先頭移動: saves, shows the employee again
+        // Left by a click into the rate box, which takes the focus whatever the mode.
+        const auto clickAway = [s] { QTest::mouseClick(s->TxtSantei, Qt::LeftButton, Qt::NoModifier, QPoint(3, 5)); };
+        const auto lineBox = [&](SyoyoFamily f, int i) {
+            const bool kojo = f == SyoyoFamily::Kojo;
+            entry::Box b;
+            b.screen = v.formName;
+            b.caption = l.captions[kojo ? kLines + i : i];
+            b.box = kojo ? s->TxtKojo[i] : s->TxtSikyu[i];
+            b.selectsOnEntry = true;
+            b.clickedAgain = true;
+            b.leave = clickAway;
+            b.save = save;
+            b.stored = stored((kojo ? QStringLiteral("控除%1") : QStringLiteral("支給%1")).arg(i));
+            return b;
+        };
+        std::vector<entry::Box> automatic, manual;
+        entry::Box rate;
+        rate.screen = v.formName;
+        rate.caption = QStringLiteral("算定率");
+        rate.box = s->TxtSantei;
+        rate.selectsOnEntry = true;
+        rate.probes = {{QStringLiteral("1.25"), false, QStringLiteral("1.250"), 1.25},
+                       {QStringLiteral("２．５"), false, QStringLiteral("2.500"), 2.5},
+                       {QStringLiteral("abc"), true, {}, {}}};
+        rate.fix = QStringLiteral("2.5");
+        rate.leave = [s] { QTest::keyClick(s->TxtSantei, Qt::Key_Return); };
+        rate.save = save;
+        rate.stored = stored(QStringLiteral("算定率"));
+        automatic.push_back(rate);
+        entry::Box remark;
+        remark.screen = v.formName;
+        remark.caption = QStringLiteral("備考");
+        remark.box = s->txtBikou;
+        remark.kind = entry::Box::Kind::Text;
+        remark.bytes = 100;
+        remark.unit = v.formName == QStringLiteral("FrmSho0_H27") ? ui::LengthUnit::Characters : ui::LengthUnit::Cp932Bytes;
+        remark.selectsOnEntry = false;  // the remark selects nothing as it is entered
+        remark.leave = clickAway;
+        remark.save = save;
+        remark.stored = stored(QStringLiteral("備考"));
+        automatic.push_back(remark);
+        QList<QPair<QWidget*, QString>> apart = {{s->TxtId, QStringLiteral("the number search box")},
+                                                 {s->TxtFurigana, QStringLiteral("the kana search box")}};
         for (int i = 1; i <= kLines; ++i)
             for (SyoyoFamily f : {SyoyoFamily::Sikyu, SyoyoFamily::Kojo}) {
                 const bool kojo = f == SyoyoFamily::Kojo;
-                if (!(kojo ? l.kojoNamed(i) : l.payNamed(i)) || (kojo ? l.kojo(i) : l.pay(i)).keisan != 0)
-                    continue;  // computed lines send the focus back to the rate in 自動計算
-                entry::Box b;
-                b.screen = v.formName;
-                b.caption = l.captions[kojo ? kLines + i : i];
-                b.box = kojo ? s->TxtKojo[i] : s->TxtSikyu[i];
-                b.leave = [s] { s->TxtSantei->setFocus(); };
-                b.save = [s] { s->KeyFunc_Click(0); };  // 先頭移動: saves, shows the employee again
-                const QString column = (kojo ? QStringLiteral("控除%1") : QStringLiteral("支給%1")).arg(i);
-                b.stored = [this, column]() -> std::optional<QVariant> {
-                    if (bonusRows() == 0)
-                        return std::nullopt;
-                    return bonus(7, column);
-                };
-                boxes.push_back(b);
+                QLineEdit* box = kojo ? s->TxtKojo[i] : s->TxtSikyu[i];
+                if (!(kojo ? l.kojoNamed(i) : l.payNamed(i))) {
+                    apart.push_back({box, QStringLiteral("no line of the layout")});
+                    continue;
+                }
+                const int keisan = (kojo ? l.kojo(i) : l.pay(i)).keisan;
+                // A computed line sends the focus back to the rate in 自動計算; a total in every mode.
+                if (keisan == 0)
+                    automatic.push_back(lineBox(f, i));
+                else if (keisan < 93)
+                    manual.push_back(lineBox(f, i));
+                else
+                    apart.push_back({box, QStringLiteral("a total: entering it passes the focus on in every mode")});
             }
-        EXPECT_EQ(boxes.size(), 2u);
-        for (const entry::Box& b : boxes)
+        EXPECT_EQ(automatic.size(), 4u) << "the rate, the remark and the two typed lines";
+        std::vector<entry::Box> all = automatic;
+        all.insert(all.end(), manual.begin(), manual.end());
+        entry::expectEveryScreenBoxWalked(s, all, apart);
+        for (const entry::Box& b : automatic) {
             entry::check(b, messages);
+            entry::checkTypedAcrossActivation(b, messages);
+        }
+        // 手打２, chosen from the list by the keyboard: every named line is typed as it stands.
+        QTest::keyClick(s->CmbMode, Qt::Key_End);
+        ASSERT_EQ(s->CmbMode->currentText(), QStringLiteral("手打２"));
+        for (const entry::Box& b : manual) {
+            entry::check(b, messages);
+            entry::checkTypedAcrossActivation(b, messages);
+        }
         s->KeyFunc[9]->click();
         QTest::qWait(0);
     }
     EXPECT_EQ(versions, versionForms(QStringLiteral("FrmSho0")));
     entry::printWalked("bonus input: box, probes");
+}
+
+// In the manual modes a total line is worked out again after every edit, so it takes no typing:
+// a click into it passes the focus on to the next line in use of its column, in both columns
+// (a deduction total took the focus, and the sum then replaced what was typed into it).
+TEST_F(BonusFrame, TheTotalLinesPassTheFocusOnInTheManualModes) {
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+    const struct {
+        QLineEdit* total;
+        QLineEdit* next;
+    } cases[] = {
+        {s->TxtSikyu[10], s->TxtSikyu[1]},  // 支給合計: no line in use after it, so the first
+        {s->TxtKojo[18], s->TxtKojo[1]},    // 社会保険計, past 課税対象額 and 控除合計
+        {s->TxtKojo[19], s->TxtKojo[1]},    // 課税対象額
+        {s->TxtKojo[20], s->TxtKojo[1]},    // 控除合計
+    };
+    // The mode chosen from the list by the keyboard: 手打１ (the first, then one down), 手打２ (the last).
+    const std::vector<std::vector<Qt::Key>> modes = {{Qt::Key_Home, Qt::Key_PageDown}, {Qt::Key_End}};
+    for (const auto& keys : modes) {
+        for (const Qt::Key k : keys)
+            QTest::keyClick(s->CmbMode, k);
+        SCOPED_TRACE(s->CmbMode->currentText().toStdString());
+        ASSERT_GT(s->CmbMode->currentIndex(), 0);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.total->objectName().toStdString());
+            pelkan::test::entry::clickInto(c.total, false);
+            EXPECT_EQ(QApplication::focusWidget(), c.next) << pelkan::test::entry::focusName().toStdString();
+        }
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
 }
 
 // The window sees F1-F10 first, whichever control has the focus, and the key still reaches it.
