@@ -3,6 +3,7 @@
 #include "staff/SyokuinRecord.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +70,24 @@ QString CheckKouzano(const QString& text) {
     for (QChar c : text.trimmed())
         if (c < u'0' || c > u'9') return u"口座番号は半角の数字で入力して下さい．"_s;
     return {};
+}
+
+std::optional<qint64> CountOfPersons(const QString& text) {
+    bool ok = false;
+    const double d = ToNarrow(text).trimmed().toDouble(&ok);
+    if (!ok || d < 0 || d != std::floor(d) || d > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint64(d);
+}
+
+QString CheckFuyouCount(const QString& text, const QString& caption) {
+    bool ok = false;
+    const double d = ToNarrow(text).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d) || CountOfPersons(text)) return {};
+    // The caption without its brackets: （内同居老親等） names 内同居老親等, 老人扶養の人数（７０歳以上） 老人扶養の人数.
+    QString name = caption;
+    if (name.startsWith(u'（')) name = name.mid(1);
+    name = name.section(u'（', 0, 0).remove(u'）');
+    return u"「"_s + name + u"」は０以上の整数で入力して下さい．"_s;
 }
 
 QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone, FuyouCheck rule) {

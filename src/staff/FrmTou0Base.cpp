@@ -92,8 +92,10 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    limitToColumns();
     connectHandlers();
-    if (profile_.widthTwips > 0) resize(ui::twipsToPixels(profile_.widthTwips), ui::twipsToPixels(profile_.heightTwips));
+    // The older forms are windows of a fixed size; the latest is as large as its layout needs.
+    if (profile_.widthTwips > 0) setFixedSize(ui::twipsToPixels(profile_.widthTwips), ui::twipsToPixels(profile_.heightTwips));
 
     // Load, in the order the lists depend on one another.
     ExceptControls = {TxtKana, NameList, Syozokumei, Haizokumei, Touroku};
@@ -127,6 +129,8 @@ FrmTou0Base::~FrmTou0Base() { qApp->removeEventFilter(this); }
 void FrmTou0Base::build() {
     const auto box = [this](const char* name) { return makeBox(name, profile_); };
     auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(6, 4, 6, 4);
+    top->setSpacing(3);
     auto* head = new QHBoxLayout;
     LabelMode = new QLabel(u"新規登録"_s);
     LabelMode->setObjectName(u"LabelMode"_s);
@@ -149,7 +153,10 @@ void FrmTou0Base::build() {
     auto* body = new QHBoxLayout;
     auto* frameNames = new QGroupBox(u"  氏名リスト  "_s);
     frameNames->setObjectName(u"FrameNameList"_s);
+    // The list as narrow as on the form, so that the record has the room.
+    frameNames->setFixedWidth(ui::twipsToPixels(1932));
     auto* fl = new QGridLayout(frameNames);
+    fl->setContentsMargins(4, 4, 4, 4);
     TxtKana = box("TxtKana");
     NameList = new QListWidget;
     NameList->setObjectName(u"NameList"_s);
@@ -189,13 +196,15 @@ void FrmTou0Base::build() {
     hdr->addWidget(new QLabel(u"住　所"_s), 4, 0);
     hdr->addWidget(Jusyo1, 4, 1, 1, 2);
     hdr->addWidget(Jusyo2, 5, 1, 1, 2);
-    hdr->addWidget(new QLabel(u"生　年　月　日"_s), 6, 0);
-    hdr->addWidget(Birthday, 6, 1);
-    hdr->addWidget(new QLabel(u"電　話　番　号"_s), 7, 0);
-    hdr->addWidget(Telno, 7, 1);
+    // The birth date and the telephone at the right, the sex between, as on the form.
+    hdr->addWidget(new QLabel(u"生　年　月　日"_s), 0, 4);
+    hdr->addWidget(Birthday, 0, 5);
+    hdr->addWidget(new QLabel(u"電　話　番　号"_s), 1, 4);
+    hdr->addWidget(Telno, 1, 5);
     QGroupBox* seibetu = frame(u"性別"_s, {{&Otoko, u"男"_s, "Otoko"}, {&Onna, u"女"_s, "Onna"}});
     seibetu->setObjectName(u"Seibetu"_s);
-    hdr->addWidget(seibetu, 6, 2, 2, 1);
+    hdr->addWidget(seibetu, 2, 3, 2, 1);
+    hdr->setVerticalSpacing(2);
     right->addLayout(hdr);
 
     SSTab1 = new QTabBar;
@@ -236,12 +245,15 @@ void FrmTou0Base::build() {
     Kouzano = box("Kouzano");
     const QStringList caps{u"所　　属"_s, u"配　　属"_s, u"就職年月日"_s, u"退職年月日"_s, u"支 払 科 目"_s, u"振込先銀行"_s, u"口座番号"_s};
     QList<QWidget*> ws{Syozoku, Haizoku, SyugyoYear, TaisyokuYear, ComboKamoku, Ginkou, Kouzano};
+    // Two columns: the department and the dates, then the pay account and the bank.
     for (int i = 0; i < ws.size(); ++i) {
-        g0->addWidget(new QLabel(caps[i]), i, 0);
-        g0->addWidget(ws[i], i, 1);
+        g0->addWidget(new QLabel(caps[i]), i % 4, i < 4 ? 0 : 3);
+        g0->addWidget(ws[i], i % 4, i < 4 ? 1 : 4);
     }
-    if (CmdBankSelect) g0->addWidget(CmdBankSelect, 5, 2);
-    g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s, "FutuYokin"}, {&TouzaYokin, u"当座"_s, "TouzaYokin"}}), 7, 0, 1, 3);
+    if (CmdBankSelect) g0->addWidget(CmdBankSelect, 1, 5);
+    g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s, "FutuYokin"}, {&TouzaYokin, u"当座"_s, "TouzaYokin"}}), 3, 3, 1, 3);
+    g0->setColumnMinimumWidth(2, 12);
+    g0->setVerticalSpacing(3);
     addTab(p0, u"基　　本"_s);
     // 本人区分
     auto* p1 = new QWidget;
@@ -260,7 +272,7 @@ void FrmTou0Base::build() {
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
     g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s, "Haiguu_0"}, {&Haiguu[1], u"有控無"_s, "Haiguu_1"}, {&Haiguu[2], u"控除有"_s, "Haiguu_2"}, {&Haiguu[3], u"老控除"_s, "Haiguu_3"}}),
-                  0, 0, 1, 4);
+                  0, 0, 1, 5);
     const auto& fcaps = profile_.fuyouCaptions;
     auto* disabled = new QGroupBox;
     auto* gd = new QGridLayout(disabled);
@@ -270,34 +282,38 @@ void FrmTou0Base::build() {
         Fuyou[size_t(i)]->setAlignment(Qt::AlignRight);
         QGridLayout* into = (i >= 4 && i <= 6) ? gd : g2;
         const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 5 : i + 1);
+        into->setVerticalSpacing(2);
         into->addWidget(new QLabel(fcaps[size_t(i)]), row, 0);
         into->addWidget(Fuyou[size_t(i)], row, 1);
         into->addWidget(new QLabel(u"人"_s), row, 2);
     }
-    g2->addWidget(disabled, 6, 0, 1, 3);
+    g2->addWidget(disabled, 1, 4, 5, 1, Qt::AlignTop);
     addTab(p2, u"家族区分"_s);
     // 計算区分
     auto* p3 = new QWidget;
     auto* g3 = new QGridLayout(p3);
+    // Four rows: the frames of four options two to a row, those of two options four to a row,
+    // so that the tallest page stays within the form's fixed size.
     g3->addWidget(frame(u"在職状況"_s, {{&Zaisyoku[0], u"在職"_s, "Zaisyoku_0"}, {&Zaisyoku[1], u"休職"_s, "Zaisyoku_1"}, {&Zaisyoku[2], u"退職"_s, "Zaisyoku_2"}, {&Zaisyoku[3], u"保留"_s, "Zaisyoku_3"}}),
-                  0, 0);
-    g3->addWidget(frame(u"残業計算"_s, {{&Zangyo, u"有"_s, "Zangyo"}, {&NoZangyo, u"無"_s, "NoZangyo"}}), 0, 1);
+                  0, 0, 1, 2);
+    g3->addWidget(frame(u"残業計算"_s, {{&Zangyo, u"有"_s, "Zangyo"}, {&NoZangyo, u"無"_s, "NoZangyo"}}), 2, 0);
     g3->addWidget(frame(u"給与計算"_s, {{&Gekyu, u"月給"_s, "Gekyu"}, {&Nikyu, u"日給"_s, "Nikyu"}, {&Jikyu, u"時給"_s, "Jikyu"}, {&Nenpou, u"年俸"_s, "Nenpou"}}),
-                  1, 0);
+                  0, 2, 1, 2);
     g3->addWidget(frame(u"雇用計算"_s, {{&Koyou, u"有"_s, "Koyou"}, {&NoKoyou, u"無"_s, "NoKoyou"}, {&Kourei, u"高齢"_s, "Kourei"}, {&SaiKoyou, u"労災"_s, "SaiKoyou"}}),
-                  1, 1);
-    g3->addWidget(frame(u"健康保険"_s, {{&Iryou, u"有"_s, "Iryou"}, {&NoIryou, u"無"_s, "NoIryou"}}), 2, 0);
-    g3->addWidget(frame(u"年金"_s, {{&Nenkin, u"有"_s, "Nenkin"}, {&NoNenkin, u"無"_s, "NoNenkin"}}), 2, 1);
-    g3->addWidget(frame(u"介護保険"_s, {{&Kaigo, u"有"_s, "Kaigo"}, {&NoKaigo, u"無"_s, "NoKaigo"}}), 3, 0);
-    g3->addWidget(frame(u"税金欄"_s, {{&Kouran, u"甲欄"_s, "Kouran"}, {&Oturan, u"乙欄"_s, "Oturan"}, {&TaZei, u"他"_s, "TaZei"}}), 3, 1);
+                  1, 0, 1, 2);
+    g3->addWidget(frame(u"健康保険"_s, {{&Iryou, u"有"_s, "Iryou"}, {&NoIryou, u"無"_s, "NoIryou"}}), 2, 1);
+    g3->addWidget(frame(u"年金"_s, {{&Nenkin, u"有"_s, "Nenkin"}, {&NoNenkin, u"無"_s, "NoNenkin"}}), 2, 2);
+    g3->addWidget(frame(u"介護保険"_s, {{&Kaigo, u"有"_s, "Kaigo"}, {&NoKaigo, u"無"_s, "NoKaigo"}}), 2, 3);
+    g3->addWidget(frame(u"税金欄"_s, {{&Kouran, u"甲欄"_s, "Kouran"}, {&Oturan, u"乙欄"_s, "Oturan"}, {&TaZei, u"他"_s, "TaZei"}}), 1, 2, 1, 2);
     QGroupBox* kyu = frame(u"給与支給方法"_s, {{&KGenkin, u"現金"_s, "KGenkin"}, {&KFurikomi, u"振込"_s, "KFurikomi"}});
     CmbKyuSikyu = combo("CmbKyuSikyu", false);
     kyu->layout()->addWidget(CmbKyuSikyu);
     QGroupBox* syo = frame(u"賞与支給方法"_s, {{&SGenkin, u"現金"_s, "SGenkin"}, {&SFurikomi, u"振込"_s, "SFurikomi"}, {&NoSyoyo, u"無"_s, "NoSyoyo"}});
     CmbSyoyoSikyu = combo("CmbSyoyoSikyu", false);
     syo->layout()->addWidget(CmbSyoyoSikyu);
-    g3->addWidget(kyu, 4, 0);
-    g3->addWidget(syo, 4, 1);
+    g3->addWidget(kyu, 3, 0, 1, 2);
+    g3->addWidget(syo, 3, 2, 1, 2);
+    g3->setVerticalSpacing(3);
     addTab(p3, u"計算区分"_s);
     // 勤務区分
     auto* p4 = new QWidget;
@@ -314,6 +330,8 @@ void FrmTou0Base::build() {
     auto* strip = new QFrame;
     strip->setObjectName(u"PictureFunction"_s);
     auto* sl = new QGridLayout(strip);
+    sl->setContentsMargins(0, 0, 0, 0);
+    sl->setVerticalSpacing(0);
     for (int i = 0; i < profile_.keyCount; ++i) {
         if (profile_.keyStrip) {
             auto* l = new QLabel(u"F%1"_s.arg(i + 1));
@@ -362,6 +380,24 @@ void FrmTou0Base::connectHandlers() {
             if (LoadCompleted) filterChanged();
         });
     connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { pickSelected(); });
+}
+
+void FrmTou0Base::limitToColumns() {
+    // A box its entry rules give no length takes no more than its column holds: a longer text
+    // could not be stored, and the save would fail naming no box.
+    for (const auto& f : binding_) {
+        if (f.column.isEmpty() || f.control.isEmpty()) continue;
+        if (const FieldRule* r = FindFieldRule(f.control); r && r->maxLength > 0) continue;
+        QLineEdit* e = findChild<QLineEdit*>(f.control);
+        if (auto* c = findChild<QComboBox*>(f.control); c && c->lineEdit()) e = c->lineEdit();
+        if (!e) continue;
+        try {
+            const jet::TableDef def = dbs().DbSyokuin.tableDef(f.table);
+            if (const jet::FieldDef* column = def.field(f.column); column && column->type == jet::FieldType::Text && column->size > 0)
+                ui::SetTypedMaxLength(e, column->size, ui::LengthUnit::Characters);
+        } catch (const jet::JetError&) {
+        }
+    }
 }
 
 QList<QWidget*> FrmTou0Base::pickers() const { return {TxtId, TxtKana, NameList, Syozokumei, Haizokumei}; }
@@ -740,6 +776,12 @@ void FrmTou0Base::leaveDate(QLineEdit* box, const QString& caption) {
 }
 
 void FrmTou0Base::leaveFuyou(int index) {
+    QLineEdit* left = Fuyou[size_t(index)];
+    if (const QString why = CheckFuyouCount(left->text(), profile_.fuyouCaptions[size_t(index)]); !why.isEmpty()) {
+        ShowMsg(why);
+        ui::KeepRefused(left);
+        return;
+    }
     std::array<QString, 8> counts;
     for (size_t i = 0; i < 8; ++i) counts[i] = Fuyou[i]->text();
     const QString msg = CheckFuyou(counts, index, Haiguu[0]->isChecked(), profile_.fuyouCheck);

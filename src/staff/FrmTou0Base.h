@@ -99,6 +99,7 @@ protected:
 private:
     void build();
     void connectHandlers();
+    void limitToColumns();
     bool saveQuestion();  // false when a save the user asked for did not succeed
     bool storeBeforeKey();  // the older form's own save before a key; true when nothing to store
     void offerSaveOnLeave();

@@ -32,14 +32,6 @@ QString storedDateText(const QVariant& v) {
     return d ? LongEraText(*d) : QString();
 }
 
-// A count box: its whole number, or none when the text is not a number.
-std::optional<qint64> countOf(const QString& text) {
-    bool ok = false;
-    const double d = ToNarrow(text).trimmed().toDouble(&ok);
-    if (!ok || d < 0 || d > std::numeric_limits<qint32>::max()) return std::nullopt;
-    return qint64(d);
-}
-
 QVariant choiceValue(const Choice& c) { return c ? QVariant(qint16(*c)) : QVariant(); }
 
 // A birth date's stored form: the short era text; an empty box keeps the stored date (invalid:
@@ -191,7 +183,7 @@ binding::Binding<R> makeBinding(const StaffProfile& profile) {
             kazoku, QString::fromUtf8(kFuyouColumns[i]), u"Fuyou%1"_s.arg(i),
             binding::TextRef<R>([i](R& r) -> QString& { return r.fuyou[i]; }),
             [i](const QVariant& c, R& r) { r.fuyou[i] = c.isNull() || !c.isValid() ? u"0"_s : QString::number(c.toLongLong()); },
-            [i](const R& r) { return QVariant(orKeep(countOf(r.fuyou[i]))); });
+            [i](const R& r) { return QVariant(orKeep(CountOfPersons(r.fuyou[i]))); });
         b.push_back(f);
     }
 
@@ -383,7 +375,7 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
             return res;
         }
     for (const QString& count : rec.fuyou)
-        if (!countOf(count)) {
+        if (!CountOfPersons(count)) {
             res.message = u"扶養の人数は数字で入力して下さい．"_s;
             return res;
         }

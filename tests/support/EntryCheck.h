@@ -151,6 +151,8 @@ struct Box {
     std::vector<Probe> probes;
     // What is typed after a refusal so the screen can save again.
     QString fix = QStringLiteral("0");
+    // The correction saved and read back: what the row then holds (unset: the walk saves it not).
+    std::optional<QVariant> fixStored;
     // The save tells a refusal again; false where a box, once told, keeps its text unstored
     // and the save says nothing more.
     bool saveTellsAgain = true;
@@ -349,6 +351,14 @@ inline void check(const Box& b, QStringList& messages) {
             b.leave();
             settle();
             EXPECT_TRUE(messages.isEmpty()) << "the correction was refused: " << messages.join(u'|').toStdString();
+            if (b.fixStored) {
+                b.save();
+                settle();
+                EXPECT_TRUE(messages.isEmpty()) << "the save of the correction said: " << messages.join(u'|').toStdString();
+                const std::optional<QVariant> kept = b.stored();
+                ASSERT_TRUE(kept.has_value()) << "no row stored";
+                EXPECT_EQ(kept->toString(), b.fixStored->toString()) << "the correction was not stored as typed";
+            }
             outcomes << shortText(p.typed) + QStringLiteral(" refused (focus %1%2)").arg(path, selected ? QStringLiteral(", selected") : QString());
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -391,6 +401,8 @@ inline void expectEveryScreenBoxWalked(QWidget* screen, const std::vector<Box>& 
     for (QWidget* w : typableBoxes(screen)) {
         bool seen = false;
         for (const Box& b : boxes) seen = seen || b.box == w;
+        // An editable list is walked through its text box.
+        for (const Box& b : boxes) seen = seen || (b.box && qobject_cast<QComboBox*>(w) && b.box->parentWidget() == w);
         for (const auto& a : apart) seen = seen || a.first == w;
         if (!seen) missed << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/Screenshots.h"
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
@@ -185,11 +186,11 @@ TEST_P(Versions, KeysCaptionsAndWindow) {
         const char *f9, *f10;
         bool strip, bankPicker;
         QString kafu, tokuKafu, fuyou3;
-        int width;  // client area in pixels; 0: as the layout needs
+        QSize size;  // the fixed client area: twips of the form at 15 to the pixel; empty: as the layout needs
     } rows[] = {
-        {Version::Tou0, 10, "印　刷", "閉じる", false, false, u"寡夫婦"_s, u"特寡婦"_s, u"特定扶養の人数"_s, 788},
-        {Version::H23, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡夫婦"_s, u"特寡婦"_s, u"（内特定扶養）"_s, 929},
-        {Version::R2, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡婦"_s, u"ひとり親"_s, u"（内特定扶養）"_s, 0},
+        {Version::Tou0, 10, "印　刷", "閉じる", false, false, u"寡夫婦"_s, u"特寡婦"_s, u"特定扶養の人数"_s, {11820 / 15, 7320 / 15}},
+        {Version::H23, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡夫婦"_s, u"特寡婦"_s, u"（内特定扶養）"_s, {13935 / 15, 8985 / 15}},
+        {Version::R2, 12, "ｷｬﾝｾﾙ", "登　録", true, true, u"寡婦"_s, u"ひとり親"_s, u"（内特定扶養）"_s, {}},
     };
     for (const auto& r : rows) {
         if (r.v != GetParam()) continue;
@@ -205,14 +206,47 @@ TEST_P(Versions, KeysCaptionsAndWindow) {
         QStringList labels;
         for (auto* l : form->findChildren<QLabel*>()) labels << l->text();
         EXPECT_TRUE(labels.contains(r.fuyou3));
-        if (r.width) {
-            EXPECT_GE(form->width(), r.width);
+        if (r.size.isValid()) {
+            EXPECT_EQ(form->size(), r.size);
+            EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "a window of fixed size";
         }
     }
     // F11 and F12 do nothing on the ten-key form; the screen stays.
     if (is(Version::Tou0)) {
         QTest::keyClick(form->Myouji, Qt::Key_F12);
         EXPECT_TRUE(form->isVisible());
+    }
+}
+
+// On every page each control has the room its layout asks for, inside the window: nothing is
+// squeezed below its size, nothing lies outside (the older forms' windows are of a fixed size).
+TEST_P(Versions, EveryControlOfEveryPageHasItsRoomInsideTheWindow) {
+    pick(0);
+    const QRect window = form->rect();
+    for (int page = 0; page < form->SSTab1->count(); ++page) {
+        SCOPED_TRACE(form->SSTab1->tabText(page).toStdString());
+        QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(page).center());
+        QApplication::processEvents();
+        ASSERT_EQ(form->SSTab1->currentIndex(), page);
+        QStringList wrong;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(form) || w->objectName().startsWith(u"qt_"_s)) continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) && !qobject_cast<QRadioButton*>(w) &&
+                !qobject_cast<QPushButton*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QGroupBox*>(w))
+                continue;
+            if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
+            const QString name = w->objectName().isEmpty()
+                                     ? QString::fromLatin1(w->metaObject()->className()) + u' ' + w->property("text").toString() +
+                                           w->property("title").toString()
+                                     : w->objectName();
+            const QRect at(w->mapTo(form, QPoint(0, 0)), w->size());
+            if (!window.contains(at)) wrong << name + u" outside"_s;
+            const QSize least = w->minimumSizeHint();
+            if (least.isValid() && (w->width() < least.width() || w->height() < least.height()))
+                wrong << u"%1 %2×%3 below %4×%5"_s.arg(name).arg(w->width()).arg(w->height()).arg(least.width()).arg(least.height());
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u"; "_s).toStdString();
+        pelkan::test::saveShot(form, u"staff_%1_page%2"_s.arg(form->objectName()).arg(page));
     }
 }
 
@@ -570,37 +604,186 @@ TEST_P(Versions, F10InACountBoxShowsOneMessage) {
     EXPECT_EQ(form->Fuyou[0]->text(), u"a"_s);
 }
 
-// The entry check over the version's text boxes with a length, as its field rules and binding
-// give them: the limit counts Shift-JIS bytes at typing (a full-width character two), and what
-// was taken is shown and stored whole.
-TEST_P(Versions, EveryLimitedBoxTakesItsBytesAndStoresThemWhole) {
+// The entry check over every box of the version's screen a user types into, header and pages,
+// each page shown by a click on its tab and each box entered by a click. Limits: the bytes the
+// entry rules give (a full-width character two), else the characters the column holds; dates
+// are shown in era form and stored in the version's form; the account takes digits only; a
+// dependant count takes a whole number of persons. After a refusal the correction is typed
+// where the focus is, saved and read back.
+TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
+    // Counts that leave room for the ones typed below: no warning comes between.
+    syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 4, 同居老親等 = 2, その他扶養者 = 4, 特定扶養者 = 2, 特別障害者 = 2, "
+                      u"同居特別障害者 = 1, 一般障害者 = 2, 年少扶養親族 = 3 WHERE 職員ID = 2"_s);
+    syokuin().execute(u"UPDATE 基本情報 SET 振込口座番号 = '1234567' WHERE 職員ID = 2"_s);
     pick(0);
     ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    const auto columnSize = [this](const QString& table, const QString& column) {
+        const jet::TableDef def = syokuin().tableDef(table);
+        const jet::FieldDef* f = def.field(column);
+        return f ? f->size : -1;
+    };
+    const auto showPage = [this](int page) {
+        if (page < 0 || form->SSTab1->currentIndex() == page) return;
+        QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(page).center());
+        entry::settle();
+    };
+    const bool era = is(Version::Tou0);  // the oldest form stores the hire dates in era form
+    enum class Kind { Text, Birth, Hire, Account, Count };
+    const struct {
+        const char* control;
+        const char* caption;  // the box's name in the listing and in a refusal
+        const char* table;
+        const char* column;
+        int bytes;  // the entry rules' limit in Shift-JIS bytes; 0: none, the column bounds the box
+        int page;   // -1: above the tabs
+        Kind kind;
+        int count = 0;  // a dependant count: the value the fixture holds
+    } rows[] = {
+        {"Myouji", "名字", "基本情報", "名字", 8, -1, Kind::Text},
+        {"Namae", "名前", "基本情報", "名前", 8, -1, Kind::Text},
+        {"Furigana", "ﾌﾘｶﾞﾅ", "基本情報", "ﾌﾘｶﾞﾅ", 20, -1, Kind::Text},
+        {"Yuubinno", "郵便番号", "基本情報", "郵便番号", 0, -1, Kind::Text},
+        {"Jusyo1", "住所１", "基本情報", "住所１", 40, -1, Kind::Text},
+        {"Jusyo2", "住所２", "基本情報", "住所２", 40, -1, Kind::Text},
+        {"Birthday", "生年月日", "基本情報", "生年月日", 18, -1, Kind::Birth},
+        {"Telno", "電話番号", "基本情報", "自宅電話", 18, -1, Kind::Text},
+        {"Syozoku", "所属", "基本情報", "所属名", 0, 0, Kind::Text},
+        {"Haizoku", "配属", "基本情報", "配属名", 0, 0, Kind::Text},
+        {"SyugyoYear", "就職年月日", "基本情報", "入職年月日", 0, 0, Kind::Hire},
+        {"TaisyokuYear", "退職年月日", "基本情報", "退職年月日", 0, 0, Kind::Hire},
+        {"ComboKamoku", "支払科目", "基本情報", "支払科目", 0, 0, Kind::Text},
+        {"Ginkou", "振込先銀行", "基本情報", "振込銀行名", 0, 0, Kind::Text},
+        {"Kouzano", "口座番号", "基本情報", "振込口座番号", 0, 0, Kind::Account},
+        {"Fuyou0", "老人扶養の人数", "家族区分", "老人扶養", 0, 2, Kind::Count, 4},
+        {"Fuyou1", "内同居老親等", "家族区分", "同居老親等", 0, 2, Kind::Count, 2},
+        {"Fuyou2", "その他扶養の人数", "家族区分", "その他扶養者", 0, 2, Kind::Count, 4},
+        {"Fuyou3", is(Version::Tou0) ? "特定扶養の人数" : "内特定扶養", "家族区分", "特定扶養者", 0, 2, Kind::Count, 2},
+        {"Fuyou4", "特別障害者の人数", "家族区分", "特別障害者", 0, 2, Kind::Count, 2},
+        {"Fuyou5", "内同居特別障害", "家族区分", "同居特別障害者", 0, 2, Kind::Count, 1},
+        {"Fuyou6", "一般障害者の人数", "家族区分", "一般障害者", 0, 2, Kind::Count, 2},
+        {"Fuyou7", "年少扶養の人数", "家族区分", "年少扶養親族", 0, 2, Kind::Count, 3},
+    };
     std::vector<entry::Box> boxes;
-    for (const auto& f : syokuinBinding(form->profile())) {
-        const FieldRule* r = FindFieldRule(f.control);
-        auto* box = form->findChild<QLineEdit*>(f.control);
-        // The birth date is a date box: its own case below.
-        if (!r || r->maxLength == 0 || !box || f.column.isEmpty() || f.control == u"Birthday"_s) continue;
+    std::vector<int> pages;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.control);
+        const QString table = QString::fromUtf8(r.table), column = QString::fromUtf8(r.column);
+        const int size = columnSize(table, column);
+        ASSERT_NE(size, -1) << "no column " << r.column;
+        QLineEdit* box = form->findChild<QLineEdit*>(QString::fromLatin1(r.control));
+        if (auto* c = form->findChild<QComboBox*>(QString::fromLatin1(r.control))) box = c->lineEdit();
+        ASSERT_NE(box, nullptr);
         entry::Box b;
         b.screen = form->objectName();
-        b.caption = f.column;
+        b.caption = QString::fromUtf8(r.caption);
         b.box = box;
         b.kind = entry::Box::Kind::Text;
-        b.bytes = r->maxLength;
-        b.leave = [this, box] { (box == form->Telno ? form->Jusyo1 : form->Telno)->setFocus(); };
-        b.save = [this] {
-            store();
+        if (r.bytes > 0) {
+            // What the limit lets through fits the column whole.
+            ASSERT_LE(r.bytes, size);
+            b.bytes = r.bytes;
+        } else {
+            b.bytes = size;
+            b.unit = ui::LengthUnit::Characters;
+        }
+        // The boxes the entry rules select on entering (not the lists, nor the account box).
+        b.selectsOnEntry = r.page != 0 || r.kind == Kind::Hire;
+        QLineEdit* away = box == form->Telno ? form->Jusyo1 : form->Telno;
+        b.leave = [away] { entry::clickInto(away, false); };
+        b.save = [this, page = r.page, showPage] {
+            if (is(Version::Tou0)) QTest::mouseClick(form->KeyFunc[0], Qt::LeftButton);  // stores by moving on
+            else QTest::mouseClick(form->KeyFunc[9], Qt::LeftButton);                     // 登録
+            entry::settle();
             pick(0);
+            showPage(page);
         };
-        b.stored = [this, table = f.table, column = f.column]() -> std::optional<QVariant> {
+        b.stored = [this, table, column]() -> std::optional<QVariant> {
             return col(table.toUtf8().constData(), column.toUtf8().constData(), 2);
         };
+        const QString x18(18, u'x'), kanji9(9, u'漢');
+        switch (r.kind) {
+        case Kind::Text: break;
+        case Kind::Birth:
+            b.names = u"生年月日"_s;
+            b.probes = {{u"2021/4/1"_s, false, u"令和3年4月1日"_s, u"R03/04/01"_s},
+                        {x18 + u'x', true, x18, {}},             // 18 bytes taken, no date
+                        {kanji9 + u'漢', true, kanji9, {}},      // nine full-width characters are 18 bytes
+                        {u"abc"_s, true, {}, {}}};
+            b.fix = u"1965/1/5"_s;
+            b.fixStored = u"S40/01/05"_s;
+            break;
+        case Kind::Hire:
+            b.names = b.caption;
+            b.probes = {{u"2011/4/1"_s, false, u"平成23年4月1日"_s, era ? u"H23/04/01"_s : u"2011/4/1"_s},
+                        {u"H31/5/1"_s, false, u"令和1年5月1日"_s, era ? u"R01/05/01"_s : u"2019/5/1"_s},
+                        {u"2011/2/30"_s, true, {}, {}},
+                        {u"abc"_s, true, {}, {}}};
+            b.fix = u"2012/5/6"_s;
+            b.fixStored = era ? u"H24/05/06"_s : u"2012/5/6"_s;
+            break;
+        case Kind::Account:
+            b.names = b.caption;
+            b.probes = {{u"0012345"_s, false, u"0012345"_s, u"0012345"_s},
+                        {QString(size + 1, u'1'), false, QString(size, u'1'), QString(size, u'1')},
+                        {u"１２３"_s, true, {}, {}},
+                        {u"12a"_s, true, {}, {}},
+                        {u"123-456"_s, true, {}, {}}};
+            b.fix = u"7654321"_s;
+            b.fixStored = u"7654321"_s;
+            break;
+        case Kind::Count: {
+            b.names = u"「"_s + b.caption + u"」"_s;
+            const QString held = QString::number(r.count);
+            // A text that is no number becomes 0; a number that is no count of persons is refused.
+            b.probes = {{u"abc"_s, false, u"0"_s, 0},
+                        {u"２"_s, false, u"２"_s, 2},
+                        {u"1.5"_s, true, {}, {}},
+                        {u"-1"_s, true, {}, {}},
+                        {u"12345678901"_s, true, {}, {}},
+                        {held, false, held, r.count}};
+            b.fix = held;
+            b.fixStored = r.count;
+            break;
+        }
+        }
         boxes.push_back(b);
+        pages.push_back(r.page);
     }
-    EXPECT_EQ(boxes.size(), 6u);  // 名字, 名前, ﾌﾘｶﾞﾅ, 住所１, 住所２ and 電話
-    for (const entry::Box& b : boxes) entry::check(b, asked);
+    const QList<QPair<QWidget*, QString>> apart = {{form->TxtKana, u"the kana search box: it searches, stores nothing"_s},
+                                                   {form->TxtId, u"the employee number: it picks the employee (its own cases)"_s}};
+    entry::expectEveryScreenBoxWalked(form, boxes, apart);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        showPage(pages[i]);
+        entry::check(boxes[i], asked);
+    }
     entry::printWalked("staff registration: box, probes");
+}
+
+// 口座番号 as a clerk types it: clicked into on its page, letters typed, left by Tab. Once the
+// message has closed and the window is active again, the refused text is selected in the box,
+// so the number typed next replaces it, and the save stores it as typed.
+TEST_P(Versions, ARefusedAccountNumberIsReplacedByTheCorrectionTyped) {
+    pick(0);
+    QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(0).center());
+    entry::settle();
+    QLineEdit* box = form->Kouzano;
+    entry::clickInto(box, false);
+    ASSERT_EQ(QApplication::focusWidget(), box) << entry::focusName().toStdString();
+    entry::typeKeys(box, u"12ab"_s);
+    asked.clear();
+    QTest::keyClick(box, Qt::Key_Tab);
+    entry::settle();
+    EXPECT_EQ(asked, QStringList{u"口座番号は半角の数字で入力して下さい．"_s});
+    entry::windowActivatedAgain();
+    EXPECT_EQ(QApplication::focusWidget(), box) << entry::focusName().toStdString();
+    EXPECT_EQ(box->selectedText(), u"12ab"_s);
+    entry::typeKeys(box, u"0012345"_s);
+    EXPECT_EQ(box->text(), u"0012345"_s);
+    asked.clear();
+    QTest::keyClick(box, is(Version::Tou0) ? Qt::Key_F1 : Qt::Key_F10);  // the oldest form stores by moving on
+    entry::settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(col("基本情報", "振込口座番号", 2).toString(), u"0012345"_s);
 }
 
 // The bank picker, opened by 参照... as the user opens it: its search box searches what is typed
