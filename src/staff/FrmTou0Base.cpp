@@ -254,6 +254,7 @@ void FrmTou0Base::build() {
     g0->addWidget(frame(u"預金種別"_s, {{&FutuYokin, u"普通"_s, "FutuYokin"}, {&TouzaYokin, u"当座"_s, "TouzaYokin"}}), 3, 3, 1, 3);
     g0->setColumnMinimumWidth(2, 12);
     g0->setVerticalSpacing(3);
+    g0->setRowStretch(4, 1);
     addTab(p0, u"基　　本"_s);
     // 本人区分
     auto* p1 = new QWidget;
@@ -288,6 +289,9 @@ void FrmTou0Base::build() {
         into->addWidget(new QLabel(u"人"_s), row, 2);
     }
     g2->addWidget(disabled, 1, 4, 5, 1, Qt::AlignTop);
+    // The room a page has beyond its rows goes below them and beside the counts.
+    g2->setRowStretch(6, 1);
+    g2->setColumnStretch(3, 1);
     addTab(p2, u"家族区分"_s);
     // 計算区分
     auto* p3 = new QWidget;
@@ -314,6 +318,7 @@ void FrmTou0Base::build() {
     g3->addWidget(kyu, 3, 0, 1, 2);
     g3->addWidget(syo, 3, 2, 1, 2);
     g3->setVerticalSpacing(3);
+    g3->setRowStretch(4, 1);
     addTab(p3, u"計算区分"_s);
     // 勤務区分
     auto* p4 = new QWidget;
