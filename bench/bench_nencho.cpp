@@ -1,4 +1,4 @@
-// The year-end batch over 1,000 employees with a year of monthly rows and two bonuses each
+// The year-end batch over 3,000 employees with a year of monthly rows and two bonuses each
 // (purge, loads, every employee's calculation, the year-end rows and the December settlement
 // stored, each run settling the December rows as they were before any run).
 // Floor: the same tables and columns read through SQLite's C interface with prepared statements,
@@ -22,7 +22,9 @@ using namespace pelkan::yearend;
 
 namespace {
 
-constexpr int kEmployees = 1000;
+// Enough that a turn lasts about a second: a shorter one is decided by the moments another
+// program takes the machine.
+constexpr int kEmployees = 3000;
 
 struct Fixture {
     jet::Database kyuyo, syokuin, kihon;
