@@ -65,7 +65,8 @@ inline void settle() {
 
 // A message box closed as a window manager closes it: the window it came over, deactivated
 // while the box was up, is activated again afterwards and gives the focus back to its focus
-// widget, while the screen's own code has long gone on.
+// widget, while the screen's own code has long gone on. On a real display the window manager
+// activates a window some time after it is asked to: each activation is awaited.
 inline void windowActivatedAgain() {
     QWidget* back = QApplication::activeWindow();
     if (!back)
@@ -75,9 +76,11 @@ inline void windowActivatedAgain() {
     box.resize(40, 20);
     box.show();
     QApplication::setActiveWindow(&box);
+    (void)QTest::qWaitForWindowActive(&box);
     settle();
     box.hide();
     QApplication::setActiveWindow(back);
+    (void)QTest::qWaitForWindowActive(back);
     settle();
 }
 
