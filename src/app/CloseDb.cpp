@@ -66,15 +66,16 @@ const QStringList& nenchoClearedColumns() {
 }
 
 void yearlyCloseDatabase(jet::Database& db) {
-    // Each employee's taxable pay of the year, summed as the decimals stored.
+    // Each employee's taxable pay of the year, summed row by row in the currency type: the engine's
+    // Sum adds binary fractions.
     QHash<qint64, Currency> totals;
     for (const QString& table : {tables::Getuji, tables::Syoyo}) {
         jet::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT [職員ID], Sum([課税対象額]) AS S FROM [%1] GROUP BY [職員ID]").arg(table),
+            QStringLiteral("SELECT [職員ID], [課税対象額] FROM [%1] WHERE [課税対象額] Is Not Null").arg(table),
             jet::RecordsetType::Snapshot);
         while (!rs.eof()) {
             Currency& t = totals[rs[QStringLiteral("職員ID")].toLongLong()];
-            t = t + currencyOf(rs[QStringLiteral("S")]).value_or(Currency());
+            t = t + currencyOf(rs[QStringLiteral("課税対象額")]).value_or(Currency());
             rs.moveNext();
         }
     }
