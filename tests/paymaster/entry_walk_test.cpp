@@ -175,12 +175,12 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         kyu.stored = column(QStringLiteral("俸給表_級"));
         kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
         boxes.push_back(kyu);
-        // The contract hours are shown for hourly-paid staff only; the condition box takes a
-        // condition number and is walked with its list.
+        // The contract hours are shown for hourly-paid staff only: both they and the condition
+        // number are walked with an hourly-paid employee (TheHourlyPaidEmployeesBoxes...).
         QList<QPair<QWidget*, QString>> apart = {{f->TxtId, QStringLiteral("the number search box")},
                                                  {f->TxtFurigana, QStringLiteral("the kana search box")},
-                                                 {f->TextKeiyaku, QStringLiteral("hidden: a monthly-paid employee")},
-                                                 {f->TxtTankaSansyutu, QStringLiteral("the condition number, 1 to 3")}};
+                                                 {f->TextKeiyaku, QStringLiteral("hidden: walked with an hourly-paid employee")},
+                                                 {f->TxtTankaSansyutu, QStringLiteral("walked with an hourly-paid employee")}};
         // A box without an item, or one its formula or unit price fills, passes the focus on.
         for (int i = 1; i <= g->boxCount(); ++i) {
             const PayItem& it = setup.items.value(i <= half ? i - 1 : setup.half() + i - half - 1);
@@ -197,6 +197,60 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
 
 TEST_F(PayMasterEntry, EveryAmountBoxOfBothFormsKeepsWhatIsTypedOrRefusesIt) {
     walkBothForms({4, 4}, "pay master: box, probes");  // 本給, 手当, 住宅 and 健保
+}
+
+// An hourly-paid employee (paid as 賃金) shows the contract hours; with the condition number they keep what is
+// typed (full-width digits as typed, stored as the number) or are refused naming their caption.
+TEST_F(PayMasterEntry, TheHourlyPaidEmployeesContractHoursAndConditionKeepWhatIsTypedOrRefuseIt) {
+    staff(8, QStringLiteral("佐藤"), 2, QStringLiteral("2020/04/01"), QStringLiteral("賃金"));
+    kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1]) VALUES (8, 1200)"));
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = open(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        SCOPED_TRACE(f->objectName().toStdString());
+        f->Timer1->stop();
+        const auto show8 = [f] {
+            f->TxtId->setText(QStringLiteral("8"));
+            f->KyuyoMasterLoad();
+        };
+        show8();
+        ASSERT_EQ(f->TxtName->text().left(2), QStringLiteral("佐藤"));
+        ASSERT_TRUE(f->TextKeiyaku->isVisible());
+        // The hours take two characters; the condition takes one key of 1 to 3 and stops any other.
+        const struct {
+            QLineEdit* box;
+            const char* caption;
+            const char* column;
+            int typedLimit;
+            std::vector<entry::Probe> probes;
+        } boxes[] = {{f->TextKeiyaku, "契約時間", "契約時間", 2,
+                      {{QStringLiteral("１６"), false, QStringLiteral("１６"), 16}, {QStringLiteral("ab"), true, {}, {}}}},
+                     {f->TxtTankaSansyutu, "単価算出条件", "単価算出条件", 1,
+                      {{QStringLiteral("2"), false, QStringLiteral("2"), 2},
+                       {QStringLiteral("a"), false, {}, {}, true},
+                       {QStringLiteral("２"), false, {}, {}, true}}}};
+        for (const auto& n : boxes) {
+            entry::Box b;
+            b.screen = f->objectName();
+            b.caption = QString::fromUtf8(n.caption);
+            b.box = n.box;
+            b.typedLimit = n.typedLimit;
+            b.leave = [f] { f->TxtKyu->setFocus(); };
+            b.save = [f, show8] {
+                f->KeyFunc_Click(9);
+                show8();
+            };
+            b.stored = [this, c = QString::fromUtf8(n.column)]() -> std::optional<QVariant> {
+                const QVariant v = master(8, c);
+                return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+            };
+            b.probes = n.probes;
+            b.fix = QStringLiteral("1");
+            entry::check(b, messages);
+        }
+        CloseForm(f);
+    }
+    entry::printWalked("pay master, hourly-paid employee: box, probes");
 }
 
 // With 30 payslip items the menu's form shows 26 and 26 boxes, the older one 20 and 20.
