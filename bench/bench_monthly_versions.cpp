@@ -7,6 +7,7 @@
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
 #include "row_floor.h"
+#include "tax/TablePeriod.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         QTemporaryDir dir;
         try {
             makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, v.installYear);
+            // A clerk of before 2007 has that period's rows entered; the program taxes no month
+            // by rows of another period.
+            if (v.year < 2007)
+                tax::RecordUnprefixedPeriod(dbs().DbKyuyo, {0, 2006});
             monthlyLayout(dbs().DbKyuyo, v.profile->payBoxes(24));
             auto s = openScreen(v);
             // Every employee's row is stored once, as a first pass through the month does.
