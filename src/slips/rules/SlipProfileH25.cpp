@@ -363,12 +363,12 @@ void dependantsFrom2016(Grid& g) {
         g.text({u.left, val + 5, u.right - u.left - 30, unitH}, QString::fromUtf16(u.text), 4, SlipAlign::Right);
     for (double x : {2800.0, under16}) g.text({x + 10, val + 5, 140, unitH}, u"内"_s, 4, SlipAlign::Left);
 
-    const double amounts[] = {L, 2170, 4070, 5960, R};
+    const double edges[] = {L, 2170, 4070, 5960, R};
     const QStringList heads = {u"社会保険料等の金額"_s, u"生命保険料の控除額"_s, u"地震保険料の控除額"_s,
                                u"住宅借入金等特別控除の額"_s};
     for (int i = 0; i < 4; ++i) {
-        g.text({amounts[i], mid, amounts[i + 1] - amounts[i], cap - mid}, heads[i], 5.5);
-        g.text({amounts[i], cap + 5, amounts[i + 1] - amounts[i] - 30, unitH}, u"円"_s, 4, SlipAlign::Right);
+        g.text({edges[i], mid, edges[i + 1] - edges[i], cap - mid}, heads[i], 5.5);
+        g.text({edges[i], cap + 5, edges[i + 1] - edges[i] - 30, unitH}, u"円"_s, 4, SlipAlign::Right);
     }
     g.text({L + 45, cap + 5, 140, unitH}, u"内"_s, 4, SlipAlign::Left);  // clear of the frame
 
