@@ -185,12 +185,20 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         // the master is still the employee's row of the month and never gets a second.
         jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table),
                                              jet::RecordsetType::Dynaset, {syokuinId, month});
-        if (rs.eof())
+        const bool adding = rs.eof();
+        if (adding)
             rs.addNew();
         else
             rs.edit();
-        for (const auto& [name, value] : columns)
+        for (const auto& [name, value] : columns) {
+            // A found row already holds its key: assigning it again would rewrite the key's
+            // index page, one more page journaled and synced on every save.
+            const bool key = (name == u"職員ID" && value == QVariant(syokuinId))
+                             || (name == u"計算月" && value == QVariant(month));
+            if (!adding && key)
+                continue;
             rs.setValue(name, value);
+        }
         rs.update();
         rs.close();
         t.commit();
