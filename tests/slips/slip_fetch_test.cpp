@@ -206,8 +206,9 @@ TEST(SlipFetch, RulesOfEachYearsForm) {
 // what was withheld. A December leaver within the pay limit was adjusted and gets the adjusted
 // slip. So on every year's form.
 TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
-    const SlipProfile* forms[] = {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
-                                  &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()};
+    const SlipProfile* forms[] = {&SlipProfileR2(),  &SlipProfileH25From2018(), &SlipProfileH25From2016(),
+                                  &SlipProfileH25(), &SlipProfileH24(),         &SlipProfileH23(),
+                                  &SlipProfileH21(), &SlipProfileH19(),         &SlipProfileBefore2007()};
     const SlipRow retired = {{u"打出区分"_s, 2}};
     const struct {
         const char* what;
@@ -232,7 +233,7 @@ TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
     };
     for (const SlipProfile* p : forms)
         for (const auto& c : cases) {
-            SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018 " : " ") + c.what);
+            SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018 " : p->fill.housingRows ? " 2016 " : " ") + c.what);
             const SlipValues v = fill(*p, c.row, {{u"退職年月日"_s, c.taisyoku}});
             EXPECT_EQ(shownOn(*p, v, u"Fld給与所得控除額の金額"_s), c.income);
             EXPECT_EQ(shownOn(*p, v, u"Fld所得控除の額の合計額"_s), c.deductions);
@@ -277,12 +278,92 @@ TEST(SlipFetch, TheSpouseBoxFrom2018) {
         }
         const SlipValues v = fill(SlipProfileH25(), c.nencho, c.staff);
         EXPECT_EQ(shown(v.value(u"Fld配偶者特別控除の額"_s)), c.amountBefore);
+        // The 2016 form's box is the special deduction's, as on the 2013 sheet.
+        const SlipValues v2016 = fill(SlipProfileH25From2016(), c.nencho, c.staff);
+        EXPECT_EQ(shown(v2016.value(u"Fld配偶者特別控除の額"_s)), c.amountBefore);
+        EXPECT_EQ(shown(v2016.value(u"Fld控除対象配偶者有"_s)), shown(v.value(u"Fld控除対象配偶者有"_s)));
     }
-    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2017), &SlipProfileH25());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2015), &SlipProfileH25());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2016), &SlipProfileH25From2016());
+    EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2017), &SlipProfileH25From2016());
     EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2018), &SlipProfileH25From2018());
     EXPECT_EQ(&SlipProfileOfYear(SlipProfileH25(), 2019), &SlipProfileH25From2018());
     EXPECT_EQ(&SlipProfileOfYear(SlipProfileR2(), 2020), &SlipProfileR2());
     EXPECT_EQ(&SlipProfileOfYear(SlipProfileH24(), 2012), &SlipProfileH24());
+}
+
+// The lower rows of the forms from 2016: the premiums by kind, each housing loan's start, kind
+// and balance and how many loans there are, and the amounts beside the spouse. The remarks keep
+// what the form leaves to them; the housing lines stay in the remarks of the 2013 sheet only.
+TEST(SlipFetch, TheLowerRowsFrom2016) {
+    const SlipRow home = {{u"住宅控除"_s, 30000}, {u"居住開始年月日"_s, QDate(2019, 4, 30)}, {u"居住借入金残高"_s, 12345678},
+                          {u"居住区分_1"_s, 1}};
+    const SlipRow extension = {{u"増改築居住年月日"_s, QDate(2019, 12, 1)}, {u"増改築借入金残高"_s, 800000}, {u"居住区分_2"_s, 2}};
+    const SlipRow prev = {{u"摘要欄１"_s, u"A"_s}, {u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
+    const QString prevLine = u"A\r\n前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const struct {
+        const char* what;
+        SlipRow nencho;
+        QHash<QString, QString> from2016;  // on the sheets of 2016, 2018 and 2020
+        QString remarks2013;
+    } cases[] = {
+        {"premiums of every kind",
+         {{u"新生命保険料"_s, 80000}, {u"新個人年金保険料"_s, 50000}, {u"個人年金控除"_s, 40000}, {u"長期損害保険料"_s, 10000}},
+         {{u"Fld新生命保険料"_s, u"80000"_s}, {u"Fld旧生命保険料"_s, u"60000"_s}, {u"Fld介護医療保険料"_s, u"12000"_s},
+          {u"Fld新個人年金保険料"_s, u"50000"_s}, {u"Fld個人年金保険料の金額"_s, u"40000"_s}, {u"Fld長期損害保険料の金額"_s, u"10000"_s},
+          {u"Fld住宅借入金等特別控除適用数"_s, u"<null>"_s}, {u"Fld居住開始年1"_s, u""_s}, {u"Fld住宅借入金等年末残高1"_s, u"<null>"_s},
+          {u"Fld摘要"_s, u""_s}},
+         u""_s},
+        {"one loan, its start in the last days of Heisei", home,
+         {{u"Fld住宅借入金等特別控除適用数"_s, u"1"_s}, {u"Fld居住開始年1"_s, u"31"_s}, {u"Fld居住開始月1"_s, u"4"_s},
+          {u"Fld居住開始日1"_s, u"30"_s}, {u"Fld住宅借入金等特別控除区分1"_s, u"住"_s}, {u"Fld住宅借入金等年末残高1"_s, u"12345678"_s},
+          {u"Fld居住開始年2"_s, u""_s}, {u"Fld住宅借入金等特別控除区分2"_s, u""_s}, {u"Fld住宅借入金等年末残高2"_s, u"<null>"_s},
+          {u"Fld住宅借入金等特別控除可能額"_s, u""_s}, {u"Fld摘要"_s, u""_s}},
+         u"居住開始年月日 H31. 4. 30 借入金年末残高 住 12,345,678"_s},
+        {"two loans, the first without balance or kind",
+         with({home, extension, {{u"居住借入金残高"_s, 0}, {u"居住区分_1"_s, Null}}}),
+         {{u"Fld住宅借入金等特別控除適用数"_s, u"2"_s}, {u"Fld居住開始年1"_s, u"31"_s}, {u"Fld住宅借入金等特別控除区分1"_s, u""_s},
+          {u"Fld住宅借入金等年末残高1"_s, u"<null>"_s}, {u"Fld居住開始年2"_s, u"1"_s}, {u"Fld居住開始月2"_s, u"12"_s},
+          {u"Fld居住開始日2"_s, u"1"_s}, {u"Fld住宅借入金等特別控除区分2"_s, u"増"_s}, {u"Fld住宅借入金等年末残高2"_s, u"800000"_s}},
+         u"居住開始年月日 H31. 4. 30\r\n居住開始年月日 R1. 12. 1 借入金年末残高 増    800,000"_s},
+        {"the kinds 認 and 震", with({home, extension, {{u"居住区分_1"_s, 3}, {u"居住区分_2"_s, 4}}}),
+         {{u"Fld住宅借入金等特別控除区分1"_s, u"認"_s}, {u"Fld住宅借入金等特別控除区分2"_s, u"震"_s}},
+         u"居住開始年月日 H31. 4. 30 借入金年末残高 認 12,345,678\r\n居住開始年月日 R1. 12. 1 借入金年末残高 震    800,000"_s},
+        // Only a loan the credit was given for counts; the extension alone is the first loan counted.
+        {"a start date without the credit", with({home, {{u"住宅控除"_s, 0}}}),
+         {{u"Fld住宅借入金等特別控除適用数"_s, u"<null>"_s}, {u"Fld居住開始年1"_s, u""_s}, {u"Fld住宅借入金等特別控除区分1"_s, u""_s},
+          {u"Fld住宅借入金等年末残高1"_s, u"<null>"_s}},
+         u""_s},
+        {"the extension alone", with({extension, {{u"住宅控除"_s, 20000}}}),
+         {{u"Fld住宅借入金等特別控除適用数"_s, u"1"_s}, {u"Fld居住開始年1"_s, u""_s}, {u"Fld居住開始年2"_s, u"1"_s},
+          {u"Fld住宅借入金等年末残高2"_s, u"800000"_s}},
+         u"居住開始年月日 R1. 12. 1 借入金年末残高 増    800,000"_s},
+        // A credit above the tax: the tax is the credit given, the whole credit the one available.
+        {"credit above the tax", with({home, {{u"住宅控除"_s, 150000}}}),
+         {{u"Fld住宅借入金等特別控除額"_s, u"45600"_s}, {u"Fld住宅借入金等特別控除可能額"_s, u"150,000"_s},
+          {u"Fld住宅借入金等特別控除適用数"_s, u"1"_s}},
+         u"居住開始年月日 H31. 4. 30 借入金年末残高 住 12,345,678"_s},
+        {"the spouse's income and the national pension", {{u"特別配偶合計所得"_s, 500000}, {u"社保申告分"_s, 15000}},
+         {{u"Fld配偶者の合計所得"_s, u"500000"_s}, {u"Fld国民年金保険料等の金額"_s, u"15,000"_s}}, u""_s},
+        // The remarks keep the remarks and the previous employer, without the loans.
+        {"remarks, previous employer and a loan", with({prev, home}), {{u"Fld摘要"_s, prevLine}},
+         prevLine + u"\r\n居住開始年月日 H31. 4. 30 借入金年末残高 住 12,345,678"_s},
+    };
+    const QStringList housingFields = {u"Fld住宅借入金等特別控除適用数"_s, u"Fld居住開始年1"_s, u"Fld住宅借入金等特別控除区分2"_s,
+                                       u"Fld住宅借入金等年末残高1"_s};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const SlipProfile* p : {&SlipProfileH25From2016(), &SlipProfileH25From2018(), &SlipProfileR2()}) {
+            const SlipValues v = fill(*p, c.nencho, {});
+            for (auto it = c.from2016.begin(); it != c.from2016.end(); ++it) {
+                EXPECT_TRUE(p->fieldList().contains(it.key())) << it.key().toStdString() << " " << p->formName.toStdString();
+                EXPECT_EQ(shown(v.value(it.key())), it.value()) << it.key().toStdString() << " " << p->formName.toStdString();
+            }
+        }
+        const SlipValues v = fill(SlipProfileH25(), c.nencho, {});
+        EXPECT_EQ(shown(v.value(u"Fld摘要"_s)), c.remarks2013);
+        for (const QString& f : housingFields) EXPECT_EQ(shownOn(SlipProfileH25(), v, f), u"-"_s) << f.toStdString();
+    }
 }
 
 // The 2020 form: one 寡婦 box, ひとり親 for either sex, and the basic deduction and the income

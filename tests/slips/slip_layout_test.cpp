@@ -106,12 +106,13 @@ TEST(SlipLayout, The2020FormsBoxes) {
         EXPECT_EQ(rect(m.box).width(), m.width) << m.box;
         EXPECT_EQ(rect(m.box).top(), rect("F本人が障害者特別").top()) << m.box;
     }
-    // The new row lies under the old premiums, beside the remarks, above the status marks.
-    EXPECT_EQ(rect("F基礎控除の額").left(), rect("F旧生命保険料").left());
-    EXPECT_EQ(rect("F所得金額調整控除額").left(), rect("F長期損害保険料の金額").left());
+    // The two deductions share the spouse's row under its three amounts, above the status marks.
     EXPECT_EQ(rect("F基礎控除の額").top(), rect("F所得金額調整控除額").top());
-    EXPECT_GT(rect("F基礎控除の額").top(), rect("F旧生命保険料").bottom());
-    EXPECT_LT(rect("F基礎控除の額").top(), rect("F摘要").bottom());
+    EXPECT_LT(rect("F基礎控除の額").right(), rect("F所得金額調整控除額").left());
+    EXPECT_GE(rect("F基礎控除の額").top(), rect("F国民年金保険料等の金額").bottom());
+    EXPECT_EQ(rect("F国民年金保険料等の金額").top(), rect("F配偶者の合計所得").top());
+    EXPECT_GT(rect("F基礎控除の額").top(), rect("F住宅借入金等年末残高2").bottom());
+    EXPECT_LT(rect("F所得金額調整控除額").bottom(), rect("F寡婦").top());
     EXPECT_LT(rect("F摘要").bottom(), rect("F寡婦").top());
     EXPECT_LT(rect("F寡婦").bottom(), rect("F支払者名称").top());
     EXPECT_EQ(p.box(u"F基礎控除の額"_s)->format, u"#,##0"_s);
@@ -195,10 +196,12 @@ TEST(SlipLayout, TheNameRowsFrom2018) {
         const QList<const SlipElement*> all = captions(p);
         return std::count_if(all.begin(), all.end(), [&](const SlipElement* e) { return e->text == text; });
     };
-    for (const SlipProfile* p : {&SlipProfileH25From2018(), &SlipProfileR2()}) {
-        SCOPED_TRACE(p->formName.toStdString());
-        EXPECT_EQ(count(*p, u"（源泉・特別）控除対象配偶者"_s), 1);
-        EXPECT_EQ(count(*p, u"控除対象"_s), 1);
+    for (const SlipProfile* p : {&SlipProfileH25From2016(), &SlipProfileH25From2018(), &SlipProfileR2()}) {
+        SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? "" : " 2016"));
+        EXPECT_EQ(count(*p, u"（源泉・特別）控除"_s), p->fill.spouse2018 ? 1 : 0);
+        EXPECT_EQ(count(*p, u"対象配偶者"_s), p->fill.spouse2018 ? 1 : 0);
+        EXPECT_EQ(count(*p, u"配偶者"_s), p->fill.spouse2018 ? 0 : 1);
+        EXPECT_EQ(count(*p, u"控除対象"_s), p->fill.spouse2018 ? 1 : 2);
         EXPECT_EQ(count(*p, u"16歳未満の"_s), 1);
         EXPECT_EQ(count(*p, u"（フリガナ）氏名"_s), 9);
         EXPECT_EQ(count(*p, u"区分"_s), 9);
@@ -212,13 +215,90 @@ TEST(SlipLayout, TheNameRowsFrom2018) {
             }
     }
     EXPECT_EQ(count(SlipProfileH25(), u"（フリガナ）氏名"_s), 0);
-    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
-                                 &SlipProfileH23()}) {
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25From2016(), &SlipProfileH25(),
+                                 &SlipProfileH24(), &SlipProfileH23()}) {
         double bottom = 0;
         for (const SlipElement& e : p->layout.grid)
             bottom = std::max(bottom, e.kind == SlipElement::Kind::Line ? std::max(e.from.y(), e.to.y()) : e.rect.bottom());
         EXPECT_LE(p->origin.y() + p->layout.offsets[2].y() + bottom, 11906 - 200) << p->formName.toStdString();
     }
+}
+
+// The lower rows of the forms from 2016, in the order of the form: the remarks over the width,
+// the premiums by kind in one row, the housing loans in two, then the spouse's row with its
+// amounts. Amounts print grouped, the counts, dates and kinds as they are.
+TEST(SlipLayout, TheLowerRowsFrom2016) {
+    for (const SlipProfile* p : {&SlipProfileH25From2016(), &SlipProfileH25From2018(), &SlipProfileR2()}) {
+        SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? "" : " 2016"));
+        const auto box = [&](const QString& name) {
+            const SlipElement* e = p->box(name);
+            EXPECT_NE(e, nullptr) << name.toStdString();
+            static const SlipElement none;
+            return e ? *e : none;
+        };
+        const auto row = [&](const QStringList& names) {
+            QRectF first = box(names.first()).rect;
+            for (qsizetype i = 1; i < names.size(); ++i) {
+                const QRectF r = box(names[i]).rect;
+                EXPECT_EQ(r.top(), first.top()) << names[i].toStdString();
+                EXPECT_GT(r.left(), box(names[i - 1]).rect.left()) << names[i].toStdString();
+            }
+            return first;
+        };
+        const QRectF remarks = box(u"F摘要"_s).rect;
+        EXPECT_GT(remarks.width(), 7000);
+        const QRectF premiums = row({u"F新生命保険料"_s, u"F旧生命保険料"_s, u"F介護医療保険料"_s, u"F新個人年金保険料"_s,
+                                     u"F旧個人年金保険料"_s});
+        const QRectF first = row({u"F住宅借入金等特別控除適用数"_s, u"F居住開始年1"_s, u"F居住開始月1"_s, u"F居住開始日1"_s,
+                                  u"F住宅借入金等特別控除区分1"_s, u"F住宅借入金等年末残高1"_s});
+        const QRectF second = row({u"F住宅借入金等特別控除可能額"_s, u"F居住開始年2"_s, u"F居住開始月2"_s, u"F居住開始日2"_s,
+                                   u"F住宅借入金等特別控除区分2"_s, u"F住宅借入金等年末残高2"_s});
+        const QRectF spouse = row({u"F配偶者の合計所得"_s, u"F国民年金保険料等の金額"_s, u"F長期損害保険料の金額"_s});
+        EXPECT_LE(remarks.bottom(), premiums.top());
+        EXPECT_LE(premiums.bottom(), first.top());
+        EXPECT_LE(first.bottom(), second.top());
+        EXPECT_LE(second.bottom(), spouse.top());
+        EXPECT_LT(spouse.bottom(), box(u"F未成年者"_s).rect.top());
+        EXPECT_EQ(box(u"F居住開始年1"_s).rect.left(), box(u"F居住開始年2"_s).rect.left());
+        EXPECT_EQ(box(u"F住宅借入金等年末残高1"_s).rect.right(), box(u"F住宅借入金等年末残高2"_s).rect.right());
+        for (const char* amount : {"F新生命保険料", "F旧個人年金保険料", "F住宅借入金等特別控除可能額", "F住宅借入金等年末残高1",
+                                   "F住宅借入金等年末残高2", "F配偶者の合計所得", "F長期損害保険料の金額"})
+            EXPECT_EQ(box(QString::fromUtf8(amount)).format, u"#,##0"_s) << amount;
+        for (const char* plain : {"F住宅借入金等特別控除適用数", "F居住開始年1", "F住宅借入金等特別控除区分1"})
+            EXPECT_EQ(box(QString::fromUtf8(plain)).format, u""_s) << plain;
+        EXPECT_EQ(box(u"F旧個人年金保険料"_s).field, u"Fld個人年金保険料の金額"_s);
+        EXPECT_TRUE(p->fill.housingRows);
+        QStringList captions;
+        for (const SlipElement& e : p->layout.grid)
+            if (e.kind == SlipElement::Kind::Caption) captions << e.text;
+        for (const char* shown : {"（摘要）", "生命保険料の", "金額の内訳", "住宅借入金", "等特別控除", "の額の内訳", "控除適用数",
+                                  "控除可能額", "控除区分（1回目）", "控除区分（2回目）", "残高（1回目）", "残高（2回目）", "（1回目）",
+                                  "（2回目）"})
+            EXPECT_EQ(captions.count(QString::fromUtf8(shown)), 1) << shown;
+        // Beside the spouse the captions take two lines, one where the 2020 form halves the row.
+        const bool halved = p->fill.form2020;
+        EXPECT_EQ(captions.count(u"配偶者の"_s), halved ? 0 : 1);
+        EXPECT_EQ(captions.count(u"配偶者の合計所得"_s), halved ? 1 : 0);
+        EXPECT_EQ(captions.count(u"旧長期損害保険料の金額"_s), halved ? 1 : 0);
+        // The 2013 remarks' head captions and the premiums' column beside the remarks are gone.
+        for (const char* gone : {"(摘要)", "新生命保険料の金額", "介護医療保険料の金額", "住宅借入金等特別控除可能額"})
+            EXPECT_FALSE(captions.contains(QString::fromUtf8(gone))) << gone;
+        for (const SlipElement& e : p->layout.grid)
+            EXPECT_FALSE(e.name.startsWith(u"Flbl"_s)) << e.name.toStdString();
+    }
+    // The 2016 form's spouse: 控除対象配偶者 and 配偶者特別控除の額, the special deduction alone.
+    const SlipProfile& h28 = SlipProfileH25From2016();
+    QStringList captions;
+    for (const SlipElement& e : h28.layout.grid)
+        if (e.kind == SlipElement::Kind::Caption) captions << e.text;
+    for (const char* shown : {"控除対象配偶者", "の有無等", "配偶者特別", "控除の額", "有", "従有", "老人", "16歳未満", "非居住者である"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(shown))) << shown;
+    for (const char* gone : {"（源泉・特別）", "配偶者（特別）", "無", "従無"}) EXPECT_FALSE(captions.contains(QString::fromUtf8(gone))) << gone;
+    EXPECT_FALSE(h28.fill.spouse2018);
+    EXPECT_FALSE(h28.fill.form2020);
+    EXPECT_EQ(h28.formName, SlipProfileH25().formName);
+    EXPECT_FALSE(SlipProfileH25().fill.housingRows);
+    EXPECT_FALSE(SlipProfileH24().fill.housingRows);
 }
 
 // Every form's lint: each bound field has a box in every copy, boxes keep their names per copy,
@@ -230,8 +310,9 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         QString remarkFont;
         double remarkSize;
         QString annuityBox;
-    } forms[] = {{&SlipProfileR2(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
-                 {&SlipProfileH25From2018(), 72, 67, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+    } forms[] = {{&SlipProfileR2(), 85, 80, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH25From2018(), 83, 78, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+                 {&SlipProfileH25From2016(), 83, 78, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH24(), 69, 69, u"ＭＳ Ｐ明朝"_s, 6, u"F旧個人年金保険料"_s},
                  {&SlipProfileH23(), 67, 67, u"ＭＳ 明朝"_s, 8.5, u"F個人年金保険料の金額"_s}};
@@ -258,9 +339,9 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         ASSERT_NE(remark, nullptr);
         EXPECT_EQ(remark->font.name, f.remarkFont);
         // The sheets made smaller to fit the page print their texts smaller by as much.
-        if (f.p->fill.spouse2018) {
+        if (f.p->fill.housingRows) {
             EXPECT_LT(remark->font.size, f.remarkSize);
-            EXPECT_GT(remark->font.size, f.remarkSize * 0.9);
+            EXPECT_GT(remark->font.size, f.remarkSize * 0.85);
         } else {
             EXPECT_EQ(remark->font.size, f.remarkSize);
         }
@@ -282,9 +363,9 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
 // A misplaced coordinate shows as an element outside the copy's frame, a rule drawn twice, or the
 // tax office's row running into the copy below.
 TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
-    // The 2020 form is a row taller.
-    // The sheets from 2018 are taller by the rows of the names, and the 2020 one by a row more,
-    // then made to fit the page: their frame ends where their outer rule does.
+    // The sheets from 2016 are taller by the lower rows and the rows of the names, then made to
+    // fit the page: their frame ends where their outer rule does. The 2020 one holds its new
+    // boxes in the same height.
     const auto outerRule = [](const SlipProfile& p) {
         QRectF frame;
         for (const SlipElement& e : p.layout.grid)
@@ -292,11 +373,13 @@ TEST(SlipLayout, EveryGridElementLiesInsideItsCopy) {
                 frame = QRectF(QPointF(270, std::min(e.from.y(), e.to.y())), QPointF(7860, std::max(e.from.y(), e.to.y())));
         return frame;
     };
-    EXPECT_GT(outerRule(SlipProfileR2()).height(), outerRule(SlipProfileH25From2018()).height());
+    EXPECT_EQ(outerRule(SlipProfileR2()), outerRule(SlipProfileH25From2018()));
+    EXPECT_EQ(outerRule(SlipProfileH25From2016()), outerRule(SlipProfileH25From2018()));
     EXPECT_GT(outerRule(SlipProfileH25From2018()).bottom(), 5310.0);
     const QRectF sheet(270, 285, 7860 - 270, 5310 - 285);
     for (const auto& [p, frame] : {std::pair{&SlipProfileR2(), outerRule(SlipProfileR2())},
                                    std::pair{&SlipProfileH25From2018(), outerRule(SlipProfileH25From2018())},
+                                   std::pair{&SlipProfileH25From2016(), outerRule(SlipProfileH25From2016())},
                                    std::pair{&SlipProfileH25(), sheet}, std::pair{&SlipProfileH24(), sheet},
                                    std::pair{&SlipProfileH23(), sheet}}) {
         SCOPED_TRACE(p->formName.toStdString());

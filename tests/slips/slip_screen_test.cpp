@@ -293,6 +293,57 @@ TEST_F(SlipScreen, A2018SlipToPdfShowsTheCountUnder16AndTheRowsOfTheNames) {
     }
 }
 
+// The slips from 2016 printed: an employee with premiums of every kind and two housing loans
+// finds them in the lower rows of every copy, read back from the page and from the PDF, and the
+// remarks without the loans.
+TEST_F(SlipScreen, TheLowerRowsFilledOnTheSlipsFrom2016) {
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    kyuyo.execute(u"UPDATE [年調] SET [新生命保険料] = 80000, [旧生命保険料] = 60000, [介護医療保険料] = 12000, "
+                  "[新個人年金保険料] = 50000, [個人年金控除] = 40000, [長期損害保険料] = 10000, [特別配偶合計所得] = 500000, "
+                  "[社保申告分] = 15000, [住宅控除] = 30000, [居住開始年月日] = '2015/04/01', [居住借入金残高] = 12345678, "
+                  "[居住区分_1] = 1, [増改築居住年月日] = '2016/10/01', [増改築借入金残高] = 800000, [居住区分_2] = 2, "
+                  "[摘要欄１] = '扶養控除等申告書提出', [基礎控除額] = 480000 WHERE [職員ID] = 1"_s);
+    const struct {
+        int year;
+        const SlipProfile* designer;
+        const char* file;
+    } cases[] = {{2016, &SlipProfileH25(), "slip2016.pdf"}, {2017, &SlipProfileH25(), "slip2017.pdf"},
+                 {2018, &SlipProfileH25(), "slip2018.pdf"}, {2020, &SlipProfileR2(), "slip2020.pdf"}};
+    const struct {
+        const char* box;
+        const char* text;
+    } boxes[] = {{"F新生命保険料", "80,000"}, {"F旧生命保険料", "60,000"}, {"F介護医療保険料", "12,000"},
+                 {"F新個人年金保険料", "50,000"}, {"F旧個人年金保険料", "40,000"}, {"F住宅借入金等特別控除適用数", "2"},
+                 {"F居住開始年1", "27"}, {"F居住開始月1", "4"}, {"F居住開始日1", "1"}, {"F住宅借入金等特別控除区分1", "住"},
+                 {"F住宅借入金等年末残高1", "12,345,678"}, {"F居住開始年2", "28"}, {"F居住開始月2", "10"},
+                 {"F住宅借入金等特別控除区分2", "増"}, {"F住宅借入金等年末残高2", "800,000"}, {"F住宅借入金等特別控除可能額", ""},
+                 {"F配偶者の合計所得", "500,000"}, {"F国民年金保険料等の金額", "15,000"}, {"F長期損害保険料の金額", "10,000"},
+                 {"F摘要", "扶養控除等申告書提出"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const report::ReportDocument doc = RunSlips(*c.designer, kyuyo, syokuin, {-1, -1}, c.year);
+        ASSERT_EQ(doc.pages.size(), 1);
+        const report::Page& page = doc.pages.first();
+        for (int k = 1; k <= 4; ++k)
+            for (const auto& b : boxes) {
+                const report::PageItem* it = page.findByName(QString::fromUtf8(b.box) + QString::number(k));
+                ASSERT_NE(it, nullptr) << b.box << k;
+                EXPECT_EQ(it->text, QString::fromUtf8(b.text)) << b.box << k;
+            }
+        const report::PageItem* basic = page.findByName(u"F基礎控除の額1"_s);
+        EXPECT_EQ(basic ? basic->text : u"-"_s, c.year >= 2020 ? u"480,000"_s : u"-"_s);
+        const QStringList texts = copyTexts(doc, QString::fromUtf8(c.file));
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k + 1);
+            for (const char* shown : {"80,000", "60,000", "12,345,678", "800,000", "500,000", "15,000", "生命保険料の", "金額の内訳",
+                                      "扶養控除等申告書提出"})
+                EXPECT_TRUE(texts[k].contains(QString::fromUtf8(shown))) << shown << "\n" << texts[k].toStdString();
+            EXPECT_EQ(texts[k].contains(u"（源泉・特別）"_s), c.year >= 2018) << texts[k].toStdString();
+            EXPECT_FALSE(texts[k].contains(u"居住開始年月日H"_s)) << texts[k].toStdString();
+        }
+    }
+}
+
 // The 2020 form printed: the basic deduction, the income adjustment and the ひとり親 mark in
 // every copy, 寡夫 nowhere.
 TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {
@@ -331,9 +382,10 @@ TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {
 // box, smaller where it must, and its last digit keeps clear of the rule at its right.
 TEST_F(SlipScreen, NineDigitAmountsFitTheirBoxesOnEveryYearsSlip) {
     const QString nine = u"999,999,999"_s;
-    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25(), &SlipProfileH24(), &SlipProfileH23(),
-                                 &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()}) {
-        SCOPED_TRACE(p->formName.toStdString());
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25From2016(), &SlipProfileH25(),
+                                 &SlipProfileH24(), &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(),
+                                 &SlipProfileBefore2007()}) {
+        SCOPED_TRACE(p->formName.toStdString() + (p->fill.housingRows ? " from 2016" : ""));
         SlipValues v;
         int amounts = 0;
         for (const SlipElement& e : p->layout.grid)
@@ -369,9 +421,10 @@ TEST_F(SlipScreen, NineDigitAmountsFitTheirBoxesOnEveryYearsSlip) {
 // Every text a slip prints, filled as full as the year-end row allows, stays inside its box and
 // off the rules: captions, marks, amounts, and the amounts in text at the head of the remarks.
 TEST_F(SlipScreen, NothingPrintedCrossesARuleOnEveryYearsSlip) {
-    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25(), &SlipProfileH24(),
-                                 &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(), &SlipProfileBefore2007()}) {
-        SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018" : ""));
+    for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25From2016(), &SlipProfileH25(),
+                                 &SlipProfileH24(), &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(),
+                                 &SlipProfileBefore2007()}) {
+        SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018" : p->fill.housingRows ? " 2016" : ""));
         SlipValues v;
         for (const SlipElement& e : p->layout.grid) {
             if (e.kind != SlipElement::Kind::Box) continue;

@@ -9,6 +9,7 @@
 #include "yearend/rules/NenchoRules.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -72,21 +73,54 @@ QString plainDigits(const QVariant& v) {
     return n ? QString::number(*n) : QString();
 }
 
+// The two housing loans the year-end input keeps: the home and its extension.
+struct HomeColumns {
+    QString date, balance, kind;
+};
+const HomeColumns kHomes[2] = {{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
+                               {u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}};
+
+// A housing loan the credit was given for: its start, its year-end balance (0 for none or for
+// one that is no number) and the mark of its kind.
+struct HomeLoan {
+    QDate start;
+    qint64 balance = 0;
+    QString kind;
+};
+std::optional<HomeLoan> homeLoan(const SlipRow& n, const HomeColumns& c, bool credit) {
+    const std::optional<QDate> d = ReadDate(col(n, c.date));
+    if (!d || !credit) return std::nullopt;
+    const QVariant balance = col(n, c.balance), kind = col(n, c.kind);
+    HomeLoan loan{*d, 0, {}};
+    if (!isNull(balance)) loan.balance = std::max<qint64>(0, wholeYenOf(QVariant(balance.toString())).value_or(0));
+    loan.kind = yearend::GetKyojuMark(isNull(kind) ? QVariant(-1) : kind);
+    return loan;
+}
+
 // One housing-loan line of the remarks, or nothing when it does not apply.
-QString housingLine(const QVariant& date, const QVariant& balance, const QVariant& kind, bool credit,
-                    bool withBalance) {
-    const std::optional<QDate> d = ReadDate(date);
-    if (!d || !credit) return {};
-    if (!withBalance) return u"居住開始年月日 "_s + EraDotDate(*d);
-    // A balance that is no number counts as none.
-    qint64 yen = 0;
-    if (!isNull(balance)) {
-        yen = wholeYenOf(QVariant(balance.toString())).value_or(0);
+QString housingLine(const SlipRow& n, const HomeColumns& c, bool credit, bool withBalance) {
+    const std::optional<HomeLoan> loan = homeLoan(n, c, credit);
+    if (!loan) return {};
+    const QString line = u"居住開始年月日 "_s + EraDotDate(loan->start);
+    if (!withBalance || loan->balance < 1) return line;
+    return line + u" 借入金年末残高 "_s + loan->kind + formatYen(loan->balance).rightJustified(11, u' ');
+}
+
+// The housing credit's rows of the forms from 2016: how many loans, and each loan's start in era
+// year, month and day, its kind and its balance; blank where no credit was given.
+void fillHousingRows(SlipValues& f, const SlipRow& n, bool credit) {
+    int count = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QString k = QString::number(i + 1);
+        const std::optional<HomeLoan> loan = homeLoan(n, kHomes[i], credit);
+        if (loan) ++count;
+        f[u"Fld居住開始年"_s + k] = loan ? QString::number(eraYear(loan->start)) : QString();
+        f[u"Fld居住開始月"_s + k] = loan ? QString::number(loan->start.month()) : QString();
+        f[u"Fld居住開始日"_s + k] = loan ? QString::number(loan->start.day()) : QString();
+        f[u"Fld住宅借入金等特別控除区分"_s + k] = loan ? loan->kind : QString();
+        f[u"Fld住宅借入金等年末残高"_s + k] = loan && loan->balance > 0 ? QVariant(loan->balance) : QVariant();
     }
-    QString line = u"居住開始年月日 "_s + EraDotDate(*d);
-    if (yen < 1) return line;
-    const QString mark = yearend::GetKyojuMark(isNull(kind) ? QVariant(-1) : kind);
-    return line + u" 借入金年末残高 "_s + mark + formatYen(yen).rightJustified(11, u' ');
+    f[u"Fld住宅借入金等特別控除適用数"_s] = count > 0 ? QVariant(qint64(count)) : QVariant();
 }
 
 QString previousEmployer(const SlipRow& n) {
@@ -101,10 +135,8 @@ void fillRemarkText(SlipValues& f, const SlipRow& n, bool credit, bool withBalan
         if (const QString t = col(n, c).toString(); !t.isEmpty()) lines << t;
     if (number(col(n, u"前職総支給額"_s)).value_or(0) != 0)
         lines << previousEmployer(n);
-    for (const auto& [date, balance, kind] :
-         {std::tuple{u"居住開始年月日"_s, u"居住借入金残高"_s, u"居住区分_1"_s},
-          std::tuple{u"増改築居住年月日"_s, u"増改築借入金残高"_s, u"居住区分_2"_s}}) {
-        const QString line = housingLine(col(n, date), col(n, balance), col(n, kind), credit, withBalances);
+    for (const HomeColumns& home : kHomes) {
+        const QString line = housingLine(n, home, credit, withBalances);
         if (!line.isEmpty()) lines << line;
         if (!withBalances) break;  // the older forms know the first home only
     }
@@ -419,7 +451,9 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     if (fill.remarkLines) {
         fillRemarkLines(f, n, credit && fill.remarkHousingLine);
     } else {
-        fillRemarkText(f, n, credit, fill.housingBalances);
+        // Where the loans have rows of their own, the remarks leave them out.
+        fillRemarkText(f, n, credit && !fill.housingRows, fill.housingBalances);
+        if (fill.housingRows) fillHousingRows(f, n, credit);
     }
 
     if (payer.found) {

@@ -101,6 +101,10 @@ inline void renameBlockLines(QList<SlipElement>& items, const QString& block) {
                      e.name.mid(e.name.indexOf(QLatin1String("Line")) + 4);
 }
 
+// The top of the status row on the sheets from 2016, before the rows of the names are added:
+// the lower rows under the remarks take a little more room than the 2013 sheet's.
+inline constexpr double kStatusTopFrom2016 = 3860;
+
 // The 2018 form on the 2013 sheet before the rows of the names are added; the 2020 form starts
 // from it.
 SlipProfile SlipSheetFrom2018();

@@ -72,6 +72,9 @@ struct FillFlags {
     // From 2018: the box of 配偶者（特別）控除の額 holds the spouse deduction or the special one, and
     // an adjusted slip's spouse marks follow what the calculation gave.
     bool spouse2018 = false;
+    // From 2016: the premiums by kind and the housing loans have rows of their own, so the
+    // remarks no longer carry the housing lines.
+    bool housingRows = false;
 };
 
 struct SlipProfile {

@@ -314,9 +314,9 @@ SlipProfile makeH25() {
 
 // The row of the spouse, the dependants, the disabled and the non-resident relatives across the
 // sheet as the forms from 2016 have it, 16歳未満 among the counts, and the four deduction amounts
-// in a row of their own under it. The spouse's marks are those of the 2018 form: 有, 従有 and 老人
-// under "（源泉・特別）控除対象配偶者の有無等" beside 配偶者（特別）控除の額.
-void dependantsFrom2016(Grid& g) {
+// in a row of their own under it. The spouse's marks are 有, 従有 and 老人 beside the spouse's
+// deduction; from 2018 under "（源泉・特別）控除対象配偶者の有無等" beside 配偶者（特別）控除の額.
+void dependantsFrom2016(Grid& g, bool from2018) {
     const auto dot = SlipLineStyle::Dot;
     constexpr double L = 270, R = 7860, T = 1890, sub = 2050, val = 2200, mid = 2460, cap = 2580, B = 2820;
     constexpr double spouse = 1020, haigu = 2100, fuyo = 4500, under16 = 5250, syogai = 6550;
@@ -334,12 +334,17 @@ void dependantsFrom2016(Grid& g) {
     for (double x : {2450.0, 3100.0, 3450.0, 4150.0, 5650.0}) g.v(x, val, mid, 1, dot);
     for (double x : {2170.0, 4070.0, 5960.0}) g.v(x, mid, B);
 
-    g.text({L, T + 5, spouse - L, 100}, u"（源泉・特別）"_s, 4.5);
-    g.text({L, T + 105, spouse - L, 100}, u"控除対象配偶者"_s, 4.5);
-    g.text({L, T + 205, spouse - L, 100}, u"の有無等"_s, 4.5);
+    if (from2018) {
+        g.text({L, T + 5, spouse - L, 100}, u"（源泉・特別）"_s, 4.5);
+        g.text({L, T + 105, spouse - L, 100}, u"控除対象配偶者"_s, 4.5);
+        g.text({L, T + 205, spouse - L, 100}, u"の有無等"_s, 4.5);
+    } else {
+        g.text({L, T + 40, spouse - L, 120}, u"控除対象配偶者"_s, 4.5);
+        g.text({L, T + 170, spouse - L, 120}, u"の有無等"_s, 4.5);
+    }
     const QStringList marks = {u"有"_s, u"従有"_s, u"老人"_s};
     for (int i = 0; i < 3; ++i) g.text({L + 250.0 * i, val + 5, 250, unitH}, marks[i], 4);
-    g.text({spouse, T + 40, haigu - spouse, 120}, u"配偶者（特別）"_s, 5.5);
+    g.text({spouse, T + 40, haigu - spouse, 120}, from2018 ? u"配偶者（特別）"_s : u"配偶者特別"_s, 5.5);
     g.text({spouse, T + 170, haigu - spouse, 120}, u"控除の額"_s, 5.5);
     g.text({haigu, T, fuyo - haigu, sub - T}, u"控除対象扶養親族の数（配偶者を除く）"_s, 5);
     g.text({haigu, sub, 2800 - haigu, val - sub}, u"特定"_s, 5.5);
@@ -408,23 +413,145 @@ void dependantsFrom2016(Grid& g) {
     }
 }
 
+// A cell of the lower rows: its caption of one or two lines at the left, then the value, an
+// amount with its unit or a short text in the middle.
+struct DetailCell {
+    double left, right, top, bottom, captionWidth;
+    QStringList caption;
+    QString field, boxName;
+    bool amount = true;
+};
+void detailCell(Grid& g, const DetailCell& c) {
+    constexpr double lineH = 85, unitW = 150;
+    const double split = c.left + c.captionWidth;
+    g.v(split, c.top, c.bottom);
+    double y = c.top + (c.bottom - c.top - lineH * c.caption.size()) / 2;
+    for (const QString& line : c.caption) {
+        g.text({c.left + 15, y, c.captionWidth - 30, lineH}, line, 4, SlipAlign::Left).shrink = true;
+        y += lineH;
+    }
+    const QString field = c.field.isEmpty() ? u"Fld"_s + c.boxName.mid(1) : c.field;
+    const double size = c.bottom - c.top < 150 ? 5.5 : 7;  // a halved row takes a smaller figure
+    if (c.amount) {
+        g.amount(field, c.boxName, {split, c.top, c.right - split - unitW, c.bottom - c.top}, SlipAlign::Right, kPGothic, size);
+        g.text({c.right - unitW, c.top, unitW - 30, c.bottom - c.top}, u"円"_s, 4, SlipAlign::Right);
+    } else {
+        g.box(field, c.boxName, {split, c.top, c.right - split, c.bottom - c.top}, SlipAlign::Center, kPGothic, size);
+    }
+}
+
+// The remarks over the sheet's width as the forms from 2016 have them, and under them the
+// premiums by kind and the housing credit's details, which the 2013 form put beside the remarks
+// or into them.
+constexpr double kRemarksTop = 2820, kPremiumTop = 3260, kHousingTop = 3460, kHousingMid = 3660;
+void detailRowsFrom2016(Grid& g) {
+    constexpr double L = 270, R = 7860, head = 1020, B = kStatusTopFrom2016;
+    g.h(kPremiumTop, L, R);
+    g.h(kHousingTop, L, R);
+    g.h(kHousingMid, head, R, 1, SlipLineStyle::Dot);
+    g.v(head, kPremiumTop, B);
+    g.text({300, kRemarksTop + 5, 500, 120}, u"（摘要）"_s, 5, SlipAlign::Left);
+    SlipElement& remarks = g.box(u"Fld摘要"_s, u"F摘要"_s, {300, kRemarksTop + 125, 7530, kPremiumTop - kRemarksTop - 130},
+                                 SlipAlign::Left, u"ＭＳ Ｐ明朝"_s, 5.5);
+    remarks.wrap = true;
+    remarks.top = true;
+
+    g.text({L, kPremiumTop + 10, head - L, 90}, u"生命保険料の"_s, 4.5);
+    g.text({L, kPremiumTop + 100, head - L, 90}, u"金額の内訳"_s, 4.5);
+    const struct {
+        const char16_t *first, *second, *box, *field;
+    } premiums[] = {{u"新生命保険料", u"の金額", u"F新生命保険料", u""},
+                    {u"旧生命保険料", u"の金額", u"F旧生命保険料", u""},
+                    {u"介護医療保険", u"料の金額", u"F介護医療保険料", u""},
+                    {u"新個人年金保", u"険料の金額", u"F新個人年金保険料", u""},
+                    {u"旧個人年金保", u"険料の金額", u"F旧個人年金保険料", u"Fld個人年金保険料の金額"}};
+    const double w = (R - head) / 5;
+    for (int i = 0; i < 5; ++i) {
+        const double left = head + w * i;
+        if (i > 0) g.v(left, kPremiumTop, kHousingTop);
+        const auto& c = premiums[i];
+        detailCell(g, {left, left + w, kPremiumTop, kHousingTop, 560,
+                       {QString::fromUtf16(c.first), QString::fromUtf16(c.second)}, QString::fromUtf16(c.field),
+                       QString::fromUtf16(c.box)});
+    }
+
+    g.text({L, kHousingTop + 25, head - L, 95}, u"住宅借入金"_s, 4.5);
+    g.text({L, kHousingTop + 120, head - L, 95}, u"等特別控除"_s, 4.5);
+    g.text({L, kHousingTop + 215, head - L, 95}, u"の額の内訳"_s, 4.5);
+    constexpr double count = 1800, date = 2650, days = 3400, kind = 4300, kindValue = 5200, balance = 5600, balanceValue = 6450;
+    for (double x : {date, days, kind, balance}) g.v(x, kHousingTop, B);  // the cells draw the rules inside them
+    for (int i = 0; i < 2; ++i) {
+        const double top = i == 0 ? kHousingTop : kHousingMid, bottom = i == 0 ? kHousingMid : B;
+        const QString n = QString::number(i + 1), turn = u"（%1回目）"_s.arg(n);
+        if (i == 0)
+            detailCell(g, {head, date, top, bottom, count - head, {u"住宅借入金等特別"_s, u"控除適用数"_s}, {},
+                           u"F住宅借入金等特別控除適用数"_s, false});
+        else
+            detailCell(g, {head, date, top, bottom, count - head, {u"住宅借入金等特別"_s, u"控除可能額"_s}, {},
+                           u"F住宅借入金等特別控除可能額"_s});
+        g.text({date + 15, top + (bottom - top) / 2 - 85, days - date - 30, 85}, u"居住開始年月日"_s, 4, SlipAlign::Left).shrink = true;
+        g.text({date + 15, top + (bottom - top) / 2, days - date - 30, 85}, turn, 4, SlipAlign::Left).shrink = true;
+        const QStringList units = {u"年"_s, u"月"_s, u"日"_s};
+        const double part = (kind - days) / 3;
+        for (int k = 0; k < 3; ++k) {
+            const double x = days + part * k;
+            if (k > 0 && i == 0) g.v(x, kHousingTop, B, 1, SlipLineStyle::Dot);
+            g.box(u"Fld居住開始%1%2"_s.arg(units[k], n), u"F居住開始%1%2"_s.arg(units[k], n), {x, top, part - 100, bottom - top},
+                  SlipAlign::Right, kPGothic, 7);
+            g.text({x + part - 100, top, 85, bottom - top}, units[k], 4, SlipAlign::Right);
+        }
+        detailCell(g, {kind, balance, top, bottom, kindValue - kind, {u"住宅借入金等特別"_s, u"控除区分"_s + turn}, {},
+                       u"F住宅借入金等特別控除区分"_s + n, false});
+        detailCell(g, {balance, R, top, bottom, balanceValue - balance, {u"住宅借入金等年末"_s, u"残高"_s + turn}, {},
+                       u"F住宅借入金等年末残高"_s + n});
+    }
+}
+
 // The rows of the spouse's and the dependants' names that the forms from 2016 carry above the
 // status marks. The program keeps no names nor 個人番号: the rows print as the form's, empty.
-constexpr double kNameRow = 130;
-void nameRows(Grid& g, double top) {
-    constexpr double L = 270, R = 7860, half = 4065;
-    const double rows = top + kNameRow, bottom = top + 5 * kNameRow;
+// The spouse's row holds the amounts the form puts beside the spouse, two rows of them from 2020.
+constexpr double kNameRow = 130, kSpouseRow = 2 * kNameRow;
+void nameRows(Grid& g, double top, const FillFlags& fill) {
+    constexpr double L = 270, R = 7860, half = 4065, kind = 2500, number = 2900;
+    const double mid = top + kNameRow, rows = top + kSpouseRow, bottom = rows + 4 * kNameRow;
     g.h(rows, L, R);
-    for (int i = 2; i < 5; ++i) {
-        g.h(top + i * kNameRow, 1020, half, 1, SlipLineStyle::Dot);
-        g.h(top + i * kNameRow, 4815, R, 1, SlipLineStyle::Dot);
+    for (int i = 1; i < 4; ++i) {
+        g.h(rows + i * kNameRow, 1020, half, 1, SlipLineStyle::Dot);
+        g.h(rows + i * kNameRow, 4815, R, 1, SlipLineStyle::Dot);
     }
-    // The spouse: name, kind and number.
-    for (double x : {1650.0, 4815.0, 5300.0}) g.v(x, top, rows);
-    g.text({L, top, 1380, kNameRow}, u"（源泉・特別）控除対象配偶者"_s, 4.5);
-    g.text({1670, top, 760, kNameRow}, u"（フリガナ）氏名"_s, 4, SlipAlign::Left);
-    g.text({4815, top, 485, kNameRow}, u"区分"_s, 4.5);
-    g.text({5320, top, 500, kNameRow}, u"個人番号"_s, 4, SlipAlign::Left);
+    // The spouse: name and kind, the number under them, then the amounts.
+    g.v(1020, top, rows);
+    g.v(kind, top, mid);
+    g.v(number, top, rows);
+    g.h(mid, 1020, number, 1, SlipLineStyle::Dot);
+    const QStringList spouse = fill.spouse2018 ? QStringList{u"（源泉・特別）控除"_s, u"対象配偶者"_s}
+                                               : QStringList{u"控除対象"_s, u"配偶者"_s};
+    for (int i = 0; i < 2; ++i) g.text({L + 15, top + 40 + 90.0 * i, 1020 - L - 30, 90}, spouse[i], 4.5).shrink = true;
+    g.text({1040, top, 760, kNameRow}, u"（フリガナ）氏名"_s, 4, SlipAlign::Left);
+    g.text({kind, top, number - kind, kNameRow}, u"区分"_s, 4.5);
+    g.text({1040, mid, 500, kNameRow}, u"個人番号"_s, 4, SlipAlign::Left);
+    const struct {
+        const char16_t *first, *second, *box;
+    } amounts[] = {{u"配偶者の", u"合計所得", u"F配偶者の合計所得"},
+                   {u"国民年金保険", u"料等の金額", u"F国民年金保険料等の金額"},
+                   {u"旧長期損害保", u"険料の金額", u"F長期損害保険料の金額"}};
+    const double w = (R - number) / 3;
+    if (fill.form2020) g.h(mid, number, R);
+    for (int i = 0; i < 3; ++i) {
+        const double left = number + w * i;
+        if (i > 0) g.v(left, top, fill.form2020 ? mid : rows);
+        const QString first = QString::fromUtf16(amounts[i].first), second = QString::fromUtf16(amounts[i].second);
+        // One line of caption where the row is halved.
+        const QStringList caption = fill.form2020 ? QStringList{first + second} : QStringList{first, second};
+        detailCell(g, {left, left + w, top, fill.form2020 ? mid : rows, fill.form2020 ? 900.0 : 560.0, caption, {},
+                       QString::fromUtf16(amounts[i].box)});
+    }
+    if (fill.form2020) {
+        const double w2 = (R - number) / 2;
+        g.v(number + w2, mid, rows);
+        detailCell(g, {number, number + w2, mid, rows, 700, {u"基礎控除の額"_s}, {}, u"F基礎控除の額"_s});
+        detailCell(g, {number + w2, R, mid, rows, 900, {u"所得金額調整控除額"_s}, {}, u"F所得金額調整控除額"_s});
+    }
     // The dependants of 16 and more on the left with their numbers, those under 16 on the right.
     for (double x : {1020.0, 1170.0, 2800.0, 3100.0, half, 4815.0, 4965.0, 7400.0}) g.v(x, rows, bottom);
     for (const auto& [x, first, second] : {std::tuple{L, u"控除対象"_s, u"扶養親族"_s},
@@ -464,29 +591,35 @@ void fitPage(SlipProfile& p) {
     const double room = kPageHeight - kBottomMargin - p.origin.y(), used = p.layout.offsets[2].y() + bottom;
     if (used <= room) return;
     const double f = room / used;
-    const auto scale = [f](SlipElement& e) {
+    // Edges scale as the rules do, so that a box that ends on a rule still ends on it.
+    const auto scaled = [f](const QRectF& r) {
+        return QRectF(QPointF(r.left(), r.top() * f), QPointF(r.right(), r.bottom() * f));
+    };
+    const auto scale = [f, &scaled](SlipElement& e) {
         e.from.ry() *= f;
         e.to.ry() *= f;
         if (e.kind == SlipElement::Kind::Circle)  // stays round
             e.rect.moveCenter({e.rect.center().x(), e.rect.center().y() * f});
         else
-            e.rect = {e.rect.left(), e.rect.top() * f, e.rect.width(), e.rect.height() * f};
+            e.rect = scaled(e.rect);
         e.font.size *= f;
     };
     for (SlipElement& e : p.layout.grid) scale(e);
     for (auto& extras : p.layout.extras)
         for (SlipElement& e : extras) scale(e);
     for (QPointF& o : p.layout.offsets) o.ry() *= f;
-    for (QRectF& r : p.layout.overrides) r = {r.left(), r.top() * f, r.width(), r.height() * f};
+    for (QRectF& r : p.layout.overrides) r = scaled(r);
     for (SlipFont& font : p.layout.fontOverrides) font.size *= f;
 }
 
-// The 2018 form on the 2013 sheet: the row above as the forms from 2016 have it, and the status
-// row without the 16歳未満 column that moved into it, 未成年者 taking its room.
-SlipProfile makeH25From2018() {
+// The forms from 2016 on the 2013 sheet: the row of the dependants and the lower rows as those
+// forms have them, and the status row without the 16歳未満 column that moved up, 未成年者 taking
+// its room. From 2018 the spouse's captions and boxes are those of that year's form.
+SlipProfile makeSheetFrom2016(bool from2018) {
     SlipProfile p = SlipProfileH25();
-    p.fill.spouse2018 = true;
-    constexpr double T = 1890, B = 2820, statusTop = 3745, statusBottom = 4590, under16Right = 566, minorRight = 862;
+    p.fill.spouse2018 = from2018;
+    p.fill.housingRows = true;
+    constexpr double T = 1890, B = 3745, statusTop = 3745, statusBottom = 4590, under16Right = 566, minorRight = 862;
     QList<SlipElement> grid;
     int label = 0;
     for (SlipElement e : p.layout.grid) {
@@ -500,13 +633,27 @@ SlipProfile makeH25From2018() {
         if (e.kind == SlipElement::Kind::Caption) label = std::max(label, e.name.mid(5).toInt());
         grid << e;
     }
+    // The lower rows take a little more room than the 2013 remarks: what lies below moves down.
+    constexpr double more = kStatusTopFrom2016 - B;
+    for (SlipElement& e : grid) lowerFrom(e, B - 1, more);
+    for (auto& extras : p.layout.extras)
+        for (SlipElement& e : extras) lowerFrom(e, B - 1, more);
+    for (int k : {2, 3}) p.layout.offsets[k].ry() += more;
     Grid g;
-    dependantsFrom2016(g);
+    dependantsFrom2016(g, from2018);
+    detailRowsFrom2016(g);
     renameBlockLines(g.items, u"S"_s);
     for (SlipElement& e : g.items)
         if (e.kind == SlipElement::Kind::Caption) e.name = u"Label%1"_s.arg(++label);
     p.layout.grid = grid + g.items;
     return p;
+}
+
+// The sheets from 2016 and from 2018 with the rows of the names, brought onto the page.
+SlipProfile makeFrom2016(bool from2018) {
+    SlipProfile s = makeSheetFrom2016(from2018);
+    AddNameRows(s, kStatusTopFrom2016);
+    return s;
 }
 
 }  // namespace
@@ -516,16 +663,16 @@ const SlipProfile& SlipProfileH25() {
     return p;
 }
 
-SlipProfile SlipSheetFrom2018() { return makeH25From2018(); }
+SlipProfile SlipSheetFrom2018() { return makeSheetFrom2016(true); }
 
 void AddNameRows(SlipProfile& p, double top) {
-    const double n = 5 * kNameRow;
+    const double n = kSpouseRow + 4 * kNameRow;
     for (SlipElement& e : p.layout.grid) lowerFrom(e, top, n);
     for (auto& extras : p.layout.extras)
         for (SlipElement& e : extras) lowerFrom(e, top, n);
     for (int k : {2, 3}) p.layout.offsets[k].ry() += n;
     Grid g;
-    nameRows(g, top);
+    nameRows(g, top, p.fill);
     g.h(top + n, 270, 7860, 5);
     renameBlockLines(g.items, u"N"_s);
     for (SlipElement& e : g.items)
@@ -534,17 +681,19 @@ void AddNameRows(SlipProfile& p, double top) {
     fitPage(p);
 }
 
+const SlipProfile& SlipProfileH25From2016() {
+    static const SlipProfile p = makeFrom2016(false);
+    return p;
+}
+
 const SlipProfile& SlipProfileH25From2018() {
-    static const SlipProfile p = [] {
-        SlipProfile s = makeH25From2018();
-        AddNameRows(s, 3745);
-        return s;
-    }();
+    static const SlipProfile p = makeFrom2016(true);
     return p;
 }
 
 const SlipProfile& SlipProfileOfYear(const SlipProfile& designer, int year) {
     if (&designer == &SlipProfileH25() && year >= 2018) return SlipProfileH25From2018();
+    if (&designer == &SlipProfileH25() && year >= 2016) return SlipProfileH25From2016();
     return designer;
 }
 

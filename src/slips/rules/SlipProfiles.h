@@ -11,6 +11,8 @@ inline const QString kSlipFamily = QStringLiteral("rep_kyuyosiharaiMeisaisyo");
 const SlipProfile& SlipProfileR2();
 // The form of processing years 2013 to 2019.
 const SlipProfile& SlipProfileH25();
+// The same designer's sheet in 2016 and 2017: the rows of the 2016 form, numbers and names.
+const SlipProfile& SlipProfileH25From2016();
 // The same designer's sheet in 2018 and 2019: the spouse's boxes as the 2018 form has them.
 const SlipProfile& SlipProfileH25From2018();
 // The sheet a designer prints in a processing year: its own, or the later sheet of that year.
