@@ -344,6 +344,36 @@ TEST_F(SlipScreen, TheLowerRowsFilledOnTheSlipsFrom2016) {
     }
 }
 
+// The remarks of the sheets from 2016 hold their three lines, the two remarks and the previous
+// employer, at the size they print and above the rule of the premiums' row.
+TEST_F(SlipScreen, TheRemarksFrom2016HoldTheirThreeLines) {
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    kyuyo.execute(u"UPDATE [年調] SET [摘要欄１] = '前年度分', [摘要欄２] = '扶養控除等申告書提出', [前職総支給額] = 700000, "
+                  "[前職所得税] = 9000, [前職社保控除] = 80000 WHERE [職員ID] = 1"_s);
+    for (const auto& [designer, year] : {std::pair{&SlipProfileH25(), 2016}, std::pair{&SlipProfileH25(), 2018},
+                                         std::pair{&SlipProfileR2(), 2020}}) {
+        SCOPED_TRACE(year);
+        const report::ReportDocument doc = RunSlips(*designer, kyuyo, syokuin, {-1, -1}, year);
+        ASSERT_EQ(doc.pages.size(), 1);
+        const report::Page& page = doc.pages.first();
+        for (int k = 1; k <= 4; ++k) {
+            SCOPED_TRACE(k);
+            const report::PageItem* remarks = page.findByName(u"F摘要%1"_s.arg(k));
+            ASSERT_NE(remarks, nullptr);
+            EXPECT_EQ(remarks->text.count(u'\n') + 1, 3) << remarks->text.toStdString();
+            const double lines = 3 * QFontMetricsF(report::qfontInTwips(remarks->font)).lineSpacing();
+            EXPECT_LE(lines, remarks->rect.height());
+            // The rule under the remarks: the first one below their top across their start.
+            double rule = 1e9;
+            for (const report::PageItem& l : page.items)
+                if (l.kind == report::PageItem::Kind::Line && l.line.y1() == l.line.y2() && l.line.y1() > remarks->rect.top() &&
+                    std::min(l.line.x1(), l.line.x2()) <= remarks->rect.left() && std::max(l.line.x1(), l.line.x2()) > remarks->rect.left())
+                    rule = std::min(rule, l.line.y1());
+            EXPECT_LE(remarks->rect.top() + lines, rule - 20);
+        }
+    }
+}
+
 // The 2020 form printed: the basic deduction, the income adjustment and the ひとり親 mark in
 // every copy, 寡夫 nowhere.
 TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {

@@ -450,8 +450,9 @@ void detailRowsFrom2016(Grid& g) {
     g.h(kHousingTop, L, R);
     g.h(kHousingMid, head, R, 1, SlipLineStyle::Dot);
     g.v(head, kPremiumTop, B);
-    g.text({300, kRemarksTop + 5, 500, 120}, u"（摘要）"_s, 5, SlipAlign::Left);
-    SlipElement& remarks = g.box(u"Fld摘要"_s, u"F摘要"_s, {300, kRemarksTop + 125, 7530, kPremiumTop - kRemarksTop - 130},
+    // The caption beside the text's first line, so that three lines of it fit.
+    g.text({300, kRemarksTop + 10, 450, 110}, u"（摘要）"_s, 5, SlipAlign::Left);
+    SlipElement& remarks = g.box(u"Fld摘要"_s, u"F摘要"_s, {760, kRemarksTop + 10, 7070, kPremiumTop - kRemarksTop - 25},
                                  SlipAlign::Left, u"ＭＳ Ｐ明朝"_s, 5.5);
     remarks.wrap = true;
     remarks.top = true;
