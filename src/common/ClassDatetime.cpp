@@ -3,6 +3,7 @@
 #include "platform/text/HalfWidth.h"
 
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace pelkan {
@@ -47,6 +48,39 @@ bool isCalendarDate(qint64 y, qint64 m, qint64 d) {
         return false;
     const int last = days[m - 1] + (m == 2 && isLeapYear(y) ? 1 : 0);
     return d <= last;
+}
+
+// A text of ASCII only that starts with a digit, as dates read from the database are, read in
+// place by the rules parse follows (three runs of digits, each of 1 to 12); none for any other
+// text, which parse reads itself.
+std::optional<bool> parseDigitsFirst(QStringView text, qint32& yyyymmdd) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+    }
+    const QStringView s = text.trimmed();
+    if (s.isEmpty() || s[0] < u'0' || s[0] > u'9')
+        return std::nullopt;
+    qint64 n[3] = {0, 0, 0};
+    int len[3] = {0, 0, 0};
+    int k = 0;
+    for (const QChar c : s) {
+        if (c >= u'0' && c <= u'9') {
+            if (k < 3 && ++len[k] <= 12)
+                n[k] = n[k] * 10 + (c.unicode() - u'0');
+        } else {
+            ++k;
+        }
+    }
+    for (const int l : len) {
+        if (l < 1 || l > 12)
+            return false;
+    }
+    const qint64 v = n[0] * 10000 + n[1] * 100 + n[2];
+    if (!fitsInt32(v) || !isCalendarDate(n[0], n[1], n[2]))
+        return false;
+    yyyymmdd = qint32(v);
+    return true;
 }
 
 }  // namespace
@@ -124,6 +158,8 @@ void ClassDatetime::WarekiToSeireki(const WarekiDate& wareki, qint32& yyyymmdd) 
 }
 
 bool ClassDatetime::parse(const QString& text, qint32& yyyymmdd) const {
+    if (const std::optional<bool> quick = parseDigitsFirst(text, yyyymmdd))
+        return *quick;
     const QString s = text::narrowAscii(text).trimmed().toUpper();
 
     // Three parts: after the first digit every other character starts the next part and

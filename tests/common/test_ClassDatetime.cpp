@@ -86,6 +86,8 @@ TEST(CommonDatetime, ParseDateAcceptsGregorianAndEraForms) {
         {"  h31-4-30  ", 20190430}, {"R1-5-1", 20190501},      {"令和1年5月1日", 20190501},
         {"S64.1.7", 19890107},     {"H1.1.8", 19890108},      {"M1.9.8", 18680908},
         {"19/4/30", 190430},       {"2020/2/29", 20200229},   {"平成 31年4月30日", 20190430},
+        // As a date column reads: the time and any further part are no part of the day.
+        {"2024-01-05T00:00:00.000", 20240105}, {" 2019/4/30 ", 20190430}, {"2019/4/30/9", 20190430},
         // Typed with the IME on.
         {"２０１９／４／３０", 20190430}, {"Ｈ３１．４．３０", 20190430},
     };
@@ -110,6 +112,7 @@ TEST(CommonDatetime, ParseRefusesWhatIsNoDate) {
         "2019/2/31", "2019/13/1", "2019/4/0", "2019/0/10", "2019/2/29", "1900/2/29",
         "H31.2.29", "令和1年2月30日", "平成0年4月30日", "0/4/30",
         "99999999/1/1",    // beyond 32 bits
+        "0000000002019/4/30", "2019/4/0000000000030",  // a part of more than 12 digits
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text);
