@@ -52,6 +52,23 @@ std::optional<qint64> optCount(const QVariant& v) {
 }
 bool flag(const QVariant& v) { return !jet::isNull(v) && longOf(v) != 0; }
 
+// The same read straight from the reader's field: a stored whole number or Null in one look,
+// anything else through its value.
+std::optional<qint64> optCount(const jet::Reader& rs, int i) {
+    qint64 n = 0;
+    switch (rs.held(i, &n)) {
+    case jet::Reader::Held::Null: return std::nullopt;
+    case jet::Reader::Held::Whole: return n;
+    case jet::Reader::Held::Other: break;
+    }
+    return optCount(rs.value(i));
+}
+std::optional<int> optInt(const jet::Reader& rs, int i) {
+    const std::optional<qint64> n = optCount(rs, i);
+    return n ? std::optional<int>(int(*n)) : std::nullopt;
+}
+bool flag(const jet::Reader& rs, int i) { return optCount(rs, i).value_or(0) != 0; }
+
 // A stored whole number as it is, as the amount columns hold them; none for anything else.
 std::optional<qint64> storedWhole(const QVariant& v) {
     const std::optional<qint64> n = heldWhole(v);
@@ -167,18 +184,18 @@ QHash<qint32, StaffRecord> LoadStaff(jet::Database& syokuin, std::optional<qint3
     QHash<qint32, StaffRecord> staff;
     for (; !rs.eof(); rs.moveNext()) {
         StaffRecord s;
-        s.id = qint32(longOf(rs.value(0)));
+        s.id = qint32(optCount(rs, 0).value_or(0));
         s.myoji = rs.value(1).toString();
         s.namae = rs.value(2).toString();
         s.syozoku = rs.value(3).toString();
         s.seinengappi = rs.value(4).toString();
         s.nyusyoku = rs.value(5).toString();
         s.taisyoku = rs.value(6).toString();
-        s.kinmuKeitai = optInt(rs.value(7));
-        s.zeikin = optInt(rs.value(8));
-        s.zaisyoku = optInt(rs.value(9));
-        s.kyuyoSikyu = optInt(rs.value(10));
-        s.syoyoSikyu = optInt(rs.value(11));
+        s.kinmuKeitai = optInt(rs, 7);
+        s.zeikin = optInt(rs, 8);
+        s.zaisyoku = optInt(rs, 9);
+        s.kyuyoSikyu = optInt(rs, 10);
+        s.syoyoSikyu = optInt(rs, 11);
         if (!staff.contains(s.id))
             staff.insert(s.id, s);
     }
@@ -201,22 +218,22 @@ QHash<qint32, FamilyData> LoadFamily(jet::Database& syokuin, std::optional<qint3
     QHash<qint32, FamilyData> family;
     for (; !rs.eof(); rs.moveNext()) {
         FamilyData f;
-        f.haigu = optInt(rs.value(1)).value_or(0);
-        f.ronin = optCount(rs.value(2));
-        f.dokyoRoshin = optCount(rs.value(3));
-        f.sonota = optCount(rs.value(4));
-        f.tokutei = optCount(rs.value(5));
-        f.tokuSyogai = optCount(rs.value(6));
-        f.dokyoTokuSyogai = optCount(rs.value(7));
-        f.ippanSyogai = optCount(rs.value(8));
-        f.kafufu = flag(rs.value(9));
-        f.kinroGakusei = flag(rs.value(10));
-        f.tokukafu = flag(rs.value(11));
-        f.ronensya = flag(rs.value(12));
-        f.syogaisya = optInt(rs.value(13)).value_or(0);
-        f.woman = flag(rs.value(14));
-        f.nensyo = optCount(rs.value(15));
-        const qint32 key = qint32(longOf(rs.value(0)));
+        f.haigu = optInt(rs, 1).value_or(0);
+        f.ronin = optCount(rs, 2);
+        f.dokyoRoshin = optCount(rs, 3);
+        f.sonota = optCount(rs, 4);
+        f.tokutei = optCount(rs, 5);
+        f.tokuSyogai = optCount(rs, 6);
+        f.dokyoTokuSyogai = optCount(rs, 7);
+        f.ippanSyogai = optCount(rs, 8);
+        f.kafufu = flag(rs, 9);
+        f.kinroGakusei = flag(rs, 10);
+        f.tokukafu = flag(rs, 11);
+        f.ronensya = flag(rs, 12);
+        f.syogaisya = optInt(rs, 13).value_or(0);
+        f.woman = flag(rs, 14);
+        f.nensyo = optCount(rs, 15);
+        const qint32 key = qint32(optCount(rs, 0).value_or(0));
         if (!family.contains(key))
             family.insert(key, f);
     }
@@ -256,20 +273,25 @@ struct SumsOfRows {
     bool anyMonth = false;
     bool exact = true;
 
+    // Each field is looked at once: the pass reads five of every row of the year.
     void add(qint64& into, const jet::Reader& rs, int i) {
-        if (rs.isWhole(i)) {
-            if (__builtin_add_overflow(into, rs.toLongLong(i), &into) || into <= -kExact || into >= kExact)
+        qint64 n = 0;
+        switch (rs.held(i, &n)) {
+        case jet::Reader::Held::Whole:
+            if (__builtin_add_overflow(into, n, &into) || into <= -kExact || into >= kExact)
                 exact = false;
-        } else if (!rs.isNull(i)) {
-            exact = false;
+            break;
+        case jet::Reader::Held::Other: exact = false; break;
+        case jet::Reader::Held::Null: break;
         }
     }
     void month(const jet::Reader& rs, int i) {
-        if (!rs.isWhole(i)) {
-            exact = exact && rs.isNull(i);
+        qint64 n = 0;
+        const jet::Reader::Held h = rs.held(i, &n);
+        if (h != jet::Reader::Held::Whole) {
+            exact = exact && h == jet::Reader::Held::Null;
             return;
         }
-        const qint64 n = rs.toLongLong(i);
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             exact = false;
             return;
@@ -348,7 +370,8 @@ QHash<qint32, YearSums> sumYearTable(jet::Database& kyuyo, const QString& table)
     qint32 lastId = 0;
     SumsOfRows* current = nullptr;
     for (; !rs.eof(); rs.moveNext()) {
-        const qint32 id = qint32(rs.isWhole(0) ? rs.toLongLong(0) : longOf(rs.value(0)));
+        qint64 whole = 0;
+        const qint32 id = qint32(rs.held(0, &whole) == jet::Reader::Held::Whole ? whole : longOf(rs.value(0)));
         // An employee's rows mostly come one after another.
         if (!current || id != lastId) {
             current = &made[id];
