@@ -89,6 +89,26 @@ qint64 wholeOf(const QVariant& v) {
     }
 }
 
+// wholeOf the reader's field, and whether it is a whole number as stored: the common case in
+// one look at the field, the rest through its value.
+qint64 wholeAt(const jet::Reader& rs, int i, bool* stored = nullptr) {
+    qint64 n = 0;
+    const jet::Reader::Held h = rs.held(i, &n);
+    if (h == jet::Reader::Held::Whole && n > -kExact && n < kExact) {
+        if (stored)
+            *stored = true;
+        return n;
+    }
+    if (stored)
+        *stored = false;
+    if (h == jet::Reader::Held::Null)
+        return 0;
+    const QVariant v = rs.value(i);
+    if (stored)
+        *stored = storedWhole(v).has_value();
+    return wholeOf(v);
+}
+
 // " WHERE <column> = ?" for one employee, nothing for all.
 QString oneOf(const QString& column, std::optional<qint32> id, QVariantList& params, const QString& joiner = u" WHERE "_s) {
     if (!id)
@@ -335,12 +355,12 @@ struct DecemberColumns {
         iKubun = col(u"計算区分");
     }
     DecemberRow read(const jet::Reader& rs) const {
-        auto at = [&](int i) { return i < 0 ? qint64(0) : wholeOf(rs.value(i)); };
+        auto at = [&](int i) { return i < 0 ? qint64(0) : wholeAt(rs, i); };
         // A column the settlement writes: false unless it holds a whole number as stored.
         auto written = [&](int i, qint64& into) {
-            const QVariant v = i < 0 ? QVariant() : rs.value(i);
-            into = wholeOf(v);
-            return i >= 0 && storedWhole(v).has_value();
+            bool stored = false;
+            into = i < 0 ? 0 : wholeAt(rs, i, &stored);
+            return stored;
         };
         DecemberRow r;
         bool asStored = true;
@@ -541,7 +561,7 @@ QHash<qint32, DecemberRow> LoadDecemberRows(jet::Database& kyuyo, bool bonus, st
     dec.locate(rs);
     QHash<qint32, DecemberRow> rows;
     for (; !rs.eof(); rs.moveNext()) {
-        const qint32 key = qint32(wholeOf(rs.value(0)));
+        const qint32 key = qint32(wholeAt(rs, 0));
         if (!rows.contains(key))
             rows.insert(key, dec.read(rs));
     }
