@@ -9,7 +9,7 @@
 namespace pelkan::items {
 
 CheckedCellDelegate::CheckedCellDelegate(QTableView* view, Check check)
-    : QStyledItemDelegate(view), view_(view), check_(std::move(check)) {}
+    : ui::CellEditDelegate(view), view_(view), check_(std::move(check)) {}
 
 void CheckedCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (pending_ && pendingIndex_ == index) {
@@ -19,7 +19,7 @@ void CheckedCellDelegate::setEditorData(QWidget* editor, const QModelIndex& inde
             return;
         }
     }
-    QStyledItemDelegate::setEditorData(editor, index);
+    ui::CellEditDelegate::setEditorData(editor, index);
 }
 
 void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {

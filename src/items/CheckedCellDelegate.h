@@ -1,8 +1,9 @@
 #pragma once
 // The edit of a grid cell handed to a check before it is stored: a refused text opens the cell
 // again with that text, so the user corrects it rather than loses it. Nothing typed: nothing written.
+#include "platform/ui/CellEditDelegate.h"
+
 #include <QPersistentModelIndex>
-#include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
 
@@ -10,7 +11,7 @@ class QTableView;
 
 namespace pelkan::items {
 
-class CheckedCellDelegate : public QStyledItemDelegate {
+class CheckedCellDelegate : public ui::CellEditDelegate {
 public:
     // check: stores the text when it is good; true when it is refused (the cell stays in edit).
     using Check = std::function<bool(const QModelIndex& index, const QString& text)>;

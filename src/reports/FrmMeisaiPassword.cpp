@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/CellEditDelegate.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,9 +35,9 @@ QString monthLabel(int m)
 }
 
 // The editor of a password cell: at most twenty characters, light yellow while it is open.
-class PasswordDelegate : public QStyledItemDelegate {
+class PasswordDelegate : public ui::CellEditDelegate {
 public:
-    explicit PasswordDelegate(QTableWidget* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    explicit PasswordDelegate(QTableWidget* grid) : ui::CellEditDelegate(grid), grid_(grid) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
@@ -63,7 +63,7 @@ public:
     {
         if (QTableWidgetItem* item = grid_->item(index.row(), index.column())) item->setBackground(QBrush());
         if (open_ == editor) open_ = nullptr;
-        QStyledItemDelegate::destroyEditor(editor, index);
+        ui::CellEditDelegate::destroyEditor(editor, index);
     }
     QLineEdit* openEditor() const { return open_; }
 

@@ -40,6 +40,7 @@ protected:
         app::registerFrmMenu();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
+            entry::aMessageBoxIsUp();
             return ui::buttonAnswers(r.buttons).first();
         });
         ASSERT_NE(entry::menuInTheFrame(), nullptr);
@@ -206,7 +207,8 @@ TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
 
 // The names in the three item grids of 給与／勤怠の登録, each stored as its cell is left: at most
 // six characters, full-width or half-width, else refused with the screen's message and the text
-// kept in the cell; the attendance display name takes what its column holds.
+// kept in the cell's editor, open and selected once the message has taken and given back the
+// window's activation; the attendance display name takes what its column holds.
 TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
     auto* w = fromHub<items::FrmKyuyoKintai>(0);
     ASSERT_NE(w, nullptr);
@@ -251,6 +253,7 @@ TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
         boxes.push_back(b);
     }
     for (const entry::Box& b : boxes) entry::check(b, messages);
+    for (const entry::Box& b : boxes) entry::checkTypedAcrossActivation(b, messages);
     entry::printWalked("item grids: cell, probes");
 }
 
@@ -292,6 +295,7 @@ TEST_F(ItemsEntry, EveryNameCellOfTheLayoutGridsKeepsWhatIsTypedOrRefusesIt) {
                 boxes.push_back(b);
             }
         for (const entry::Box& b : boxes) entry::check(b, messages);
+        for (const entry::Box& b : boxes) entry::checkTypedAcrossActivation(b, messages);
         w->CmdEnd->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

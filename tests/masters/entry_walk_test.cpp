@@ -39,6 +39,13 @@ protected:
         masters::registerForms();
         app::registerFrmMenu();
         setJigyosyo({{u"郵便番号"_s, u"100-0001"_s}, {u"住所１"_s, u"東京都"_s}, {u"基準時間"_s, 8}});
+        // The fixture's answers, each box taking the window's activation while it is up.
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            asked << r.text;
+            entry::aMessageBoxIsUp();
+            const QList<int> answers = ui::buttonAnswers(r.buttons);
+            return answers.contains(answer) ? answer : answers.first();
+        });
     }
     void TearDown() override { app::MDIFormTop::unload(); }
     // 各種登録 from the menu, then the hub's button.
@@ -271,7 +278,8 @@ TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
 // The grids of the department, assignment and bank masters, each cell of a row typed into as the
 // grid's editor takes it and stored when Enter leaves it: a code takes what its column holds
 // (full-width digits as digits), a name its column's length; anything else is refused with the
-// column's heading, the editor keeping the typed text, and nothing stored.
+// column's heading, the editor keeping the typed text, open and selected once the message has
+// taken and given back the window's activation, and nothing stored.
 TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
     const struct {
         int button;
@@ -314,6 +322,7 @@ TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
             boxes.push_back(b);
         }
         for (const entry::Box& b : boxes) entry::check(b, asked);
+        for (const entry::Box& b : boxes) entry::checkTypedAcrossActivation(b, asked);
         w->cmdExit->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

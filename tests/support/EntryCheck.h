@@ -13,17 +13,21 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPair>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QStringList>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
@@ -63,12 +67,49 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// The window a message box last came over, for its activation to come back to.
+inline QPointer<QWidget>& windowUnderTheBox() {
+    static QPointer<QWidget> w;
+    return w;
+}
+
+// What a message box does on a display while it is up, for the hooks that answer the boxes to
+// call: it is the active window, so the window it came over loses its activation (its focus
+// widget a focus-out) while the screen's code waits for the answer, and its event loop runs what
+// was posted meanwhile. Once the box is closed the window manager activates that window again,
+// some time later: posted, so the screen's code after the box runs first.
+inline void aMessageBoxIsUp() {
+    QWidget* over = QApplication::activeWindow();
+    if (!over)
+        return;
+    windowUnderTheBox() = over;
+    QWidget box;
+    box.setWindowFlags(Qt::Dialog);
+    box.resize(40, 20);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    // Waited for as the box's own event loop waits: what the screen deleted later stays until
+    // the screen's code returns (QTest's waiting would delete it under the screen's feet).
+    QElapsedTimer waited;
+    waited.start();
+    while (!box.isActiveWindow() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle();
+    box.hide();
+    QTimer::singleShot(0, over, [back = QPointer<QWidget>(over)] {
+        if (back && !QApplication::activeWindow())
+            QApplication::setActiveWindow(back);
+    });
+}
+
 // A message box closed as a window manager closes it: the window it came over, deactivated
 // while the box was up, is activated again afterwards and gives the focus back to its focus
 // widget, while the screen's own code has long gone on. On a real display the window manager
 // activates a window some time after it is asked to: each activation is awaited.
 inline void windowActivatedAgain() {
     QWidget* back = QApplication::activeWindow();
+    if (!back)
+        back = windowUnderTheBox();
     if (!back)
         return;
     QWidget box;
@@ -113,6 +154,17 @@ inline QString focusName() {
     if (!w)
         return QStringLiteral("(none)");
     return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Where the focus is, as a listing names it: in a grid's cell, by the grid, row and column.
+inline QString focusName(const QAbstractItemView* grid) {
+    QWidget* w = QApplication::focusWidget();
+    if (grid && w && grid->isAncestorOf(w))
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (grid->indexWidget(grid->model()->index(r, c)) == w)
+                    return QStringLiteral("%1[%2,%3] editor").arg(grid->objectName()).arg(r).arg(c);
+    return focusName();
 }
 
 // What a box does with a text that is no number.
@@ -170,14 +222,24 @@ struct Box {
     std::function<void()> leave, save;
     std::function<std::optional<QVariant>()> stored;
     // A screen that saves as it closes is opened again by its save: the box it then shows
-    // (empty: the box above stays).
+    // (empty: the box above stays). A grid's cell: the editor open on it, or one opened.
     std::function<QLineEdit*()> current;
+    // A grid's cell: the grid and the cell, whose editor must outlast a refusal's message.
+    QAbstractItemView* grid = nullptr;
+    QPersistentModelIndex cell;
 };
+
+// The editor open on b's grid cell, none opened for the asking (null: the edit has ended).
+inline QLineEdit* openCellEditor(const Box& b) {
+    return b.grid ? qobject_cast<QLineEdit*>(b.grid->indexWidget(b.cell)) : nullptr;
+}
 
 // A cell of a grid as a box: its editor, the one open or one opened on the cell (after show,
 // which brings the grid on view); left by Enter, and saved by Enter again, as a grid that
 // stores each cell as it is left has it.
 inline void asGridCell(Box& b, QAbstractItemView* grid, const QModelIndex& at, std::function<void()> show = {}) {
+    b.grid = grid;
+    b.cell = at;
     b.current = [grid, at, show]() -> QLineEdit* {
         if (show)
             show();
@@ -267,6 +329,26 @@ inline void enterForTyping(const Box& b, QLineEdit* box) {
         selectByKeys(box);
 }
 
+// After a refusal's message closed and the window was activated again: the refused box holds the
+// focus with the refused text selected, so the next keys replace it; a grid's cell keeps its
+// editor open on the refused cell, the grid's cursor on it. Returns the editor that holds it
+// (null when none does).
+inline QLineEdit* heldAfterRefusal(const Box& b, const QString& text, const char* when) {
+    SCOPED_TRACE(when);
+    QLineEdit* box = b.grid ? openCellEditor(b) : (b.current ? b.current() : b.box);
+    if (b.grid) {
+        EXPECT_NE(box, nullptr) << "the refused cell's edit ended; the focus is in " << focusName().toStdString();
+        EXPECT_EQ(QModelIndex(b.grid->currentIndex()), QModelIndex(b.cell)) << "the grid's cursor left the refused cell";
+    }
+    if (!box)
+        return nullptr;
+    EXPECT_EQ(box->text(), text);
+    const bool kept = box->hasFocus();
+    EXPECT_TRUE(kept) << "the refused box lost the focus to " << focusName().toStdString();
+    EXPECT_TRUE(kept && box->selectedText() == box->text()) << "the refused text is not selected: the correction would join it";
+    return kept && box->selectedText() == box->text() ? box : nullptr;
+}
+
 // Runs every probe of the box. messages collects what the screen said. A refusal is followed
 // as the user meets it: the message closed, the window activated again, the refused box still
 // holding the focus and the refused text selected, and the correction typed straight into it.
@@ -316,24 +398,19 @@ inline void check(const Box& b, QStringList& messages) {
                 << messages.first().toStdString();
             EXPECT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
             messages.clear();
-            // A grid's cell editor is the grid's own: only a box of the screen is held to the
-            // window's activation coming back.
-            if (!b.current)
-                windowActivatedAgain();
+            windowActivatedAgain();
             EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
-            EXPECT_EQ(box()->text(), p.shown.isEmpty() ? typed : p.shown);
-            const QString path = focusName();
-            const bool kept = box()->hasFocus();
-            const bool selected = kept && box()->selectedText() == box()->text();
-            if (!b.current) {
-                EXPECT_TRUE(kept) << "the refused box lost the focus to " << path.toStdString();
-                EXPECT_TRUE(selected) << "the refused text is not selected: the correction would join it";
-            }
+            const QString refusedText = p.shown.isEmpty() ? typed : p.shown;
+            const QString path = focusName(b.grid);
+            const bool selected = heldAfterRefusal(b, refusedText, "after the refusal") != nullptr;
             messages.clear();
             b.save();
             settle();
             if (b.saveTellsAgain) {
                 EXPECT_FALSE(messages.isEmpty()) << "saved over a refused box";
+            }
+            if (b.grid) {
+                EXPECT_LE(messages.size(), 1) << "told more than once: " << messages.join(u'|').toStdString();
             }
             const std::optional<QVariant> after = b.stored();
             EXPECT_EQ(after.has_value(), before.has_value());
@@ -341,15 +418,19 @@ inline void check(const Box& b, QStringList& messages) {
                 EXPECT_EQ(after->toString(), before->toString());
             }
             // The correction, typed where the focus is after the message closed: it must land
-            // in the refused box, replacing what was refused.
-            if (!b.current)
-                windowActivatedAgain();
-            if (!box()->hasFocus())
+            // in the refused box, replacing what was refused. A grid's cell is stored as it is
+            // left, so its save is a refusal of its own, the editor held as after the first.
+            windowActivatedAgain();
+            QLineEdit* held = b.grid ? heldAfterRefusal(b, refusedText, "after the save's refusal") : nullptr;
+            if (held) {
+                EXPECT_EQ(QApplication::focusWidget(), held);
+            } else if (!box()->hasFocus()) {
                 enterForTyping(b, box());
-            else if (box()->selectedText() != box()->text())
+            } else if (box()->selectedText() != box()->text()) {
                 selectByKeys(box());
+            }
             messages.clear();
-            typeKeys(box(), b.fix);
+            typeKeys(held ? held : box(), b.fix);
             EXPECT_EQ(box()->text(), b.fix) << "the correction did not replace the refused text";
             b.leave();
             settle();
@@ -432,11 +513,11 @@ inline void expectEveryScreenBoxWalked(QWidget* screen, const std::vector<Box>& 
 // The window activated again while the user types into a box (a message of another window
 // closed, the frame given its focus back): the focus stays in the box, nothing is selected
 // anew and nothing is said, so the rest of what is typed joins what came before it, and the
-// whole is kept as a probe of the box keeps it. Only a kept probe of a box of the screen (not a
-// grid's cell editor) is typed this way.
+// whole is kept as a probe of the box keeps it. A grid's cell keeps its editor open across it.
+// A screen opened again by its save is not typed this way.
 inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     SCOPED_TRACE((b.screen + QLatin1Char(' ') + b.caption + QStringLiteral(" across an activation")).toStdString());
-    if (b.current)
+    if (b.current && !b.grid)
         return;
     std::optional<Probe> kept;
     for (const Probe& p : probesOf(b))
@@ -446,7 +527,7 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
         }
     if (!kept)
         return;
-    QLineEdit* box = b.box;
+    QLineEdit* box = b.grid ? b.current() : b.box;
     ASSERT_NE(box, nullptr);
     messages.clear();
     enterForTyping(b, box);
@@ -457,8 +538,14 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     selectByKeys(box);
     const qsizetype half = kept->typed.size() / 2;
     typeKeys(box, kept->typed.left(half));
+    const QPointer<QLineEdit> typedInto = box;
     windowActivatedAgain();
-    const QString path = focusName();
+    const QString path = focusName(b.grid);
+    if (b.grid) {
+        ASSERT_TRUE(typedInto && openCellEditor(b) == typedInto) << "the window's activation ended the cell's edit; the focus is in "
+                                                                 << path.toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
+    }
     EXPECT_TRUE(box->hasFocus()) << "the window's activation moved the focus to " << path.toStdString();
     EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
     typeKeys(box, kept->typed.mid(half));
@@ -466,7 +553,8 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     b.leave();
     settle();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
-    EXPECT_EQ(box->text(), kept->shown);
+    // A cell's editor ends as the cell is left: the cell shows the value in an editor opened again.
+    EXPECT_EQ((b.grid ? b.current() : box)->text(), kept->shown);
     b.save();
     settle();
     EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();

@@ -50,6 +50,7 @@ protected:
         app::registerFrmMenu();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
+            entry::aMessageBoxIsUp();
             return ui::buttonAnswers(r.buttons).first();
         });
     }
@@ -152,7 +153,8 @@ TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
 
 // The tables' grids of every version, each cell of a band typed into as the grid's editor takes
 // it and stored when Enter leaves it: a number its column holds is kept (full-width digits as
-// digits); anything else is refused with the column's caption, the editor keeping the text.
+// digits); anything else is refused with the column's caption, the editor keeping the text,
+// still open and selected once the message has taken and given back the window's activation.
 TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
     for (const YearVersion& v : yearVersions()) {
         if (v.family != u"FrmZeihyo"_s) continue;
@@ -215,6 +217,7 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
         }
         EXPECT_FALSE(boxes.empty());
         for (const entry::Box& b : boxes) entry::check(b, messages);
+        for (const entry::Box& b : boxes) entry::checkTypedAcrossActivation(b, messages);
         w->CmdEnd->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

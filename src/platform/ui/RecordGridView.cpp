@@ -1,5 +1,7 @@
 #include "platform/ui/RecordGridView.h"
 
+#include "platform/ui/CellEditDelegate.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +13,7 @@ RecordGridView::RecordGridView(RecordsetTableModel* model, bool moveOnCommit, QW
     : QTableView(parent), model_(model), moveOnCommit_(moveOnCommit) {
     model_->setParent(this);
     setModel(model_);
+    setItemDelegate(new CellEditDelegate(this));
     horizontalHeader()->hide();  // the labels above the grid name the columns
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -33,6 +36,7 @@ bool RecordGridView::commitPending() {
     if (!committed_) {
         // Refused (and told): the editor keeps what was typed for the user to mend.
         ed->setFocus();
+        SelectRefusedText(ed);
         return false;
     }
     committed_ = false;
@@ -56,6 +60,9 @@ void RecordGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void RecordGridView::commitData(QWidget* editor) {
+    // A commit asked while a refusal is being told (its message box runs the events: the
+    // Enter's queued commit, the focus leaving) is of the value being stored: that store decides.
+    if (storing_) return;
     // Enter and the focus leaving both commit; a value refused once is not refused again until
     // it is changed, so the user is told once.
     const auto* box = qobject_cast<QLineEdit*>(editor);
@@ -68,7 +75,9 @@ void RecordGridView::commitData(QWidget* editor) {
 
 void RecordGridView::store(QWidget* editor) {
     refusedNow_ = false;
+    storing_ = true;
     QTableView::commitData(editor);
+    storing_ = false;
     committed_ = !refusedNow_;
     const auto* box = qobject_cast<QLineEdit*>(editor);
     refusedEditor_ = refusedNow_ ? editor : nullptr;
@@ -76,10 +85,13 @@ void RecordGridView::store(QWidget* editor) {
 }
 
 void RecordGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    // A value still with the model (its refusal on screen) keeps its editor.
+    if (storing_) return;
     // A value the model refused stays in its editor, as typed, until it is mended or Escape
     // drops it.
     if (refusedNow_ && hint != QAbstractItemDelegate::RevertModelCache) {
         editor->setFocus();
+        SelectRefusedText(editor);
         return;
     }
     refusedNow_ = false;

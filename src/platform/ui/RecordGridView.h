@@ -2,7 +2,8 @@
 // The data-bound grid of the program's table editors (tax tables, the master lists): Delete
 // removes the rows chosen by their record selectors, a grid that moves on commit goes to the
 // next column after a value is stored, a refused value stays in its editor, and a cell being
-// edited can be stored on demand.
+// edited can be stored on demand. Its cells' editors outlast the window's losing its activation
+// (a message box, another program).
 #include "platform/ui/RecordsetTableModel.h"
 
 #include <QTableView>
@@ -36,6 +37,7 @@ private:
     bool moveOnCommit_;
     bool refusedNow_ = false;
     bool committed_ = false;
+    bool storing_ = false;  // a value is with the model (its refusal may be on screen)
     QWidget* refusedEditor_ = nullptr;  // the editor whose value the model refused last, with that value
     QString refusedText_;
 };

@@ -1,3 +1,4 @@
+#include "platform/ui/CellEditDelegate.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/EntrySelection.h"
@@ -13,8 +14,10 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -230,6 +233,79 @@ TEST(InputMethod, AmountBoxTakesDigitsCommaPointBackspace) {
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));  // full-width digits are no amount keys
     QApplication::sendEvent(&box, &wide);
     EXPECT_EQ(box.text(), "12,3.");
+}
+
+// A cell's editor ends when the user leaves it, not when the window loses its activation: a
+// message box or a popup coming up leaves it open with what was typed and nothing stored, and
+// the activation coming back gives it the focus with its selection; a click or Tab elsewhere
+// in the window stores it and ends it.
+TEST(CellEditDelegate, AnEditorOutlastsTheWindowsDeactivationAndEndsWhenLeft) {
+    const struct {
+        const char* away;
+        Qt::FocusReason reason;
+        bool stays;
+    } cases[] = {
+        {"a message box", Qt::ActiveWindowFocusReason, true},
+        {"a popup", Qt::PopupFocusReason, true},
+        {"a click elsewhere", Qt::MouseFocusReason, false},
+        {"Tab", Qt::TabFocusReason, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        QWidget form;
+        auto* grid = new QTableWidget(1, 1, &form);
+        auto* other = new QLineEdit(&form);
+        grid->setGeometry(0, 0, 200, 80);
+        other->setGeometry(0, 90, 100, 20);
+        grid->setItemDelegate(new CellEditDelegate(grid));
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("old")));
+        form.resize(220, 120);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        grid->setCurrentCell(0, 0);
+        grid->editItem(grid->item(0, 0));
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, 0)));
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("typed"));
+        editor->selectAll();
+        if (c.reason == Qt::ActiveWindowFocusReason) {
+            QWidget box;
+            box.setWindowFlags(Qt::Dialog);
+            box.resize(40, 20);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("old")) << "stored while the box was up";
+            box.hide();
+            QApplication::setActiveWindow(&form);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        } else if (c.reason == Qt::PopupFocusReason) {
+            QMenu menu;
+            menu.addAction(QStringLiteral("x"));
+            menu.popup(form.mapToGlobal(QPoint(10, 10)));
+            QApplication::processEvents();
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("old")) << "stored while the popup was up";
+            menu.close();
+        } else {
+            other->setFocus(c.reason);
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QLineEdit* open = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, 0)));
+        if (c.stays) {
+            ASSERT_EQ(open, editor) << "the edit ended";
+            EXPECT_EQ(editor->text(), QStringLiteral("typed"));
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("old"));
+            if (c.reason == Qt::ActiveWindowFocusReason) {
+                EXPECT_TRUE(editor->hasFocus());
+                EXPECT_EQ(editor->selectedText(), QStringLiteral("typed"));
+            }
+        } else {
+            EXPECT_EQ(open, nullptr) << "the edit went on";
+            EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("typed"));
+        }
+    }
 }
 
 TEST(TypedLength, LimitsTypingButNeverWhatTheProgramWrites) {
