@@ -1,42 +1,15 @@
 #include "items/CheckedCellDelegate.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QPointer>
 #include <QTableView>
-#include <QTimer>
 
 namespace pelkan::items {
 
 CheckedCellDelegate::CheckedCellDelegate(QTableView* view, Check check)
-    : ui::CellEditDelegate(view), view_(view), check_(std::move(check)) {}
+    : ui::RefusedTextReopens(view), check_(std::move(check)) {}
 
-void CheckedCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    if (pending_ && pendingIndex_ == index) {
-        if (auto* e = qobject_cast<QLineEdit*>(editor)) {
-            e->setText(*pending_);
-            pending_.reset();
-            return;
-        }
-    }
-    ui::CellEditDelegate::setEditorData(editor, index);
-}
-
-void CheckedCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    auto* e = qobject_cast<QLineEdit*>(editor);
-    if (!e) return;
-    const QString text = e->text();
-    if (text == index.data(Qt::EditRole).toString()) return;
-    if (!check_(index, text)) return;
-    pending_ = text;
-    pendingIndex_ = index;
-    QPointer<QTableView> view = view_;
-    const QPersistentModelIndex at = index;
-    QTimer::singleShot(0, view, [view, at] {
-        if (!view || !at.isValid()) return;
-        view->setCurrentIndex(at);
-        view->edit(at);
-    });
+bool CheckedCellDelegate::refuses(QAbstractItemModel*, const QModelIndex& index, const QString& text) const {
+    return check_(index, text);
 }
 
 void SetupItemGrid(QTableView* grid) {

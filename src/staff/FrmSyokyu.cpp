@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/CellEditDelegate.h"
 #include "staff/FrmYukyu.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,7 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
     g->addLayout(heads, 1, 0);
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setItemDelegate(new ui::RefusedTextReopens(DBGrid1));
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->verticalHeader()->hide();
     g->addWidget(DBGrid1, 2, 0);

@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/CellEditDelegate.h"
 #include "platform/report/ReportError.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ FrmYukyu::FrmYukyu(QWidget* parent) : QWidget(parent) {
     g->addLayout(heads, 1, 0, 1, 4);
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    DBGrid1->setItemDelegate(new ui::RefusedTextReopens(DBGrid1));
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -6,11 +6,14 @@
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +170,85 @@ TEST_F(ListScreens, SyokyuLengthOfServiceAndPrint) {
     EXPECT_FALSE(text.contains(u"上田"_s));
     f->close();
     EXPECT_FALSE(kyuyo().hasTable(u"基本情報"_s));
+}
+
+// A number refused in a list's cell (its message box taking the window's activation while it is
+// up) keeps the cell's editor on the refused text, selected, once the box has closed and the
+// window is active again: nothing is stored, the message comes once, and the correction typed
+// then replaces the refused text and is stored.
+TEST_F(ListScreens, ARefusedCellKeepsItsTextSelectedForTheCorrection) {
+    kyuyo().execute(u"UPDATE 給与登録テーブル SET 入力区分 = 3 WHERE 給与登録項目番号 = 5"_s);
+    const struct {
+        const char* list;
+        std::function<QWidget*()> open;
+        int column;
+        const char* caption;  // what the refusal names
+        const char* stored;
+    } lists[] = {
+        {"有給", [] { return new FrmYukyu; }, 2, "有給日数", "有給日数"},
+        {"昇給", [] { return new FrmSyokyu; }, 6, "新基本給", "新本給"},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.list);
+        QWidget* f = l.open();
+        auto* grid = f->findChild<QTableView*>(u"DBGrid1"_s);
+        ASSERT_NE(grid, nullptr);
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
+            asked << r.text;
+            QWidget box;
+            box.setWindowFlags(Qt::Dialog);
+            box.resize(40, 20);
+            box.show();
+            box.activateWindow();
+            for (int i = 0; i < 50 && !box.isActiveWindow(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+            box.hide();
+            return int(pelkan::ui::vbOK);
+        });
+        const QModelIndex at = grid->model()->index(0, l.column);
+        const QVariant before = kyuyo().scalar(u"SELECT ["_s + QString::fromUtf8(l.stored) + u"] FROM 給与マスター WHERE 職員ID = 1"_s);
+        const auto type = [](QWidget* to, const QString& text) {
+            for (const QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(to, &press);
+            }
+        };
+        const auto enter = [](QWidget* to) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+            QApplication::sendEvent(to, &press);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        };
+        const auto editor = [grid, at] { return qobject_cast<QLineEdit*>(grid->indexWidget(at)); };
+        grid->setFocus();
+        grid->setCurrentIndex(at);
+        grid->edit(at);
+        ASSERT_NE(editor(), nullptr);
+        asked.clear();
+        type(editor(), u"abc"_s);
+        enter(editor());
+        // The window manager gives the list its activation back once the box has gone.
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+        EXPECT_TRUE(asked.value(0).startsWith(u"「"_s + QString::fromUtf8(l.caption) + u"」"_s)) << asked.value(0).toStdString();
+        EXPECT_EQ(kyuyo().scalar(u"SELECT ["_s + QString::fromUtf8(l.stored) + u"] FROM 給与マスター WHERE 職員ID = 1"_s), before);
+        QLineEdit* held = editor();
+        ASSERT_NE(held, nullptr) << "the refused cell's edit ended";
+        EXPECT_EQ(held->text(), u"abc"_s);
+        EXPECT_TRUE(held->hasFocus());
+        EXPECT_EQ(held->selectedText(), u"abc"_s);
+        type(QApplication::focusWidget(), u"12"_s);
+        EXPECT_EQ(held->text(), u"12"_s);
+        enter(held);
+        EXPECT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+        EXPECT_EQ(kyuyo().scalar(u"SELECT ["_s + QString::fromUtf8(l.stored) + u"] FROM 給与マスター WHERE 職員ID = 1"_s).toInt(), 12);
+        pelkan::ui::setMsgBoxHook({});
+        f->close();
+        delete f;
+    }
 }
 
 }  // namespace
