@@ -10,6 +10,7 @@
 #include "yearend/rules/ModuleKyoju.h"
 #include "yearend/rules/NenchoError.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -50,7 +51,6 @@ std::optional<qint64> optCount(const QVariant& v) {
         return std::nullopt;
     return longOf(v);
 }
-bool flag(const QVariant& v) { return !jet::isNull(v) && longOf(v) != 0; }
 
 // The same read straight from the reader's field: a stored whole number or Null in one look,
 // anything else through its value.
@@ -434,8 +434,15 @@ void NenchoRow::set(const QString& column, const QVariant& v) {
     // Every written column is in values: a column values lacked is new to written too.
     const qsizetype before = values.size();
     values.insert(column, v);
-    if (values.size() != before || !written.contains(column))
-        written.append(column);
+    if (values.size() == before) {
+        for (auto& [c, stored] : written) {
+            if (c == column) {
+                stored = v;
+                return;
+            }
+        }
+    }
+    written.append({column, v});
 }
 
 QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id, const QStringList& columns) {
@@ -461,7 +468,7 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
     for (; !rs.eof(); rs.moveNext()) {
         NenchoRow row;
         row.exists = true;
-        row.values.reserve(n);
+        row.values.reserve(std::max<qsizetype>(n, NenchoRow::kRoom));
         for (int i = 0; i < n; ++i)
             row.values.insert(names[i], rs.value(i));
         const qint32 key = qint32(wholeOf(row.values.value(u"職員ID"_s)));
@@ -476,7 +483,7 @@ namespace {
 
 QString nenchoRowSql(const NenchoRow& row) {
     QStringList cols;
-    for (const QString& c : row.written)
+    for (const auto& [c, v] : row.written)
         cols << bracket(c);
     if (!row.exists) {
         const QStringList marks(cols.size(), u"?"_s);
@@ -501,14 +508,25 @@ void NenchoWriter::saveRow(qint32 id, const NenchoRow& row) {
     if (row.written.isEmpty())
         return;
     // A batch stores row after row with the same columns: the statement serves again.
-    if (!row_.isOpen() || rowExists_ != row.exists || rowColumns_ != row.written) {
+    const auto sameColumns = [&] {
+        if (rowColumns_.size() != row.written.size())
+            return false;
+        for (qsizetype i = 0; i < rowColumns_.size(); ++i) {
+            if (rowColumns_[i] != row.written[i].first)
+                return false;
+        }
+        return true;
+    };
+    if (!row_.isOpen() || rowExists_ != row.exists || !sameColumns()) {
         row_ = jet::Statement::prepare(kyuyo_, nenchoRowSql(row));
         rowExists_ = row.exists;
-        rowColumns_ = row.written;
+        rowColumns_.clear();
+        for (const auto& [c, v] : row.written)
+            rowColumns_ << c;
     }
     int p = 0;
-    for (const QString& c : row.written)
-        row_.bind(++p, row.values.value(c));
+    for (const auto& [c, v] : row.written)
+        row_.bind(++p, v);
     if (!row.exists) {
         row_.execute();
         return;

@@ -53,9 +53,14 @@ YearRows LoadYearRows(jet::Database& kyuyo, bool bonus, const QList<int>& lines,
 
 // A year-end row as stored (column name → value), or a new one.
 struct NenchoRow {
+    // Room for every column a row read and calculated holds: a table made this big once is
+    // never rebuilt as the calculation adds its results (a reserve rebuilds it every time).
+    static constexpr qsizetype kRoom = 80;
     bool exists = false;
     QVariantHash values;
-    QStringList written;  // columns to store, in the order they were set
+    // The columns to store with their values, in the order they were set: the store binds them
+    // as they stand, without a look-up per column.
+    QList<std::pair<QString, QVariant>> written;
     QVariant value(const QString& column) const { return values.value(column); }
     qint64 amount(const QString& column) const;  // Null or no number: 0
     void set(const QString& column, const QVariant& v);

@@ -143,14 +143,16 @@ NenchoShared LoadNenchoShared(jet::Database& kyuyo, const NenchoContext& ctx) {
     return s;
 }
 
-StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in) {
+StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, StaffInputs in) {
     StaffResult r;
     r.name = in.staff ? in.staff->name() : in.name;
     NenchoRow& row = r.row;
-    row = in.row;
+    // Taken over, not copied: the row grows by the results without a copy of what was read.
+    row = std::move(in.row);
     row.written.clear();
     // Sized once for every column the calculation sets.
-    row.values.reserve(80);
+    if (row.values.capacity() < NenchoRow::kRoom)
+        row.values.reserve(NenchoRow::kRoom);
     row.written.reserve(64);
     if (!row.exists) {
         row.set(u"職員ID"_s, in.id);
@@ -289,7 +291,7 @@ StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, cons
     in.syoyo = find(LoadYearSums(kyuyo, tables::Syoyo, id), id);
     in.row = find(LoadNenchoRows(kyuyo, id), id).value_or(NenchoRow{});
     in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id, settlementLines(ctx, shared)), id);
-    StaffResult r = CalcNenchoStaff(ctx, shared, in);
+    StaffResult r = CalcNenchoStaff(ctx, shared, std::move(in));
     if (r.december && r.december->locked && !rewriteLocked)
         r.december.reset();
     StoreNenchoStaff(kyuyo, ctx, id, r);
@@ -462,7 +464,6 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             for (qint32 id : *pass) {
                 if (!pending(id))
                     continue;
-                const std::optional<NenchoRow> row = find(rows, id);
                 StaffInputs in;
                 in.id = id;
                 in.name = (kyuyoSums.contains(id) ? kyuyoSums[id] : syoyoSums[id]).name;
@@ -470,11 +471,13 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 in.family = find(family, id);
                 in.kyuyo = find(kyuyoSums, id);
                 in.syoyo = find(syoyoSums, id);
-                in.row = row.value_or(NenchoRow{});
+                // Each employee is calculated once: his row read is handed over.
+                in.row = rows.take(id);
                 in.december = find(december, id);
+                const bool hasDecember = in.december.has_value();
                 QString name = in.staff ? in.staff->name() : in.name;
                 try {
-                    StaffResult r = CalcNenchoStaff(ctx, shared, in);
+                    StaffResult r = CalcNenchoStaff(ctx, shared, std::move(in));
                     name = r.name;
                     ui.line(r.progress);
                     if (r.december && r.december->locked) {
@@ -489,7 +492,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                     }
                     StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
-                    if (!settles && in.december) {
+                    if (!settles && hasDecember) {
                         if (const qint64 k = r.row.amount(u"差引超過不足額"_s); k != 0)
                             result.unsettled << staffLabel(name, id) + u": %1 %2 円"_s.arg(
                                                     k > 0 ? u"超過額"_s : u"不足額"_s,

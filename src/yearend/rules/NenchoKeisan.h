@@ -49,7 +49,7 @@ struct StaffResult {
 };
 
 // The calculation itself, on values. A tax that no band of the table holds is a NenchoError.
-StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in);
+StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared, StaffInputs in);
 
 // Stores the year-end row and then the December row in one transaction.
 void StoreNenchoStaff(jet::Database& kyuyo, const NenchoContext& ctx, qint32 id, const StaffResult& r);
