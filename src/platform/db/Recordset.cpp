@@ -104,7 +104,14 @@ std::shared_ptr<RecordsetLayout> makeLayout(DatabaseImpl& d, const QString& sql,
             col.name = layout->bases[col.base].table + u'.' + col.shortName;
     }
     for (int i = 0; i < layout->columns.size(); ++i) {
-        const RecordsetLayout::Column& col = layout->columns[i];
+        RecordsetLayout::Column& col = layout->columns[i];
+        if (col.base >= 0)
+            for (int o = 0; o <= i; ++o)
+                if (layout->columns[o].base == col.base &&
+                    layout->columns[o].baseColumn.compare(col.baseColumn, Qt::CaseInsensitive) == 0) {
+                    col.sameColumn = o;
+                    break;
+                }
         if (!layout->exactNames.contains(col.name)) layout->exactNames.insert(col.name, i);
         if (!layout->foldedNames.contains(col.name.toLower())) layout->foldedNames.insert(col.name.toLower(), i);
         if (!layout->foldedShortNames.contains(col.shortName.toLower()))
@@ -264,7 +271,6 @@ void RecordsetImpl::load() {
         d.schemaChanged();
         layout = makeLayout(d, translated.sql, !layout->bases.isEmpty(), params, refresh);
         updatable = updatable && !layout->bases.isEmpty();
-        insertSql.clear();
         findCriteria.clear();
     };
     for (int attempt = 0;; ++attempt) {
@@ -442,6 +448,43 @@ static QList<int> touchedBases(const RecordsetLayout& l, const QVector<bool>& di
     return touched;
 }
 
+// The statement of `kind` ('i' insert, 'u' update) for this set of assigned fields of base b.
+static const RecordsetLayout::WriteSql& writeSqlFor(const RecordsetLayout& l, char kind, int b,
+                                                    const QVector<bool>& dirty) {
+    const RecordsetLayout::Base& base = l.bases[b];
+    QByteArray key(2, kind);
+    key[1] = char(b);
+    for (int c : base.columns) key += dirty[c] ? '1' : '0';
+    if (auto it = l.writeSql.constFind(key); it != l.writeSql.cend()) return *it;
+    RecordsetLayout::WriteSql made;
+    const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
+    if (kind == 'i') {
+        QStringList cols, marks;
+        for (int c : base.columns) {
+            if (!dirty[c] || made.bound.contains(c)) continue;
+            cols << quoteId(l.columns[c].baseColumn);
+            marks << QStringLiteral("?");
+            made.bound << c;
+        }
+        made.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
+                                  : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + cols.join(u',') +
+                                        QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    } else {
+        // A column shown in two fields is written once, from the first assigned.
+        QStringList sets;
+        QList<int> columns;
+        for (int c : base.columns) {
+            if (!dirty[c] || columns.contains(l.columns[c].sameColumn)) continue;
+            columns << l.columns[c].sameColumn;
+            sets << quoteId(l.columns[c].baseColumn) + QStringLiteral("=?");
+            made.bound << c;
+        }
+        made.sql = QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + sets.join(u',') +
+                   QStringLiteral(" WHERE rowid=?");
+    }
+    return *l.writeSql.insert(key, made);
+}
+
 void RecordsetImpl::writeInsert() {
     DatabaseImpl& d = live();
     const RecordsetLayout& l = *layout;
@@ -452,29 +495,9 @@ void RecordsetImpl::writeInsert() {
     if (touched.size() > 1) sp.emplace(d);
     QVarLengthArray<qint64, 4> keys(l.bases.size(), kNoKey);
     for (int b : touched) {
-        const RecordsetLayout::Base& base = l.bases[b];
-        // The statement for this set of assigned fields, made once.
-        QByteArray key(1, char(b));
-        for (int c : base.columns) key += dirty[c] ? '1' : '0';
-        auto it = insertSql.find(key);
-        if (it == insertSql.end()) {
-            InsertSql made;
-            QStringList cols, marks;
-            for (int c : base.columns) {
-                if (!dirty[c] || made.bound.contains(c)) continue;
-                cols << quoteId(l.columns[c].baseColumn);
-                marks << QStringLiteral("?");
-                made.bound << c;
-            }
-            const QString target = quoteId(base.schema) + u'.' + quoteId(base.table);
-            made.sql = cols.isEmpty() ? QStringLiteral("INSERT INTO ") + target + QStringLiteral(" DEFAULT VALUES")
-                                      : QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
-                                            cols.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
-            it = insertSql.insert(key, made);
-        }
-        const QList<int>& bound = it->bound;
-        StatementCache::Use st(d.cache, it->sql);
-        for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
+        const RecordsetLayout::WriteSql& w = writeSqlFor(l, 'i', b, dirty);
+        StatementCache::Use st(d.cache, w.sql);
+        for (int k = 0; k < w.bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[w.bound[k]]);
         st.step();
         keys[b] = sqlite3_last_insert_rowid(d.db);
     }
@@ -518,20 +541,10 @@ void RecordsetImpl::writeEdit() {
         const RecordsetLayout::Base& base = l.bases[b];
         const qint64 key = keysOf(row)[b];
         if (key == kNoKey) raise(ErrFieldNotUpdatable, l.columns[base.columns.first()].name);
-        QStringList sets;
-        QList<int> bound;
-        QStringList seen;
-        for (int c : base.columns) {
-            if (!dirty[c] || seen.contains(l.columns[c].baseColumn, Qt::CaseInsensitive)) continue;
-            seen << l.columns[c].baseColumn;
-            sets << quoteId(l.columns[c].baseColumn) + QStringLiteral("=?");
-            bound << c;
-        }
-        const QString sql = QStringLiteral("UPDATE ") + quoteId(base.schema) + u'.' + quoteId(base.table) +
-                            QStringLiteral(" SET ") + sets.join(u',') + QStringLiteral(" WHERE rowid=?");
-        StatementCache::Use st(d.cache, sql);
-        for (int k = 0; k < bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[bound[k]]);
-        sqlite3_bind_int64(st.get(), int(bound.size()) + 1, key);
+        const RecordsetLayout::WriteSql& w = writeSqlFor(l, 'u', b, dirty);
+        StatementCache::Use st(d.cache, w.sql);
+        for (int k = 0; k < w.bound.size(); ++k) lite::bindValue(st.get(), k + 1, buffer[w.bound[k]]);
+        sqlite3_bind_int64(st.get(), int(w.bound.size()) + 1, key);
         st.step();
         if (sqlite3_changes(d.db) == 0) raise(ErrRecordDeleted);
     }
@@ -539,10 +552,9 @@ void RecordsetImpl::writeEdit() {
     ownWriteDone();
     // The same column may show in several fields.
     for (int c = 0; c < l.columns.size(); ++c) {
-        if (!dirty[c]) continue;
+        if (!dirty[c] || l.columns[c].sameColumn < 0) continue;
         for (int o = 0; o < l.columns.size(); ++o)
-            if (l.columns[o].base == l.columns[c].base && l.columns[o].base >= 0 &&
-                l.columns[o].baseColumn.compare(l.columns[c].baseColumn, Qt::CaseInsensitive) == 0)
+            if (l.columns[o].sameColumn == l.columns[c].sameColumn)
                 valuesOf(row)[o] = lite::readForm(buffer[c], l.columns[o].type);
     }
     lastModifiedRow = pos;

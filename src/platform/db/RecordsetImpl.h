@@ -23,6 +23,9 @@ struct RecordsetLayout {
         lite::ColumnType type;
         int base = -1;      // index into bases; -1 when the field is computed (read-only)
         QString baseColumn;
+        // The first field of the same base column (itself when the column shows once); -1 for
+        // a computed field.
+        int sameColumn = -1;
     };
     struct Base {
         QString schema;
@@ -38,6 +41,13 @@ struct RecordsetLayout {
     QHash<QString, int> exactNames;
     QHash<QString, int> foldedNames;
     QHash<QString, int> foldedShortNames;
+    // The INSERT and UPDATE statements by the base table and the fields assigned, made once per
+    // layout: a set opened for each save finds its statement made.
+    struct WriteSql {
+        QString sql;
+        QList<int> bound;  // the fields bound, in the order of the statement's parameters
+    };
+    mutable QHash<QByteArray, WriteSql> writeSql;
 
     // Whether a statement's visible columns still carry these names (a table may have changed
     // since the layout was made); checked on every read, so compared as the engine's bytes, and
@@ -184,13 +194,6 @@ public:
     QVector<bool> dirty;
     int lastModifiedRow = -1;
     bool noMatch = false;
-
-    // INSERT statements by the fields assigned.
-    struct InsertSql {
-        QString sql;
-        QList<int> bound;
-    };
-    QHash<QByteArray, InsertSql> insertSql;
 
     // The last find criteria, prepared.
     QString findCriteria;

@@ -65,6 +65,81 @@ TEST_F(DaoTest, InsertPlansFollowChangesOfTheirTable) {
     }
 }
 
+// A recordset opened afresh for each save, as a screen's save opens it, writes its edit and its new
+// row to the table as it is now: the statements a set of assigned fields was written with before
+// a change of the table are not used after it.
+TEST_F(DaoTest, EditsAndNewRowsOfTheSameQueryFollowChangesOfTheirTable) {
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> change;
+        QString expected;  // V as stored after the change
+        int storage;
+        QString w;  // W of row 1, never written by the saves
+    };
+    const QString other = path("test.mdb");
+    const QList<Case> cases = {
+        {"own ALTER COLUMN", [](Database& d) { d.execute("ALTER TABLE T ALTER COLUMN V LONG"); }, "12345", SQLITE_INTEGER, "b"},
+        {"columns in another order, on the handle",
+         [](Database& d) {
+             rawExec(d, "DROP TABLE T");
+             rawExec(d, "CREATE TABLE T (V TEXT(10), ID LONG INTEGER, W TEXT(10))");
+             rawExec(d, "INSERT INTO T (ID, V, W) VALUES (1, 'a', 'b')");
+         },
+         "12345", SQLITE_TEXT, "b"},
+        {"a column renamed by another connection",
+         [&](Database&) {
+             sqlite3* second = nullptr;
+             ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &second), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(second, "ALTER TABLE T RENAME COLUMN W TO X; ALTER TABLE T RENAME COLUMN V TO W; "
+                                            "ALTER TABLE T RENAME COLUMN X TO V", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(second);
+         },
+         "12345", SQLITE_TEXT, "1"},  // W is the column V was
+    };
+    const QString sql = QStringLiteral("SELECT * FROM T WHERE ID = ?");
+    auto save = [&](int id, const QString& v) {
+        Recordset rs = db.openRecordset(sql, RecordsetType::Dynaset, {id});
+        if (rs.eof()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("ID"), id);
+        } else {
+            rs.edit();
+        }
+        rs.setValue(QStringLiteral("V"), v);
+        rs.update();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("CREATE TABLE T (ID LONG, V TEXT(10), W TEXT(10))");
+        db.execute("INSERT INTO T (ID, V, W) VALUES (1, '0', 'b')");
+        save(1, QStringLiteral("1"));
+        save(2, QStringLiteral("1"));
+        c.change(db);
+        save(1, QStringLiteral("12345"));
+        save(3, QStringLiteral("12345"));
+        EXPECT_EQ(stored(db, "SELECT V FROM T WHERE ID = 1"), std::make_pair(c.expected, c.storage));
+        EXPECT_EQ(stored(db, "SELECT V FROM T WHERE ID = 3"), std::make_pair(c.expected, c.storage));
+        EXPECT_EQ(stored(db, "SELECT W FROM T WHERE ID = 1").first, c.w);
+        db.execute("DROP TABLE T");
+    }
+}
+
+// A column shown in two fields is written once, and both fields show what was stored.
+TEST_F(DaoTest, AnEditOfAColumnShownTwiceWritesItOnce) {
+    run({"CREATE TABLE T (ID LONG, V TEXT(10))", "INSERT INTO T (ID, V) VALUES (1, 'a')"});
+    for (const char* field : {"Again", "V"}) {
+        SCOPED_TRACE(field);
+        Recordset rs = db.openRecordset("SELECT *, V AS Again FROM T WHERE ID = 1", RecordsetType::Dynaset);
+        rs.edit();
+        rs.setValue(QString::fromUtf8(field), QString::fromUtf8(field));
+        rs.update();
+        EXPECT_EQ(stored(db, "SELECT V FROM T WHERE ID = 1").first, QString::fromUtf8(field));
+        EXPECT_EQ(rs.value(QStringLiteral("V")).toString(), QString::fromUtf8(field));
+        EXPECT_EQ(rs.value(QStringLiteral("Again")).toString(), QString::fromUtf8(field));
+    }
+}
+
 // An INSERT without a column list writes the table's columns as they are now.
 TEST_F(DaoTest, InsertWithoutColumnsFollowsAddedAndDroppedColumns) {
     run({"CREATE TABLE T (ID LONG, A LONG)", "INSERT INTO T VALUES (1, 10)"});
