@@ -2,6 +2,8 @@
 
 #include "common/FileHelpers.h"
 #include "common/TableNames.h"
+#include "monthly/rules/RulesFields.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -14,14 +16,16 @@ namespace {
 
 const QString& kTable = tables::Syoyo;
 
-QString col(const char* family, int n) { return QString::fromUtf8(family) + QString::number(n); }
-
-qint64 readWhole(const QVariant& v) {
-    const std::optional<Currency> c = monthly::decimalOf(v);
-    return c ? monthly::nearestEvenYen(*c) : 0;
+// 支給n, or 控除n of a deduction line.
+const QString& lineColumn(bool kojo, int n) {
+    thread_local std::vector<QString> sikyu, kojoNames;
+    return kojo ? monthly::fields::numbered(kojoNames, u"控除"_s, n) : monthly::fields::numbered(sikyu, u"支給"_s, n);
 }
-std::optional<qint64> readNullable(const QVariant& v) {
-    return jet::isNull(v) ? std::nullopt : std::optional<qint64>(readWhole(v));
+
+qint64 wholeAt(const jet::Reader& rs, const QString& name) { return WholeYenAt(rs, rs.fieldIndex(name)); }
+std::optional<qint64> nullableAt(const jet::Reader& rs, const QString& name) {
+    const int i = rs.fieldIndex(name);
+    return i < 0 || rs.isNull(i) ? std::nullopt : std::optional<qint64>(WholeYenAt(rs, i));
 }
 
 monthly::RowColumns columnsOf(const BonusRow& r) {
@@ -44,10 +48,10 @@ monthly::RowColumns columnsOf(const BonusRow& r) {
     };
     for (int n = 1; n <= kLines; ++n)
         if (r.sikyu[n])
-            c.append({col("支給", n), *r.sikyu[n]});
+            c.append({lineColumn(false, n), *r.sikyu[n]});
     for (int n = 1; n <= kLines; ++n)
         if (r.kojo[n])
-            c.append({col("控除", n), *r.kojo[n]});
+            c.append({lineColumn(true, n), *r.kojo[n]});
     if (r.syotokuZei)
         c.append({u"所得税"_s, *r.syotokuZei});
     c += monthly::RowColumns{
@@ -70,47 +74,51 @@ monthly::RowColumns columnsOf(const BonusRow& r) {
 }  // namespace
 
 std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int month) {
-    jet::Recordset rs = db.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(kTable),
-                                         jet::RecordsetType::Snapshot, {syokuinId, month});
+    static const QString sql = u"SELECT * FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(kTable);
+    // Read forward from the engine: only the columns used are taken, not a copy of the row.
+    const jet::Reader rs = jet::Reader::open(db, sql, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
-    auto v = [&rs](const QString& name) { return rs.fieldIndex(name) < 0 ? QVariant() : rs.value(name); };
-    auto whole = [&](const char* name) { return readWhole(v(QString::fromUtf8(name))); };
+    auto v = [&rs](const QString& name) {
+        const int i = rs.fieldIndex(name);
+        return i < 0 ? QVariant() : rs.value(i);
+    };
+    auto whole = [&rs](const QString& name) { return wholeAt(rs, name); };
     BonusRow r;
     r.syokuinId = syokuinId;
     r.keisanTuki = month;
     r.simei = v(u"氏名"_s).toString();
     r.santei = monthly::decimalOf(v(u"算定率"_s));
-    r.kyuyoKeisan = int(whole("給与計算"));
-    r.iryoHoken = int(whole("医療保険"));
-    r.nenkin = int(whole("年金"));
-    r.kaigoHoken = int(whole("介護保険"));
-    r.kinmuSyubetu = int(whole("勤務種別"));
+    r.kyuyoKeisan = int(whole(u"給与計算"_s));
+    r.iryoHoken = int(whole(u"医療保険"_s));
+    r.nenkin = int(whole(u"年金"_s));
+    r.kaigoHoken = int(whole(u"介護保険"_s));
+    r.kinmuSyubetu = int(whole(u"勤務種別"_s));
     r.syozoku = v(u"所属名"_s).toString();
     r.haizoku = v(u"配属名"_s).toString();
     // Any true value marks a confirmed row, wherever it was written.
-    const qint64 kubun = whole("計算区分");
+    const qint64 kubun = whole(u"計算区分"_s);
     r.keisanKubun = kubun < 0 ? -1 : int(kubun);
-    r.fuyoSyaSu = int(whole("扶養者数"));
+    r.fuyoSyaSu = int(whole(u"扶養者数"_s));
     for (int n = 1; n <= kLines; ++n) {
-        r.sikyu[n] = readNullable(v(col("支給", n)));
-        r.kojo[n] = readNullable(v(col("控除", n)));
+        r.sikyu[n] = nullableAt(rs, lineColumn(false, n));
+        r.kojo[n] = nullableAt(rs, lineColumn(true, n));
     }
-    r.syotokuZei = readNullable(v(u"所得税"_s));
-    r.syakaiHokenKei = whole("社会保険計");
-    r.kazeiTaisyo = whole("課税対象額");
-    r.sikyuGokei = whole("支給合計");
-    r.kojoGokei = whole("控除合計");
-    r.sasihiki = whole("差引支給額");
-    r.furikomi = whole("振込支給額");
-    r.genkin = whole("現金支給額");
-    r.rodoHokenRyo = readNullable(v(u"労働保険料"_s));
-    r.kaigoHokenRyo = whole("介護保険料");
+    r.syotokuZei = nullableAt(rs, u"所得税"_s);
+    r.syakaiHokenKei = whole(u"社会保険計"_s);
+    r.kazeiTaisyo = whole(u"課税対象額"_s);
+    r.sikyuGokei = whole(u"支給合計"_s);
+    r.kojoGokei = whole(u"控除合計"_s);
+    r.sasihiki = whole(u"差引支給額"_s);
+    r.furikomi = whole(u"振込支給額"_s);
+    r.genkin = whole(u"現金支給額"_s);
+    r.rodoHokenRyo = nullableAt(rs, u"労働保険料"_s);
+    r.kaigoHokenRyo = whole(u"介護保険料"_s);
     const QVariant bikou = v(u"備考"_s);
     if (!jet::isNull(bikou))
         r.bikou = bikou.toString();
-    r.honpo = whole("本俸");
-    r.koyoHoken = int(whole("雇用保険"));
+    r.honpo = whole(u"本俸"_s);
+    r.koyoHoken = int(whole(u"雇用保険"_s));
     return r;
 }
 
@@ -125,11 +133,11 @@ void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month) {
 namespace {
 
 std::optional<qint64> monthKazei(jet::Database& db, qint32 syokuinId, int month) {
-    jet::Recordset rs = db.openRecordset(u"SELECT [課税対象額] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(tables::Getuji),
-                                         jet::RecordsetType::Snapshot, {syokuinId, month});
+    static const QString sql = u"SELECT [課税対象額] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?"_s.arg(tables::Getuji);
+    const jet::Reader rs = jet::Reader::open(db, sql, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
-    return readWhole(rs.value(0));
+    return WholeYenAt(rs, 0);
 }
 
 }  // namespace
@@ -165,7 +173,7 @@ PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint3
 bool LoadOverSixMonths(jet::Database& db, int yyyymm) {
     try {
         const QVariant v = db.scalar(u"SELECT [内容] FROM [%1] WHERE [種類] = 4 AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {yyyymm});
-        return readWhole(v) == 1;
+        return WholeYenOf(v) == 1;
     } catch (const std::exception&) {
         return false;  // no settings table: a bonus of six months or less
     }

@@ -3,6 +3,7 @@
 #include "common/KoyoHoken.h"
 #include "common/TableNames.h"
 #include "monthly/rules/MonthlyData.h"
+#include "monthly/rules/RulesFields.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
@@ -18,6 +19,7 @@ using monthly::decimalOf;
 using monthly::floorYen;
 using monthly::mul;
 using monthly::nearestEvenYen;
+using monthly::fields::numbered;
 using monthly::yen;
 
 namespace {
@@ -30,11 +32,6 @@ qint64 floorDiv(qint64 n, qint64 d) {
     if (n % d != 0 && ((n < 0) != (d < 0)))
         q -= 1;
     return q;
-}
-
-qint64 wholeOf(const QVariant& v) {
-    const std::optional<Currency> c = decimalOf(v);
-    return c ? nearestEvenYen(*c) : 0;
 }
 
 // The base of a premium: the pay total, or the cap when the total reaches it, in whole thousands.
@@ -59,12 +56,12 @@ BonusRates RatesOf(const QVariant& rodo, const QVariant& kenpo, const QVariant& 
     // Stored in hundredths of a per mille (4100 = 41.00 ‰).
     auto perMille = [](const QVariant& v) { return decimalOf(v).value_or(Currency()).mulDiv(1, 100); };
     BonusRates r;
-    r.rodoRitu = wholeOf(rodo);
+    r.rodoRitu = WholeYenOf(rodo);
     r.kenpoRitu = perMille(kenpo);
     r.nenkinRitu = perMille(nenkin);
     r.kaigoRitu = perMille(kaigo);
-    r.kenpoJogen = wholeOf(kenpoJogen);
-    r.nenkinJogen = wholeOf(nenkinJogen);
+    r.kenpoJogen = WholeYenOf(kenpoJogen);
+    r.nenkinJogen = WholeYenOf(nenkinJogen);
     return r;
 }
 
@@ -94,22 +91,30 @@ int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, b
     return int(syogaisya == 1 || syogaisya == 2) + int(ronensya) + int(kafufu || tokukafu) + int(kinroGakusei);
 }
 
+qint64 WholeYenOf(const QVariant& v) {
+    const std::optional<Currency> c = decimalOf(v);
+    return c ? nearestEvenYen(*c) : 0;
+}
+
+qint64 WholeYenAt(const jet::Reader& rs, int index) { return monthly::fields::wholeFieldAt(rs, index, 0, WholeYenOf); }
+
 void LoadMasterKingaku(jet::Database& kyuyo, BonusEmployee& emp) {
     emp.master.fill(0);
     emp.nitijiWarikyu = 0;
     emp.hasMaster = false;
-    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster),
-                                            jet::RecordsetType::Snapshot, {emp.id});
+    static const QString sql = u"SELECT * FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KyuyoMaster);
+    // Read forward from the engine: only the amounts used are taken, not a copy of the row.
+    const jet::Reader rs = jet::Reader::open(kyuyo, sql, {emp.id});
     if (rs.eof())
         return;
-    auto f = [&](const QString& col) { return rs.fieldIndex(col) >= 0 ? rs.value(col) : QVariant(); };
     // As many of each as the register numbers: a deduction item of a 30-item installation is 27..52.
     const int N = std::clamp(emp.N, 1, kMaxItems);
+    thread_local std::vector<QString> tankaNames, kojoNames;
     for (int i = 1; i <= N; ++i) {
-        emp.master[i] = wholeOf(f(u"単価金額"_s + QString::number(i)));
-        emp.master[N + i] = wholeOf(f(u"控除金額"_s + QString::number(i)));
+        emp.master[i] = WholeYenAt(rs, rs.fieldIndex(numbered(tankaNames, u"単価金額"_s, i)));
+        emp.master[N + i] = WholeYenAt(rs, rs.fieldIndex(numbered(kojoNames, u"控除金額"_s, i)));
     }
-    emp.nitijiWarikyu = wholeOf(f(u"日時割給"_s));
+    emp.nitijiWarikyu = WholeYenAt(rs, rs.fieldIndex(u"日時割給"_s));
     emp.hasMaster = true;
 }
 
@@ -120,16 +125,12 @@ std::optional<BonusEmployee> LoadBonusEmployee(jet::Database& kyuyo, jet::Databa
     // The bonus reads a few more columns of the same record: its payment code, the own
     // statuses its rate table counts, and whether the care flag was ever saved.
     const std::optional<monthly::StaffData> staff = monthly::LoadStaffData(syokuin, id, [&](const jet::Reader& rs) {
-        auto f = [&](const QString& col) {
-            const int i = rs.fieldIndex(col);
-            return i >= 0 ? rs.value(i) : QVariant();
-        };
-        auto flag = [&](const QString& col) { return int(wholeOf(f(col))); };
+        auto flag = [&](const QString& col) { return int(WholeYenAt(rs, rs.fieldIndex(col))); };
         e.syoyoSikyu = flag(u"賞与支給"_s);
         e.honninKubunSu = CountHonninKubun(flag(u"障害者"_s), flag(u"老年者"_s) != 0, flag(u"寡夫婦"_s) != 0,
                                            flag(u"特寡婦"_s) != 0, flag(u"勤労学生"_s) != 0);
-        if (!jet::isNull(f(u"介護保険"_s)))
-            e.kaigoHoken = flag(u"介護保険"_s);
+        if (const int kaigo = rs.fieldIndex(u"介護保険"_s); kaigo >= 0 && !rs.isNull(kaigo))
+            e.kaigoHoken = int(WholeYenAt(rs, kaigo));
     });
     if (!staff)
         return std::nullopt;

@@ -13,6 +13,7 @@
 
 namespace jet {
 class Database;
+class Reader;
 }
 
 namespace pelkan::bonus {
@@ -101,6 +102,13 @@ struct BonusEmployee {
 
     qint64 masterAt(int item) const { return item >= 1 && item <= 2 * N ? master[item] : 0; }
 };
+
+// An amount as the bonus reads a pay-master or bonus column: to the yen, a half to the even
+// yen; 0 for Null or a value that is no number.
+qint64 WholeYenOf(const QVariant& v);
+// The same of a reader's field (0 for a field index < 0); a whole number stored as one is taken
+// from the engine as it is.
+qint64 WholeYenAt(const jet::Reader& rs, int index);
 
 // The own statuses that count as dependants: a disability, 老年者, 寡夫婦 or 特寡婦 (once), 勤労学生.
 int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei);

@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 using pelkan::monthly::fields::intOf;
+using pelkan::monthly::fields::numbered;
 using pelkan::monthly::fields::textOf;
 
 namespace pelkan::monthly {
@@ -42,36 +43,14 @@ Currency quotient(__int128 num, __int128 den) {
     return Currency::fromRaw(qint64(q));
 }
 
-// stem followed by n ("単価金額1"), kept in names: every employee's load asks for the same.
-const QString& numbered(std::vector<QString>& names, const QString& stem, int n) {
-    while (int(names.size()) <= n) names.push_back(stem + QString::number(names.size()));
-    return names[size_t(n)];
-}
-
 QVariant field(const jet::Reader& rs, const QString& name) {
     const int i = rs.fieldIndex(name);  // one lookup of the name, not two
     return i >= 0 ? rs.value(i) : QVariant();
 }
 
-// A whole number stored in a whole-number column is taken from the engine as it is, without a
-// variant made and converted; any other value reads as wholeOf and intOf read it. absent: what
-// a missing column or a Null gives.
 template <class Read>
 qint64 readAt(const jet::Reader& rs, const QString& name, qint64 absent, Read read) {
-    const int i = rs.fieldIndex(name);
-    if (i < 0)
-        return absent;
-    qint64 n = 0;
-    switch (rs.held(i, &n)) {
-    case jet::Reader::Held::Null: return absent;
-    case jet::Reader::Held::Whole:
-        // Beyond this the currency type cannot hold the amount: left to the variant's reading.
-        if (n >= -100000000000000 && n <= 100000000000000)
-            return n;
-        break;
-    case jet::Reader::Held::Other: break;
-    }
-    return read(rs.value(i));
+    return fields::wholeFieldAt(rs, rs.fieldIndex(name), absent, read);
 }
 
 qint64 wholeAt(const jet::Reader& rs, const QString& name) { return readAt(rs, name, 0, wholeOf); }
