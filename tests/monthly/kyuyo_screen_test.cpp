@@ -113,6 +113,30 @@ TEST_F(KyuyoScreenTest, ShowStaffByTheCaseOfTheRow) {
     }
 }
 
+// The staff record is read as its tables stand at each showing: a column the tables lose reads
+// as absent, one they gain is read from then on.
+TEST_F(KyuyoScreenTest, TheStaffRecordIsReadAsItsTablesStandNow) {
+    auto s = open();
+    ASSERT_TRUE(show(*s, 7));
+    EXPECT_EQ(s->model().state().fuyo, 2);
+    syokuin().execute(QStringLiteral("DROP TABLE [家族区分]"));
+    syokuin().execute(QStringLiteral("CREATE TABLE [家族区分] ([その他扶養者] SHORT, [職員ID] LONG, [配偶者] SHORT, "
+                                     "[特別障害者] SHORT, [一般障害者] SHORT)"));
+    for (int id : {7, 8})
+        syokuin().execute(QStringLiteral("INSERT INTO [家族区分] ([職員ID], [配偶者], [その他扶養者], [特別障害者], "
+                                         "[一般障害者]) VALUES (?, 0, 1, 0, 0)"),
+                          {id});
+    ASSERT_TRUE(show(*s, 8));
+    ASSERT_TRUE(show(*s, 7));
+    EXPECT_EQ(s->model().state().fuyo, 1);  // no 老人扶養 column: none counted
+    syokuin().execute(QStringLiteral("ALTER TABLE [家族区分] ADD COLUMN [老人扶養] SHORT"));
+    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [老人扶養] = 2"));
+    ASSERT_TRUE(show(*s, 8));
+    EXPECT_EQ(s->model().state().fuyo, 3);
+    ASSERT_TRUE(show(*s, 7));
+    EXPECT_EQ(s->model().state().fuyo, 3);
+}
+
 TEST_F(KyuyoScreenTest, AnEmployeeWhoCannotBeShownClearsTheDisplay) {
     auto s = open();
     ASSERT_TRUE(show(*s, 7));

@@ -115,6 +115,8 @@ QString Reader::fieldName(int index) const {
 
 int Reader::fieldIndex(const QString& name) const { return columnIndex(*impl(d_).layout, name); }
 
+std::shared_ptr<const void> Reader::shape() const { return impl(d_).layout; }
+
 FieldType Reader::fieldType(int index) const {
     ReaderImpl& r = impl(d_);
     r.checkIndex(index);

@@ -34,6 +34,10 @@ public:
     int fieldCount() const;
     QString fieldName(int index) const;
     int fieldIndex(const QString& name) const;  // -1 when absent; names compare as a recordset's do
+    // The rows' columns as this reader has them: every reader of the same query shares it while
+    // the tables keep their layout, so a place found by fieldIndex holds for as long as the
+    // shape returned is the same (and is kept).
+    std::shared_ptr<const void> shape() const;
     FieldType fieldType(int index) const;
 
     // The current row's field, as Recordset::value and FieldRef's conversions give it.

@@ -129,6 +129,9 @@ TEST_F(BulkTest, ReaderFollowsChangesOfItsTable) {
     run({"INSERT INTO T (L, X) VALUES (7, '8')"});
     const QString q = QStringLiteral("SELECT * FROM T");
     EXPECT_EQ(Reader::open(db, q).fieldCount(), 10);
+    // Places found by name hold for every reader of the same shape, and for no reader after.
+    const std::shared_ptr<const void> before = Reader::open(db, q).shape();
+    EXPECT_EQ(Reader::open(db, q).shape(), before);
     {
         Database second = Database::open(path("test.mdb"));
         second.execute("ALTER TABLE T ADD COLUMN Extra LONG");
@@ -141,6 +144,7 @@ TEST_F(BulkTest, ReaderFollowsChangesOfItsTable) {
     EXPECT_EQ(r.fieldName(10), QStringLiteral("Extra"));
     EXPECT_EQ(r.toLongLong(10), 5);
     EXPECT_EQ(r.fieldType(8), FieldType::Long);
+    EXPECT_NE(r.shape(), before);
 }
 
 // Readers take the connection's prepared statement of their query: two readers of one query at
@@ -165,11 +169,13 @@ TEST_F(BulkTest, ReadersOfOneQueryShareNoRows) {
         rs.moveLast();
         EXPECT_EQ(rs.recordCount(), 3);
     }
+    const std::shared_ptr<const void> before = Reader::open(db, q, {3}).shape();
     EXPECT_EQ(Reader::open(db, q, {3}).toString(1), QStringLiteral("c"));
     ASSERT_EQ(sqlite3_exec(db.handle(), "DROP TABLE T; CREATE TABLE T (X TEXT, L REAL); INSERT INTO T VALUES ('z', 2.5)",
                            nullptr, nullptr, nullptr), SQLITE_OK);
     Reader r = Reader::open(db, q, {1});
     ASSERT_FALSE(r.eof());
+    EXPECT_NE(r.shape(), before);  // the same names, now of other types
     EXPECT_EQ(r.fieldType(0), FieldType::Double);
     EXPECT_EQ(r.value(0), QVariant(2.5));
     EXPECT_FALSE(r.isWhole(0));
