@@ -3,11 +3,34 @@
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 
+#include <array>
+#include <cstring>
+
 namespace pelkan::monthly {
 
 namespace {
 
-QString col(const char* family, int n) { return QString::fromUtf8(family) + QString::number(n); }
+// A numbered column's name ("支給12"), made once: every row read and saved asks for the same, and
+// a name that stays where it is is found again by the engine's layer without hashing it.
+const QString& col(const char* family, int n) {
+    struct Family {
+        const char* stem;
+        std::array<QString, 31> names;
+    };
+    static std::array<Family, 3> families = [] {
+        std::array<Family, 3> f{Family{"勤怠", {}}, Family{"支給", {}}, Family{"控除", {}}};
+        for (Family& x : f)
+            for (int i = 0; i < int(x.names.size()); ++i)
+                x.names[size_t(i)] = QString::fromUtf8(x.stem) + QString::number(i);
+        return f;
+    }();
+    for (const Family& f : families)
+        if (std::strcmp(f.stem, family) == 0 && n >= 0 && n < int(f.names.size()))
+            return f.names[size_t(n)];
+    thread_local QString other;
+    other = QString::fromUtf8(family) + QString::number(n);
+    return other;
+}
 
 QVariant textOrNull(const QString& s) { return TextOrNull(s); }
 template <typename T>
@@ -129,45 +152,48 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
         jet::RecordsetType::Snapshot, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
-    auto v = [&rs](const QString& name) { return rs.fieldIndex(name) < 0 ? QVariant() : rs.value(name); };
-    auto whole = [&](const char* name) { return readWhole(v(QString::fromUtf8(name))); };
+    auto v = [&rs](const QString& name) {
+        const int i = rs.fieldIndex(name);
+        return i < 0 ? QVariant() : rs.value(i);
+    };
+    auto whole = [&](const QString& name) { return readWhole(v(name)); };
     MonthlyRow r;
     r.syokuinId = syokuinId;
     r.simei = v(QStringLiteral("氏名")).toString();
     r.keisanTuki = month;
-    r.kyuyoKeisan = int(whole("給与計算"));
-    r.iryoHoken = int(whole("医療保険"));
-    r.nenkin = int(whole("年金"));
-    r.kaigoHoken = int(whole("介護保険"));
-    r.kinmuSyubetu = int(whole("勤務種別"));
+    r.kyuyoKeisan = int(whole(QStringLiteral("給与計算")));
+    r.iryoHoken = int(whole(QStringLiteral("医療保険")));
+    r.nenkin = int(whole(QStringLiteral("年金")));
+    r.kaigoHoken = int(whole(QStringLiteral("介護保険")));
+    r.kinmuSyubetu = int(whole(QStringLiteral("勤務種別")));
     r.syozoku = v(QStringLiteral("所属名")).toString();
     r.haizoku = v(QStringLiteral("配属名")).toString();
-    r.keisanKubun = int(whole("計算区分"));
-    r.fuyoSyaSu = int(whole("扶養者数"));
+    r.keisanKubun = int(whole(QStringLiteral("計算区分")));
+    r.fuyoSyaSu = int(whole(QStringLiteral("扶養者数")));
     for (int n = 1; n <= kKintaiRows; ++n)
         r.kintai[n] = readDecimal(v(col("勤怠", n)));
     for (int n = 1; n <= p && n <= 30; ++n) {
         r.sikyu[n] = readWhole(v(col("支給", n)));
         r.kojo[n] = readWhole(v(col("控除", n)));
     }
-    r.syotokuZei = whole("所得税");
-    r.syakaiHokenKei = whole("社会保険計");
-    r.kazeiTaisyo = whole("課税対象額");
-    r.sikyuGokei = whole("支給合計");
-    r.kojoGokei = whole("控除合計");
-    r.sasihiki = whole("差引支給額");
-    r.furikomi = whole("振込支給額");
-    r.genkin = whole("現金支給額");
+    r.syotokuZei = whole(QStringLiteral("所得税"));
+    r.syakaiHokenKei = whole(QStringLiteral("社会保険計"));
+    r.kazeiTaisyo = whole(QStringLiteral("課税対象額"));
+    r.sikyuGokei = whole(QStringLiteral("支給合計"));
+    r.kojoGokei = whole(QStringLiteral("控除合計"));
+    r.sasihiki = whole(QStringLiteral("差引支給額"));
+    r.furikomi = whole(QStringLiteral("振込支給額"));
+    r.genkin = whole(QStringLiteral("現金支給額"));
     r.yukyuZan = readDecimal(v(QStringLiteral("有給残日数")));
-    r.rodoHokenRyo = whole("労働保険料");
+    r.rodoHokenRyo = whole(QStringLiteral("労働保険料"));
     const QVariant bikou = v(QStringLiteral("備考"));
     if (!jet::isNull(bikou))
         r.bikou = bikou.toString();
-    r.honpo = whole("本俸");
+    r.honpo = whole(QStringLiteral("本俸"));
     r.hokyuhyoCode = readNullable(v(QStringLiteral("俸給表コード")));
     r.hokyuhyoKyu = readNullable(v(QStringLiteral("俸給表_級")));
     r.hokyuhyoGo = readNullable(v(QStringLiteral("俸給表_号")));
-    r.koyoHoken = int(whole("雇用保険"));
+    r.koyoHoken = int(whole(QStringLiteral("雇用保険")));
     rs.close();
     return r;
 }

@@ -130,7 +130,7 @@ private:
                     if (f.name.compare(name, Qt::CaseInsensitive) == 0) {
                         if (!found.isEmpty())
                             return whole();
-                        found = u"[%1].[%2]"_s.arg(d.name, f.name);
+                        found = u'[' + f.name + u']';  // in one table only: needs no table's name
                     }
             if (!found.isEmpty())
                 columns << found;

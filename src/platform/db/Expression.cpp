@@ -5,7 +5,9 @@
 #include "platform/db/JetValue.h"
 
 #include <QLocale>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <QVarLengthArray>
 
@@ -220,6 +222,9 @@ std::optional<Ratio> reduced(__int128 num, __int128 den) {
     return Ratio{num, den};
 }
 
+std::optional<Ratio> ratioOfReal(double d);
+std::optional<Ratio> decimalOfReal(double d);
+
 // A number as the decimal it stands for: whole numbers as they are, a real by its shortest text.
 std::optional<Ratio> ratioOf(const QVariant& v) {
     switch (v.typeId()) {
@@ -236,7 +241,30 @@ std::optional<Ratio> ratioOf(const QVariant& v) {
     default:
         return std::nullopt;
     }
-    const QString text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return ratioOfReal(v.toDouble());
+}
+
+// A formula's decimal literals are met again at every evaluation: the last few reals read are
+// kept with their decimals, by their bits, instead of printed and read back each time.
+std::optional<Ratio> ratioOfReal(double d) {
+    struct Kept {
+        quint64 bits = 0;
+        bool set = false;
+        std::optional<Ratio> ratio;
+    };
+    thread_local std::array<Kept, 4> kept;
+    thread_local size_t next = 0;
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    for (const Kept& k : kept)
+        if (k.set && k.bits == bits) return k.ratio;
+    Kept& k = kept[next++ % kept.size()];
+    k = Kept{bits, true, decimalOfReal(d)};
+    return k.ratio;
+}
+
+std::optional<Ratio> decimalOfReal(double d) {
+    const QString text = QString::number(d, 'g', QLocale::FloatingPointShortest);
     const qsizetype e = text.indexOf(u'e');
     QString mantissa = e < 0 ? text : text.left(e);
     int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
