@@ -1,6 +1,7 @@
 #include "monthly/MonthlyStore.h"
 
 #include "common/TableNames.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
 #include <array>
@@ -115,6 +116,11 @@ QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVaria
 
 QVariant DecimalColumnValue(Currency d) {
     const qint64 raw = d.raw(), mag = raw < 0 ? -raw : raw;
+    // Below 2^53 the ten-thousandths and the scale are exact doubles and their quotient is
+    // rounded once, to the double nearest the decimal, as reading its text gives: no text made.
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (mag < kExact)
+        return double(raw) / double(Currency::kScale);
     const QString text = QStringLiteral("%1%2.%3")
                              .arg(raw < 0 ? QStringLiteral("-") : QString())
                              .arg(mag / Currency::kScale)
@@ -144,12 +150,12 @@ bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
 }
 
 std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, int month, int p) {
-    jet::Recordset rs = db.openRecordset(
-        QStringLiteral("SELECT [%1].* FROM [%1] INNER JOIN %2 "
-                       "ON [%1].職員ID = %2.職員ID "
-                       "WHERE [%1].職員ID = ? AND [%1].計算月 = ?")
-            .arg(tables::Getuji, tables::KyuyoMaster),
-        jet::RecordsetType::Snapshot, {syokuinId, month});
+    // Built once; read forward, only the columns taken below made into values.
+    static const QString sql = QStringLiteral("SELECT [%1].* FROM [%1] INNER JOIN %2 "
+                                              "ON [%1].職員ID = %2.職員ID "
+                                              "WHERE [%1].職員ID = ? AND [%1].計算月 = ?")
+                                   .arg(tables::Getuji, tables::KyuyoMaster);
+    jet::Reader rs = jet::Reader::open(db, sql, {syokuinId, month});
     if (rs.eof())
         return std::nullopt;
     auto v = [&rs](const QString& name) {

@@ -1,7 +1,9 @@
 #include "monthly/MonthlyStore.h"
 #include "monthly_fixture.h"
 
+#include <cstring>
 #include <functional>
+#include <limits>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -145,5 +147,34 @@ TEST(MonthlyRowCompare, OnlyWrittenColumnsCount) {
         MonthlyRow g = stored;
         c.change(g);
         EXPECT_EQ(SameAsStored(g, stored), c.same) << c.what;
+    }
+}
+
+// Attendance and day counts go into their DOUBLE columns as the double their decimal text reads
+// as: neither a product by a ten-thousandth (3 × 0.0001 is no 0.0003) nor a sum of the parts.
+TEST(MonthlyDecimalColumn, TheDoubleOfTheDecimalText) {
+    struct Case {
+        qint64 raw;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {3, "0.0003"},
+        {1, "0.0001"},
+        {-7, "-0.0007"},
+        {1234567, "123.4567"},
+        {-200000, "-20"},
+        {15, "0.0015"},
+        {(qint64(1) << 53) - 1, "900719925474.0991"},
+        {qint64(1) << 53, "900719925474.0992"},
+        {-((qint64(1) << 53) + 3), "-900719925474.0995"},
+        {std::numeric_limits<qint64>::max(), "922337203685477.5807"},
+    };
+    for (const Case& c : cases) {
+        const QVariant v = DecimalColumnValue(Currency::fromRaw(c.raw));
+        ASSERT_EQ(v.typeId(), QMetaType::Double) << c.text;
+        const double expected = QString::fromLatin1(c.text).toDouble();
+        EXPECT_EQ(std::memcmp(&expected, v.constData(), sizeof expected), 0)
+            << c.text << " gave " << v.toDouble() << ", not " << expected;
     }
 }
