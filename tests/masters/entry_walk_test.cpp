@@ -21,7 +21,10 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
@@ -327,6 +330,63 @@ TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     entry::printWalked("master grids: cell, probes");
+}
+
+// The same refusal met through the program's real message box (its own event loop, the
+// activation it takes and the one given back once it is answered by Enter): one message, the
+// code cell's editor still on the refused text, selected, nothing stored; the correction typed
+// then replaces it and is stored.
+TEST_F(MastersEntry, ARefusedCodeKeepsItsCellThroughARealMessageBox) {
+    kihon().execute(u"DELETE FROM [所属マスター]"_s);
+    kihon().execute(u"INSERT INTO [所属マスター] ([所属ID], [所属名]) VALUES (1, '本社')"_s);
+    auto* w = openFromHub<masters::MasterGridForm>(1);
+    ASSERT_NE(w, nullptr);
+    QWidget* frame = &app::MDIFormTop::instance();
+    auto* grid = static_cast<ui::RecordGridView*>(w->grid());
+    const QModelIndex at = w->model()->index(0, 0);
+    ui::setMsgBoxHook({});
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    answer.start(50);
+    grid->setFocus();
+    grid->setCurrentIndex(at);
+    grid->edit(at);
+    QLineEdit* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+    ASSERT_NE(editor, nullptr);
+    entry::typeKeys(editor, u"abc"_s);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s);
+    QApplication::sendEvent(editor, &enter);
+    QElapsedTimer waited;
+    waited.start();
+    while (shown.isEmpty() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    // The window manager gives the frame its activation back (the offscreen platform has none).
+    entry::settle();
+    if (!QTest::qWaitForWindowActive(frame, 1000)) frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    entry::settle();
+    answer.stop();
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.first().contains(u"所属ｺｰﾄﾞ"_s)) << shown.first().toStdString();
+    EXPECT_EQ(kihon().scalar(u"SELECT [所属ID] FROM [所属マスター]"_s).toInt(), 1);
+    QLineEdit* held = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+    ASSERT_EQ(held, editor) << "the refused cell's edit ended; the focus is in " << entry::focusName(grid).toStdString();
+    EXPECT_TRUE(held->hasFocus()) << entry::focusName(grid).toStdString();
+    EXPECT_EQ(held->text(), u"abc"_s);
+    EXPECT_EQ(held->selectedText(), u"abc"_s);
+    entry::typeKeys(qobject_cast<QLineEdit*>(QApplication::focusWidget()), u"7"_s);
+    EXPECT_EQ(held->text(), u"7"_s);
+    QApplication::sendEvent(held, &enter);
+    entry::settle();
+    EXPECT_EQ(kihon().scalar(u"SELECT [所属ID] FROM [所属マスター]"_s).toInt(), 7);
+    EXPECT_EQ(shown.size(), 1);
+    w->cmdExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The bank rename dialog, opened by 変換 of the bank master: its two boxes take any text up to
