@@ -1,36 +1,29 @@
 #include "monthly/MonthlyStore.h"
 
 #include "common/TableNames.h"
+#include "monthly/rules/RulesFields.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
-#include <array>
-#include <cstring>
+#include <vector>
 
 namespace pelkan::monthly {
 
 namespace {
 
-// A numbered column's name ("支給12"), made once: every row read and saved asks for the same, and
-// a name that stays where it is is found again by the engine's layer without hashing it.
-const QString& col(const char* family, int n) {
-    struct Family {
-        const char* stem;
-        std::array<QString, 31> names;
-    };
-    static std::array<Family, 3> families = [] {
-        std::array<Family, 3> f{Family{"勤怠", {}}, Family{"支給", {}}, Family{"控除", {}}};
-        for (Family& x : f)
-            for (int i = 0; i < int(x.names.size()); ++i)
-                x.names[size_t(i)] = QString::fromUtf8(x.stem) + QString::number(i);
-        return f;
-    }();
-    for (const Family& f : families)
-        if (std::strcmp(f.stem, family) == 0 && n >= 0 && n < int(f.names.size()))
-            return f.names[size_t(n)];
-    thread_local QString other;
-    other = QString::fromUtf8(family) + QString::number(n);
-    return other;
+// The month row's numbered columns ("支給12"), each name made once: every row read and saved
+// asks for the same, and a name held still is found again by the engine's layer without hashing it.
+const QString& kintaiCol(int n) {
+    thread_local std::vector<QString> names;
+    return fields::numbered(names, QStringLiteral("勤怠"), n);
+}
+const QString& sikyuCol(int n) {
+    thread_local std::vector<QString> names;
+    return fields::numbered(names, QStringLiteral("支給"), n);
+}
+const QString& kojoCol(int n) {
+    thread_local std::vector<QString> names;
+    return fields::numbered(names, QStringLiteral("控除"), n);
 }
 
 QVariant textOrNull(const QString& s) { return TextOrNull(s); }
@@ -75,13 +68,13 @@ RowColumns columnsOf(const MonthlyRow& r) {
     };
     for (int n = 1; n <= kKintaiRows; ++n)
         if (r.kintai[n])
-            c.append({col("勤怠", n), decimalValue(*r.kintai[n])});
+            c.append({kintaiCol(n), decimalValue(*r.kintai[n])});
     for (int n = 1; n <= 30; ++n)
         if (r.sikyu[n])
-            c.append({col("支給", n), *r.sikyu[n]});
+            c.append({sikyuCol(n), *r.sikyu[n]});
     for (int n = 1; n <= 30; ++n)
         if (r.kojo[n])
-            c.append({col("控除", n), *r.kojo[n]});
+            c.append({kojoCol(n), *r.kojo[n]});
     c += RowColumns{
         {QStringLiteral("所得税"), r.syotokuZei},
         {QStringLiteral("社会保険計"), r.syakaiHokenKei},
@@ -177,10 +170,10 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
     r.keisanKubun = int(whole(QStringLiteral("計算区分")));
     r.fuyoSyaSu = int(whole(QStringLiteral("扶養者数")));
     for (int n = 1; n <= kKintaiRows; ++n)
-        r.kintai[n] = readDecimal(v(col("勤怠", n)));
+        r.kintai[n] = readDecimal(v(kintaiCol(n)));
     for (int n = 1; n <= p && n <= 30; ++n) {
-        r.sikyu[n] = readWhole(v(col("支給", n)));
-        r.kojo[n] = readWhole(v(col("控除", n)));
+        r.sikyu[n] = readWhole(v(sikyuCol(n)));
+        r.kojo[n] = readWhole(v(kojoCol(n)));
     }
     r.syotokuZei = whole(QStringLiteral("所得税"));
     r.syakaiHokenKei = whole(QStringLiteral("社会保険計"));

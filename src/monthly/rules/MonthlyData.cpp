@@ -147,16 +147,10 @@ private:
 
 QVariant field(const jet::Reader& rs, int i) { return i >= 0 ? rs.value(i) : QVariant(); }
 
-// A field read as a whole number (fields::wholeFieldAt); absent: what a missing column (i < 0)
-// or a Null gives.
-template <class Read>
-qint64 readAt(const jet::Reader& rs, int i, qint64 absent, Read read) {
-    return fields::wholeFieldAt(rs, i, absent, read);
-}
+// A field read as a whole number; absent: what a missing column (i < 0) or a Null gives.
+qint64 wholeAt(const jet::Reader& rs, int i) { return fields::wholeFieldAt(rs, i, 0, wholeOf); }
 
-qint64 wholeAt(const jet::Reader& rs, int i) { return readAt(rs, i, 0, wholeOf); }
-
-int intAt(const jet::Reader& rs, int i, int absent = 0) { return int(readAt(rs, i, absent, intOf)); }
+int intAt(const jet::Reader& rs, int i, int absent = 0) { return int(fields::wholeFieldAt(rs, i, absent, intOf)); }
 
 }  // namespace
 

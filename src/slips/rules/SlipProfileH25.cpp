@@ -584,6 +584,15 @@ void lowerFrom(SlipElement& e, double y, double n) {
     }
 }
 
+// The sheet's rules, texts and boxes at or below y move down by n, and with them the lower
+// copies' places on the page.
+void lowerSheet(SlipProfile& p, double y, double n) {
+    for (SlipElement& e : p.layout.grid) lowerFrom(e, y, n);
+    for (auto& extras : p.layout.extras)
+        for (SlipElement& e : extras) lowerFrom(e, y, n);
+    for (int k : {2, 3}) p.layout.offsets[k].ry() += n;
+}
+
 // Heights and font sizes shrink alike so that the copies fit the A4 page again; the widths stay.
 void fitPage(SlipProfile& p) {
     constexpr double kPageHeight = 11906, kBottomMargin = 200;
@@ -635,18 +644,15 @@ SlipProfile makeSheetFrom2016(bool from2018) {
         grid << e;
     }
     // The lower rows take a little more room than the 2013 remarks: what lies below moves down.
-    constexpr double more = kStatusTopFrom2016 - B;
-    for (SlipElement& e : grid) lowerFrom(e, B - 1, more);
-    for (auto& extras : p.layout.extras)
-        for (SlipElement& e : extras) lowerFrom(e, B - 1, more);
-    for (int k : {2, 3}) p.layout.offsets[k].ry() += more;
+    p.layout.grid = grid;
+    lowerSheet(p, B - 1, kStatusTopFrom2016 - B);
     Grid g;
     dependantsFrom2016(g, from2018);
     detailRowsFrom2016(g);
     renameBlockLines(g.items, u"S"_s);
     for (SlipElement& e : g.items)
         if (e.kind == SlipElement::Kind::Caption) e.name = u"Label%1"_s.arg(++label);
-    p.layout.grid = grid + g.items;
+    p.layout.grid << g.items;
     return p;
 }
 
@@ -668,10 +674,7 @@ SlipProfile SlipSheetFrom2018() { return makeSheetFrom2016(true); }
 
 void AddNameRows(SlipProfile& p, double top) {
     const double n = kSpouseRow + 4 * kNameRow;
-    for (SlipElement& e : p.layout.grid) lowerFrom(e, top, n);
-    for (auto& extras : p.layout.extras)
-        for (SlipElement& e : extras) lowerFrom(e, top, n);
-    for (int k : {2, 3}) p.layout.offsets[k].ry() += n;
+    lowerSheet(p, top, n);
     Grid g;
     nameRows(g, top, p.fill);
     g.h(top + n, 270, 7860, 5);
