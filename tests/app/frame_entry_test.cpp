@@ -226,6 +226,18 @@ TEST_F(PayMasterFrame, TheListsCellsKeepWhatIsTypedOrRefuseIt) {
                 EXPECT_TRUE(messages[0].contains(grid->model()->headerData(column, Qt::Horizontal).toString()))
                     << messages[0].toStdString();
                 EXPECT_EQ(after, before);
+                // The frame's window comes back after the message: the refused cell is still in
+                // edit on what was typed, selected for the correction; Escape then drops it.
+                list->window()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+                settle();
+                auto* held = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+                ASSERT_NE(held, nullptr) << "the refused cell's edit ended";
+                EXPECT_EQ(held->text(), c.typed);
+                EXPECT_TRUE(held->hasFocus());
+                EXPECT_EQ(held->selectedText(), c.typed);
+                QTest::keyClick(held, Qt::Key_Escape);
+                settle();
                 outcomes << c.typed + u" refused"_s;
             } else {
                 EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
