@@ -329,7 +329,7 @@ bool NenchoInput::Save() {
             return false;
         }
     NenchoRow out = row_.value_or(NenchoRow{});
-    out.written.clear();
+    out.clearWritten();
     const NenchoRow stored = out;
     auto column = [&](int i) -> const QString& { return profile_.kingakuColumn[i]; };
 
@@ -421,7 +421,7 @@ bool NenchoInput::Save() {
         return false;
     }
     out.exists = true;
-    out.written.clear();
+    out.clearWritten();
     row_ = out;
     // What is on the screen now is stored: later edits count as changes for the next save.
     snapshot();

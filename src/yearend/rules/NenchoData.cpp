@@ -10,7 +10,10 @@
 #include "yearend/rules/ModuleKyoju.h"
 #include "yearend/rules/NenchoError.h"
 
+#include <QMutex>
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <functional>
 #include <limits>
 
@@ -428,21 +431,79 @@ YearRows LoadYearRows(jet::Database& kyuyo, bool bonus, const QList<int>& lines,
     return all;
 }
 
-qint64 NenchoRow::amount(const QString& column) const { return wholeOf(values.value(column)); }
+namespace {
 
-void NenchoRow::set(const QString& column, const QVariant& v) {
-    // Every written column is in values: a column values lacked is new to written too.
-    const qsizetype before = values.size();
-    values.insert(column, v);
-    if (values.size() == before) {
-        for (auto& [c, stored] : written) {
-            if (c == column) {
-                stored = v;
-                return;
-            }
-        }
+// The names every row's places stand for, shared by all rows. A name keeps its place for the
+// life of the program; the places a batch uses are given before its first row.
+struct ColumnNames {
+    QMutex lock;
+    QHash<QString, int> places;
+    std::deque<QString> names;  // by place; a name given out stays where it is
+    std::atomic<int> count{0};
+};
+ColumnNames& columnNames() {
+    static ColumnNames n;
+    return n;
+}
+
+}  // namespace
+
+NenchoColumn::NenchoColumn(const QString& name) {
+    ColumnNames& n = columnNames();
+    const QMutexLocker locker(&n.lock);
+    const auto it = n.places.constFind(name);
+    if (it != n.places.constEnd()) {
+        slot_ = *it;
+        return;
     }
-    written.append({column, v});
+    slot_ = int(n.names.size());
+    n.names.push_back(name);
+    n.places.insert(name, slot_);
+    n.count.store(slot_ + 1, std::memory_order_release);
+}
+
+const QString& NenchoColumn::name() const { return nameOf(slot_); }
+
+int NenchoColumn::slotOf(const QString& name) {
+    ColumnNames& n = columnNames();
+    const QMutexLocker locker(&n.lock);
+    return n.places.value(name, -1);
+}
+
+const QString& NenchoColumn::nameOf(int slot) {
+    ColumnNames& n = columnNames();
+    const QMutexLocker locker(&n.lock);
+    return n.names.at(size_t(slot));
+}
+
+const QVariant& NenchoRow::at(int slot) const {
+    static const QVariant null;
+    return slot >= 0 && slot < cells_.size() ? cells_[slot].value : null;
+}
+
+NenchoRow::Cell& NenchoRow::cell(int slot) {
+    // Made as wide as the names given at once, so that a row is not widened column by column.
+    if (slot >= cells_.size())
+        cells_.resize(std::max(slot + 1, columnNames().count.load(std::memory_order_acquire)));
+    return cells_[slot];
+}
+
+qint64 NenchoRow::amount(const QString& column) const { return wholeOf(at(NenchoColumn::slotOf(column))); }
+qint64 NenchoRow::amount(const NenchoColumn& column) const { return wholeOf(at(column.slot())); }
+
+void NenchoRow::set(const NenchoColumn& column, const QVariant& v) {
+    Cell& c = cell(column.slot());
+    c.value = v;
+    if (!c.written) {
+        c.written = true;
+        written_.append(column.slot());
+    }
+}
+
+void NenchoRow::clearWritten() {
+    for (int slot : std::as_const(written_))
+        cells_[slot].written = false;
+    written_.clear();
 }
 
 QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id, const QStringList& columns) {
@@ -462,19 +523,19 @@ QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint
                                        params);
     QHash<qint32, NenchoRow> rows;
     const int n = rs.fieldCount();
-    QStringList names;
+    QList<NenchoColumn> fields;
     for (int i = 0; i < n; ++i)
-        names << rs.fieldName(i);
+        fields << NenchoColumn(rs.fieldName(i));
+    static const NenchoColumn key(u"職員ID"_s);
     for (; !rs.eof(); rs.moveNext()) {
         NenchoRow row;
         row.exists = true;
-        row.values.reserve(std::max<qsizetype>(n, NenchoRow::kRoom));
         for (int i = 0; i < n; ++i)
-            row.values.insert(names[i], rs.value(i));
-        const qint32 key = qint32(wholeOf(row.values.value(u"職員ID"_s)));
+            row.hold(fields[i], rs.value(i));
+        const qint32 id = qint32(wholeOf(row.at(key.slot())));
         // Rows are looked up by 職員ID and the first one found is used.
-        if (!rows.contains(key))
-            rows.insert(key, row);
+        if (!rows.contains(id))
+            rows.insert(id, std::move(row));
     }
     return rows;
 }
@@ -483,8 +544,8 @@ namespace {
 
 QString nenchoRowSql(const NenchoRow& row) {
     QStringList cols;
-    for (const auto& [c, v] : row.written)
-        cols << bracket(c);
+    for (int slot : row.written())
+        cols << bracket(NenchoColumn::nameOf(slot));
     if (!row.exists) {
         const QStringList marks(cols.size(), u"?"_s);
         return u"INSERT INTO "_s + bracket(tables::Nencho) + u" ("_s + cols.join(u", "_s) + u") VALUES ("_s +
@@ -505,28 +566,17 @@ QString decemberRowSql(bool bonus, const QList<int>& lines) {
 }  // namespace
 
 void NenchoWriter::saveRow(qint32 id, const NenchoRow& row) {
-    if (row.written.isEmpty())
+    if (row.written().isEmpty())
         return;
     // A batch stores row after row with the same columns: the statement serves again.
-    const auto sameColumns = [&] {
-        if (rowColumns_.size() != row.written.size())
-            return false;
-        for (qsizetype i = 0; i < rowColumns_.size(); ++i) {
-            if (rowColumns_[i] != row.written[i].first)
-                return false;
-        }
-        return true;
-    };
-    if (!row_.isOpen() || rowExists_ != row.exists || !sameColumns()) {
+    if (!row_.isOpen() || rowExists_ != row.exists || rowSlots_ != row.written()) {
         row_ = jet::Statement::prepare(kyuyo_, nenchoRowSql(row));
         rowExists_ = row.exists;
-        rowColumns_.clear();
-        for (const auto& [c, v] : row.written)
-            rowColumns_ << c;
+        rowSlots_ = row.written();
     }
     int p = 0;
-    for (const auto& [c, v] : row.written)
-        row_.bind(++p, v);
+    for (int slot : row.written())
+        row_.bind(++p, row.at(slot));
     if (!row.exists) {
         row_.execute();
         return;

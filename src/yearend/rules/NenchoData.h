@@ -8,7 +8,7 @@
 
 #include <QHash>
 #include <QStringList>
-#include <QVariantHash>
+#include <QVariant>
 #include <functional>
 
 namespace jet {
@@ -51,19 +51,50 @@ struct YearRows {
 YearRows LoadYearRows(jet::Database& kyuyo, bool bonus, const QList<int>& lines,
                       const std::function<bool(qint32)>& needsName);
 
-// A year-end row as stored (column name → value), or a new one.
-struct NenchoRow {
-    // Room for every column a row read and calculated holds: a table made this big once is
-    // never rebuilt as the calculation adds its results (a reserve rebuilds it every time).
-    static constexpr qsizetype kRoom = 80;
+// A column of the year-end rows: its name, found once, gives it a place of its own in every
+// row, so that the calculation reads and sets a column without looking its name up.
+class NenchoColumn {
+public:
+    explicit NenchoColumn(const QString& name);
+    int slot() const { return slot_; }
+    const QString& name() const;
+    // The place of a name already given one; -1 for a name no row has held.
+    static int slotOf(const QString& name);
+    static const QString& nameOf(int slot);
+
+private:
+    int slot_;
+};
+
+// A year-end row as stored (column → value), or a new one. A column neither read nor set is
+// Null.
+class NenchoRow {
+public:
     bool exists = false;
-    QVariantHash values;
-    // The columns to store with their values, in the order they were set: the store binds them
-    // as they stand, without a look-up per column.
-    QList<std::pair<QString, QVariant>> written;
-    QVariant value(const QString& column) const { return values.value(column); }
+
+    // The value in a place: Null for a column the row has not held.
+    const QVariant& at(int slot) const;
+    QVariant value(const QString& column) const { return at(NenchoColumn::slotOf(column)); }
+    QVariant value(const NenchoColumn& column) const { return at(column.slot()); }
     qint64 amount(const QString& column) const;  // Null or no number: 0
-    void set(const QString& column, const QVariant& v);
+    qint64 amount(const NenchoColumn& column) const;
+    // Sets a column to store.
+    void set(const QString& column, const QVariant& v) { set(NenchoColumn(column), v); }
+    void set(const NenchoColumn& column, const QVariant& v);
+    // Takes a column's value as it is stored: nothing to write.
+    void hold(const NenchoColumn& column, const QVariant& v) { cell(column.slot()).value = v; }
+    // The places of the columns to store, in the order they were first set.
+    const QList<int>& written() const { return written_; }
+    void clearWritten();
+
+private:
+    struct Cell {
+        QVariant value;
+        bool written = false;
+    };
+    Cell& cell(int slot);
+    QList<Cell> cells_;  // by place
+    QList<int> written_;
 };
 // Every column, or only those of columns that the table has (the others read as Null).
 QHash<qint32, NenchoRow> LoadNenchoRows(jet::Database& kyuyo, std::optional<qint32> id = {},
@@ -92,7 +123,7 @@ private:
     jet::Database& kyuyo_;
     jet::Statement row_, december_;
     bool rowExists_ = false, decemberBonus_ = false;
-    QStringList rowColumns_;
+    QList<int> rowSlots_;
     QList<int> decemberLines_;
 };
 

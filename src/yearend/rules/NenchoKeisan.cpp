@@ -21,64 +21,111 @@ NenchoKojo& lastKojo() {
     return k;
 }
 
-const QStringList& newRowInputs() {
-    static const QStringList cols = {u"前職総支給額"_s, u"前職所得税"_s, u"前職社保控除"_s, u"社保申告分"_s,
-                                     u"生命保険控除"_s, u"個人年金控除"_s, u"小規模共済"_s, u"損害保険控除"_s,
-                                     u"住宅控除"_s, u"特別配偶控除"_s, u"特別配偶合計所得"_s};
-    return cols;
-}
+// The columns the calculation reads and sets, each found once.
+namespace col {
+const NenchoColumn SyokuinId{u"職員ID"_s};
+const NenchoColumn Simei{u"氏名"_s};
+const NenchoColumn NenchoKubun{u"年調区分"_s};
+const NenchoColumn UtidasiKubun{u"打出区分"_s};
+const NenchoColumn UtidasiComment{u"打出コメント"_s};
+const NenchoColumn Syozoku{u"所属名"_s};
+const NenchoColumn ZensyokuSikyu{u"前職総支給額"_s};
+const NenchoColumn ZensyokuZei{u"前職所得税"_s};
+const NenchoColumn ZensyokuSyaho{u"前職社保控除"_s};
+const NenchoColumn SyahoSinkoku{u"社保申告分"_s};
+const NenchoColumn Seimei{u"生命保険控除"_s};
+const NenchoColumn Nenkin{u"個人年金控除"_s};
+const NenchoColumn Syokibo{u"小規模共済"_s};
+const NenchoColumn Songai{u"損害保険控除"_s};
+const NenchoColumn Jutaku{u"住宅控除"_s};
+const NenchoColumn TokubetuHaigu{u"特別配偶控除"_s};
+const NenchoColumn TokubetuHaiguSyotoku{u"特別配偶合計所得"_s};
+const NenchoColumn HikazeiSagaku{u"非課税差額"_s};
+const NenchoColumn KyuyoSo{u"給与総支給額"_s};
+const NenchoColumn SyoyoSo{u"賞与総支給額"_s};
+const NenchoColumn Sousiharai{u"総支払額"_s};
+const NenchoColumn KyuyoZei{u"給与総所得税額"_s};
+const NenchoColumn SyoyoZei{u"賞与総所得税額"_s};
+const NenchoColumn Gensen{u"源泉所得税計"_s};
+const NenchoColumn Kojogo{u"給与控除後"_s};
+const NenchoColumn SyahoKei{u"社保控除計"_s};
+const NenchoColumn Kiso{u"基礎控除額"_s};
+const NenchoColumn Chosei{u"所得金額調整控除額"_s};
+const NenchoColumn ChoseiGo{u"給与所得調整控除後の金額"_s};
+const NenchoColumn Haigu{u"配偶者控除"_s};
+const NenchoColumn KisoFuyo{u"基礎・扶養等控除合計"_s};
+const NenchoColumn ChoseiSinsei{u"所得金額調整控除申告書"_s};
+const NenchoColumn Kakusyu{u"各種控除計"_s};
+const NenchoColumn Kazei{u"課税対象額"_s};
+const NenchoColumn TokugenSasihiki{u"特減差引年税額"_s};
+const NenchoColumn TokugenTokki{u"特別減税特記"_s};
+const NenchoColumn Nenzei{u"年税額"_s};
+const NenchoColumn Sasihiki{u"差引年税額"_s};
+const NenchoColumn NenchoZei{u"年調所得税額"_s};
+const NenchoColumn Tokugen{u"特別減税額"_s};
+const NenchoColumn Kabusoku{u"差引超過不足額"_s};
+const NenchoColumn Juto{u"充当金額"_s};
+const NenchoColumn SeinenEra{u"生年年号"_s};
+const NenchoColumn Seinen{u"生年"_s};
+const NenchoColumn Nencho{u"年調"_s};
+}  // namespace col
 
-void setZero(NenchoRow& row, std::initializer_list<QString> cols) {
-    for (const QString& c : cols)
+// The declarations a new row starts with, at 0.
+const NenchoColumn kNewRowInputs[] = {col::ZensyokuSikyu, col::ZensyokuZei, col::ZensyokuSyaho, col::SyahoSinkoku,
+                                      col::Seimei,        col::Nenkin,      col::Syokibo,       col::Songai,
+                                      col::Jutaku,        col::TokubetuHaigu, col::TokubetuHaiguSyotoku};
+
+void setZero(NenchoRow& row, std::initializer_list<NenchoColumn> cols) {
+    for (const NenchoColumn& c : cols)
         row.set(c, 0);
 }
 
 // The clearing common to both gates: the deduction columns of the year's rules.
 void clearDeductions(NenchoRow& row, int year) {
     if (year >= 2020)
-        setZero(row, {u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s});
+        setZero(row, {col::Kiso, col::Chosei, col::ChoseiGo});
     if (year >= 2018)
-        setZero(row, {u"配偶者控除"_s});
+        setZero(row, {col::Haigu});
 }
 
 // The deductions and the taxable income of an adjusted employee.
 void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const StaffInputs& in, NenchoRow& row,
                     qint64 income, qint64 sousiharai) {
     int kubun = 0;
-    const qint64 declared = row.amount(u"社保控除計"_s) + row.amount(u"社保申告分"_s) +
-                            row.amount(u"小規模共済"_s) + row.amount(u"生命保険控除"_s) +
-                            row.amount(u"損害保険控除"_s) + row.amount(u"特別配偶控除"_s);
+    const qint64 declared = row.amount(col::SyahoKei) + row.amount(col::SyahoSinkoku) +
+                            row.amount(col::Syokibo) + row.amount(col::Seimei) +
+                            row.amount(col::Songai) + row.amount(col::TokubetuHaigu);
     const FuyoRule rule = FuyoRuleOf(ctx.year);
     qint64 kakusyu = declared;
     qint64 base = income;
     if (rule == FuyoRule::From2020) {
-        setZero(row, {u"基礎控除額"_s, u"所得金額調整控除額"_s, u"給与所得調整控除後の金額"_s});
+        setZero(row, {col::Kiso, col::Chosei, col::ChoseiGo});
         const qint64 kiso = CalcKisoKojo(income);
-        row.set(u"基礎控除額"_s, kiso);
+        row.set(col::Kiso, kiso);
         const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
-        row.set(u"基礎・扶養等控除合計"_s, fuyo);
+        row.set(col::KisoFuyo, fuyo);
         const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
-        row.set(u"配偶者控除"_s, haigu);
+        row.set(col::Haigu, haigu);
         kakusyu += kiso + fuyo + haigu;
-        const bool declaredAdj = row.amount(u"所得金額調整控除申告書"_s) != 0;
+        const bool declaredAdj = row.amount(col::ChoseiSinsei) != 0;
         const qint64 adj = CalcSyotokuChoseiKojo(sousiharai, declaredAdj);
         if (declaredAdj)
-            row.set(u"所得金額調整控除額"_s, adj);
+            row.set(col::Chosei, adj);
         base = income - adj;
-        row.set(u"給与所得調整控除後の金額"_s, base);
+        row.set(col::ChoseiGo, base);
     } else {
         const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
-        row.set(u"基礎・扶養等控除合計"_s, fuyo);
+        row.set(col::KisoFuyo, fuyo);
         kakusyu += fuyo;
         if (rule == FuyoRule::From2018) {
             const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
-            row.set(u"配偶者控除"_s, haigu);
+            row.set(col::Haigu, haigu);
             kakusyu += haigu;
         }
     }
-    row.set(u"各種控除計"_s, kakusyu);
-    row.set(u"年調区分"_s, kubun);
-    row.set(u"課税対象額"_s, KazeiTaisyo(base, kakusyu));
+    row.set(col::Kakusyu, kakusyu);
+    row.set(col::NenchoKubun, kubun);
+    row.set(col::Kazei, KazeiTaisyo(base, kakusyu));
 }
 
 // What the batch reads of every stored year-end row: the mark and the amounts the calculation
@@ -149,44 +196,40 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     NenchoRow& row = r.row;
     // Taken over, not copied: the row grows by the results without a copy of what was read.
     row = std::move(in.row);
-    row.written.clear();
-    // Sized once for every column the calculation sets.
-    if (row.values.capacity() < NenchoRow::kRoom)
-        row.values.reserve(NenchoRow::kRoom);
-    row.written.reserve(64);
+    row.clearWritten();
     if (!row.exists) {
-        row.set(u"職員ID"_s, in.id);
-        row.set(u"氏名"_s, r.name);
-        for (const QString& c : newRowInputs())
+        row.set(col::SyokuinId, in.id);
+        row.set(col::Simei, r.name);
+        for (const NenchoColumn& c : kNewRowInputs)
             row.set(c, 0);
     } else {
-        row.set(u"氏名"_s, r.name);
+        row.set(col::Simei, r.name);
     }
-    row.set(u"年調区分"_s, 0);
+    row.set(col::NenchoKubun, 0);
 
     const YearSums kyuyo = in.kyuyo.value_or(YearSums{});
     const YearSums syoyo = in.syoyo.value_or(YearSums{});
 
     const PrintCategory pc = GetPrintCategory(in.staff, kyuyo.kazei + syoyo.kazei, ctx.year);
-    row.set(u"打出区分"_s, pc.kubun);
-    row.set(u"打出コメント"_s, pc.comment);
+    row.set(col::UtidasiKubun, pc.kubun);
+    row.set(col::UtidasiComment, pc.comment);
     r.progress = r.name + u"\r\n"_s + pc.progress;
 
-    row.set(u"所属名"_s, in.staff ? in.staff->syozoku : QString());
-    const qint64 kyuyoSo = kyuyo.kazei + kyuyo.syaho + row.amount(u"前職総支給額"_s);
+    row.set(col::Syozoku, in.staff ? in.staff->syozoku : QString());
+    const qint64 kyuyoSo = kyuyo.kazei + kyuyo.syaho + row.amount(col::ZensyokuSikyu);
     const qint64 syoyoSo = syoyo.kazei + syoyo.syaho;
-    const qint64 sousiharai = kyuyoSo + syoyoSo - row.amount(u"非課税差額"_s);
-    const qint64 kyuyoZei = kyuyo.zei + row.amount(u"前職所得税"_s);
+    const qint64 sousiharai = kyuyoSo + syoyoSo - row.amount(col::HikazeiSagaku);
+    const qint64 kyuyoZei = kyuyo.zei + row.amount(col::ZensyokuZei);
     const qint64 gensen = kyuyoZei + syoyo.zei;
     const qint64 kojogo = CalcKyuyoKojogo(shared.tables, sousiharai);
-    row.set(u"給与総支給額"_s, kyuyoSo);
-    row.set(u"賞与総支給額"_s, syoyoSo);
-    row.set(u"総支払額"_s, sousiharai);
-    row.set(u"給与総所得税額"_s, kyuyoZei);
-    row.set(u"賞与総所得税額"_s, syoyo.zei);
-    row.set(u"源泉所得税計"_s, gensen);
-    row.set(u"給与控除後"_s, kojogo);
-    row.set(u"社保控除計"_s, kyuyo.syaho + syoyo.syaho + row.amount(u"前職社保控除"_s));
+    row.set(col::KyuyoSo, kyuyoSo);
+    row.set(col::SyoyoSo, syoyoSo);
+    row.set(col::Sousiharai, sousiharai);
+    row.set(col::KyuyoZei, kyuyoZei);
+    row.set(col::SyoyoZei, syoyo.zei);
+    row.set(col::Gensen, gensen);
+    row.set(col::Kojogo, kojogo);
+    row.set(col::SyahoKei, kyuyo.syaho + syoyo.syaho + row.amount(col::ZensyokuSyaho));
 
     // Pay of exactly the limit is adjusted, pay above it never (whatever the table's last band).
     const bool withinLimit = (kojogo != 0 || sousiharai < kNenchoPayLimit) && sousiharai <= kNenchoPayLimit;
@@ -194,63 +237,63 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     r.adjusted = withinLimit && (tuki == 12 || pc.kubun <= 1);
     if (r.adjusted) {
         deductionStage(ctx, shared, in, row, kojogo, sousiharai);
-        row.set(u"特減差引年税額"_s, 0);
+        row.set(col::TokugenSasihiki, 0);
         r.taxed = withinLimit && (kyuyo.lastMonth == 12 || syoyo.lastMonth == 12) &&
                   (tuki == 12 || pc.kinmuKeitai == 0);
     }
     if (r.taxed) {
-        const qint64 kazei = row.amount(u"課税対象額"_s);
+        const qint64 kazei = row.amount(col::Kazei);
         const std::optional<qint64> nenzei = CalcNenzeigaku(shared.tables, kazei, ctx.year);
         if (!nenzei)
             throw NenchoError(u"課税対象額 %1 円に当たる税率の行が「%2」にありません。"_s
                                   .arg(QLocale(QLocale::English).toString(kazei))
                                   .arg(shared.tables.nenzeiName));
-        const TaxResult t = CalcTax(*nenzei, {kazei, row.amount(u"住宅控除"_s), row.amount(u"特別減税特記"_s), gensen,
+        const TaxResult t = CalcTax(*nenzei, {kazei, row.amount(col::Jutaku), row.amount(col::TokugenTokki), gensen,
                                              ctx.year, ctx.tokugenRitu, ctx.tokugenJogen});
-        row.set(u"年税額"_s, t.nenzei);
-        row.set(u"差引年税額"_s, t.sasihiki);
+        row.set(col::Nenzei, t.nenzei);
+        row.set(col::Sasihiki, t.sasihiki);
         if (t.nenchoSyotokuzei)
-            row.set(u"年調所得税額"_s, *t.nenchoSyotokuzei);
-        row.set(u"特別減税額"_s, t.tokubetuGenzei);
-        row.set(u"特減差引年税額"_s, t.tokugenSasihiki);
-        row.set(u"差引超過不足額"_s, t.kabusoku);
-        row.set(u"充当金額"_s, JutoKingaku(t.kabusoku, in.december ? in.december->syotokuzei : 0));
+            row.set(col::NenchoZei, *t.nenchoSyotokuzei);
+        row.set(col::Tokugen, t.tokubetuGenzei);
+        row.set(col::TokugenSasihiki, t.tokugenSasihiki);
+        row.set(col::Kabusoku, t.kabusoku);
+        row.set(col::Juto, JutoKingaku(t.kabusoku, in.december ? in.december->syotokuzei : 0));
     } else if (r.adjusted) {
         clearDeductions(row, ctx.year);
-        setZero(row, {u"基礎・扶養等控除合計"_s, u"各種控除計"_s, u"年税額"_s});
-        row.set(u"差引年税額"_s, gensen);
-        setZero(row, {u"特別減税額"_s, u"特減差引年税額"_s, u"課税対象額"_s, u"差引超過不足額"_s, u"充当金額"_s,
-                      u"年調所得税額"_s});
+        setZero(row, {col::KisoFuyo, col::Kakusyu, col::Nenzei});
+        row.set(col::Sasihiki, gensen);
+        setZero(row, {col::Tokugen, col::TokugenSasihiki, col::Kazei, col::Kabusoku, col::Juto,
+                      col::NenchoZei});
     } else {
         clearDeductions(row, ctx.year);
-        setZero(row, {u"基礎・扶養等控除合計"_s, u"各種控除計"_s, u"年税額"_s, u"差引年税額"_s, u"特別減税額"_s,
-                      u"特減差引年税額"_s, u"課税対象額"_s, u"差引超過不足額"_s, u"充当金額"_s});
+        setZero(row, {col::KisoFuyo, col::Kakusyu, col::Nenzei, col::Sasihiki, col::Tokugen,
+                      col::TokugenSasihiki, col::Kazei, col::Kabusoku, col::Juto});
         if (pc.kubun <= 1)
-            row.set(u"差引年税額"_s, gensen);
+            row.set(col::Sasihiki, gensen);
         else
-            row.set(u"年調所得税額"_s, 0);
-        row.set(u"給与控除後"_s, 0);
+            row.set(col::NenchoZei, 0);
+        row.set(col::Kojogo, 0);
     }
 
     if (in.december) {
         DecemberRow dec = *in.december;
         const int sikyu = in.staff ? (ctx.bonusSettles() ? in.staff->syoyoSikyu : in.staff->kyuyoSikyu).value_or(-1) : -1;
         if (SettleDecember(dec, shared.items, DeductionBase(ctx.bonusSettles(), ctx.meisaiSu), sikyu,
-                           row.amount(u"差引超過不足額"_s), &r.decemberLines)) {
+                           row.amount(col::Kabusoku), &r.decemberLines)) {
             r.december = dec;
             r.decemberAsStored = sameSettlement(*in.december, dec, r.decemberLines);
         }
     }
 
-    row.set(u"生年年号"_s, QVariant());
-    row.set(u"生年"_s, QVariant());
+    row.set(col::SeinenEra, QVariant());
+    row.set(col::Seinen, QVariant());
     if (in.staff) {
         if (const auto era = BirthEra(in.staff->seinengappi)) {
-            row.set(u"生年年号"_s, era->first);
-            row.set(u"生年"_s, era->second);
+            row.set(col::SeinenEra, era->first);
+            row.set(col::Seinen, era->second);
         }
     }
-    row.set(u"年調"_s, u"調整"_s);
+    row.set(col::Nencho, u"調整"_s);
     return r;
 }
 
@@ -340,10 +383,10 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
         // What the user typed and the housing loans carried over stay; the results go.
         QStringList sets{u"[年調] = ?"_s};
         QVariantList params{u"未調整"_s};
-        row.values.insert(u"年調"_s, u"未調整"_s);
+        row.hold(col::Nencho, u"未調整"_s);
         for (const QString& c : results) {
             sets << u'[' + c + u"] = 0"_s;
-            row.values.insert(c, 0);
+            row.hold(NenchoColumn(c), 0);
         }
         params << id;
         kyuyo.execute(u"UPDATE [%1] SET "_s.arg(tables::Nencho) + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
@@ -429,7 +472,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         std::sort(bonusOnly.begin(), bonusOnly.end());
         auto pending = [&](qint32 id) {
             const auto it = rows.constFind(id);
-            return it == rows.constEnd() || it->value(u"年調"_s).toString() != u"調整"_s;
+            return it == rows.constEnd() || it->value(col::Nencho).toString() != u"調整"_s;
         };
         const QString noSettle = SettleProblem(kyuyo, ctx, shared);
         const bool settles = noSettle.isEmpty();
@@ -493,7 +536,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                     StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
                     if (!settles && hasDecember) {
-                        if (const qint64 k = r.row.amount(u"差引超過不足額"_s); k != 0)
+                        if (const qint64 k = r.row.amount(col::Kabusoku); k != 0)
                             result.unsettled << staffLabel(name, id) + u": %1 %2 円"_s.arg(
                                                     k > 0 ? u"超過額"_s : u"不足額"_s,
                                                     QLocale(QLocale::English).toString(k > 0 ? k : -k));
