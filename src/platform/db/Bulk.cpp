@@ -271,6 +271,16 @@ struct BoundValue {
     }
     void setOther(const QVariant& v) { kind = Other; other = v; }
     void setNull() { kind = Null; }
+    // A whole number or a text as the typed binds take it, converted into the value's own
+    // buffers; anything else as the layer binds a variant.
+    void setVariant(const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int: setWhole(*static_cast<const int*>(v.constData())); return;
+        case QMetaType::LongLong: setWhole(*static_cast<const qlonglong*>(v.constData())); return;
+        case QMetaType::QString: setText(*static_cast<const QString*>(v.constData())); return;
+        default: setOther(v);
+        }
+    }
 };
 
 // After a run, whatever its outcome: the statement (if it was made) is ready again and the
@@ -495,7 +505,7 @@ void Statement::close() { d_.reset(); }
 int Statement::parameterCount() const { return int(impl(d_).values.size()); }
 
 void Statement::bind(int parameter, const QVariant& v) {
-    impl(d_).value(parameter).setOther(v);
+    impl(d_).value(parameter).setVariant(v);
 }
 void Statement::bind(int parameter, qint64 v) { impl(d_).value(parameter).setWhole(v); }
 void Statement::bind(int parameter, double v) { impl(d_).value(parameter).setReal(v); }

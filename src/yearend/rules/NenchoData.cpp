@@ -491,11 +491,14 @@ NenchoRow::Cell& NenchoRow::cell(int slot) {
 qint64 NenchoRow::amount(const QString& column) const { return wholeOf(at(NenchoColumn::slotOf(column))); }
 qint64 NenchoRow::amount(const NenchoColumn& column) const { return wholeOf(at(column.slot())); }
 
-void NenchoRow::set(const NenchoColumn& column, const QVariant& v) {
+void NenchoRow::set(const NenchoColumn& column, QVariant v) {
     Cell& c = cell(column.slot());
-    c.value = v;
+    c.value = std::move(v);
     if (!c.written) {
         c.written = true;
+        // Room for every column at the first: a row is written whole.
+        if (written_.capacity() == 0)
+            written_.reserve(cells_.size());
         written_.append(column.slot());
     }
 }

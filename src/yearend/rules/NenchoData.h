@@ -79,10 +79,10 @@ public:
     qint64 amount(const QString& column) const;  // Null or no number: 0
     qint64 amount(const NenchoColumn& column) const;
     // Sets a column to store.
-    void set(const QString& column, const QVariant& v) { set(NenchoColumn(column), v); }
-    void set(const NenchoColumn& column, const QVariant& v);
+    void set(const QString& column, QVariant v) { set(NenchoColumn(column), std::move(v)); }
+    void set(const NenchoColumn& column, QVariant v);
     // Takes a column's value as it is stored: nothing to write.
-    void hold(const NenchoColumn& column, const QVariant& v) { cell(column.slot()).value = v; }
+    void hold(const NenchoColumn& column, QVariant v) { cell(column.slot()).value = std::move(v); }
     // The places of the columns to store, in the order they were first set.
     const QList<int>& written() const { return written_; }
     void clearWritten();
