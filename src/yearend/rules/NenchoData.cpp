@@ -12,7 +12,6 @@
 
 #include <QMutex>
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -439,7 +438,6 @@ struct ColumnNames {
     QMutex lock;
     QHash<QString, int> places;
     std::deque<QString> names;  // by place; a name given out stays where it is
-    std::atomic<int> count{0};
 };
 ColumnNames& columnNames() {
     static ColumnNames n;
@@ -459,10 +457,7 @@ NenchoColumn::NenchoColumn(const QString& name) {
     slot_ = int(n.names.size());
     n.names.push_back(name);
     n.places.insert(name, slot_);
-    n.count.store(slot_ + 1, std::memory_order_release);
 }
-
-const QString& NenchoColumn::name() const { return nameOf(slot_); }
 
 int NenchoColumn::slotOf(const QString& name) {
     ColumnNames& n = columnNames();
@@ -476,6 +471,12 @@ const QString& NenchoColumn::nameOf(int slot) {
     return n.names.at(size_t(slot));
 }
 
+int NenchoColumn::count() {
+    ColumnNames& n = columnNames();
+    const QMutexLocker locker(&n.lock);
+    return int(n.names.size());
+}
+
 const QVariant& NenchoRow::at(int slot) const {
     static const QVariant null;
     return slot >= 0 && slot < cells_.size() ? cells_[slot].value : null;
@@ -484,7 +485,7 @@ const QVariant& NenchoRow::at(int slot) const {
 NenchoRow::Cell& NenchoRow::cell(int slot) {
     // Made as wide as the names given at once, so that a row is not widened column by column.
     if (slot >= cells_.size())
-        cells_.resize(std::max(slot + 1, columnNames().count.load(std::memory_order_acquire)));
+        cells_.resize(std::max(slot + 1, NenchoColumn::count()));
     return cells_[slot];
 }
 

@@ -57,10 +57,11 @@ class NenchoColumn {
 public:
     explicit NenchoColumn(const QString& name);
     int slot() const { return slot_; }
-    const QString& name() const;
     // The place of a name already given one; -1 for a name no row has held.
     static int slotOf(const QString& name);
     static const QString& nameOf(int slot);
+    // How many names have been given a place.
+    static int count();
 
 private:
     int slot_;
