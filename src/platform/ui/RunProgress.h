@@ -1,0 +1,80 @@
+#pragma once
+// The progress of a long run on the user-interface thread: a busy cursor from the first moment,
+// and a window that says what is being done, "n / total" and offers 中止 where stopping leaves
+// nothing half done. The run calls step() as it goes; the window is brought up to date and lets
+// events through (its own painting, the 中止 button) at most every kPumpMs, so a fast loop does
+// not spend its time on the window. The window is application-modal: while it is up the user
+// cannot start other work in the program.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace pelkan::ui {
+
+class RunProgress {
+public:
+    // How often the window is brought up to date and events are let through.
+    static constexpr int kPumpMs = 50;
+    // A run shorter than this shows the busy cursor only.
+    static constexpr int kShowAfterMs = 300;
+
+    // caption: the window's title; what: the work ("給与支払報告書を作成しています");
+    // total: the whole (0 while not known); cancellable: whether 中止 is offered.
+    RunProgress(const QString& caption, const QString& what, qint64 total = 0, bool cancellable = true);
+    ~RunProgress();
+    RunProgress(const RunProgress&) = delete;
+    RunProgress& operator=(const RunProgress&) = delete;
+
+    // A new stage of the same run, with its own whole; the count starts again at 0.
+    void setStage(const QString& what, qint64 total);
+    void setTotal(qint64 total);
+    // `done` of the whole are done; false once the user has asked to stop.
+    bool step(qint64 done);
+    bool advance() { return step(done_ + 1); }
+    // Whether the user has asked to stop (the run stops at its next safe point).
+    bool cancelled() const { return cancelled_; }
+    // Asks to stop, as the 中止 button does.
+    void cancel();
+
+    qint64 done() const { return done_; }
+    qint64 total() const { return total_; }
+    QString what() const { return what_; }
+    // "1,234 / 10,000" (only the count while the whole is not known).
+    QString countText() const;
+    // The window while it is shown (nullptr before, and without a widget application).
+    QDialog* window() const { return window_; }
+
+    // The run in progress (the innermost when one runs inside another), or nullptr.
+    static RunProgress* current();
+
+    // Tests watch a run through a hook, called each time the window is brought up to date and
+    // once at the start; the hook may cancel(). An empty hook removes it. showAfterMs sets when
+    // the window comes up (tests use 0).
+    using Hook = std::function<void(RunProgress&)>;
+    static void setHook(Hook hook);
+    static void setShowAfter(int ms);
+
+private:
+    void pump(bool force);
+    void show();
+    void refresh();
+
+    QString caption_, what_;
+    qint64 total_ = 0, done_ = 0;
+    bool cancellable_ = true, cancelled_ = false, cursor_ = false;
+    QElapsedTimer started_, pumped_;
+    QPointer<QDialog> window_;
+    QLabel* whatLabel_ = nullptr;
+    QLabel* countLabel_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    QPushButton* stop_ = nullptr;
+    RunProgress* outer_ = nullptr;
+};
+
+}  // namespace pelkan::ui

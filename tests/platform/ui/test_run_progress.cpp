@@ -1,0 +1,97 @@
+#include "platform/ui/RunProgress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace pelkan::ui;
+
+namespace {
+
+struct RunProgressTest : ::testing::Test {
+    void SetUp() override { RunProgress::setShowAfter(0); }
+    void TearDown() override {
+        RunProgress::setHook({});
+        RunProgress::setShowAfter(RunProgress::kShowAfterMs);
+    }
+    // Steps past the pump interval, so that the window is brought up to date.
+    static bool stepAndPump(RunProgress& p, qint64 done) {
+        QThread::msleep(RunProgress::kPumpMs + 5);
+        return p.step(done);
+    }
+    static QString label(RunProgress& p, const char* name) {
+        auto* l = p.window() ? p.window()->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        return l ? l->text() : QStringLiteral("(none)");
+    }
+};
+
+TEST_F(RunProgressTest, ShowsWhatAndTheCountWithABusyCursorUntilTheEnd) {
+    QStringList counts;
+    RunProgress::setHook([&](RunProgress& p) { counts << p.countText(); });
+    {
+        RunProgress p(QStringLiteral("給与支払報告書"), QStringLiteral("給与支払報告書を作成しています"), 12000);
+        ASSERT_NE(p.window(), nullptr);
+        EXPECT_TRUE(p.window()->isVisible());
+        EXPECT_EQ(p.window()->windowTitle(), QStringLiteral("給与支払報告書"));
+        EXPECT_EQ(p.window()->windowModality(), Qt::ApplicationModal);
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        EXPECT_EQ(RunProgress::current(), &p);
+        EXPECT_EQ(label(p, "What"), QStringLiteral("給与支払報告書を作成しています"));
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("0 / 12,000"));
+        EXPECT_TRUE(stepAndPump(p, 4321));
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
+        // A fast loop is not slowed by the window: the steps between two pumps change nothing shown.
+        for (int i = 4322; i < 4400; ++i) p.step(i);
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
+        p.setStage(QStringLiteral("PDF ファイルに書いています"), 0);
+        EXPECT_EQ(label(p, "What"), QStringLiteral("PDF ファイルに書いています"));
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("0"));
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(RunProgress::current(), nullptr);
+    EXPECT_EQ(counts.first(), QStringLiteral("0 / 12,000"));
+    EXPECT_TRUE(counts.contains(QStringLiteral("4,321 / 12,000")));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), QStringLiteral("RunProgress"));
+}
+
+TEST_F(RunProgressTest, StopAsksTheRunToStopAndClosingTheWindowDoesTheSame) {
+    for (const bool byClose : {false, true}) {
+        RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10);
+        EXPECT_TRUE(stepAndPump(p, 1));
+        if (byClose) {
+            p.window()->close();
+        } else {
+            auto* stop = p.window()->findChild<QPushButton*>(QStringLiteral("Stop"));
+            ASSERT_NE(stop, nullptr);
+            EXPECT_EQ(stop->text(), QStringLiteral("中止"));
+            QTest::mouseClick(stop, Qt::LeftButton);
+        }
+        EXPECT_TRUE(p.cancelled()) << byClose;
+        EXPECT_FALSE(p.step(2)) << byClose;
+        EXPECT_TRUE(p.window()->isVisible()) << "the window stays until the run has stopped";
+    }
+}
+
+TEST_F(RunProgressTest, ARunThatCannotStopOffersNoStopAndIgnoresClosing) {
+    RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10, false);
+    EXPECT_EQ(p.window()->findChild<QPushButton*>(), nullptr);
+    p.window()->close();
+    p.cancel();
+    EXPECT_FALSE(p.cancelled());
+    EXPECT_TRUE(stepAndPump(p, 5));
+}
+
+TEST_F(RunProgressTest, AShortRunShowsOnlyTheCursor) {
+    RunProgress::setShowAfter(60000);
+    RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10);
+    EXPECT_TRUE(stepAndPump(p, 5));
+    EXPECT_EQ(p.window(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+}
+
+}  // namespace
