@@ -67,7 +67,7 @@ void BumonSyukei(int kind) {
     }
     // A summary without some of the month's staff is printed only when the user says so.
     if (!result.skipped.isEmpty()
-        && AskYesNo(u"次の職員は集計に含まれていません。\r\n"_s + result.skippedText() + u"\r\n\r\nこのまま印刷しますか？"_s)
+        && AskYesNo(u"次の職員（%1人）は集計に含まれていません。\r\n"_s.arg(result.skipped.size()) + result.skippedText() + u"\r\n\r\nこのまま印刷しますか？"_s)
                != ui::vbYes)
         return;
     try {

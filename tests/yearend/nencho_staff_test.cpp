@@ -532,7 +532,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         ctx.nenmatuChoseiKubun = c.kubun;
         ctx.meisaiSu = c.meisaiSu;
         const QStringList before = storedRows(decemberRows);
-        const QString question = c.notice + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
+        const QString question = c.notice + u"\r\n次の職員（%1人）の12月分は精算されないままになります。\r\n"_s.arg(c.asked.size()) +
                                  c.asked.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
         // No: nothing is calculated.
         kyuyo.execute(u"DELETE FROM [年調]"_s);
@@ -550,7 +550,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         EXPECT_EQ(yes.unsettledAsked, QStringList{question}) << c.label;
         EXPECT_EQ(r.calculated, 4) << c.label;
         EXPECT_EQ(r.unsettled, c.unsettled) << c.label;
-        EXPECT_EQ(r.message(), (QStringList{c.notice, u"次の職員の過不足額は12月分に精算していません。"_s} + c.unsettled)
+        EXPECT_EQ(r.message(), (QStringList{c.notice, u"次の職員（%1人）の過不足額は12月分に精算していません。"_s.arg(c.unsettled.size())} + c.unsettled)
                                    .join(u"\r\n"_s))
             << c.label;
         EXPECT_EQ(storedRows(decemberRows), before) << c.label;

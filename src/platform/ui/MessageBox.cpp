@@ -2,10 +2,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace pelkan::ui {
@@ -76,6 +86,134 @@ QString plainText(QString text) {
     return text;
 }
 
+QWidget* ownerWindow() { return QApplication::activeWindow(); }
+
+QRect availableArea() {
+    QScreen* screen = nullptr;
+    if (QWidget* w = ownerWindow()) screen = w->screen();
+    if (!screen) screen = QApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// A text whose lines would make a plain box taller than about half the screen, such as a list of
+// employees, goes into a scrolled area instead, so that the box fits and its buttons stay in view.
+bool tooTallForABox(const QString& text) {
+    const int lines = int(text.count(u'\n')) + 1;
+    const int lineHeight = QFontMetrics(QApplication::font()).lineSpacing();
+    return lines * lineHeight > availableArea().height() / 2;
+}
+
+// The long text's box: the text scrolls, a closing question (its last line, ending in a question
+// mark) stays beside the buttons, and the buttons answer as a plain box's do.
+class LongMessageBox : public QDialog {
+public:
+    LongMessageBox(const MsgBoxRequest& req, const QList<int>& answers, int escape, QWidget* parent)
+        : QDialog(parent), answers_(answers), escape_(escape) {
+        setObjectName(QStringLiteral("LongMessageBox"));
+        setWindowTitle(req.title);
+        setModal(true);
+        QString body = plainText(req.text);
+        QString question;
+        const qsizetype cut = body.lastIndexOf(u'\n');
+        if (cut > 0 && (body.endsWith(u'？') || body.endsWith(u'?'))) {
+            question = body.mid(cut + 1);
+            body.truncate(cut);
+        }
+        setProperty("messageText", plainText(req.text));
+
+        auto* top = new QVBoxLayout(this);
+        auto* row = new QHBoxLayout;
+        if (QMessageBox::Icon i = qtIcon(req.icon); i != QMessageBox::NoIcon) {
+            auto* icon = new QLabel(this);
+            icon->setPixmap(QMessageBox::standardIcon(i));
+            icon->setAlignment(Qt::AlignTop);
+            row->addWidget(icon);
+        }
+        text_ = new QPlainTextEdit(this);
+        text_->setObjectName(QStringLiteral("MessageText"));
+        text_->setReadOnly(true);
+        text_->setPlainText(body);
+        text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text_->setFocusPolicy(Qt::ClickFocus);  // the keys go to the buttons, as in a plain box
+        row->addWidget(text_, 1);
+        top->addLayout(row, 1);
+        if (!question.isEmpty()) {
+            auto* q = new QLabel(question, this);
+            q->setObjectName(QStringLiteral("MessageQuestion"));
+            q->setTextFormat(Qt::PlainText);
+            top->addWidget(q);
+        }
+        auto* box = new QDialogButtonBox(this);
+        for (int a : answers_) {
+            QPushButton* b = box->addButton(buttonText(a), QDialogButtonBox::ActionRole);
+            b->setAutoDefault(true);
+            buttons_ << b;
+            connect(b, &QPushButton::clicked, this, [this, a] { answer_ = a; accept(); });
+        }
+        top->addWidget(box);
+        QPushButton* def = buttons_[req.defaultButton - 1];
+        def->setDefault(true);
+        def->setFocus();
+
+        const QRect area = availableArea();
+        const QFontMetrics fm(text_->font());
+        int width = 0;
+        for (const QString& line : body.split(u'\n')) width = std::max(width, fm.horizontalAdvance(line));
+        width = std::clamp(width + 60, 360, area.width() * 4 / 5);
+        const int height = std::min(area.height() * 3 / 4, fm.lineSpacing() * int(body.count(u'\n') + 2) + 160);
+        resize(width, height);
+        setMaximumHeight(area.height() * 9 / 10);
+    }
+
+    int answer() const { return answer_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            if (escape_) {
+                answer_ = escape_;
+                accept();
+            }
+            return;
+        }
+        // A button's underlined letter answers without Alt, as in a plain box.
+        if (e->modifiers() == Qt::NoModifier && !e->text().isEmpty()) {
+            const QChar key = e->text().at(0).toUpper();
+            for (int i = 0; i < buttons_.size(); ++i) {
+                const QString t = buttons_[i]->text();
+                const qsizetype amp = t.indexOf(u'&');
+                if (amp >= 0 && amp + 1 < t.size() && t.at(amp + 1).toUpper() == key) {
+                    answer_ = answers_[i];
+                    accept();
+                    return;
+                }
+            }
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!escape_) {
+            e->ignore();
+            return;
+        }
+        answer_ = escape_;
+        QDialog::closeEvent(e);
+    }
+    void reject() override {
+        if (escape_) {
+            answer_ = escape_;
+            QDialog::reject();
+        }
+    }
+
+private:
+    QList<int> answers_;
+    int escape_ = 0;
+    int answer_ = 0;
+    QPlainTextEdit* text_ = nullptr;
+    QList<QPushButton*> buttons_;
+};
+
 }  // namespace
 
 QList<int> buttonAnswers(MsgButtons buttons) {
@@ -108,7 +246,13 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
         return answer;
     }
 
-    QMessageBox box(qtIcon(icon), req.title, plainText(text), QMessageBox::NoButton, QApplication::activeWindow());
+    if (tooTallForABox(text)) {
+        LongMessageBox box(req, answers, escapeAnswer(answers), ownerWindow());
+        box.exec();
+        return box.answer() ? box.answer() : answers[req.defaultButton - 1];
+    }
+
+    QMessageBox box(qtIcon(icon), req.title, plainText(text), QMessageBox::NoButton, ownerWindow());
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> pushButtons;
     for (int a : answers) pushButtons << box.addButton(buttonText(a), buttonRole(a));

@@ -434,11 +434,11 @@ QString BatchResult::message() const {
     if (!error.isEmpty())
         lines << u"年末調整の計算を中止しました。データは変更されていません。"_s << error;
     if (!failed.isEmpty())
-        lines << u"次の職員の年末調整を計算できませんでした（年調データは変更されていません）。"_s << failed;
+        lines << u"次の職員（%1人）の年末調整を計算できませんでした（年調データは変更されていません）。"_s.arg(failed.size()) << failed;
     if (!lockedKept.isEmpty())
-        lines << u"次の職員の確定済の12月分データには過不足額を精算していません。"_s << lockedKept;
+        lines << u"次の職員（%1人）の確定済の12月分データには過不足額を精算していません。"_s.arg(lockedKept.size()) << lockedKept;
     if (!unsettled.isEmpty())
-        lines << noSettleLine << u"次の職員の過不足額は12月分に精算していません。"_s << unsettled;
+        lines << noSettleLine << u"次の職員（%1人）の過不足額は12月分に精算していません。"_s.arg(unsettled.size()) << unsettled;
     if (!lawNotice.isEmpty())
         lines << lawNotice;
     return lines.join(u"\r\n"_s);
@@ -491,7 +491,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             }
             if (!left.isEmpty()) {
                 result.noSettleLine = noSettle;
-                const QString question = result.noSettleLine + u"\r\n次の職員の12月分は精算されないままになります。\r\n"_s +
+                const QString question = result.noSettleLine + u"\r\n次の職員（%1人）の12月分は精算されないままになります。\r\n"_s.arg(left.size()) +
                                          left.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
                 if (!ui.goOnUnsettled(question)) {
                     result.stopped = true;

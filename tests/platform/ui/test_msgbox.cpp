@@ -3,7 +3,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -100,4 +104,50 @@ TEST(MsgBox, EscapeAnswersCancelOrNothing) {
     answerWith({Qt::Key_Escape, Qt::Key_Y}, &yn);
     EXPECT_EQ(MsgBox("x", MsgButtons::YesNo, MsgIcon::None, "t", 2), vbYes);
     EXPECT_TRUE(yn.stillOpenAfterEscape);
+}
+
+// A list of thousands of employees must not push the box's buttons off the screen: the list
+// scrolls inside a box that fits, the closing question stays in view, and the buttons answer by
+// key and by mouse as a plain box's do.
+TEST(MsgBox, LongListScrollsInsideABoxThatFits) {
+    QStringList lines{"給与控除明細に減税・還付の行がありません。", "次の職員（10000人）の12月分は精算されないままになります。"};
+    for (int i = 1; i <= 10000; ++i) lines << QString("%1 職員%1").arg(i, 5, 10, QChar('0'));
+    lines << "計算しますか？";
+    const QString text = lines.join("\r\n");
+
+    struct Case { const char* how; int want; } cases[] = {{"enter", vbNo}, {"y", vbYes}, {"click yes", vbYes}, {"escape then n", vbNo}};
+    for (const auto& c : cases) {
+        bool fits = false, questionShown = false, listWhole = false, buttonsInside = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            ASSERT_FALSE(qobject_cast<QMessageBox*>(box));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+            const QRect area = box->screen()->availableGeometry();
+            fits = box->frameGeometry().height() <= area.height() && box->frameGeometry().width() <= area.width();
+            auto* q = box->findChild<QLabel*>("MessageQuestion");
+            questionShown = q && q->isVisible() && q->text() == "計算しますか？";
+            auto* list = box->findChild<QPlainTextEdit*>("MessageText");
+            listWhole = list && list->toPlainText().count('\n') == 10001 && list->verticalScrollBar()->maximum() > 0;
+            QPushButton* yes = nullptr;
+            buttonsInside = true;
+            for (QPushButton* b : box->findChildren<QPushButton*>()) {
+                buttonsInside = buttonsInside && b->isVisible() && box->rect().contains(b->geometry().translated(b->parentWidget()->mapTo(box, QPoint())));
+                if (b->text() == "はい(&Y)") yes = b;
+            }
+            const QString how = c.how;
+            if (how == "enter") QTest::keyClick(box, Qt::Key_Return);
+            else if (how == "y") QTest::keyClick(box, Qt::Key_Y);
+            else if (how == "click yes") QTest::mouseClick(yes, Qt::LeftButton);
+            else {
+                QTest::keyClick(box, Qt::Key_Escape);  // Yes/No has no escape answer
+                QTest::keyClick(box, Qt::Key_N);
+            }
+        });
+        EXPECT_EQ(MsgBox(text, MsgButtons::YesNo, MsgIcon::None, "ハルモ", 2), c.want) << c.how;
+        EXPECT_TRUE(fits) << c.how;
+        EXPECT_TRUE(questionShown) << c.how;
+        EXPECT_TRUE(listWhole) << c.how;
+        EXPECT_TRUE(buttonsInside) << c.how;
+    }
 }
