@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers are cacheable only with these relaxations.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all setup configure build test prepare run bench fuzz dorvex-win32 clean
+.PHONY: all setup configure build test prepare run bench bench-scale fuzz dorvex-win32 clean
 
 all: build
 
@@ -36,6 +36,10 @@ run: prepare
 
 bench: build
 	JOBS=$(JOBS) sh tools/bench.sh $(BUILD)
+
+# Time and peak memory of the batches, slips, payslips and backup at 100, 1,000 and 10,000 employees.
+bench-scale: build
+	JOBS=$(JOBS) sh tools/bench-scale.sh $(BUILD)
 
 # libFuzzer builds of the fuzz targets (clang); `make test` replays their seed corpora.
 fuzz: setup

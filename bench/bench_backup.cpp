@@ -49,7 +49,7 @@ struct Env {
         qputenv("XDG_DATA_HOME", dir.filePath("xdg").toUtf8());
         pelkan::test::openSharedDatabases(data, 202312);
         dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店'");
-        bench_data::fillYearToDate(1000, 12);
+        bench_data::fillYearToDate(bench_ratio::employees(1000), 12);
         // What a year of work leaves: pages freed by rows and tables gone since.
         for (jet::Database* db : {&dbs().DbKyuyo, &dbs().DbSyokuin, &dbs().DbKihon}) {
             db->execute("CREATE TABLE [作業用] ([番号] LONG, [内容] TEXT)");

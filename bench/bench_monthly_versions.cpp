@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const Version& v : versions) {
         const std::string name = std::string("monthly_batch_") + v.name;
+        if (bench_ratio::scaleRun() && !bench_ratio::wanted(name.c_str()))
+            continue;
         QTemporaryDir dir;
         try {
             makeMonthlyFixture(dir.path(), v.year * 100 + 4, true, v.installYear);

@@ -1,4 +1,4 @@
-// The year-end batch over 3,000 employees with a year of monthly rows and two bonuses each
+// The year-end batch over 12,000 employees with a year of monthly rows and two bonuses each
 // (purge, loads, every employee's calculation, the year-end rows and the December settlement
 // stored, each run settling the December rows as they were before any run).
 // Floor: the same tables and columns read through SQLite's C interface with prepared statements,
@@ -23,8 +23,8 @@ using namespace pelkan::yearend;
 namespace {
 
 // Enough that a turn lasts about a second: a shorter one is decided by the moments another
-// program takes the machine.
-constexpr int kEmployees = 3000;
+// program takes the machine. PELKAN_BENCH_EMPLOYEES sets another count (the scale runs).
+const int kEmployees = bench_ratio::employees(12000);
 
 struct Fixture {
     jet::Database kyuyo, syokuin, kihon;
@@ -172,9 +172,24 @@ struct Floor {
     }
 };
 
+// The December rows' settlement columns, read afresh by the engine, in the order of the staff.
+std::vector<qint64> decemberState(const QString& path) {
+    bench_ratio::Db db(path, true);
+    bench_ratio::Stmt st(db, QStringLiteral("SELECT 職員ID, %1 FROM \"給与（月次）\" WHERE 計算月 = 12 ORDER BY 職員ID")
+                                 .arg(bench_ratio::columnList(kDecemberColumns)));
+    std::vector<qint64> v;
+    while (st.step())
+        for (int i = 0; i <= kDecemberColumns.size(); ++i) v.push_back(st.int64(i));
+    return v;
+}
+std::vector<qint64> gSettled;  // as the first batch settled them
+
+// Both sides must leave every year-end row adjusted and every December row settled as the
+// batch settles it: a turn that skipped the December rows would be quicker and wrong.
 void checkAdjusted(Fixture& f) {
     const qint64 adjusted = bench_ratio::countOf(f.kyuyo.name(), QStringLiteral("SELECT count(*) FROM 年調 WHERE 年調 = '調整'"));
     bench_ratio::require(adjusted == kEmployees, "only " + std::to_string(adjusted) + " rows adjusted");
+    bench_ratio::require(decemberState(f.kyuyo.name()) == gSettled, "the December rows are not settled as the batch settles them");
 }
 
 }  // namespace
@@ -187,7 +202,11 @@ int main(int argc, char** argv) {
     copyDecember(f);
     try {
         reset(f);
+        const std::vector<qint64> unsettled = decemberState(f.kyuyo.name());
         batch(f);  // every year-end row exists from here on, as after the first run of a year
+        gSettled = decemberState(f.kyuyo.name());
+        bench_ratio::require(gSettled.size() == size_t(kEmployees) * (kDecemberColumns.size() + 1) && gSettled != unsettled,
+                             "the first batch settled no December row");
         checkAdjusted(f);
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("nencho_batch", ex.what());

@@ -20,7 +20,7 @@ using namespace report;
 
 namespace {
 
-constexpr int kEmployees = 1000;
+const int kEmployees = bench_ratio::employees(1000);
 
 QString reportFile() {
     // The source folder as the build names it: a cached compile may name this file relative to the build.

@@ -25,7 +25,7 @@ using namespace pelkan::slips;
 namespace {
 
 // Six designers, twelve turns each: a quarter of a thousand slips keeps the whole run bounded.
-constexpr int kEmployees = 250;
+const int kEmployees = bench_ratio::employees(250);
 
 struct Data {
     QList<SlipRow> nencho;

@@ -7,12 +7,14 @@
 #include "mkdb/MakeDatabases.h"
 #include "tax/TaxTables.h"
 
+#include "scale.h"
+
 #include <chrono>
 #include <functional>
 
 namespace pelkan::bench {
 
-inline constexpr int kEmployees = 1000;
+inline const int kEmployees = bench_ratio::employees(1000);
 
 inline void line(jet::Database& db, int m, const char* name, int keisan, int kintai, int kazei, int syubetu) {
     db.execute(QStringLiteral("UPDATE [給与明細テーブル] SET [印刷明細項目名] = ?, [表示明細項目名] = ?, [計算区分] = ?, "

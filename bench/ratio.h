@@ -5,6 +5,7 @@
 // from the same state, so one busy moment on a shared machine cannot decide the figure: the ratio
 // printed is the median of the turns' ratios, with their spread.
 #include "platform/db/SqlTranslator.h"
+#include "scale.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -122,6 +123,10 @@ inline void printFailed(const char* name, const std::string& why) {
 // Interleaves, prints the line, and turns a failed check into a "failed" line; 0 when measured.
 inline int measure(const char* name, const char* op, double target, const char* floorName, const Sides& s, int runs = 5) {
     try {
+        if (scaleRun()) {
+            if (wanted(name)) scaleTurn(name, s.reset, s.program, s.check);
+            return 0;
+        }
         print(name, op, target, interleave(s, runs, target), floorName);
         return 0;
     } catch (const std::exception& ex) {
