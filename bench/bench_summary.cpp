@@ -1,4 +1,4 @@
-// The department summary of 1,000 employees in ten departments (the month and the staff read,
+// The department summary of 1,000 employees, alone and with its print to PDF in ten departments (the month and the staff read,
 // every department's rows and insurance figures gathered, the grand totals, both work tables
 // written in one transaction).
 // Floor: the same layout, month and staff columns read through SQLite's C interface with
@@ -7,9 +7,14 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "support/DeliveredDatabases.h"
+#include "summary/SummaryPrint.h"
 #include "summary/rules/SummaryEngine.h"
+#include "plain_pdf.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/PrintTourokuModel.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -121,10 +126,36 @@ struct Floor {
     }
 };
 
+// The summary as its menu prints it: gathered, stored, then its report run over the work tables
+// and written to PDF.
+QString summaryPdf() { return env->folder + "summary.pdf"; }
+report::ReportControl& summaryReport() {
+    static report::ReportControl rc;
+    return rc;
+}
+void prepareReport() {
+    reports::PayDocContext ctx = reports::PayDocContext::fromSettings();
+    ctx.programFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
+    ctx.genzaiNendo = 2026;
+    ctx.genzaiGetu = kMonth;
+    ctx.kyuyoSikyuNiti = 25;
+    QString error;
+    const reports::PayDocRequest r = buildSummaryRequest(0, ctx, 0, dbs().DbKyuyo.name(), dbs().DbKihon.name(), &error);
+    bench_ratio::require(error.isEmpty(), error.toStdString());
+    reports::applyRequest(r, summaryReport());
+    summaryReport().Destination = report::ReportControl::ToFile;
+    summaryReport().PrintFileName = summaryPdf();
+}
+void summaryWithPrint() {
+    runSummary();
+    summaryReport().PrintReport();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     std::unique_ptr<Env> made;
     try {
         made = std::make_unique<Env>();
@@ -150,6 +181,28 @@ int main(int argc, char** argv) {
         "rewritten in one transaction",
         // Both sides rewrite the work tables: each turn finds the file changed, whichever went before.
         {runSummary, [&] { floor.run(); }, [] { bench_ratio::touch(env->folder + "pelkan.mdb"); }, stored, stored});
+
+    // With its print: the floor draws the laid-out pages' rules and texts through QPdfWriter.
+    int pages = 0;
+    bench_pdf::PlainPages plain;
+    try {
+        prepareReport();
+        const report::ReportDocument doc = summaryReport().run();
+        pages = int(doc.pages.size());
+        bench_ratio::require(pages > 0, "the summary has no page");
+        plain = bench_pdf::plainTexts(doc);
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("department_summary_print", ex.what());
+        return 1;
+    }
+    const QString plainPdf = env->folder + "plain.pdf";
+    const int printed = bench_ratio::measure(
+        "department_summary_print", "<=", 2,
+        "the summary's floor, then the laid-out rules and texts drawn (one font) through QPdfWriter",
+        {summaryWithPrint, [&] { floor.run(); bench_pdf::writePlainPdf(plain, plainPdf, 160); },
+         [] { bench_ratio::touch(env->folder + "pelkan.mdb"); },
+         [&] { stored(); bench_ratio::requirePdf(summaryPdf(), pages); },
+         [&] { stored(); bench_ratio::requirePdf(plainPdf, pages); }});
     dbs().workspace.close();
-    return status;
+    return status | printed;
 }
