@@ -64,8 +64,15 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     hooks.askTitled = [](const QString& title, const QString& t) {
         return ui::MsgBox(t, ui::MsgButtons::YesNo, ui::MsgIcon::None, title, 2) == ui::vbYes;
     };
-    hooks.changed = [this] { push(); };
-    hooks.setEnabled = [this](bool on) { setEnabled(on); };
+    // While the batch drives the screen, only the employee being done is shown: filling and
+    // painting every box for every employee is not what the clerk waits for. The boxes are
+    // brought up to date once, when the batch gives the screen back.
+    hooks.changed = [this] { batchRunning_ ? pushEmployee() : push(); };
+    hooks.setEnabled = [this](bool on) {
+        batchRunning_ = !on;
+        if (on) push();  // before the boxes take input again
+        setEnabled(on);
+    };
     screen_ = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, ctx,
                                             PayDays{s.GenzaiNendo, s.GenzaiGetu, s.KyuyoSikyuNiti, s.SiharaiKubun},
                                             formName, hooks);
@@ -291,14 +298,18 @@ void FrmKyu0_Parent::pushBox(Family f, int i) {
         b->setText(text);
 }
 
+void FrmKyu0_Parent::pushEmployee() {
+    DispId->setText(screen_->dispId);
+    if (TxtId->text() != screen_->txtId)
+        TxtId->setText(screen_->txtId);
+    TxtName->setText(screen_->displayed() ? screen_->model().employee().staff.name : QString());
+}
+
 void FrmKyu0_Parent::push() {
     const MonthlyState& st = screen_->model().state();
     const bool shown = screen_->displayed();
     const StaffData& staff = screen_->model().employee().staff;
-    DispId->setText(screen_->dispId);
-    if (TxtId->text() != screen_->txtId)
-        TxtId->setText(screen_->txtId);
-    TxtName->setText(shown ? staff.name : QString());
+    pushEmployee();
     TxtSyozoku->setText(shown ? st.syozoku : QString());
     TxtHaizoku->setText(shown ? st.haizoku : QString());
     LblZei->setText(shown ? staff.zeiCaption() : QString());

@@ -64,6 +64,7 @@ protected:
 
 private:
     void push();  // the model's state into the widgets
+    void pushEmployee();  // only who is shown: the number and the name
     void pushBox(Family f, int i);
     void fillNameList();
     bool setupCheck();  // false: refused, the screen closes
@@ -89,6 +90,7 @@ private:
     QString kintaiOldText_;  // KintaiOldText
     bool handling_ = false;  // a handler runs: focus events it causes are its own
     bool closingByKey_ = false;
+    bool batchRunning_ = false;  // the batch registration drives the screen
     bool userEdited_ = false;
 };
 
