@@ -3,7 +3,9 @@
 #include "slip_screen_fixture.h"
 
 #include "platform/report/LayoutCheck.h"
+#include "platform/ui/RunProgress.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +111,45 @@ TEST_F(SlipScreen, OnePagePerSelectedRow) {
     close->trigger();
     settle();
     EXPECT_EQ(designer().previewWindow(), nullptr);
+}
+
+// A run of many slips tells its progress in the count of employees, keeps only a few pages laid
+// out while the preview pages through them, and a stop shows nothing and says so.
+TEST_F(SlipScreen, ALongRunShowsItsProgressKeepsFewPagesAndStopsCleanly) {
+    constexpr int kStaff = 30;
+    for (int id = 1; id <= kStaff; ++id) add(Employee{id, u"職員%1"_s.arg(id)});
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    ui::RunProgress::setShowAfter(0);
+    QStringList seen;
+    bool stop = false;
+    ui::RunProgress::setHook([&](ui::RunProgress& p) {
+        if (p.window()) seen << p.window()->windowTitle() + u' ' + p.window()->findChild<QLabel*>(u"Count"_s)->text();
+        if (stop && p.total() > 0) p.cancel();
+    });
+    report::LivePages::resetPeak();
+    const qint64 before = report::LivePages::now();
+    dlg->Command1->click();
+    settle();
+    EXPECT_TRUE(boxes.isEmpty());
+    ASSERT_EQ(pages(), kStaff);
+    EXPECT_TRUE(seen.contains(u"給与支払報告書 0 / %1"_s.arg(kStaff))) << seen.join(u", "_s).toStdString();
+    report::ReportPreview* w = designer().previewWindow();
+    for (int i = 0; i < kStaff; ++i) w->showPage(i);
+    EXPECT_EQ(w->document().pages[kStaff - 1].findByName(u"F氏名1"_s)->text, u"職員%1 太郎"_s.arg(kStaff));
+    EXPECT_LE(report::LivePages::peak() - before, report::PageList::kKept + 4) << "pages laid out at once";
+
+    w->close();
+    settle();
+    stop = true;
+    dlg->Command1->click();
+    settle();
+    ui::RunProgress::setHook({});
+    ui::RunProgress::setShowAfter(ui::RunProgress::kShowAfterMs);
+    EXPECT_EQ(designer().previewWindow(), nullptr);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].text.startsWith(u"給与支払報告書の作成を中止しました（"_s)) << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains(u" / %1 人まで作成"_s.arg(kStaff))) << boxes[0].text.toStdString();
 }
 
 // The retired on every year's designer: a December leaver within the pay limit was adjusted and

@@ -23,7 +23,7 @@ int PageDesigner::newPage() {
 
 Page& PageDesigner::page() {
     if (doc_.pages.isEmpty()) newPage();
-    return doc_.pages.last();
+    return doc_.pages.held().last();
 }
 
 PageItem& PageDesigner::add(PageItem item) {
@@ -77,6 +77,12 @@ PageItem& PageDesigner::drawCircle(const QRectF& box, double widthPoints, const 
     PageItem& it = drawBox(box, widthPoints, LineStyle::Solid, name);
     it.kind = PageItem::Kind::Ellipse;
     return it;
+}
+
+QList<Page> PageDesigner::takePages() {
+    QList<Page> pages = std::move(doc_.pages.held());
+    doc_.pages = PageList();
+    return pages;
 }
 
 ReportDocument PageDesigner::takeDocument() {

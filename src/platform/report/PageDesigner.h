@@ -42,6 +42,8 @@ public:
     Page& page();  // the current page (begun when none is)
     ReportDocument& document() { return doc_; }
     ReportDocument takeDocument();
+    // The pages drawn so far, taken out of the designer (a run that lays out one page at a time).
+    QList<Page> takePages();
 
 private:
     PageItem& add(PageItem item);

@@ -1,5 +1,7 @@
 #include "platform/report/PageModel.h"
 
+#include "platform/report/ReportError.h"
+
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -17,6 +19,37 @@ const PageItem* Page::findByName(const QString& name) const {
     for (const PageItem& it : items)
         if (it.name == name) return &it;
     return nullptr;
+}
+
+PageList::PageList(std::shared_ptr<PageSource> source) : laid_(std::make_shared<Laid>()) {
+    laid_->source = std::move(source);
+}
+
+qsizetype PageList::size() const { return laid_ ? (laid_->source ? laid_->source->pageCount() : 0) : held_.size(); }
+
+const Page PageList::at(qsizetype index) const {
+    if (!laid_) return held_.at(index);
+    auto& kept = laid_->kept;
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first == index) {
+            if (it != kept.begin()) {
+                auto hit = std::move(*it);
+                kept.erase(it);
+                kept.push_front(std::move(hit));
+            }
+            return kept.front().second;
+        }
+    if (index < 0 || index >= size())
+        throw ReportError(ErrOutput, QStringLiteral("ページ %1 はありません").arg(index + 1));
+    Page page = laid_->source->layOut(int(index));
+    while (kept.size() >= size_t(kKept)) kept.pop_back();
+    kept.emplace_front(index, page);
+    return page;
+}
+
+QList<Page>& PageList::held() {
+    if (laid_) throw ReportError(ErrOutput, QStringLiteral("実行で作られたページは書き換えられません"));
+    return held_;
 }
 
 QSizeF paperSizeTwips(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {

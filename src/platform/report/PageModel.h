@@ -9,6 +9,9 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <deque>
+#include <iterator>
+#include <memory>
 
 namespace report {
 
@@ -45,6 +48,25 @@ struct PageItem {
     LineStyle lineStyle = LineStyle::Solid;
 };
 
+// Counts the pages alive, laid out or copied, so that tests can see how many pages a run keeps
+// at once.
+class LivePages {
+public:
+    LivePages() noexcept { up(); }
+    LivePages(const LivePages&) noexcept { up(); }
+    LivePages& operator=(const LivePages&) noexcept { return *this; }
+    ~LivePages() { --now_; }
+    static qint64 now() { return now_; }
+    static qint64 peak() { return peak_; }
+    static void resetPeak() { peak_ = now_; }
+
+private:
+    static void up() {
+        if (++now_ > peak_) peak_ = now_;
+    }
+    static inline qint64 now_ = 0, peak_ = 0;
+};
+
 struct Page {
     QPageSize::PageSizeId paper = QPageSize::A4;  // QPageSize::Custom with size set by hand
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -54,11 +76,85 @@ struct Page {
     // The texts on the page in drawing order (for tests and searches).
     QStringList texts() const;
     const PageItem* findByName(const QString& name) const;
+
+    LivePages live;
+};
+
+// What lays out the pages of a run one at a time: it keeps what it needs to lay out any page
+// again (the rows and where each page begins), not the pages.
+class PageSource {
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    // Lays out page `index` (from 0); a failure throws ReportError.
+    virtual Page layOut(int index) = 0;
+};
+
+// The pages of a document: held, for a document of a few pages built by hand, or laid out from
+// a source when asked for, keeping only the few asked for last. A page is handed out as a value
+// that shares its items, so that it stays whole while the list lays out others.
+class PageList {
+public:
+    static constexpr int kKept = 3;
+
+    PageList() = default;
+    PageList(QList<Page> pages) : held_(std::move(pages)) {}
+    explicit PageList(std::shared_ptr<PageSource> source);
+
+    qsizetype size() const;
+    qsizetype count() const { return size(); }
+    bool isEmpty() const { return size() == 0; }
+    // Const, so that a page handed out cannot be changed by mistake as if it were held.
+    const Page at(qsizetype index) const;
+    const Page operator[](qsizetype index) const { return at(index); }
+    const Page first() const { return at(0); }
+    const Page last() const { return at(size() - 1); }
+
+    // Walks the pages in order, laying out each in turn.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Page;
+        using difference_type = qsizetype;
+        using pointer = const Page*;
+        using reference = const Page;
+        const_iterator(const PageList* list, qsizetype at) : list_(list), at_(at) {}
+        const Page operator*() const { return list_->at(at_); }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
+
+    private:
+        const PageList* list_;
+        qsizetype at_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // Whether the pages are held (built by hand) rather than laid out from a source.
+    bool isHeld() const { return !laid_; }
+    // The held pages, to build or change a document by hand; throws for pages of a source.
+    QList<Page>& held();
+    PageList& operator<<(const Page& page) {
+        held() << page;
+        return *this;
+    }
+
+private:
+    struct Laid {
+        std::shared_ptr<PageSource> source;
+        std::deque<std::pair<qsizetype, Page>> kept;  // the pages asked for last, newest first
+    };
+    QList<Page> held_;
+    std::shared_ptr<Laid> laid_;
 };
 
 struct ReportDocument {
     QString title;
-    QList<Page> pages;
+    PageList pages;
 };
 
 // Sheet size in twips for a paper and orientation.

@@ -2,12 +2,12 @@
 
 #include "platform/report/ReportError.h"
 
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 #include <cmath>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -230,54 +230,88 @@ void paintPage(QPainter& p, const Page& page) {
     p.restore();
 }
 
-void writePdf(const ReportDocument& doc, const QString& path) {
-    if (doc.pages.isEmpty())
+bool writePdf(const ReportDocument& doc, const QString& path, const PageProgress& progress) {
+    const int total = int(doc.pages.size());
+    if (total == 0)
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
     keepPageBuffers();
-    QPdfWriter writer(path);
-    writer.setResolution(int(kTwipsPerInch));  // one device unit is one twip
-    writer.setCreator(QStringLiteral("Pelkan"));
-    writer.setTitle(doc.title);
-    writer.setPageLayout(pageLayoutOf(doc.pages.first()));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」を書けません").arg(path));
-    for (qsizetype i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(pageLayoutOf(doc.pages[i]));
-            writer.newPage();
+    const auto cannotWrite = [&] {
+        return ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」を書けません").arg(path));
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) throw cannotWrite();
+    Page page = doc.pages.first();
+    bool stopped = false;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(int(kTwipsPerInch));  // one device unit is one twip
+        writer.setCreator(QStringLiteral("Pelkan"));
+        writer.setTitle(doc.title);
+        writer.setPageLayout(pageLayoutOf(page));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw cannotWrite();
+        for (int i = 0; i < total; ++i) {
+            if (i > 0) {
+                page = doc.pages.at(i);
+                writer.setPageLayout(pageLayoutOf(page));
+                writer.newPage();
+            }
+            paintPage(painter, page);
+            page = Page();  // dropped before the next is laid out
+            if (progress && !progress(i + 1, total)) {
+                stopped = true;
+                break;
+            }
         }
-        paintPage(painter, doc.pages[i]);
+        if (!painter.end() && !stopped) throw cannotWrite();
     }
-    if (!painter.end() || QFileInfo(path).size() == 0)
-        throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」を書けません").arg(path));
+    if (stopped) {
+        file.cancelWriting();
+        return false;
+    }
+    if (file.size() == 0 || !file.commit()) throw cannotWrite();
+    return true;
 }
 
-void printDocument(const ReportDocument& doc, QPrinter& printer) {
-    if (doc.pages.isEmpty()) return;
+bool printDocument(const ReportDocument& doc, QPrinter& printer, const PageProgress& progress) {
+    if (doc.pages.isEmpty()) return true;
     keepPageBuffers();
+    Page page = doc.pages.first();
     printer.setFullPage(true);
     printer.setDocName(doc.title);
-    printer.setPageLayout(pageLayoutOf(doc.pages.first()));
+    printer.setPageLayout(pageLayoutOf(page));
     qsizetype from = 0, to = doc.pages.size() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = printer.fromPage() - 1;
         to = std::min<qsizetype>(to, printer.toPage() > 0 ? printer.toPage() - 1 : to);
     }
+    if (from > 0) {
+        page = doc.pages.at(from);
+        printer.setPageLayout(pageLayoutOf(page));
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         throw ReportError(ErrOutput, QStringLiteral("プリンタ「%1」に印刷できません").arg(printer.printerName()));
+    const int total = int(to - from + 1);
     for (qsizetype i = from; i <= to; ++i) {
         if (i > from) {
-            printer.setPageLayout(pageLayoutOf(doc.pages[i]));
+            page = doc.pages.at(i);
+            printer.setPageLayout(pageLayoutOf(page));
             printer.newPage();
         }
         painter.save();
         painter.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
-        paintPage(painter, doc.pages[i]);
+        paintPage(painter, page);
         painter.restore();
+        page = Page();
+        if (progress && !progress(int(i - from + 1), total)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
     }
     painter.end();
+    return true;
 }
 
 }  // namespace report

@@ -4,6 +4,9 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/RunProgress.h"
+
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,7 +32,9 @@ void ReportControl::setAction(int value) {
     if (value == 1) PrintReport();
 }
 
-ReportDocument ReportControl::run() const {
+ReportDocument ReportControl::run() const { return run({}); }
+
+ReportDocument ReportControl::run(const RowProgress& progress) const {
     if (ReportFileName.trimmed().isEmpty())
         throw ReportError(ErrReportFileNotFound, QStringLiteral("レポートファイルが指定されていません。"));
     const ReportDefinition def = ReportDefinition::load(localPath(ReportFileName));
@@ -49,27 +54,51 @@ ReportDocument ReportControl::run() const {
     }
     DatabaseProvider database;
     DataProvider& data = provider_ ? *provider_ : static_cast<DataProvider&>(database);
-    ReportDocument doc = runReport(def, opt, data);
+    ReportDocument doc = runReport(def, opt, data, progress);
     if (!WindowTitle.isEmpty()) doc.title = WindowTitle;
     return doc;
 }
 
 void ReportControl::PrintReport() {
-    ReportDocument doc = run();
-    switch (Destination) {
-    case ToPrinter: {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
-        QPrinter printer(info, QPrinter::HighResolution);
-        printDocument(doc, printer);
-        return;
-    }
-    case ToFile:
-        if (PrintFileName.trimmed().isEmpty())
-            throw ReportError(ErrOutput, QStringLiteral("出力先のファイルが指定されていません。"));
-        writePdf(doc, localPath(PrintFileName));
-        return;
-    default: break;
+    const QString caption = WindowTitle.isEmpty() ? pelkan::ui::ApplicationTitle : WindowTitle;
+    const auto stopped = [&](const QString& text) {
+        pelkan::ui::MsgBox(text, pelkan::ui::MsgButtons::OKOnly, pelkan::ui::MsgIcon::Information, caption);
+    };
+    ReportDocument doc;
+    {
+        pelkan::ui::RunProgress progress(caption, QStringLiteral("レポートを作成しています"));
+        const auto told = [&](int done, int total) {
+            if (progress.total() != total) progress.setTotal(total);
+            return progress.step(done);
+        };
+        try {
+            doc = run(told);
+        } catch (const RunStopped&) {
+            return stopped(QStringLiteral("レポートの作成を中止しました（%1 件まで作成）。何も出力していません。")
+                               .arg(progress.countText()));
+        }
+        switch (Destination) {
+        case ToPrinter: {
+            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            if (info.isNull()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
+            QPrinter printer(info, QPrinter::HighResolution);
+            progress.setStage(QStringLiteral("印刷しています"), doc.pages.size());
+            if (!printDocument(doc, printer, told))
+                stopped(QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));
+            return;
+        }
+        case ToFile: {
+            if (PrintFileName.trimmed().isEmpty())
+                throw ReportError(ErrOutput, QStringLiteral("出力先のファイルが指定されていません。"));
+            const QString path = localPath(PrintFileName);
+            progress.setStage(QStringLiteral("PDF ファイルに書いています"), doc.pages.size());
+            if (!writePdf(doc, path, told))
+                stopped(QStringLiteral("PDF ファイルへの出力を中止しました（%1 ページまで処理）。ファイル「%2」は作っていません。")
+                            .arg(progress.countText(), path));
+            return;
+        }
+        default: break;
+        }
     }
     auto* w = new ReportPreview(std::move(doc));
     w->setWindowTitle(WindowTitle);

@@ -3,6 +3,7 @@
 // text formulas "Name='value'" by slot, record selection formula, window title and geometry,
 // destination, and run. Settings stay until they are set again; the empty text clears a slot.
 #include "platform/report/PageModel.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/RowSource.h"
 
 #include <QPointer>
@@ -33,8 +34,11 @@ public:
     void setAction(int value);
     // Runs the report to its destination; every failure throws ReportError naming what failed.
     void PrintReport();
-    // Only lays out the pages (what PrintReport shows, prints or writes).
+    // Only lays out the pages (what PrintReport shows, prints or writes); the document lays out
+    // each page when it is asked for.
     ReportDocument run() const;
+    // The same, telling the progress of the rows; a stop throws RunStopped.
+    ReportDocument run(const RowProgress& progress) const;
 
     // Sets the window geometry to the screen's available area (above the task bar).
     void maximizeWindow();

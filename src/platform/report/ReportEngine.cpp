@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -57,26 +58,51 @@ struct Summary {
     double pageTotal = 0;
 };
 
+// A page-total summary, filled in when its page is finished.
 struct Deferred {
-    int page;
-    int item;
+    int item;  // on the page
     const ItemDef* def;
-    int row;
-    int pageNumber;
 };
 
-class Run : public FormulaContext {
-public:
-    Run(const ReportDefinition& def, const RunOptions& opt, DataProvider& data) : def_(def), opt_(opt), data_(data) {}
+// One band placed for one row, in the order the run places them.
+struct Step {
+    const BandDef* band;
+    int row;
+    bool detail;
+};
 
-    ReportDocument execute() {
+// A run keeps its sorted rows, their groups and totals, the bands it places and where each page
+// begins: enough to lay out any page again, and no page.
+class Run : public FormulaContext, public PageSource {
+public:
+    Run(const ReportDefinition& def, const RunOptions& opt) : def_(def), opt_(opt) {}
+
+    // Reads, sorts and totals the rows, then lays out every page once to find where each begins
+    // (and every failure of its formulas), keeping none.
+    void execute(DataProvider& data, const RowProgress& progress) {
         prepareFormulas();
-        readRows();
+        readRows(data);
         sortRows();
         prepareGroups();
         prepareSummaries();
-        layout();
-        return std::move(doc_);
+        planSteps();
+        paginate(progress);
+    }
+
+    int pageCount() const override { return totalPages_; }
+
+    Page layOut(int index) override {
+        const size_t k = size_t(index);
+        const size_t from = pageStarts_[k], to = k + 1 < pageStarts_.size() ? pageStarts_[k + 1] : steps_.size();
+        pageNumber_ = index + 1;
+        const int n = int(rows_.size());
+        beginPage(index == 0 ? (n > 0 ? 0 : -1) : steps_[from].row, index == 0);
+        for (size_t i = from; i < to; ++i) place(steps_[i], index > 0 && i == from);
+        finishPage();
+        setRow(-1);
+        Page out = std::move(*page_);
+        page_.reset();
+        return out;
     }
 
     // ---- FormulaContext
@@ -198,8 +224,8 @@ private:
         ++rowSerial_;
     }
 
-    void readRows() {
-        std::unique_ptr<RowSource> src = data_.open(def_.data, fields_, opt_.dataFiles);
+    void readRows(DataProvider& data) {
+        std::unique_ptr<RowSource> src = data.open(def_.data, fields_, opt_.dataFiles);
         columns_ = src->columns();
         for (const FieldKey& k : fields_) {
             const QString full = k.table + QLatin1Char('.') + k.field;
@@ -345,19 +371,16 @@ private:
     }
 
     // ---- layout
-    Page& page() { return doc_.pages.last(); }
-
     void beginPage(int row, bool first) {
-        Page p;
-        p.paper = def_.paper;
-        p.orientation = def_.orientation;
-        p.size = def_.pageSize;
-        doc_.pages << p;
-        pageNumber_ = int(doc_.pages.size());
+        page_.emplace();
+        page_->paper = def_.paper;
+        page_->orientation = def_.orientation;
+        page_->size = def_.pageSize;
         for (Summary& s : summaries_) s.pageTotal = 0;
         y_ = def_.margins.top();
         bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height;
         bodyPlaced_ = false;
+        breakPending_ = false;
         reportHeaderHere_ = first && def_.reportHeader.height > 0;
         lastRowOnPage_ = row;
         if (first) render(def_.reportHeader, row);
@@ -370,22 +393,24 @@ private:
         render(def_.pageFooter, lastRowOnPage_);
         y_ = keep;
         for (const Deferred& d : pageDeferred_)
-            setText(page().items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal));
+            setText(page_->items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal));
         pageDeferred_.clear();
     }
 
-    void place(const BandDef& band, int row, bool detail) {
-        if (band.absent()) return;
-        // Asked-for breaks never leave a page with nothing but its headers; a band too tall for
-        // a fresh page is placed there all the same.
+    // Whether the step begins a new page: an asked-for break never leaves a page with nothing but
+    // its headers; a band too tall for a fresh page is placed there all the same.
+    bool breaksBefore(const BandDef& band) const {
         const bool asked = (breakPending_ || band.newPageBefore) && bodyPlaced_;
         const bool full = y_ + band.height > bodyBottom_ + 0.001 && (bodyPlaced_ || reportHeaderHere_);
-        if (asked || full) {
-            finishPage();
-            beginPage(row, false);
-        }
-        breakPending_ = false;
-        if (detail)
+        return asked || full;
+    }
+
+    // Places a step on the page begun; `begun` when the page was begun for this very step.
+    void place(const Step& step, bool begun) {
+        const BandDef& band = *step.band;
+        const int row = step.row;
+        if (!begun) breakPending_ = false;
+        if (step.detail)
             for (Summary& s : summaries_) {
                 if (s.scope == Summary::Scope::Page) s.pageTotal += s.prefix[size_t(row) + 1] - s.prefix[size_t(row)];
             }
@@ -416,15 +441,13 @@ private:
             switch (it.kind) {
             case ItemDef::Kind::Text: p.text = it.text; break;
             case ItemDef::Kind::Field:
-                if (usesPageCount(it.value))
-                    endDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
-                else
-                    setText(p, it, display(it, it.value.evaluate(*this)));
+                // The page count is known once the pages are found; the first pass leaves it out.
+                if (totalPages_ > 0 || !usesPageCount(it.value)) setText(p, it, display(it, it.value.evaluate(*this)));
                 break;
             case ItemDef::Kind::Summary: {
                 const Summary& s = summaries_[size_t(summaryIndex_.value(&it))];
                 if (s.scope == Summary::Scope::Page && !it.running)
-                    pageDeferred_.push_back({int(doc_.pages.size()) - 1, int(page().items.size()), &it, row, pageNumber_});
+                    pageDeferred_.push_back({int(page_->items.size()), &it});
                 else
                     setText(p, it, display(it, summaryValue(s, row)));
                 break;
@@ -436,7 +459,7 @@ private:
             case ItemDef::Kind::Box: p.kind = PageItem::Kind::Box; break;
             case ItemDef::Kind::Ellipse: p.kind = PageItem::Kind::Ellipse; break;
             }
-            page().items << p;
+            page_->items << p;
         }
         y_ += band.height;
     }
@@ -454,37 +477,54 @@ private:
         return formatValue(v, it.format);
     }
 
-    void layout() {
-        doc_.title = def_.title;
+    // The bands in the order they are placed: per row the footers of the groups it ends, the
+    // headers of those it begins and its detail; then the last footers and the report footer.
+    void planSteps() {
         const int groups = int(def_.groups.size());
         const int n = int(rows_.size());
-        beginPage(n > 0 ? 0 : -1, true);
+        const auto add = [&](const BandDef& band, int row, bool detail) {
+            if (!band.absent()) steps_.push_back({&band, row, detail});
+        };
         for (int r = 0; r < n; ++r) {
             const int level = firstChange_[size_t(r)];
             if (r > 0)
-                for (int g = groups - 1; g >= level; --g) place(def_.groups[g].footer, r - 1, false);
-            for (int g = level; g < groups; ++g) place(def_.groups[g].header, r, false);
-            place(def_.detail, r, true);
+                for (int g = groups - 1; g >= level; --g) add(def_.groups[g].footer, r - 1, false);
+            for (int g = level; g < groups; ++g) add(def_.groups[g].header, r, false);
+            add(def_.detail, r, true);
         }
         if (n > 0)
-            for (int g = groups - 1; g >= 0; --g) place(def_.groups[g].footer, n - 1, false);
-        breakPending_ = breakPending_ && !def_.reportFooter.absent();
-        place(def_.reportFooter, n - 1, false);
-        finishPage();
-
-        totalPages_ = int(doc_.pages.size());
-        cache_.clear();
-        for (const Deferred& d : endDeferred_) {
-            pageNumber_ = d.pageNumber;
-            setRow(d.row);
-            setText(doc_.pages[d.page].items[d.item], *d.def, display(*d.def, d.def->value.evaluate(*this)));
-        }
+            for (int g = groups - 1; g >= 0; --g) add(def_.groups[g].footer, n - 1, false);
+        add(def_.reportFooter, n - 1, false);
     }
 
-    const ReportDefinition& def_;
-    const RunOptions& opt_;
-    DataProvider& data_;
-    ReportDocument doc_;
+    // Lays out every page once, dropping each, to learn where the pages begin.
+    void paginate(const RowProgress& progress) {
+        const int n = int(rows_.size());
+        pageNumber_ = 1;
+        pageStarts_ = {0};
+        beginPage(n > 0 ? 0 : -1, true);
+        for (size_t i = 0; i < steps_.size(); ++i) {
+            const Step& step = steps_[i];
+            const bool breaks = breaksBefore(*step.band);
+            if (breaks) {
+                finishPage();
+                pageStarts_.push_back(i);
+                pageNumber_ = int(pageStarts_.size());
+                beginPage(step.row, false);
+            }
+            place(step, breaks);
+            if (progress && step.detail && !progress(step.row + 1, n)) throw RunStopped();
+        }
+        finishPage();
+        page_.reset();
+        setRow(-1);
+        cache_.clear();
+        totalPages_ = int(pageStarts_.size());
+    }
+
+    const ReportDefinition def_;
+    const RunOptions opt_;
+    std::optional<Page> page_;  // the page being laid out
 
     QHash<QString, Formula> formulas_;  // by lower-case name
     QSet<QString> pageCountFormulas_;
@@ -510,14 +550,21 @@ private:
     double y_ = 0, bodyBottom_ = 0;
     bool bodyPlaced_ = false, reportHeaderHere_ = false, breakPending_ = false;
     int lastRowOnPage_ = -1;
-    std::vector<Deferred> pageDeferred_, endDeferred_;
+    std::vector<Deferred> pageDeferred_;
+    std::vector<Step> steps_;
+    std::vector<size_t> pageStarts_;  // the first step of each page
 };
 
 }  // namespace
 
-ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data) {
-    Run run(def, options, data);
-    return run.execute();
+ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data,
+                         const RowProgress& progress) {
+    auto run = std::make_shared<Run>(def, options);
+    run->execute(data, progress);
+    ReportDocument doc;
+    doc.title = def.title;
+    doc.pages = PageList(std::move(run));
+    return doc;
 }
 
 }  // namespace report

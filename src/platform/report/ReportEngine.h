@@ -6,6 +6,7 @@
 #include "platform/report/RowSource.h"
 
 #include <QDateTime>
+#include <functional>
 
 namespace report {
 
@@ -17,7 +18,13 @@ struct RunOptions {
     QDateTime printTime = QDateTime::currentDateTime();
 };
 
-// Runs the report; every failure throws ReportError naming the file, formula or field.
-ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data);
+// Told as the rows are laid out: the rows done and the whole; false stops the run (RunStopped).
+using RowProgress = std::function<bool(int done, int total)>;
+
+// Runs the report; every failure throws ReportError naming the file, formula or field. The
+// document lays out its pages when they are asked for, from what the run keeps: its rows, their
+// groups and totals, and where each page begins.
+ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data,
+                         const RowProgress& progress = {});
 
 }  // namespace report

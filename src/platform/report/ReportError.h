@@ -19,4 +19,7 @@ public:
     using jet::JetError::JetError;
 };
 
+// A run stopped by the user (the progress window's 中止): nothing to report as an error.
+struct RunStopped {};
+
 }  // namespace report

@@ -2,6 +2,7 @@
 
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace report {
 
@@ -22,10 +24,11 @@ namespace report {
 class PageView : public QWidget {
 public:
     explicit PageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
-    void setPage(const Page* page, double zoom) {
-        page_ = page;
+    // The page shown is the one page the view keeps; the document lays out others when asked.
+    void setPage(std::optional<Page> page, double zoom) {
+        page_ = std::move(page);
         zoom_ = zoom;
-        const QSizeF px = page ? page->size * pixelsPerTwip() : QSizeF(0, 0);
+        const QSizeF px = page_ ? page_->size * pixelsPerTwip() : QSizeF(0, 0);
         setFixedSize(px.toSize() + QSize(2 * kMargin, 2 * kMargin));
         update();
     }
@@ -45,7 +48,7 @@ protected:
 private:
     static constexpr int kMargin = 12;
     double pixelsPerTwip() const { return logicalDpiX() * zoom_ / kTwipsPerInch; }
-    const Page* page_ = nullptr;
+    std::optional<Page> page_;
     double zoom_ = 1.0;
 };
 
@@ -107,7 +110,15 @@ void ReportPreview::setZoom(double zoom) {
 
 void ReportPreview::updateState() {
     const int n = int(doc_.pages.size());
-    view_->setPage(n > 0 ? &doc_.pages[current_] : nullptr, zoom_);
+    std::optional<Page> page;
+    if (n > 0) {
+        try {
+            page = doc_.pages.at(current_);
+        } catch (const ReportError& e) {
+            QMessageBox::warning(this, windowTitle(), e.text());
+        }
+    }
+    view_->setPage(std::move(page), zoom_);
     pageLabel_->setText(n > 0 ? QStringLiteral("%1 / %2").arg(current_ + 1).arg(n) : QStringLiteral("0 / 0"));
     first_->setEnabled(current_ > 0);
     prev_->setEnabled(current_ > 0);
@@ -132,7 +143,16 @@ bool ReportPreview::printWithDialog() {
     dialog.setMinMax(1, std::max(1, int(doc_.pages.size())));
     if (dialog.exec() != QDialog::Accepted) return false;
     try {
-        printDocument(doc_, printer);
+        pelkan::ui::RunProgress progress(windowTitle(), QStringLiteral("印刷しています"), 0);
+        const bool whole = printDocument(doc_, printer, [&](int done, int total) {
+            if (progress.total() != total) progress.setTotal(total);
+            return progress.step(done);
+        });
+        if (!whole) {
+            QMessageBox::information(this, windowTitle(),
+                                     QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));
+            return false;
+        }
     } catch (const ReportError& e) {
         QMessageBox::warning(this, windowTitle(), e.text());
         return false;

@@ -5,12 +5,12 @@
 // events through (its own painting, the 中止 button) at most every kPumpMs, so a fast loop does
 // not spend its time on the window. The window is application-modal: while it is up the user
 // cannot start other work in the program.
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QLabel;
 class QProgressBar;
 class QPushButton;

@@ -7,6 +7,7 @@
 #include "platform/db/JetError.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/RunProgress.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H19.h"
 #include "slips/forms/rep_kyuyosiharaiMeisaisyo_H21.h"
@@ -144,33 +145,77 @@ void SlipPainter::drawPage(report::PageDesigner& d, const SlipValues& values) co
     }
 }
 
+namespace {
+
+// The pages of a slip run: what the run read (the payer, the staff join and the selected rows, as
+// a snapshot of the run's moment), from which each page is filled and drawn when it is asked for.
+class SlipPages : public report::PageSource {
+public:
+    SlipPages(const SlipProfile& profile, SlipPayer payer, SlipStaff staff, QList<SlipRow> rows, int genzaiNendo)
+        : profile_(profile), payer_(std::move(payer)), staff_(std::move(staff)), rows_(std::move(rows)),
+          genzaiNendo_(genzaiNendo), painter_(profile), syorinen_(SyorinenCaption(payer_)), circle_(CircleYear(payer_)) {}
+
+    int pageCount() const override { return int(rows_.size()); }
+
+    report::Page layOut(int index) override {
+        const SlipValues v = values(rows_.at(index), nullptr);
+        report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
+        painter_.drawPage(d, v);
+        return d.takePages().takeFirst();
+    }
+
+    // The employees whose slip leaves a box empty because a count was wrong, told row by row.
+    QStringList notices(const report::RowProgress& progress) const {
+        QStringList out;
+        const int n = int(rows_.size());
+        for (int i = 0; i < n; ++i) {
+            bool othersBelowZero = false;
+            const SlipValues v = values(rows_[i], &othersBelowZero);
+            if (othersBelowZero) out << u"職員ID %1　%2"_s.arg(idOf(rows_[i])).arg(v.value(u"Fld氏名"_s).toString());
+            if (progress && !progress(i + 1, n)) throw report::RunStopped();
+        }
+        return out;
+    }
+
+private:
+    static qint32 idOf(const SlipRow& row) { return qint32(row.value(u"職員ID"_s).toLongLong()); }
+
+    SlipValues values(const SlipRow& row, bool* othersBelowZero) const {
+        SlipValues v = FetchData(row, staff_.find(idOf(row)), payer_, genzaiNendo_, profile_.fill, othersBelowZero);
+        v.insert(u"lblSyorinen1"_s, syorinen_);
+        v.insert(u"lblSyorinen2"_s, syorinen_);
+        v.insert(u"FCircle1"_s, circle_);
+        v.insert(u"FCircle2"_s, circle_);
+        return v;
+    }
+
+    const SlipProfile& profile_;
+    const SlipPayer payer_;
+    const SlipStaff staff_;
+    const QList<SlipRow> rows_;
+    const int genzaiNendo_;
+    const SlipPainter painter_;
+    const QString syorinen_, circle_;
+};
+
+}  // namespace
+
 report::ReportDocument RunSlips(const SlipProfile& designer, jet::Database& kyuyo, jet::Database& syokuin,
-                                const SlipSelection& sel, int genzaiNendo, QStringList* notices) {
+                                const SlipSelection& sel, int genzaiNendo, QStringList* notices,
+                                const report::RowProgress& progress) {
     const SlipProfile& profile = SlipProfileOfYear(designer, genzaiNendo);
     // Set-up: the settings record, the staff join and the selected rows, each read once.
-    const SlipPayer payer = LoadSlipPayer(kyuyo);
-    const SlipStaff staff = LoadSlipStaff(syokuin);
     SlipSelection chosen = sel;
     if (!profile.takesDepartment) chosen.syozoku = -1;
-    const QList<SlipRow> rows = LoadSlipRows(kyuyo, chosen);
-    const QString syorinen = SyorinenCaption(payer), circle = CircleYear(payer);
-
-    report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
-    const SlipPainter painter(profile);
-    for (const SlipRow& row : rows) {
-        const qint32 id = qint32(row.value(u"職員ID"_s).toLongLong());
-        bool othersBelowZero = false;
-        SlipValues v = FetchData(row, staff.find(id), payer, genzaiNendo, profile.fill, &othersBelowZero);
-        if (othersBelowZero && notices)
-            *notices << u"職員ID %1　%2"_s.arg(id).arg(v.value(u"Fld氏名"_s).toString());
-        v.insert(u"lblSyorinen1"_s, syorinen);
-        v.insert(u"lblSyorinen2"_s, syorinen);
-        v.insert(u"FCircle1"_s, circle);
-        v.insert(u"FCircle2"_s, circle);
-        painter.drawPage(d, v);
+    auto pages = std::make_shared<SlipPages>(profile, LoadSlipPayer(kyuyo), LoadSlipStaff(syokuin),
+                                             LoadSlipRows(kyuyo, chosen), genzaiNendo);
+    if (notices || progress) {
+        const QStringList found = pages->notices(progress);
+        if (notices) *notices << found;
     }
-    report::ReportDocument doc = d.takeDocument();
+    report::ReportDocument doc;
     doc.title = u"給与支払報告書"_s;
+    doc.pages = report::PageList(std::move(pages));
     return doc;
 }
 
@@ -183,11 +228,21 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
     Taisoku = taisoku;
     report::ReportDocument doc;
     QStringList notices;
-    try {
-        doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo, &notices);
-    } catch (const jet::JetError& e) {
-        ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
-        return;
+    {
+        ui::RunProgress progress(u"給与支払報告書"_s, u"給与支払報告書を作成しています"_s);
+        try {
+            doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo, &notices,
+                           [&](int done, int total) {
+                               if (progress.total() != total) progress.setTotal(total);
+                               return progress.step(done);
+                           });
+        } catch (const jet::JetError& e) {
+            ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
+            return;
+        } catch (const report::RunStopped&) {
+            ShowMsg(u"給与支払報告書の作成を中止しました（%1 人まで作成）。何も表示していません。"_s.arg(progress.countText()));
+            return;
+        }
     }
     // No row of the choice to print: said so, rather than an empty preview.
     if (doc.pages.isEmpty()) {

@@ -3,6 +3,7 @@
 // copies per selected year-end row, shown in the report preview. Each year's designer is a thin
 // class over this with its own profile and one shared instance.
 #include "platform/report/PageDesigner.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "slips/rules/SlipFetch.h"
 
@@ -38,11 +39,13 @@ private:
     std::array<QList<Placed>, 4> copies_;
 };
 
-// One run: the rows of the selection, each filled and drawn; the year captions from the
-// settings record. Database failures throw. notices, when given, gets a line for each employee
-// whose slip left a box empty because its count was wrong.
+// One run: the rows of the selection read, each page filled and drawn when it is asked for; the
+// year captions from the settings record. Database failures throw. notices, when given, gets a
+// line for each employee whose slip left a box empty because its count was wrong; the rows are
+// gone through for it once, telling progress (a stop throws report::RunStopped).
 report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
-                                const SlipSelection& sel, int genzaiNendo, QStringList* notices = nullptr);
+                                const SlipSelection& sel, int genzaiNendo, QStringList* notices = nullptr,
+                                const report::RowProgress& progress = {});
 
 class SlipReport : public QObject {
     Q_OBJECT

@@ -332,7 +332,7 @@ private:
             it.font = font(9);
             it.align = report::HAlign::Center;
             it.valign = report::VAlign::Middle;
-            doc.pages[i].items << it;
+            doc.pages.held()[i].items << it;
         }
         return doc;
     }

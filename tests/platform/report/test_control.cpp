@@ -3,9 +3,15 @@
 #include "platform/db/Database.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/RunProgress.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -161,4 +167,118 @@ TEST(ReportControl, ReadsTheAttachedDatabases) {
     const ReportError e = errorOf([&] { c.run(); });
     EXPECT_EQ(e.number(), ErrDataSource);
     EXPECT_TRUE(e.text().contains(QStringLiteral("kihon.mdb")));
+}
+
+namespace {
+
+// The sample report over thousands of April rows in three departments: about 150 pages, with
+// page numbers of the whole, page totals, group breaks and a running total.
+std::shared_ptr<MemoryDataProvider> manyRows() {
+    QList<QVariantList> rows;
+    const QStringList depts{QStringLiteral("営業部"), QStringLiteral("総務部"), QStringLiteral("製造部")};
+    for (int id = 1; id <= 6000; ++id)
+        rows << QVariantList{double(id), 4.0, depts[id % 3], id * 10.0, 0.0, 1000.0, QStringLiteral("職員 %1").arg(id)};
+    return std::make_shared<MemoryDataProvider>(sampleColumns(), rows);
+}
+
+// The pages a document keeps, the one shown or drawn, the one being laid out and a copy in hand.
+constexpr qint64 kAtOnce = PageList::kKept + 4;
+
+struct ManyPages : ::testing::Test {
+    QTemporaryDir dir;
+    ReportControl c;
+    QList<pelkan::ui::MsgBoxRequest> boxes;
+    void SetUp() override {
+        c.setDataProvider(manyRows());
+        c.ReportFileName = sampleReportPath();
+        c.WindowTitle = QStringLiteral("支給一覧");
+        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
+            boxes << r;
+            return int(pelkan::ui::vbOK);
+        });
+    }
+    void TearDown() override {
+        pelkan::ui::setMsgBoxHook({});
+        pelkan::ui::RunProgress::setHook({});
+        pelkan::ui::RunProgress::setShowAfter(pelkan::ui::RunProgress::kShowAfterMs);
+    }
+};
+
+}  // namespace
+
+TEST_F(ManyPages, ARunKeepsOnlyAFewPagesLaidOutWhileWritingShowingAndWalkingThem) {
+    LivePages::resetPeak();
+    const qint64 before = LivePages::now();
+    c.Destination = ReportControl::ToFile;
+    c.PrintFileName = dir.filePath(QStringLiteral("一覧.pdf"));
+    c.PrintReport();
+    EXPECT_LE(LivePages::peak() - before, kAtOnce) << "pages laid out at once";
+    int pages = 0;
+    {
+        const ReportDocument doc = c.run();
+        pages = int(doc.pages.size());
+        ASSERT_GT(pages, 100);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {c.PrintFileName});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +%1\\n").arg(pages))));
+
+        // Every page holds its number of the whole; the page totals add up to the total.
+        double sum = 0;
+        int n = 0;
+        QStringList forward;
+        for (const Page& p : doc.pages) {
+            ++n;
+            EXPECT_EQ(p.findByName(QStringLiteral("頁"))->text, QStringLiteral("%1 / %2").arg(n).arg(pages));
+            sum += QString(p.findByName(QStringLiteral("頁計"))->text).remove(u',').toDouble();
+            forward << p.texts().join(u'|');
+        }
+        EXPECT_EQ(sum, 6000.0 * 6001 / 2 * 10);
+        EXPECT_LE(LivePages::peak() - before, kAtOnce) << "pages laid out at once";
+
+        // A page laid out again, in any order, is the page laid out before.
+        for (int i = pages - 1; i >= 0; i -= 7) EXPECT_EQ(doc.pages[i].texts().join(u'|'), forward[i]) << i;
+    }
+    LivePages::resetPeak();
+
+    c.Destination = ReportControl::ToWindow;
+    c.PrintReport();
+    ReportPreview* w = c.previewWindow();
+    ASSERT_TRUE(w);
+    for (int i = 0; i < pages; i += 9) w->showPage(i);
+    w->showPage(pages - 1);
+    EXPECT_EQ(w->currentPage(), pages - 1);
+    delete w;
+    EXPECT_LE(LivePages::peak() - before, kAtOnce) << "pages laid out at once";
+}
+
+TEST_F(ManyPages, TheProgressCountsAndAStopLeavesNoFile) {
+    pelkan::ui::RunProgress::setShowAfter(0);
+    c.Destination = ReportControl::ToFile;
+    c.PrintFileName = dir.filePath(QStringLiteral("一覧.pdf"));
+    // Stopped while the rows are laid out, and again while the pages are written.
+    for (const QString& stage : {QStringLiteral("レポートを作成しています"), QStringLiteral("PDF ファイルに書いています")}) {
+        boxes.clear();
+        QStringList seen;
+        pelkan::ui::RunProgress::setHook([&](pelkan::ui::RunProgress& p) {
+            if (p.what() != stage) return;
+            if (p.window()) seen << p.window()->findChild<QLabel*>(QStringLiteral("Count"))->text();
+            if (p.total() > 0) p.cancel();  // as soon as the whole is known
+        });
+        c.PrintReport();
+        EXPECT_FALSE(QFile::exists(c.PrintFileName)) << stage.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "no file half written";
+        ASSERT_EQ(boxes.size(), 1) << stage.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("中止しました"))) << boxes[0].text.toStdString();
+        ASSERT_FALSE(seen.isEmpty());
+        // The count is of the whole: rows while laying out, pages while writing.
+        const QString whole = stage.startsWith(u"PDF") ? QString::number(c.run().pages.size()) : QStringLiteral("6,000");
+        EXPECT_TRUE(seen.last().endsWith(QStringLiteral(" / ") + whole)) << seen.last().toStdString();
+    }
+    // Not stopped: the file is written whole.
+    pelkan::ui::RunProgress::setHook({});
+    boxes.clear();
+    c.PrintReport();
+    EXPECT_TRUE(QFile::exists(c.PrintFileName));
+    EXPECT_TRUE(boxes.isEmpty());
 }
