@@ -4,6 +4,10 @@
 // designers' own run.
 // Floor: the same tables read through SQLite's C interface with prepared statements, and the same
 // texts written at the same places straight through QPdfWriter.
+// Then the slips of 10,000 employees with the designer of 2013 on, time and peak memory: each
+// side runs in a process of its own, the program's run (with its check of every slip's counts)
+// written to PDF, the floor reading the same tables and drawing the same pages, read one at a time
+// from a file, through QPdfWriter.
 #include "plain_pdf.h"
 #include "platform/report/PageRenderer.h"
 #include "slips/forms/SlipReport.h"
@@ -16,7 +20,10 @@
 
 #include <QDate>
 #include <QGuiApplication>
+#include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -26,6 +33,8 @@ namespace {
 
 // Six designers, twelve turns each: a quarter of a thousand slips keeps the whole run bounded.
 const int kEmployees = bench_ratio::employees(250);
+// A large business, once.
+constexpr int kLarge = 10000;
 
 struct Data {
     QList<SlipRow> nencho;
@@ -33,8 +42,8 @@ struct Data {
     SlipPayer payer;
 };
 
-const Data& data() {
-    static const Data d = [] {
+Data makeData(int employees) {
+    {
         Data d;
         d.payer.found = true;
         d.payer.name = QStringLiteral("北海商店");
@@ -42,7 +51,7 @@ const Data& data() {
         d.payer.tel = QStringLiteral("011-222-3333");
         d.payer.nendo = 2020;
         d.payer.getu = 12;
-        for (int i = 1; i <= kEmployees; ++i) {
+        for (int i = 1; i <= employees; ++i) {
             d.nencho << SlipRow{{QStringLiteral("職員ID"), i},
                                 {QStringLiteral("打出区分"), i % 10 == 0 ? 1 : 0},
                                 {QStringLiteral("生年年号"), QStringLiteral("S")},
@@ -77,7 +86,11 @@ const Data& data() {
                                {QStringLiteral("税金欄"), 1}};
         }
         return d;
-    }();
+    }
+}
+
+const Data& data() {
+    static const Data d = makeData(kEmployees);
     return d;
 }
 
@@ -99,8 +112,10 @@ QTemporaryDir& folder() {
     return dir;
 }
 QString outPath(const char* name) { return folder().filePath(QLatin1String(name)); }
-QString kyuyoPath() { return folder().filePath(QStringLiteral("pelkan.mdb")); }
-QString syokuinPath() { return folder().filePath(QStringLiteral("syokuin.mdb")); }
+// The databases of the slips of 250 employees; those of the large business in a folder below.
+QString dataFolder(bool large) { return large ? folder().filePath(QStringLiteral("large")) : folder().path(); }
+QString kyuyoPath(bool large = false) { return dataFolder(large) + QStringLiteral("/pelkan.mdb"); }
+QString syokuinPath(bool large = false) { return dataFolder(large) + QStringLiteral("/syokuin.mdb"); }
 
 // Rows stored column by column into the tables that hold those columns.
 void store(jet::Database& db, const QString& table, const QList<SlipRow>& rows, const QStringList& only = {}) {
@@ -121,13 +136,15 @@ void store(jet::Database& db, const QString& table, const QList<SlipRow>& rows, 
 }
 
 // The year's rows as the year-end batch leaves them, the staff as registered.
-void makeDatabases() {
-    pelkan::makeDeliveredDatabases(folder().path(), 202012);
-    jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
-    jet::Database h = jet::Database::open(folder().filePath(QStringLiteral("kihon.mdb")));
+void makeDatabases(bool large = false) {
+    const QString dir = dataFolder(large);
+    QDir().mkpath(dir);
+    pelkan::makeDeliveredDatabases(dir, 202012);
+    jet::Database k = jet::Database::open(kyuyoPath(large)), s = jet::Database::open(syokuinPath(large));
+    jet::Database h = jet::Database::open(dir + QStringLiteral("/kihon.mdb"));
     pelkan::app::upgradeSchema(k, s, h, [](const QString&, const QString&) { return QString(); });
     h.close();
-    const Data& d = data();
+    const Data d = large ? makeData(kLarge) : data();
     k.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = ?, [住所１] = ?, [電話番号] = ?"),
               {d.payer.name, d.payer.jusyo1, d.payer.tel});
     store(k, QStringLiteral("年調"), d.nencho);
@@ -153,14 +170,116 @@ const bench_pdf::PlainPages& plainPages(const Year& y) {
     return pages[&y];
 }
 
-// The floor: the same tables read, the laid-out texts written.
-void plainPdf(const Year& y) {
-    static bench_ratio::Db k(kyuyoPath(), true), s(syokuinPath(), true);
+// The floor's reads: the same tables.
+void readTables(sqlite3* k, sqlite3* s) {
     bench_ratio::readAll(k, "SELECT * FROM 事業所データ");
     for (const char* t : {"家族区分", "基本情報", "計算区分", "本人区分"})
         bench_ratio::readAll(s, QStringLiteral("SELECT * FROM \"%1\"").arg(QString::fromUtf8(t)));
     bench_ratio::readAll(k, "SELECT * FROM 年調 WHERE 打出区分 <> 2 ORDER BY 所属ID, 配属ID, 職員ID");
+}
+
+// The floor: the same tables read, the laid-out texts written.
+void plainPdf(const Year& y) {
+    static bench_ratio::Db k(kyuyoPath(), true), s(syokuinPath(), true);
+    readTables(k, s);
     bench_pdf::writePlainPdf(plainPages(y), outPath("plain.pdf"), 160);
+}
+
+// ---- The slips of the large business, each side in a process of its own.
+
+QString largePdf() { return folder().filePath(QStringLiteral("large.pdf")); }
+QString largePlainPdf() { return folder().filePath(QStringLiteral("large-plain.pdf")); }
+QString largePlainPages() { return folder().filePath(QStringLiteral("large-plain.pages")); }
+
+// The process's peak resident memory so far, in MB.
+double peakMegabytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// One side in this process: the program's run of the designer written to PDF, or the floor's
+// reads and drawing. Prints its peak memory.
+int runSide(const QString& side, const QString& dir) {
+    const QString kyuyo = dir + QStringLiteral("/large/pelkan.mdb"), syokuin = dir + QStringLiteral("/large/syokuin.mdb");
+    if (side == QLatin1String("program")) {
+        jet::Database k = jet::Database::open(kyuyo), s = jet::Database::open(syokuin);
+        QStringList notices;
+        report::writePdf(RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020, &notices), dir + QStringLiteral("/large.pdf"));
+    } else {
+        bench_ratio::Db k(kyuyo, true), s(syokuin, true);
+        readTables(k, s);
+        QFile file(dir + QStringLiteral("/large-plain.pages"));
+        if (!file.open(QIODevice::ReadOnly)) return 1;
+        QDataStream in(&file);
+        in.setFloatingPointPrecision(QDataStream::SinglePrecision);
+        bench_pdf::PlainPdf pdf(dir + QStringLiteral("/large-plain.pdf"), 160);
+        bench_pdf::PlainPage page;
+        while (!in.atEnd() && bench_pdf::readPlainPage(in, page)) pdf.draw(page);
+    }
+    std::printf("peak %.1f\n", peakMegabytes());
+    return 0;
+}
+
+// Runs one side in a child process; its peak memory is added to `peaks`.
+void spawnSide(const char* side, std::vector<double>& peaks) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), QLatin1String(side), folder().path()});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(std::string("the ") + side + " side failed");
+    const QByteArray out = p.readAllStandardOutput().trimmed();
+    const qsizetype at = out.lastIndexOf("peak ");
+    if (at < 0) throw std::runtime_error(std::string("the ") + side + " side told no peak");
+    peaks.push_back(out.mid(at + 5).toDouble());
+}
+
+// The pages of the large run, as plain pages in a file for the floor: laid out once, beforehand.
+void makePlainPages() {
+    jet::Database k = jet::Database::open(kyuyoPath(true)), s = jet::Database::open(syokuinPath(true));
+    const report::ReportDocument doc = RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020);
+    QFile file(largePlainPages());
+    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the plain pages");
+    QDataStream out(&file);
+    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+    for (const report::Page& p : doc.pages) bench_pdf::writePlainPage(out, bench_pdf::plainPage(p));
+    if (out.status() != QDataStream::Ok || !file.flush()) throw std::runtime_error("cannot write the plain pages");
+}
+
+int measureLarge() {
+    try {
+        makeDatabases(true);
+        makePlainPages();
+    } catch (const std::exception& ex) {
+        bench_ratio::printFailed("slips_10000_time", ex.what());
+        bench_ratio::printFailed("slips_10000_peak_memory", ex.what());
+        return 1;
+    }
+    std::vector<double> programPeaks, floorPeaks;
+    const char* floorName = "the same tables read with prepared statements, the same pages read one at a time from a file "
+                            "and drawn (one font) through QPdfWriter, in a process of its own";
+    const int status = bench_ratio::measure(
+        "slips_10000_time", "<=", 2, floorName,
+        {[&] { spawnSide("program", programPeaks); }, [&] { spawnSide("floor", floorPeaks); }, {},
+         [] { bench_ratio::requirePdf(largePdf(), kLarge); }, [] { bench_ratio::requirePdf(largePlainPdf(), kLarge); }},
+        3);
+    if (status != 0 || programPeaks.size() < 2 || programPeaks.size() != floorPeaks.size()) {
+        bench_ratio::printFailed("slips_10000_peak_memory", "the turns did not all run");
+        return 1;
+    }
+    // The warm turns' peaks stand with the timed turns': memory does not warm.
+    bench_ratio::Result r;
+    std::vector<double> ratios;
+    for (size_t i = 0; i < programPeaks.size(); ++i) ratios.push_back(programPeaks[i] / floorPeaks[i]);
+    r.runs = int(ratios.size());
+    r.median = bench_ratio::medianOf(ratios);
+    r.low = *std::min_element(ratios.begin(), ratios.end());
+    r.high = *std::max_element(ratios.begin(), ratios.end());
+    bench_ratio::printLine("slips_10000_peak_memory", "<=", 2, r, bench_ratio::medianOf(programPeaks),
+                           bench_ratio::medianOf(floorPeaks), "MB", floorName);
+    return 0;
 }
 
 }  // namespace
@@ -168,12 +287,15 @@ void plainPdf(const Year& y) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--side") return runSide(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     try {
         makeDatabases();
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("slips_pdf", ex.what());
         return 1;
     }
+    // "large" measures the slips of the large business alone.
+    if (argc == 2 && QByteArray(argv[1]) == "large") return measureLarge();
     int status = 0;
     for (const Year& y : kYears) {
         try {
@@ -190,5 +312,6 @@ int main(int argc, char** argv) {
                                         [] { bench_ratio::requirePdf(outPath("slips.pdf"), kEmployees); },
                                         [] { bench_ratio::requirePdf(outPath("plain.pdf"), kEmployees); }});
     }
+    if (!bench_ratio::scaleRun()) status |= measureLarge();
     return status;
 }

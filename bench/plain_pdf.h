@@ -3,6 +3,7 @@
 // placed, written with plain drawLine/drawRect and one font's drawText through QPdfWriter.
 #include "platform/report/PageModel.h"
 
+#include <QDataStream>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -28,55 +29,106 @@ struct PlainPage {
 };
 using PlainPages = QList<PlainPage>;
 
-// The texts and the rules of laid-out pages: a form's ruling is as much of its writing as its texts.
+// The texts and the rules of a laid-out page: a form's ruling is as much of its writing as its texts.
+inline PlainPage plainPage(const report::Page& p) {
+    PlainPage page;
+    for (const report::PageItem& it : p.items) {
+        if (it.kind == report::PageItem::Kind::Text) {
+            if (!it.text.isEmpty()) page.texts << PlainText{it.rect.bottomLeft() - QPointF(0, 60), it.text};
+            continue;
+        }
+        const Qt::PenStyle style = it.lineStyle == report::LineStyle::Dash  ? Qt::DashLine
+                                   : it.lineStyle == report::LineStyle::Dot ? Qt::DotLine
+                                                                            : Qt::SolidLine;
+        page.strokes << PlainStroke{it.kind, it.line, it.rect, std::max(1.0, it.lineWidth * report::kTwipsPerPoint), style};
+    }
+    return page;
+}
+
 inline PlainPages plainTexts(const report::ReportDocument& doc) {
     PlainPages out;
-    for (const report::Page& p : doc.pages) {
-        PlainPage page;
-        for (const report::PageItem& it : p.items) {
-            if (it.kind == report::PageItem::Kind::Text) {
-                if (!it.text.isEmpty()) page.texts << PlainText{it.rect.bottomLeft() - QPointF(0, 60), it.text};
-                continue;
-            }
-            const Qt::PenStyle style = it.lineStyle == report::LineStyle::Dash  ? Qt::DashLine
-                                       : it.lineStyle == report::LineStyle::Dot ? Qt::DotLine
-                                                                                : Qt::SolidLine;
-            page.strokes << PlainStroke{it.kind, it.line, it.rect, std::max(1.0, it.lineWidth * report::kTwipsPerPoint), style};
-        }
-        out << page;
-    }
+    for (const report::Page& p : doc.pages) out << plainPage(p);
     return out;
 }
 
-inline void writePlainPdf(const PlainPages& pages, const QString& path, int pixelSize) {
-    QPdfWriter writer(path);
-    writer.setResolution(1440);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p(&writer);
-    QFont font(QStringLiteral("IPAMincho"));
-    font.setPixelSize(pixelSize);
-    p.setFont(font);
-    QPen pen(Qt::black);
-    bool first = true;
-    for (const auto& page : pages) {
-        if (!first) writer.newPage();
-        first = false;
+// Plain pages drawn one at a time through QPdfWriter, in one font.
+class PlainPdf {
+public:
+    PlainPdf(const QString& path, int pixelSize) : writer_(path) {
+        writer_.setResolution(1440);
+        writer_.setPageSize(QPageSize(QPageSize::A4));
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        p_.begin(&writer_);
+        QFont font(QStringLiteral("IPAMincho"));
+        font.setPixelSize(pixelSize);
+        p_.setFont(font);
+    }
+    void draw(const PlainPage& page) {
+        if (!first_) writer_.newPage();
+        first_ = false;
         for (const PlainStroke& s : page.strokes) {
-            if (pen.widthF() != s.width || pen.style() != s.style) {
-                pen.setWidthF(s.width);
-                pen.setStyle(s.style);
+            if (pen_.widthF() != s.width || pen_.style() != s.style) {
+                pen_.setWidthF(s.width);
+                pen_.setStyle(s.style);
             }
-            p.setPen(pen);
+            p_.setPen(pen_);
             switch (s.kind) {
-            case report::PageItem::Kind::Line: p.drawLine(s.line); break;
-            case report::PageItem::Kind::Box: p.drawRect(s.rect); break;
-            default: p.drawEllipse(s.rect); break;
+            case report::PageItem::Kind::Line: p_.drawLine(s.line); break;
+            case report::PageItem::Kind::Box: p_.drawRect(s.rect); break;
+            default: p_.drawEllipse(s.rect); break;
             }
         }
-        p.setPen(Qt::black);
-        for (const PlainText& t : page.texts) p.drawText(t.at, t.text);
+        p_.setPen(Qt::black);
+        for (const PlainText& t : page.texts) p_.drawText(t.at, t.text);
     }
+
+private:
+    QPdfWriter writer_;
+    QPainter p_;
+    QPen pen_{Qt::black};
+    bool first_ = true;
+};
+
+inline void writePlainPdf(const PlainPages& pages, const QString& path, int pixelSize) {
+    PlainPdf pdf(path, pixelSize);
+    for (const auto& page : pages) pdf.draw(page);
+}
+
+// Plain pages kept in a file, one after the other, for a floor that reads and draws them one at
+// a time: coordinates as 32-bit floats (twips), texts as written.
+inline void writePlainPage(QDataStream& out, const PlainPage& page) {
+    out << qint32(page.texts.size()) << qint32(page.strokes.size());
+    for (const PlainText& t : page.texts) out << float(t.at.x()) << float(t.at.y()) << t.text;
+    for (const PlainStroke& s : page.strokes) {
+        const bool line = s.kind == report::PageItem::Kind::Line;
+        const QRectF r = line ? QRectF(s.line.p1(), s.line.p2()) : s.rect;
+        out << quint8(s.kind) << quint8(s.style) << float(s.width) << float(r.x()) << float(r.y()) << float(r.width())
+            << float(r.height());
+    }
+}
+
+inline bool readPlainPage(QDataStream& in, PlainPage& page) {
+    qint32 texts = 0, strokes = 0;
+    in >> texts >> strokes;
+    if (in.status() != QDataStream::Ok) return false;
+    page.texts.resize(texts);
+    page.strokes.resize(strokes);
+    for (PlainText& t : page.texts) {
+        float x, y;
+        in >> x >> y >> t.text;
+        t.at = QPointF(x, y);
+    }
+    for (PlainStroke& s : page.strokes) {
+        quint8 kind, style;
+        float w, x, y, width, height;
+        in >> kind >> style >> w >> x >> y >> width >> height;
+        s.kind = report::PageItem::Kind(kind);
+        s.style = Qt::PenStyle(style);
+        s.width = w;
+        if (s.kind == report::PageItem::Kind::Line) s.line = QLineF(x, y, x + width, y + height);
+        else s.rect = QRectF(x, y, width, height);
+    }
+    return in.status() == QDataStream::Ok;
 }
 
 inline constexpr const char* kFloorName =

@@ -100,19 +100,29 @@ inline Result interleave(const Sides& s, int runs = 5, double target = 0) {
     return r;
 }
 
-// "ratio NAME: VALUE (target OP X)", VALUE the median of the turns' ratios, then the spread, the
-// two medians and what the floor does; the ratio of the two medians too where it differs from
-// VALUE by more than a tenth.
-inline void print(const char* name, const char* op, double target, const Result& r, const char* floorName) {
-    const double ofMedians = r.floorSeconds > 0 ? r.programSeconds / r.floorSeconds : 0;
+// Whether a median misses its target ("<=" or ">=").
+inline bool overTarget(const char* op, double target, double value) {
+    return std::string(op) == ">=" ? value < target : value > target;
+}
+
+// "ratio NAME: VALUE (target OP X)", " over target" where the median misses it, then the spread,
+// the two medians (in `unit`) and what the floor does; the ratio of the two medians too where it
+// differs from VALUE by more than a tenth.
+inline void printLine(const char* name, const char* op, double target, const Result& r, double programMedian,
+                      double floorMedian, const char* unit, const char* floorName) {
+    const double ofMedians = floorMedian > 0 ? programMedian / floorMedian : 0;
     char differs[96] = "";
     if (std::abs(ofMedians - r.median) > 0.1)
         std::snprintf(differs, sizeof differs, " (the ratio of the medians, %.2f, differs by more than 0.1)", ofMedians);
-    std::printf("ratio %s: %.2f (target %s %g) spread %.2f-%.2f over %d turns, program %.1f ms, floor %.1f ms%s; "
+    std::printf("ratio %s: %.2f (target %s %g)%s spread %.2f-%.2f over %d turns, program %.1f %s, floor %.1f %s%s; "
                 "floor: %s\n",
-                name, r.median, op, target, r.low, r.high, r.runs, r.programSeconds * 1e3, r.floorSeconds * 1e3, differs,
-                floorName);
+                name, r.median, op, target, overTarget(op, target, r.median) ? " over target" : "", r.low, r.high, r.runs,
+                programMedian, unit, floorMedian, unit, differs, floorName);
     std::fflush(stdout);
+}
+
+inline void print(const char* name, const char* op, double target, const Result& r, const char* floorName) {
+    printLine(name, op, target, r, r.programSeconds * 1e3, r.floorSeconds * 1e3, "ms", floorName);
 }
 
 inline void printFailed(const char* name, const std::string& why) {
