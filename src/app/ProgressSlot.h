@@ -6,6 +6,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -46,6 +47,7 @@ template <typename W>
 struct WindowSlot {
     QPointer<W> w;
     bool loaded = false;
+    QPointer<QMdiSubWindow> before;  // the window active when it was loaded, active again on unload
 };
 
 inline QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
@@ -64,6 +66,8 @@ W& load(WindowSlot<W>& slot, Qt::WindowFlags extra, const std::function<void(W*)
     } else {
         ProgressWindowAccess::reset(slot.w.data());
     }
+    QMdiArea* area = MDIFormTop::instance().mdiArea();
+    if (QMdiSubWindow* active = area->activeSubWindow(); active && active != subOf(slot.w)) slot.before = active;
     slot.loaded = true;
     QMdiSubWindow* sub = subOf(slot.w);
     if (sub) {
@@ -79,10 +83,22 @@ template <typename W>
 void unloadWindow(WindowSlot<W>& slot) {
     if (!slot.w || !slot.loaded) return;
     slot.loaded = false;
-    if (QMdiSubWindow* sub = subOf(slot.w))
+    QMdiSubWindow* sub = subOf(slot.w);
+    if (sub)
         sub->hide();
     else
         slot.w->hide();
+    // The window it came over has the activation and the keys back (the menu its shortcuts).
+    if (QMdiSubWindow* back = slot.before; back && back->isVisible() && back->mdiArea()) {
+        back->mdiArea()->setActiveSubWindow(back);
+        // As a window activated again gives its focus back: no entry into the box, no leave.
+        QWidget* now = QApplication::focusWidget();
+        if (QWidget* w = back->widget(); w && !(now && back->isAncestorOf(now))) {
+            QWidget* f = w->focusWidget();
+            (f && f->isVisible() && f->isEnabled() ? f : w)->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+    slot.before = nullptr;
 }
 
 }  // namespace progress

@@ -6,12 +6,14 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVersionNumber>
 
 namespace pelkan::app {
@@ -172,8 +174,24 @@ void frmMenu::Form_Activate() {
 }
 
 bool frmMenu::event(QEvent* e) {
-    if (IsFormActivation(this, e)) Form_Activate();
+    const bool activated = IsFormActivation(this, e);
+    if (activated) Form_Activate();
+    // Active again, the frame gives its focus back to the widget that last had it, which may
+    // have gone with a run's dialog or progress window: the menu takes the keys, so that its
+    // Alt shortcuts answer. After the frame's own restoring, hence later.
+    if (activated || e->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, [this] { takeKeyboardFocus(); });
     return QWidget::event(e);
+}
+
+void frmMenu::takeKeyboardFocus() {
+    if (!isVisible() || QApplication::activeModalWidget() || QApplication::activeWindow() != window()) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+        return;  // another window of the frame is the user's
+    if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f))) return;
+    QWidget* last = focusWidget();  // the button last pressed
+    if (!last || !last->isVisible() || !last->isEnabled()) last = cmdtou.value(0);
+    if (last) last->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMenu::ShowLastYearButton() {

@@ -29,6 +29,9 @@ public:
     void ShowLastYearButton();
     void hideLastYearButton();
     void click(MenuGroup group, int index);
+    // The keyboard focus into the menu, when the frame is active with the menu on top and the
+    // focus outside it (nowhere, or in a window gone meanwhile).
+    void takeKeyboardFocus();
 
 protected:
     bool event(QEvent* e) override;

@@ -127,14 +127,7 @@ FrmKyuyoKintai::FrmKyuyoKintai(QWidget* parent) : QWidget(parent) {
     CmdEnd = new QPushButton(u"閉じる"_s);
     connect(CmdPrintKyuyo, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(0); });
     connect(CmdPrintKintai, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(1); });
-    connect(CmdEnd, &QPushButton::clicked, this, [this] {
-        showHub_ = true;
-        if (!CloseForm(this)) {
-            showHub_ = false;
-            return;
-        }
-        OpenForm(u"FrmKakusyu"_s);
-    });
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { CloseForm(this); });
 
     auto* top = new QGridLayout(this);
     top->addWidget(SSTab1, 0, 0);
@@ -405,6 +398,8 @@ void FrmKyuyoKintai::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // By 閉じる or by the close box alike, the way back leads to the hub.
+    if (!FrameClosing()) OpenForm(u"FrmKakusyu"_s);
 }
 
 bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {

@@ -69,7 +69,6 @@ private:
     int hasuList(int id) const;
 
     KyuyoKintaiModel* model_;
-    bool showHub_ = false;
 };
 
 }  // namespace pelkan::items

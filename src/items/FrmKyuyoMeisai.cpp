@@ -128,10 +128,7 @@ FrmKyuyoMeisaiBase::FrmKyuyoMeisaiBase(const QString& formName, MeisaiProfile pr
     });
     connect(CmdKyuyo, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(0); });
     connect(CmdSyoyo, &QPushButton::clicked, this, [this] { commitPending(); Q_EMIT printRequested(1); });
-    connect(CmdEnd, &QPushButton::clicked, this, [this] {
-        if (!CloseForm(this)) return;
-        OpenForm(u"FrmKakusyu"_s);
-    });
+    connect(CmdEnd, &QPushButton::clicked, this, [this] { CloseForm(this); });
 
     auto* top = new QGridLayout(this);
     top->addWidget(SSTab1, 0, 0);
@@ -257,6 +254,8 @@ void FrmKyuyoMeisaiBase::closeEvent(QCloseEvent* event) {
     commitPending();
     unloadStep();
     event->accept();
+    // By 閉じる or by the close box alike, the way back leads to the hub.
+    if (!FrameClosing()) OpenForm(u"FrmKakusyu"_s);
 }
 
 bool FrmKyuyoMeisaiBase::eventFilter(QObject* watched, QEvent* event) {

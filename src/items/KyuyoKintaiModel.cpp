@@ -53,6 +53,12 @@ Qt::ItemFlags ItemRangeModel::flags(const QModelIndex& index) const {
     return f;
 }
 
+QVariant ItemRangeModel::data(const QModelIndex& index, int role) const {
+    // The item number stands centred in its column, the other numbers to the right.
+    if (role == Qt::TextAlignmentRole && index.column() == 0) return QVariant(int(Qt::AlignCenter));
+    return QSortFilterProxyModel::data(index, role);
+}
+
 bool ItemRangeModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     const QVariant k = table()->key(sourceRow);
     if (jet::isNull(k)) return false;  // the line for new rows

@@ -18,6 +18,7 @@ class ItemRangeModel : public QSortFilterProxyModel {
 public:
     ItemRangeModel(int lo, int hi, QObject* parent = nullptr) : QSortFilterProxyModel(parent), lo_(lo), hi_(hi) {}
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     ui::RecordsetTableModel* table() const { return static_cast<ui::RecordsetTableModel*>(sourceModel()); }
     // Stores the value (Null as an invalid QVariant) unless the cell already holds it, so that
     // an unchanged cell is never written again. False: the table refused it (and said why).

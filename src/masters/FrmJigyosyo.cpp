@@ -15,6 +15,7 @@
 #include "platform/ui/EntrySelection.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -371,9 +372,28 @@ void FrmJigyosyo::CmdPrint_Click() {
 void FrmJigyosyo::CmdEnd_Click() {
     CmdSave_Click();
     if (!SaveOk) return;
+    leaving_ = true;
     showFormBeside(this, u"FrmKakusyu"_s);
     closeForm(this);
     LoadJigyosyoData();
+}
+
+void FrmJigyosyo::closeEvent(QCloseEvent* e) {
+    // The close box is 閉じる: the same checks and save, a refusal keeps the window open with
+    // what was typed, and the way back leads to the hub (not when the program itself ends).
+    if (!leaving_) {
+        CmdSave_Click();
+        if (!SaveOk) {
+            e->ignore();
+            return;
+        }
+        leaving_ = true;
+        if (!FrameClosing()) {
+            showFormBeside(this, u"FrmKakusyu"_s);
+            LoadJigyosyoData();
+        }
+    }
+    QWidget::closeEvent(e);
 }
 
 }  // namespace pelkan::masters

@@ -45,6 +45,7 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void OptionMeisai_Click(int count);
@@ -58,6 +59,7 @@ private:
     bool centred_ = false;
     int mark_ = 0;
     bool checking_ = false;
+    bool leaving_ = false;  // saved and on the way back: the close asks nothing more
 };
 
 }  // namespace pelkan::masters

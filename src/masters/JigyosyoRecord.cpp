@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/text/HalfWidth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -131,10 +132,12 @@ Field textField(const QString& control, binding::TextRef<V> r, const QString& co
 }
 
 // A number box's leave check, naming the box by its caption on the screen. The hours, rates
-// and caps cannot be below 0; the layout number and data version take any number.
-binding::Check numberCheck(const QString& control, bool atLeastZero = true) {
-    return [caption = jigyosyoCaption(control), atLeastZero](const QString& text) {
-        return CheckNumber(caption, text, atLeastZero);
+// and caps cannot be below 0; the layout number and data version take any number. places: the
+// decimals the column keeps of what is typed (the whole numbers none, the rates kept in
+// hundredths of a per mille two); more are refused, never rounded away.
+binding::Check numberCheck(const QString& control, bool atLeastZero = true, int places = 0) {
+    return [caption = jigyosyoCaption(control), atLeastZero, places](const QString& text) {
+        return CheckNumber(caption, text, atLeastZero, places);
     };
 }
 
@@ -224,9 +227,12 @@ binding::Binding<V> makeBinding() {
                                     hundredths,                        formattedWhenSet(u"#,##0"_s, 1),
                                     formattedWhenSet(u"##0.0"_s, 100)};
     const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
+    // The decimals a rate keeps: those of its hundredths, and no more than its box shows again
+    // (児童拠出金 shows one).
+    const int places[8] = {0, 2, 2, 2, 0, 2, 0, 1};
     for (int i = 0; i < 8; ++i)
         b.push_back(moving(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i],
-                                     numberOrZero(factor[i]), numberCheck(u"Zeikin_%1"_s.arg(i))),
+                                     numberOrZero(factor[i]), numberCheck(u"Zeikin_%1"_s.arg(i), true, places[i])),
                            i < 7 ? u"Zeikin_%1"_s.arg(i + 1) : QString()));
     b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
     b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
@@ -303,21 +309,40 @@ InputCheck CheckInput(const JigyosyoValues& v) {
 
 namespace {
 // A blank box passes; letters are refused as a number out of range is, since the column could
-// only take them as nothing.
+// only take them as nothing, and so is a fraction, which the whole-number column would round.
 QString checkRange(const QString& text, int hi, const QString& message) {
     if (text.trimmed().isEmpty()) return {};
     const auto n = numberOf(text);
-    return n && *n >= 1 && *n <= hi ? QString() : message;
+    return n && *n >= 1 && *n <= hi && *n == std::floor(*n) ? QString() : message;
 }
 }  // namespace
 
 QString CheckDay(const QString& text) { return checkRange(text, 31, u"１～３１までの数値を入力して下さい．"_s); }
 QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～１２までの数値を入力して下さい．"_s); }
-QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero) {
+namespace {
+// Whether the number typed has no more than `places` decimals, trailing zeros aside: "4.450"
+// keeps two, "5.5" one. A form without a plain decimal point (an exponent) is judged by value.
+bool fitsPlaces(const QString& text, double value, int places) {
+    QString t = text::narrowAscii(text).trimmed();
+    t.remove(u',');
+    if (!t.contains(u'e', Qt::CaseInsensitive)) {
+        const qsizetype point = t.indexOf(u'.');
+        if (point < 0) return true;
+        QString decimals = t.mid(point + 1);
+        while (decimals.endsWith(u'0')) decimals.chop(1);
+        return decimals.size() <= places;
+    }
+    const double scaled = value * std::pow(10.0, places);
+    return std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled));
+}
+}  // namespace
+
+QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero, int places) {
     if (text.trimmed().isEmpty()) return {};
     const auto n = numberOf(text);
     if (!n) return NotNumericMessage(caption);
     if (atLeastZero && *n < 0) return u"「"_s + caption + u"」には０以上の数値を入力して下さい．"_s;
+    if (places >= 0 && !fitsPlaces(text, *n, places)) return TooManyPlacesMessage(caption, places);
     return {};
 }
 

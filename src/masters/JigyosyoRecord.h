@@ -63,8 +63,9 @@ InputCheck CheckInput(const JigyosyoValues& v);
 // passes; text that is no number is refused, as its column could not store it as typed.
 QString CheckDay(const QString& text);
 QString CheckMonth(const QString& text);
-// A number box's check names the box by its caption; atLeastZero refuses a negative number.
-QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero = false);
+// A number box's check names the box by its caption; atLeastZero refuses a negative number,
+// places a number with more decimals than its column keeps (below 0: any decimals).
+QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero = false, int places = -1);
 QString CheckNendo(const QString& text);
 // The caption the editor shows beside a number box (SiyouNo, DataVer, KijunJikan, the rates,
 // the caps and the special reduction boxes); empty for another control.

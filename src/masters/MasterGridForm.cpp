@@ -93,9 +93,13 @@ void MasterGridForm::cmdExit_Click() {
 }
 
 void MasterGridForm::closeEvent(QCloseEvent* e) {
+    // Closed by its close box, the window does what 閉じる does: a cell still being typed is
+    // stored or refused first, and the way back leads to the hub, closed meanwhile.
+    if (!leaving_ && !static_cast<ui::RecordGridView*>(grid_)->commitPending()) {
+        e->ignore();
+        return;
+    }
     QWidget::closeEvent(e);
-    // Closed by its close box, the window leads back to the hub as 閉じる does: the hub is
-    // closed meanwhile and comes back when the window closes.
     if (e->isAccepted() && !leaving_ && !FrameClosing()) showFormBeside(this, u"FrmKakusyu"_s);
 }
 

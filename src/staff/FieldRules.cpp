@@ -80,9 +80,9 @@ std::optional<qint64> CountOfPersons(const QString& text) {
 }
 
 QString CheckFuyouCount(const QString& text, const QString& caption) {
-    bool ok = false;
-    const double d = ToNarrow(text).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(d) || CountOfPersons(text)) return {};
+    // An emptied box is no one; anything else typed must be a count of persons, or "0-3" would
+    // become 0 without a word.
+    if (ToNarrow(text).trimmed().isEmpty() || CountOfPersons(text)) return {};
     // The caption without its brackets: （内同居老親等） names 内同居老親等, 老人扶養の人数（７０歳以上） 老人扶養の人数.
     QString name = caption;
     if (name.startsWith(u'（')) name = name.mid(1);

@@ -44,9 +44,9 @@ QString CheckKouzano(const QString& text);
 // A dependant count box's number of persons; none when its text is no whole number from 0 to
 // what the column holds.
 std::optional<qint64> CountOfPersons(const QString& text);
-// Leaving a dependant count box: a number that is no count of persons (a fraction, below zero,
-// too large) is refused with a message naming the box by its caption; a text that is no number
-// at all passes, and becomes 0 as the check below has it.
+// Leaving a dependant count box: a text that is no count of persons (a fraction, below zero,
+// too large, no number at all) is refused with a message naming the box by its caption; an
+// empty box passes, and becomes 0 as the check below has it.
 QString CheckFuyouCount(const QString& text, const QString& caption);
 
 // Leaving dependant count box index (0..7): every box that holds no number is set to "0";

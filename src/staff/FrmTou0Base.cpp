@@ -101,7 +101,7 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     ExceptControls = {TxtKana, NameList, Syozokumei, Haizokumei, Touroku};
     ClearControls(this, ExceptControls);
     LockNavigation(false);
-    LoadedSignature = ControlsSignature(this, ExceptControls);
+    LoadedSignature = signature();
     AddNensyoFuyoColumn();
     LoadCompleted = false;
     CenterForm(this);
@@ -135,6 +135,11 @@ void FrmTou0Base::build() {
     LabelMode = new QLabel(u"新規登録"_s);
     LabelMode->setObjectName(u"LabelMode"_s);
     LabelMode->setAutoFillBackground(true);
+    // The label has a place of its own: shown or hidden, the search row beside it stays put.
+    LabelMode->setFixedWidth(LabelMode->sizeHint().width());
+    QSizePolicy keepPlace = LabelMode->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    LabelMode->setSizePolicy(keepPlace);
     Bid = new QLabel;
     Bid->setObjectName(u"Bid"_s);
     Bid->hide();
@@ -424,6 +429,9 @@ void fillMasterCombos(QComboBox* entry, QComboBox* filter, const QString& all, s
         }
     } catch (const jet::JetError&) {
     }
+    // The entry combo of an untouched screen stays empty: the first name added would otherwise
+    // be chosen, and the screen just opened count as changed.
+    entry->setCurrentIndex(-1);
     filter->setCurrentIndex(0);
 }
 }  // namespace
@@ -519,7 +527,7 @@ void FrmTou0Base::LoadSyokuin() {
     if (r) showRecord(*r);
     MyoujiChanged = NamaeChanged = false;
     SinkiMode = false;
-    LoadedSignature = ControlsSignature(this, ExceptControls);
+    LoadedSignature = signature();
 }
 
 void FrmTou0Base::InitSyokuin() {
@@ -563,7 +571,7 @@ bool FrmTou0Base::SaveSyokuin() {
         Touroku->setText(QString::number(NameList->count()));
     }
     SinkiMode = false;
-    LoadedSignature = ControlsSignature(this, ExceptControls);
+    LoadedSignature = signature();
     return true;
 }
 
@@ -604,7 +612,16 @@ void FrmTou0Base::TxtIdLeft() {
     Bid->setText(TxtId->text());
 }
 
-bool FrmTou0Base::changed() const { return ControlsSignature(const_cast<FrmTou0Base*>(this), ExceptControls) != LoadedSignature; }
+QString FrmTou0Base::signature() const {
+    QList<const QWidget*> apart = ExceptControls;
+    apart << Birthday;
+    // The birth date counts in the form the box shows once left: entering it rewrites the date
+    // in its short form, which is no change.
+    const QString birth = DateOnLeave(Birthday->text(), QString(), profile_.twoDigitYears).text;
+    return ControlsSignature(const_cast<FrmTou0Base*>(this), apart) + birth;
+}
+
+bool FrmTou0Base::changed() const { return signature() != LoadedSignature; }
 
 void FrmTou0Base::timerTick() {
     if (!profile_.watchesChanges) return;
@@ -623,7 +640,7 @@ bool FrmTou0Base::saveQuestion() {
 void FrmTou0Base::clearScreen() {
     ClearControls(this, ExceptControls);
     LockNavigation(false);
-    LoadedSignature = ControlsSignature(this, ExceptControls);
+    LoadedSignature = signature();
 }
 
 void FrmTou0Base::pickSelected() {
@@ -669,7 +686,7 @@ void FrmTou0Base::deleteSelected() {
                 TxtId->clear();
                 Bid->clear();
                 LabelMode->hide();
-                LoadedSignature = ControlsSignature(this, ExceptControls);
+                LoadedSignature = signature();
             }
             delete NameList->takeItem(NameList->row(item));
         }
@@ -683,7 +700,7 @@ void FrmTou0Base::filterChanged() {
     Bid->clear();
     FillNameList();
     InitSyokuin();
-    LoadedSignature = ControlsSignature(this, ExceptControls);
+    LoadedSignature = signature();
 }
 
 bool FrmTou0Base::storeBeforeKey() {
@@ -701,7 +718,7 @@ void FrmTou0Base::offerSaveOnLeave() {
     if (profile_.watchesChanges || asking_ || Myouji->text().isEmpty() || !isNumber(TxtId->text()) || !changed()) return;
     asking_ = true;
     if (askYesNo(u"データは変更されています。"_s, u"保存しますか？"_s) == ui::vbYes) SaveSyokuin();
-    else LoadedSignature = ControlsSignature(this, ExceptControls);  // declined: not asked again for these values
+    else LoadedSignature = signature();  // declined: not asked again for these values
     asking_ = false;
 }
 
@@ -751,7 +768,6 @@ void FrmTou0Base::KeyFuncClick(int index) {
         OpenFormFor(u"FrmPrintTouroku"_s, this);
         break;
     case KeyAction::Close:
-        if (profile_.savesBeforeKeys && !storeBeforeKey()) break;
         if (CloseForm(this)) ShowMenu();  // a refused save keeps the screen open
         break;
     case KeyAction::None:
@@ -760,6 +776,12 @@ void FrmTou0Base::KeyFuncClick(int index) {
 }
 
 void FrmTou0Base::closeEvent(QCloseEvent* event) {
+    // The close key and the close box alike: the older form stores the shown employee first,
+    // the later ones ask.
+    if (profile_.savesBeforeKeys && !storeBeforeKey()) {
+        event->ignore();
+        return;
+    }
     if (profile_.watchesChanges && changed() && isNumber(TxtId->text()) &&
         askYesNo(u"データは変更されています。"_s, u"保存して終了しますか？"_s) == ui::vbYes && !SaveSyokuin()) {
         // The save was refused: the typed values stay on screen for the user to correct.

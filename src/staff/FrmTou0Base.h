@@ -45,6 +45,9 @@ public:
     bool CheckSameName();
     void KeyFuncClick(int index);
     bool changed() const;
+    // The screen's ControlsSignature without the excepted controls, the birth date in the form
+    // it shows once left; LoadedSignature holds it as last loaded, saved or cleared.
+    QString signature() const;
     void timerTick();
     SyokuinRecord recordFromControls() const;
     void showRecord(const SyokuinRecord& r);

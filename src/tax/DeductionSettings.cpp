@@ -1,5 +1,6 @@
 #include "tax/DeductionSettings.h"
 
+#include "common/BoxMessages.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -43,31 +44,37 @@ const QList<SettingsBox>& nenchoKisoBoxes() {
 
 namespace {
 
-// Digits with grouping commas, and for factors one decimal point. A lone point is the
-// "###.#" picture of zero, so it reads as 0.
+// Digits with grouping commas and one decimal point. A lone point is the "###.#" picture of
+// zero, so it reads as 0. A whole-number box keeps a typed point too, so that "1.5" is refused
+// as a fraction instead of read as 15.
 struct Parsed {
     bool wellFormed = false;  // only allowed characters
     bool hasDigit = false;
     double value = 0;
+    int places = 0;  // decimals typed, trailing zeros aside
 };
 
-Parsed parse(BoxKind kind, const QString& text) {
+Parsed parse(BoxKind, const QString& text) {
     Parsed p;
     QString digits;
     bool point = false;
+    QString decimals;
     for (QChar c : text) {
         if (c.isDigit() && c.unicode() < 128) {
             digits += c;
+            if (point) decimals += c;
             p.hasDigit = true;
         } else if (c == u',') {
             continue;
-        } else if (c == u'.' && kind == BoxKind::Factor && !point) {
+        } else if (c == u'.' && !point) {
             point = true;
             digits += c;
         } else {
             return p;
         }
     }
+    while (decimals.endsWith(u'0')) decimals.chop(1);
+    p.places = int(decimals.size());
     p.wellFormed = true;
     if (digits == u"."_s) {
         p.hasDigit = true;
@@ -78,6 +85,8 @@ Parsed parse(BoxKind kind, const QString& text) {
 }
 
 qint64 maxOf(BoxKind kind) { return kind == BoxKind::Man ? kManMax : kYenMax; }
+// The decimals a box's column keeps as typed: the factors one, as they are shown.
+int placesOf(BoxKind kind) { return kind == BoxKind::Factor ? 1 : 0; }
 
 }  // namespace
 
@@ -87,8 +96,17 @@ TypedState checkTyped(BoxKind kind, const QString& text) {
     if (!p.hasDigit) return TypedState::Intermediate;
     if (kind != BoxKind::Factor && p.value > double(maxOf(kind))) return TypedState::Invalid;
     if (!std::isfinite(p.value)) return TypedState::Invalid;
+    // A fraction where the column keeps fewer places stays on view, to be refused as it is left.
+    if (p.places > placesOf(kind)) return TypedState::Intermediate;
     return TypedState::Acceptable;
 }
+
+namespace {
+QString wholeRangeMessage(const SettingsBox& box) {
+    return u"「"_s + box.label + u"」は 0 から "_s + jet::fn::format(maxOf(box.kind), u"#,##0"_s).toString() +
+           u" までの整数で入力してください。"_s;
+}
+}  // namespace
 
 QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
     const Parsed p = parse(box.kind, text.trimmed());
@@ -96,14 +114,22 @@ QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
         if (error) *error = u"「"_s + box.label + u"」に数値を入力してください。"_s;
         return {};
     }
+    if (QString why = leaveRefusal(box, text); !why.isEmpty()) {
+        if (error) *error = std::move(why);
+        return {};
+    }
     if (box.kind == BoxKind::Factor) return p.value;
     if (p.value > double(maxOf(box.kind))) {
-        if (error)
-            *error = u"「"_s + box.label + u"」は 0 から "_s + jet::fn::format(maxOf(box.kind), u"#,##0"_s).toString() +
-                     u" までの整数で入力してください。"_s;
+        if (error) *error = wholeRangeMessage(box);
         return {};
     }
     return qint64(p.value);
+}
+
+QString leaveRefusal(const SettingsBox& box, const QString& text) {
+    const Parsed p = parse(box.kind, text.trimmed());
+    if (!p.wellFormed || !p.hasDigit || p.places <= placesOf(box.kind)) return {};
+    return box.kind == BoxKind::Factor ? TooManyPlacesMessage(box.label, placesOf(box.kind)) : wholeRangeMessage(box);
 }
 
 QString leaveFormat(BoxKind kind, const QString& text, const QString& factorFormat) {

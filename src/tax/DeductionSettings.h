@@ -55,6 +55,10 @@ TypedState checkTyped(BoxKind kind, const QString& text);
 // The number a box's text stands for (grouping commas allowed); Null with a message in
 // *error when the text is empty, no number, or does not fit.
 QVariant boxValue(const SettingsBox& box, const QString& text, QString* error);
+// Leaving a box: the message that refuses a number its column cannot keep as typed (a fraction
+// in a box of whole yen or 万円, a factor with more than one decimal); empty for any other text,
+// which the save judges.
+QString leaveRefusal(const SettingsBox& box, const QString& text);
 // The text of a box after it is left: amounts "#,###,##0", factors in the version's format;
 // a text that is no number stays as it is, 万円 boxes are never reformatted.
 QString leaveFormat(BoxKind kind, const QString& text, const QString& factorFormat);

@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "platform/text/HalfWidth.h"
 #include "platform/ui/EntrySelection.h"
+#include "tax/TaxReaders.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -43,6 +44,8 @@ public:
 private:
     BoxKind kind_;
 };
+
+const QString kFormulaColumn = u"計算式"_s;
 
 // The 万円 rows of the year-end deduction tab: the note in parentheses before the box.
 const char16_t* const kGakuNotes[9] = {u"（一人当たり）", u"（一人当たり）", u"（一人当たり）", u"（各該当）", u"", u"",
@@ -90,6 +93,14 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
             columns.append({layout.columns[c].field, layout.columns[c].format, layout.captions.value(c)});
         auto* model = new ui::RecordsetTableModel(*context_.db, profile.table(id), columns);
         model->setReadOnly(profile.readOnly(id));
+        // A band's formula is checked as it is typed, as the withholding calculation reads it,
+        // so no month finds it broken later.
+        for (int c = 0; c < layout.columns.size(); ++c)
+            if (layout.columns[c].field == kFormulaColumn)
+                model->setCellCheck(c, [caption = columns[c].caption](const QString& typed) {
+                    const QString why = checkKaisaFormula(typed);
+                    return why.isEmpty() ? QString() : u"「"_s + caption + u"」に誤りがあります．\n"_s + why;
+                });
         grids_[g] = new ui::RecordGridView(model, zeihyoGridIsSalary(id), this);
         connect(grids_[g], &ui::RecordGridView::refused, this, [](const QString& m) { ShowRefusal(m); });
     }
@@ -262,7 +273,13 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
             ui::SelectOnEntry(box);
         } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
-            box->setText(leaveFormat(kinds_.value(box), box->text(), editor_->profile().factorLeaveFormat));
+            // A fraction its column cannot keep is refused where it was typed, never rounded.
+            if (const QString why = leaveRefusal(settingsOf(box), box->text()); !why.isEmpty()) {
+                ShowMsg(why);
+                ui::KeepRefused(box);
+            } else {
+                box->setText(leaveFormat(kinds_.value(box), box->text(), editor_->profile().factorLeaveFormat));
+            }
         } else if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -272,6 +289,12 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+SettingsBox FrmZeihyoBase::settingsOf(QLineEdit* box) const {
+    const qsizetype k = kyuyoBoxes().indexOf(box);
+    if (k >= 0) return kyuyoFuyoBoxes()[k];
+    return nenchoKisoBoxes().value(TxtGaku->members().indexOf(box));
 }
 
 bool FrmZeihyoBase::takeTypedValues() {
@@ -330,14 +353,13 @@ void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
         editor_->discard();
     }
     event->accept();
-}
-
-void FrmZeihyoBase::CmdEnd_Click() {
-    const std::function<void()> showHub = context_.showHub;
-    if (!CloseForm(this)) return;
-    if (showHub) showHub();
+    // However it is closed, by 閉じる or by its close box, the editor leads back to the hub.
+    if (FrameClosing()) return;
+    if (context_.showHub) context_.showHub();
     else OpenForm(u"FrmKakusyu"_s);
 }
+
+void FrmZeihyoBase::CmdEnd_Click() { CloseForm(this); }
 
 void registerForms(std::function<int()> processingYear, std::function<void()> showHub) {
     auto context = [processingYear, showHub] {

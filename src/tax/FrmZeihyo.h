@@ -69,6 +69,7 @@ private:
     QWidget* gridBlock(ZeihyoGrid g);
     QLineEdit* settingsBox(BoxKind kind, const QString& name);
     QList<QLineEdit*> kyuyoBoxes() const { return {TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu}; }
+    SettingsBox settingsOf(QLineEdit* box) const;  // the column and label of a settings box
     // The grids' pending cells stored and the boxes' texts taken; false when a cell was refused.
     bool takeTypedValues();
     void showState();

@@ -84,9 +84,20 @@ qint64 kaisaGridAmount(const KaisaRow& row, qint64 a) {
     return a - (a - row.kubun) % row.kaisa;
 }
 
+namespace {
+// The one name a band's formula is evaluated over: the stepped monthly pay.
+const QString kKaisaName = u"K"_s;
+}  // namespace
+
+QString checkKaisaFormula(const QString& formula) {
+    if (formula.trimmed().isEmpty())
+        return {};
+    return jet::checkFormula(formula, {kKaisaName});
+}
+
 std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k) {
     const jet::Expression expr = jet::Expression::parseOnce(formula);
-    const QVariant v = expr.evaluate(QHash<QString, QVariant>{{u"K"_s, k.toDouble()}});
+    const QVariant v = expr.evaluate(QHash<QString, QVariant>{{kKaisaName, k.toDouble()}});
     if (jet::isNull(v))
         return std::nullopt;
     return Currency::fromDouble(jet::toNumber(v).toDouble());

@@ -86,6 +86,10 @@ qint64 kaisaGridAmount(const KaisaRow& row, qint64 a);
 // The value of a band's 計算式 with K = A, taken to four places; none when it is Null.
 // The formula only computes a value; it reaches no table. A bad formula is the engine's error.
 std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k);
+// The check of a 計算式 as it is typed: empty when the calculation above can evaluate it (a
+// formula of the engine's expressions over the one name K; an empty cell is no formula), else
+// the engine's reason.
+QString checkKaisaFormula(const QString& formula);
 
 // Rule 4: the first row whose bound for N dependants is above P (thousands of yen);
 // none when N is outside 0..7 or no bound is above P.

@@ -134,6 +134,10 @@ TEST_F(Frame, MenuButtonsOpenTheirFormsInsideTheFrameAndClosingReturnsTheMenu) {
 }
 
 TEST_F(Frame, HubButtonsOpenTheirFormsInsideTheFrame) {
+    // The business settings as a user left them, so that the editor's close passes its checks.
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '山田商店', [郵便番号] = '100-0001', [住所１] = '東京都', "
+                          "[電話番号] = '03-1234-5678', [現在年度] = 2021, [現在月] = 4, [基準日数] = 21, [基準時間] = 8, "
+                          "[有給付与更新月] = 4");
     for (int group = 1; group <= 3; ++group)
         for (int i = 0; i < (group == 1 ? 4 : group == 2 ? 2 : 1); ++i) {
             const QString name =
@@ -158,16 +162,16 @@ TEST_F(Frame, HubButtonsOpenTheirFormsInsideTheFrame) {
             expectInFrame(form, "target");
             EXPECT_EQ(OpenedForm("FrmKakusyu"), nullptr);  // one window of the chain at a time
             EXPECT_EQ(shown().size(), 1);
-            // Closed some other way than by its own close button (its close box), a master leads
-            // back to the hub, as the hub comes back when it closes; any other leaves the menu.
+            // Closed some other way than by its own close button (its close box), every window
+            // leads back to the hub as its close button does; the hub back to the menu.
+            messages.clear();
             CloseForm(form);
             settle();
-            if (QStringList{"FrmSyozoku", "FrmHaizoku", "FrmGinko"}.contains(name)) {
-                ASSERT_EQ(shown().size(), 1);
-                auto* back = qobject_cast<masters::FrmKakusyu*>(OpenedForm("FrmKakusyu"));
-                ASSERT_NE(back, nullptr);
-                back->CmdEnd->click();
-            }
+            EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+            ASSERT_EQ(shown().size(), 1);
+            auto* back = qobject_cast<masters::FrmKakusyu*>(OpenedForm("FrmKakusyu"));
+            ASSERT_NE(back, nullptr);
+            back->CmdEnd->click();
             expectOnlyTheMenu("after the target");
         }
 }

@@ -303,3 +303,22 @@ TEST_F(ItemsEntry, EveryNameCellOfTheLayoutGridsKeepsWhatIsTypedOrRefusesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item number stands centred in its column on the three item pages, the name beside it not.
+TEST_F(ItemsEntry, TheItemNumberIsCentredOnEveryItemPage) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    for (QTableView* grid : w->DBGrid1) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        const auto align = [grid](int column) {
+            return Qt::Alignment(grid->model()->index(0, column).data(Qt::TextAlignmentRole).toInt());
+        };
+        EXPECT_EQ(align(0) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_NE(align(1) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+}
+
+}  // namespace

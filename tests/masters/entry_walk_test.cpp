@@ -157,6 +157,7 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
                         {u"１２３４"_s, false, u"1,234"_s, 1234},
                         {u"12345678901"_s, false, u"123,456,789"_s, 123456789},
                         {u"-500"_s, true, {}, {}},
+                        {u"1.5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
         } else {
             // The layout number and data version take any number; hours, rates and caps none below 0.
@@ -166,6 +167,21 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
                         {all, false, all.left(limit), all.left(limit).toLongLong() * factor},
                         signedNumber ? entry::Probe{u"-5"_s, false, u"-5"_s, -5 * factor} : entry::Probe{u"-5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
+            // Fractions, as many places as the column keeps of them and one more: 労働保険掛率 5.5
+            // was once shown 5.5 and stored 6, 介護保険料率 4.455 stored as 4.46.
+            const int places = f.control == u"Zeikin_7"_s ? 1 : factor == 100 ? 2 : 0;
+            if (places == 0 && limit < 3) {  // a box of two characters holds no digit after the point
+                b.probes.push_back({u"5."_s, false, u"5."_s, 5});
+            } else if (places == 0) {
+                b.probes.push_back({u"5.5"_s, true, {}, {}});
+                b.probes.push_back({u"5.0"_s, false, u"5.0"_s, 5});
+            } else if (places == 1) {
+                b.probes.push_back({u"3.6"_s, false, u"3.6"_s, 360});
+                b.probes.push_back({u"3.65"_s, true, {}, {}});
+            } else {
+                b.probes.push_back({u"4.45"_s, false, u"4.45"_s, 445});
+                b.probes.push_back({limit < 5 ? u".455"_s : u"4.455"_s, true, {}, {}});  // three places in the box's length
+            }
         }
         boxes.push_back(b);
     }

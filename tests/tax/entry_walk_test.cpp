@@ -115,16 +115,24 @@ TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
                             // The digit that would pass the column's largest amount is not taken.
                             {u"12345678901"_s, false, u"1,234,567,890"_s, 1234567890},
                             {u"-500"_s, false, u"500"_s, 500},
-                            {u"abc"_s, false, {}, {}, true}};
+                            {u"abc"_s, false, {}, {}, true},
+                            // A fraction of whole yen is refused, never read as its digits run together.
+                            {u"1.5"_s, true, {}, {}}};
                 break;
             case BoxKind::Factor:
-                b.probes = {{u"１．５"_s, false, u"1.5"_s, 1.5}, {u"-2.5"_s, false, u"2.5"_s, 2.5}, {u"abc"_s, false, {}, {}, true}};
+                b.probes = {{u"１．５"_s, false, u"1.5"_s, 1.5}, {u"-2.5"_s, false, u"2.5"_s, 2.5},
+                            {u"2.50"_s, false, u"2.5"_s, 2.5},
+                            {u"abc"_s, false, {}, {}, true},
+                            // A second decimal, which the box's one-decimal form would round away.
+                            {u"2.55"_s, true, {}, {}}};
                 break;
             case BoxKind::Man:
                 b.probes = {{u"３８"_s, false, u"38"_s, 38},
                             {u"99999"_s, false, u"9999"_s, 9999},
                             {u"-5"_s, false, u"5"_s, 5},
-                            {u"abc"_s, false, {}, {}, true}};
+                            {u"abc"_s, false, {}, {}, true},
+                            // 1.5 万円 was once shown as 15: refused, naming the box.
+                            {u"1.5"_s, true, {}, {}}};
                 break;
             }
             boxes.push_back(b);
@@ -198,12 +206,21 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
                 const bool whole = f->type != jet::FieldType::Double && f->type != jet::FieldType::Single &&
                                    f->type != jet::FieldType::Currency;
                 if (f->type == jet::FieldType::Text) {
-                    // A formula: kept as typed, up to its column's length.
+                    // A formula over the stepped pay K, as the withholding calculation reads it:
+                    // kept as typed up to its column's length; one the calculation could not
+                    // evaluate is refused where it is typed, naming the column.
                     const int size = f->size ? f->size : 255;
-                    b.probes = {{u"K1*１２"_s, false, u"K1*１２"_s, u"K1*１２"_s},
-                                {QString(size, u'x'), false, QString(size, u'x'), QString(size, u'x')},
-                                {QString(size + 1, u'x'), true, {}, {}}};
-                    b.fix = u"x"_s;
+                    QString longest = u"K"_s;
+                    while (longest.size() + 2 <= size) longest += u"+1"_s;
+                    if (longest.size() < size) longest += u"1"_s;
+                    b.probes = {{u"K*0.1-1000"_s, false, u"K*0.1-1000"_s, u"K*0.1-1000"_s},
+                                {u"Int(K * 1.05)"_s, false, u"Int(K * 1.05)"_s, u"Int(K * 1.05)"_s},
+                                {longest, false, longest, longest},
+                                {longest + u"1"_s, true, {}, {}},
+                                {u"K1*12"_s, true, {}, {}},
+                                {u"K*(0.1"_s, true, {}, {}},
+                                {u"abc"_s, true, {}, {}}};
+                    b.fix = u"K"_s;
                 } else {
                     b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
                                 {u"１２"_s, false, u"12"_s, 12},

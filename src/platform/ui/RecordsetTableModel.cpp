@@ -165,6 +165,11 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
         Q_EMIT refused(u"「"_s + caption + u"」"_s + why);
         return false;
     }
+    if (const CellCheck check = checks_.value(column); check && value.typeId() == QMetaType::QString)
+        if (const QString refusal = check(value.toString()); !refusal.isEmpty()) {
+            Q_EMIT refused(refusal);
+            return false;
+        }
     const QVariant& v = *typed;
     const bool adding = isNewRowLine(row);
     if (adding && jet::isNull(v)) return false;  // nothing typed into the new line

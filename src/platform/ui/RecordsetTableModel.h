@@ -8,9 +8,11 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace pelkan::ui {
@@ -28,6 +30,10 @@ public:
                         QString keyField = QStringLiteral("ID"), QObject* parent = nullptr);
 
     void setReadOnly(bool readOnly);
+    // A check of the owner's on a column's typed text, beyond what the column can hold: the
+    // message that refuses it, or empty. A refused text stores nothing.
+    using CellCheck = std::function<QString(const QString& typed)>;
+    void setCellCheck(int column, CellCheck check) { checks_[column] = std::move(check); }
     bool readOnly() const { return readOnly_; }
     // Reads the table afresh; false when it cannot be read (error() tells why; no rows then).
     bool refresh();
@@ -62,6 +68,7 @@ private:
     jet::Database& db_;
     QString table_;
     QList<RecordsetColumn> columns_;
+    QHash<int, CellCheck> checks_;
     QString keyField_;
     bool readOnly_ = false;
     QString error_;

@@ -587,6 +587,119 @@ TEST_P(Versions, AfterARefusedBirthDateTheNextDateIsShownInEraForm) {
     EXPECT_EQ(QApplication::focusWidget(), form->Telno);
 }
 
+// F1 on the screen just opened, nothing touched, asks nothing (the department lists filled at
+// the opening are no change) and shows the first employee; so does F3 after the birth date was
+// only entered, which shows it in its short form.
+TEST_P(Versions, AKeyOnAnUntouchedScreenAsksNothing) {
+    ASSERT_EQ(QApplication::focusWidget(), form->TxtId) << entry::focusName().toStdString();
+    asked.clear();
+    QTest::keyClick(form->TxtId, Qt::Key_F1);
+    entry::settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(form->TxtId->text(), u"2"_s);
+    EXPECT_EQ(form->Myouji->text(), u"青木"_s);
+    syokuin().execute(u"UPDATE 基本情報 SET 生年月日 = 'S40/01/05' WHERE 職員ID = 2"_s);
+    QTest::keyClick(form->TxtId, Qt::Key_F1);
+    entry::settle();
+    ASSERT_FALSE(form->Birthday->text().isEmpty());
+    const QString shown = form->Birthday->text();
+    entry::clickInto(form->Birthday, false);
+    ASSERT_NE(form->Birthday->text(), shown) << "entering shows the short form";
+    asked.clear();
+    QTest::keyClick(form->Birthday, Qt::Key_F3);
+    entry::settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(form->TxtId->text(), u"4"_s);
+}
+
+// 家族区分 as a clerk types it: 1 into （内同居老親等） with no one aged 70, Enter, the warning.
+// The focus is in その他扶養の人数; reached with its 2 not selected (as a window manager may leave
+// it after the message), "-3" typed there reads "2-3": refused where typed, naming the box, and
+// nothing is stored but what the clerk typed.
+TEST_P(Versions, ACountThatIsNoNumberOfPersonsIsRefusedWhereTypedAfterTheWarning) {
+    syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 0, 同居老親等 = 0, その他扶養者 = 2 WHERE 職員ID = 2"_s);
+    pick(0);
+    QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(2).center());
+    entry::settle();
+    QLineEdit* aged = form->Fuyou[1];
+    entry::clickInto(aged, false);
+    aged->selectAll();
+    entry::typeKeys(aged, u"1"_s);
+    asked.clear();
+    QTest::keyClick(aged, Qt::Key_Return);
+    entry::settle();
+    EXPECT_EQ(asked, QStringList{u"老人扶養の人数を超えています．"_s});
+    QLineEdit* other = form->Fuyou[2];
+    ASSERT_EQ(QApplication::focusWidget(), other) << entry::focusName().toStdString();
+    other->end(false);
+    entry::typeKeys(other, u"-3"_s);
+    ASSERT_EQ(other->text(), u"2-3"_s);
+    asked.clear();
+    QTest::keyClick(other, Qt::Key_Tab);
+    entry::settle();
+    ASSERT_EQ(asked.size(), 1) << asked.join(u'|').toStdString();
+    EXPECT_TRUE(asked[0].contains(u"「その他扶養の人数」"_s)) << asked[0].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), other) << entry::focusName().toStdString();
+    EXPECT_EQ(other->text(), u"2-3"_s);
+    store();
+    entry::settle();
+    EXPECT_EQ(col("家族区分", "その他扶養者", 2).toInt(), 2) << "stored over a refused count";
+    // The correction, typed into the box, and the count the warning only warned of: as typed.
+    other->setFocus();
+    other->selectAll();
+    entry::typeKeys(other, u"1"_s);
+    asked.clear();
+    store();
+    entry::settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    EXPECT_EQ(col("家族区分", "その他扶養者", 2).toInt(), 1);
+    EXPECT_EQ(col("家族区分", "同居老親等", 2).toInt(), 1);
+    EXPECT_EQ(col("家族区分", "老人扶養", 2).toInt(), 0);
+}
+
+// The mode label has a place of its own: showing an employee leaves the search row where it was.
+TEST_P(Versions, TheModeLabelLeavesTheSearchRowInItsPlace) {
+    entry::settle();
+    ASSERT_FALSE(form->LabelMode->isVisible());
+    const QPoint before = form->Syozokumei->mapTo(form, QPoint());
+    pick(0);
+    entry::settle();
+    ASSERT_TRUE(form->LabelMode->isVisible());
+    EXPECT_EQ(form->LabelMode->text(), u"修正登録"_s);
+    EXPECT_EQ(form->Syozokumei->mapTo(form, QPoint()), before);
+    EXPECT_EQ(form->Haizokumei->mapTo(form, QPoint()).y(), before.y());
+}
+
+// The frame's close box does what the close key does: the later forms ask before the edit is
+// lost and store it on Yes, the oldest stores it; the menu comes back either way.
+TEST_P(Versions, TheCloseBoxDoesWhatTheCloseKeyDoes) {
+    QStringList outcome[2];
+    for (int byBox = 0; byBox < 2; ++byBox) {
+        SCOPED_TRACE(byBox ? "by the close box" : "by the close key");
+        if (byBox) {
+            form = dynamic_cast<FrmTou0Base*>(openFromMenu(monthOf(GetParam())));
+            ASSERT_NE(form, nullptr);
+            form->Timer1->stop();
+        }
+        pick(0);
+        entry::clickInto(form->Telno, false);
+        form->Telno->selectAll();
+        entry::typeKeys(form->Telno, u"03-1111-000"_s + QString::number(byBox));
+        asked.clear();
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        if (byBox) sub->close();
+        else QTest::keyClick(form->Telno, is(Version::Tou0) ? Qt::Key_F10 : Qt::Key_F12);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        entry::settle();
+        const QString stored = col("基本情報", "自宅電話", 2).toString();
+        EXPECT_TRUE(stored.endsWith(QString::number(byBox))) << stored.toStdString();
+        outcome[byBox] << asked.join(u'|') << stored.left(stored.size() - 1) << (menuOpen() ? u"menu"_s : u"no menu"_s);
+        EXPECT_TRUE(menuOpen());
+    }
+    EXPECT_EQ(outcome[0], outcome[1]);
+}
+
 // F10 in a count box while the save is refused: one message, the save's; the box's own check
 // does not stack a second box over it, nor change another count behind it.
 TEST_P(Versions, F10InACountBoxShowsOneMessage) {
@@ -734,8 +847,9 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         case Kind::Count: {
             b.names = u"「"_s + b.caption + u"」"_s;
             const QString held = QString::number(r.count);
-            // A text that is no number becomes 0; a number that is no count of persons is refused.
-            b.probes = {{u"abc"_s, false, u"0"_s, 0},
+            // A text that is no count of persons is refused, no number at all included.
+            b.probes = {{u"abc"_s, true, {}, {}},
+                        {u"0-3"_s, true, {}, {}},
                         {u"２"_s, false, u"２"_s, 2},
                         {u"1.5"_s, true, {}, {}},
                         {u"-1"_s, true, {}, {}},
