@@ -56,6 +56,8 @@ inline QMdiSubWindow* subOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*
 template <typename W>
 W& load(WindowSlot<W>& slot, Qt::WindowFlags extra, const std::function<void(W*)>& built = {}) {
     if (slot.w && slot.loaded) return *slot.w;
+    QMdiArea* area = MDIFormTop::instance().mdiArea();
+    if (QMdiSubWindow* active = area->activeSubWindow(); active && active != subOf(slot.w)) slot.before = active;
     if (!slot.w) {
         W* w = ProgressWindowAccess::make<W>();
         slot.w = w;
@@ -66,14 +68,12 @@ W& load(WindowSlot<W>& slot, Qt::WindowFlags extra, const std::function<void(W*)
     } else {
         ProgressWindowAccess::reset(slot.w.data());
     }
-    QMdiArea* area = MDIFormTop::instance().mdiArea();
-    if (QMdiSubWindow* active = area->activeSubWindow(); active && active != subOf(slot.w)) slot.before = active;
     slot.loaded = true;
     QMdiSubWindow* sub = subOf(slot.w);
     if (sub) {
         sub->show();
         sub->raise();
-        MDIFormTop::instance().mdiArea()->setActiveSubWindow(sub);
+        area->setActiveSubWindow(sub);
     }
     CenterForm(slot.w);
     return *slot.w;

@@ -398,8 +398,8 @@ void FrmKyuyoKintai::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // By 閉じる or by the close box alike, the way back leads to the hub.
-    if (!FrameClosing()) OpenForm(u"FrmKakusyu"_s);
+    // By 閉じる or by the close box alike, the way back leads to the hub (a window of the frame).
+    if (!FrameClosing() && FrameArea()) OpenForm(u"FrmKakusyu"_s);
 }
 
 bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {

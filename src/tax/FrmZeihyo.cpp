@@ -356,7 +356,7 @@ void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
     // However it is closed, by 閉じる or by its close box, the editor leads back to the hub.
     if (FrameClosing()) return;
     if (context_.showHub) context_.showHub();
-    else OpenForm(u"FrmKakusyu"_s);
+    else if (FrameArea()) OpenForm(u"FrmKakusyu"_s);  // a window of the frame
 }
 
 void FrmZeihyoBase::CmdEnd_Click() { CloseForm(this); }

@@ -20,6 +20,10 @@ class MenuFocus : public Frame {
 protected:
     void SetUp() override {
         Frame::SetUp();
+        // The frame on view and active, as the user has it.
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
         // Yes to the runs' questions, No to the quit question that Alt+X asks.
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
@@ -33,14 +37,20 @@ protected:
         if (!at) return false;
         messages.clear();
         QTest::keyClick(at, Qt::Key_X, Qt::AltModifier);
-        settle();
+        // A button's shortcut presses it as a click does, a moment later.
+        for (int waited = 0; !messages.contains(kAskQuit) && waited < 1000; waited += 20) QTest::qWait(20);
         return messages.contains(kAskQuit);
     }
     void expectTheMenuHasTheKeys(const char* when) {
         SCOPED_TRACE(when);
         settle();
         QWidget* f = QApplication::focusWidget();
-        EXPECT_TRUE(f && menu() && menu()->isAncestorOf(f)) << entry::focusName().toStdString();
+        EXPECT_EQ(QApplication::activeWindow(), frame);
+        const auto* fs = qobject_cast<QMdiSubWindow*>(f);
+        EXPECT_TRUE(f && menu() && menu()->isAncestorOf(f))
+            << entry::focusName().toStdString() << " " << (fs && fs->widget() ? fs->widget()->objectName().toStdString() : "")
+            << " visible " << (f ? f->isVisible() : false) << " active sub "
+            << (area()->activeSubWindow() && area()->activeSubWindow()->widget() ? area()->activeSubWindow()->widget()->objectName().toStdString() : "-");
         EXPECT_TRUE(altXAsksToQuit());
         entry::windowActivatedAgain();  // as a window manager does once a message box has gone
         settle();

@@ -225,8 +225,12 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
                     b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
                                 {u"１２"_s, false, u"12"_s, 12},
                                 {u"abc"_s, true, {}, {}}};
-                    if (whole) b.probes.push_back({u"12345678901"_s, true, {}, {}});
-                    else b.probes.push_back({u"１２．５"_s, false, u"12.5"_s, 12.5});
+                    if (whole) {
+                        b.probes.push_back({u"12345678901"_s, true, {}, {}});
+                        b.probes.push_back({u"1.5"_s, true, {}, {}});  // a fraction is not rounded into the column
+                    } else {
+                        b.probes.push_back({u"１２．５"_s, false, u"12.5"_s, 12.5});
+                    }
                     b.fix = u"1"_s;
                 }
                 boxes.push_back(b);

@@ -136,6 +136,18 @@ std::optional<QVariant> RecordsetTableModel::converted(int column, const QVarian
                    .arg(jet::fn::format(qint64(lo), u"#,##0"_s).toString(), jet::fn::format(qint64(hi), u"#,##0"_s).toString());
         return std::optional<QVariant>();
     };
+    if (whole && v.typeId() == QMetaType::QString) {
+        // A fraction typed into a whole-number column is refused, never rounded into it.
+        try {
+            const double real = jet::coerceToField(v, jet::FieldType::Double, 0).toDouble();
+            if (std::isfinite(real) && real != std::floor(real)) {
+                *why = u"には整数を入力してください。"_s;
+                return std::nullopt;
+            }
+        } catch (const jet::JetError&) {
+            // Not a number: the column's own conversion below says so.
+        }
+    }
     try {
         v = jet::coerceToField(v, type, sizes_.value(column));
     } catch (const jet::JetError& e) {
