@@ -213,7 +213,7 @@ TEST(SettingsBoxes, TypingIsRefusedWhereTheColumnCannotHoldIt) {
         {BoxKind::Man, "32767", TypedState::Acceptable},
         {BoxKind::Man, "32768", TypedState::Invalid},
         {BoxKind::Man, "", TypedState::Intermediate},
-        {BoxKind::Man, "1.5", TypedState::Invalid},
+        {BoxKind::Man, "1.5", TypedState::Intermediate},  // kept on view, refused as the box is left
         {BoxKind::Man, "-1", TypedState::Invalid},
         {BoxKind::Yen, "1,234,567", TypedState::Acceptable},
         {BoxKind::Yen, "2147483647", TypedState::Acceptable},
@@ -225,6 +225,12 @@ TEST(SettingsBoxes, TypingIsRefusedWhereTheColumnCannotHoldIt) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkTyped(c.kind, QString::fromLatin1(c.text)), c.state) << c.text;
+    // A fraction its column cannot keep is refused naming the box, never dropped or rounded.
+    const SettingsBox man = nenchoKisoBoxes()[0], factor = kyuyoFuyoBoxes()[2];
+    EXPECT_TRUE(leaveRefusal(man, u"1.5"_s).contains(man.label));
+    EXPECT_TRUE(leaveRefusal(man, u"15"_s).isEmpty());
+    EXPECT_TRUE(leaveRefusal(factor, u"2.55"_s).contains(factor.label));
+    EXPECT_TRUE(leaveRefusal(factor, u"2.50"_s).isEmpty());
 
     const SettingsBox gaku = nenchoKisoBoxes()[0];
     QString why;
