@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -307,6 +308,9 @@ bool printDocument(const ReportDocument& doc, QPrinter& printer, const PageProgr
         if (progress && !progress(int(i - from + 1), total)) {
             printer.abort();
             painter.end();
+            // A print to a PDF file leaves no half-written file behind: the printer's abort keeps it.
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
             return false;
         }
     }

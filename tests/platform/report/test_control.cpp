@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/report/PageRenderer.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -281,4 +283,15 @@ TEST_F(ManyPages, TheProgressCountsAndAStopLeavesNoFile) {
     c.PrintReport();
     EXPECT_TRUE(QFile::exists(c.PrintFileName));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(ManyPages, APrintToAPdfFileStoppedLeavesNoFile) {
+    const ReportDocument doc = c.run();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("印刷.pdf")));
+    EXPECT_FALSE(printDocument(doc, printer, [](int done, int) { return done < 3; }));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(printDocument(doc, printer, [](int, int) { return true; }));
+    EXPECT_TRUE(QFile::exists(printer.outputFileName()));
 }
