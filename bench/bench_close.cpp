@@ -4,7 +4,8 @@
 // Floor: the close's work done plainly through SQLite's C interface: the attendance kinds and the
 // month's rows counted, the carry into the pay masters, the lock of the month's rows and the
 // advance of the month in one transaction, the business row read again, and the files that
-// changed copied beside their BackUp copies and renamed over them, as the close keeps its copies.
+// changed copied beside their BackUp copies, synced and renamed over them, the folder synced, as
+// the close keeps its copies.
 #include "app/CloseRun.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -86,9 +87,19 @@ struct Env {
         bench_ratio::require(carried == kEmployees, std::to_string(carried) + " masters carried");
         bench_ratio::require(bench_ratio::countOf(k, QStringLiteral("SELECT 現在月 FROM 事業所データ")) == kMonth + 1,
                              "the month did not advance");
+        // The payroll copy is taken inside the close's transaction, before the commit moves the
+        // header's change counter: all but that counter are the file's bytes.
+        auto pages = [](QFile& f) {
+            QByteArray b = f.readAll();
+            if (b.size() >= 100) {
+                b.replace(24, 4, QByteArray(4, '\0'));
+                b.replace(92, 8, QByteArray(8, '\0'));
+            }
+            return b;
+        };
         for (const QString& f : {k, pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()}) {
             QFile a(f), b(folder + sub + u'/' + QFileInfo(f).fileName().toUpper());
-            bench_ratio::require(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll(),
+            bench_ratio::require(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && pages(a) == pages(b),
                                  "the copy of " + f.toStdString() + " in " + sub.toStdString() + " is not its bytes");
         }
     }
@@ -138,6 +149,7 @@ private:
     void copyChanged() {
         const QString dir = folder_ + QStringLiteral("floor-BackUp/");
         QDir().mkpath(dir);
+        bool synced = false;
         for (const QString& f : {pelkan::dbs().DbKyuyo.name(), pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()}) {
             const QString target = dir + QFileInfo(f).fileName().toUpper(), part = target + QStringLiteral(".part");
             struct stat a {}, b {};
@@ -149,8 +161,18 @@ private:
             if (!QFile::copy(f, part)) throw bench_ratio::FloorError("floor: cannot copy " + f.toStdString());
             const timespec times[2] = {{0, UTIME_OMIT}, a.st_mtim};
             ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), times, 0);
+            // On the disk before it replaces the old copy, as the close keeps its copies.
+            const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY);
+            if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot sync " + part.toStdString());
+            ::close(fd);
             if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
                 throw bench_ratio::FloorError("floor: cannot replace " + target.toStdString());
+            synced = true;
+        }
+        if (synced) {
+            const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot sync " + dir.toStdString());
+            ::close(fd);
         }
     }
     static QByteArray firstPage(const QString& path) {

@@ -1,112 +1,102 @@
 #include "app/Close.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
+#include "platform/db/FileCopy.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <filesystem>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace pelkan::app {
 
 namespace {
 
-struct Reopen {
-    const std::function<void()>& reopen;
-    bool done = false;
-    ~Reopen() {
-        if (!done) {
-            try { reopen(); } catch (...) {}
-        }
-    }
-};
-
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
-bool statOf(const QString& path, struct stat& st) {
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-}
+QString folderOfFile(const QString& path) { return QFileInfo(path).absolutePath() + u'/'; }
 
-QByteArray firstPage(const QString& path) {
+// True when the file at path holds exactly these bytes.
+bool holds(const QString& path, const QByteArray& bytes) {
+    const QFileInfo fi(path);
+    if (!fi.isFile() || fi.size() != bytes.size()) return false;
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
 }
 
-// A copy still holds the database's bytes when it has the database's size and modification
-// time (each copy is given its database's time) and the same first page, whose change
-// counter every commit moves. Such a copy is kept rather than written again.
-bool copyIsCurrent(const QString& source, const QString& copy) {
-    struct stat a {}, b {};
-    if (!statOf(source, a) || !statOf(copy, b)) return false;
-    if (a.st_size != b.st_size || a.st_mtim.tv_sec != b.st_mtim.tv_sec || a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
-        return false;
-    const QByteArray head = firstPage(source);
-    return !head.isEmpty() && head == firstPage(copy);
-}
-
-void takeModificationTime(const QString& from, const QString& to) {
-    struct stat st {};
-    if (!statOf(from, st)) return;
-    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    ::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0);
-}
-
-// Writes every copy beside its target first; only when all are complete do they replace the
-// old copies (a rename replaces in one step).
-void copyAll(const QList<CopyItem>& items, const QString& subFolder) {
-    QStringList parts, targets;
-    auto cleanParts = [&] {
-        for (const QString& p : parts) QFile::remove(p);
-    };
-    for (const CopyItem& it : items) {
-        const QString dir = shell::joinPath(it.dataFolder, subFolder);
-        if (!QDir().mkpath(dir)) {
-            cleanParts();
-            fail(QStringLiteral("フォルダ %1 を作成できません。").arg(dir));
-        }
-        const QString target = shell::joinPath(dir, it.copyName);
-        // A journal left by a save that died belongs in its file before the file is copied.
-        try {
-            jet::settleJournal(it.sourcePath);
-        } catch (const std::exception&) {
-            cleanParts();
-            throw;
-        }
-        if (copyIsCurrent(it.sourcePath, target)) continue;
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        parts << part;
-        targets << target;
-        if (!QFile::copy(it.sourcePath, part)) {
-            cleanParts();
-            fail(QStringLiteral("%1 を %2 へ複写できません。").arg(it.sourcePath, target));
-        }
-        takeModificationTime(it.sourcePath, part);
+// A written copy counts once the disk gives back its whole size and the engine finds it whole.
+void checkCopy(const QString& part, const QString& target, qint64 size) {
+    const QString where = QStringLiteral("控え '%1' を確かめられませんでした（フォルダ '%2'）。")
+                              .arg(QFileInfo(target).fileName(), folderOfFile(target));
+    if (QFileInfo(part).size() != size)
+        fail(where + QStringLiteral("大きさが %1 バイトのはずが %2 バイトです。").arg(size).arg(QFileInfo(part).size()));
+    jet::FileInspection seen;
+    try {
+        seen = jet::inspectDatabase(part);
+    } catch (const std::exception& e) {
+        fail(where + QString::fromUtf8(e.what()));
     }
-    for (int i = 0; i < parts.size(); ++i) {
-        std::error_code ec;
-        std::filesystem::rename(parts[i].toStdString(), targets[i].toStdString(), ec);
-        if (ec) {
-            cleanParts();
-            fail(QStringLiteral("%1 を置き換えられません。").arg(targets[i]));
-        }
-    }
+    if (!seen.damage.isEmpty()) fail(where + seen.damage.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace
 
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<void()>& closeAll,
-                   const std::function<void()>& reopenAll) {
-    Reopen guard{reopenAll};
-    closeAll();
-    copyAll(items, subFolder);
-    guard.done = true;
-    reopenAll();
+CloseCopies::~CloseCopies() {
+    for (const Part& p : parts_) QFile::remove(p.part);
+}
+
+void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder) {
+    try {
+        QStringList folders;
+        for (const CopyItem& it : items) {
+            const QString dir = shell::joinPath(it.dataFolder, subFolder);
+            if (!shell::folderExists(dir)) {
+                if (!shell::makeFolder(dir)) fail(QStringLiteral("フォルダ '%1' を作成できません。").arg(dir));
+                shell::syncFolderChecked(it.dataFolder);  // the new folder's entry
+            }
+            const QString target = shell::joinPath(dir, it.copyName);
+            QByteArray image;
+            try {
+                image = jet::databaseImage(*it.db);
+            } catch (const std::exception& e) {
+                fail(QStringLiteral("データベース '%1' の控え '%2' を作れません（フォルダ '%3'）。\r\n%4")
+                         .arg(QFileInfo(it.db->name()).fileName(), it.copyName, folderOfFile(target),
+                              QString::fromUtf8(e.what())));
+            }
+            if (holds(target, image)) continue;
+            const QString part = target + QStringLiteral(".part");
+            parts_.append({part, target});
+            shell::writeFileSynced(part, image);
+            // The copy is read by the clerks who may read the database.
+            QFile::setPermissions(part, QFile::permissions(it.db->name()));
+            checkCopy(part, target, image.size());
+            if (!folders.contains(dir)) folders << dir;
+        }
+        for (const QString& f : folders) shell::syncFolderChecked(f);
+    } catch (...) {
+        for (const Part& p : parts_) QFile::remove(p.part);
+        parts_.clear();
+        throw;
+    }
+}
+
+void CloseCopies::place() {
+    QStringList folders;
+    while (!parts_.isEmpty()) {
+        const Part p = parts_.first();
+        shell::renameFile(p.part, p.target);
+        parts_.removeFirst();
+        if (!folders.contains(folderOfFile(p.target))) folders << folderOfFile(p.target);
+    }
+    for (const QString& f : folders) shell::syncFolderChecked(f);
+}
+
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder) {
+    CloseCopies copies;
+    copies.write(items, subFolder);
+    copies.place();
 }
 
 int paidLeaveItem(const QList<int>& kinds) {
@@ -141,7 +131,7 @@ void ExportYearCopy(int year, const QList<CopyItem>& items) {
         it.dataFolder = mirt;
         to << it;
     }
-    copyAll(to, QString::number(year));
+    CopyDatabases(to, QString::number(year));
 }
 
 }  // namespace pelkan::app

@@ -13,19 +13,42 @@ class Database;
 
 namespace pelkan::app {
 
-// One database file to copy: the open file, its data folder (ending with a separator) and the
+// One database to copy: the open database, its data folder (ending with a separator) and the
 // upper-case name of the copy.
 struct CopyItem {
-    QString sourcePath;
+    const jet::Database* db = nullptr;
     QString dataFolder;
     QString copyName;  // "PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"
 };
 
-// Closes the databases, copies each file into dataFolder + subFolder, and reopens them
-// whatever happens. Each copy is written beside the old one and replaces it only when every
-// copy is complete; a failure throws (after reopening) and leaves the old copies in place.
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<void()>& closeAll,
-                   const std::function<void()>& reopenAll);
+// The copies of a close. Each is the engine's image of its open database (consistent while
+// other clerks save), written beside the old copy, forced onto the disk with its folder and
+// checked (its size, the engine's integrity check) before the close changes anything for good;
+// only then do the copies replace the old ones. A copy that still holds its database's bytes
+// is kept as it is.
+class CloseCopies {
+public:
+    CloseCopies() = default;
+    ~CloseCopies();  // what was written and not put in place goes
+    CloseCopies(const CloseCopies&) = delete;
+    CloseCopies& operator=(const CloseCopies&) = delete;
+    // Writes the copies into dataFolder + subFolder (made when missing). Throws naming the file
+    // and the folder; nothing of the copies is left then and the old copies stand.
+    void write(const QList<CopyItem>& items, const QString& subFolder);
+    // Puts every copy written in place of its old one and forces the folders onto the disk.
+    // Throws naming the file and the folder.
+    void place();
+
+private:
+    struct Part {
+        QString part, target;
+    };
+    QList<Part> parts_;
+};
+
+// Writes and places the copies in one go (the year archive, the sibling product's copy); the
+// databases stay open.
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder);
 
 // Position (1-20) of the first of the first 20 attendance kinds that is 5 (paid leave); 0 when none.
 int paidLeaveItem(const QList<int>& kinds);
@@ -35,9 +58,12 @@ enum class MonthlyCloseResult { NoRows, Done };
 // The database part of the monthly close on the payroll database: carry the paid leave of the
 // month's rows into the pay master, lock those rows, advance the month (December stays and
 // marks the year ready). One transaction; throws after rolling back. beforeChange runs once the
-// month is known to have rows, before anything is written (the progress window).
+// month is known to have rows, before anything is written (the progress window); beforeCommit
+// runs inside the transaction once every change is made (the copies of the closed month): when
+// it throws, nothing is committed.
 MonthlyCloseResult monthlyCloseDatabase(jet::Database& kyuyo, int genzaiGetu,
-                                        const std::function<void()>& beforeChange = {});
+                                        const std::function<void()>& beforeChange = {},
+                                        const std::function<void()>& beforeCommit = {});
 
 // The database part of the yearly close: taxable totals into 前年末課税対象額, the year-end
 // amounts cleared, the year's rows deleted, January of the next year. One transaction.

@@ -14,7 +14,8 @@ namespace {
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 }  // namespace
 
-MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std::function<void()>& beforeChange) {
+MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std::function<void()>& beforeChange,
+                                        const std::function<void()>& beforeCommit) {
     QList<int> kinds;
     {
         jet::Recordset rs = db.openRecordset(tables::KintaiToroku, jet::RecordsetType::Table);
@@ -51,6 +52,7 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std:
                               "[年次更新] = ?")
                    .arg(tables::Jigyosyo),
                {month == 12 ? -1 : 0});
+    if (beforeCommit) beforeCommit();
     tx.commit();
     return MonthlyCloseResult::Done;
 }

@@ -28,9 +28,9 @@ MenuServices& svc() { return MenuServices::instance(); }
 QList<CopyItem> copyItems(bool lowerNames) {
     const SharedSettings& s = sharedSettings();
     Databases& d = dbs();
-    QList<CopyItem> items = {{d.DbKyuyo.name(), s.KyuyoDbFolder, QStringLiteral("PELKAN.MDB")},
-                             {d.DbSyokuin.name(), s.SyokuinDbFolder, QStringLiteral("SYOKUIN.MDB")},
-                             {d.DbKihon.name(), s.KihonDbFolder, QStringLiteral("KIHON.MDB")}};
+    QList<CopyItem> items = {{&d.DbKyuyo, s.KyuyoDbFolder, QStringLiteral("PELKAN.MDB")},
+                             {&d.DbSyokuin, s.SyokuinDbFolder, QStringLiteral("SYOKUIN.MDB")},
+                             {&d.DbKihon, s.KihonDbFolder, QStringLiteral("KIHON.MDB")}};
     // The archive's files keep the names every reader of a data folder joins (the backup's
     // copies too); the switch itself would open capitals as well.
     if (lowerNames)
@@ -54,12 +54,6 @@ void openShared(const QString& kyuyo, const QString& syokuin, const QString& kih
     if (!d.DbKihon.isOpen()) d.DbKihon = d.workspace.openDatabase(kihon);
 }
 
-void copyShared(const QString& sub, bool lowerNames) {
-    const QList<CopyItem> items = copyItems(lowerNames);
-    CopyDatabases(items, sub, closeShared,
-                  [&] { openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath); });
-}
-
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
 // The progress window: writing the label shows it; events run once so that it is painted.
@@ -79,9 +73,13 @@ void failed(const QString& what, const std::exception& e) {
 }  // namespace
 
 void GetujiKousin(frmMenu& menu) {
+    // The BackUp copies hold the month as closed; they are whole on the disk before the close
+    // is committed, and replace the previous month's copies once it is.
+    CloseCopies copies;
     try {
-        const auto r = monthlyCloseDatabase(dbs().DbKyuyo, sharedSettings().GenzaiGetu,
-                                            [] { progress(kMsgMonthlyRunning); });
+        const auto r = monthlyCloseDatabase(
+            dbs().DbKyuyo, sharedSettings().GenzaiGetu, [] { progress(kMsgMonthlyRunning); },
+            [&] { copies.write(copyItems(false), QStringLiteral("BackUp/")); });
         if (r == MonthlyCloseResult::NoRows) {
             svc().showMsg(kMsgNoMonthRows);
             return;
@@ -96,9 +94,9 @@ void GetujiKousin(frmMenu& menu) {
     MarkCurrentProcessingMonth();
     menu.Form_Activate();
     try {
-        copyShared(QStringLiteral("BackUp/"), false);
+        copies.place();
     } catch (const std::exception& e) {
-        svc().showMsg(QStringLiteral("月次更新は終了しましたが、BackUp への複写に失敗しました。\r\n") + errorText(e));
+        svc().showMsg(QStringLiteral("月次更新は終了しましたが、BackUp の控えを置き換えられませんでした。\r\n") + errorText(e));
     }
     menu.hideLastYearButton();
 }
@@ -112,7 +110,7 @@ bool RefuseYearlyCloseOnNetwork(const QString& payroll) {
 void NenjiKousin(frmMenu& menu) {
     if (RefuseYearlyCloseOnNetwork(dbs().DbKyuyo.name())) return;
     const int year = sharedSettings().GenzaiNendo;
-    const QList<CopyItem> items = copyItems(false);
+    const QStringList files{dbs().DbKyuyo.name(), dbs().DbSyokuin.name(), dbs().DbKihon.name()};
     // The data are taken for the close alone: no other clerk goes on working on the year that
     // is being archived and emptied.
     // The unfinished save of a clerk whose program died is played back into its own file before
@@ -120,13 +118,13 @@ void NenjiKousin(frmMenu& menu) {
     std::optional<jet::ExclusiveUse> own;
     try {
         closeShared();
-        own.emplace(QStringList{items[0].sourcePath, items[1].sourcePath, items[2].sourcePath});
-        for (const CopyItem& it : items) jet::settleJournal(it.sourcePath);
-        openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
+        own.emplace(files);
+        for (const QString& f : files) jet::settleJournal(f);
+        openShared(files[0], files[1], files[2]);
     } catch (const jet::JetError& e) {
         own.reset();
         try {
-            openShared(items[0].sourcePath, items[1].sourcePath, items[2].sourcePath);
+            openShared(files[0], files[1], files[2]);
         } catch (const std::exception&) {
         }
         svc().showMsg((e.number() == jet::ErrFileInUse ? kMsgYearlyInUse : kMsgYearlyRefused) + e.text());
@@ -134,7 +132,8 @@ void NenjiKousin(frmMenu& menu) {
     }
     progress(kMsgYearlyRunning);
     try {
-        copyShared(yearArchiveSubFolder(year), true);
+        // The archives are whole on the disk before the year's rows are deleted.
+        CopyDatabases(copyItems(true), yearArchiveSubFolder(year));
         ExportYearCopy(year, copyItems(false));
         yearlyCloseDatabase(dbs().DbKyuyo);
     } catch (const std::exception& e) {

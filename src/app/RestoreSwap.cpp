@@ -30,7 +30,12 @@ constexpr int kPartAgeSeconds = 10 * 60;
 bool exists(const QString& path) { return QFileInfo(path).isFile(); }
 
 bool renameOver(const QString& from, const QString& to) {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    try {
+        shell::renameFile(from, to);
+        return true;
+    } catch (const shell::FileError&) {
+        return false;
+    }
 }
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
@@ -46,17 +51,19 @@ void syncFoldersOf(const QList<SwapItem>& items) {
     }
 }
 
+QString notePartPath(const QString& folder) { return swapNotePath(folder) + QStringLiteral(".part"); }
+
 // The note as one file replaced in one step, on the disk with its folder's entry.
 void putNote(const QString& folder, const QByteArray& bytes) {
     const QString note = swapNotePath(folder);
-    const QString part = note + QStringLiteral(".part");
-    QFile f(part);
-    const bool written = f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush() &&
-                         ::fsync(f.handle()) == 0;
-    f.close();
-    if (!written || !renameOver(part, note) || !shell::syncFolder(folder)) {
+    const QString part = notePartPath(folder);
+    try {
+        shell::writeFileSynced(part, bytes);
+        shell::renameFile(part, note);
+        shell::syncFolderChecked(folder);
+    } catch (const shell::FileError& e) {
         QFile::remove(part);
-        fail(QStringLiteral("データのフォルダ %1 に %2 を書き込めません。").arg(folder, kNoteName));
+        fail(QStringLiteral("データのフォルダ %1 に %2 を書き込めません。\r\n%3").arg(folder, kNoteName, e.text()));
     }
 }
 
@@ -168,7 +175,7 @@ void finishSwap(const QString& folder, const QList<SwapItem>& items) {
 
 bool hasInterruptedRestore(const QStringList& dataFolders) {
     for (const QString& f : distinctFolders(dataFolders))
-        if (QFile::exists(swapNotePath(f)) || !livesOfLeftovers(f).isEmpty()) return true;
+        if (QFile::exists(swapNotePath(f)) || QFile::exists(notePartPath(f)) || !livesOfLeftovers(f).isEmpty()) return true;
     return false;
 }
 
@@ -177,7 +184,11 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
     for (const QString& folder : distinctFolders(dataFolders)) {
         const bool noted = QFile::exists(swapNotePath(folder));
         const QStringList leftovers = livesOfLeftovers(folder);
-        if (!noted && leftovers.isEmpty()) continue;
+        // A note cut off before it was renamed into place: its swap never began.
+        if (!noted && leftovers.isEmpty()) {
+            QFile::remove(notePartPath(folder));
+            continue;
+        }
         if (noted) {
             const Note n = readNote(folder);
             QStringList lives;
@@ -201,7 +212,10 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
         // Pieces of a swap without its note: cut off before the note was written (restored
         // files beside the live ones), or kept by an earlier version of the program.
         const QStringList lives = livesOfLeftovers(folder);
-        if (lives.isEmpty()) continue;
+        if (lives.isEmpty()) {
+            QFile::remove(notePartPath(folder));
+            continue;
+        }
         // While another clerk has the data open (or a restore of theirs is writing its files)
         // the pieces wait for a start that has the data to itself.
         std::optional<jet::ExclusiveUse> own;
@@ -211,6 +225,7 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
             if (e.number() == jet::ErrFileInUse) continue;
             throw;
         }
+        QFile::remove(notePartPath(folder));
         QStringList removed, back, kept;
         for (const QString& live : lives) {
             const SwapItem it = swapItemFor(live);

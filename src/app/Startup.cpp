@@ -16,6 +16,11 @@
 #include "platform/ui/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelkan::app {
 
@@ -32,6 +37,39 @@ QString errorText(const std::exception& e) {
     if (const auto* s = dynamic_cast<const SettingsError*>(&e))
         return s->message();
     return QString::fromLocal8Bit(e.what());
+}
+
+QString ownerName(uid_t uid) {
+    passwd pw {};
+    passwd* found = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Why this user cannot write the database or its folder (the journal of every save is made
+// beside the file); empty when both take writes.
+QString writeRefusal(const QString& path) {
+    const QFileInfo fi(path);
+    const QString folder = fi.absolutePath() + u'/';
+    auto why = [](const QString& what, int error, uid_t owner) {
+        if (error == EROFS) return what + QStringLiteral("ディスクが読み取り専用です。");
+        if (owner != ::geteuid())
+            return what + QStringLiteral("所有者はほかのユーザー（%1）です。").arg(ownerName(owner));
+        return what + QStringLiteral("読み取り専用になっています。");
+    };
+    struct stat st {};
+    if (::access(QFile::encodeName(fi.absoluteFilePath()).constData(), W_OK) != 0) {
+        const int error = errno;
+        ::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st);
+        return why(QStringLiteral("ファイル '%1'（フォルダ '%2'）に書き込めません。").arg(fi.fileName(), folder), error, st.st_uid);
+    }
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        ::stat(QFile::encodeName(folder).constData(), &st);
+        return why(QStringLiteral("ファイル '%1' のフォルダ '%2' に書き込めません。").arg(fi.fileName(), folder), error, st.st_uid);
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,6 +117,17 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
         d.DbSyokuin = d.workspace.openDatabase(s.SyokuinDbFolder + QStringLiteral("syokuin.mdb"));
         counter = 2;
         d.DbKihon = d.workspace.openDatabase(s.KihonDbFolder + QStringLiteral("kihon.mdb"));
+        // Every save writes the file and a journal beside it: a file or folder that takes no
+        // writes is told now, by name and owner, not at the first save or upgrade.
+        const jet::Database* opened[3] = {&d.DbKyuyo, &d.DbSyokuin, &d.DbKihon};
+        for (counter = 0; counter < 3; ++counter) {
+            const QString refusal = writeRefusal(opened[counter]->name());
+            if (!refusal.isEmpty()) {
+                d.workspace.close();
+                d.DbKyuyo = d.DbSyokuin = d.DbKihon = jet::Database();
+                return DatabaseKindWord(counter) + QStringLiteral("データベースに書き込めないため、起動できません。\r\n") + refusal;
+            }
+        }
     } catch (const std::exception& e) {
         // A file held by another clerk is there and whole: saying it is missing would invite a
         // restore over good data.

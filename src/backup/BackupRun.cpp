@@ -9,6 +9,7 @@
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/UseLock.h"
+#include "platform/db/FileCopy.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelkan::backup {
@@ -73,56 +75,34 @@ QString findFile(const QString& folder, const QString& name)
     return found.isEmpty() ? QString() : shell::joinPath(folder, found.first());
 }
 
-// Replaces `to` by `from` in one step where both lie on one file system.
+bool sameFileSystem(const QString& file, const QString& folder)
+{
+    struct stat a {}, b {};
+    return ::stat(QFile::encodeName(file).constData(), &a) == 0 && ::stat(QFile::encodeName(folder).constData(), &b) == 0 &&
+           a.st_dev == b.st_dev;
+}
+
+// Moves `from` to `to`: one rename where both lie on one file system, else a copy (synced later
+// with the other pieces) and the original removed.
 void moveOver(const QString& from, const QString& to)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (sameFileSystem(from, QFileInfo(to).absolutePath())) {
+        shell::renameFile(from, to);
         return;
-    if (errno != EXDEV)
-        fail(QStringLiteral("%1 を %2 にできません。").arg(from, to));
-    const QString part = to + QStringLiteral(".part");
-    if (!CopyFileIfExist(from, part, true) ||
-        std::rename(QFile::encodeName(part).constData(), QFile::encodeName(to).constData()) != 0) {
-        QFile::remove(part);
-        fail(QStringLiteral("%1 を %2 に複写できません。").arg(from, to));
     }
+    shell::copyFileChecked(from, to, -1, false);
     QFile::remove(from);
 }
 
 constexpr qint64 kTooLarge = -2;
 
-// Copies at most limit bytes; the bytes copied, kTooLarge (and nothing left) when the source has
-// more, -1 (nothing left) when it could not be read or written. The copy is the owner's alone.
-qint64 copyBounded(const QString& from, const QString& to, qint64 limit)
+// Copies at most limit bytes; the bytes copied, or kTooLarge (and nothing left) when the source
+// has more. Throws naming the file when it could not be read or written (nothing left). The
+// copy is the owner's alone.
+qint64 copyBounded(const QString& from, const QString& to, qint64 limit, bool sync = false)
 {
-    QFile in(from), out(to);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return -1;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qint64 total = 0;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(block.data(), block.size());
-        if (got < 0 || (got > 0 && out.write(block.constData(), got) != got)) {
-            out.close();
-            QFile::remove(to);
-            return -1;
-        }
-        if (got == 0)
-            break;
-        total += got;
-        if (total > limit) {
-            out.close();
-            QFile::remove(to);
-            return kTooLarge;
-        }
-    }
-    if (!out.flush()) {
-        out.close();
-        QFile::remove(to);
-        return -1;
-    }
-    return total;
+    const qint64 n = shell::copyFileChecked(from, to, limit, sync);
+    return n < 0 ? kTooLarge : n;
 }
 
 // A copy counts only when the engine opens it and it holds every table of its original.
@@ -130,7 +110,7 @@ void checkCopy(const QString& path, const QStringList& tables)
 {
     jet::Database copy = jet::Database::open(path, true);
     const QStringList have = copy.tableNames();
-    copy.close();
+    jet::closeForGood(copy);  // the folder may be a memory stick, to be taken out after the backup
     for (const QString& t : tables)
         if (!have.contains(t))
             fail(QStringLiteral("%1 の控えに表 %2 がありません。").arg(QFileInfo(path).fileName(), t));
@@ -148,18 +128,14 @@ const QString kCommitNote = QStringLiteral(".pelkan-commit");
 void writeCommitNote(const QString& folder, const QStringList& names)
 {
     const QString part = shell::joinPath(folder, kPartPrefix + QStringLiteral("commit"));
-    QFile f(part);
-    const QByteArray bytes = names.join(u'\n').toUtf8() + '\n';
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush() ||
-        ::fsync(f.handle()) != 0) {
-        f.close();
+    shell::writeFileSynced(part, names.join(u'\n').toUtf8() + '\n');
+    try {
+        shell::renameFile(part, shell::joinPath(folder, kCommitNote));
+    } catch (const shell::FileError&) {
         QFile::remove(part);
-        fail(QStringLiteral("%1 に書き込めません。").arg(part));
+        throw;
     }
-    f.close();
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(shell::joinPath(folder, kCommitNote)).constData()) != 0 ||
-        !shell::syncFolder(folder))
-        fail(QStringLiteral("%1 に書き込めません。").arg(folder));
+    shell::syncFolderChecked(folder);
 }
 
 }  // namespace
@@ -187,14 +163,15 @@ void finishPendingBackup(const QString& folder)
         const QString target = shell::joinPath(folder, name);
         if (!old.isEmpty() && old != target)
             QFile::remove(old);  // the same name in another case
-        if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-            fail(QStringLiteral("%1 を %2 にできません。").arg(part, target));
+        shell::renameFile(part, target);
         fault(QStringLiteral("replace ") + name);
     }
     for (const QString& left : shell::listFiles(folder, kPartPrefix + u'*'))
         QFile::remove(shell::joinPath(folder, left));  // a half-made copy of a cut-off move
-    if (!shell::syncFolder(folder) || !QFile::remove(note) || !shell::syncFolder(folder))
-        fail(QStringLiteral("フォルダ %1 をディスクに書き込めませんでした。").arg(folder));
+    shell::syncFolderChecked(folder);
+    if (!QFile::remove(note))
+        fail(QStringLiteral("%1 を削除できません。").arg(note));
+    shell::syncFolderChecked(folder);
 }
 
 namespace {
@@ -218,7 +195,7 @@ QString refusalOf(const QString& path, const DbKind& kind)
     try {
         jet::Database copy = jet::Database::open(path, true);
         hasKey = copy.tableNames().contains(*kind.keyTable);
-        copy.close();
+        jet::closeForGood(copy);
     } catch (const std::exception&) {
     }
     if (!seen.ours || !hasKey)
@@ -236,8 +213,16 @@ qint64 restoreWriteBound(const QStringList& livePaths)
     qint64 live = 0;
     for (const QString& p : livePaths)
         live += QFileInfo(p).size();
-    const qint64 room = shell::volumeInfo(workFolder()).bytesAvailable - kRoomMargin;
-    return std::max<qint64>(0, std::min(std::max(kRestoreFactor * live, kRestoreFloor), room));
+    return std::max(kRestoreFactor * live, kRestoreFloor);
+}
+
+QString workRoomMessage(const QString& folder, const QString& name, qint64 size)
+{
+    const qint64 have = std::max<qint64>(0, shell::volumeInfo(folder).bytesAvailable);
+    auto mb = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+    return QStringLiteral("作業フォルダ %1 のあるディスクの空き容量が足りないため、復元できません。\r\n"
+                          "%2 を書き込むには %3 MB の空きが必要ですが、%4 MB しかありません。\r\nデータは復元していません。")
+        .arg(folder, name, mb(size + kRoomMargin), mb(have));
 }
 
 QString eraMonthText(const QString& yearMonth)
@@ -458,8 +443,8 @@ void BackupRun::backup()
                 QFile::remove(part);
                 try {
                     moveOver(workCopies_[n], part);
-                } catch (const std::exception&) {
-                    fail(QStringLiteral("%1 をバックアップ先へ複写できませんでした。").arg(name));
+                } catch (const std::exception& e) {
+                    fail(QStringLiteral("%1 をバックアップ先へ複写できませんでした。\r\n%2").arg(name, QString::fromUtf8(e.what())));
                 }
                 checkCopy(part, tables[n]);
             });
@@ -481,10 +466,8 @@ void BackupRun::backup()
         // the next one instead of leaving old and new copies mixed.
         step([&] {
             for (const QString& p : parts)
-                if (!shell::syncFile(p))
-                    fail(QStringLiteral("%1 をディスクに書き込めませんでした。").arg(p));
-            if (!shell::syncFolder(folder_))
-                fail(QStringLiteral("フォルダ %1 をディスクに書き込めませんでした。").arg(folder_));
+                shell::syncFileChecked(p);
+            shell::syncFolderChecked(folder_);
             fault(QStringLiteral("synced"));
             writeCommitNote(folder_, names);
         });
@@ -493,9 +476,11 @@ void BackupRun::backup()
         step([&] { finishPendingBackup(folder_); });
         record_ = rec;
     } catch (const Ended&) {
-        if (!committed)
+        if (!committed) {
             for (const QString& p : parts)
                 QFile::remove(p);
+            QFile::remove(shell::joinPath(folder_, kCommitNote));  // one that could not be made durable
+        }
         throw;
     }
     view_.setHelp(QStringLiteral("データの控えは正常に終了しました．"));
@@ -540,28 +525,48 @@ QStringList BackupRun::restoreSources(const QString& folder)
     for (int i = 0; i < 3; ++i)
         live << handleOf(i).name();
     // Every byte this run writes into the work folder is counted against one bound, before and
-    // while it is written.
+    // while it is written: what a payroll backup can hold, and the room the work folder's disk
+    // has less a margin.
     qint64 left = restoreWriteBound(live);
     auto refuseTooLarge = [&](const QString& name) {
         ui::MsgBox(QStringLiteral("控えの %1 は給与データの控えとしては大きすぎるため、復元できません。\r\nデータは復元していません。").arg(name),
                    ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
         end(kAborted);
     };
+    auto room = [&] { return shell::volumeInfo(work).bytesAvailable - kRoomMargin; };
+    auto refuseNoRoom = [&](const QString& name, qint64 size) {
+        ui::MsgBox(workRoomMessage(work, name, size), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        end(kAborted);
+    };
+    // The bound that a write of size bytes meets first.
+    auto checkRoom = [&](const QString& name, qint64 size) {
+        if (size > left)
+            refuseTooLarge(name);
+        if (size > room())
+            refuseNoRoom(name, size);
+    };
     auto copyIn = [&](const QString& from, const QString& to) {
         const QString name = QFileInfo(from).fileName();
-        if (QFileInfo(from).size() > left)
-            refuseTooLarge(name);
+        const qint64 size = QFileInfo(from).size();
+        checkRoom(name, size);
+        bool tooLarge = false;
         step([&] {
             QFile::remove(to);
-            const qint64 wrote = copyBounded(from, to, left);
-            if (wrote == kTooLarge)
-                return;
-            if (wrote < 0)
-                fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。").arg(name));
-            left -= wrote;
+            qint64 wrote = 0;
+            try {
+                wrote = copyBounded(from, to, std::min(left, room()));
+            } catch (const std::exception& e) {
+                fail(QStringLiteral("%1 を作業フォルダへ複写できませんでした。\r\n%2").arg(name, QString::fromUtf8(e.what())));
+            }
+            tooLarge = wrote == kTooLarge;
+            if (!tooLarge)
+                left -= wrote;
         });
-        if (!QFileInfo::exists(to))
-            refuseTooLarge(name);
+        if (tooLarge) {  // it grew while it was copied
+            if (left <= room())
+                refuseTooLarge(name);
+            refuseNoRoom(name, QFileInfo(from).size());
+        }
     };
     QStringList sources(3);
     if (record_.VolumeCount > 1) {
@@ -588,8 +593,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
         qint64 joinedSize = 0;
         for (int m = 1; m <= n; ++m)
             joinedSize += QFileInfo(shell::joinPath(work, QFileInfo(volumePath(kVolumeBase, m)).fileName())).size();
-        if (joinedSize > left)
-            refuseTooLarge(kArchiveName);
+        checkRoom(kArchiveName, joinedSize);
         const bool joined = JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n);
         shell::makePrivateFile(archive);
         if (!joined) {
@@ -599,8 +603,10 @@ QStringList BackupRun::restoreSources(const QString& folder)
         left -= QFileInfo(archive).size();
         view_.setHelp(QStringLiteral("解凍中です．．．"));
         pump();
-        if (ExtractLzh(archive, work + QLatin1Char('/'), left) != 0) {
-            ui::MsgBox(QStringLiteral("解凍に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        QString why;
+        if (ExtractLzh(archive, work + QLatin1Char('/'), std::min(left, room()), &why) != 0) {
+            ui::MsgBox(QStringLiteral("解凍に失敗しました。") + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                       ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
             pump();
             end(QStringLiteral("解凍に失敗し異常終了しました．"));
         }
@@ -646,6 +652,21 @@ QStringList BackupRun::restoreSources(const QString& folder)
 namespace {
 
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
+
+// The restored file gets the group and mode of the live file it replaces (and its owner, where
+// this process may give it), so that the other clerks of a shared folder go on writing it. A
+// group this user is no member of stays the user's own; the mode is kept all the same.
+void takeOwnershipOf(const QString& live, const QString& restored)
+{
+    struct stat st {};
+    const QByteArray to = QFile::encodeName(restored);
+    if (::stat(QFile::encodeName(live).constData(), &st) != 0)
+        return;
+    if (::chown(to.constData(), ::geteuid() == 0 ? st.st_uid : uid_t(-1), st.st_gid) != 0) {
+        // not a member of that group: the user's own group stays
+    }
+    ::chmod(to.constData(), st.st_mode & 07777);
+}
 
 // The data folders a swap may have been noted in: those of the start-up and those of the
 // databases now open.
@@ -761,10 +782,15 @@ void BackupRun::replaceLive(const QStringList& sources)
         for (int n = 0; n < chosen.size(); ++n) {
             const app::SwapItem& it = items[n];
             const QString from = sources[chosen[n]];
-            if (copyBounded(from, it.staged, QFileInfo(from).size()) < 0 || !shell::syncFile(it.staged))
-                fail(QStringLiteral("データのフォルダ %1 に %2 を書き込めません。").arg(folderOf(it.live), QFileInfo(it.staged).fileName()));
-            // The restored file is read by every clerk as the live one was.
-            QFile::setPermissions(it.staged, QFile::permissions(it.live));
+            try {
+                if (copyBounded(from, it.staged, QFileInfo(from).size(), true) < 0)
+                    fail(QStringLiteral("%1 が複写の途中で変わりました。").arg(from));
+            } catch (const std::exception& e) {
+                fail(QStringLiteral("データのフォルダ %1 に %2 を書き込めません。\r\n%3")
+                         .arg(folderOf(it.live), QFileInfo(it.staged).fileName(), QString::fromUtf8(e.what())));
+            }
+            // The restored file is read and written by every clerk as the live one was.
+            takeOwnershipOf(it.live, it.staged);
             fault(QStringLiteral("staged %1").arg(chosen[n]));
         }
         app::writeSwapNote(noteFolder, items);
@@ -774,15 +800,13 @@ void BackupRun::replaceLive(const QStringList& sources)
             fault(QStringLiteral("replace %1").arg(chosen[n]));
             if (QFileInfo::exists(jet::journalPath(it.live)))
                 fail(QStringLiteral("%1 の書きかけのデータが残っています。").arg(it.live));
-            if (std::rename(QFile::encodeName(it.live).constData(), QFile::encodeName(it.kept).constData()) != 0)
-                fail(QStringLiteral("%1 を %2 にできません。").arg(it.live, it.kept));
+            shell::renameFile(it.live, it.kept);
             fault(QStringLiteral("kept %1").arg(chosen[n]));
-            if (std::rename(QFile::encodeName(it.staged).constData(), QFile::encodeName(it.live).constData()) != 0)
-                fail(QStringLiteral("%1 を %2 にできません。").arg(it.staged, it.live));
+            shell::renameFile(it.staged, it.live);
             fault(QStringLiteral("placed %1").arg(chosen[n]));
         }
         for (const QString& p : live)
-            shell::syncFolder(folderOf(p));
+            shell::syncFolderChecked(folderOf(p));
         openAll();
         fault(QStringLiteral("upgrade"));
         app::upgradeSchema();

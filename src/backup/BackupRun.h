@@ -29,12 +29,14 @@ using app::clearWorkFolder;
 using app::workFolder;
 
 // What a restore may write into the work folder, all files together: what a backup of payroll
-// data can hold (a few times the live databases, never less than kRestoreFloor), and never past
-// the room the work folder has less kRoomMargin.
+// data can hold (a few times the live databases, never less than kRestoreFloor). Besides, no
+// write goes past the room the work folder's disk has less kRoomMargin.
 inline constexpr qint64 kRestoreFloor = qint64(256) << 20;
 inline constexpr qint64 kRestoreFactor = 4;
 inline constexpr qint64 kRoomMargin = qint64(64) << 20;
 qint64 restoreWriteBound(const QStringList& livePaths);
+// The refusal of a restore whose work folder's disk has too little room for a file of size bytes.
+QString workRoomMessage(const QString& folder, const QString& name, qint64 size);
 
 // "令和6年5月分）" for a date text such as "2024/05" + "/1"; "不明）" when it is no date.
 QString eraMonthText(const QString& yearMonth);

@@ -48,13 +48,15 @@ bool JoinVolumes(const QString& outputPath, const QString& volumeBase, int count
     return output.flush();
 }
 
-long ExtractLzh(const QString& archivePath, const QString& destFolder, qint64 maxBytes)
+long ExtractLzh(const QString& archivePath, const QString& destFolder, qint64 maxBytes, QString* why)
 {
     // As the backup asks for more room than its copies take, the extracted files must leave some.
     const QString dest = shell::nativeSeparators(destFolder);
     const qint64 room = shell::volumeInfo(dest).bytesAvailable;
     const shell::ExtractResult r =
         shell::extractArchive({shell::nativeSeparators(archivePath)}, dest, maxBytes < 0 ? room : std::min(maxBytes, room));
+    if (why)
+        *why = r.message;
     return r.ok() ? 0 : (r.code == 0 ? -1 : r.code);
 }
 

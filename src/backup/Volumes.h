@@ -12,8 +12,10 @@ bool JoinVolumes(const QString& outputPath, const QString& volumeBase, int count
 
 // Extracts every file of the archive directly into destFolder (no stored sub-folders; a stored
 // name never reaches outside it). 0 on success, otherwise a failure number. The files together
-// stay below maxBytes, and below the room of the folder where that is less.
-long ExtractLzh(const QString& archivePath, const QString& destFolder, qint64 maxBytes = -1);
+// stay below maxBytes, and below the room of the folder where that is less. On failure, why
+// (when given) receives the reason for the user: a member longer than its header says, past the
+// bound, a bad check sum, and the like.
+long ExtractLzh(const QString& archivePath, const QString& destFolder, qint64 maxBytes = -1, QString* why = nullptr);
 
 // The number of files named base + ".*" (base may include its folder).
 int CountFiles(const QString& base);

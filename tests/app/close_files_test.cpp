@@ -1,6 +1,9 @@
 #include "app/Close.h"
 #include "app/DataSwitch.h"
+#include "close_fixture.h"
+#include "platform/db/FileCopy.h"
 #include "platform/shell/Paths.h"
+#include "support/DeadWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,34 +28,34 @@ QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct CopyFixture : ::testing::Test {
-    QTemporaryDir dir;
+// The copies of the three open databases of the data folder.
+struct CopyFixture : close_test::CloseFixture {
     QString data;
     QList<CopyItem> items;
-    int closed = 0, reopened = 0;
     void SetUp() override {
-        data = dir.path() + "/data/";
-        write(data + "pelkan.mdb", "payroll");
-        write(data + "syokuin.mdb", "staff");
-        write(data + "kihon.mdb", "master");
-        items = {{data + "pelkan.mdb", data, "PELKAN.MDB"},
-                 {data + "syokuin.mdb", data, "SYOKUIN.MDB"},
-                 {data + "kihon.mdb", data, "KIHON.MDB"}};
+        CloseFixture::SetUp();
+        data = folder;
+        items = {{&dbs().DbKyuyo, data, "PELKAN.MDB"}, {&dbs().DbSyokuin, data, "SYOKUIN.MDB"}, {&dbs().DbKihon, data, "KIHON.MDB"}};
     }
-    void copy(const QString& sub) {
-        CopyDatabases(items, sub, [&] { ++closed; }, [&] { ++reopened; });
+    void copy(const QString& sub) { CopyDatabases(items, sub); }
+    // The copy opens and holds the database's rows.
+    QString phoneIn(const QString& copy) {
+        jet::Database db = jet::Database::open(copy, true);
+        const QString phone = db.scalar("SELECT [電話番号] FROM [事業所データ]").toString();
+        jet::closeForGood(db);
+        return phone;
     }
 };
 
 TEST_F(CopyFixture, CreatesTheFolderAndReplacesOldCopies) {
     write(data + "BackUp/PELKAN.MDB", "old");
+    kyuyo().execute("UPDATE [事業所データ] SET [電話番号] = '03-1'");
     copy("BackUp/");
-    EXPECT_EQ(read(data + "BackUp/PELKAN.MDB"), "payroll");
-    EXPECT_EQ(read(data + "BackUp/SYOKUIN.MDB"), "staff");
-    EXPECT_EQ(read(data + "BackUp/KIHON.MDB"), "master");
-    EXPECT_FALSE(QFile::exists(data + "BackUp/PELKAN.MDB.part"));
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(phoneIn(data + "BackUp/PELKAN.MDB"), "03-1");
+    for (const char* name : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"})
+        EXPECT_EQ(test::integrityOf(data + "BackUp/" + name), "ok 0") << name;
+    EXPECT_EQ(QDir(data + "BackUp").entryList(QDir::Files | QDir::Hidden).size(), 3);
+    EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
 }
 
 ino_t inodeOf(const QString& path) {
@@ -60,47 +63,35 @@ ino_t inodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Puts the modification time of one file onto another, to the nanosecond.
-void copyTime(const QString& from, const QString& to) {
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(from).constData(), &st), 0);
-    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(to).constData(), times, 0), 0);
-}
-
 TEST_F(CopyFixture, ACopyThatStillHoldsItsDatabaseIsKept) {
     copy("BackUp/");
     const ino_t staff = inodeOf(data + "BackUp/SYOKUIN.MDB");
-    const ino_t master = inodeOf(data + "BackUp/KIHON.MDB");
-    write(data + "pelkan.mdb", "payroll, next month");
-    // Same size and time as before, other bytes: written again all the same.
-    const QString stamp = dir.path() + "/stamp";
-    write(stamp, "");
-    copyTime(data + "kihon.mdb", stamp);
-    write(data + "kihon.mdb", "MASTER");
-    copyTime(stamp, data + "kihon.mdb");
+    const ino_t payroll = inodeOf(data + "BackUp/PELKAN.MDB");
+    kyuyo().execute("UPDATE [事業所データ] SET [電話番号] = '03-2'");
     copy("BackUp/");
-    EXPECT_EQ(read(data + "BackUp/PELKAN.MDB"), "payroll, next month");
-    EXPECT_EQ(read(data + "BackUp/KIHON.MDB"), "MASTER");
-    EXPECT_NE(inodeOf(data + "BackUp/KIHON.MDB"), master);
-    EXPECT_EQ(read(data + "BackUp/SYOKUIN.MDB"), "staff");
+    EXPECT_EQ(phoneIn(data + "BackUp/PELKAN.MDB"), "03-2");
+    EXPECT_NE(inodeOf(data + "BackUp/PELKAN.MDB"), payroll);
     EXPECT_EQ(inodeOf(data + "BackUp/SYOKUIN.MDB"), staff);  // unchanged, not written again
     // A copy changed by someone else is replaced.
     write(data + "BackUp/SYOKUIN.MDB", "edited");
     copy("BackUp/");
-    EXPECT_EQ(read(data + "BackUp/SYOKUIN.MDB"), "staff");
-    EXPECT_EQ(reopened, 3);
+    EXPECT_EQ(test::integrityOf(data + "BackUp/SYOKUIN.MDB"), "ok 0");
 }
 
-TEST_F(CopyFixture, AFailedCopyKeepsTheOldCopiesAndReopens) {
+TEST_F(CopyFixture, AFailedCopyKeepsTheOldCopies) {
     write(data + "BackUp/PELKAN.MDB", "old payroll");
     write(data + "BackUp/KIHON.MDB", "old master");
-    items[2].sourcePath = data + "missing.mdb";  // the last copy cannot be made
-    EXPECT_THROW(copy("BackUp/"), std::exception);
+    jet::Database closed;
+    items[2].db = &closed;  // the last copy cannot be made
+    try {
+        copy("BackUp/");
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains("KIHON.MDB' を作れません（フォルダ '" + data + "BackUp/'）")) << e.what();
+    }
     EXPECT_EQ(read(data + "BackUp/PELKAN.MDB"), "old payroll");
     EXPECT_EQ(read(data + "BackUp/KIHON.MDB"), "old master");
-    EXPECT_FALSE(QFile::exists(data + "BackUp/PELKAN.MDB.part"));
-    EXPECT_EQ(reopened, 1);
+    EXPECT_EQ(QDir(data + "BackUp").entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 TEST_F(CopyFixture, YearArchiveIsFoundByTheSwitch) {
@@ -118,9 +109,10 @@ TEST_F(CopyFixture, SiblingCopyOnlyWhenItsDatabaseExists) {
     EXPECT_FALSE(QDir(root + "/DataBase/Mirt/2023").exists());
     write(root + "/DataBase/Mirt/DB_MIRT.MDB", "x");
     write(root + "/DataBase/Mirt/2023/PELKAN.MDB", "old");
+    kyuyo().execute("UPDATE [事業所データ] SET [電話番号] = '03-3'");
     ExportYearCopy(2023, items);
-    EXPECT_EQ(read(root + "/DataBase/Mirt/2023/PELKAN.MDB"), "payroll");
-    EXPECT_EQ(read(root + "/DataBase/Mirt/2023/KIHON.MDB"), "master");
+    EXPECT_EQ(phoneIn(root + "/DataBase/Mirt/2023/PELKAN.MDB"), "03-3");
+    EXPECT_EQ(test::integrityOf(root + "/DataBase/Mirt/2023/KIHON.MDB"), "ok 0");
     shell::setDriveRoot(QString());
 }
 

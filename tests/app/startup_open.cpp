@@ -16,6 +16,7 @@
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
+#include "support/DeadWriter.h"
 #include "support/EntryCheck.h"
 
 #include <QApplication>
@@ -183,6 +184,55 @@ TEST_F(StartupRoad, ADatabaseHeldByAnotherClerkIsInUseNotMissing) {
     EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
 }
 
+// A database, or its folder, that this clerk cannot write (read-only, or another user's): the
+// start-up names the file, its folder and the owner, before any save or upgrade tries.
+TEST_F(StartupRoad, AnUnwritableDatabaseOrFolderIsNamedWithItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the files of another user need root to be made";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        uid_t owner;  // of the payroll file
+        QString told;
+    };
+    const QString folder = dir.path() + "/";
+    const Case cases[] = {
+        {"another user's file", 0777, 0644, 0,
+         "給与データベースに書き込めないため、起動できません。\r\nファイル 'pelkan.mdb'（フォルダ '" + folder +
+             "'）に書き込めません。所有者はほかのユーザー（root）です。"},
+        {"a read-only file of one's own", 0777, 0444, test::kOtherUser,
+         "給与データベースに書き込めないため、起動できません。\r\nファイル 'pelkan.mdb'（フォルダ '" + folder +
+             "'）に書き込めません。読み取り専用になっています。"},
+        {"another user's folder", 0755, 0666, test::kOtherUser,
+         "給与データベースに書き込めないため、起動できません。\r\nファイル 'pelkan.mdb' のフォルダ '" + folder +
+             "' に書き込めません。所有者はほかのユーザー（root）です。"},
+    };
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    writeIni(dir.path(), folderLines(folder));
+    test::shareWithEveryone(dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb", "pelkan.ini"}) {
+            const QByteArray p = QFile::encodeName(dir.filePath(f));
+            ASSERT_EQ(::chown(p.constData(), test::kOtherUser, test::kOtherUser), 0);
+            ASSERT_EQ(::chmod(p.constData(), 0666), 0);
+        }
+        const QByteArray payroll = QFile::encodeName(dir.filePath("pelkan.mdb"));
+        ASSERT_EQ(::chown(payroll.constData(), c.owner, c.owner), 0);
+        ASSERT_EQ(::chmod(payroll.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.folderMode), 0);
+        const QString expected = c.told;
+        const int got = test::asAnotherClerk([&] {
+            const auto message = OpenStartupDatabases(dir.path());
+            if (message == std::optional<QString>(expected) && !dbs().DbKyuyo.isOpen()) return 0;
+            std::fprintf(stderr, "told: %s\n", message.value_or("<nothing>").toUtf8().constData());
+            return 1;
+        });
+        EXPECT_EQ(got, 0);
+    }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
 // Copies of payroll data that a run which could not end left behind go at the next start: the
 // work folder's, and the half-written copies of the closes; other files stay.
 TEST_F(StartupRoad, CopiesLeftByARunThatCouldNotEndGoAtTheStart) {
@@ -190,7 +240,7 @@ TEST_F(StartupRoad, CopiesLeftByARunThatCouldNotEndGoAtTheStart) {
     for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
     writeIni(dir.path(), folderLines(dir.path() + "/"));
     const QStringList gone = {workFolder() + "/Pelkan.MDB", workFolder() + "/KyuyoData.Lzh", dir.filePath("BackUp/PELKAN.MDB.part"),
-                              dir.filePath(" 2023/kihon.mdb.part")};
+                              dir.filePath(" 2023/kihon.mdb.part"), dir.filePath(".pelkan-restore.part")};
     // Another clerk's close that is writing its copy right now keeps it.
     const QStringList stay = {dir.filePath("BackUp/PELKAN.MDB"), dir.filePath("other/KIHON.MDB.part"), dir.filePath("notes.part"),
                               dir.filePath("BackUp/SYOKUIN.MDB.part")};

@@ -7,16 +7,19 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileCopy.h"
 #include "platform/settings/Settings.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeadWriter.h"
 #include "support/DeliveredDatabases.h"
+#include "support/FileFaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -350,6 +353,211 @@ TEST_F(RestoreCrash, ALockFileOfAnotherUserIsReplacedOrNamed)
     // The lock files made from now on let every clerk of the folder write them.
     EXPECT_EQ(QFile::permissions(data + u"kihon.mdb-lock"_s) & (QFile::WriteGroup | QFile::WriteOther),
               QFile::WriteGroup | QFile::WriteOther);
+}
+
+}  // namespace
+
+namespace {
+
+using test::FileFaults;
+
+// What the boxes of a run said; the failure question is answered No (the run ends there), every
+// other box with its first button.
+struct Told {
+    QStringList texts;
+    Told()
+    {
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            texts << r.text;
+            return r.text.contains(u"続行しますか？"_s) ? ui::vbNo : ui::buttonAnswers(r.buttons).first();
+        });
+    }
+    ~Told() { ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) { return ui::buttonAnswers(r.buttons).first(); }); }
+};
+
+// The generation marks of the copies of a backup folder.
+QStringList marksIn(const QString& folder)
+{
+    auto one = [&](const QString& name, const QString& sql) {
+        const QString path = folder + u"/"_s + name;
+        if (test::integrityOf(path) != u"ok 0"_s)
+            return test::integrityOf(path);
+        jet::Database db = jet::Database::open(path, true);
+        const QString g = db.scalar(sql).toString();
+        jet::closeForGood(db);
+        return g;
+    };
+    return {one(u"Pelkan.MDB"_s, u"SELECT [電話番号] FROM [事業所データ]"_s), one(u"Kihon.MDB"_s, u"SELECT [所属名] FROM [所属マスター]"_s),
+            one(u"Syokuin.MDB"_s, u"SELECT [名字] FROM [基本情報]"_s)};
+}
+
+// The files under folder that this process holds open.
+QStringList openUnder(const QString& folder)
+{
+    QStringList open;
+    const QString prefix = QFileInfo(folder).canonicalFilePath() + u"/"_s;
+    for (const QString& fd : QDir(u"/proc/self/fd"_s).entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(u"/proc/self/fd/"_s + fd);
+        if (target.startsWith(prefix))
+            open << target;
+    }
+    return open;
+}
+
+// Each write, sync and rename of a backup fails in turn: the run says so, naming the file, and the
+// folder holds one whole backup, the old one or (once the new one was committed) the new one.
+TEST_F(BackupCrash, EachFailedWriteSyncOrRenameLeavesOneWholeBackupAndSaysSo)
+{
+    QList<FileFaults::Step> steps;
+    int committedAt = -1;
+    {
+        // Over an old backup, as every run below.
+        const QString folder = root.filePath(u"dry"_s);
+        QDir().mkpath(folder);
+        mark(u"old"_s);
+        runInto(folder, 0);
+        mark(u"new"_s);
+        FileFaults dry;
+        runInto(folder, 0);
+        steps = dry.seen;
+        for (int i = 0; i < steps.size(); ++i)
+            if (steps[i].kind == shell::FileStep::Rename && steps[i].path.endsWith(u".pelkan-commit"_s))
+                committedAt = i + 1;  // once the folder holds the note for good
+        ASSERT_GE(dry.count(shell::FileStep::Sync), 5);
+        ASSERT_GE(dry.count(shell::FileStep::Rename), 5);
+        ASSERT_GE(committedAt, 0);
+    }
+    for (int k = 0; k < steps.size(); ++k) {
+        const QString folder = root.filePath(u"f%1"_s.arg(k));
+        QDir().mkpath(folder);
+        mark(u"old"_s);
+        runInto(folder, 0);
+        mark(u"new"_s);
+        Told told;
+        {
+            FileFaults faults;
+            faults.failing = k;
+            SCOPED_TRACE(FileFaults::describe(steps[k]));
+            runInto(folder, 0);
+        }
+        SCOPED_TRACE(steps[k].path.toStdString());
+        ASSERT_FALSE(told.texts.isEmpty());
+        // The old record's filler that could not be copied is only filler: the backup goes on.
+        const bool done = told.texts.last() == u"データの控え作成は完了しました。"_s;
+        if (!done) {
+            const QStringList questions = told.texts.filter(u"続行しますか？"_s);
+            ASSERT_FALSE(questions.isEmpty()) << told.texts.join(u"\n"_s).toStdString();
+            EXPECT_TRUE(questions.first().contains(QFileInfo(steps[k].path).fileName())) << questions.first().toStdString();
+        }
+        EXPECT_TRUE(dbs().DbKyuyo.isOpen() && dbs().DbSyokuin.isOpen() && dbs().DbKihon.isOpen());
+        EXPECT_EQ(marks(), QStringList({u"new"_s, u"new"_s, u"new"_s}));
+        // The next run of the folder finishes a committed backup or drops its pieces.
+        finishPendingBackup(folder);
+        const QString g = done || k > committedAt ? u"new"_s : u"old"_s;
+        EXPECT_EQ(marksIn(folder), QStringList({g, g, g}));
+        EXPECT_TRUE(QDir(folder).entryList({u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// A memory stick can be taken out after a backup, and a restore's sources are let go: the run
+// holds none of their files open.
+TEST_F(BackupCrash, NoFileOfTheBackupFolderOrTheWorkFolderStaysOpen)
+{
+    const QString folder = root.filePath(u"stick"_s);
+    QDir().mkpath(folder);
+    mark(u"x"_s);
+    runInto(folder, 0);
+    EXPECT_EQ(openUnder(folder), QStringList());
+    runInto(folder, 1);
+    EXPECT_EQ(marks(), QStringList({u"x"_s, u"x"_s, u"x"_s}));
+    EXPECT_EQ(openUnder(folder), QStringList());
+    EXPECT_EQ(openUnder(workFolder()), QStringList());
+}
+
+// Each write, sync and rename of a restore fails in turn: the run ends with the data all as
+// before or all restored, and says which; the next start finds one whole set as well.
+TEST_F(RestoreCrash, EachFailedWriteSyncOrRenameLeavesOneWholeSetAndSaysSo)
+{
+    QList<FileFaults::Step> steps;
+    {
+        FileFaults dry;
+        runInto(folder, 1);
+        steps = dry.seen;
+        ASSERT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+        ASSERT_GE(dry.count(shell::FileStep::Rename), 7);  // the note, each file twice, the note again
+    }
+    const QStringList old{u"old"_s, u"old"_s, u"old"_s}, restored{u"restored"_s, u"restored"_s, u"restored"_s};
+    for (int k = 0; k < steps.size(); ++k) {
+        mark(u"old"_s);
+        Told told;
+        {
+            FileFaults faults;
+            faults.failing = k;
+            SCOPED_TRACE(FileFaults::describe(steps[k]));
+            runInto(folder, 1);
+        }
+        SCOPED_TRACE(steps[k].path.toStdString());
+        ASSERT_FALSE(told.texts.isEmpty());
+        const QString last = told.texts.last();
+        const QStringList now = marks();
+        EXPECT_TRUE(now == old || now == restored) << now.join(u" "_s).toStdString();
+        if (last != u"データの復元は完了しました。"_s) {
+            // Told with the file's name; nothing restored, or restored with a notice.
+            const QString all = told.texts.join(u"\n"_s);
+            EXPECT_TRUE(all.contains(QFileInfo(steps[k].path).fileName())) << all.toStdString();
+            EXPECT_EQ(now == restored, last.startsWith(u"データは復元しましたが"_s)) << last.toStdString();
+        }
+        EXPECT_TRUE(dbs().DbKyuyo.isOpen() && dbs().DbSyokuin.isOpen() && dbs().DbKihon.isOpen());
+        start();
+        EXPECT_EQ(marks(), now);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u" "_s).toStdString();
+    }
+}
+
+// The restored files keep the group and mode of the files they replace: the other clerks of a
+// group-shared folder go on writing them.
+TEST_F(RestoreCrash, RestoredFilesKeepTheGroupAndModeOfTheLiveOnes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another group needs root";
+    const gid_t group = 100;
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
+        const QByteArray p = QFile::encodeName(data + QString::fromUtf8(f));
+        ASSERT_EQ(::chown(p.constData(), uid_t(-1), group), 0);
+        ASSERT_EQ(::chmod(p.constData(), 0660), 0);
+    }
+    runInto(folder, 1);
+    ASSERT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(data + QString::fromUtf8(f)).constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, group) << f;
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << f;
+    }
+}
+
+// A work folder whose disk is nearly full: the restore says that disk has too little room,
+// naming the folder and the room needed, not that the backup is too large.
+TEST_F(RestoreCrash, ANearlyFullWorkDiskIsToldAsSuch)
+{
+    const QString xdg = root.filePath(u"xdg"_s);
+    QDir().mkpath(xdg);
+    // A small disk of its own under the work folder: less room than the margin.
+    if (::mount("tmpfs", QFile::encodeName(xdg).constData(), "tmpfs", 0, "size=48m") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(xdg)};
+    Told told;
+    runInto(folder, 1);
+    ASSERT_FALSE(told.texts.isEmpty());
+    const QString last = told.texts.last();
+    EXPECT_TRUE(last.startsWith(u"作業フォルダ "_s + workFolder() + u" のあるディスクの空き容量が足りないため、復元できません。"_s))
+        << last.toStdString();
+    EXPECT_TRUE(last.contains(u"MB の空きが必要ですが"_s)) << last.toStdString();
+    EXPECT_FALSE(last.contains(u"大きすぎる"_s));
+    EXPECT_EQ(marks(), QStringList({u"old"_s, u"old"_s, u"old"_s}));
 }
 
 }  // namespace

@@ -251,21 +251,29 @@ TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
          u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
         {"member longer than its header says",
          [](const QString& f) { asVolumes(f, [](const QByteArray& lzh) { return lzh_test::withStatedSize(lzh, 1000); }); },
-         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+         u"解凍に失敗しました。\r\n「Kihon.Mdb」は見出しにある大きさ（1000 バイト）を超えているため"_s, u"解凍に失敗し異常終了しました．"_s},
+        {"member with a bad check sum",
+         [](const QString& f) {
+             asVolumes(f, [](QByteArray lzh) {
+                 lzh[lzh.size() - 2] = char(lzh[lzh.size() - 2] ^ 0x01);  // the payroll file's last byte
+                 return lzh;
+             });
+         },
+         u"解凍に失敗しました。\r\n「Pelkan.Mdb」のチェックサムが合わないため解凍できません。"_s, u"解凍に失敗し異常終了しました．"_s},
         {"member that expands past the size its header states",
          [](const QString& f) {
              asVolumes(f, [](const QByteArray&) {
                  return lzh_test::makeLzh({{"Pelkan.Mdb", lzh_test::expandingLh5(4), AE_IFREG, "-lh5-", 1000}});
              });
          },
-         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+         u"解凍に失敗しました。\r\n「Pelkan.Mdb」は見出しにある大きさ（1000 バイト）を超えているため"_s, u"解凍に失敗し異常終了しました．"_s},
         {"member whose header states more than a backup can hold",
          [](const QString& f) {
              asVolumes(f, [](const QByteArray&) {
                  return lzh_test::makeLzh({{"Pelkan.Mdb", lzh_test::expandingLh5(80), AE_IFREG, "-lh5-", 80 * 65535LL * 256}});
              });
          },
-         u"解凍に失敗しました。"_s, u"解凍に失敗し異常終了しました．"_s},
+         u"解凍に失敗しました。\r\n「Pelkan.Mdb」は大きすぎるため解凍できません（"_s, u"解凍に失敗し異常終了しました．"_s},
         {"plain copy larger than a backup can hold",
          [](const QString& f) {
              QFile copy(f + u"/Pelkan.MDB"_s);

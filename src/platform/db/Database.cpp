@@ -2,6 +2,7 @@
 
 #include "platform/db/Convert.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/FileCopy.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlShape.h"
@@ -600,10 +601,13 @@ FileInspection inspectDatabase(const QString& path) {
             if (line != u"ok") r.damage << line;
         }
     }
-    lite::Stmt objects(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
-    while (objects.step())
-        r.triggersAndViews << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
-    db.close();
+    {
+        lite::Stmt objects(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
+        while (objects.step())
+            r.triggersAndViews << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
+    }
+    // The files inspected are copies (a backup, a restore's sources): none is kept open.
+    closeForGood(db);
     return r;
 }
 
@@ -647,9 +651,31 @@ void Database::close() {
     if (d_) d_->close();
 }
 
+void closeForGood(Database& db) {
+    const std::shared_ptr<DatabaseImpl> d = db.impl();
+    if (!d) return;
+    d->useLock.release();
+    d->closeNow();
+}
+
 QString Database::name() const { return d_ ? d_->path : QString(); }
 
 sqlite3* Database::handle() const { return d_ ? d_->db : nullptr; }
+
+QByteArray databaseImage(const Database& db) {
+    const std::shared_ptr<DatabaseImpl> d = db.impl();
+    if (!d || !d->db) raise(ErrDatabaseClosed);
+    sqlite3_int64 size = 0;
+    unsigned char* pages = sqlite3_serialize(d->db, "main", &size, 0);
+    if (!pages) {
+        const int rc = sqlite3_errcode(d->db);
+        if (rc != SQLITE_OK) lite::throwSqlite(d->db, rc);
+        raise(ErrCannotOpenDatabase, d->path);
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(pages), qsizetype(size));
+    sqlite3_free(pages);
+    return bytes;
+}
 
 static DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d) {
     if (!d || !d->db) raise(ErrDatabaseClosed);

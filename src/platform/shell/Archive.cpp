@@ -99,11 +99,22 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
             return failure(ExtractResult::ReadFailed, QStringLiteral("書庫の中のファイル名を読めません。"));
 
         const qint64 stated = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-        auto tooLarge = [&] {
+        auto pastBound = [&] {
             return failure(ExtractResult::TooLarge,
-                           QStringLiteral("「%1」は大きすぎるため解凍できません。").arg(name));
+                           QStringLiteral("「%1」は大きすぎるため解凍できません（%2 バイトの見出しで、解凍できるのは合わせて %3 バイトまでです）。")
+                               .arg(name)
+                               .arg(stated)
+                               .arg(maxBytes));
         };
-        if (stated < 0 || total + stated >= maxBytes) return tooLarge();
+        auto pastHeader = [&] {
+            return failure(ExtractResult::TooLarge,
+                           QStringLiteral("「%1」は見出しにある大きさ（%2 バイト）を超えているため解凍できません。書庫が壊れています。")
+                               .arg(name)
+                               .arg(stated));
+        };
+        if (stated < 0)
+            return failure(ExtractResult::TooLarge, QStringLiteral("「%1」の見出しに大きさがないため解凍できません。").arg(name));
+        if (total + stated >= maxBytes) return pastBound();
 
         QSaveFile out(joinPath(dest, name));
         // Whatever fails, the half-written file is dropped and an older one stays as it was.
@@ -123,12 +134,16 @@ ExtractResult extractArchive(const QStringList& volumes, const QString& destFold
             // the file is damaged and must not replace anything.
             if (d != ARCHIVE_OK) {
                 out.cancelWriting();
+                if (d == ARCHIVE_WARN)
+                    return failure(ExtractResult::ReadFailed,
+                                   QStringLiteral("「%1」のチェックサムが合わないため解凍できません。書庫が壊れています。（%2）")
+                                       .arg(name, libarchiveError(a.get())));
                 return failure(ExtractResult::ReadFailed,
                                QStringLiteral("「%1」を解凍できません。").arg(name) + libarchiveError(a.get()));
             }
             if (offset < 0 || qint64(offset) + qint64(size) > stated) {
                 out.cancelWriting();
-                return tooLarge();
+                return pastHeader();
             }
             // Sparse entries give their blocks at offsets; fill the holes.
             if (offset > out.pos() && !out.seek(offset)) return cannotWrite();

@@ -10,7 +10,10 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,12 +35,189 @@ bool makeFolder(const QString& path) {
     return !p.isEmpty() && QDir().mkpath(p) && folderExists(p);
 }
 
+FileError::FileError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+
+FileFaultHook& fileFaultHook() {
+    static FileFaultHook hook;
+    return hook;
+}
+
+namespace {
+
+QByteArray encoded(const QString& path) { return QFile::encodeName(nativeSeparators(path)); }
+
+QString folderText(const QString& path) {
+    const QString f = QFileInfo(nativeSeparators(path)).absolutePath();
+    return f.endsWith(u'/') ? f : f + u'/';
+}
+QString nameText(const QString& path) { return QFileInfo(nativeSeparators(path)).fileName(); }
+
+// The reason of a failure as the user can act on it.
+QString reasonText(int error) {
+    switch (error) {
+    case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません。");
+    case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えます。");
+    case EROFS: return QStringLiteral("ディスクが読み取り専用です。");
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込みが許可されていません。");
+    case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました。");
+    case ENOENT: return QStringLiteral("ファイルまたはフォルダがありません。");
+    default: return QStringLiteral("エラー %1（%2）").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+[[noreturn]] void failWrite(const QString& path, int error) {
+    throw FileError(QStringLiteral("ファイル '%1' を書き込めませんでした（フォルダ '%2'）。%3")
+                        .arg(nameText(path), folderText(path), reasonText(error)));
+}
+[[noreturn]] void failSync(const QString& path, int error) {
+    throw FileError(QStringLiteral("ファイル '%1' をディスクに書き込めませんでした（フォルダ '%2'）。%3")
+                        .arg(nameText(path), folderText(path), reasonText(error)));
+}
+[[noreturn]] void failRead(const QString& path, int error) {
+    throw FileError(QStringLiteral("ファイル '%1' を読めませんでした（フォルダ '%2'）。%3")
+                        .arg(nameText(path), folderText(path), reasonText(error)));
+}
+
+// The test hook's errno for the step, 0 to go on.
+int injected(FileStep step, const QString& path) {
+    const FileFaultHook& h = fileFaultHook();
+    return h ? h(step, nativeSeparators(path)) : 0;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void writeAll(int fd, const char* data, qint64 size, const QString& path) {
+    while (size > 0) {
+        if (const int e = injected(FileStep::Write, path)) failWrite(path, e);
+        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failWrite(path, errno);
+        }
+        if (n == 0) failWrite(path, ENOSPC);
+        data += n;
+        size -= n;
+    }
+}
+
+void syncFd(int fd, const QString& path) {
+    if (const int e = injected(FileStep::Sync, path)) failSync(path, e);
+    if (::fsync(fd) != 0) failSync(path, errno);
+}
+
+// Opens path for a new whole content, readable and writable by its owner only until the
+// caller says otherwise (payroll data).
+int createFile(const QString& path) {
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) failWrite(path, errno);
+    return fd;
+}
+
+// A close can report a write that the disk refused late (network shares).
+void closeWritten(Fd& f, const QString& path) {
+    const int fd = f.fd;
+    f.fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) failWrite(path, errno);
+}
+
+void syncPathChecked(const QString& path, int flags, bool folder) {
+    Fd f{::open(encoded(path).constData(), flags | O_CLOEXEC)};
+    auto failed = [&](int e) {
+        if (!folder) failSync(path, e);
+        throw FileError(QStringLiteral("フォルダ '%1' をディスクに書き込めませんでした。%2").arg(nativeSeparators(path), reasonText(e)));
+    };
+    if (f.fd < 0) failed(errno);
+    if (const int e = injected(FileStep::Sync, path)) failed(e);
+    if (::fsync(f.fd) != 0) failed(errno);
+}
+
+}  // namespace
+
+void writeFileSynced(const QString& path, QByteArrayView bytes) {
+    try {
+        Fd f{createFile(path)};
+        writeAll(f.fd, bytes.data(), bytes.size(), path);
+        syncFd(f.fd, path);
+        closeWritten(f, path);
+    } catch (const FileError&) {
+        ::unlink(encoded(path).constData());
+        throw;
+    }
+}
+
+qint64 copyFileChecked(const QString& source, const QString& destination, qint64 limit, bool sync) {
+    Fd in{::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (in.fd < 0) failRead(source, errno);
+    qint64 total = 0;
+    try {
+        Fd out{createFile(destination)};
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(in.fd, block.data(), size_t(block.size()));
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                failRead(source, errno);
+            }
+            if (got == 0) break;
+            total += got;
+            if (limit >= 0 && total > limit) {
+                ::close(out.fd);
+                out.fd = -1;
+                ::unlink(encoded(destination).constData());
+                return -1;
+            }
+            writeAll(out.fd, block.constData(), got, destination);
+        }
+        if (sync) syncFd(out.fd, destination);
+        closeWritten(out, destination);
+    } catch (const FileError&) {
+        ::unlink(encoded(destination).constData());
+        throw;
+    }
+    return total;
+}
+
+void renameFile(const QString& from, const QString& to) {
+    int e = injected(FileStep::Rename, to);
+    if (!e && std::rename(encoded(from).constData(), encoded(to).constData()) != 0) e = errno;
+    if (e)
+        throw FileError(QStringLiteral("ファイル '%1' を '%2' に置き換えられませんでした（フォルダ '%3'）。%4")
+                            .arg(nameText(from), nameText(to), folderText(to), reasonText(e)));
+}
+
+void syncFileChecked(const QString& path) { syncPathChecked(path, O_RDONLY, false); }
+void syncFolderChecked(const QString& path) { syncPathChecked(path, O_RDONLY | O_DIRECTORY, true); }
+
+bool syncFile(const QString& path) {
+    try {
+        syncFileChecked(path);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+bool syncFolder(const QString& path) {
+    try {
+        syncFolderChecked(path);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
 bool copyFile(const QString& source, const QString& destination, bool overwrite) {
     const QString src = nativeSeparators(source);
     const QString dst = nativeSeparators(destination);
     if (!fileExists(src) || folderExists(dst)) return false;
     if (!overwrite && QFileInfo::exists(dst)) return false;
-    // Copy beside the destination first, then rename over it: the rename replaces the old
+    // Copied beside the destination first, then renamed over it: the rename replaces the old
     // file in one step, so a failed copy leaves the old destination as it was.
     QString tmp;
     {
@@ -45,29 +225,17 @@ bool copyFile(const QString& source, const QString& destination, bool overwrite)
                                   QStringLiteral(".pelkan-copy-XXXXXX")));
         if (!t.open()) return false;
         tmp = t.fileName();
-    }  // the empty temporary is removed here; QFile::copy needs the name free
-    if (!QFile::copy(src, tmp)) {
-        QFile::remove(tmp);
-        return false;
+        t.setAutoRemove(false);
     }
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dst).constData()) != 0) {
+    try {
+        copyFileChecked(src, tmp, -1, true);
+        renameFile(tmp, dst);
+    } catch (const FileError&) {
         QFile::remove(tmp);
         return false;
     }
     return true;
 }
-
-namespace {
-bool syncPath(const QString& path, int flags) {
-    const int fd = ::open(QFile::encodeName(nativeSeparators(path)).constData(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-}  // namespace
-
-bool syncFile(const QString& path) { return syncPath(path, O_RDONLY); }
-bool syncFolder(const QString& path) { return syncPath(path, O_RDONLY | O_DIRECTORY); }
 
 bool makePrivateFolder(const QString& path) {
     const QString p = nativeSeparators(path);

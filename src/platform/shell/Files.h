@@ -1,7 +1,10 @@
 #pragma once
 // File and folder operations, special folders and drive (volume) information.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <stdexcept>
 
 namespace pelkan::shell {
 
@@ -12,13 +15,43 @@ bool folderExists(const QString& path);  // a folder (not a file) is there
 bool makeFolder(const QString& path);
 
 // Copies a file; an existing destination is replaced only when overwrite is true, and then in
-// one step (the destination is never left half-written). False when the source is missing or
-// the copy failed.
+// one step (the destination is never left half-written). The copy is on the disk when this
+// returns true. False when the source is missing or the copy failed.
 bool copyFile(const QString& source, const QString& destination, bool overwrite);
 // Forces a file's bytes, or a folder's entries (names made, renamed or removed), onto the disk;
 // false when that failed.
 bool syncFile(const QString& path);
 bool syncFolder(const QString& path);
+
+// ---- Checked writes, for copies that must be whole: every write, sync and rename is seen to
+// succeed, and a failure throws FileError, whose text names the file, its folder and the reason.
+
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString& text);
+    QString text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// Tests make one write, sync or rename of the checked operations fail: the hook is asked before
+// each, and a non-zero errno it gives is that step's failure.
+enum class FileStep { Write, Sync, Rename };
+using FileFaultHook = std::function<int(FileStep step, const QString& path)>;
+FileFaultHook& fileFaultHook();
+
+// Writes bytes as the whole file at path (a file there is replaced) and forces them onto the disk;
+// on failure nothing is left at path.
+void writeFileSynced(const QString& path, QByteArrayView bytes);
+// Copies at most limit bytes (no limit when negative) from source to destination (replaced);
+// the bytes copied, or -1 with nothing left when the source is longer than the limit. With
+// sync the copy is on the disk when this returns. On failure nothing is left at destination.
+qint64 copyFileChecked(const QString& source, const QString& destination, qint64 limit, bool sync);
+// Renames in one step (a file at to is replaced).
+void renameFile(const QString& from, const QString& to);
+void syncFileChecked(const QString& path);
+void syncFolderChecked(const QString& path);
 // Makes a folder, and the folders above it, and leaves it readable by its owner only.
 bool makePrivateFolder(const QString& path);
 // Leaves a file readable and writable by its owner only.

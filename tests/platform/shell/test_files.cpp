@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelkan::shell;
@@ -54,6 +56,58 @@ TEST(Files, CopyKeepsOrReplacesAsAsked) {
     EXPECT_TRUE(deleteFile(dst));
     EXPECT_FALSE(deleteFile(dst));
     EXPECT_FALSE(deleteFile(dir.path()));  // folders are not files
+}
+
+// Each checked write, sync and rename that the disk refuses is seen: the operation throws,
+// naming the file, its folder and the reason, and leaves no half-written file behind.
+TEST(Files, CheckedOperationsSeeEveryFailedStep) {
+    QTemporaryDir dir;
+    const QString src = dir.filePath("src.mdb"), dst = dir.filePath("dst.mdb");
+    writeFile(src, QByteArray(3 << 20, 'x'));  // more than one block of the copy
+    struct Case {
+        const char* name;
+        FileStep failing;
+        int nth;  // the step of that kind that fails, from 1
+        int error;
+        std::function<void()> run;
+        QString told;
+        QString left;  // the file that must not be there afterwards
+    };
+    const QString folder = dir.path() + "/";
+    const Case cases[] = {
+        {"write of a whole file", FileStep::Write, 1, ENOSPC, [&] { writeFileSynced(dst, "bytes"); },
+         "ファイル 'dst.mdb' を書き込めませんでした（フォルダ '" + folder + "'）。ディスクの空き容量が足りません。", dst},
+        {"sync of a whole file", FileStep::Sync, 1, EIO, [&] { writeFileSynced(dst, "bytes"); },
+         "ファイル 'dst.mdb' をディスクに書き込めませんでした（フォルダ '" + folder + "'）。ディスクの読み書きでエラーが起きました。", dst},
+        {"third block of a copy", FileStep::Write, 3, EIO, [&] { copyFileChecked(src, dst, -1, true); },
+         "ファイル 'dst.mdb' を書き込めませんでした（フォルダ '" + folder + "'）。", dst},
+        {"sync of a copy", FileStep::Sync, 1, EIO, [&] { copyFileChecked(src, dst, -1, true); },
+         "ファイル 'dst.mdb' をディスクに書き込めませんでした", dst},
+        {"rename", FileStep::Rename, 1, EACCES, [&] { renameFile(src, dst); },
+         "ファイル 'src.mdb' を 'dst.mdb' に置き換えられませんでした（フォルダ '" + folder + "'）。書き込みが許可されていません。", dst},
+        {"sync of a folder", FileStep::Sync, 1, EIO, [&] { syncFolderChecked(dir.path()); },
+         "フォルダ '" + dir.path() + "' をディスクに書き込めませんでした。", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int seen = 0;
+        fileFaultHook() = [&](FileStep s, const QString&) { return s == c.failing && ++seen == c.nth ? c.error : 0; };
+        try {
+            c.run();
+            ADD_FAILURE() << "no failure";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.text().startsWith(c.told)) << e.text().toStdString();
+        }
+        fileFaultHook() = {};
+        if (!c.left.isEmpty()) EXPECT_FALSE(QFile::exists(c.left));
+        EXPECT_TRUE(QFile::exists(src));
+        EXPECT_EQ(listFiles(dir.path(), "*"), QStringList{"src.mdb"});
+    }
+    // A copy longer than its bound leaves nothing.
+    EXPECT_EQ(copyFileChecked(src, dst, 1000, false), -1);
+    EXPECT_FALSE(QFile::exists(dst));
+    EXPECT_EQ(copyFileChecked(src, dst, 3 << 20, false), 3 << 20);
+    EXPECT_EQ(readFile(dst), readFile(src));
 }
 
 TEST(Files, ListMatchesWithoutCase) {
