@@ -113,8 +113,7 @@ TEST_F(MonthlyCloseFaults, EachFailedStepOfTheCopiesIsToldAndNothingIsLockedBefo
             f.write(old[n]);
         }
         october("new");
-        FileFaults faults;
-        faults.failing = k;
+        FileFaults faults(k);
         SCOPED_TRACE(FileFaults::describe(steps[k]));
         GetujiKousin(*menu);
         ASSERT_EQ(shown.size(), 1);
@@ -205,8 +204,7 @@ TEST_F(YearlyCloseFaults, EachFailedStepOfTheArchiveIsToldAndNoRowIsDeleted) {
         at(2023, 12, true);
         mark("2023");
         shown.clear();
-        FileFaults faults;
-        faults.failing = k;
+        FileFaults faults(k);
         SCOPED_TRACE(FileFaults::describe(steps[k]));
         NenjiKousin(*menu);
         ASSERT_EQ(shown.size(), 1);

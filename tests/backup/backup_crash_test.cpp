@@ -435,12 +435,10 @@ TEST_F(BackupCrash, EachFailedWriteSyncOrRenameLeavesOneWholeBackupAndSaysSo)
         mark(u"new"_s);
         Told told;
         {
-            FileFaults faults;
-            faults.failing = k;
-            SCOPED_TRACE(FileFaults::describe(steps[k]));
+            FileFaults faults(k);
             runInto(folder, 0);
         }
-        SCOPED_TRACE(steps[k].path.toStdString());
+        SCOPED_TRACE(FileFaults::describe(steps[k]));
         ASSERT_FALSE(told.texts.isEmpty());
         // The old record's filler that could not be copied is only filler: the backup goes on.
         const bool done = told.texts.last() == u"データの控え作成は完了しました。"_s;
@@ -491,12 +489,10 @@ TEST_F(RestoreCrash, EachFailedWriteSyncOrRenameLeavesOneWholeSetAndSaysSo)
         mark(u"old"_s);
         Told told;
         {
-            FileFaults faults;
-            faults.failing = k;
-            SCOPED_TRACE(FileFaults::describe(steps[k]));
+            FileFaults faults(k);
             runInto(folder, 1);
         }
-        SCOPED_TRACE(steps[k].path.toStdString());
+        SCOPED_TRACE(FileFaults::describe(steps[k]));
         ASSERT_FALSE(told.texts.isEmpty());
         const QString last = told.texts.last();
         const QStringList now = marks();

@@ -19,7 +19,7 @@ struct FileFaults {
     int failing = -1;  // the step (counted from 0) that fails; -1: none
     int error = EIO;
 
-    FileFaults() {
+    explicit FileFaults(int failingStep = -1) : failing(failingStep) {
         shell::fileFaultHook() = [this](shell::FileStep kind, const QString& path) {
             const int n = int(seen.size());
             seen.append({kind, path});

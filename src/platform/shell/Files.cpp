@@ -194,23 +194,19 @@ void renameFile(const QString& from, const QString& to) {
 void syncFileChecked(const QString& path) { syncPathChecked(path, O_RDONLY, false); }
 void syncFolderChecked(const QString& path) { syncPathChecked(path, O_RDONLY | O_DIRECTORY, true); }
 
-bool syncFile(const QString& path) {
+namespace {
+bool succeeds(void (*checked)(const QString&), const QString& path) {
     try {
-        syncFileChecked(path);
+        checked(path);
         return true;
     } catch (const FileError&) {
         return false;
     }
 }
+}  // namespace
 
-bool syncFolder(const QString& path) {
-    try {
-        syncFolderChecked(path);
-        return true;
-    } catch (const FileError&) {
-        return false;
-    }
-}
+bool syncFile(const QString& path) { return succeeds(syncFileChecked, path); }
+bool syncFolder(const QString& path) { return succeeds(syncFolderChecked, path); }
 
 bool copyFile(const QString& source, const QString& destination, bool overwrite) {
     const QString src = nativeSeparators(source);
