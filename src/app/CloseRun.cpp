@@ -10,12 +10,11 @@
 #include "common/SharedSettings.h"
 #include "platform/db/UseLock.h"
 #include "platform/shell/Paths.h"
-#include "tax/KisoKojo.h"
 #include "tax/TaxTables.h"
+#include "tax/YearTables.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QHash>
 #include <QLabel>
 #include <optional>
 
@@ -153,8 +152,8 @@ void NenjiKousin(frmMenu& menu) {
         FrmMessage::unload();
         svc().showRetirees();
     }
-    const YearTaxInstaller inst = taxInstallerAfterYearlyClose(s.SyoriDate.year());
-    if (!inst.name.isEmpty() && svc().runInstaller) {
+    for (const YearTaxInstaller& inst : taxInstallersAfterYearlyClose(s.SyoriDate.year())) {
+        if (!svc().runInstaller) break;
         try {
             svc().runInstaller(inst.name);
         } catch (const std::exception&) {
@@ -173,6 +172,14 @@ void NenjiKousin(frmMenu& menu) {
     progressEnd(kMsgYearlyDone);
 }
 
+void RunTaxInstaller(const QString& name, jet::Database& db, const QString& programFolder) {
+    const tax::InstallResult r = tax::runInstaller(name, db, programFolder);
+    if (r.failed())
+        throw std::runtime_error(QStringLiteral("%1: %2").arg(r.failedTable, r.error).toStdString());
+    if (!r.complete())
+        throw TaxTablesMissing(tax::installProblems(r).toStdString());
+}
+
 void installMenuServices() {
     MenuServices& m = svc();
     m.settings = [] {
@@ -189,25 +196,7 @@ void installMenuServices() {
         r.DataNengetu = s.DataNengetu;
         return r;
     };
-    m.runInstaller = [](const QString& name) {
-        if (name == QStringLiteral("InitKisoKojoTable")) {
-            tax::InitKisoKojoTable();
-            return;
-        }
-        static const QHash<QString, tax::InstallResult (*)()> installers = {
-            {QStringLiteral("CreateZeihyo2013"), &tax::CreateZeihyo2013},
-            {QStringLiteral("CreateZeihyo2015"), &tax::CreateZeihyo2015},
-            {QStringLiteral("CreateZeihyo2016"), &tax::CreateZeihyo2016},
-            {QStringLiteral("CreateZeihyo2017"), &tax::CreateZeihyo2017},
-            {QStringLiteral("CreateZeihyo2020"), &tax::CreateZeihyo2020}};
-        const auto f = installers.value(name);
-        if (!f) return;
-        const tax::InstallResult r = f();
-        if (r.failed())
-            throw std::runtime_error(QStringLiteral("%1: %2").arg(r.failedTable, r.error).toStdString());
-        if (!r.complete())
-            throw TaxTablesMissing(tax::installProblems(r).toStdString());
-    };
+    m.runInstaller = [](const QString& name) { RunTaxInstaller(name, dbs().DbKyuyo, tax::defaultProgramFolder()); };
     m.monthlyClose = [](frmMenu& menu) { GetujiKousin(menu); };
     m.yearlyClose = [](frmMenu& menu) { NenjiKousin(menu); };
     m.switchData = [](int target) {

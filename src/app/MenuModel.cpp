@@ -1,5 +1,7 @@
 #include "app/MenuModel.h"
 
+#include "tax/YearTables.h"
+
 #include "common/YearVersions.h"
 
 namespace pelkan::app {
@@ -125,23 +127,23 @@ QString versionLabel(int major, int minor, int revision) {
     return QStringLiteral("ハルモ  Version %1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
-QStringList taxInstallersOnLoad(int year) {
-    if (year >= 2019) return {QStringLiteral("CreateZeihyo2020"), QStringLiteral("InitKisoKojoTable")};
-    if (year >= 2017) return {QStringLiteral("CreateZeihyo2017")};
-    if (year == 2016) return {QStringLiteral("CreateZeihyo2016")};
-    if (year == 2015) return {QStringLiteral("CreateZeihyo2015")};
-    if (year >= 2004) return {QStringLiteral("CreateZeihyo2013")};
-    return {};
-}
+QStringList taxInstallersOnLoad(int year) { return tax::installersOfYear(year); }
 
-YearTaxInstaller taxInstallerAfterYearlyClose(int newYear) {
+QList<YearTaxInstaller> taxInstallersAfterYearlyClose(int newYear) {
+    // The years whose own set the close has always installed, and whether its failure ends the
+    // program; every other installer of the year is run as the menu runs it.
+    QString own;
+    bool fatal = false;
     switch (newYear) {
-    case 2015: return {QStringLiteral("CreateZeihyo2015"), true};
-    case 2016: return {QStringLiteral("CreateZeihyo2016"), true};
-    case 2017: return {QStringLiteral("CreateZeihyo2017"), false};
-    case 2020: return {QStringLiteral("CreateZeihyo2020"), true};
+    case 2015: own = QStringLiteral("CreateZeihyo2015"), fatal = true; break;
+    case 2016: own = QStringLiteral("CreateZeihyo2016"), fatal = true; break;
+    case 2017: own = QStringLiteral("CreateZeihyo2017"); break;
+    case 2020: own = QStringLiteral("CreateZeihyo2020"), fatal = true; break;
     }
-    return {};
+    QList<YearTaxInstaller> list;
+    for (const QString& name : taxInstallersOnLoad(newYear))
+        list.append({name, fatal && name == own});
+    return list;
 }
 
 DataButtonAtLoad dataButtonAtLoad(const MenuSettings& s) {

@@ -64,16 +64,18 @@ bool nenjiKousinEnabled(const MenuSettings& s);
 // "ハルモ  Version 2.10.9" (no leading zeros).
 QString versionLabel(int major, int minor, int revision);
 
-// The tax-table installers the menu load runs for the processing year, in order.
+// The tax-table installers run whenever a processing year is set (the menu load, the data switch,
+// the yearly close), in order: the set that taxes that year's months, bonuses and year-end, and
+// the next year's set where it is installed in advance.
 QStringList taxInstallersOnLoad(int year);
 
-// The tax-table installer of the new year after a yearly close ("" for none), and whether its
-// failure ends the program.
+// The installers of the new year after a yearly close, each with whether its failure ends the
+// program.
 struct YearTaxInstaller {
     QString name;
     bool fatal = false;
 };
-YearTaxInstaller taxInstallerAfterYearlyClose(int newYear);
+QList<YearTaxInstaller> taxInstallersAfterYearlyClose(int newYear);
 
 // State of the previous-year data button at menu load.
 enum class DataButtonAtLoad { Search, Hide, ShowReturn };

@@ -7,6 +7,10 @@
 #include <functional>
 #include <stdexcept>
 
+namespace jet {
+class Database;
+}
+
 namespace pelkan::app {
 
 class frmMenu;
@@ -16,6 +20,11 @@ class frmMenu;
 struct TaxTablesMissing : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// Runs the tax-table installer of that name (as taxInstallersOnLoad names them) on the payroll
+// database with the import files of the program folder. Throws on an engine error;
+// TaxTablesMissing when a table is still missing for want of its file.
+void RunTaxInstaller(const QString& name, jet::Database& db, const QString& programFolder);
 
 struct MenuServices {
     std::function<MenuSettings()> settings;                       // current shared settings

@@ -139,17 +139,7 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent) {
 void frmMenu::load() {
     CenterForm(this);
     MenuSettings s = svc().settings();
-    // A missing tax table must not keep the user out of the menu: report and go on.
-    for (const QString& inst : taxInstallersOnLoad(s.SyoriDate.year())) {
-        if (!svc().runInstaller) break;
-        try {
-            svc().runInstaller(inst);
-        } catch (const TaxTablesMissing&) {
-            // The menu does not look at what is still missing; the yearly close does.
-        } catch (const std::exception& e) {
-            svc().showMsg(QStringLiteral("税表の登録に失敗しました。\r\n") + QString::fromUtf8(e.what()));
-        }
-    }
+    installYearTables();
     switch (dataButtonAtLoad(s)) {
     case DataButtonAtLoad::Search: ShowLastYearButton(); break;
     case DataButtonAtLoad::Hide: hideLastYearButton(); break;
@@ -160,6 +150,20 @@ void frmMenu::load() {
     }
     const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
     lblKyuyo->setText(versionLabel(v.majorVersion(), v.minorVersion(), v.microVersion()));
+}
+
+void frmMenu::installYearTables() {
+    // A missing tax table must not keep the user out of the menu: report and go on.
+    for (const QString& inst : taxInstallersOnLoad(svc().settings().SyoriDate.year())) {
+        if (!svc().runInstaller) break;
+        try {
+            svc().runInstaller(inst);
+        } catch (const TaxTablesMissing&) {
+            // The menu does not look at what is still missing; the screens say it where it is read.
+        } catch (const std::exception& e) {
+            svc().showMsg(QStringLiteral("税表の登録に失敗しました。\r\n") + QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 void frmMenu::Form_Activate() {
@@ -264,6 +268,7 @@ void frmMenu::dataSwitchClick() {
     if (s.GenzaiNengetu != s.DataNengetu) {
         if (svc().askQuestion(kAskReturnToCurrent) != 6) return;
         if (!svc().switchData || !svc().switchData(s.GenzaiNengetu)) return;
+        installYearTables();
         RestoreCloseButtons();
         if (!cmdhos[4]->isHidden()) cmdhos[4]->setText(lastYearCaption(s.GenzaiNengetu / 100 - 1, true));
         return;
@@ -275,6 +280,8 @@ void frmMenu::dataSwitchClick() {
     const int target = previousYearTarget(s.GenzaiNengetu);
     if (svc().askQuestion(askSwitchToArchive(target)) != 6) return;
     if (!svc().switchData || !svc().switchData(target)) return;
+    // The year opened has its own processing year, whose tables may be missing there.
+    installYearTables();
     DisableCloseButtons();
     if (!cmdhos[4]->isHidden()) cmdhos[4]->setText(kCaptionCurrentData);
 }

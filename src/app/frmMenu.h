@@ -38,6 +38,8 @@ protected:
 
 private:
     void load();
+    // Makes sure the tax tables of the processing year of the data open now exist.
+    void installYearTables();
     void perform(const MenuAction& a);
     void openForm(const QString& name, bool closesMenu);
     void closeMenu();

@@ -13,6 +13,7 @@
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/EntrySelection.h"
+#include "tax/YearTables.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -375,7 +376,16 @@ void FrmJigyosyo::CmdEnd_Click() {
     leaving_ = true;
     showFormBeside(this, u"FrmKakusyu"_s);
     closeForm(this);
+    const int year = sharedSettings().SyoriDate.year();
     LoadJigyosyoData();
+    // A processing year typed here has its tax tables before the hub's tax-table editor shows
+    // them; one still missing for want of its import file is said where it is read.
+    if (const int now = sharedSettings().SyoriDate.year(); now != year) {
+        for (const QString& name : tax::installersOfYear(now)) {
+            const tax::InstallResult r = tax::runInstaller(name, dbs().DbKyuyo, tax::defaultProgramFolder());
+            if (r.failed()) ShowMsg(u"税表の登録に失敗しました。\r\n"_s + tax::installProblems(r));
+        }
+    }
 }
 
 void FrmJigyosyo::closeEvent(QCloseEvent* e) {

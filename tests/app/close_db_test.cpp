@@ -236,7 +236,12 @@ TEST_F(YearlyClose, TheNewYearsTaxTablesAreInstalled) {
     at(2019, 12, true);
     installed.clear();
     NenjiKousin(*menu);
-    EXPECT_EQ(installed, QStringList{"CreateZeihyo2020"});
+    EXPECT_EQ(installed, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    // 2019 is taxed by the 2017 set, which the close makes sure of beside the 2020 set.
+    at(2018, 12, true);
+    installed.clear();
+    NenjiKousin(*menu);
+    EXPECT_EQ(installed, QStringList({"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}));
 
     // A failing installer of such a year ends the program after its message.
     int quit = 0;

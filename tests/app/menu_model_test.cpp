@@ -173,22 +173,42 @@ TEST(Load, VersionLabelTaxTablesAndDataButton) {
     EXPECT_EQ(versionLabel(1, 0, 0), QStringLiteral("ハルモ  Version 1.0.0"));
     EXPECT_EQ(versionLabel(3, 5, 12), QStringLiteral("ハルモ  Version 3.5.12"));
 
-    EXPECT_EQ(taxInstallersOnLoad(2024), QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
-    EXPECT_EQ(taxInstallersOnLoad(2019), QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
-    EXPECT_EQ(taxInstallersOnLoad(2018), QStringList({"CreateZeihyo2017"}));
-    EXPECT_EQ(taxInstallersOnLoad(2017), QStringList({"CreateZeihyo2017"}));
-    EXPECT_EQ(taxInstallersOnLoad(2016), QStringList({"CreateZeihyo2016"}));
-    EXPECT_EQ(taxInstallersOnLoad(2015), QStringList({"CreateZeihyo2015"}));
-    EXPECT_EQ(taxInstallersOnLoad(2014), QStringList({"CreateZeihyo2013"}));
-    EXPECT_EQ(taxInstallersOnLoad(2004), QStringList({"CreateZeihyo2013"}));
-    EXPECT_TRUE(taxInstallersOnLoad(2003).isEmpty());
+    // The set that taxes the year first (2019 by the 2017 set), beside the set installed ahead.
+    const QStringList s2013{"CreateZeihyo2013"}, s2017{"CreateZeihyo2017"},
+        s2020{"CreateZeihyo2020", "InitKisoKojoTable"};
+    const struct {
+        int year;
+        QStringList installers;
+    } years[] = {{2003, {}},
+                 {2004, s2013},
+                 {2012, s2013},
+                 {2014, s2013},
+                 {2015, {"CreateZeihyo2015"}},
+                 {2016, {"CreateZeihyo2016"}},
+                 {2017, s2017},
+                 {2018, s2017},
+                 {2019, {"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}},
+                 {2020, s2020},
+                 {2026, s2020}};
+    for (const auto& y : years)
+        EXPECT_EQ(taxInstallersOnLoad(y.year), y.installers) << y.year;
 
-    EXPECT_EQ(taxInstallerAfterYearlyClose(2015).name, "CreateZeihyo2015");
-    EXPECT_TRUE(taxInstallerAfterYearlyClose(2016).fatal);
-    EXPECT_EQ(taxInstallerAfterYearlyClose(2017).name, "CreateZeihyo2017");
-    EXPECT_FALSE(taxInstallerAfterYearlyClose(2017).fatal);
-    EXPECT_TRUE(taxInstallerAfterYearlyClose(2020).fatal);
-    EXPECT_TRUE(taxInstallerAfterYearlyClose(2018).name.isEmpty());
+    // The close runs the same installers; only the own set of 2015, 2016 and 2020 is fatal.
+    auto fatalOnes = [](int year) {
+        QStringList f;
+        for (const YearTaxInstaller& i : taxInstallersAfterYearlyClose(year))
+            if (i.fatal) f << i.name;
+        return f;
+    };
+    for (const int year : {2015, 2016, 2017, 2018, 2019, 2020, 2021}) {
+        QStringList names;
+        for (const YearTaxInstaller& i : taxInstallersAfterYearlyClose(year)) names << i.name;
+        EXPECT_EQ(names, taxInstallersOnLoad(year)) << year;
+    }
+    EXPECT_EQ(fatalOnes(2015), QStringList{"CreateZeihyo2015"});
+    EXPECT_EQ(fatalOnes(2016), QStringList{"CreateZeihyo2016"});
+    EXPECT_EQ(fatalOnes(2020), QStringList{"CreateZeihyo2020"});
+    for (const int year : {2014, 2017, 2018, 2019, 2021}) EXPECT_TRUE(fatalOnes(year).isEmpty()) << year;
 
     MenuSettings s = at(2024, 1);
     EXPECT_EQ(dataButtonAtLoad(s), DataButtonAtLoad::Search);

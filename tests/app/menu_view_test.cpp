@@ -165,6 +165,38 @@ TEST_F(MenuFixture, PreviousYearSwitchKeepsClosesDisabled) {
     EXPECT_EQ(m.cmdhos[4]->text(), QStringLiteral("２０２３年データ"));
 }
 
+// The data opened by the switch have a processing year of their own: its tables are made sure of
+// there, and those of the current year again on the way back.
+TEST_F(MenuFixture, TheDataSwitchInstallsTheTablesOfTheYearOpened) {
+    QTemporaryDir dir;
+    const QString arch = dir.filePath(" 2019");
+    QDir().mkpath(arch);
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
+        QFile file(arch + "/" + f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    MenuServices::instance().payrollFolder = [&] { return dir.path(); };
+    MenuServices::instance().switchData = [this](int t) {
+        s.DataNengetu = t;
+        s.SyoriDate = t == s.GenzaiNengetu ? QDate(2020, 1, 1) : QDate(2019, 12, 1);
+        return true;
+    };
+    s.SyoriDate = QDate(2020, 1, 1);
+    s.GenzaiNendo = 2020;
+    s.GenzaiGetu = 1;
+    s.NenjiKousinFlag = false;
+    s.GenzaiNengetu = s.DataNengetu = 202001;
+    frmMenu m;
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    answer = 6;
+    ran.clear();
+    m.cmdhos[4]->click();
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}));
+    ran.clear();
+    m.cmdhos[4]->click();
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+}
+
 TEST(FindYearFolderTest, TrimmedNameAndAllThreeFiles) {
     QTemporaryDir dir;
     auto make = [&](const QString& sub, QStringList files) {
