@@ -664,3 +664,61 @@ TEST_F(NenchoYear2012, ATableWithoutRowsOrOfAnotherPeriodStopsTheBatchAndNamesIt
         EXPECT_TRUE(nencho(1, u"年調"_s).isNull()) << label.toStdString();
     }
 }
+
+// From 2020 the spouse deduction and the basic deduction are limited by the employee's total
+// income, which is the employment income after the income-amount adjustment. No insurance, so
+// that each figure follows from the law's own steps: pay − 1,950,000, the adjustment of a tenth
+// of the pay above 8,500,000 (at most 150,000), the deductions, the 速算表 and 102.1 %.
+class NenchoYearAdjusted : public NenchoDb {
+protected:
+    void expectSpouseAfterTheAdjustment() {
+        const struct {
+            const char* what;
+            qint64 pay;
+            int haigu, declared;
+            qint64 haiguKojo;
+            int kubun;
+            qint64 sasihiki;
+        } cases[] = {
+            // 9,050,000 − 150,000 = 8,900,000: 380,000; 8,040,000 taxable, 1,213,200 × 1.021.
+            {"11,000,000 with a spouse", 11000000, 2, -1, 380000, 1, 1238600},
+            {"11,000,000 with an elderly spouse", 11000000, 3, -1, 480000, 1, 1215100},
+            // Not declared: 9,050,000 stays the total income.
+            {"11,000,000 without the declaration", 11000000, 2, 0, 260000, 2, 1302000},
+            // 10,050,000 − 150,000 = 9,900,000: 130,000.
+            {"12,000,000 with a spouse", 12000000, 2, -1, 130000, 3, 1561800},
+            // 10,150,000 − 150,000 = 10,000,000, the last yen with a deduction.
+            {"12,100,000 with an elderly spouse", 12100000, 3, -1, 160000, 3, 1585400},
+            {"12,100,001 with a spouse", 12100001, 2, -1, 0, 99, 1639300},
+        };
+        int id = 10;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ++id;
+            staff({.id = id, .sei = u"中村"_s, .haigu = c.haigu});
+            months(id, 1, 12, 750000, 0, 100000);
+            bonus(id, 12, c.pay - 9000000, 0, 0);
+            kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [所得金額調整控除申告書]) VALUES (?, '中村 太郎', '未調整', ?)"_s,
+                          {id, c.declared});
+            calcOne(id);
+            EXPECT_EQ(amount(id, u"総支払額"_s), c.pay);
+            EXPECT_EQ(amount(id, u"基礎控除額"_s), 480000);
+            EXPECT_EQ(amount(id, u"配偶者控除"_s), c.haiguKojo);
+            EXPECT_EQ(amount(id, u"年調区分"_s), c.kubun);
+            EXPECT_EQ(amount(id, u"差引年税額"_s), c.sasihiki);
+        }
+    }
+};
+
+TEST_F(NenchoYearAdjusted, TheSpouseDeductionTakesTheIncomeAfterTheAdjustmentIn2020) {
+    expectSpouseAfterTheAdjustment();
+}
+
+class NenchoYearAdjusted2023 : public NenchoYearAdjusted {
+protected:
+    NenchoYearAdjusted2023() { processingMonth = 202312; }
+};
+
+TEST_F(NenchoYearAdjusted2023, TheSpouseDeductionTakesTheIncomeAfterTheAdjustmentIn2023) {
+    expectSpouseAfterTheAdjustment();
+}

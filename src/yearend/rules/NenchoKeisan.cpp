@@ -100,19 +100,21 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
     qint64 base = income;
     if (rule == FuyoRule::From2020) {
         setZero(row, {col::Kiso, col::Chosei, col::ChoseiGo});
-        const qint64 kiso = CalcKisoKojo(income);
-        row.set(col::Kiso, kiso);
-        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
-        row.set(col::KisoFuyo, fuyo);
-        const qint64 haigu = CalcHaigusyaKojo(in.family, income, kubun);
-        row.set(col::Haigu, haigu);
-        kakusyu += kiso + fuyo + haigu;
         const bool declaredAdj = row.amount(col::ChoseiSinsei) != 0;
         const qint64 adj = CalcSyotokuChoseiKojo(sousiharai, declaredAdj);
         if (declaredAdj)
             row.set(col::Chosei, adj);
         base = income - adj;
         row.set(col::ChoseiGo, base);
+        // The employment income after the adjustment is the total income that the basic, spouse,
+        // widow's and single parent's deductions are limited by.
+        const qint64 kiso = CalcKisoKojo(base);
+        row.set(col::Kiso, kiso);
+        const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, base);
+        row.set(col::KisoFuyo, fuyo);
+        const qint64 haigu = CalcHaigusyaKojo(in.family, base, kubun);
+        row.set(col::Haigu, haigu);
+        kakusyu += kiso + fuyo + haigu;
     } else {
         const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, income);
         row.set(col::KisoFuyo, fuyo);

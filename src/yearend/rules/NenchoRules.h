@@ -72,9 +72,10 @@ struct HaigusyaKojoKubun {
     qint64 Gaku = 0;  // units of 10,000 yen
 };
 HaigusyaKojoKubun GetHaigusyaKubun(qint64 income, int haigu);
-// The spouse deduction from 2018 in yen; sets kubun only when the spouse qualifies.
+// The spouse deduction from 2018 in yen; sets kubun only when the spouse qualifies. income is the
+// employee's 合計所得: from 2020 after the income-amount adjustment.
 qint64 CalcHaigusyaKojo(const std::optional<FamilyData>& f, qint64 income, int& kubun);
-// The basic deduction by income from 2020.
+// The basic deduction by the 合計所得 (after the income-amount adjustment) from 2020.
 qint64 CalcKisoKojo(qint64 income);
 // The income-amount adjustment: a tenth of the pay above 8,500,000 (counted up to 10,000,000),
 // a fraction of a yen counting as a whole yen; 0 without the declaration.
