@@ -328,6 +328,8 @@ bool NenchoInput::Save() {
             tell(refusal + u"\r\n保存できませんでした。"_s);
             return false;
         }
+    // A row begun by the load is new until this save stores it.
+    const bool newRow = !row_ || !row_->exists;
     NenchoRow out = row_.value_or(NenchoRow{});
     out.clearWritten();
     const NenchoRow stored = out;
@@ -357,7 +359,8 @@ bool NenchoInput::Save() {
         if (s && typed && *s != *typed)
             changedRow = true;
     }
-    if (changedRow)
+    // A new row has never been adjusted: its first save marks it so, whatever was typed.
+    if (changedRow || newRow)
         out.set(u"年調"_s, u"未調整"_s);
 
     auto writeAmount = [&](int i) {

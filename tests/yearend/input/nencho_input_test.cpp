@@ -91,7 +91,11 @@ TEST_F(NenchoInputDb, AnEmployeeWithoutARowShowsZerosAndSavingCreatesIt) {
     ASSERT_TRUE(model->Save());
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(nencho(7, u"氏名"_s).toString(), u"山田　太郎"_s);
-    EXPECT_TRUE(jet::isNull(nencho(7, u"年調"_s)));  // all zeros: the save marks nothing
+    // A new row has never been adjusted, whatever was typed; once stored, only a change marks it.
+    EXPECT_EQ(nencho(7, u"年調"_s).toString(), u"未調整"_s);
+    kyuyo.execute(u"UPDATE [年調] SET [年調] = '調整' WHERE [職員ID] = 7"_s);
+    ASSERT_TRUE(model->Save());
+    EXPECT_EQ(nencho(7, u"年調"_s).toString(), u"調整"_s);
     EXPECT_EQ(nencho(7, u"生年年号"_s).toString(), u"S"_s);
     EXPECT_EQ(nencho(7, u"生年"_s).toString(), u"55"_s);
     EXPECT_TRUE(told.isEmpty());

@@ -128,7 +128,7 @@ TEST_F(Pre2013, ANewRowGetsTheVersionsColumnsAndNullElsewhere) {
         EXPECT_EQ(text(7, u"生年"_s), u"45"_s);
         EXPECT_EQ(amount(7, u"特別控除特記"_s), 0);
         EXPECT_FALSE(isNull(7, u"特別控除特記"_s));
-        EXPECT_TRUE(isNull(7, u"年調"_s));
+        EXPECT_EQ(text(7, u"年調"_s), u"未調整"_s);
         EXPECT_EQ(isNull(7, u"旧生命保険料"_s), v.profile != ProfileH24);
         for (const char16_t* c : {u"居住開始年月日", u"居住開始年月日（和暦）", u"増改築居住年月日", u"居住借入金残高",
                                   u"居住区分_1", u"住居特定_1", u"非課税備考"})
