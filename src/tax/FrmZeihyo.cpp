@@ -104,8 +104,9 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
         grids_[g] = new ui::RecordGridView(model, zeihyoGridIsSalary(id), this);
         connect(grids_[g], &ui::RecordGridView::refused, this, [](const QString& m) { ShowRefusal(m); });
     }
-    // A change stored in a withholding grid marks those rows as made for this version's years,
-    // so that no month of another period is taxed by them.
+    // A change stored in a withholding or year-end grid marks those rows as made for this
+    // version's years, so that no month or year-end of another period is taxed by them. The
+    // step table 年調計算基準額 serves every year and records nothing.
     if (const std::optional<TablePeriod> period = zeihyoUnprefixedPeriod(profile.version)) {
         const auto record = [this, p = *period] {
             try {
@@ -115,7 +116,7 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
             }
         };
         for (ZeihyoGrid g : {ZeihyoGrid::KyuyoDB0, ZeihyoGrid::KyuyoDB1, ZeihyoGrid::KyuyoDB2, ZeihyoGrid::SyoyoDB0,
-                             ZeihyoGrid::SyoyoDB1}) {
+                             ZeihyoGrid::SyoyoDB1, ZeihyoGrid::NenchoDB1, ZeihyoGrid::DBGrid1}) {
             const ui::RecordsetTableModel* m = grids_[int(g)]->recordsetModel();
             connect(m, &QAbstractItemModel::dataChanged, this, record);
             connect(m, &QAbstractItemModel::rowsRemoved, this, record);

@@ -129,6 +129,24 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
         ui::RecordsetTableModel* nenzei = w->gridModel(ZeihyoGrid::DBGrid1);
         EXPECT_EQ(nenzei->readOnly(), !c.nenchoEditable);
         EXPECT_EQ(bool(nenzei->flags(nenzei->index(0, 0)) & Qt::ItemIsEditable), c.nenchoEditable);
+        if (c.nenchoEditable) {
+            // A year-end band stored is recorded for the version's years as a withholding band
+            // is; the step table, which serves every year, records nothing.
+            const struct {
+                ZeihyoGrid grid;
+                bool records;
+            } nenchoGrids[] = {{ZeihyoGrid::NenchoDB0, false}, {ZeihyoGrid::NenchoDB1, true}, {ZeihyoGrid::DBGrid1, true}};
+            for (const auto& n : nenchoGrids) {
+                SCOPED_TRACE(int(n.grid));
+                if (db_.hasTable(kPeriodTable))
+                    db_.dropTable(kPeriodTable);
+                ui::RecordsetTableModel* ym = w->gridModel(n.grid);
+                ASSERT_GT(ym->recordCount(), 0);
+                ASSERT_TRUE(ym->setData(ym->index(0, 0), u"1,234"_s));
+                EXPECT_EQ(db_.hasTable(kPeriodTable), n.records);
+                EXPECT_EQ(UnprefixedPeriod(db_), n.records ? *c.recorded : kDeliveredPeriod);
+            }
+        }
 
         (*w->CmdSyurui)[1]->click();  // leaving the salary page stores its row
         EXPECT_FALSE((*w->CmdSyurui)[1]->isEnabled());
