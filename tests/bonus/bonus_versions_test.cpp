@@ -183,7 +183,6 @@ TEST_F(DeliveredBonusTables, MonthsAreTaxedOnlyByUnprefixedRowsRecordedForTheirP
         const monthly::TaxResult m = monthly::CalcKyuyoZei(mp, mt, mi);
         EXPECT_EQ(m.computed, c.taxed) << c.what;
         EXPECT_EQ(m.error, why) << c.what;
-        EXPECT_EQ(m.refused, !c.taxed) << c.what;
         // The bonus screen, by the bonus table and by the monthly table.
         monthly::WithholdingCache taxes(db);
         const BonusTaxTables bt = LoadBonusTaxTables(*db, QString());
@@ -196,7 +195,6 @@ TEST_F(DeliveredBonusTables, MonthsAreTaxedOnlyByUnprefixedRowsRecordedForTheirP
             const BonusTaxResult r = CalcSyoyoZei(bonus::ProfileSho0(), bt, taxes, in);
             EXPECT_EQ(r.computed, c.taxed) << c.what;
             EXPECT_EQ(r.error, why) << c.what;
-            EXPECT_EQ(r.refused, !c.taxed) << c.what;
         }
     }
     // The same message both ways, naming the editor.

@@ -27,6 +27,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <functional>
+
 using namespace pelkan;
 using namespace pelkan::monthly;
 
@@ -286,6 +288,88 @@ TEST_F(VersionScreen, AMonthIsNotTaxedByTheUnprefixedRowsOfAnotherPeriod) {
     }
 }
 
+// Whatever keeps the tax from being computed (the year's set not installed, no row for the
+// amount, a table that cannot be read), the save refuses the row naming the employee and why, as
+// it does for rows of another period, and the batch stops at him: nothing of his month is stored
+// for the lists, payslips, ledgers and bank file to take. 手打２ with the tax typed stores it.
+TEST_F(VersionScreen, NoMonthIsStoredOverATaxThatCouldNotBeComputed) {
+    const QString folder = QStringLiteral(PELKAN_SOURCE_DIR "/data/tax");
+    auto dropSets = [this] {
+        for (int year : {2017, 2020})
+            for (const tax::TableSpec& t : tax::withholdingSet(year))
+                if (kyuyo().hasTable(t.name)) kyuyo().dropTable(t.name);
+    };
+    const struct {
+        const char* what;
+        int year;
+        std::function<void()> spoil;
+    } cases[] = {
+        // 2019 is taxed by the 2017 set, which nobody installed here.
+        {"the year's set missing", 2019, [] {}},
+        {"no row for the amount", 2020,
+         [&] {
+             ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, folder).complete());
+             kyuyo().execute(QStringLiteral("UPDATE [2020給与甲欄税率表] SET [課税所得金額] = 1"));
+         }},
+        {"a table that cannot be read", 2020,
+         [&] {
+             ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, folder).complete());
+             kyuyo().deleteField(QStringLiteral("2020給与所得控除後の額"), QStringLiteral("掛率"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dropSets();
+        c.spoil();
+        const WithholdingTables t = LoadWithholdingTables(kyuyo(), ProfileH27().taxPrefix(c.year), ProfileH27());
+        const QString why = !t.kojogo.ok()   ? t.kojogo.error
+                            : !t.kouran.ok() ? t.kouran.error
+                                             : QStringLiteral("税表「%1」に該当する行がありません。").arg(t.kouran.name);
+        FrmKyu0_Parent* s = openFromMenu(c.year, 4, 24);
+        ASSERT_NE(s, nullptr);
+        QTest::qWait(20);
+        ASSERT_NO_FATAL_FAILURE(expectTaxRefused(s, QStringLiteral("7"), why));
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt(), 0);
+
+        // The batch: the first employee's save, on the way to the second, is refused and the
+        // run stops.
+        s->KeyFunc_Click(6);  // キャンセル
+        messages.clear();
+        s->KeyFunc_Click(5);  // 一括登録
+        FrmKyuyoAuto* d = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* w = dynamic_cast<FrmKyuyoAuto*>(sub->widget())) d = w;
+        ASSERT_NE(d, nullptr);
+        type(d->TxtNisu, QStringLiteral("20"));
+        type(d->TxtJikan, QStringLiteral("160"));
+        QTest::mouseClick(d->CmdRun, Qt::LeftButton);
+        for (int i = 0; i < 1000 && d->Jikkochu; ++i) QTest::qWait(5);
+        ASSERT_FALSE(d->Jikkochu);
+        EXPECT_TRUE(messages.contains(NoTaxSaveRefusal(QStringLiteral("山田　太郎"), why)) ||
+                    messages.contains(NoTaxSaveRefusal(QStringLiteral("鈴木　太郎"), why)))
+            << messages.join(u'|').toStdString();
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt(), 0);
+        d->CmdCan_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // 手打２ chosen and the tax typed: stored as typed.
+        type(s->TxtId, QStringLiteral("7"));
+        s->CmbMode->setFocus();
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
+        type(s->ChildForm()->TxtKojo[3], QStringLiteral("4,560"));
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 4560);
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // The 2013 screen's secondary column steps over the unprefixed 甲 rates: entered for before
 // 2007, they are not those of 2007-2014, and an employee of the 乙 column gets no tax computed;
 // the screen says why, naming the table and the editor, and its save stores nothing.
@@ -326,7 +410,7 @@ TEST_F(VersionScreen, TheBatchOfAMonthWhoseLawDiffersSaysSoBeforeItRuns) {
     ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     const struct {
         int year, month;
-    } cases[] = {{2026, 1}, {2024, 6}, {2025, 12}};
+    } cases[] = {{2026, 1}, {2024, 6}, {2025, 3}};
     for (const auto& c : cases) {
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         FrmKyu0_Parent* s = openFromMenu(c.year, c.month, 24);
@@ -361,6 +445,8 @@ TEST_F(VersionScreen, TheBatchOfAMonthWhoseLawDiffersSaysSoBeforeItRuns) {
 }
 
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
+    // The year's set, without which no row is saved.
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2013, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     FrmKyu0_Parent* s = openFromMenu(2013, 6, 24);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), QStringLiteral("FrmKyu0_H25"));
@@ -837,6 +923,8 @@ TEST_F(VersionScreen, AnAmountWhoseTotalOverflowsIsRefusedWhereItIsTyped) {
 
 // Only the screen of 2015 on shows the employee's unit-price condition in its header.
 TEST_F(VersionScreen, OnlyThe2015ScreenShowsTheUnitPriceCondition) {
+    for (int year : {2013, 2020})
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     const struct {
         int year, P, siyouBango, meisaiSu;
         const char* form;

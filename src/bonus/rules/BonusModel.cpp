@@ -366,10 +366,13 @@ void BonusModel::CalcSyoyoZei() {
         st_.taxRefusal = emp_.noTaxBecause;  // said when the clerk was asked
         return;
     }
-    if (!st_.kekka[KekkaKazeiTaisyo]) {
-        problem(u"課税対象額がないため所得税を計算できません。"_s);
-        return;
-    }
+    // Whatever keeps the tax from being computed, the row is not saved over it.
+    auto refuse = [this](const QString& why) {
+        st_.taxRefusal = why;
+        problem(why);
+    };
+    if (!st_.kekka[KekkaKazeiTaisyo])
+        return refuse(u"課税対象額がないため所得税を計算できません。"_s);
     BonusTaxInput in;
     in.year = ctx_.year;
     in.zeikin = emp_.zeikin;
@@ -382,12 +385,8 @@ void BonusModel::CalcSyoyoZei() {
     in.prevKazei = emp_.prevKazei;
     in.overSixMonths = emp_.overSixMonths;
     const BonusTaxResult r = bonus::CalcSyoyoZei(profile_, tables_, monthlyTaxes_, in);
-    if (r.refused)
-        st_.taxRefusal = r.error;
-    if (!r.error.isEmpty()) {
-        problem(r.error);
-        return;
-    }
+    if (!r.error.isEmpty())
+        return refuse(r.error);
     if (!r.computed)
         return;
     st_.zeiHouhou = TaxMethodText(in, emp_.prevFrom, ctx_.month, ctx_.year, r.monthlyMethod);

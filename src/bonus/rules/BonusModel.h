@@ -155,8 +155,9 @@ struct BonusState {
     qint64 kojoGokei = 0;
     QStringList problems;  // why a step of the last run could not be completed, for the user
     QString zeiHouhou;     // how the last run computed the tax, for the user; empty: it did not
-    // Why the last run computed no tax where it should have (tables of another period, or the
-    // previous month not read); the row is then not saved, so that no 0 that is no tax is stored.
+    // Why the last run computed no tax where it should have (a table missing, empty, unreadable
+    // or of another period, no row for the amount, the previous month not read, ...); the row is
+    // then not saved, so that no 0 that is no tax is stored.
     QString taxRefusal;
 };
 

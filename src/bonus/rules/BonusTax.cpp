@@ -74,7 +74,7 @@ BonusTaxResult CalcSyoyoZei(const BonusProfile& profile, const BonusTaxTables& t
     if (in.mode < 0 || in.mode >= 2 || (in.zeikin != 1 && in.zeikin != 2))
         return {};
     if (tables.period && tax::RefusesUnprefixedRows(*tables.period, in.year))
-        return BonusTaxResult{false, 0, false, tax::UnprefixedPeriodMessage(*tables.period, in.year), true};
+        return fail(tax::UnprefixedPeriodMessage(*tables.period, in.year));
     if (UsesMonthlyMethod(in)) {
         // (M(previous + bonus / k) − M(previous)) × k, k = 6, or 12 for more than six months.
         const qint64 k = in.overSixMonths ? 12 : 6;

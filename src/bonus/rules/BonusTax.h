@@ -45,8 +45,9 @@ struct BonusTaxResult {
     bool computed = false;       // false: the tax line keeps what it holds
     qint64 tax = 0;
     bool monthlyMethod = false;  // computed through the monthly table
-    QString error;               // why it could not be computed (for the user)
-    bool refused = false;        // the tables are of another period: no tax must be taken from them
+    // Why it could not be computed, whatever the reason (for the user); a tax with a reason is
+    // no tax: nothing may be stored as if it were one.
+    QString error;
 };
 
 // The dependants the bonus table is read with: dependants + own statuses + the spouse.

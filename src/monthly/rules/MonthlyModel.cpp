@@ -634,7 +634,9 @@ void MonthlyModel::CalcKyuyoZei() {
     const int mode = int(st_.mode);
     if (mode >= 2 || (zeikin != 1 && zeikin != 2))
         return;
+    // Whatever kept the tax from being computed, the row is not saved over it.
     auto report = [&](const QString& why) {
+        st_.taxRefusal = why;
         message(u"%1さんの所得税を計算できません。\r\n%2"_s.arg(emp_.staff.name, why));
     };
     if (!st_.kekka[KekkaKazeiTaisyo])
@@ -652,8 +654,6 @@ void MonthlyModel::CalcKyuyoZei() {
     in.rounensya = emp_.staff.rounensya;
     const WithholdingTables& t = taxes_.tables(profile_.taxPrefix(ctx_.year), profile_);
     const TaxResult r = monthly::CalcKyuyoZei(profile_, t, in);
-    if (r.refused)
-        st_.taxRefusal = r.error;
     if (!r.error.isEmpty())
         return report(r.error);
     if (r.computed && layout_.syotokuZeiRow != 0)

@@ -47,8 +47,9 @@ struct MonthlyState {
     qint64 zangyoChokaGaku = 0;
     std::optional<Currency> yukyuZanNisu;
     bool yukyuAsked = false;
-    // Why the last calculation refused the tax it should have computed (tables of another
-    // period); the row is then not saved, so that no 0 that is no tax is stored.
+    // Why the last calculation could not compute the tax it should have (a table missing, empty,
+    // unreadable or of another period, no row for the amount, ...); the row is then not saved,
+    // so that no 0 that is no tax is stored.
     QString taxRefusal;
 };
 

@@ -288,7 +288,7 @@ TaxResult otsuran(const MonthlyProfile& profile, const WithholdingTables& t, con
         return TaxResult{true, *value < 0 ? 0 : *value, {}};
     }
     if (t.stepPeriod && tax::RefusesStepRates(*t.stepPeriod))
-        return {false, 0, tax::StepRatesMessage(*t.stepPeriod, in.year), true};
+        return fail(tax::StepRatesMessage(*t.stepPeriod, in.year));
     for (const QString& p : {problem(t.kojogo), problem(t.otsuran)})
         if (!p.isEmpty())
             return fail(p);
@@ -315,7 +315,7 @@ TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t
     if (in.mode >= 2)
         return {};
     if ((in.zeikin == 1 || in.zeikin == 2) && t.period && tax::RefusesUnprefixedRows(*t.period, in.year))
-        return {false, 0, tax::UnprefixedPeriodMessage(*t.period, in.year), true};
+        return fail(tax::UnprefixedPeriodMessage(*t.period, in.year));
     if (in.zeikin == 1)
         return kouran(profile, t, in);
     if (in.zeikin == 2)

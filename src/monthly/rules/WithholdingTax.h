@@ -103,8 +103,9 @@ struct TaxInput {
 struct TaxResult {
     bool computed = false;  // false: the box keeps what it holds
     qint64 tax = 0;
-    QString error;          // why it could not be computed (for the user); empty otherwise
-    bool refused = false;   // the tables are of another period: no tax must be taken from them
+    // Why it could not be computed, whatever the reason (for the user); empty otherwise. A tax
+    // with a reason is no tax: nothing may be stored as if it were one.
+    QString error;
 };
 
 // The basic deduction the chain subtracts for a monthly amount in a processing year.

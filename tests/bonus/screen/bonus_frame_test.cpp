@@ -7,6 +7,7 @@
 #include "bonus/BonusForms.h"
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
+#include "bonus/rules/BonusTax.h"
 #include "bonus_db_fixture.h"
 #include "common/FileHelpers.h"
 #include "common/FormRegistry.h"
@@ -18,6 +19,7 @@
 
 #include "support/Screenshots.h"
 #include "tax/LaterLaw.h"
+#include "tax/TaxTables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+
+#include <functional>
 
 using namespace pelkan;
 using namespace pelkan::bonus;
@@ -344,7 +348,7 @@ TEST_F(BonusFrame, TheMenuOpensTheVersionOfTheProcessingMonth) {
 TEST_F(BonusFrame, AMonthWhoseLawDiffersIsSaidOnOpeningAndBeforeTheBatch) {
     const struct {
         int year, month;
-    } cases[] = {{2026, 7}, {2024, 12}, {2025, 12}};
+    } cases[] = {{2026, 7}, {2024, 12}, {2025, 3}};
     for (const auto& c : cases) {
         kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
         // The previous month's pay, which sets the rate.
@@ -612,6 +616,8 @@ TEST_F(BonusFrame, FunctionKeysActFromAnyControlAndStillReachIt) {
 // Before 2015 the screen opens with no ID, no list entry and no input mode chosen, and it has no
 // close box and a fixed size: 閉じる closes it.
 TEST_F(BonusFrame, TheEarlierFormsOpenWithNothingChosenAndWithoutACloseBox) {
+    // The 2013 set, without which the 2014 bonus is not saved.
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2013, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     const struct {
         int year;
         const char* form;
@@ -642,5 +648,63 @@ TEST_F(BonusFrame, TheEarlierFormsOpenWithNothingChosenAndWithoutACloseBox) {
         s->KeyFunc[9]->click();
         QTest::qWait(0);
         EXPECT_EQ(find<FrmSho0Base>(), nullptr) << c.form;
+    }
+}
+
+// Whatever keeps the bonus tax from being computed (a table missing, no row for the previous
+// month's pay, a table that cannot be read), the save refuses the row naming the employee and
+// why, and the batch stops there: nothing of his bonus is stored for the lists, payslips, ledgers
+// and bank file to take.
+TEST_F(BonusFrame, NoBonusIsStoredOverATaxThatCouldNotBeComputed) {
+    const QString kouran = QStringLiteral("2020賞与甲欄税率表");
+    const struct {
+        const char* what;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"missing", [&] { kyuyo().dropTable(kouran); }},
+        {"no row for the previous month",
+         [&] { kyuyo().execute(QStringLiteral("UPDATE [2020賞与甲欄税率表] SET [扶養２課税所得金額] = 0")); }},
+        {"unreadable", [&] { kyuyo().deleteField(kouran, QStringLiteral("扶養２課税所得金額")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (kyuyo().hasTable(kouran))
+            kyuyo().dropTable(kouran);
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+        c.spoil();
+        const BonusTaxTables t = LoadBonusTaxTables(kyuyo(), QStringLiteral("2020"));
+        const QString why = t.kouran.ok() ? QStringLiteral("税表「%1」に該当する行がありません。").arg(kouran) : t.kouran.error;
+        messages.clear();
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        type(s->TxtId, QStringLiteral("7"));
+        type(s->TxtSantei, QStringLiteral("2.5"));
+        QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+        QTest::qWait(0);
+        EXPECT_EQ(find<FrmSho0Base>(), s);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages.last(), monthly::NoTaxSaveRefusal(s->TxtName->text(), why));
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [賞与]")).toInt(), 0);
+
+        // The batch: the one employee computed, his save refused, and the run stopped.
+        s->KeyFunc[6]->click();  // キャンセル
+        messages.clear();
+        s->KeyFunc[5]->click();
+        auto* dlg = find<FrmSyoyoAuto>();
+        ASSERT_NE(dlg, nullptr);
+        dlg->TxtTuki->setText(QStringLiteral("2"));
+        dlg->CmdRun->click();
+        QTRY_VERIFY(!dlg->Jikkochu);
+        EXPECT_NE(dlg->LblHelp->text(), kAutoHelpDone);
+        EXPECT_TRUE(messages.contains(monthly::NoTaxSaveRefusal(QStringLiteral("山田　太郎"), why)))
+            << messages.join(u'|').toStdString();
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [賞与]")).toInt(), 0);
+        dlg->CmdCan->click();
+        QTest::qWait(0);
+        s->KeyFunc[6]->click();
+        s->KeyFunc[9]->click();
+        QTest::qWait(0);
+        ASSERT_EQ(find<FrmSho0Base>(), nullptr);
+        setMonth(2021, 7);
     }
 }

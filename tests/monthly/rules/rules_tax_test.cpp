@@ -253,7 +253,6 @@ TEST_F(ShippedTables, The2013StepTakesOnlyTheUnprefixedRatesOf2007To2012) {
         const WithholdingTables t = LoadWithholdingTables(kyuyo, ProfileH25().taxPrefix(c.year), ProfileH25());
         const TaxResult r = CalcKyuyoZei(ProfileH25(), t, TaxInput{c.year, c.zeikin, 0, yen(c.taxable), 0, false, 0});
         EXPECT_EQ(r.computed, !c.refused);
-        EXPECT_EQ(r.refused, c.refused);
         EXPECT_EQ(r.tax, c.tax);
         EXPECT_EQ(r.error, c.refused ? tax::StepRatesMessage(*c.recorded, c.year) : QString()) << r.error.toStdString();
     }
