@@ -345,7 +345,7 @@ void FrmPrint::run()
     if (kind_ == KyuyoMeisai) {
         password = GetMonthPassword();
         if (password.isEmpty()
-            && ui::MsgBox(kAskNoPassword, ui::MsgButtons::YesNo, ui::MsgIcon::Question, QString(), 1) != ui::vbYes)
+            && ui::MsgBox(kAskNoPassword, ui::MsgButtons::YesNo, ui::MsgIcon::Question, ProductTitle, 1) != ui::vbYes)
             return;
     }
     PayDocContext runCtx = ctx;

@@ -14,12 +14,21 @@ QStringList LaterLawDifferences(LawTask task, int year, int month) {
         if (ym >= 202406 && ym <= 202412)
             d << u"令和6年分の定額減税（月次減税：甲欄の人の本人と、同一生計配偶者・扶養親族1人につき各3万円）を、"
                  u"2024年6月以降に支払う給与・賞与の所得税から差し引きません。"_s;
+        // The settings hold the employment-insurance rate in whole per mille.
+        if (ym >= 202504 && ym <= 202603)
+            d << u"2025年4月から2026年3月までの雇用保険料率（被保険者負担）は、一般の事業で1000分の5.5、農林水産・清酒製造の事業と"
+                 u"建設の事業で1000分の6.5です。事業所データの「労働保険掛率」は1000分の1単位の整数しか持てないため、"
+                 u"このプログラムはこの料率で計算できません。"_s;
         if (year >= 2026)
             d << (task == LawTask::Monthly
                       ? u"2026年1月から改正された源泉徴収税額表（令和%1年分の月額表の甲欄・乙欄）と電子計算機等の特例"
                         u"（基礎控除と給与所得控除の引上げを織り込んだもの）ではなく、令和2年分の税表で計算します。"_s.arg(reiwa)
                       : u"2026年1月から改正された賞与に対する源泉徴収税額の算出率の表（令和%1年分）と、前月の給与がないときなどに"
                         u"使う月額表ではなく、令和2年分の表で計算します。"_s.arg(reiwa));
+        // Said beside what differs, although it holds in every year.
+        if (task == LawTask::Monthly && !d.isEmpty())
+            d << u"乙欄の税額から、従たる給与についての扶養控除等申告書に記載された扶養親族等1人につき1,610円を差し引くことは、"
+                 u"このプログラムでは計算しません（どの年も同じです）。"_s;
         break;
     case LawTask::Yearend:
         if (year == 2024)

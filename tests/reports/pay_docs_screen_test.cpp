@@ -7,6 +7,7 @@
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
+#include "common/MsgBox.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/FrmPrint.h"
 #include "reports/MonthPasswords.h"
@@ -228,7 +229,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].text, u"パスワードが設定されていません。印刷を行いますか？"_s);
     EXPECT_EQ(boxes[0].icon, ui::MsgIcon::Question);
-    EXPECT_EQ(boxes[0].title, ui::ApplicationTitle);  // the program's own title, not the product's
+    EXPECT_EQ(boxes[0].title, ProductTitle);  // titled as every other box of the program
     EXPECT_EQ(boxes[0].defaultButton, 1);
     EXPECT_TRUE(dlg->lastRequest().reportFile.isEmpty());
 

@@ -16,8 +16,12 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         {LawTask::Monthly, 2024, 6, {"定額減税", "月次減税", "各3万円", "2024年6月以降"}},
         {LawTask::Bonus, 2024, 12, {"定額減税", "月次減税"}},
         {LawTask::Monthly, 2025, 1, {}},
-        {LawTask::Monthly, 2025, 12, {}},
-        {LawTask::Bonus, 2025, 12, {}},
+        {LawTask::Monthly, 2025, 3, {}},
+        {LawTask::Monthly, 2025, 4, {"2025年4月から2026年3月までの雇用保険料率", "1000分の5.5", "1000分の6.5", "労働保険掛率",
+                                     "1,610円", "従たる給与についての扶養控除等申告書"}},
+        {LawTask::Monthly, 2025, 12, {"1000分の5.5", "1,610円"}},
+        {LawTask::Bonus, 2025, 12, {"1000分の5.5", "1000分の6.5"}},
+        {LawTask::Bonus, 2026, 3, {"1000分の5.5", "令和8年分"}},
         {LawTask::Monthly, 2026, 1, {"令和8年分の月額表", "電子計算機等の特例", "令和2年分の税表"}},
         {LawTask::Bonus, 2026, 7, {"令和8年分", "算出率の表", "月額表"}},
         {LawTask::Monthly, 2027, 3, {"令和9年分の月額表"}},
@@ -45,6 +49,12 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         EXPECT_TRUE(after.contains(QStringLiteral("で計算しました"))) << after.toStdString();
         EXPECT_FALSE(after.contains(QStringLiteral("このまま計算します")));
     }
+    // The rate of April 2025 to March 2026 only; the 乙欄 reduction is said with the monthly
+    // notices, not with the bonus's (its rates take no dependants).
+    EXPECT_FALSE(LaterLawNotice(LawTask::Monthly, 2026, 4).contains(QStringLiteral("雇用保険料率")));
+    EXPECT_TRUE(LaterLawNotice(LawTask::Monthly, 2026, 4).contains(QStringLiteral("1,610円")));
+    EXPECT_FALSE(LaterLawNotice(LawTask::Bonus, 2025, 12).contains(QStringLiteral("1,610円")));
+    EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("雇用保険料率")));
     // The additions of 2025 and 2026 to the basic deduction end with 2026.
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2027, 12).contains(QStringLiteral("88万円")));
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("2026年分以後")));
