@@ -48,6 +48,14 @@ struct MenuFixture : ::testing::Test {
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) { shown << r.text; return 1; });
     }
     void TearDown() override { ui::setMsgBoxHook({}); }
+    // A year's archive folder holding the three files, empty.
+    static void archive(const QString& folder, std::initializer_list<const char*> files) {
+        QDir().mkpath(folder);
+        for (const char* f : files) {
+            QFile file(folder + "/" + f);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
 };
 
 TEST_F(MenuFixture, LayoutCaptionsAndLoad) {
@@ -125,11 +133,7 @@ TEST_F(MenuFixture, ActivationRule) {
 TEST_F(MenuFixture, PreviousYearSwitchKeepsClosesDisabled) {
     QTemporaryDir dir;
     const QString arch = dir.filePath(" 2023 ");
-    QDir().mkpath(arch);
-    for (const char* f : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) {
-        QFile file(arch + "/" + f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    ASSERT_NO_FATAL_FAILURE(archive(arch, {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}));
     MenuServices::instance().payrollFolder = [&] { return dir.path(); };
     s.SyoriDate = QDate(2024, 1, 1);
     s.GenzaiGetu = 1;
@@ -169,12 +173,7 @@ TEST_F(MenuFixture, PreviousYearSwitchKeepsClosesDisabled) {
 // there, and those of the current year again on the way back.
 TEST_F(MenuFixture, TheDataSwitchInstallsTheTablesOfTheYearOpened) {
     QTemporaryDir dir;
-    const QString arch = dir.filePath(" 2019");
-    QDir().mkpath(arch);
-    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) {
-        QFile file(arch + "/" + f);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    ASSERT_NO_FATAL_FAILURE(archive(dir.filePath(" 2019"), {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}));
     MenuServices::instance().payrollFolder = [&] { return dir.path(); };
     MenuServices::instance().switchData = [this](int t) {
         s.DataNengetu = t;

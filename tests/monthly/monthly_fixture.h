@@ -4,6 +4,7 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "support/DeliveredDatabases.h"
+#include "tax/TaxTables.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -25,6 +26,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         openSharedDatabases(dir.path(), 202104);
+        // Every year's tax tables, as the menu installs them for each year version's own: without
+        // them no month is saved.
+        for (int year : tax::kWithholdingYears)
+            ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();
         LoadWageRates();

@@ -146,6 +146,20 @@ protected:
         ASSERT_FALSE(messages.isEmpty());
         EXPECT_EQ(messages.first(), NoTaxSaveRefusal(s->TxtName->text(), why));
     }
+    // 手打２ chosen for 山田 (7) shown in April and the tax typed: F10 stores it as typed and
+    // the screen closes.
+    void storeTypedTax(FrmKyu0_Parent* s) {
+        s->CmbMode->setFocus();
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
+        type(s->ChildForm()->TxtKojo[3], QStringLiteral("4,560"));
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 4560);
+    }
     FrmKyu0_Parent* shownScreen() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
             if (auto* s = dynamic_cast<FrmKyu0_Parent*>(sub->widget()))
@@ -272,16 +286,7 @@ TEST_F(VersionScreen, AMonthIsNotTaxedByTheUnprefixedRowsOfAnotherPeriod) {
         EXPECT_EQ(monthlyRows(7), 0);
         EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
         // 手打２ chosen and the tax typed: stored as typed.
-        s->CmbMode->setFocus();
-        QTest::keyClick(s->CmbMode, Qt::Key_Down);
-        QTest::keyClick(s->CmbMode, Qt::Key_Down);
-        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
-        type(s->ChildForm()->TxtKojo[3], QStringLiteral("4,560"));
-        messages.clear();
-        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
-        EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 4560);
+        ASSERT_NO_FATAL_FAILURE(storeTypedTax(s));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         if (kyuyo().hasTable(tax::kPeriodTable))
             kyuyo().dropTable(tax::kPeriodTable);
@@ -354,16 +359,7 @@ TEST_F(VersionScreen, NoMonthIsStoredOverATaxThatCouldNotBeComputed) {
 
         // 手打２ chosen and the tax typed: stored as typed.
         type(s->TxtId, QStringLiteral("7"));
-        s->CmbMode->setFocus();
-        QTest::keyClick(s->CmbMode, Qt::Key_Down);
-        QTest::keyClick(s->CmbMode, Qt::Key_Down);
-        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
-        type(s->ChildForm()->TxtKojo[3], QStringLiteral("4,560"));
-        messages.clear();
-        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
-        EXPECT_EQ(monthly(7, 4, QStringLiteral("所得税")).toInt(), 4560);
+        ASSERT_NO_FATAL_FAILURE(storeTypedTax(s));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         frame->mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

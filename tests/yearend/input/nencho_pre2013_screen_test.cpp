@@ -181,7 +181,7 @@ TEST_F(Pre2013Session, TypedMovedPrintedAndClosedWithoutAQuestion) {
     EXPECT_EQ(s->TxtName->text(), u"鈴木　太郎"_s);
     EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 1000);
     EXPECT_EQ(nencho(u"旧生命保険料"_s).toLongLong(), 7000);
-    EXPECT_EQ(nencho(u"年調"_s), QVariant());  // typed over a new row's Nulls: nothing to mark
+    EXPECT_EQ(nencho(u"年調"_s).toString(), u"未調整"_s);  // a new row's first save marks it
     // Entering the ID box saves the shown one; Enter there does nothing.
     QTest::keyClicks(s->TxtKingaku[3], u"2500"_s);
     s->TxtId->setFocus();
