@@ -122,8 +122,12 @@ std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int mo
     return r;
 }
 
-SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho) {
-    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho, const LoadedRow& loaded) {
+    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded);
+}
+
+LoadedRow ReadBonusRow(jet::Database& db, qint32 syokuinId, int month) {
+    return monthly::ReadKeyedRow(db, kTable, syokuinId, month);
 }
 
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month) {

@@ -104,6 +104,7 @@ void SyoyoScreen::selectEntry(int i) {
 void SyoyoScreen::clearDisplay() {
     // Nothing of the employee shown before stays: his amounts, rate, base and labels all go.
     dispId.clear();
+    loaded_ = {};
     kakutei_ = false;
     txtSantei.clear();
     bikou_.clear();
@@ -145,6 +146,7 @@ bool SyoyoScreen::ShowStaff() {
     const std::optional<qint32> id = monthly::StaffIdOf(txtId);
     std::optional<BonusEmployee> emp;
     std::optional<BonusRow> row;
+    LoadedRow loaded;
     try {
         if (id)
             emp = LoadBonusEmployee(kyuyo_, syokuin_, *id, layout_.N);
@@ -154,6 +156,8 @@ bool SyoyoScreen::ShowStaff() {
             emp->prevFrom = prev.from;
             emp->noTaxBecause = withoutPrevMonth(*emp);
             emp->overSixMonths = overSix_;
+            // Taken before the row: whatever another clerk saves in between is seen at our save.
+            loaded = ReadBonusRow(kyuyo_, *id, ctx_.month);
             row = LoadBonusRow(kyuyo_, *id, ctx_.month);
         }
     } catch (const std::exception& e) {
@@ -166,6 +170,7 @@ bool SyoyoScreen::ShowStaff() {
         return false;
     }
     dispId = QString::number(*id);
+    loaded_ = std::move(loaded);
     model_->Show(*emp);
     BonusState& st = model_->state();
     syozoku_ = emp->staff.syozoku;
@@ -287,11 +292,25 @@ bool SyoyoScreen::SaveSyoyo() {
         return false;
     }
     const bool markNencho = profile_.nenchoMark == NenchoMark::EverySave || ctx_.nenmatuChoseiKubun == 1;
-    const SaveOutcome o = SaveBonusRow(kyuyo_, BuildRow(), markNencho);
+    const BonusRow row = BuildRow();
+    SaveOutcome o = SaveBonusRow(kyuyo_, row, markNencho, loaded_);
+    while (o.otherClerk) {
+        if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, u"賞与データ"_s) == OtherClerkChoice::SeeTheirs) {
+            // Shown again as stored now; nothing of this screen is written.
+            txtId = dispId;
+            dispId.clear();
+            ShowStaff();
+            if (hooks_.changed)
+                hooks_.changed();
+            return false;
+        }
+        o = SaveBonusRow(kyuyo_, row, markNencho, o.stored);
+    }
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
         return false;
     }
+    loaded_ = o.stored;
     return true;
 }
 

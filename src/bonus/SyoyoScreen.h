@@ -163,6 +163,7 @@ private:
     bool kakutei_ = false;
     bool overSix_ = false;
     bool saveFailed_ = false;
+    LoadedRow loaded_;  // the shown employee's row as last read or written by this screen
     QString bikou_, syozoku_, haizoku_;
     std::optional<int> fuyo_;
 };

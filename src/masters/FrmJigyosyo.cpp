@@ -138,6 +138,7 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     try {
         jet::Recordset& rs = dbs().RsWork;
         rs = dbs().DbKyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Snapshot);
+        Loaded = LoadedRow::of(rs);
         if (!rs.eof()) {
             ShowJigyosyoData(rs, v);
             LoadedMeisaiSu = loadedMeisaiCount(rs);
@@ -336,21 +337,26 @@ void FrmJigyosyo::CmdSave_Click() {
         if (QLineEdit* f = focus.value(check.focus)) f->setFocus();
         return;
     }
-    jet::Recordset& rs = dbs().RsWork;
     try {
-        rs = dbs().DbKyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Table);
-        if (rs.eof()) rs.addNew();
-        else rs.edit();
-        SaveJigyosyoData(rs, v);
-        rs.close();
+        JigyosyoSave saved = SaveJigyosyoRow(dbs().DbKyuyo, v, Loaded);
+        while (saved.otherClerk) {
+            if (AskOtherClerk([](const QString& q) { return AskYesNo(q) == ui::vbYes; }, QString(), u"事業所データ"_s) ==
+                OtherClerkChoice::SeeTheirs) {
+                // The boxes show the row as stored now; nothing typed here is written.
+                JigyosyoValues theirs;
+                theirs.CmbSiharai = theirs.CmbSyukin = theirs.CmbNenCho = 0;
+                jet::Recordset rs = dbs().DbKyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Snapshot);
+                Loaded = LoadedRow::of(rs);
+                if (!rs.eof()) ShowJigyosyoData(rs, theirs);
+                fromValues(theirs);
+                return;
+            }
+            saved = SaveJigyosyoRow(dbs().DbKyuyo, v, saved.stored);
+        }
+        Loaded = saved.stored;
         SaveOk = true;
     } catch (const jet::JetError& e) {
         // The boxes keep what was typed, so the user can try again.
-        try {
-            if (rs.isOpen() && rs.editMode() != jet::EditMode::None) rs.cancelUpdate();
-            rs.close();
-        } catch (const jet::JetError&) {
-        }
         ShowMsg(u"事業所データを保存できませんでした。\n"_s + e.text());
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The editor of the business settings record.
+#include "common/LoadedRow.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include <QComboBox>
@@ -33,6 +34,8 @@ public:
     report::ReportControl Report1;
 
     bool SaveOk = false;
+    // The settings row as loaded (or last saved), for the save to see another clerk's change.
+    LoadedRow Loaded;
     int LoadedMeisaiSu = 0;
     void CmdSave_Click();
     void CmdPrint_Click();

@@ -2,6 +2,8 @@
 
 #include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
+#include "common/TableNames.h"
+#include "platform/db/Database.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetError.h"
 #include "platform/db/JetFunctions.h"
@@ -286,6 +288,35 @@ void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v) {
         }
     });
     rs.update();
+}
+
+LoadedRow ReadJigyosyoRow(jet::Database& kyuyo) {
+    return LoadedRow::of(kyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Snapshot));
+}
+
+JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, const LoadedRow& loaded) {
+    JigyosyoSave out;
+    jet::Transaction tx(kyuyo);
+    jet::Recordset rs = kyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Table);
+    if (loaded.taken()) {
+        QStringList written;
+        binding::save(jigyosyoBinding(), v, QString(), [&written](const QString& column, const auto&) { written << column; });
+        // Under this transaction nobody else writes: what is stored now is what we replace.
+        if (LoadedRow now = LoadedRow::of(rs); !loaded.matches(now, written)) {
+            out.otherClerk = true;
+            out.stored = std::move(now);
+            return out;
+        }
+    }
+    if (rs.eof())
+        rs.addNew();
+    else
+        rs.edit();
+    SaveJigyosyoData(rs, v);
+    rs.close();
+    out.stored = ReadJigyosyoRow(kyuyo);
+    tx.commit();
+    return out;
 }
 
 InputCheck CheckInput(const JigyosyoValues& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // The business settings record (the single row of 事業所データ) as the settings editor shows
 // and stores it, without widgets: the editor copies its boxes into JigyosyoValues and back.
+#include "common/LoadedRow.h"
 #include "common/RecordBinding.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <optional>
 
 namespace jet {
+class Database;
 class Recordset;
 }
 
@@ -46,6 +48,16 @@ void ShowJigyosyoData(jet::Recordset& rs, JigyosyoValues& v);
 // own: a box its column cannot take leaves that column as it was. Then updates the row; a
 // failed update throws jet::JetError, so the caller can tell the user and keep the boxes.
 void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v);
+
+// The row of 事業所データ as a save compares it. Throws on an engine error.
+LoadedRow ReadJigyosyoRow(jet::Database& kyuyo);
+struct JigyosyoSave {
+    bool otherClerk = false;  // another clerk saved the row after `loaded`: nothing written
+    LoadedRow stored;         // the row after the write, or as the other clerk left it
+};
+// SaveJigyosyoData on the single row (added when there is none) in one transaction, while the
+// stored row is still `loaded` on the columns written. Throws jet::JetError when it fails.
+JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, const LoadedRow& loaded);
 
 // The controls the input check can send the focus to.
 enum class JigyosyoFocus { Unchanged, Jigyosyo, YubinNo, Jusyo1, TelNo1, GenzaiNen, KijunNisu };

@@ -95,6 +95,9 @@ void FrmKyuyoAuto::tick() {
 
 void FrmKyuyoAuto::endRun() {
     Timer1->stop();
+    // The employee shown last is stored before the run says it has ended.
+    if (run_)
+        run_->finish();
     run_.reset();
     Jikkochu = false;
     LblHelp->setText(kHelpDone);

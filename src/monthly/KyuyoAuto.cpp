@@ -73,6 +73,14 @@ bool KyuyoAutoRun::finished() const {
     return cancelled_ || !target_ || row_ == 0 || next_ >= target_->nameListCount();
 }
 
+bool KyuyoAutoRun::finish() {
+    cancelled_ = true;
+    // Nobody was shown by the run when it stopped on a save that failed: nothing to save.
+    if (!target_ || next_ == 0 || saveFailed_)
+        return !saveFailed_;
+    return target_->saveShown();
+}
+
 bool KyuyoAutoRun::step() {
     if (finished())
         return false;
@@ -80,7 +88,7 @@ bool KyuyoAutoRun::step() {
     target_->setNameListIndex(i);
     const KyuyoAutoTarget::Shown shown = target_->NameList_DblClick();
     if (shown == KyuyoAutoTarget::Shown::SaveFailed) {
-        cancelled_ = true;  // the screen has said why; the rest would meet the same refusal
+        cancelled_ = saveFailed_ = true;  // the screen has said why; the rest would meet the same refusal
         return false;
     }
     if (shown == KyuyoAutoTarget::Shown::Refused)

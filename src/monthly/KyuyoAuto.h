@@ -27,6 +27,8 @@ public:
     // The rest of the chain after the attendance-driven pay: totals, insurance, tax, deduction
     // total, net pay and its split, so that the row the screen saves is whole.
     virtual void recalcTotals() = 0;
+    // Saves the employee on screen; false when the write failed (the screen said why).
+    virtual bool saveShown() = 0;
     // What the screen said of its month when it opened, said again before a batch runs over it.
     virtual QString RunNotice() const { return {}; }
 };
@@ -59,6 +61,9 @@ public:
     bool step();
     void cancel() { cancelled_ = true; }
     bool finished() const;
+    // Saves the employee shown last, before the run is told ended: a run that has said it
+    // is done has stored every row it registered. False when that save failed.
+    bool finish();
     int visited() const { return next_; }
 
 private:
@@ -67,6 +72,7 @@ private:
     int row_ = 0;
     int next_ = 0;
     bool cancelled_ = false;
+    bool saveFailed_ = false;
 };
 
 }  // namespace pelkan::monthly

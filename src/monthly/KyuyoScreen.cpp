@@ -134,6 +134,7 @@ void KyuyoScreen::selectEntry(int i) {
 void KyuyoScreen::clearDisplay() {
     dispId.clear();
     stored_.reset();
+    loaded_ = {};
     kyuyoType_.clear();
     if (model_)
         model_->Clear();
@@ -159,6 +160,10 @@ bool KyuyoScreen::ShowStaff() {
         saveFailed_ = true;
         return false;  // the edits stay on the screen
     }
+    return showEmployee();
+}
+
+bool KyuyoScreen::showEmployee() {
     const std::optional<qint32> id = StaffIdOf(txtId);
     std::optional<EmployeeData> emp;
     if (id) {
@@ -173,7 +178,10 @@ bool KyuyoScreen::ShowStaff() {
         return false;
     }
     std::optional<MonthlyRow> row;
+    LoadedRow loaded;
     try {
+        // Taken before the row: whatever another clerk saves in between is seen at our save.
+        loaded = ReadKeyedRow(kyuyo_, tables::Getuji, *id, ctx_.month);
         row = LoadMonthlyRow(kyuyo_, *id, ctx_.month, layout_.P);
     } catch (const std::exception& e) {
         // Never shown as new over a row that could not be read: a save would overwrite it.
@@ -187,6 +195,7 @@ bool KyuyoScreen::ShowStaff() {
         return false;
     }
     stored_ = row;
+    loaded_ = std::move(loaded);
     kyuyoType_ = KyuyoTypeCaption(emp->tankaJoken);
     return true;
 }
@@ -209,11 +218,25 @@ bool KyuyoScreen::save(bool readBack) {
     }
     const MonthlyRow row = model_->BuildRow();
     // With the adjustment settled by a bonus the 2007 screen leaves the year-end row alone.
-    const SaveOutcome o = SaveMonthlyRow(kyuyo_, row, profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0);
+    const bool markNencho = profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0;
+    SaveOutcome o = SaveMonthlyRow(kyuyo_, row, markNencho, loaded_);
+    while (o.otherClerk) {
+        if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, QStringLiteral("給与データ"))
+            == OtherClerkChoice::SeeTheirs) {
+            txtId = dispId;
+            showEmployee();
+            if (hooks_.changed)
+                hooks_.changed();
+            return false;
+        }
+        // Her values over the row she has now been told of, and only over that one.
+        o = SaveMonthlyRow(kyuyo_, row, markNencho, o.stored);
+    }
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
         return false;
     }
+    loaded_ = o.stored;
     if (!readBack) {
         stored_.reset();
         return true;

@@ -127,12 +127,15 @@ public:
     void setKintaiText(int row, const QString& text) override;
     void SyukinNisu(int row) override;
     void recalcTotals() override;
+    bool saveShown() override { return SaveKyuyo(); }
     QString RunNotice() const override { return OpeningNotice(); }
 
 private:
     // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when
     // another employee is shown next and brings its own).
     bool save(bool readBack);
+    // Shows the employee of the number box; the one shown before is given up unsaved.
+    bool showEmployee();
     void clearDisplay();
     void clearByKey();
     void tell(const QString& text) const;
@@ -149,6 +152,7 @@ private:
     WithholdingCache taxes_;
     std::unique_ptr<MonthlyModel> model_;
     std::optional<MonthlyRow> stored_;  // the shown employee's row as stored
+    LoadedRow loaded_;  // the same row, every column as last read or written by this screen
     QString kyuyoType_;
     QList<NameEntry> names_;
     int listIndex_ = -1;

@@ -197,12 +197,16 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
     return r;
 }
 
-SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho) {
-    return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho);
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho, const LoadedRow& loaded) {
+    return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded);
+}
+
+LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month) {
+    return LoadedRow::read(db, table, {QStringLiteral("職員ID"), QStringLiteral("計算月")}, {syokuinId, month});
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns, bool markNencho) {
+                         const RowColumns& columns, bool markNencho, const LoadedRow& loaded) {
     SaveOutcome out;
     try {
         jet::Transaction t(db);
@@ -211,6 +215,17 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table),
                                              jet::RecordsetType::Dynaset, {syokuinId, month});
         const bool adding = rs.eof();
+        if (loaded.taken()) {
+            // Under this transaction nobody else writes: what is stored now is what we replace.
+            QStringList written;
+            for (const auto& c : columns)
+                written << c.first;
+            if (LoadedRow now = LoadedRow::of(rs); !loaded.matches(now, written)) {
+                out.otherClerk = true;
+                out.stored = std::move(now);
+                return out;
+            }
+        }
         if (adding)
             rs.addNew();
         else
@@ -226,6 +241,9 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         }
         rs.update();
         rs.close();
+        // Read back before the commit, so that the next save compares with our own row.
+        if (loaded.taken())
+            out.stored = ReadKeyedRow(db, table, syokuinId, month);
         t.commit();
         out.written = true;
     } catch (const jet::JetError& e) {

@@ -2,6 +2,7 @@
 // The storage of the monthly pay rows 給与（月次）: one row per employee and month of the
 // processing year, keyed by (職員ID, 計算月). Rows are read, written and deleted by both key
 // columns, a whole row at a time.
+#include "common/LoadedRow.h"
 #include "monthly/rules/MonthlyData.h"
 
 #include <QList>
@@ -28,21 +29,29 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
 struct SaveOutcome {
     bool written = false;
     QString error;  // empty when the row was written
+    // Another clerk saved the row after it was loaded: nothing was written.
+    bool otherClerk = false;
+    // The row as stored after the write, or as the other clerk left it.
+    LoadedRow stored;
 };
 
 // Writes the row in one transaction: the row of (職員ID, 計算月) is updated when it exists,
 // else one row is added. Any failure leaves the table as it was and says why. After the
 // write the employee's year-end row is marked "未調整" (unless markNencho is false); a failure
-// there is passed over.
-SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho = true);
+// there is passed over. With a loaded row taken, the stored row must still be that one on the
+// columns written, or nothing is written (otherClerk).
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho = true,
+                           const LoadedRow& loaded = {});
+// The stored row of the employee and month as a save compares it. Throws on an engine error.
+LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month);
 
 // The columns of one row by name, in the order they are written.
 using RowColumns = QList<std::pair<QString, QVariant>>;
 // The write of one row of a table keyed by (職員ID, 計算月), the monthly and the bonus rows
 // alike: found by the key alone, updated or added in one transaction, then (markNencho) the
-// year-end row marked "未調整".
+// year-end row marked "未調整"; with a loaded row taken, only while the stored row is still it.
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns, bool markNencho = true);
+                         const RowColumns& columns, bool markNencho = true, const LoadedRow& loaded = {});
 // A decimal for a DOUBLE column, through its decimal text (20.3 as the double nearest 20.3).
 QVariant DecimalColumnValue(Currency d);
 // An empty text as Null.

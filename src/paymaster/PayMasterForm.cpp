@@ -192,6 +192,7 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
 
     // Opening.
     session_.report = [](const QString& m) { ShowMsg(m); };
+    session_.askYesNo = [](const QString& q) { return AskYesNo(q) == 6; };
     session_.Open();
     session_.ctx.anyCondition = profile_.standalone;
     // The standalone form shows 20 pay and 20 deduction items whatever the payslip's count.
@@ -460,6 +461,10 @@ bool PayMasterForm::KyuyoMasterLoad() {
 void PayMasterForm::KyuyoMasterSave() {
     pull();
     session_.KyuyoMasterSave();
+    if (session_.showedOtherClerk()) {
+        push();
+        takeSnapshot();
+    }
 }
 
 void PayMasterForm::Keisan() {

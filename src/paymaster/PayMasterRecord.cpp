@@ -291,6 +291,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         }
         if (!staffFound) {
             // Nobody is shown now, so a later save cannot write the previous employee's master.
+            v.loaded = {};
             v.name.clear();
             v.syozoku.clear();
             v.haizoku.clear();
@@ -304,6 +305,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         ensureColumns(d.DbKyuyo, {QStringLiteral("契約時間")});
         jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
                                                     jet::RecordsetType::Snapshot, {*id});
+        v.loaded = LoadedRow::of(rs);
         if (rs.eof()) {
             newEmployeeDefaults(v, ctx);
             shown = v;
@@ -369,6 +371,17 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
         jet::Transaction tx(d.DbKyuyo);
         jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
                                                     jet::RecordsetType::Dynaset, {id});
+        if (v.loaded.taken()) {
+            QStringList written{QStringLiteral("職員ID"), QStringLiteral("有給付与更新月")};
+            binding::save(payMasterBinding(ctx), v, QString(), [&written](const QString& column, const auto&) { written << column; });
+            for (int k = 1; k <= 2 * setup.half(); ++k)
+                written << amountColumn(k, setup.half());
+            // Under this transaction nobody else writes: what is stored now is what we replace.
+            if (LoadedRow now = LoadedRow::of(rs); !v.loaded.matches(now, written)) {
+                Outcome o{false, QString(), true, std::move(now)};
+                return o;
+            }
+        }
         if (rs.eof())
             rs.addNew();
         else
@@ -388,11 +401,14 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
         rs.setValue(QStringLiteral("有給付与更新月"), YukyuFuyoMonth(s.YukyuFuyoTuki, hireMonth.value_or(12)));
         rs.update();
         rs.close();
+        // Read back before the commit, so that the next save compares with this row.
+        Outcome o;
+        o.stored = LoadedRow::read(d.DbKyuyo, kMaster, {QStringLiteral("職員ID")}, {id});
         tx.commit();
+        return o;
     } catch (const jet::JetError& e) {
         return {false, failed(QStringLiteral("基本データを登録できませんでした。"), e)};
     }
-    return {};
 }
 
 }  // namespace pelkan::paymaster

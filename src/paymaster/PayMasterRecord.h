@@ -1,6 +1,7 @@
 #pragma once
 // The pay master record (給与マスター) as the screen shows it: a plain type holding the texts of
 // the boxes and labels, with its load and save. The screen and the batch go through these.
+#include "common/LoadedRow.h"
 #include "common/RecordBinding.h"
 #include "paymaster/PayCalc.h"
 
@@ -61,6 +62,10 @@ struct PayMasterView {
     // Derived figures.
     QString syukei, futu, sinya, nitiji;  // ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji
 
+    // The shown employee's 給与マスター row as loaded (or last saved): the save writes only
+    // while the stored row is still this one.
+    LoadedRow loaded;
+
     QString hokyuName() const { return hokyuIndex >= 0 && hokyuIndex < HokyuNames().size() ? HokyuNames()[hokyuIndex] : QString(); }
     ZangyoCaptions zangyoInput() const { return {lblKyuyo, lblZangyo, tankaSansyutu}; }
 };
@@ -81,6 +86,10 @@ binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx);
 struct Outcome {
     bool ok = true;
     QString message;  // why it failed, for the user
+    // A save: another clerk saved the row after it was loaded, and nothing was written.
+    bool otherClerk = false;
+    // A save: the row as stored after the write, or as the other clerk left it.
+    LoadedRow stored;
 };
 
 // Whether the list of unit-price conditions offers 俸給(10H), asked of the rules each time the
@@ -93,7 +102,8 @@ QString KeikenText(const QVariant& nyusyoku, const QDate& today);
 // Shows the employee of v.txtId. On failure v keeps everything it showed and the outcome says why.
 Outcome KyuyoMasterLoad(PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
 // Writes the shown employee's master, creating the row; nothing without an employee shown.
-// Texts that are no number are refused before anything is written; a failure writes nothing.
+// Texts that are no number are refused before anything is written; a failure writes nothing,
+// and so does a row another clerk saved since v.loaded was taken (otherClerk).
 Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());
 // Empty when every box the save reads can be stored; otherwise the message naming the first one.
 QString CheckForSave(const PayMasterView& v, const RecordContext& ctx);

@@ -71,7 +71,7 @@ void PayMasterSession::setListIndex(int i) {
 
 void PayMasterSession::told(const Outcome& o) {
     last_ = o;
-    if (!o.ok && report)
+    if (!o.ok && report && !o.message.isEmpty())
         report(o.message);
 }
 
@@ -81,7 +81,25 @@ bool PayMasterSession::KyuyoMasterLoad() {
 }
 void PayMasterSession::Keisan() { paymaster::Keisan(ctx.setup, view.lblKyuyo, view.boxes); }
 void PayMasterSession::Zangyo() { ApplyZangyo(view, ctx); }
-void PayMasterSession::KyuyoMasterSave() { told(paymaster::KyuyoMasterSave(view, ctx)); }
+void PayMasterSession::KyuyoMasterSave() {
+    showedOther_ = false;
+    Outcome o = paymaster::KyuyoMasterSave(view, ctx);
+    while (o.otherClerk) {
+        if (AskOtherClerk(askYesNo, view.name, QStringLiteral("基本データ")) == OtherClerkChoice::SeeTheirs) {
+            // Shown again as stored now; the save counts as not done, with nothing more to say.
+            view.txtId = QString::number(*view.genzaiSyokuinId);
+            told(paymaster::KyuyoMasterLoad(view, ctx));
+            showedOther_ = true;
+            last_ = {false, QString()};
+            return;
+        }
+        view.loaded = o.stored;
+        o = paymaster::KyuyoMasterSave(view, ctx);
+    }
+    if (o.ok)
+        view.loaded = o.stored;
+    told(o);
+}
 
 bool PayMasterSession::UpdateYukyuFuyoTuki() {
     try {

@@ -45,6 +45,10 @@ public:
     const Outcome& lastOutcome() const { return last_; }
     // Where failures are told to the user (a message box on the screen).
     std::function<void(const QString&)> report;
+    // Where the user is asked (Yes/No): whether to see the row another clerk saved.
+    std::function<bool(const QString&)> askYesNo;
+    // The last save found another clerk's row and showed it (the view is loaded anew).
+    bool showedOtherClerk() const { return showedOther_; }
 
     RecordContext ctx;
     PayMasterView view;
@@ -57,6 +61,7 @@ private:
     bool enabled_ = true;
     int listIndex_ = -1;
     Outcome last_;
+    bool showedOther_ = false;
 };
 
 }  // namespace pelkan::paymaster

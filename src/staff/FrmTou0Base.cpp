@@ -3,6 +3,7 @@
 #include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "common/LoadedRow.h"
 #include "common/SharedSettings.h"
 #include "common/MsgBox.h"
 #include "common/RecordBindingView.h"
@@ -525,6 +526,7 @@ void FrmTou0Base::LoadSyokuin() {
     ClearControls(this, ExceptControls);
     TxtId->setText(idText);
     if (r) showRecord(*r);
+    LoadedRecord = r;
     MyoujiChanged = NamaeChanged = false;
     SinkiMode = false;
     LoadedSignature = signature();
@@ -560,7 +562,18 @@ bool FrmTou0Base::CheckSameName() {
 bool FrmTou0Base::SaveSyokuin() {
     const SyokuinRecord r = recordFromControls();
     if (r.myouji.isEmpty() || r.id <= 0) Bid->clear();
-    const SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_);
+    SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_, &LoadedRecord);
+    while (res.outcome == SaveOutcome::OtherClerk) {
+        if (AskOtherClerk([](const QString& q) { return AskYesNo(q) == ui::vbYes; }, r.myouji + u"　"_s + r.namae,
+                          u"職員データ"_s)
+            == OtherClerkChoice::SeeTheirs) {
+            TxtId->setText(QString::number(r.id));
+            LoadSyokuin();
+            return false;
+        }
+        const std::optional<SyokuinRecord> seen = res.stored;
+        res = staff::SaveSyokuin(r, SinkiMode, profile_, &seen);
+    }
     if (!res.ok()) {
         ShowMsg(res.message);
         return false;
@@ -571,6 +584,7 @@ bool FrmTou0Base::SaveSyokuin() {
         Touroku->setText(QString::number(NameList->count()));
     }
     SinkiMode = false;
+    LoadedRecord = res.stored;
     LoadedSignature = signature();
     return true;
 }

@@ -346,7 +346,8 @@ bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id) {
     return n.toInt() > 0;
 }
 
-SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile) {
+SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile,
+                       const std::optional<SyokuinRecord>* loaded) {
     SaveResult res;
     res.outcome = SaveOutcome::Refused;
     if (rec.myouji.isEmpty() || rec.id <= 0) {
@@ -389,6 +390,7 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         try {
             const auto stored = LoadSyokuin(rec.id, profile);
             unchanged = stored && *stored == rec;
+            if (unchanged) res.stored = stored;
         } catch (const jet::JetError&) {
         }
     }
@@ -398,6 +400,15 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         jet::Database& db = dbs().DbSyokuin;
         try {
             jet::Transaction tr(db);
+            if (loaded && !sinki) {
+                // Under this transaction nobody else writes: what is stored now is what we replace.
+                std::optional<SyokuinRecord> now = LoadSyokuin(rec.id, profile);
+                if (now != *loaded) {
+                    res.outcome = SaveOutcome::OtherClerk;
+                    res.stored = std::move(now);
+                    return res;
+                }
+            }
             for (const QString& table : binding::tablesOf(b)) {
                 Columns cols;
                 binding::save(b, rec, table, [&cols](const QString& column, const auto& make) {
@@ -408,6 +419,8 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
                 });
                 writeRow(db, table, rec.id, cols, sinki);
             }
+            // Read back before the commit, so that the next save compares with this record.
+            if (loaded) res.stored = LoadSyokuin(rec.id, profile);
             tr.commit();
         } catch (const jet::JetError& e) {
             res.outcome = SaveOutcome::Failed;

@@ -86,10 +86,14 @@ bool CheckKafu(const SyokuinRecord& rec, QString* why = nullptr);
 // Another employee (number other than id) with the same 名字 and 名前.
 bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id);
 
-enum class SaveOutcome { Saved, Unchanged, Refused, Failed };
+// OtherClerk: another clerk saved the employee after the record was loaded; nothing written.
+enum class SaveOutcome { Saved, Unchanged, Refused, Failed, OtherClerk };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     QString message;  // why it was refused or failed
+    // With a loaded record given: the record as stored after the save, or as the other clerk
+    // left it (none: an employee no longer whole).
+    std::optional<SyokuinRecord> stored;
     bool ok() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Unchanged; }
 };
 
@@ -97,8 +101,11 @@ struct SaveResult {
 // employee's 年調 row "未調整". A stored employee whose record is unchanged is not written,
 // but its 年調 row is marked all the same. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
 // unreadable date or count, 振込 without its split, a new employee without a 障害者 choice:
-// refused, nothing written. Any engine error rolls the four tables back.
-SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile = staffProfile(StaffVersion::R2));
+// refused, nothing written. Any engine error rolls the four tables back. With `loaded` (the
+// stored employee as the screen loaded it), a stored employee is written only while the four
+// tables still hold that record.
+SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile = staffProfile(StaffVersion::R2),
+                       const std::optional<SyokuinRecord>* loaded = nullptr);
 
 // True when 給与（月次） holds a row of the employee with 支給合計 or 控除合計 above 0.
 bool ExistKyuyoData(qint32 id);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace pelkan;
 using namespace pelkan::masters;
 using namespace Qt::StringLiterals;
 
@@ -215,3 +216,33 @@ TEST(JigyosyoRecord, ItemCountGroupFollowsMonthYearAndLayout) {
 }
 
 }  // namespace
+
+// Two clerks with the settings in their editors, each on a connection of her own: the second
+// save finds the first one's row and writes nothing, in either order; saved knowingly over the
+// row she was told of, the row is hers.
+TEST(JigyosyoTwoClerks, TheSecondSaveFindsTheFirstOnesRow) {
+    Row r;
+    jet::Database other = jet::Database::open(r.f.kyuyo().name());
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A then B" : "B then A");
+        r.set(u"事業所名"_s, u"本社"_s);
+        r.set(u"住所１"_s, u"大阪府"_s);
+        const LoadedRow loaded = ReadJigyosyoRow(r.f.kyuyo());
+        JigyosyoValues a = r.shown(), b = a;
+        a.Jigyosyo = u"新本社"_s;       // A: the name
+        b.Jusyo1 = u"東京都港区"_s;    // B: the address
+        jet::Database& firstDb = aFirst ? r.f.kyuyo() : other;
+        jet::Database& secondDb = aFirst ? other : r.f.kyuyo();
+        const JigyosyoValues& first = aFirst ? a : b;
+        const JigyosyoValues& second = aFirst ? b : a;
+        ASSERT_FALSE(SaveJigyosyoRow(firstDb, first, loaded).otherClerk);
+        const JigyosyoSave s = SaveJigyosyoRow(secondDb, second, loaded);
+        ASSERT_TRUE(s.otherClerk);
+        EXPECT_EQ(r.shown().Jigyosyo, first.Jigyosyo);
+        EXPECT_EQ(r.shown().Jusyo1, first.Jusyo1);
+        ASSERT_FALSE(SaveJigyosyoRow(secondDb, second, s.stored).otherClerk);
+        EXPECT_EQ(r.shown().Jigyosyo, second.Jigyosyo);
+        EXPECT_EQ(r.shown().Jusyo1, second.Jusyo1);
+    }
+    other.close();
+}

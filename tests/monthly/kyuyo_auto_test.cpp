@@ -109,3 +109,25 @@ TEST_F(KyuyoAutoTest, RefusalsBeforeARun) {
     EnableKyu0Forms(true);
     EXPECT_TRUE(enabled);
 }
+
+// The end of a run, complete or stopped, stores the employee it showed last before the run says
+// it has ended; a confirmed one stays as it was.
+TEST_F(KyuyoAutoTest, TheEndOfARunStoresTheEmployeeShownLast) {
+    auto s = open();
+    KyuyoAutoRun stopped(s.get(), QStringLiteral("20"), QStringLiteral("160.3"));
+    ASSERT_TRUE(stopped.step());
+    ASSERT_TRUE(stopped.step());
+    stopped.cancel();
+    EXPECT_EQ(monthlyRows(2), 0);
+    EXPECT_TRUE(stopped.finish());
+    EXPECT_DOUBLE_EQ(kintai1(2), 160.3);
+    EXPECT_FALSE(s->hasUnsavedChanges());
+
+    KyuyoAutoRun complete(s.get(), QStringLiteral("21"), QStringLiteral("150"));
+    while (complete.step()) {
+    }
+    EXPECT_TRUE(complete.finish());
+    EXPECT_DOUBLE_EQ(kintai1(3), 0.0);   // 年俸: no value
+    EXPECT_DOUBLE_EQ(kintai1(4), 18.0);  // confirmed, shown last: never stored
+    EXPECT_DOUBLE_EQ(kintai1(1), 21.0);
+}

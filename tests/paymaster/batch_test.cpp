@@ -114,3 +114,83 @@ TEST_F(PayMasterBatch, AFailedLoadSavesNobody) {
     EXPECT_EQ(told.size(), 5u);
     EXPECT_EQ(column(1, "単価金額2"), 7);
 }
+
+// Two clerks with one employee's pay master on their screens: whoever saves second is told that
+// the other saved meanwhile, and chooses; the batch meets the same question per employee.
+TEST_F(PayMasterBatch, TheSecondSaveOfOneMasterIsToldAndTheClerkChooses) {
+    struct Case {
+        const char* what;
+        bool aFirst;
+        bool seeTheirs;
+    };
+    const Case cases[] = {
+        {"A then B, B sees A's", true, true},
+        {"A then B, B keeps hers", true, false},
+        {"B then A, A sees B's", false, true},
+        {"B then A, A keeps hers", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [有給日数] = 10, [6月住民税] = 0 WHERE [職員ID] = 1"));
+        PayMasterSession other(QStringLiteral("FrmTou1_Parent"), false);
+        other.Open();
+        other.FillNameList(0);
+        QStringList asked[2];
+        bool answers[2] = {false, false};
+        PayMasterSession* clerks[2] = {&session, &other};
+        for (int k = 0; k < 2; ++k) {
+            clerks[k]->askYesNo = [&asked, &answers, k](const QString& q) {
+                asked[k] << q;
+                return answers[k];
+            };
+            clerks[k]->setListIndex(0);
+            ASSERT_TRUE(clerks[k]->KyuyoMasterLoad());
+        }
+        session.view.yukyu = QStringLiteral("15.0");      // A: the paid-leave days
+        other.view.juminZei6 = QStringLiteral("12,300");  // B: June's resident tax
+        const int first = c.aFirst ? 0 : 1, second = 1 - first;
+        answers[second] = c.seeTheirs;
+
+        clerks[first]->KyuyoMasterSave();
+        ASSERT_TRUE(clerks[first]->lastOutcome().ok);
+        clerks[second]->KyuyoMasterSave();
+        EXPECT_EQ(clerks[second]->lastOutcome().ok, !c.seeTheirs);
+        EXPECT_TRUE(asked[first].isEmpty());
+        ASSERT_EQ(asked[second].size(), 1);
+        EXPECT_TRUE(asked[second][0].startsWith(QStringLiteral("月給　太郎さんの基本データは")));
+
+        const bool aStands = c.seeTheirs == c.aFirst;
+        EXPECT_EQ(column(1, "有給日数").toDouble(), aStands ? 15.0 : 10.0);
+        EXPECT_EQ(column(1, "6月住民税").toLongLong(), aStands ? 0 : 12300);
+        if (c.seeTheirs) {
+            EXPECT_TRUE(clerks[second]->showedOtherClerk());
+            EXPECT_EQ(clerks[second]->view.yukyu, aStands ? QStringLiteral("15.0") : QStringLiteral("10.0"));
+            EXPECT_EQ(clerks[second]->view.juminZei6, aStands ? QStringLiteral("0") : QStringLiteral("12,300"));
+        } else {
+            answers[first] = true;
+            clerks[first]->KyuyoMasterSave();
+            EXPECT_FALSE(clerks[first]->lastOutcome().ok);
+            EXPECT_EQ(asked[first].size(), 1);
+        }
+        session.askYesNo = {};
+    }
+}
+
+// A row the monthly close changed (the paid leave carried into the master) is another hand's too.
+TEST_F(PayMasterBatch, AMasterTheCloseChangedIsNotWrittenOverUnasked) {
+    QStringList asked;
+    session.askYesNo = [&asked](const QString& q) {
+        asked << q;
+        return true;
+    };
+    session.setListIndex(0);
+    ASSERT_TRUE(session.KyuyoMasterLoad());
+    jet::Database close = jet::Database::open(kyuyo().name());
+    close.execute(QStringLiteral("UPDATE [給与マスター] SET [有給残日数] = 3.5 WHERE [職員ID] = 1"));
+    close.close();
+    session.view.syokyu = QStringLiteral("4");
+    session.KyuyoMasterSave();
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(column(1, "有給残日数").toDouble(), 3.5);
+    EXPECT_EQ(session.view.yukyuZan, QStringLiteral("3.5"));
+}

@@ -268,3 +268,35 @@ TEST_F(Record, NameListMatchesLiterally) {
 }
 
 }  // namespace
+
+// Two clerks with one employee on their screens: the second save finds the first one's record,
+// writes nothing and gives it back, in either order; saved over it knowingly, the record is hers.
+TEST_F(Record, TheSecondSaveOfOneEmployeeFindsTheFirstOnesRecord) {
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A then B" : "B then A");
+        syokuin().execute(u"DELETE FROM [基本情報] WHERE 職員ID = 7"_s);
+        for (const QString& t : {u"本人区分"_s, u"家族区分"_s, u"計算区分"_s})
+            syokuin().execute(u"DELETE FROM ["_s + t + u"] WHERE 職員ID = 7"_s);
+        saved(7);
+        const std::optional<SyokuinRecord> loaded = LoadSyokuin(7);
+        ASSERT_TRUE(loaded);
+        SyokuinRecord a = *loaded, b = *loaded;
+        a.telno = u"03-1111-1111"_s;  // A: the telephone
+        b.jusyo1 = u"東京都港区"_s;   // B: the address
+        const SyokuinRecord& first = aFirst ? a : b;
+        const SyokuinRecord& second = aFirst ? b : a;
+        ASSERT_EQ(SaveSyokuin(first, false, staffProfile(StaffVersion::R2), &loaded).outcome, SaveOutcome::Saved);
+        const SaveResult res = SaveSyokuin(second, false, staffProfile(StaffVersion::R2), &loaded);
+        ASSERT_EQ(res.outcome, SaveOutcome::OtherClerk);
+        ASSERT_TRUE(res.stored);
+        EXPECT_EQ(res.stored->telno, first.telno);
+        EXPECT_EQ(res.stored->jusyo1, first.jusyo1);
+        EXPECT_EQ(LoadSyokuin(7), res.stored);  // nothing of the second written
+        // Kept over the record she has now been told of: hers stands whole.
+        const SaveResult again = SaveSyokuin(second, false, staffProfile(StaffVersion::R2), &res.stored);
+        ASSERT_EQ(again.outcome, SaveOutcome::Saved);
+        EXPECT_EQ(again.stored, LoadSyokuin(7));
+        EXPECT_EQ(LoadSyokuin(7)->telno, second.telno);
+        EXPECT_EQ(LoadSyokuin(7)->jusyo1, second.jusyo1);
+    }
+}

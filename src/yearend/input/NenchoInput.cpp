@@ -18,6 +18,10 @@ namespace pelkan::yearend {
 
 namespace {
 
+LoadedRow readStored(jet::Database& kyuyo, qint32 id) {
+    return LoadedRow::read(kyuyo, tables::Nencho, {u"職員ID"_s}, {id});
+}
+
 const QString kTekiyoColumn[2] = {u"摘要欄１"_s, u"摘要欄２"_s};
 const QString kDateColumn[2] = {u"居住開始年月日"_s, u"増改築居住年月日"_s};
 const QString kEraColumn[2] = {u"居住開始年月日（和暦）"_s, u"増改築居住年月日（和暦）"_s};
@@ -204,6 +208,7 @@ void NenchoInput::Clear() {
     clearHeader();
     clearPanel();
     row_.reset();
+    loaded_ = {};
     seinengappi_.clear();
     snapshot();
 }
@@ -236,7 +241,10 @@ void NenchoInput::Load() {
         return;
     }
     std::optional<NenchoRow> loaded;
+    LoadedRow asLoaded;
     try {
+        // Taken before the row: whatever another clerk saves in between is seen at our save.
+        asLoaded = readStored(kyuyo_, *id);
         loaded = LoadNenchoRows(kyuyo_, *id).value(*id);
     } catch (const std::exception& e) {
         // Shown with zeros, his stored declarations would be overwritten by the next save.
@@ -250,6 +258,7 @@ void NenchoInput::Load() {
     haizoku = staff->value(3).toString();
     seinengappi_ = staff->value(4).toString();
     row_ = std::move(loaded);
+    loaded_ = std::move(asLoaded);
     tokuteiEnabled = {false, false};
     if (!row_ || !row_->exists) {
         clearInputs(u"0"_s);
@@ -413,16 +422,42 @@ bool NenchoInput::Save() {
     if (profile_.syotokuShinsei)
         out.set(u"所得金額調整控除申告書"_s, in.syotokuShinsei ? -1 : 0);
 
-    try {
-        jet::Transaction tx(kyuyo_);
-        // Whatever came or went since the load, the employee shown gets the values shown.
-        out.exists = kyuyo_.scalar(u"SELECT Count(*) FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::Nencho), {id}).toLongLong() > 0;
-        SaveNenchoRow(kyuyo_, id, out);
-        tx.commit();
-    } catch (const std::exception& e) {
-        tell(u"年調データを保存できませんでした。\r\n"_s + errorText(e));
-        return false;
+    // What another clerk may have typed meanwhile: the columns written from the boxes. The name,
+    // the birth era and the status follow the staff record and the other saves.
+    QStringList typed;
+    for (int slot : out.written()) {
+        const QString& c = NenchoColumn::nameOf(slot);
+        if (c != u"職員ID" && c != u"氏名" && c != u"年調" && c != u"生年年号" && c != u"生年")
+            typed << c;
     }
+    LoadedRow expected = loaded_, after;
+    for (;;) {
+        bool otherClerk = false;
+        try {
+            jet::Transaction tx(kyuyo_);
+            LoadedRow now = readStored(kyuyo_, id);
+            if (!expected.matches(now, typed)) {
+                otherClerk = true;
+                expected = std::move(now);
+            } else {
+                out.exists = now.exists();
+                SaveNenchoRow(kyuyo_, id, out);
+                after = readStored(kyuyo_, id);
+                tx.commit();
+            }
+        } catch (const std::exception& e) {
+            tell(u"年調データを保存できませんでした。\r\n"_s + errorText(e));
+            return false;
+        }
+        if (!otherClerk)
+            break;
+        if (AskOtherClerk([this](const QString& t) { return ask(t); }, name, u"年調データ"_s) == OtherClerkChoice::SeeTheirs) {
+            txtId = dispId;
+            Load();
+            return false;
+        }
+    }
+    loaded_ = std::move(after);
     out.exists = true;
     out.clearWritten();
     row_ = out;

@@ -4,6 +4,7 @@
 // results panel, the edits of the boxes, the change snapshot that locks the pickers, the save
 // with its change test, and the function keys with their questions. The view mirrors its
 // controls into `in` and shows what the model holds; each year version is a profile.
+#include "common/LoadedRow.h"
 #include "yearend/input/NenchoProfile.h"
 #include "yearend/rules/NenchoData.h"
 
@@ -152,6 +153,7 @@ private:
     // The screen's own copy of the row from the load to the save, so that nothing another
     // window reads in between can take it away.
     std::optional<NenchoRow> row_;
+    LoadedRow loaded_;  // the same row, every column, as last read or written by this screen
     QString seinengappi_;
     qint64 soushiharai_ = 0, kyuyoKojogo_ = 0, kubun_ = 0, haigu_ = 0, hikazeiSagaku_ = 0;
 };

@@ -1,0 +1,124 @@
+// The batch attendance registration killed right after it said it has ended: a process of its
+// own runs the batch from the menu inside the frame and kills itself by SIGKILL as soon as the
+// dialog reads 「一括登録を終了しました」; the rows it leaves must hold every employee.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+#include "monthly/FrmKyu0_Parent.h"
+#include "monthly/FrmKyuyoAuto.h"
+#include "monthly/KyuyoAuto.h"
+#include "monthly/MonthlyForms.h"
+#include "monthly_fixture.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+#include "support/EntryCheckDialogs.h"
+#include "tax/TaxTables.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace pelkan;
+using namespace pelkan::monthly;
+namespace entry = pelkan::test::entry;
+
+namespace {
+
+const char* const kChildFolder = "PELKAN_BATCH_KILL_FOLDER";
+const qint32 kStaff[] = {7, 8, 9};
+
+// The run inside the child, in the folder the parent gave it.
+class KyuyoAutoKilledChild : public pelkan::test::MonthlyDb {
+protected:
+    void SetUp() override {
+        const QString folder = qEnvironmentVariable(kChildFolder);
+        if (folder.isEmpty())
+            GTEST_SKIP() << "run by KyuyoAutoKill in a process of its own";
+        pelkan::test::openSharedDatabases(folder, 202104);
+        sharedSettings() = SharedSettings{};
+        LoadJigyosyoData();
+        LoadWageRates();
+        LoadTankaJoken();
+        smallLayout();
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+        staff(7, QStringLiteral("月給"), 0);
+        fullMaster(7, 250000);
+        staff(8, QStringLiteral("日給"), 1);
+        fullMaster(8, 12000);
+        staff(9, QStringLiteral("最後"), 0);
+        fullMaster(9, 280000);
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2021, [現在月] = 4"));
+        LoadJigyosyoData();
+        sharedSettings().SyoriDate = QDate(2021, 4, 1);
+        sharedSettings().GenzaiNendo = 2021;
+        sharedSettings().GenzaiGetu = 4;
+        ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) { return int(r.buttons == ui::MsgButtons::YesNo ? ui::vbYes : ui::vbOK); });
+        app::MenuServices::instance().runInstaller = [](const QString&) {};
+        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
+        app::registerFrmMenu();
+        monthly::registerForms();
+        app::MDIFormTop::instance().resize(1400, 900);
+        menu = entry::menuInTheFrame();
+        ASSERT_NE(menu, nullptr);
+    }
+
+    app::frmMenu* menu = nullptr;
+};
+
+}  // namespace
+
+TEST(KyuyoAutoKill, EveryRowIsStoredWhenTheRunIsKilledRightAfterItsLastMessage) {
+    if (!qEnvironmentVariableIsEmpty(kChildFolder))
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kChildFolder), dir.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KyuyoAutoKilledChild.*")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << out.toStdString();  // killed, not ended
+    ASSERT_TRUE(out.contains(QStringLiteral("batch ended, killing"))) << out.toStdString();
+
+    jet::Database kyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")), true);
+    for (qint32 id : kStaff) {
+        const QVariant v = kyuyo.scalar(QStringLiteral("SELECT [勤怠1] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = 4"), {id});
+        EXPECT_FALSE(jet::isNull(v)) << id;
+        EXPECT_DOUBLE_EQ(v.toDouble(), 20.0) << id;
+    }
+}
+
+TEST_F(KyuyoAutoKilledChild, RunsTheBatchAndIsKilledRightAfterItsLastMessage) {
+    menu->cmdkyu[0]->click();
+    FrmKyu0_Parent* s = entry::inTheFrame<FrmKyu0_Parent>();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc_Click(5);  // 一括登録
+    QApplication::processEvents();
+    FrmKyuyoAuto* d = entry::inTheFrame<FrmKyuyoAuto>();
+    ASSERT_NE(d, nullptr);
+    d->TxtNisu->setText(QStringLiteral("20"));
+    d->TxtJikan->setText(QStringLiteral("160"));
+    // The first look after the message, before anything else the clerk could do.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [d] {
+        if (d->LblHelp->text() != kHelpDone)
+            return;
+        std::fputs("batch ended, killing\n", stdout);
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGKILL);
+    });
+    watch.start();
+    d->CmdRun->click();
+    for (int i = 0; i < 6000; ++i)
+        QTest::qWait(5);
+    FAIL() << "the batch never said it had ended";
+}
