@@ -71,6 +71,16 @@ LoadedRow LoadedRow::read(jet::Database& db, const QString& table, const QString
 bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const {
     if (!taken_)
         return true;
+    if (!exists_ && now.exists_ && !columns.isEmpty()) {
+        // A row that came holding nothing in these columns (the year-end run adds its zeros)
+        // carries nothing anybody typed there.
+        for (const QString& c : columns) {
+            const QVariant v = now.values_.value(c.toCaseFolded());
+            if (!jet::isNull(v) && !SameStoredValue(v, 0) && !SameStoredValue(v, QString()))
+                return false;
+        }
+        return true;
+    }
     if (exists_ != now.exists_)
         return false;
     if (!exists_)
@@ -83,7 +93,9 @@ bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const 
     }
     for (const QString& c : columns) {
         const QString k = c.toCaseFolded();
-        if (!SameStoredValue(values_.value(k), now.values_.value(k)))
+        // A column the table gained or lost meanwhile is the schema's change, not a clerk's.
+        const auto was = values_.constFind(k), is = now.values_.constFind(k);
+        if (was != values_.cend() && is != now.values_.cend() && !SameStoredValue(*was, *is))
             return false;
     }
     return true;

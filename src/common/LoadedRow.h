@@ -35,7 +35,9 @@ public:
     QVariant value(const QString& column) const { return values_.value(column.toCaseFolded()); }
 
     // Whether `now` is still this row, on the columns given (every column when none are given):
-    // a row that came or went since is not, and nothing loaded matches whatever is stored.
+    // a row that went since is not, nor one that came holding anything (not Null, 0 or empty)
+    // in those columns; a column only one of them has is not compared; nothing loaded matches
+    // whatever is stored.
     bool matches(const LoadedRow& now, const QStringList& columns = {}) const;
 
 private:

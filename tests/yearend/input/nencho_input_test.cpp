@@ -414,11 +414,15 @@ TEST_F(NenchoInputDb, TheSaveWritesTheShownEmployeeWhateverHappenedToTheRowMeanw
     row(7, {{u"社保申告分"_s, 1000}});
     show(7);
     model->in.kingaku[3] = u"2,000"_s;
-    // Another window deletes the row, then another employee's row is read: the screen's own copy stays.
+    // Another window deletes the row, then another employee's row is read: the screen's own copy
+    // stays, and the clerk, told the row went, keeps her values.
     kyuyo.execute(u"DELETE FROM [年調] WHERE [職員ID] = 7"_s);
     LoadNenchoRows(kyuyo, 8);
+    answer = false;
     ASSERT_TRUE(model->Save());
+    EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(amount(7, u"社保申告分"_s), 2000);
+    asked.clear();
 
     // A row the calculation added after the load is updated, not added twice.
     show(8);
@@ -428,6 +432,7 @@ TEST_F(NenchoInputDb, TheSaveWritesTheShownEmployeeWhateverHappenedToTheRowMeanw
     EXPECT_EQ(amount(8, u"小規模共済"_s), 12000);
     EXPECT_EQ(amount(8, u"総支払額"_s), 5);
     EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(asked.isEmpty());  // it held nothing typed
 }
 
 TEST_F(NenchoInputDb, ANegativeOrTooLargeAmountIsRefusedWhereTypedAndAtTheSave) {
