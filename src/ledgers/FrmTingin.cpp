@@ -235,7 +235,8 @@ void FrmTingin::PrintGensenBo()
         tx.commit();
     }
     const QString dept = CmdSyozoku->currentIndex() > 0 ? CmdSyozoku->currentText() : QString();
-    runRequest(gensenBoRequest(ctx, book, dept), CrystalReport1);
+    const QList<qint64> notAdjusted = book ? gensenBoNotAdjusted(dbs().DbKyuyo, dbs().DbSyokuin, ids) : QList<qint64>{};
+    runRequest(gensenBoRequest(ctx, book, dept, notAdjusted), CrystalReport1);
 }
 
 void FrmTingin::MakeTinginDaicho()

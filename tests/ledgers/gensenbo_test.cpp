@@ -60,6 +60,37 @@ TEST_F(GensenBo, PayRowsWithoutStaffRecordStopTheRun) {
     }
 }
 
+// The leavers whose block the book leaves blank, by the rule of their slips: the adjustment
+// took in only those who left in December within the pay limit and got their deductions.
+TEST_F(GensenBo, LeaversTheAdjustmentDidNotTakeIn) {
+    const struct {
+        int id;
+        QVariant retired;
+        qint64 pay, deductions;
+        int category;
+        bool blank;
+    } cases[] = {
+        {1, u"2020/12/31"_s, 3000000, 900000, 2, false},   // adjusted
+        {2, u"2020/12/31"_s, 3000000, 0, 2, true},          // no December pay: no deductions
+        {3, u"2020/11/30"_s, 3000000, 900000, 2, true},     // left before December
+        {4, u"2020/12/31"_s, 20000001, 900000, 2, true},    // paid beyond the limit
+        {5, u"R02/12/25"_s, 20000000, 900000, 2, false},    // an era date, paid at the limit
+        {6, QVariant(), 3000000, 900000, 2, true},          // no date of leaving
+        {7, QVariant(), 3000000, 0, 0, false},              // employed: not a leaver
+        {8, u"2020/11/30"_s, 3000000, 0, 2, false},         // not in the list
+    };
+    QList<qint64> listed, blank;
+    for (const auto& c : cases) {
+        staff(c.id, u"職員"_s, QString::number(c.id), u"ｼｮｸｲﾝ"_s, u"総務"_s);
+        syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = ? WHERE 職員ID = ?"_s, {c.retired, c.id});
+        kyuyo().execute(u"INSERT INTO 年調 (職員ID, 総支払額, 各種控除計, 打出区分) VALUES (?, ?, ?, ?)"_s,
+                        {c.id, c.pay, c.deductions, c.category});
+        if (c.id != 8) listed << c.id;
+        if (c.blank) blank << c.id;
+    }
+    EXPECT_EQ(gensenBoNotAdjusted(kyuyo(), syokuin(), listed), blank);
+}
+
 TEST_F(GensenBo, TitleByEra) {
     EXPECT_EQ(gensenBoTitle(QDate(2020, 12, 1)), u"（令和02年分）　　給与所得に対する所得税源泉徴収簿"_s);
     EXPECT_EQ(gensenBoTitle(QDate(2019, 4, 1)), u"（平成31年分）　　給与所得に対する所得税源泉徴収簿"_s);
@@ -78,8 +109,10 @@ TEST_F(GensenBo, ReportFileByYear) {
 
 TEST_F(GensenBo, BookAndYearEndListSettings) {
     const ReportRequest b = gensenBoRequest(ctx(), true, u"総務"_s);
-    EXPECT_EQ(b.formulas.size(), 1u);
+    EXPECT_EQ(b.formulas.size(), 2u);
     EXPECT_EQ(b.formulas.at(61), u"Title='（令和02年分）　　給与所得に対する所得税源泉徴収簿'"_s);
+    EXPECT_EQ(b.formulas.at(62), u"NenchoNasi=False"_s);
+    EXPECT_EQ(gensenBoRequest(ctx(), true, {}, {7, 12}).formulas.at(62), u"NenchoNasi={年調.職員ID} in [7, 12]"_s);
     EXPECT_TRUE(b.selection.isEmpty());
     EXPECT_EQ(b.dataFiles.size(), 8u);
     const ReportRequest l = gensenBoRequest(ctx(), false, u"総'務"_s);

@@ -99,36 +99,110 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
     EXPECT_TRUE(t.contains(u"△3,000"_s));
 }
 
-// The year-end block of a leaver whom the calculation did not adjust (no deduction, nothing
-// computed) is blank, as on his slip, in every year's book; an adjusted employee's block shows
-// the calculation's figures, a 0 among them, and the real totals print for both.
-TEST_F(LedgerPdf, TheYearEndBlockOfALeaverNotAdjustedIsBlank) {
-    kyuyo().execute(u"UPDATE 年調 SET 総支払額 = 3000000, 給与控除後 = 2000000, 各種控除計 = 900000, 課税対象額 = 1100000, "
-                    u"年税額 = 56100 WHERE 職員ID = 1"_s);
-    kyuyo().execute(u"UPDATE 年調 SET 打出区分 = 2, 総支払額 = 1800000, 給与控除後 = 0, 各種控除計 = 0, 課税対象額 = 0, 年税額 = 0, "
-                    u"差引年税額 = 0, 差引超過不足額 = 0, 源泉所得税計 = 41000 WHERE 職員ID = 2"_s);
-    const QStringList blocks = {u"年調給与控除後"_s, u"年調各種控除計"_s, u"年調課税対象額"_s,
-                                u"年調年税額"_s,     u"年調差引年税額"_s, u"年調差引超過不足額"_s};
+// The year-end block of every year's book, line by line, against the year-end rows it prints:
+// each line holds its column, the housing credit as far as the tax goes, the special reduction
+// only where one was given; the leavers the adjustment did not take in have a blank block beside
+// what they were paid and what was withheld, in every year's book alike.
+TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
+    staff(3, u"上田"_s, u"三"_s, u"ｳｴﾀﾞ"_s, u"総務"_s);
+    staff(4, u"江藤"_s, u"四"_s, u"ｴﾄｳ"_s, u"総務"_s);
+    for (int m = 1; m <= 12; ++m) {
+        salary(3, m);
+        salary(4, m);
+    }
+    nencho(3, u"総務"_s, 0, 0);
+    nencho(4, u"総務"_s, 0, 0);
+    // 1: the 2019 case, 79,600 less a credit of 60,000 is 19,600, 20,000 with the surtax. 3: a
+    // credit beyond the tax and a special reduction. 2: a November leaver, 4: a December leaver
+    // without December pay, neither adjusted.
+    const QString columns = u"総支払額, 給与控除後, 所得金額調整控除額, 給与所得調整控除後の金額, 社保控除計, 社保申告分, 小規模共済, 生命保険控除, "
+                            u"損害保険控除, 配偶者控除, 特別配偶控除, 基礎・扶養等控除合計, 基礎控除額, 各種控除計, 課税対象額, 年税額, 住宅控除, "
+                            u"年調所得税額, 差引年税額, 特別減税額, 特減差引年税額, 源泉所得税計, 差引超過不足額, 打出区分"_s;
+    const QList<std::pair<int, QList<qint64>>> rowsOf = {
+        {1, {4000000, 2760000, 0, 2760000, 580000, 20000, 12000, 40000, 5000, 380000, 0, 380000, 0, 1797000, 1592000, 79600, 60000,
+             19600, 20000, 0, 20000, 62000, 42000, 0}},
+        {3, {3000000, 2020000, 15000, 2005000, 440000, 0, 0, 0, 0, 0, 110000, 380000, 480000, 1410000, 595000, 29750, 200000, 0, 0,
+             3000, 0, 60000, 60000, 0}},
+        {2, {1800000, 1000000, 0, 0, 270000, 0, 0, 30000, 0, 0, 0, 0, 0, 0, 0, 0, 90000, 0, 41000, 0, 0, 41000, 0, 2}},
+        {4, {3300000, 2200000, 0, 0, 480000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 55000, 0, 55000, 55000, 0, 2}},
+    };
+    for (const auto& [id, values] : rowsOf) {
+        QStringList sets;
+        const QStringList names = columns.split(u", "_s);
+        for (qsizetype i = 0; i < names.size(); ++i) sets << u"[%1] = %2"_s.arg(names[i]).arg(values[i]);
+        kyuyo().execute(u"UPDATE 年調 SET "_s + sets.join(u", "_s) + u" WHERE 職員ID = %1"_s.arg(id));
+    }
+    syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = '2020/11/30' WHERE 職員ID = 2"_s);
+    syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = '2020/12/20' WHERE 職員ID = 4"_s);
+
+    // Each line: its field, the year its book first has it, and what it shows for 1 and 3.
+    const struct {
+        const char* field;
+        int from;
+        QString first, third;
+    } lines[] = {
+        {"年調給与控除後", 0, u"2,760,000"_s, u"2,020,000"_s},
+        {"年調所得金額調整控除額", 2020, u"0"_s, u"15,000"_s},
+        {"年調給与所得調整控除後の金額", 2020, u"2,760,000"_s, u"2,005,000"_s},
+        {"年調社保控除計", 0, u"580,000"_s, u"440,000"_s},
+        {"年調社保申告分", 0, u"20,000"_s, u"0"_s},
+        {"年調小規模共済", 0, u"12,000"_s, u"0"_s},
+        {"年調生命保険控除", 0, u"40,000"_s, u"0"_s},
+        {"年調損害保険控除", 0, u"5,000"_s, u"0"_s},
+        {"年調配偶者控除", 2018, u"380,000"_s, u"0"_s},
+        {"年調特別配偶控除", 0, u"0"_s, u"110,000"_s},
+        {"年調基礎・扶養等控除合計", 0, u"380,000"_s, u"380,000"_s},
+        {"年調基礎控除額", 2020, u"0"_s, u"480,000"_s},
+        {"年調各種控除計", 0, u"1,797,000"_s, u"1,410,000"_s},
+        {"年調課税対象額", 0, u"1,592,000"_s, u"595,000"_s},
+        {"年調年税額", 0, u"79,600"_s, u"29,750"_s},
+        {"年調住宅控除", 0, u"60,000"_s, u"29,750"_s},
+        {"年調年調所得税額", 2013, u"19,600"_s, u"0"_s},
+        {"年調差引年税額", 0, u"20,000"_s, u"0"_s},
+        {"年調特別減税額", 0, u""_s, u"3,000"_s},
+        {"年調特減差引年税額", 0, u""_s, u"0"_s},
+        {"年調差引超過不足額", 0, u"42,000"_s, u"60,000"_s},
+    };
     for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
         SCOPED_TRACE(year);
         settings(year, 12, 25, {{7, 10}});
-        fillGensenBo(kyuyo(), syokuin(), ctx(), {1, 2});
+        const QList<qint64> ids{1, 3, 2, 4};
+        fillGensenBo(kyuyo(), syokuin(), ctx(), ids);
+        const QList<qint64> notAdjusted = gensenBoNotAdjusted(kyuyo(), syokuin(), ids);
+        EXPECT_EQ(notAdjusted, (QList<qint64>{2, 4}));
         report::ReportControl rc;
-        applyRequest(gensenBoRequest(ctx(), true, {}), rc);
+        applyRequest(gensenBoRequest(ctx(), true, {}, notAdjusted), rc);
         const report::ReportDocument doc = rc.run();
-        // One employee's block per group; the pages in employee order.
-        QList<QStringList> shown;
+        // One employee's block per group, the groups by employee number: 1, 2, 3, 4.
+        QList<report::Page> blocks;
         for (const report::Page& p : doc.pages)
-            if (const report::PageItem* first = p.findByName(blocks[0])) {
-                QStringList values{first->text};
-                for (qsizetype i = 1; i < blocks.size(); ++i) values << p.findByName(blocks[i])->text;
-                values << p.findByName(u"年調総支払額"_s)->text << p.findByName(u"年調源泉所得税計"_s)->text;
-                shown << values;
-            }
-        ASSERT_EQ(shown.size(), 2);
-        EXPECT_EQ(shown[0], (QStringList{u"2,000,000"_s, u"900,000"_s, u"1,100,000"_s, u"56,100"_s, u"48,000"_s, u"12,000"_s,
-                                         u"3,000,000"_s, u"60,000"_s}));
-        EXPECT_EQ(shown[1], (QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u"1,800,000"_s, u"41,000"_s}));
+            if (p.findByName(u"年調総支払額"_s)) blocks << p;
+        ASSERT_EQ(blocks.size(), 4);
+        const auto shown = [](const report::Page& p, const char* name) {
+            const report::PageItem* item = p.findByName(QString::fromUtf8(name));
+            return item ? item->text : u"-"_s;
+        };
+        for (const auto& l : lines) {
+            SCOPED_TRACE(l.field);
+            const bool has = year >= l.from;
+            EXPECT_EQ(shown(blocks[0], l.field), has ? l.first : u"-"_s);
+            EXPECT_EQ(shown(blocks[2], l.field), has ? l.third : u"-"_s);
+            for (int leaver : {1, 3}) EXPECT_EQ(shown(blocks[leaver], l.field), has ? u""_s : u"-"_s);
+        }
+        // What was paid and what was withheld print for everyone.
+        EXPECT_EQ(shown(blocks[0], "年調総支払額"), u"4,000,000"_s);
+        EXPECT_EQ(shown(blocks[0], "年調源泉所得税計"), u"62,000"_s);
+        EXPECT_EQ(shown(blocks[1], "年調総支払額"), u"1,800,000"_s);
+        EXPECT_EQ(shown(blocks[3], "年調源泉所得税計"), u"55,000"_s);
+        // The reduction's lines are named only where it was given.
+        EXPECT_EQ(shown(blocks[0], "年調特別減税額見出し"), u""_s);
+        EXPECT_EQ(shown(blocks[2], "年調特別減税額見出し"), year < 2007 ? u"定率減税額"_s : u"特別減税額"_s);
+        QStringList captions;
+        for (const report::PageItem& item : blocks[0].items) captions << item.text;
+        const QString all = captions.join(u'|');
+        EXPECT_TRUE(all.contains(u"住宅借入金等特別控除額"_s)) << all.toStdString();
+        EXPECT_EQ(all.contains(u"|年調所得税額|"_s), year >= 2013) << all.toStdString();
+        EXPECT_EQ(all.contains(u"地震保険料の控除額"_s), year >= 2007);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -201,6 +202,43 @@ TEST_F(TinginScreen, WithholdingBookPrintsAndAFailedRunKeepsTheTables) {
     EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用源泉徴収簿"_s), QStringList{u"24"_s});
     EXPECT_FALSE(QFile::exists(dlg->CrystalReport1.PrintFileName));
     EXPECT_TRUE(dlg->CmdPrint->isEnabled());
+}
+
+// The 2019 book printed from the menu: an employee's year-end block reconciles with his row line
+// by line, from the computed tax through the housing credit to the tax of the year; a December
+// leaver without December pay, whom the adjustment did not take in, has a blank block.
+TEST_F(TinginScreen, A2019BookWithAHousingCreditReconcilesLineByLine) {
+    settings(2019, 12, 25);
+    nencho(1, u"総務"_s, 20000, 40000, 0, 60000);
+    kyuyo().execute(u"UPDATE 年調 SET 総支払額 = 4000000, 給与控除後 = 2760000, 社保控除計 = 580000, 生命保険控除 = 40000, "
+                    u"配偶者控除 = 380000, 基礎・扶養等控除合計 = 760000, 各種控除計 = 1760000, 課税対象額 = 1592000, "
+                    u"年税額 = 79600, 住宅控除 = 60000, 年調所得税額 = 19600 WHERE 職員ID = 1"_s);
+    nencho(2, u"営業"_s, 15000, 0, 2, 15000);
+    kyuyo().execute(u"UPDATE 年調 SET 総支払額 = 690000, 給与控除後 = 40000, 各種控除計 = 0 WHERE 職員ID = 2"_s);
+    syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = '2019/12/20' WHERE 職員ID = 2"_s);
+    ASSERT_NE(open(4), nullptr);
+    dlg->CmdPrint->click();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, dlg->CrystalReport1.PrintFileName, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    QList<QStringList> pages;
+    for (const QString& page : QString::fromUtf8(p.readAllStandardOutput()).split(u'\f')) {
+        QStringList lines;
+        for (const QString& l : page.split(u'\n'))
+            if (const QString t = l.simplified(); !t.isEmpty()) lines << t;
+        if (!lines.isEmpty()) pages << lines;
+    }
+    ASSERT_EQ(pages.size(), 2);
+    const QString first = pages[0].join(u'\n'), second = pages[1].join(u'\n');
+    for (const QString& line : {u"算出所得税額 79,600"_s, u"（特定増改築等）住宅借入金等特別控除額 60,000"_s, u"年調所得税額 19,600"_s,
+                                u"年調年税額（×102.1%） 20,000"_s, u"配偶者控除額 380,000"_s, u"生命保険料の控除額 40,000"_s,
+                                u"所得控除額の合計額 1,760,000"_s, u"源泉徴収税額 60,000"_s, u"差引超過額又は不足額 40,000"_s})
+        EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
+    EXPECT_TRUE(second.contains(u"総支払額 690,000"_s)) << second.toStdString();
+    EXPECT_TRUE(second.contains(u"源泉徴収税額 15,000"_s)) << second.toStdString();
+    for (const QString& blank : {u"給与所得控除後の給与等の金額 40,000"_s, u"年調年税額（×102.1%） 15,000"_s})
+        EXPECT_FALSE(second.contains(blank)) << blank.toStdString() << "\n" << second.toStdString();
 }
 
 TEST_F(TinginScreen, RegistrationModeFromTheYearEndScreen) {

@@ -202,44 +202,77 @@ TEST(SlipFetch, RulesOfEachYearsForm) {
 }
 
 // A leaver who was not adjusted gets no year-end slip: the income after the employment-income
-// deduction and the deductions' total stay blank, whatever the row holds there, and the tax is
-// what was withheld. A December leaver within the pay limit was adjusted and gets the adjusted
-// slip. So on every year's form.
+// deduction, the deductions' total and every deduction box stay blank, whatever the row holds
+// there, and the tax is what was withheld. A December leaver within the pay limit whom the
+// calculation gave his deductions was adjusted and gets the slip of an employee. So on every
+// year's form.
 TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
     const SlipProfile* forms[] = {&SlipProfileR2(),  &SlipProfileH25From2018(), &SlipProfileH25From2016(),
                                   &SlipProfileH25(), &SlipProfileH24(),         &SlipProfileH23(),
                                   &SlipProfileH21(), &SlipProfileH19(),         &SlipProfileBefore2007()};
     const SlipRow retired = {{u"打出区分"_s, 2}};
+    // Declared deductions and a housing credit, so that a box left filled shows.
+    const SlipRow declared = {{u"特別配偶控除"_s, 260000}, {u"配偶者控除"_s, 0}, {u"特別配偶合計所得"_s, 900000},
+                              {u"損害保険控除"_s, 30000}, {u"個人年金控除"_s, 50000}, {u"長期損害保険料"_s, 10000},
+                              {u"新生命保険料"_s, 70000}, {u"新個人年金保険料"_s, 20000}, {u"住宅控除"_s, 90000},
+                              {u"基礎控除額"_s, 480000}, {u"所得金額調整控除額"_s, 15000},
+                              {u"居住開始年月日"_s, QDate(2019, 4, 30)}, {u"居住借入金残高"_s, 12345678}, {u"居住区分_1"_s, 1}};
+    const QStringList deductions = {
+        u"Fld給与所得控除額の金額"_s, u"Fld所得控除の額の合計額"_s, u"Fld配偶者特別控除の額"_s, u"Fld配偶者の合計所得"_s,
+        u"Fld生命保険料の金額"_s, u"Fld損害保険料の控除額"_s, u"Fld個人年金保険料の金額"_s, u"Fld長期損害保険料の金額"_s,
+        u"Fld住宅借入金等特別控除額"_s, u"Fld住宅借入金等特別控除可能額"_s, u"Fld旧生命保険料"_s, u"Fld新生命保険料"_s,
+        u"Fld新個人年金保険料"_s, u"Fld介護医療保険料"_s, u"Fld基礎控除の額"_s, u"Fld所得金額調整控除額"_s,
+        u"Fld住宅借入金等年末残高1"_s, u"Fld居住開始年1"_s, u"Fld住宅借入金等特別控除適用数"_s};
     const struct {
         const char* what;
         SlipRow row;
         QVariant taisyoku;
-        QString income, deductions, tax;
+        bool adjusted;
     } cases[] = {
-        {"November leaver, the calculation left 0", with({retired, {{u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}}), u"2020/11/30"_s,
-         u"<null>"_s, u"<null>"_s, u"51000"_s},
-        {"November leaver, figures stored", retired, u"2020/11/30"_s, u"<null>"_s, u"<null>"_s, u"51000"_s},
-        {"November leaver, Null stored", with({retired, {{u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}}), u"2020/11/30"_s,
-         u"<null>"_s, u"<null>"_s, u"51000"_s},
-        {"leaver without a date", retired, Null, u"<null>"_s, u"<null>"_s, u"51000"_s},
-        {"December leaver, adjusted", retired, u"2020/12/31"_s, u"2400000"_s, u"900000"_s, u"45600"_s},
-        {"December leaver on the 1st", retired, u"2020/12/1"_s, u"2400000"_s, u"900000"_s, u"45600"_s},
-        {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2020/12/31"_s, u"2400000"_s,
-         u"900000"_s, u"45600"_s},
-        {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2020/12/31"_s,
-         u"<null>"_s, u"<null>"_s, u"51000"_s},
-        {"employed", {{u"打出区分"_s, 0}}, Null, u"2400000"_s, u"900000"_s, u"45600"_s},
-        {"joined", {{u"打出区分"_s, 1}}, Null, u"2400000"_s, u"900000"_s, u"45600"_s},
+        {"November leaver, the calculation left 0", with({retired, {{u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}}), u"2020/11/30"_s, false},
+        {"November leaver, figures stored", retired, u"2020/11/30"_s, false},
+        {"November leaver, Null stored", with({retired, {{u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}}), u"2020/11/30"_s, false},
+        {"leaver without a date", retired, Null, false},
+        {"December leaver, adjusted", retired, u"2020/12/31"_s, true},
+        {"December leaver on the 1st", retired, u"2020/12/1"_s, true},
+        // Without December pay the calculation gives him no deductions: he was not adjusted.
+        {"December leaver without December pay", with({retired, {{u"各種控除計"_s, 0}, {u"差引年税額"_s, 51000}}}), u"2020/12/31"_s,
+         false},
+        {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2020/12/31"_s, true},
+        {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2020/12/31"_s, false},
+        {"employed", {{u"打出区分"_s, 0}}, Null, true},
+        {"joined", {{u"打出区分"_s, 1}}, Null, true},
     };
     for (const SlipProfile* p : forms)
         for (const auto& c : cases) {
             SCOPED_TRACE(p->formName.toStdString() + (p->fill.spouse2018 ? " 2018 " : p->fill.housingRows ? " 2016 " : " ") + c.what);
-            const SlipValues v = fill(*p, c.row, {{u"退職年月日"_s, c.taisyoku}});
-            EXPECT_EQ(shownOn(*p, v, u"Fld給与所得控除額の金額"_s), c.income);
-            EXPECT_EQ(shownOn(*p, v, u"Fld所得控除の額の合計額"_s), c.deductions);
-            EXPECT_EQ(shownOn(*p, v, u"Fld源泉徴収税額"_s), c.tax);
+            const SlipRow row = with({declared, c.row});
+            const SlipValues v = fill(*p, row, {{u"退職年月日"_s, c.taisyoku}});
+            // An adjusted leaver's slip is an employee's.
+            const SlipValues employed = fill(*p, with({row, {{u"打出区分"_s, 0}}}), {});
+            // Blank: nothing prints, be it Null or the empty text.
+            const auto printed = [&](const SlipValues& values, const QString& field) {
+                const QString t = shownOn(*p, values, field);
+                return t == u"<null>"_s ? QString() : t;
+            };
+            for (const QString& field : deductions)
+                EXPECT_EQ(printed(v, field), c.adjusted ? printed(employed, field) : (p->fieldList().contains(field) ? u""_s : u"-"_s))
+                    << field.toStdString();
+            EXPECT_EQ(shownOn(*p, v, u"Fld源泉徴収税額"_s), c.adjusted ? u"45600"_s : u"51000"_s);
             EXPECT_EQ(shownOn(*p, v, u"Fld中途退職"_s), c.row.value(u"打出区分"_s) == 2 ? u"*"_s : u""_s);
+            // What was paid, and the social insurance withheld from it, print on every slip.
+            EXPECT_EQ(shownOn(*p, v, u"Fld支払金額"_s), shownOn(*p, employed, u"Fld支払金額"_s));
+            EXPECT_EQ(shownOn(*p, v, u"Fld社会保険料等の金額"_s), shownOn(*p, employed, u"Fld社会保険料等の金額"_s));
+            // The housing line of the remarks goes with the credit.
+            EXPECT_EQ(shownOn(*p, v, u"Fld摘要"_s).contains(u"居住開始年月日"_s),
+                      c.adjusted && shownOn(*p, employed, u"Fld摘要"_s).contains(u"居住開始年月日"_s));
         }
+    // The boxes the table looks at are real boxes of the forms, filled for an employee.
+    const SlipValues r2 = fill(SlipProfileR2(), declared, {});
+    for (const QString& field : deductions) {
+        EXPECT_NE(shownOn(SlipProfileR2(), r2, field), u"<null>"_s) << field.toStdString();
+        EXPECT_NE(shownOn(SlipProfileR2(), r2, field), u""_s) << field.toStdString();
+    }
 }
 
 // From 2018 the box 配偶者（特別）控除の額 holds the spouse deduction or the special one, whichever
@@ -263,9 +296,10 @@ TEST(SlipFetch, TheSpouseBoxFrom2018) {
         {"no spouse", {{u"配偶者控除"_s, 0}, {u"特別配偶控除"_s, 0}}, {{u"配偶者"_s, 0}}, u"0"_s, u""_s, u"*"_s, u""_s, u"0"_s},
         {"nothing stored", {{u"配偶者控除"_s, Null}, {u"特別配偶控除"_s, Null}}, {{u"配偶者"_s, 0}}, u"<null>"_s, u""_s, u"*"_s, u""_s,
          u"<null>"_s},
-        // Not adjusted: no deduction was given, the marks stay those of the staff record.
-        {"leaver not adjusted", {{u"打出区分"_s, 2}, {u"配偶者控除"_s, 0}}, {{u"配偶者"_s, 2}, {u"退職年月日"_s, u"2020/6/30"_s}}, u"0"_s,
-         u"*"_s, u""_s, u""_s, u"0"_s},
+        // Not adjusted: no deduction was given, the box is blank and the marks stay those of the
+        // staff record.
+        {"leaver not adjusted", {{u"打出区分"_s, 2}, {u"配偶者控除"_s, 0}}, {{u"配偶者"_s, 2}, {u"退職年月日"_s, u"2020/6/30"_s}},
+         u"<null>"_s, u"*"_s, u""_s, u""_s, u"<null>"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -421,6 +455,20 @@ TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
     // A retired employee's slip still carries the marks.
     const SlipValues v = fill(r2, {{u"打出区分"_s, 2}}, {{u"特寡婦"_s, -1}});
     EXPECT_EQ(shown(v.value(u"Fldひとり親"_s)), u"*"_s);
+
+    // The small-business mutual aid the sum of the social insurance holds shows as its 内, from
+    // 2020 only; none is no figure.
+    const struct {
+        QVariant kyosai;
+        QString inner, sum;
+    } mutualAid[] = {{84000, u"84000"_s, u"579000"_s}, {0, u""_s, u"495000"_s}, {Null, u""_s, u"<null>"_s}};
+    for (const auto& m : mutualAid) {
+        const SlipRow row = {{u"小規模共済"_s, m.kyosai}, {u"社保申告分"_s, 15000}};
+        const SlipValues aid = fill(r2, row, {});
+        EXPECT_EQ(shownOn(r2, aid, u"Fld社会保険料等の金額内"_s), m.inner) << m.inner.toStdString();
+        EXPECT_EQ(shownOn(r2, aid, u"Fld社会保険料等の金額"_s), m.sum) << m.inner.toStdString();
+        EXPECT_EQ(shownOn(SlipProfileH25From2018(), fill(SlipProfileH25From2018(), row, {}), u"Fld社会保険料等の金額内"_s), u"-"_s);
+    }
 }
 
 // The remark text of the 2012 form, one box of several lines.

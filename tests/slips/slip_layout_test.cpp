@@ -116,6 +116,14 @@ TEST(SlipLayout, The2020FormsBoxes) {
     EXPECT_LT(rect("F摘要").bottom(), rect("F寡婦").top());
     EXPECT_LT(rect("F寡婦").bottom(), rect("F支払者名称").top());
     EXPECT_EQ(p.box(u"F基礎控除の額"_s)->format, u"#,##0"_s);
+    // The 内 of the social insurance: inside its cell, small, at the left where the sum is not.
+    const QRectF sum = rect("F社会保険料等の金額"), inner = rect("F社会保険料等の金額内");
+    EXPECT_GT(inner.left(), sum.left());
+    EXPECT_LT(inner.right(), sum.center().x());
+    EXPECT_GE(inner.top(), sum.top() - 20);
+    EXPECT_LT(inner.bottom(), sum.bottom());
+    EXPECT_EQ(p.box(u"F社会保険料等の金額内"_s)->format, u"#,##0"_s);
+    EXPECT_EQ(SlipProfileH25From2018().box(u"F社会保険料等の金額内"_s), nullptr);
     EXPECT_EQ(p.fill.form2020, true);
     EXPECT_EQ(SlipProfileH25().fill.form2020, false);
 }
@@ -310,7 +318,7 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
         QString remarkFont;
         double remarkSize;
         QString annuityBox;
-    } forms[] = {{&SlipProfileR2(), 85, 80, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
+    } forms[] = {{&SlipProfileR2(), 86, 81, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH25From2018(), 83, 78, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH25From2016(), 83, 78, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},
                  {&SlipProfileH25(), 74, 69, u"ＭＳ Ｐ明朝"_s, 5.5, u"F旧個人年金保険料"_s},

@@ -73,7 +73,14 @@ struct TransferScreens : ::testing::Test {
         d.DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = 'ペルカン''s 商事', [電話番号] = '03-1111-2222', "
                           u"[給与支給日] = 25, [賞与支給日２（月）] = 5, [賞与支給日２（日）] = 30"_s);
         LoadJigyosyoData();
-        sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
+        // The program folder of this installation: the shipped report files, and the settings
+        // the installation keeps for itself.
+        const QString program = root.filePath(u"program"_s) + u"/"_s;
+        QDir().mkpath(program);
+        const QDir reports(QStringLiteral(TEST_DATA_DIR "/../../data/reports"));
+        for (const QString& f : reports.entryList({u"*.rpt"_s}, QDir::Files))
+            QFile::link(reports.absoluteFilePath(f), program + f);
+        sharedSettings().AppFolder = program;
         bank(1, u"東西銀行 本店"_s, u"0001"_s, u"100"_s, u"ﾄｳｻﾞｲ"_s, u"ﾎﾝﾃﾝ"_s);
         bank(2, u"ABC銀行 駅前支店"_s, u"0123"_s, u"045"_s, u"ｴｰﾋﾞｰｼｰ"_s, u"ｴｷﾏｴ"_s);
         staff(12345, u"山田 太郎"_s, u"ﾔﾏﾀﾞ ﾀﾛｳ"_s, u"東西銀行 本店"_s, u"123"_s, 0, 1, 1);
@@ -317,7 +324,7 @@ TEST_F(TransferScreens, TypedConsignorIsConvertedAndItsCodesAreCheckedWhereTyped
                                                   + QByteArray(28, ' ') + "0525");
     // What is kept for the next time is the converted name.
     s->cmdClose->click();
-    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account name"_s), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
+    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account name"_s), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
 }
 
 TEST_F(TransferScreens, TheCloseBoxAsksNothingAboutACodeBeingTyped) {
@@ -377,15 +384,22 @@ TEST_F(TransferScreens, TheClerkReadsWhyABuildWasRefusedAndWhichNamesWereCut) {
     FrmGinkoSave* s = openSave(false);
     ASSERT_NE(s, nullptr);
     enterConsignor(s);
+    // The two refused employees are counted among those who cannot be paid by transfer.
+    EXPECT_EQ(s->lblNotKensu->text(), u"2"_s);
     chosenFile = root.filePath(u"refused.txt"_s);
     s->cmdOk->click();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].title, u"エラー"_s);
     EXPECT_TRUE(boxes[0].text.startsWith(u"データレコードの作成に失敗しました．"_s));
-    for (const QString& piece : {u"7の預金種別が普通・当座のどちらでもありません｡"_s, u"300の口座番号が7桁以内の数字になっていません｡"_s,
+    // Each refused account names its employee by number and name.
+    for (const QString& piece : {u"7 鈴木 花子の預金種別が普通・当座のどちらでもありません｡"_s,
+                                 u"300 佐藤 一郎の口座番号が7桁以内の数字になっていません｡"_s,
                                  u"一覧は次のファイルにあります．"_s, ginkoLogPath()})
         EXPECT_TRUE(boxes[0].text.contains(piece)) << piece.toStdString() << "\n" << boxes[0].text.toStdString();
     EXPECT_FALSE(QFile::exists(*chosenFile));
+    EXPECT_EQ(s->lblNotKensu->text(), u"2"_s);
+    // Nothing is being saved any more.
+    EXPECT_EQ(s->lblMessage->text(), u"内容を確認してＯＫをクリックしてください"_s);
 
     dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [振込口座番号] = '12345' WHERE [職員ID] = 300"_s);
     dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [預金種別] = 1 WHERE [職員ID] = 7"_s);
@@ -394,7 +408,7 @@ TEST_F(TransferScreens, TheClerkReadsWhyABuildWasRefusedAndWhichNamesWereCut) {
     s->cmdOk->click();
     EXPECT_EQ(s->lblMessage->text(), u"正常に終了しました．"_s);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].text.contains(u"7のフリガナは30バイトに収まらないため「ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ」と書きました｡"_s))
+    EXPECT_TRUE(boxes[0].text.contains(u"7 鈴木 花子のフリガナは30バイトに収まらないため「ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍ」と書きました｡"_s))
         << boxes[0].text.toStdString();
     EXPECT_EQ(bytesOf(*chosenFile).size(), 120 * (3 + 3));
 }
@@ -417,7 +431,7 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->furikomiKind(), 1);
     EXPECT_EQ(count(u"frmMenu"_s), 0);  // the print dialog is back in the data dialog's place
-    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"classify"_s), u"4"_s);
+    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"classify"_s), u"4"_s);
 
     f->cmdSave->click();
     QApplication::processEvents();
@@ -431,7 +445,7 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
     QApplication::processEvents();
     EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
-    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account code"_s), u"123"_s);
+    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account code"_s), u"123"_s);
     // The frame left empty gets the menu back.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -664,6 +678,78 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
     entry::expectEveryBoxWalked(s, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
     entry::printWalked("bank transfer dialogs: box, tries");
+}
+
+}  // namespace
+
+namespace {
+
+// Two installations of one user (two program folders, one user's settings): each keeps its own
+// consignor, and the file of each carries it. An installation that has only the values an earlier
+// version kept per user takes them over once; the next installation does not get them too.
+TEST_F(TransferScreens, EachInstallationKeepsItsOwnConsignor) {
+    const auto installation = [&](const QString& name) {
+        const QString program = root.filePath(name) + u"/"_s;
+        QDir().mkpath(program);
+        sharedSettings().AppFolder = program;
+    };
+    const auto writeFile = [&](const QString& name) {
+        FrmGinkoSave* s = openSave(true);
+        EXPECT_NE(s, nullptr);
+        if (!s) return QByteArray();
+        chosenFile = root.filePath(name);
+        s->cmdOk->click();
+        const QByteArray header = bytesOf(*chosenFile).left(120);
+        s->cmdClose->click();
+        QApplication::processEvents();
+        MDIFormTop::unload();
+        return header;
+    };
+    // The values an earlier version left in the user's settings.
+    for (const auto& [key, value] : {std::pair{u"account code"_s, u"777"_s}, std::pair{u"account name"_s, u"ﾌﾙｲ"_s},
+                                     std::pair{u"bank code"_s, u"0009"_s}, std::pair{u"subbank code"_s, u"009"_s},
+                                     std::pair{u"classify"_s, u"1"_s}, std::pair{u"account no"_s, u"7777777"_s}})
+        SaveSetting(u"ハルモ"_s, u"deposit"_s, key, value);
+
+    installation(u"first"_s);
+    FrmGinkoSave* s = openSave(true);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->txtItakuCode->text(), u"777"_s);  // taken over
+    EXPECT_EQ(s->txtGinkoCode->text(), u"0009"_s);
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"account code"_s, u"none"_s), u"none"_s);
+    s->txtItakuCode->setText(u"1111"_s);
+    s->txtGinkoCode->setText(u"0001"_s);
+    s->txtSitenCode->setText(u"100"_s);
+    s->cmdClose->click();
+    QApplication::processEvents();
+    MDIFormTop::unload();
+
+    installation(u"second"_s);
+    s = openSave(true);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->txtItakuCode->text(), u""_s);  // neither the first's nor the user's old values
+    EXPECT_EQ(s->txtGinkoCode->text(), u""_s);
+    enterConsignor(s);
+    s->txtItakuCode->setText(u"2222"_s);
+    s->txtGinkoCode->setText(u"0123"_s);
+    s->txtSitenCode->setText(u"045"_s);
+    s->cmdClose->click();
+    QApplication::processEvents();
+    MDIFormTop::unload();
+
+    // Each installation's bonus file goes out with its own consignor and bank.
+    installation(u"first"_s);
+    QByteArray header = writeFile(u"first.txt"_s);
+    EXPECT_EQ(header.mid(4, 10), QByteArray("0000001111"));
+    EXPECT_EQ(header.mid(58, 4), QByteArray("0001"));
+    EXPECT_EQ(header.mid(77, 3), QByteArray("100"));
+    EXPECT_EQ(header.mid(96, 7), QByteArray("7777777"));
+    installation(u"second"_s);
+    header = writeFile(u"second.txt"_s);
+    EXPECT_EQ(header.mid(4, 10), QByteArray("0000002222"));
+    EXPECT_EQ(header.mid(58, 4), QByteArray("0123"));
+    EXPECT_EQ(header.mid(77, 3), QByteArray("045"));
+    EXPECT_EQ(header.mid(96, 7), QByteArray("1234567"));
 }
 
 }  // namespace

@@ -108,31 +108,38 @@ TEST_F(TransferDb, RefusedRowsAreListedAndNoFileIsWritten) {
          u"ERROR    55の職員データが見つかりませんでした｡ "_qs},
         {"no bank row",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込銀行名] = 'なし銀行' WHERE [職員ID] = 7"_qs); },
-         u"ERROR    ｽｽﾞｷ ﾊﾅｺさんの銀行マスタが見つかりませんでした｡"_qs},
+         u"ERROR    ｽｽﾞｷ ﾊﾅｺさんの銀行マスタが見つかりませんでした｡（職員ID 7 鈴木　花子）"_qs},
         {"bank code of three digits",
          [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [本店コード] = '012' WHERE [銀行ID] = 1"_qs); },
-         u"ERROR    みずほ銀行 本店の銀行コードが4桁になっていません｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の銀行コードが4桁になっていません｡（職員ID 12345 山田　太郎）"_qs},
         {"branch code with a letter",
          [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [支店コード] = '1A0' WHERE [銀行ID] = 1"_qs); },
-         u"ERROR    みずほ銀行 本店の支店コードが3桁になっていません｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の支店コードが3桁になっていません｡（職員ID 12345 山田　太郎）"_qs},
         {"account of eight digits",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込口座番号] = '12345678' WHERE [職員ID] = 300"_qs); },
-         u"ERROR    300の口座番号が7桁以内の数字になっていません｡"_qs},
+         u"ERROR    300 佐藤　一郎の口座番号が7桁以内の数字になっていません｡"_qs},
         {"account with a hyphen",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [振込口座番号] = '123-45' WHERE [職員ID] = 300"_qs); },
-         u"ERROR    300の口座番号が7桁以内の数字になっていません｡"_qs},
+         u"ERROR    300 佐藤　一郎の口座番号が7桁以内の数字になっていません｡"_qs},
         {"unknown deposit kind",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = 2 WHERE [職員ID] = 7"_qs); },
-         u"ERROR    7の預金種別が普通・当座のどちらでもありません｡"_qs},
+         u"ERROR    7 鈴木　花子の預金種別が普通・当座のどちらでもありません｡"_qs},
         {"empty deposit kind",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = Null WHERE [職員ID] = 7"_qs); },
-         u"ERROR    7の預金種別が普通・当座のどちらでもありません｡"_qs},
+         u"ERROR    7 鈴木　花子の預金種別が普通・当座のどちらでもありません｡"_qs},
+        // Without a name the reading names him.
+        {"no name",
+         [](TransferDb& t) {
+             t.syokuin().execute(u"UPDATE [基本情報] SET [名字] = Null, [名前] = '' WHERE [職員ID] = 300"_qs);
+             t.syokuin().execute(u"UPDATE [基本情報] SET [振込口座番号] = '1234567X' WHERE [職員ID] = 300"_qs);
+         },
+         u"ERROR    300 ｻﾄｳ ｲﾁﾛｳの口座番号が7桁以内の数字になっていません｡"_qs},
         {"reading outside code page 932",
          [](TransferDb& t) { t.syokuin().execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｶﾌｪé' WHERE [職員ID] = 7"_qs); },
-         u"ERROR    7のフリガナに使えない文字(U+00E9)があります｡"_qs},
+         u"ERROR    7 鈴木　花子のフリガナに使えない文字(U+00E9)があります｡"_qs},
         {"branch kana outside code page 932",
          [](TransferDb& t) { t.kihon().execute(u"UPDATE [銀行マスター] SET [支店フリガナ] = 'ﾎﾝ€' WHERE [銀行ID] = 1"_qs); },
-         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字(U+20AC)があります｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字(U+20AC)があります｡（職員ID 12345 山田　太郎）"_qs},
     };
     for (const Case& c : cases) {
         reset();
@@ -166,7 +173,7 @@ TEST_F(TransferDb, EveryRowIsCheckedSoTheListShowsAllFindings) {
     EXPECT_THROW(build(KindSalary, QDate(2026, 5, 25)), TransferError);
     EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()),
               (QStringList{u"ERROR    55の職員データが見つかりませんでした｡ "_qs,
-                           u"ERROR    12345の預金種別が普通・当座のどちらでもありません｡"_qs}));
+                           u"ERROR    12345 山田　太郎の預金種別が普通・当座のどちらでもありません｡"_qs}));
     // A following clean build empties the list.
     syokuin().execute(u"UPDATE [基本情報] SET [預金種別] = 0 WHERE [職員ID] = 12345"_qs);
     kyuyo().execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] = 55"_qs);
@@ -188,27 +195,29 @@ TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
     };
     DepositSettings wideName = consignor();
     wideName.itakuName = u"ペルカンショウジ（カ"_qs;
+    DepositSettings spacedName = consignor();
+    spacedName.itakuName = u"　 ﾍﾟﾙｶﾝ"_qs;
     DepositSettings lowerName = consignor();
     lowerName.itakuName = u"pelkan ｼｮｳｼﾞ"_qs;
     const QList<Case> cases{
         {"empty account", "UPDATE [基本情報] SET [振込口座番号] = Null WHERE [職員ID] = 300",
-         u"ERROR    300の口座番号が入力されていません｡"_qs},
+         u"ERROR    300 佐藤　一郎の口座番号が入力されていません｡"_qs},
         {"blank account", "UPDATE [基本情報] SET [振込口座番号] = '   ' WHERE [職員ID] = 300",
-         u"ERROR    300の口座番号が入力されていません｡"_qs},
+         u"ERROR    300 佐藤　一郎の口座番号が入力されていません｡"_qs},
         {"empty reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = Null WHERE [職員ID] = 300",
-         u"ERROR    300のフリガナが入力されていません｡"_qs},
+         u"ERROR    300 佐藤　一郎のフリガナが入力されていません｡"_qs},
         {"blank reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '　 ' WHERE [職員ID] = 300",
-         u"ERROR    300のフリガナが入力されていません｡"_qs},
+         u"ERROR    300 佐藤　一郎のフリガナが入力されていません｡"_qs},
         {"empty bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = Null WHERE [銀行ID] = 1",
-         u"ERROR    みずほ銀行 本店の本店フリガナが入力されていません｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の本店フリガナが入力されていません｡（職員ID 12345 山田　太郎）"_qs},
         {"blank branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = ' ' WHERE [銀行ID] = 1",
-         u"ERROR    みずほ銀行 本店の支店フリガナが入力されていません｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の支店フリガナが入力されていません｡（職員ID 12345 山田　太郎）"_qs},
         {"kanji reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '鈴木 花子' WHERE [職員ID] = 7",
-         u"ERROR    7のフリガナに使えない文字「鈴」があります｡"_qs},
+         u"ERROR    7 鈴木　花子のフリガナに使えない文字「鈴」があります｡"_qs},
         {"middle dot in a reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｽｽﾞｷ・ﾊﾅｺ' WHERE [職員ID] = 7",
-         u"ERROR    7のフリガナに使えない文字「・」があります｡"_qs},
+         u"ERROR    7 鈴木　花子のフリガナに使えない文字「・」があります｡"_qs},
         {"kanji branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = '本店' WHERE [銀行ID] = 1",
-         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字「本」があります｡（職員ID 12345）"_qs},
+         u"ERROR    みずほ銀行 本店の支店フリガナに使えない文字「本」があります｡（職員ID 12345 山田　太郎）"_qs},
         {"full-width katakana reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'スズキ　ハナコ' WHERE [職員ID] = 7", {}, 1, 51,
          "\xBD\xBD\xDE\xB7\x20\xCA\xC5\xBA" + sp(22)},
         {"hiragana reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'すずき はなこ' WHERE [職員ID] = 7", {}, 1, 51,
@@ -219,6 +228,14 @@ TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
          "\xBD\xBD\xDE\xB7 HANAKO" + sp(19)},
         {"full-width bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = 'エービーシー' WHERE [銀行ID] = 2", {}, 1, 6,
          "\xB4\xB0\xCB\xDE\xB0\xBC\xB0" + sp(8)},
+        // A reading is written from its first letter: spaces before it would move it in its field.
+        {"spaces before a reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '　 ｽｽﾞｷ ﾊﾅｺ' WHERE [職員ID] = 7", {}, 1, 51,
+         "\xBD\xBD\xDE\xB7\x20\xCA\xC5\xBA" + sp(22)},
+        {"spaces before a bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = '  ｴｰﾋﾞｰｼｰ' WHERE [銀行ID] = 2", {}, 1, 6,
+         "\xB4\xB0\xCB\xDE\xB0\xBC\xB0" + sp(8)},
+        {"spaces before a branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = '　ｴｷﾏｴ' WHERE [銀行ID] = 2", {}, 1, 24,
+         "\xB4\xB7\xCF\xB4" + sp(11)},
+        {"spaces before the consignor name", nullptr, {}, 0, 15, "\xCD\xDF\xD9\xB6\xDD" + sp(35), spacedName},
         {"full-width consignor name", nullptr, {}, 0, 15,
          "\xCD\xDF\xD9\xB6\xDD\xBC\xD6\xB3\xBC\xDE(\xB6" + sp(28), wideName},
         {"lower-case consignor name", nullptr, {}, 0, 15, "PELKAN \xBC\xD6\xB3\xBC\xDE" + sp(28), lowerName},
@@ -280,7 +297,7 @@ TEST_F(TransferDb, AmountsBeyondTheirFieldsAreRefused) {
 
     TransferMonth one{KindSalary, 5, {{7, MaxAmount + 1}}};
     EXPECT_THROW(MakeFurikomiData(KindSalary, consignor(), QDate(2026, 5, 25), one, syokuin(), kihon()), TransferError);
-    EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), QStringList{u"ERROR    7の振込額が10桁を超えています｡"_qs});
+    EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), QStringList{u"ERROR    7 鈴木　花子の振込額が10桁を超えています｡"_qs});
 }
 
 TEST(TransferRecords, HeaderFieldsAndRefusals) {
@@ -331,7 +348,7 @@ TEST_F(TransferDb, LongReadingsAreCutBetweenLettersAndListed) {
         ASSERT_EQ(f.data.size(), 3) << c.what;
         EXPECT_EQ(f.data.at(0).mid(50, 30), pad(c.kept, 30)) << c.what;
         const bool cut = c.kept != c.reading;
-        const QString line = u"ERROR    7のフリガナは30バイトに収まらないため「"_qs + c.kept + u"」と書きました｡"_qs;
+        const QString line = u"ERROR    7 鈴木　花子のフリガナは30バイトに収まらないため「"_qs + c.kept + u"」と書きました｡"_qs;
         EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), cut ? QStringList{line} : QStringList{}) << c.what;
         EXPECT_EQ(f.findings.size(), cut ? 1 : 0) << c.what;
         EXPECT_EQ(opened.size(), cut ? 1 : 0) << c.what;

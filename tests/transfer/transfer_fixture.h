@@ -20,9 +20,9 @@ public:
         pelkan::transfer::setLogOpener([this](const QString& path) { opened << path; });
         bank(1, u"みずほ銀行 本店"_qs, u"0001"_qs, u"100"_qs, u"ﾐｽﾞﾎ"_qs, u"ﾎﾝﾃﾝ"_qs);
         bank(2, u"ABC銀行 駅前支店"_qs, u"0123"_qs, u"045"_qs, u"ｴｰﾋﾞｰｼｰ"_qs, u"ｴｷﾏｴ"_qs);
-        staff(12345, u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs, u"みずほ銀行 本店"_qs, u"123"_qs, 0);
-        staff(7, u"ｽｽﾞｷ ﾊﾅｺ"_qs, u"　ａｂｃ銀行 駅前支店 "_qs, u"7654321"_qs, 1);
-        staff(300, u"ｻﾄｳ ｲﾁﾛｳ"_qs, u"ABC銀行 駅前支店"_qs, u"0000001"_qs, 0);
+        staff(12345, u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs, u"みずほ銀行 本店"_qs, u"123"_qs, 0, u"山田"_qs, u"太郎"_qs);
+        staff(7, u"ｽｽﾞｷ ﾊﾅｺ"_qs, u"　ａｂｃ銀行 駅前支店 "_qs, u"7654321"_qs, 1, u"鈴木"_qs, u"花子"_qs);
+        staff(300, u"ｻﾄｳ ｲﾁﾛｳ"_qs, u"ABC銀行 駅前支店"_qs, u"0000001"_qs, 0, u"佐藤"_qs, u"一郎"_qs);
         pay(u"給与（月次）"_qs, 12345, 5, 250000);
         pay(u"給与（月次）"_qs, 7, 5, 1);
         pay(u"給与（月次）"_qs, 300, 5, 9999999);
@@ -39,10 +39,11 @@ public:
                         u"[支店フリガナ]) VALUES (?, ?, ?, ?, ?, ?)"_qs,
                         {id, name, code, branch, kana, branchKana});
     }
-    void staff(int id, const QString& kana, const QString& bankName, const QVariant& kouza, const QVariant& yokin) {
-        syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別]) "
-                          u"VALUES (?, ?, ?, ?, ?)"_qs,
-                          {id, kana, bankName, kouza, yokin});
+    void staff(int id, const QString& kana, const QString& bankName, const QVariant& kouza, const QVariant& yokin,
+               const QVariant& myoji = {}, const QVariant& namae = {}) {
+        syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別], [名字], [名前]) "
+                          u"VALUES (?, ?, ?, ?, ?, ?, ?)"_qs,
+                          {id, kana, bankName, kouza, yokin, myoji, namae});
     }
     void pay(const QString& table, int id, int month, const QVariant& amount) {
         kyuyo().execute(u"INSERT INTO [%1] ([職員ID], [計算月], [振込支給額]) VALUES (?, ?, ?)"_qs.arg(table),

@@ -113,15 +113,21 @@ TEST(TransferSaveRules, DateBoxAndEntryChecks) {
 
 TEST_F(TransferDb, ConsignorSettingsRoundTripTrimmed) {
     pelkan::settings::setSettingsFolder(dir().filePath(u"config"_qs));
+    pelkan::sharedSettings().AppFolder = dir().filePath(u"program"_qs) + u"/"_qs;
     EXPECT_EQ(LoadDepositSettings().kouzaKind, 0);
     EXPECT_TRUE(LoadDepositSettings().itakuCode.isEmpty());
     SaveDepositSettings({u" 123 "_qs, u"ﾍﾟﾙｶﾝ"_qs, u"0001"_qs, u"100"_qs, 2, u"1234567"_qs});
-    EXPECT_EQ(pelkan::GetSetting(u"ハルモ"_qs, u"deposit"_qs, u"account code"_qs), u" 123 "_qs);
+    // Kept in the program folder, not in the user's settings.
+    EXPECT_EQ(DepositSettingsFile(), dir().filePath(u"program/deposit.ini"_qs));
+    EXPECT_EQ(pelkan::GetFileSetting(DepositSettingsFile(), u"deposit"_qs, u"account code"_qs), u" 123 "_qs);
+    EXPECT_EQ(pelkan::GetSetting(u"ハルモ"_qs, u"deposit"_qs, u"account code"_qs, u"none"_qs), u"none"_qs);
     const DepositSettings d = LoadDepositSettings();
     EXPECT_EQ(d.itakuCode, u"123"_qs);
     EXPECT_EQ(d.kouzaKind, 2);
     SaveDepositSettings({});
-    EXPECT_EQ(pelkan::GetSetting(u"ハルモ"_qs, u"deposit"_qs, u"classify"_qs, u"x"_qs), u""_qs);
+    EXPECT_EQ(pelkan::GetFileSetting(DepositSettingsFile(), u"deposit"_qs, u"classify"_qs), u""_qs);
+    EXPECT_EQ(LoadDepositSettings().itakuCode, u""_qs);
+    pelkan::sharedSettings().AppFolder.clear();
     pelkan::settings::setSettingsFolder({});
 }
 

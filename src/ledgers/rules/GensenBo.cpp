@@ -2,6 +2,10 @@
 
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+#include "yearend/rules/NenchoRules.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -119,7 +123,28 @@ QString gensenBoReportFile(int year)
     return u"\\源泉徴収簿.rpt"_s;
 }
 
-ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department)
+QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, const QList<qint64>& employees)
+{
+    const QSet<qint64> listed(employees.begin(), employees.end());
+    QList<qint64> out;
+    jet::Recordset rs = kyuyo.openRecordset(
+        u"SELECT [職員ID], [総支払額], [各種控除計] FROM [%1] WHERE [打出区分] = 2 ORDER BY [職員ID]"_s.arg(tables::Nencho),
+        jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 id = rs.value(0).toLongLong();
+        if (!listed.contains(id)) continue;
+        jet::Recordset staff = syokuin.openRecordset(
+            u"SELECT [退職年月日] FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot, {id});
+        const QDate left = staff.eof() ? QDate() : dateOfText(staff.value(0));
+        if (!yearend::LeaverAdjusted(left.isValid() ? left.month() : 0, yenOf(rs.value(1)).value_or(0),
+                                     yenOf(rs.value(2)).value_or(0)))
+            out << id;
+    }
+    return out;
+}
+
+ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department,
+                              const QList<qint64>& notAdjusted)
 {
     ReportRequest r;
     const QString kyuyo = inFolder(ctx.kyuyoFolder, u"pelkan.mdb"_s);
@@ -127,6 +152,10 @@ ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString
     const QString kihon = inFolder(ctx.kihonFolder, u"kihon.mdb"_s);
     if (book) {
         r.formulas[61] = textFormula(u"Title"_s, gensenBoTitle(QDate(ctx.genzaiNendo, ctx.genzaiGetu, 1)));
+        // The program decides who was adjusted; the book only leaves those blocks blank.
+        QStringList ids;
+        for (const qint64 id : notAdjusted) ids << QString::number(id);
+        r.formulas[62] = u"NenchoNasi="_s + (ids.isEmpty() ? u"False"_s : u"{年調.職員ID} in ["_s + ids.join(u", "_s) + u"]"_s);
         const QStringList files{kyuyo, syokuin, syokuin, kyuyo, syokuin, kihon, kihon, syokuin};
         for (int i = 0; i < files.size(); ++i) r.dataFiles[i] = files[i];
         r.reportFile = reportPath(ctx, gensenBoReportFile(ctx.year()));

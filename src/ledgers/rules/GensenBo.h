@@ -16,7 +16,13 @@ QString gensenBoTitle(const QDate& firstDay);
 // "\源泉徴収簿_R2.rpt" ... by the year of the processing month.
 QString gensenBoReportFile(int year);
 
-// The book (book true) or the year-end list of one department (empty: every one).
-ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department);
+// The employees among those given whose year-end block the book leaves blank: the leavers the
+// adjustment did not take in, by the rule their slips follow.
+QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, const QList<qint64>& employees);
+
+// The book (book true) or the year-end list of one department (empty: every one); the book
+// leaves the year-end block of the notAdjusted employees blank.
+ReportRequest gensenBoRequest(const LedgerContext& ctx, bool book, const QString& department,
+                              const QList<qint64>& notAdjusted = {});
 
 }  // namespace pelkan::ledgers

@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -42,28 +43,39 @@ QString settingsFile(const QString& appName) {
 
 }  // namespace settings
 
-QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue) {
-    requireName(appName, "application");
+QString GetFileSetting(const QString& file, const QString& section, const QString& key, bool* found) {
     requireName(section, "section");
     requireName(key, "key");
-    QSettings s(settings::settingsFile(appName), QSettings::IniFormat);
+    QSettings s(file, QSettings::IniFormat);
     const QVariant v = s.value(keyPath(section, key));
-    if (!v.isValid()) return defaultValue;
+    if (found) *found = v.isValid();
+    if (!v.isValid()) return {};
     // A hand-edited value with unquoted commas reads back as a list; it is still one text.
     if (v.metaType().id() == QMetaType::QStringList) return v.toStringList().join(u',');
     return v.toString();
 }
 
-void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
-    requireName(appName, "application");
+void SaveFileSetting(const QString& file, const QString& section, const QString& key, const QString& value) {
     requireName(section, "section");
     requireName(key, "key");
-    QDir().mkpath(settings::settingsFolder());
-    QSettings s(settings::settingsFile(appName), QSettings::IniFormat);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QSettings s(file, QSettings::IniFormat);
     s.setValue(keyPath(section, key), value);
     s.sync();
     if (s.status() != QSettings::NoError)
         throw SettingsError(QStringLiteral("設定を保存できません（%1）。").arg(s.fileName()));
+}
+
+QString GetSetting(const QString& appName, const QString& section, const QString& key, const QString& defaultValue) {
+    requireName(appName, "application");
+    bool found = false;
+    const QString v = GetFileSetting(settings::settingsFile(appName), section, key, &found);
+    return found ? v : defaultValue;
+}
+
+void SaveSetting(const QString& appName, const QString& section, const QString& key, const QString& value) {
+    requireName(appName, "application");
+    SaveFileSetting(settings::settingsFile(appName), section, key, value);
 }
 
 void DeleteSetting(const QString& appName, const QString& section, const QString& key) {

@@ -25,6 +25,12 @@ void SaveSetting(const QString& appName, const QString& section, const QString& 
 // Removes one key, or the whole section when key is empty; removing what is not there is no error.
 void DeleteSetting(const QString& appName, const QString& section, const QString& key = QString());
 
+// The same over one INI file the caller names, such as an installation's own settings in its
+// program folder, which two installations of one user do not share. found, when given, tells
+// whether the key is set.
+QString GetFileSetting(const QString& file, const QString& section, const QString& key, bool* found = nullptr);
+void SaveFileSetting(const QString& file, const QString& section, const QString& key, const QString& value);
+
 namespace settings {
 // The folder that holds the settings files; empty restores the user's configuration folder.
 void setSettingsFolder(const QString& folder);

@@ -269,12 +269,12 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
 
-    // A leaver was adjusted when he left in December and his pay lies within the adjustment's
-    // limit, as the year-end calculation decides; any other leaver was not.
+    // Whether a leaver was adjusted is read from his row by the rule the withholding book keeps too.
     const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
-    const int retiredMonth = taisyoku ? taisyoku->month() : 0;
     const bool unadjustedLeaver =
-        category == 2 && (retiredMonth != 12 || number(col(n, u"総支払額"_s)).value_or(0) > yearend::kNenchoPayLimit);
+        category == 2 && !yearend::LeaverAdjusted(taisyoku ? taisyoku->month() : 0,
+                                                  number(col(n, u"総支払額"_s)).value_or(0),
+                                                  number(col(n, u"各種控除計"_s)).value_or(0));
     const bool adjusted = !unadjustedLeaver && category != 3;
 
     // Identity and status from the staff record; blank boxes when the employee has none.
@@ -386,12 +386,6 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
     f[u"Fld給与所得控除額の金額"_s] = category == 3 ? QVariant(qint64(0)) : amount(col(n, u"給与控除後"_s));
     f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
-    if (unadjustedLeaver) {
-        // The slip of a leaver who was not adjusted carries no year-end figures: both boxes stay
-        // blank, also where the calculation left 0 in the row.
-        f[u"Fld給与所得控除額の金額"_s] = QVariant();
-        f[u"Fld所得控除の額の合計額"_s] = QVariant();
-    }
     if (fill.form2020) {
         // Only a deduction that applies is written; 0 is the calculation's "none".
         for (const auto& [field, column] : {std::pair{u"Fld基礎控除の額"_s, u"基礎控除額"_s},
@@ -420,6 +414,8 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     const bool socialKnown = fill.socialNullAsZero ? (syaho || sinkoku || kyosai) : (syaho && sinkoku && kyosai);
     f[u"Fld社会保険料等の金額"_s] =
         socialKnown ? QVariant(syaho.value_or(0) + sinkoku.value_or(0) + kyosai.value_or(0)) : QVariant();
+    // The 2020 form gives the small-business mutual aid its own line inside the sum.
+    if (fill.form2020) f[u"Fld社会保険料等の金額内"_s] = kyosai && *kyosai != 0 ? QVariant(*kyosai) : QVariant(QString());
     f[u"Fld生命保険料の金額"_s] = amount(col(n, u"生命保険控除"_s));
     f[u"Fld損害保険料の控除額"_s] = amount(col(n, u"損害保険控除"_s));
     f[u"Fld個人年金保険料の金額"_s] = amount(col(n, u"個人年金控除"_s));
@@ -447,7 +443,20 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
                                                                               : amount(col(n, u"差引年税額"_s));
     f[u"Fld源泉徴収税額"_s] = adjusted ? adjustedTax : amount(col(n, u"源泉所得税計"_s));
 
-    const bool credit = jutaku && *jutaku > 0;
+    if (unadjustedLeaver) {
+        // A leaver the adjustment did not take in has no year-end figures and no deduction on
+        // his slip: the boxes stay blank, also where the row keeps 0 or a declared amount.
+        static const QString blanks[] = {
+            u"Fld給与所得控除額の金額"_s, u"Fld所得控除の額の合計額"_s, u"Fld配偶者特別控除の額"_s, u"Fld配偶者の合計所得"_s,
+            u"Fld生命保険料の金額"_s, u"Fld損害保険料の控除額"_s, u"Fld個人年金保険料の金額"_s, u"Fld長期損害保険料の金額"_s,
+            u"Fld住宅借入金等特別控除額"_s, u"Fld住宅借入金等特別控除可能額"_s, u"Fld旧生命保険料"_s, u"Fld新生命保険料"_s,
+            u"Fld新個人年金保険料"_s, u"Fld介護医療保険料"_s, u"Fld基礎控除の額"_s, u"Fld所得金額調整控除額"_s};
+        for (const QString& field : blanks)
+            if (auto it = f.find(field); it != f.end()) *it = QVariant();
+    }
+
+    // No housing credit was given to a leaver who was not adjusted: no housing line nor row.
+    const bool credit = !unadjustedLeaver && jutaku && *jutaku > 0;
     if (fill.remarkLines) {
         fillRemarkLines(f, n, credit && fill.remarkHousingLine);
     } else {

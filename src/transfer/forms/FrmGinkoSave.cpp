@@ -165,7 +165,7 @@ bool FrmGinkoSave::fill(int syubetu, const QDate& furikomiDate) {
     setDeposit(LoadDepositSettings());
     syubetu_ = syubetu;
     year_ = furikomiDate.year();
-    showTotals(TotalsOf(month, dbs().DbKyuyo, dbs().DbSyokuin));
+    showTotals(TotalsOf(month, dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon));
     lblFurikomiDate->setText(u"振込日："_s + KindCaption(syubetu));
     txtFurikomiDate->setText(FurikomiDateText(furikomiDate));
     lblGinko->setText(OwnBankName(dbs().DbKihon).value_or(QString()));

@@ -1,5 +1,5 @@
 #pragma once
-// The transfer data file dialog: the month's totals, the consignor data it remembers per user,
+// The transfer data file dialog: the month's totals, the consignor data the installation keeps,
 // the transfer date the user may correct, and "ＯＫ" that writes the transfer data file.
 #include "transfer/forms/GinkoSaveModel.h"
 

@@ -4,6 +4,7 @@
 #include "common/ClassDatetime.h"
 #include "common/FileHelpers.h"
 #include "common/MsgBox.h"
+#include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/Settings.h"
@@ -12,6 +13,7 @@
 #include "platform/text/HalfWidth.h"
 
 #include <QHash>
+#include <array>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -21,10 +23,44 @@ namespace pelkan::transfer {
 namespace {
 
 const QString Section = u"deposit"_s;
-
-QString setting(const QString& key) { return GetSetting(ProductTitle, Section, key).trimmed(); }
+// The consignor's values by key, in the order the close flow writes them.
+const QString kDepositKeys[] = {u"account code"_s, u"account name"_s, u"bank code"_s,
+                                u"subbank code"_s, u"classify"_s,     u"account no"_s};
 
 QString kindTable(int syubetu) { return syubetu == KindBonus ? tables::Syoyo : tables::Getuji; }
+
+// The values as stored, in key order, and whether any of them is set at all.
+using StoredDeposit = std::array<QString, std::size(kDepositKeys)>;
+bool readStored(const QString& file, StoredDeposit& out) {
+    bool any = false;
+    for (size_t i = 0; i < out.size(); ++i) {
+        bool found = false;
+        out[i] = GetFileSetting(file, Section, kDepositKeys[i], &found);
+        any = any || found;
+    }
+    return any;
+}
+
+void writeStored(const QString& file, const StoredDeposit& values) {
+    for (size_t i = 0; i < values.size(); ++i) SaveFileSetting(file, Section, kDepositKeys[i], values[i]);
+}
+
+// An installation without consignor values of its own takes over, once, those that earlier
+// versions kept per user; they then leave the user's settings, so that no other installation
+// of the same user takes them too. When the installation cannot keep them, they stay the user's.
+StoredDeposit storedDeposit() {
+    const QString file = DepositSettingsFile();
+    StoredDeposit values;
+    if (readStored(file, values)) return values;
+    if (!readStored(settings::settingsFile(ProductTitle), values)) return values;
+    try {
+        writeStored(file, values);
+        for (const QString& key : kDepositKeys) DeleteSetting(ProductTitle, Section, key);
+    } catch (const SettingsError&) {
+        // Shown as they were; the next opening tries again.
+    }
+    return values;
+}
 
 }  // namespace
 
@@ -34,24 +70,26 @@ int ClassifyKind(const QString& stored) {
     return ok && (v == 1 || v == 2 || v == 4) ? v : 0;
 }
 
+QString DepositSettingsFile() {
+    const QString folder = sharedSettings().AppFolder;
+    return shell::joinPath(folder.isEmpty() ? shell::programFolder() : folder, u"deposit.ini"_s);
+}
+
 DepositSettings LoadDepositSettings() {
+    const StoredDeposit v = storedDeposit();
     DepositSettings d;
-    d.itakuCode = setting(u"account code"_s);
-    d.itakuName = setting(u"account name"_s);
-    d.bankCode = setting(u"bank code"_s);
-    d.branchCode = setting(u"subbank code"_s);
-    d.kouzaKind = ClassifyKind(setting(u"classify"_s));
-    d.kouzaNo = setting(u"account no"_s);
+    d.itakuCode = v[0].trimmed();
+    d.itakuName = v[1].trimmed();
+    d.bankCode = v[2].trimmed();
+    d.branchCode = v[3].trimmed();
+    d.kouzaKind = ClassifyKind(v[4]);
+    d.kouzaNo = v[5].trimmed();
     return d;
 }
 
 void SaveDepositSettings(const DepositSettings& d) {
-    SaveSetting(ProductTitle, Section, u"account code"_s, d.itakuCode);
-    SaveSetting(ProductTitle, Section, u"account name"_s, d.itakuName);
-    SaveSetting(ProductTitle, Section, u"bank code"_s, d.bankCode);
-    SaveSetting(ProductTitle, Section, u"subbank code"_s, d.branchCode);
-    SaveSetting(ProductTitle, Section, u"classify"_s, d.kouzaKind ? QString::number(d.kouzaKind) : QString());
-    SaveSetting(ProductTitle, Section, u"account no"_s, d.kouzaNo);
+    writeStored(DepositSettingsFile(), {d.itakuCode, d.itakuName, d.bankCode, d.branchCode,
+                                        d.kouzaKind ? QString::number(d.kouzaKind) : QString(), d.kouzaNo});
 }
 
 QString LastAccessPath() {
@@ -106,8 +144,9 @@ qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int sy
     return n;
 }
 
-SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin) {
-    return {month.count(), month.total(), CountNotTransferable(kyuyo, syokuin, month.kind, month.month)};
+SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon) {
+    const qint64 refused = MakeDataRecords(month.rows, ReadBankRows(kihon), ReadStaffRows(syokuin)).refused.size();
+    return {month.count(), month.total(), CountNotTransferable(kyuyo, syokuin, month.kind, month.month) + refused};
 }
 
 QString CheckTyped(InputField field, const QString& text) {
@@ -205,10 +244,12 @@ bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Dat
     try {
         // One reading of the month: the totals shown and the file's trailer both come from it.
         const TransferMonth month = ReadTransferMonth(kyuyo, syubetu, date.month());
-        view.showTotals(TotalsOf(month, kyuyo, syokuin));
+        view.showTotals(TotalsOf(month, kyuyo, syokuin, kihon));
         built = retrying([&] { file = MakeFurikomiData(syubetu, d, date, month, syokuin, kihon); });
     } catch (const TransferError& e) {
         view.setBusy(false);
+        // Nothing is being saved any more: the line asks again once the clerk has read why.
+        view.setMessage(MsgPrompt);
         for (const auto& [title, text] : e.boxes()) ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::None, title);
         return false;
     } catch (const jet::JetError&) {

@@ -18,9 +18,13 @@ inline const QString MsgNoData = QStringLiteral("銀行に振り込むデータ�
 inline const QString MsgNamesCut = QStringLiteral("振込データを保存しました．次の名前は欄に収まらないため切って書きました．");
 inline const QString MsgOverwrite = QStringLiteral("同じファイル名が存在します．．．上書きしますか？");
 
-// Section deposit of the per-user settings: read trimmed, written as the boxes hold them.
+// Section deposit of the installation's settings (DepositSettingsFile): read trimmed, written
+// as the boxes hold them. The consignor is the installation's, never shared by another
+// installation of the same user; values an earlier version kept per user are taken over once.
 DepositSettings LoadDepositSettings();
 void SaveDepositSettings(const DepositSettings& d);
+// deposit.ini in the program folder.
+QString DepositSettingsFile();
 // classify: 1 普通, 2 当座, 4 貯蓄預金; anything else chooses none (0).
 int ClassifyKind(const QString& stored);
 // The file the dialog proposes: the one written last, else the documents folder.
@@ -39,7 +43,9 @@ struct SaveTotals {
 };
 // Employees paid by transfer (payment code not 0) who have nothing to transfer this month.
 qint64 CountNotTransferable(jet::Database& kyuyo, jet::Database& syokuin, int syubetu, int month);
-SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin);
+// The month's count and sum; not transferable are the employees above and those whose transfer
+// the file's checks refuse.
+SaveTotals TotalsOf(const TransferMonth& month, jet::Database& kyuyo, jet::Database& syokuin, jet::Database& kihon);
 
 // The characters of the consignor name the header holds.
 inline constexpr int ItakuMeiLength = 40;

@@ -66,6 +66,13 @@ QByteArray blankRecord(char kind) {
     return r;
 }
 
+// The banks' characters hold the half-width space only.
+QString withoutLeadingSpaces(const QString& text) {
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == u' ') ++i;
+    return text.mid(i);
+}
+
 void put(QByteArray& record, int from, const QByteArray& field) {
     Q_ASSERT(from - 1 + field.size() <= RecordSize);
     record.replace(from - 1, field.size(), field);
@@ -170,7 +177,7 @@ QByteArray MakeHeaderRecord(int kind, const DepositSettings& d, const QDate& fur
     put(r, 5, zeroField(code.toLongLong(), 10));
     const BankText name = ToBankText(d.itakuName);
     if (!name.ok()) throw TransferError(u"エラー"_s, BankTextRefusal(u"委託者名"_s, name.refused) + u"．"_s);
-    put(r, 15, textField(name.text, 40));
+    put(r, 15, textField(withoutLeadingSpaces(name.text), 40));
     put(r, 55, zeroField(furikomiDate.month(), 2) + zeroField(furikomiDate.day(), 2));
     put(r, 59, d.bankCode.toLatin1());
     put(r, 78, d.branchCode.toLatin1());
@@ -191,30 +198,34 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         if (!byName.contains(key)) byName.insert(key, &b);
     }
     QHash<QString, QString> keys;
-    const auto refuse = [&](const QString& ident, const QString& message) {
+    const auto refuse = [&](qint32 id, const QString& ident, const QString& message) {
         out.findings.append({ident, message});
         out.ok = false;
+        if (out.refused.isEmpty() || out.refused.last() != id) out.refused.append(id);
     };
     for (const TransferRow& t : rows) {
         const QString id = QString::number(t.id);
         const StaffRow* s = byId.value(t.id);
         if (!s) {
-            refuse(id, u"の職員データが見つかりませんでした｡ "_s);
+            refuse(t.id, id, u"の職員データが見つかりませんでした｡ "_s);
             continue;
         }
+        // The clerk finds a refused employee by his number and his name.
+        const QString name = s->name.trimmed().isEmpty() ? s->furigana.trimmed() : s->name.trimmed();
+        const QString person = name.isEmpty() ? id : id + u' ' + name;
+        const QString who = u"（職員ID %1）"_s.arg(person);
         // Employees share a few banks: each name is keyed once.
         auto key = keys.constFind(s->bankName);
         if (key == keys.constEnd()) key = keys.insert(s->bankName, BankKey(s->bankName));
         const BankRow* b = byName.value(*key);
         if (!b) {
-            refuse(s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s);
+            refuse(t.id, s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s + who);
             continue;
         }
-        const QString who = u"（職員ID %1）"_s.arg(id);
         bool refused = false;
         const auto check = [&](bool good, const QString& ident, const QString& message) {
             if (!good) {
-                refuse(ident, message);
+                refuse(t.id, ident, message);
                 refused = true;
             }
         };
@@ -222,29 +233,30 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         check(IsDigits(b->bankCode, 4), s->bankName, u"の銀行コードが4桁になっていません｡"_s + who);
         check(IsDigits(b->branchCode, 3), s->bankName, u"の支店コードが3桁になっていません｡"_s + who);
         const QString kouza = s->kouzaNo.trimmed();
-        if (kouza.isEmpty()) check(false, id, u"の口座番号が入力されていません｡"_s);
-        else check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), id, u"の口座番号が7桁以内の数字になっていません｡"_s);
+        if (kouza.isEmpty()) check(false, person, u"の口座番号が入力されていません｡"_s);
+        else check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), person, u"の口座番号が7桁以内の数字になっていません｡"_s);
         const bool knownKind = !s->yokin.isNull() && s->yokin.isValid()
                                && (s->yokin.toString() == u"0"_s || s->yokin.toString() == u"1"_s);
-        check(knownKind, id, u"の預金種別が普通・当座のどちらでもありません｡"_s);
-        check(t.amount <= MaxAmount, id, u"の振込額が10桁を超えています｡"_s);
+        check(knownKind, person, u"の預金種別が普通・当座のどちらでもありません｡"_s);
+        check(t.amount <= MaxAmount, person, u"の振込額が10桁を超えています｡"_s);
         // A bank matches the account holder's name and the bank by these: none may be blank, and
-        // each is brought into the banks' characters or refused.
+        // each is brought into the banks' characters or refused. A space before a reading would
+        // move it in its field, so the reading is written from its first letter.
         const auto kana = [&](const QString& value, const QString& ident, const QString& what, const QString& tail) {
             const BankText k = ToBankText(value);
             if (value.trimmed().isEmpty()) check(false, ident, u"の"_s + what + u"が入力されていません｡"_s + tail);
             else if (!k.ok()) check(false, ident, u"の"_s + BankTextRefusal(what, k.refused) + u"｡"_s + tail);
-            return k.text;
+            return withoutLeadingSpaces(k.text);
         };
         const QString bankKana = kana(b->bankKana, s->bankName, u"本店フリガナ"_s, who);
         const QString branchKana = kana(b->branchKana, s->bankName, u"支店フリガナ"_s, who);
-        const QString furigana = kana(s->furigana, id, u"フリガナ"_s, QString());
+        const QString furigana = kana(s->furigana, person, u"フリガナ"_s, QString());
         if (refused) continue;
         // A name longer than its field is cut, and the list says whose and to what.
         for (const auto& [value, width, ident, what, tail] :
              {std::tuple{bankKana, 15, s->bankName, u"本店フリガナ"_s, who},
               std::tuple{branchKana, 15, s->bankName, u"支店フリガナ"_s, who},
-              std::tuple{furigana, 30, id, u"フリガナ"_s, QString()}}) {
+              std::tuple{furigana, 30, person, u"フリガナ"_s, QString()}}) {
             const QString kept = fieldPart(value, width);
             qsizetype end = value.size();
             while (end > 0 && value.at(end - 1) == u' ') --end;
@@ -295,12 +307,13 @@ TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
 QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
     QList<StaffRow> out;
     jet::Recordset rs = syokuin.openRecordset(
-        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別] FROM [%1]"_s.arg(tables::KihonJoho),
+        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別], [名字], [名前] FROM [%1]"_s.arg(tables::KihonJoho),
         jet::RecordsetType::Snapshot);
     out.reserve(rs.recordCount());  // a snapshot holds every row once open
     for (; !rs.eof(); rs.moveNext())
         out.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"ﾌﾘｶﾞﾅ"_s].toString(), rs[u"振込銀行名"_s].toString(),
-                    rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value()});
+                    rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value(),
+                    (rs[u"名字"_s].toString() + u"　"_s + rs[u"名前"_s].toString()).trimmed()});
     return out;
 }
 

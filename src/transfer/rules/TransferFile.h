@@ -49,6 +49,7 @@ struct StaffRow {
     qint32 id = 0;
     QString furigana, bankName, kouzaNo;
     QVariant yokin;  // 預金種別: 0 普通, 1 当座
+    QString name;    // 名字 and 名前, as a refusal names the employee
 };
 
 struct BankRow {
@@ -78,6 +79,7 @@ struct DataRecords {
     QList<QByteArray> records;
     qint64 total = 0;
     QList<Finding> findings;  // the refusals and the readings cut to their field
+    QList<qint32> refused;    // the employees whose rows were refused, each once
 };
 
 // The four kinds of record, ready to be written in order.

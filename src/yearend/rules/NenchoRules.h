@@ -16,6 +16,14 @@ namespace pelkan::yearend {
 // The adjustment excludes anyone paid more than this in the year.
 inline constexpr qint64 kNenchoPayLimit = 20000000;
 
+// Whether the adjustment took in a leaver (print category 2), read back from his year-end row
+// and his retirement month (0 for none): he left in December, was paid within the limit, and the
+// calculation gave him his deductions, which it gives no December leaver without December pay.
+// The slips and the withholding book leave a leaver's year-end figures blank by this one rule.
+inline bool LeaverAdjusted(int retiredMonth, qint64 sousiharai, qint64 kakusyuKei) {
+    return retiredMonth == 12 && sousiharai <= kNenchoPayLimit && kakusyuKei != 0;
+}
+
 // 年調基礎・扶養等控除額 控除0..控除8, in units of 10,000 yen.
 struct NenchoKojo {
     std::array<qint64, 9> k{};
