@@ -41,7 +41,8 @@ def write(name, d):
 
 def page_footer(width):
     return {"height": 300, "items": [
-        field("頁", 0, 40, width, 260, "ToText(PageNumber, 0) & ' / ' & ToText(TotalPageCount, 0)", align="center"),
+        field("頁", 3000, 40, width - 6000, 260, "ToText(PageNumber, 0) & ' / ' & ToText(TotalPageCount, 0)",
+              align="center"),
         field("印刷日", width - 3000, 40, 3000, 260, "PrintDate", format="yyyy/mm/dd", align="right")]}
 
 
@@ -110,9 +111,9 @@ def wage_ledger(n, bonus):
     header = heading(LAND_W, "{@Title}")
     top = 800
     header.append(box(0, top, LAND_W, ROW_H * 2 + height, 0.75))
-    header.append(text(40, top, LABEL_W, ROW_H, "月・支給日"))
+    header.append(text(40, top, LABEL_W - 60, ROW_H, "月・支給日"))
     if not bonus:
-        header.append(text(40, top + ROW_H, LABEL_W, ROW_H, "出勤・有給"))
+        header.append(text(40, top + ROW_H, LABEL_W - 60, ROW_H, "出勤・有給"))
     y0 = top + ROW_H * 2
     for r, (label, cells) in enumerate(rows):
         y = y0 + r * ROW_H
@@ -231,8 +232,10 @@ def withholding_book():
         cy = y + ROW_H * (1 + i // 2)
         cx = (i % 2) * (width // 2)
         foot.append(text(cx + 200, cy, 2600, ROW_H, cap))
-        foot.append(field(n + col, cx + 2800, cy, 2300, ROW_H, "{%s.%s}" % (n, col), format="#,##0;△#,##0",
-                          align="right"))
+        value = "{%s.%s}" % (n, col)
+        if i >= 2:  # a leaver who was not adjusted: the year-end figures stay blank
+            value = "If {%s.打出区分} = 2 and {%s.各種控除計} = 0 Then '' Else %s" % (n, n, value)
+        foot.append(field(n + col, cx + 2800, cy, 2300, ROW_H, value, format="#,##0;△#,##0", align="right"))
     foot_h = y + ROW_H * 6
     group = {"by": "{%s.職員ID}" % t,
              "header": {"height": 600, "newPageBefore": True, "items": [

@@ -31,11 +31,11 @@ def page_header(bonus):
               font={"name": GOTHIC, "size": 15, "bold": True}),
         field("事業所名", 0, 480, 5400, 260, "{@Jigyosyo}", font={"name": MINCHO, "size": 10}),
         field("支給分", 5400, 480, PAGE_W - 5400, 260, "{@SikyuBun} & '　' & %s" % date, align="right",
-              font={"name": MINCHO, "size": 10}),
+              font={"name": MINCHO, "size": 10}, fit=True),
         text(0, 800, 700, 280, "所属：", font={"name": GOTHIC, "size": 10, "bold": True}),
         field("所属名", 700, 800, 6000, 280, "{%s.所属名}" % T, font={"name": GOTHIC, "size": 10, "bold": True}),
         field("頁", PAGE_W - 2000, 800, 2000, 280, "ToText(PageNumber, 0) & ' / ' & ToText(TotalPageCount, 0)",
-              align="right"),
+              align="right", fit=True),
     ]
     top, tier = 1120, 220
     items.append(box(0, top, PAGE_W, 2 * tier, 0.75))
@@ -57,7 +57,7 @@ def detail(row_h, size):
     for i, col in enumerate(VALUES):
         bold = i in (4, 9, 10)
         items.append(field(col, col_x(i) + 20, 0, COL_W - 60, row_h, "{%s.%s}" % (T, col), align="right",
-                           font={"name": GOTHIC if bold else MINCHO, "size": size, "bold": bold}))
+                           font={"name": GOTHIC if bold else MINCHO, "size": size, "bold": bold}, fit=True))
     for i in range(11):
         items.append(line(col_x(i), 0, col_x(i), row_h, 0.5 if i in (0, 5, 10) else 0.25))
     items.append(line(0, row_h, PAGE_W, row_h, 0.25, "dot"))
@@ -93,7 +93,7 @@ def hoken_table(y, title, heads, rows):
             if col is None:
                 continue
             items.append(field(col, lw + i * cw + 40, ry, cw - 100, rh, "{%s.%s}" % (H, col), format=fmt,
-                               align="right"))
+                               align="right", fit=True))
     return items, y + rh * (len(rows) + 1) + 120
 
 
@@ -139,7 +139,7 @@ def summary_report(bonus, row_h, size):
         "pageHeader": page_header(bonus),
         "detail": detail(row_h, size),
         "pageFooter": {"height": 300, "items": [
-            field("印刷日", PAGE_W - 3000, 40, 3000, 260, "PrintDate", format="yyyy/mm/dd", align="right")]},
+            field("印刷日", PAGE_W - 3000, 40, 3000, 260, "PrintDate", format="yyyy/mm/dd", align="right", fit=True)]},
     }
 
 
