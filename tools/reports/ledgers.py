@@ -59,7 +59,7 @@ def columns_band(cols, y, height, kind, width):
         if kind == "caption":
             items.append(text(x, y, w - 30, height, cap, align="center"))
         elif kind == "value":
-            kw = {"align": "right"} if fmt else {}
+            kw = {"align": "right"} if fmt else {"fit": True}
             if fmt:
                 kw["format"] = fmt
                 kw["blankWhenZero"] = True
@@ -84,7 +84,11 @@ def table_bands(cols, page_w, title_value, caption_h):
 
 
 # ---------------------------------------------------------------- wage ledgers
-LABEL_W, CELL_W, CELLS = 1500, 880, 16
+# Fifteen item columns and a column of its own for the net, transfer and cash pay beside them;
+# every amount and every total holds nine digits with commas (999,999,999): 770 twips in the
+# item columns' 7-point type, 880 in the net pay column's 8-point type.
+LABEL_W, CELL_W, CELLS = 1500, 880, 15
+AMOUNT = {"name": MINCHO, "size": 7}
 
 
 def wage_ledger(n, bonus):
@@ -125,6 +129,7 @@ def wage_ledger(n, bonus):
             header.append(text(x_tot, y, total_w - 30, ROW_H, totals[r][0], align="right"))
         header.append(line(0, y, LAND_W, y, 0.25, "dot"))
     header.append(line(LABEL_W, top, LABEL_W, top + ROW_H * 2 + height, 0.5))
+    header.append(line(x_tot, top + ROW_H * 2, x_tot, top + ROW_H * 2 + height, 0.25))
 
     def values(band, sums):
         items = []
@@ -142,14 +147,16 @@ def wage_ledger(n, bonus):
                 v = "{%s.%s}" % (t, col)
                 x = LABEL_W + c * CELL_W
                 if sums:
-                    items.append(summary(band + col, x, y, CELL_W - 40, ROW_H, v, blankWhenZero=True))
+                    # a year of nine-digit months prints smaller rather than into its neighbour
+                    items.append(summary(band + col, x, y, CELL_W - 40, ROW_H, v, blankWhenZero=True, font=AMOUNT,
+                                         fit=True))
                 else:
                     items.append(field(col, x, y, CELL_W - 40, ROW_H, v, format="#,##0", blankWhenZero=True,
-                                       align="right"))
+                                       align="right", font=AMOUNT))
             if r < len(totals):
                 v = "{%s.%s}" % (t, totals[r][1])
                 if sums:
-                    items.append(summary(band + totals[r][1], x_tot, y, total_w - 40, ROW_H, v))
+                    items.append(summary(band + totals[r][1], x_tot, y, total_w - 40, ROW_H, v, fit=True))
                 else:
                     items.append(field(totals[r][1], x_tot, y, total_w - 40, ROW_H, v, format="#,##0",
                                        blankWhenZero=True, align="right"))
@@ -249,7 +256,7 @@ def withholding_book():
                  text(0, 300, 800, 260, "所属"),
                  field("所属名", 800, 300, 3500, 260, "{%s.所属名}" % k),
                  text(4400, 300, 600, 260, "住所"),
-                 field("住所", 5000, 300, 5700, 260, "{%s.住所１} & {%s.住所２}" % (k, k))]},
+                 field("住所", 5000, 300, 5700, 260, "{%s.住所１} & {%s.住所２}" % (k, k), fit=True)]},
              "footer": {"height": foot_h, "items": foot}}
     formulas = {"Title": "''", "Jigyosyo": "''"}
     body = {"groups": [group],
@@ -302,8 +309,8 @@ def nencho_touroku(title):
     for i, (cap, col) in enumerate(amounts):
         r, cc = divmod(i, per_row)
         x, y = cc * cw, 320 + r * ROW_H
-        items.append(text(x + 100, y, cw - 1300, ROW_H, cap, font={"name": MINCHO, "size": 7}))
-        items.append(field(col, x + cw - 1200, y, 1100, ROW_H, "{%s.%s}" % (n, col), format="#,##0", align="right"))
+        items.append(text(x + 100, y, cw - 1250, ROW_H, cap, font={"name": MINCHO, "size": 7}))
+        items.append(field(col, x + cw - 1150, y, 1050, ROW_H, "{%s.%s}" % (n, col), format="#,##0", align="right"))
     y = 320 + ((len(amounts) + per_row - 1) // per_row) * ROW_H
     items.append(text(100, y, 900, ROW_H, "摘要"))
     items.append(field("摘要欄１", 1000, y, 4800, ROW_H, "{%s.摘要欄１}" % n))

@@ -47,11 +47,15 @@ def write(name, d):
 
 # ---------------------------------------------------------------- pay lists
 LIST_W = 15704            # A4 landscape inside the margins
-LEFT_W, LABEL_W, COL_W, TOT_W = 1800, 400, 800, 1500
+# Every amount and every total holds nine digits with commas (999,999,999): 770 twips in the
+# item columns' 7-point type, 880 in the totals' 8-point type.
+LEFT_W, LABEL_W, COL_W = 1700, 400, 840
 COLS = 15
 ROW_H = 220
 X0 = LEFT_W + LABEL_W
 XT = X0 + COLS * COL_W
+TOT_W = LIST_W - XT
+AMOUNT = {"name": MINCHO, "size": 7}
 
 
 def pay_list(n, bonus):
@@ -94,7 +98,7 @@ def pay_list(n, bonus):
         header.append(text(LEFT_W, y, LABEL_W, ROW_H, label, align="center"))
         for c, (cap, _, _) in enumerate(cells):
             header.append(field(cap, X0 + c * COL_W, y, COL_W - 30, ROW_H, "{@%s}" % cap, align="right",
-                                font={"name": MINCHO, "size": 7}))
+                                font={"name": MINCHO, "size": 6.5}))
         header.append(text(XT, y, TOT_W - 30, ROW_H, totals[r], align="right"))
         if r:
             header.append(line(LEFT_W, y, LIST_W, y, 0.25, "dot"))
@@ -111,22 +115,24 @@ def pay_list(n, bonus):
                 v = "{%s.%s}" % (table, name)
                 if sums:
                     fmt = "#,##0.##" if kind == "kintai" else "#,##0"
-                    items.append(summary(band + name, x, y, COL_W - 30, ROW_H, v, fmt, blankWhenZero=True))
+                    # totals beyond nine digits print smaller rather than into their neighbour
+                    items.append(summary(band + name, x, y, COL_W - 30, ROW_H, v, fmt, blankWhenZero=True,
+                                         font=AMOUNT, fit=True))
                 elif kind == "kintai":
                     items.append(field(name, x, y, COL_W - 30, ROW_H, kintai_value(table, col, "yukyuflag"),
-                                       align="right"))
+                                       align="right", font=AMOUNT))
                 else:
                     items.append(field(name, x, y, COL_W - 30, ROW_H, v, format="#,##0", blankWhenZero=True,
-                                       align="right"))
+                                       align="right", font=AMOUNT))
             t = "{%s.%s}" % (table, totals[r])
             if sums:
-                items.append(summary(band + totals[r], XT, y, TOT_W - 30, ROW_H, t, "#,##0"))
+                items.append(summary(band + totals[r], XT, y, TOT_W - 30, ROW_H, t, "#,##0", fit=True))
             else:
                 items.append(field(totals[r], XT, y, TOT_W - 30, ROW_H, t, format="#,##0", align="right"))
         return items
 
     detail = [field("職員ID", 40, 30, LEFT_W - 40, ROW_H, "{%s.職員ID}" % table),
-              field("氏名", 40, 30 + ROW_H, LEFT_W - 40, ROW_H, "{%s.氏名}" % table)]
+              field("氏名", 40, 30 + ROW_H, LEFT_W - 80, ROW_H, "{%s.氏名}" % table, fit=True)]
     detail += amounts("", False)
     detail.append(line(0, height + 60, LIST_W, height + 60, 0.25, "dot"))
 
@@ -167,13 +173,14 @@ def payslip(n, bonus, ruled, a4, password):
     items.append(field("支給分", 0, 60, 3200, 340, "{@SikyuBun}", font={"name": MINCHO, "size": 11}))
     items.append(field("タイトル", 3200, 0, 4372, 420, "{@Title}", align="center",
                        font={"name": GOTHIC, "size": 15, "bold": True}))
-    items.append(field("事業所名", 7572, 60, 3200, 340, "{@Jigyosyo}", align="right", font={"name": MINCHO, "size": 10}))
+    items.append(field("事業所名", 7572, 60, 3200, 340, "{@Jigyosyo}", align="right", font={"name": MINCHO, "size": 10},
+                       fit=True))
     items.append(text(0, 480, 500, 280, "所属"))
     items.append(field("所属名", 500, 480, 3300, 280, "{%s.所属名}" % table))
     items.append(text(3900, 480, 700, 280, "職員ID"))
     items.append(field("職員ID", 4600, 480, 1200, 280, "{%s.職員ID}" % table))
-    items.append(field("氏名", 5900, 440, 4300, 340, "{%s.氏名}" % table, align="right",
-                       font={"name": MINCHO, "size": 12}))
+    items.append(field("氏名", 5900, 440, 4240, 340, "{%s.氏名}" % table, align="right",
+                       font={"name": MINCHO, "size": 12}, fit=True))
     items.append(text(10200, 440, 572, 340, "様", font={"name": MINCHO, "size": 12}))
     if ruled:
         items.append(line(5900, 790, SLIP_W, 790, 0.5))

@@ -29,7 +29,7 @@ def page_header(bonus):
     items = [
         field("タイトル", 0, 0, PAGE_W, 420, "{@SyukeiTitle}", align="center",
               font={"name": GOTHIC, "size": 15, "bold": True}),
-        field("事業所名", 0, 480, 5400, 260, "{@Jigyosyo}", font={"name": MINCHO, "size": 10}),
+        field("事業所名", 0, 480, 5400, 260, "{@Jigyosyo}", font={"name": MINCHO, "size": 10}, fit=True),
         field("支給分", 5400, 480, PAGE_W - 5400, 260, "{@SikyuBun} & '　' & %s" % date, align="right",
               font={"name": MINCHO, "size": 10}, fit=True),
         text(0, 800, 700, 280, "所属：", font={"name": GOTHIC, "size": 10, "bold": True}),

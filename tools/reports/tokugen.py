@@ -41,7 +41,8 @@ def report():
     header = [
         text(0, 0, width, 420, "平成１１年　特別減税事績簿", name="Title", align="center",
              font={"size": 14, "bold": True}),
-        {"type": "field", "name": "Jigyosyo", "x": 0, "y": 520, "w": 6000, "h": 300, "value": "{@Jigyosyo}"},
+        {"type": "field", "name": "Jigyosyo", "x": 0, "y": 520, "w": 6000, "h": 300, "value": "{@Jigyosyo}",
+         "fit": True},
         {"type": "field", "name": "Page", "x": width - 2000, "y": 520, "w": 2000, "h": 300,
          "value": "ToText(PageNumber) & ' 頁'", "align": "right"},
     ]

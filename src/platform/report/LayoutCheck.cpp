@@ -123,6 +123,12 @@ QStringList printedFaults(const ReportDocument& doc) {
     for (qsizetype p = 0; p < doc.pages.size(); ++p) {
         const Page& page = doc.pages[p];
         const auto rules = rulesOf(page.items);
+        struct Inked {
+            const PageItem* item;
+            QRectF ink;
+            QString what;
+        };
+        QList<Inked> inked;
         for (const PageItem& it : page.items) {
             if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.vertical || it.wrap || it.text.contains(u'\n'))
                 continue;
@@ -135,20 +141,24 @@ QStringList printedFaults(const ReportDocument& doc) {
             double top = it.rect.top();
             if (it.valign == VAlign::Bottom) top = it.rect.bottom() - high;
             else if (it.valign == VAlign::Middle) top = it.rect.center().y() - high / 2;
-            const QRectF inked(from, top, ink, high);
-            const QString what = QStringLiteral("%1 頁の %2「%3」").arg(p + 1).arg(it.name).arg(it.text);
+            const Inked t{&it, QRectF(from, top, ink, high), QStringLiteral("%1 頁の %2「%3」").arg(p + 1).arg(it.name).arg(it.text)};
             if (ink > it.rect.width() + slack) {
-                out << QStringLiteral("%1 (幅 %2) が枠 (幅 %3) からはみ出しています").arg(what).arg(qRound(ink)).arg(it.rect.width());
+                out << QStringLiteral("%1 (幅 %2) が枠 (幅 %3) からはみ出しています").arg(t.what).arg(qRound(ink)).arg(it.rect.width());
             }
             for (const auto& [rule, line] : rules) {
                 // A rule's own width counts: the ink must stay off its stroke.
                 const double half = rule->lineWidth * kTwipsPerPoint / 2;
-                if (crosses(line, inked.adjusted(slack - half, slack, half - slack, -slack))) {
+                if (crosses(line, t.ink.adjusted(slack - half, slack, half - slack, -slack))) {
                     out << QStringLiteral("%1 を罫線%2が横切っています")
-                               .arg(what, rule->name.isEmpty() ? QString() : u' ' + rule->name + u' ');
+                               .arg(t.what, rule->name.isEmpty() ? QString() : u' ' + rule->name + u' ');
                     break;
                 }
             }
+            // Two texts whose ink meets print as one: "24,691,35624,691,356" reads as neither.
+            for (const Inked& other : inked)
+                if (t.ink.adjusted(0, slack, 0, -slack).intersects(other.ink.adjusted(-slack, slack, slack, -slack)))
+                    out << QStringLiteral("%1 と %2 が重なっています").arg(other.what, t.what);
+            inked.append(t);
         }
     }
     return out;

@@ -14,8 +14,8 @@ namespace report {
 QStringList layoutFaults(const ReportDefinition& def);
 
 // The same of laid-out pages, as printed: one line per text whose ink, measured in its font,
-// runs out of its box or through a ruled line or a frame's edge of its page. Vertical and
-// wrapped texts are not measured.
+// runs out of its box, through a ruled line or a frame's edge of its page, or into the ink of
+// another text of the page. Vertical and wrapped texts are not measured.
 QStringList printedFaults(const ReportDocument& doc);
 
 }  // namespace report

@@ -85,6 +85,52 @@ TEST(ReportFiles, AFileMadeToCrossARuleIsFound) {
     EXPECT_TRUE(faults[0].contains(QStringLiteral("groups[0].footer の 部門計"))) << faults[0].toStdString();
 }
 
+// Printed texts measured in their font: one that runs out of its box, into its neighbour's ink
+// (two eight-digit totals that read as one figure) or through a rule is named; neighbours with
+// room between them are not.
+TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
+    const auto amount = [](const char* name, double x, double w, const char* text) {
+        PageItem it;
+        it.name = QString::fromUtf8(name);
+        it.rect = QRectF(x, 1000, w, 220);
+        it.text = QString::fromUtf8(text);
+        it.font.size = 8;
+        it.align = HAlign::Right;
+        return it;
+    };
+    const auto rule = [](double x) {
+        PageItem it;
+        it.kind = PageItem::Kind::Line;
+        it.line = QLineF(x, 900, x, 1300);
+        it.rect = QRectF(x, 900, 0, 400);
+        return it;
+    };
+    // 8-point digits and commas are 80 twips each: "24,691,356" is 800 wide.
+    const struct {
+        const char* what;
+        QList<PageItem> items;
+        const char* named;  // empty: no fault
+    } cases[] = {
+        {"fits its box with room beside it", {amount("a", 0, 850, "24,691,356"), amount("b", 900, 850, "24,691,356")}, ""},
+        {"wider than its box, into the next", {amount("a", 0, 770, "24,691,356"), amount("b", 800, 770, "24,691,356")}, "重なっています"},
+        {"nine digits beyond the box", {amount("a", 0, 840, "999,999,999")}, "はみ出しています"},
+        {"a total under a column rule", {amount("a", 0, 850, "24,691,356"), rule(100)}, "横切っています"},
+        {"a rule beside the figure", {amount("a", 0, 850, "24,691,356"), rule(860)}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportDocument doc;
+        doc.pages.append(Page{});
+        doc.pages[0].items = c.items;
+        const QStringList faults = printedFaults(doc);
+        if (!*c.named) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        } else {
+            EXPECT_TRUE(faults.join(u'\n').contains(QString::fromUtf8(c.named))) << faults.join(u'\n').toStdString();
+        }
+    }
+}
+
 TEST(ReportFiles, EveryShippedFileLiesInsideItsPaper) {
     const QDir dir(QStringLiteral(PELKAN_SOURCE_DIR "/data/reports"));
     const QStringList files = dir.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);

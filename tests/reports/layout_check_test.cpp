@@ -1,0 +1,216 @@
+// Every report file that ships, printed through the report control on the delivered databases
+// with every column it reads at its widest (nine-digit amounts and totals, the longest names,
+// readings and captions): no printed text leaves its box or touches another text or a rule.
+#include "platform/report/LayoutCheck.h"
+#include "platform/report/ReportControl.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/RowSource.h"
+#include "platform/report/ReportFile.h"
+#include "support/DeliveredDatabases.h"
+#include "tokugen/rules/TokuGenData.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using report::ReportDefinition;
+
+// The widest amount of every amount column and every total.
+constexpr qint64 kWidestAmount = 999999999;
+
+QString repeated(const QString& s, int n) { return s.repeated(n); }
+
+// The widest text of a column the documents print, by its name; other text columns get as many
+// digits as they hold, up to ten.
+QVariant widestText(const QString& column, int size) {
+    static const QHash<QString, QString> named = {
+        {u"名字"_s, repeated(u"鬮"_s, 5)},
+        {u"名前"_s, repeated(u"鬮"_s, 5)},
+        {u"氏名"_s, repeated(u"鬮"_s, 5) + u"　"_s + repeated(u"鬮"_s, 5)},
+        {u"ﾌﾘｶﾞﾅ"_s, repeated(u"ﾃﾞ"_s, 10)},
+        {u"所属名"_s, repeated(u"鬮"_s, 10)},
+        {u"配属名"_s, repeated(u"鬮"_s, 10)},
+        {u"事業所名"_s, repeated(u"鬮"_s, 40)},
+        {u"支給日"_s, u"12月31日"_s},
+        {u"出勤日数"_s, u"999.0"_s},
+        {u"有給日数"_s, u"99.75 日"_s},
+        {u"（出勤回数）"_s, u"999.0"_s},
+        {u"印刷明細項目名"_s, repeated(u"鬮"_s, 6)},
+        {u"表示明細項目名"_s, repeated(u"鬮"_s, 4)},
+        {u"勤怠項目名"_s, repeated(u"鬮"_s, 6)},
+        {u"給与登録項目名"_s, repeated(u"鬮"_s, 6)},
+        {u"郵便番号"_s, u"999-9999"_s},
+        {u"電話番号"_s, u"0999-99-9999"_s},
+        {u"住所１"_s, repeated(u"鬮"_s, 20)},
+        {u"住所２"_s, repeated(u"鬮"_s, 20)},
+    };
+    const auto it = named.find(column);
+    if (it != named.end()) return *it;
+    return repeated(u"9"_s, std::min(size > 0 ? size : 10, 10));
+}
+
+// The widest value of a column: whole-yen amounts of nine digits; the months, days, counts,
+// codes and kinds that choose or label rows at the widest they take.
+QVariant widestValue(const QString& table, const jet::FieldDef& f) {
+    const QString& n = f.name;
+    if (n == u"計算月"_s || n == u"現在月"_s || n.endsWith(u"更新月"_s) || n == u"昇給月"_s || n.endsWith(u"（月）"_s)) return 12;
+    if (n.endsWith(u"（日）"_s) || n == u"給与支給日"_s || n == u"基準日数"_s) return 31;
+    if (n == u"職員ID"_s) return 99999999;
+    if (n == u"明細項目"_s) return 40;
+    if (n.contains(u"人員"_s) || n.contains(u"人数"_s)) return 99999;
+    if (n == u"本店コード"_s) return u"9999"_s;
+    if (n == u"支店コード"_s) return u"999"_s;
+    if (n.endsWith(u"フリガナ"_s)) return repeated(u"ﾃ"_s, 15);
+    if (n.contains(u"有給"_s)) return 999.75;  // days of paid leave
+    // The business settings hold rates, hours and day counts, not amounts.
+    const bool setting = table == u"事業所データ"_s;
+    switch (f.type) {
+    case jet::FieldType::Boolean: return true;
+    case jet::FieldType::Byte:
+    case jet::FieldType::Integer: return 0;
+    case jet::FieldType::Long:
+    case jet::FieldType::Currency:
+    case jet::FieldType::Single:
+    case jet::FieldType::Double: return setting ? QVariant(999) : QVariant(kWidestAmount);
+    case jet::FieldType::Date: return QDateTime(QDate(2019, 12, 28), QTime(0, 0));
+    case jet::FieldType::Text:
+    case jet::FieldType::Memo: return widestText(n, f.size);
+    default: return {};
+    }
+}
+
+// The text formulas a screen sets, at their widest, by the document.
+QString widestFormula(const QString& file, const QString& name) {
+    static const QRegularExpression caption(u"^(T\\d+|Sikyu\\(\\d+\\)|Kojo\\(\\d+\\)|Kintai\\(\\d+\\))$"_s);
+    static const QRegularExpression unitAmount(u"^DT\\d+$"_s);
+    if (caption.match(name).hasMatch()) return u"'"_s + repeated(u"鬮"_s, 6) + u"'"_s;
+    if (unitAmount.match(name).hasMatch()) return QString::number(kWidestAmount);
+    if (name == u"Title"_s) {
+        if (file.startsWith(u"給与明細書"_s)) return u"'給与明細書'"_s;
+        if (file.startsWith(u"賞与明細書"_s)) return u"'賞与明細書'"_s;
+        if (file.startsWith(u"支給控除一覧"_s)) return u"'令和０２年１２月分　給与［令和０２年１２月２５日支給］'"_s;
+        if (file.contains(u"Daicho"_s) || file.contains(u"賃金台帳"_s)) return u"'（令和０２年）給　　与　　賃　　金　　台　　帳'"_s;
+        if (file.startsWith(u"源泉徴収簿"_s)) return u"'（令和02年分）給与所得に対する所得税源泉徴収簿'"_s;
+        return {};
+    }
+    static const QHash<QString, QString> named = {
+        {u"Jigyosyo"_s, u"'"_s + repeated(u"鬮"_s, 40) + u"'"_s},
+        {u"Tuki"_s, u"'12'"_s},
+        {u"SikyuBun"_s, u"'令和０２年１２月分'"_s},
+        {u"PasswordTitle"_s, u"'※来月の職員専用ページのパスワードは以下の通りです。'"_s},
+        {u"Password"_s, u"'　『 "_s + repeated(u"W"_s, 20) + u" 』'"_s},
+    };
+    return named.value(name);
+}
+
+// Before the rows are read, every table of the report holds one row with every column at its
+// widest; a column that a later upgrade or the 30-item switch adds is added first.
+class WidestRows : public report::DataProvider {
+public:
+    explicit WidestRows(QList<jet::Database*> dbs) : dbs_(std::move(dbs)) {}
+    std::unique_ptr<report::RowSource> open(const report::DataSourceDef& source, const QList<report::FieldKey>& fields,
+                                            const QStringList& dataFiles) override {
+        QStringList tables;
+        for (const report::TableRef& t : source.tables) tables << t.name;
+        static const QRegularExpression bracketed(u"\\[([^\\].]+)\\]"_s);
+        for (auto m = bracketed.globalMatch(source.sql); m.hasNext();) tables << m.next().captured(1);
+        tables.removeDuplicates();
+        for (const QString& t : tables) {
+            jet::Database* db = holder(t);
+            if (!db) continue;
+            for (const report::FieldKey& k : fields)
+                if (k.table.compare(t, Qt::CaseInsensitive) == 0 && !db->hasField(t, k.field))
+                    db->execute(u"ALTER TABLE ["_s + t + u"] ADD COLUMN ["_s + k.field + u"] LONG"_s);
+            QStringList names, marks;
+            QVariantList values;
+            for (const jet::FieldDef& f : db->tableDef(t).fields) {
+                const QVariant v = widestValue(t, f);
+                if (!v.isValid()) continue;
+                names << u"["_s + f.name + u"]"_s;
+                marks << u"?"_s;
+                values << v;
+            }
+            db->execute(u"DELETE FROM ["_s + t + u"]"_s);
+            db->execute(u"INSERT INTO ["_s + t + u"] ("_s + names.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) + u")"_s,
+                        values);
+        }
+        return report::DatabaseProvider().open(source, fields, dataFiles);
+    }
+
+private:
+    jet::Database* holder(const QString& table) {
+        for (jet::Database* db : dbs_)
+            if (db->tableNames().contains(table, Qt::CaseInsensitive)) return db;
+        return nullptr;
+    }
+    QList<jet::Database*> dbs_;
+};
+
+class ReportLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        dbs = pelkan::test::openDeliveredDatabases(dir.path(), 202012);
+        tokugen = pelkan::tokugen::OpenTokuGenDb(dir.filePath(pelkan::tokugen::kTokuGenFile));
+        files = {dbs.kyuyo.name(), dbs.kihon.name(), dbs.syokuin.name(), tokugen.name()};
+    }
+    void TearDown() override {
+        tokugen.close();
+        dbs.close();
+    }
+    report::ReportDocument print(const QString& path, const ReportDefinition& def) {
+        report::ReportControl rc;
+        rc.setDataProvider(std::make_shared<WidestRows>(QList<jet::Database*>{&dbs.kyuyo, &dbs.kihon, &dbs.syokuin, &tokugen}));
+        rc.ReportFileName = path;
+        for (int i = 0; i < files.size(); ++i) rc.DataFiles(i) = files[i];
+        int slot = 0;
+        const QString file = QFileInfo(path).fileName();
+        for (const auto& [formula, _] : def.formulas) {
+            const QString v = widestFormula(file, formula);
+            if (!v.isEmpty()) rc.Formulas(slot++) = formula + u"="_s + v;
+        }
+        return rc.run();
+    }
+
+    QTemporaryDir dir;
+    pelkan::test::DeliveredDatabases dbs;
+    jet::Database tokugen;
+    QStringList files;
+};
+
+TEST_F(ReportLayout, EveryShippedFilePrintsItsWidestFiguresClearOfEachOther) {
+    const QDir reports(QStringLiteral(PELKAN_SOURCE_DIR "/data/reports"));
+    const QStringList names = reports.entryList({u"*.rpt"_s}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = reports.filePath(name);
+        const ReportDefinition def = ReportDefinition::load(path);
+        report::ReportDocument doc;
+        try {
+            doc = print(path, def);
+        } catch (const report::ReportError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+            continue;
+        }
+        // The widest row printed: at least one field of the detail band is on the pages.
+        QSet<QString> printed;
+        for (const report::Page& p : doc.pages)
+            for (const report::PageItem& it : p.items) printed.insert(it.name);
+        const bool detailShown = def.detail.items.isEmpty() ||
+                                 std::any_of(def.detail.items.begin(), def.detail.items.end(), [&](const report::ItemDef& it) {
+                                     return !it.name.isEmpty() && printed.contains(it.name);
+                                 });
+        EXPECT_TRUE(detailShown) << "the detail did not print";
+        const QStringList faults = report::printedFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+}  // namespace
