@@ -208,7 +208,7 @@ TEST_F(ReportLayout, EveryShippedFilePrintsItsWidestFiguresClearOfEachOther) {
                                      return !it.name.isEmpty() && printed.contains(it.name);
                                  });
         EXPECT_TRUE(detailShown) << "the detail did not print";
-        const QStringList faults = report::printedFaults(doc);
+        const QStringList faults = report::printedFaults(doc, report::PrintedCheck::AlsoTextsMeeting);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }

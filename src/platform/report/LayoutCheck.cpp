@@ -117,7 +117,7 @@ QStringList layoutFaults(const ReportDefinition& def) {
     return out;
 }
 
-QStringList printedFaults(const ReportDocument& doc) {
+QStringList printedFaults(const ReportDocument& doc, PrintedCheck check) {
     constexpr double slack = 1;  // twips
     QStringList out;
     for (qsizetype p = 0; p < doc.pages.size(); ++p) {
@@ -154,10 +154,20 @@ QStringList printedFaults(const ReportDocument& doc) {
                     break;
                 }
             }
-            // Two texts whose ink meets print as one: "24,691,35624,691,356" reads as neither.
-            for (const Inked& other : inked)
-                if (t.ink.adjusted(0, slack, 0, -slack).intersects(other.ink.adjusted(-slack, slack, slack, -slack)))
-                    out << QStringLiteral("%1 と %2 が重なっています").arg(other.what, t.what);
+            // Two texts on one line whose ink meets print as one: "24,691,35624,691,356" reads as
+            // neither. A glyph leaves a quarter of its line's height at most blank at the top and
+            // bottom together, so a small mark above a figure whose lines overlap by less does not
+            // touch it.
+            if (check == PrintedCheck::AlsoTextsMeeting) {
+                for (const Inked& other : inked) {
+                    const double sameLine =
+                        std::min(t.ink.bottom(), other.ink.bottom()) - std::max(t.ink.top(), other.ink.top());
+                    if (sameLine > std::min(t.ink.height(), other.ink.height()) / 4 &&
+                        t.ink.right() + slack > other.ink.left() && other.ink.right() + slack > t.ink.left())
+                        out << QStringLiteral("%1 (%2) と %3 (%4) が重なっています")
+                                   .arg(other.what, span(other.ink), t.what, span(t.ink));
+                }
+            }
             inked.append(t);
         }
     }

@@ -14,8 +14,10 @@ namespace report {
 QStringList layoutFaults(const ReportDefinition& def);
 
 // The same of laid-out pages, as printed: one line per text whose ink, measured in its font,
-// runs out of its box, through a ruled line or a frame's edge of its page, or into the ink of
-// another text of the page. Vertical and wrapped texts are not measured.
-QStringList printedFaults(const ReportDocument& doc);
+// runs out of its box or through a ruled line or a frame's edge of its page, and with
+// AlsoTextsMeeting also per two texts of one line whose ink meets. Vertical and wrapped texts
+// are not measured.
+enum class PrintedCheck { BoxesAndRules, AlsoTextsMeeting };
+QStringList printedFaults(const ReportDocument& doc, PrintedCheck check = PrintedCheck::BoxesAndRules);
 
 }  // namespace report

@@ -122,7 +122,7 @@ TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
         ReportDocument doc;
         doc.pages.append(Page{});
         doc.pages[0].items = c.items;
-        const QStringList faults = printedFaults(doc);
+        const QStringList faults = printedFaults(doc, PrintedCheck::AlsoTextsMeeting);
         if (!*c.named) {
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         } else {
