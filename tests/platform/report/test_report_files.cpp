@@ -119,9 +119,10 @@ TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        Page page;
+        page.items = c.items;
         ReportDocument doc;
-        doc.pages.append(Page{});
-        doc.pages[0].items = c.items;
+        doc.pages = PageList(QList<Page>{page});
         const QStringList faults = printedFaults(doc, PrintedCheck::AlsoTextsMeeting);
         if (!*c.named) {
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
