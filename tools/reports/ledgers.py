@@ -190,7 +190,7 @@ def wage_ledger(n, bonus):
 
 
 # ---------------------------------------------------------------- withholding book
-def withholding_book():
+def withholding_book(suffix):
     t = "印刷用源泉徴収簿"
     k = "基本情報"
     n = "年調"
@@ -228,22 +228,17 @@ def withholding_book():
                                  "If %s = %d Then %s Else 0" % (kind, kv, value)))
         return items
 
-    yearend = [("総支払額", "総支払額"), ("源泉徴収税額", "源泉所得税計"), ("給与所得控除後", "給与控除後"),
-               ("所得控除の合計", "各種控除計"), ("課税給与所得金額", "課税対象額"), ("算出年税額", "年税額"),
-               ("年調年税額", "差引年税額"), ("差引超過額又は不足額", "差引超過不足額")]
     foot = part_sum("給与・手当等 計", 0, 20) + part_sum("賞与等 計", 1, 20 + ROW_H)
     foot.append(line(0, 20, width, 20, 0.5))
     y = 40 + ROW_H * 2 + 120
     foot.append(text(0, y, 3000, ROW_H, "年末調整", font={"name": GOTHIC, "size": 9, "bold": True}))
-    for i, (cap, col) in enumerate(yearend):
-        cy = y + ROW_H * (1 + i // 2)
-        cx = (i % 2) * (width // 2)
-        foot.append(text(cx + 200, cy, 2600, ROW_H, cap))
-        value = "{%s.%s}" % (n, col)
-        if i >= 2:  # a leaver who was not adjusted: the year-end figures stay blank
-            value = "If {%s.打出区分} = 2 and {%s.各種控除計} = 0 Then '' Else %s" % (n, n, value)
-        foot.append(field(n + col, cx + 2800, cy, 2300, ROW_H, value, format="#,##0;△#,##0", align="right"))
-    foot_h = y + ROW_H * 6
+    # The year-end block below that heading is each year's own, line by line as its year-end row
+    # keeps it: it is kept in the shipped file of the year and taken over from there.
+    shipped = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "reports")
+    kept = json.load(open(os.path.join(shipped, "源泉徴収簿%s.rpt" % suffix), encoding="utf-8"))
+    kept_foot = kept["groups"][0]["footer"]
+    foot += kept_foot["items"][len(foot):]
+    foot_h = kept_foot["height"]
     group = {"by": "{%s.職員ID}" % t,
              "header": {"height": 600, "newPageBefore": True, "items": [
                  text(0, 20, 800, 260, "職員ID"),
@@ -259,6 +254,7 @@ def withholding_book():
                  field("住所", 5000, 300, 5700, 260, "{%s.住所１} & {%s.住所２}" % (k, k), fit=True)]},
              "footer": {"height": foot_h, "items": foot}}
     formulas = {"Title": "''", "Jigyosyo": "''"}
+    formulas.update({k: v for k, v in kept["formulas"].items() if k not in formulas})
     body = {"groups": [group],
             "pageHeader": {"height": 1280, "items": header},
             "detail": {"height": ROW_H + 40, "items": detail},
@@ -465,7 +461,7 @@ def main():
     write("給与賃金台帳_30.rpt", wage_ledger(30, False))
     write("SDaicho.rpt", wage_ledger(20, True))
     for suffix in ("_R2", "_H30", "_H26", "_H25", "_H24", "_H23", "_H21", "_H19", ""):
-        write("源泉徴収簿%s.rpt" % suffix, withholding_book())
+        write("源泉徴収簿%s.rpt" % suffix, withholding_book(suffix))
     write("年調一覧表.rpt", nencho_list())
     for name in ("年調登録_R2", "年調登録_H30", "年調登録_H25", "年調登録_H24", "NenchoTouroku"):
         write(name + ".rpt", nencho_touroku("年末調整登録一覧表"))
