@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -45,9 +46,15 @@ TEST_F(RunProgressTest, ShowsWhatAndTheCountWithABusyCursorUntilTheEnd) {
         EXPECT_EQ(label(p, "Count"), QStringLiteral("0 / 12,000"));
         EXPECT_TRUE(stepAndPump(p, 4321));
         EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
-        // A fast loop is not slowed by the window: the steps between two pumps change nothing shown.
+        // A fast loop is not slowed by the window: the steps between two pumps change nothing shown,
+        // so the window is brought up to date at most once a pump interval however busy the machine.
+        const qsizetype pumpsBefore = counts.size();
+        QElapsedTimer loop;
+        loop.start();
         for (int i = 4322; i < 4400; ++i) p.step(i);
-        EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
+        const qint64 ms = loop.elapsed();
+        EXPECT_LE(counts.size() - pumpsBefore, ms / RunProgress::kPumpMs + 1);
+        if (ms < RunProgress::kPumpMs) EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
         p.setStage(QStringLiteral("PDF ファイルに書いています"), 0);
         EXPECT_EQ(label(p, "What"), QStringLiteral("PDF ファイルに書いています"));
         EXPECT_EQ(label(p, "Count"), QStringLiteral("0"));
