@@ -439,7 +439,7 @@ private:
             p.lineWidth = it.lineWidth;
             p.lineStyle = it.lineStyle;
             switch (it.kind) {
-            case ItemDef::Kind::Text: p.text = it.text; break;
+            case ItemDef::Kind::Text: setText(p, it, it.text); break;
             case ItemDef::Kind::Field:
                 // The page count is known once the pages are found; the first pass leaves it out.
                 if (totalPages_ > 0 || !usesPageCount(it.value)) setText(p, it, display(it, it.value.evaluate(*this)));
