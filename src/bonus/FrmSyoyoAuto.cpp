@@ -73,7 +73,7 @@ bool FrmSyoyoAuto::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
+    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
         ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);

@@ -394,7 +394,7 @@ bool FrmKyu0_Parent::commitFocusedBox() {
 }
 
 void FrmKyu0_Parent::KeyFunc_Click(int index) {
-    if (!isEnabled())
+    if (handling_ || !isEnabled())
         return;
     switch (index) {
     case 0:
@@ -484,7 +484,7 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(watched, event)) {
+        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(event)) {
             if (commitFocusedBox())
                 screen_->SaveKyuyo();
             ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
@@ -529,6 +529,8 @@ void FrmKyu0_Parent::focusBox(Family f, int i, bool select) {
 }
 
 void FrmKyu0_Parent::gotFocus(Family f, int i) {
+    if (handling_ || QApplication::activeModalWidget())
+        return;
     const FocusResult to = ResolveFocus(focusRows(), int(screen_->model().state().mode), f, i);
     if (to.family == Family::Kintai && to.select)
         kintaiOldText_ = box(to.family, to.index)->text();
@@ -553,9 +555,11 @@ void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
     b->setText(FormatKintai(kubun, b->text()));
     const QString message = CheckKintaiEnter(kubun, b->text());
     if (!message.isEmpty()) {
+        handling_ = true;
         ShowMsg(message);
         if (message != kMsgNotNumeric)
             b->setText(kintaiOldText_);
+        handling_ = false;
         ui::KeepRefused(b);  // the correction replaces it
         return;
     }
@@ -575,7 +579,9 @@ void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
         focusBox(f, index < child_->lineCount() ? index + 1 : 1, false);
         return;
     }
+    handling_ = true;
     ShowMsg(kMsgNotNumeric);
+    handling_ = false;
     ui::KeepRefused(b);
 }
 
@@ -583,16 +589,17 @@ void FrmKyu0_Parent::TxtSikyu_KeyPress(int index, int& keyAscii) { amountKeyPres
 void FrmKyu0_Parent::TxtKojo_KeyPress(int index, int& keyAscii) { amountKeyPress(Family::Kojo, index, keyAscii); }
 
 void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
-    if (!screen_->displayed() || caption(Family::Kintai, index)->text().isEmpty())
+    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed() || caption(Family::Kintai, index)->text().isEmpty())
         return;
     QLineEdit* b = box(Family::Kintai, index);
-    // The figure the box shows once formatted is the one stored and paid, whatever key left it.
-    const std::optional<Currency> v = parseAmount(FormatKintai(screen_->kintaiNyuryokuKubun(index), b->text()));
+    const std::optional<Currency> v = parseAmount(b->text());
     MonthlyState& st = screen_->model().state();
     const std::optional<Currency> held = st.kintai[index];
     st.kintai[index] = v.value_or(Currency());
     userEdited_ = true;
-    screen_->model().KintaiEdited(index);  // the paid-leave question may open a box
+    handling_ = true;  // the paid-leave question may open a box
+    screen_->model().KintaiEdited(index);
+    handling_ = false;
     if (refuseOverflowingTotal(Family::Kintai, index, [&] {
             st.kintai[index] = held;
             screen_->model().KintaiEdited(index);
@@ -609,23 +616,27 @@ bool FrmKyu0_Parent::refuseOverflowingTotal(Family f, int index, const std::func
     // the row back to what it held and the typed text left for the correction.
     QLineEdit* b = box(f, index);
     const QString typed = b->text();
+    handling_ = true;
     undo();
     push();
     b->setText(typed);
     ShowMsg(TotalRangeMessage(caption(f, index)->text(), total));
     ui::KeepRefused(b);
+    handling_ = false;
     return true;
 }
 
 bool FrmKyu0_Parent::refuseOutOfRange(Family f, int index) {
-    // The box the focus was going to never takes it: the refused box keeps the focus.
+    // The box the focus was going to never takes it: its leaving must not rewrite the grid.
+    handling_ = true;
     ShowMsg(AmountRangeMessage(caption(f, index)->text()));
     ui::KeepRefused(box(f, index));
+    handling_ = false;
     return false;
 }
 
 bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
-    if (!screen_->displayed())
+    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed())
         return true;
     MonthlyState& st = screen_->model().state();
     auto& line = (f == Family::Sikyu ? st.sikyu : st.kojo)[index];
@@ -643,7 +654,9 @@ bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
         else
             screen_->model().KojoEdited();
     };
+    handling_ = true;
     chain();
+    handling_ = false;
     if (refuseOverflowingTotal(f, index, [&] {
             (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = held;
             chain();

@@ -121,6 +121,7 @@ private:
 
     StaffProfile profile_;
     binding::Binding<SyokuinRecord> binding_;
+    bool inLeave_ = false;
     bool asking_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "platform/ui/KeyPreview.h"
 
-#include "platform/ui/EntrySelection.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -18,7 +16,7 @@ class KeyPreviewFilter : public QObject {
 public:
     KeyPreviewFilter(QWidget* form, std::function<bool(QKeyEvent*)> handler)
         : QObject(form), form_(form), handler_(std::move(handler)) {
-        InstallApplicationFilter(this);
+        qApp->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -74,7 +72,7 @@ void PressFocusedButtonsOnEnter() {
     static ButtonEnter* filter = nullptr;
     if (filter) return;
     filter = new ButtonEnter(qApp);
-    InstallApplicationFilter(filter);
+    qApp->installEventFilter(filter);
 }
 
 void installKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler) {

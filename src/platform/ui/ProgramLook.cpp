@@ -1,6 +1,5 @@
 #include "platform/ui/ProgramLook.h"
 
-#include "platform/ui/EntrySelection.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>
@@ -90,7 +89,6 @@ QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
-    StartEntryRule();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts do too.
     static QTranslator* translator = nullptr;
     if (translator) return true;

@@ -424,19 +424,23 @@ std::optional<NenchoField> FrmNen0Base::fieldOf(const QObject* w) const {
 
 void FrmNen0Base::focusField(const NenchoField& f) {
     if (QLineEdit* b = fieldBox(f)) {
-        // Focus that does not move still gets its handler; a window not active yet (a question
-        // box just closed) enters the box as it is activated again.
+        // Focus that does not move still gets its handler.
+        // A window that is not active yet (a question box just closed) sends no focus event.
         const bool already = QApplication::focusWidget() == b;
         b->setFocus();
-        if (already)
+        if (already || !b->hasFocus())
             fieldGotFocus(b);
     }
 }
 
 void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
+    if (redirecting_)
+        return;
     if (model_->needsStaff()) {
         // The list takes the focus before the box tells why, so the box is not entered again.
+        redirecting_ = true;
         NameList->setFocus();
+        redirecting_ = false;
         ShowMsg(kMsgSelectStaff);
         return;
     }
@@ -453,7 +457,9 @@ void FrmNen0Base::fieldLeft(const NenchoField& f) {
     }
     if (!kept) {
         // The refused text stays in its box, which gets the focus back without being entered anew.
+        redirecting_ = true;
         ui::KeepRefused(fieldBox(f));  // the correction replaces it
+        redirecting_ = false;
         return;
     }
     push();
@@ -501,7 +507,7 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
         // The window coming back after a message box is no entering of the box.
-        if (!ui::IsEntryFocus(watched, event))
+        if (!ui::IsEntryFocus(event))
             break;
         if (field)
             fieldGotFocus(static_cast<QLineEdit*>(watched));
@@ -514,7 +520,7 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusOut:
         // A box is left when the focus moves inside the screen, not when a message box opens.
-        if (field && ui::IsEntryFocus(watched, event))
+        if (field && ui::IsEntryFocus(event) && !redirecting_)
             fieldLeft(*field);
         break;
     default: break;
@@ -546,7 +552,9 @@ void FrmNen0Base::KeyFunc_Click(int index) {
     if (!model_->shown() && fieldOf(QApplication::focusWidget())) {
         // Nobody is shown after 登録 or キャンセル: no box keeps the focus, or the next click
         // (閉じる too) would be taken by a box that sends the user to the list.
+        redirecting_ = true;
         NameList->setFocus();
+        redirecting_ = false;
     }
 }
 
