@@ -489,8 +489,9 @@ TEST_F(SlipScreen, NineDigitAmountsFitTheirBoxesOnEveryYearsSlip) {
     }
 }
 
-// Every text a slip prints, filled as full as the year-end row allows, stays inside its box and
-// off the rules: captions, marks, amounts, and the amounts in text at the head of the remarks.
+// Every text a slip prints, filled as full as the year-end row allows, stays inside its box, off
+// the rules and apart from the texts beside it: captions, unit marks, amounts, and the amounts in
+// text at the head of the remarks.
 TEST_F(SlipScreen, NothingPrintedCrossesARuleOnEveryYearsSlip) {
     for (const SlipProfile* p : {&SlipProfileR2(), &SlipProfileH25From2018(), &SlipProfileH25From2016(), &SlipProfileH25(),
                                  &SlipProfileH24(), &SlipProfileH23(), &SlipProfileH21(), &SlipProfileH19(),
@@ -517,7 +518,7 @@ TEST_F(SlipScreen, NothingPrintedCrossesARuleOnEveryYearsSlip) {
         }
         report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
         SlipPainter(*p).drawPage(d, v);
-        const QStringList faults = report::printedFaults(d.takeDocument());
+        const QStringList faults = report::printedFaults(d.takeDocument(), report::PrintedCheck::AlsoTextsMeeting);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }

@@ -96,12 +96,13 @@ SlipProfile makeR2() {
     SlipGrid more;
     widowMarks(more);
     eraMarks(more);
-    // The small-business mutual aid held in the social insurance sum, small beside the cell's 内
-    // and clear of the sum, which stands at the cell's right.
+    // The small-business mutual aid held in the social insurance sum, small just after the
+    // cell's 内 and clear of the sum, which stands at the cell's right before its 円: nine digits
+    // of each keep apart.
     for (const SlipElement& e : grid)
         if (e.kind == SlipElement::Kind::Box && e.name == u"F社会保険料等の金額"_s)
             more.amount(u"Fld社会保険料等の金額内"_s, u"F社会保険料等の金額内"_s,
-                        {e.rect.left() + 190, e.rect.top() - 17, 700, 130}, SlipAlign::Left, kSlipPGothic, 5);
+                        {e.rect.left() + 160, e.rect.top() - 17, 700, 130}, SlipAlign::Left, kSlipPGothic, 5);
     renameBlockLines(more.items, u"R"_s);
     for (SlipElement& e : more.items)
         if (e.kind == SlipElement::Kind::Caption) e.name = u"LabelR"_s + e.name.mid(5);

@@ -180,12 +180,14 @@ void remarks(SlipGrid& g, const SlipSheetVariant& v) {
         const struct {
             double captionX, amountX, yenX;
             QString name;
-        } heads[] = {{690, 2310, 2865, u"住宅借入金等特別控除可能額"_s}, {3145, 4525, 5100, u"国民年金保険料等の金額"_s}};
+        } heads[] = {{690, 2310, 2895, u"住宅借入金等特別控除可能額"_s}, {3145, 4525, 5130, u"国民年金保険料等の金額"_s}};
         for (const auto& h : heads) {
             SlipElement& c = g.text({h.captionX, kRemarks, h.amountX - h.captionX - 15, 165}, h.name, 6, SlipAlign::Left);
             c.name = u"Flbl"_s + h.name;
             c.withField = u"Fld"_s + h.name;
-            g.box(u"Fld"_s + h.name, u"F"_s + h.name, {h.amountX, kRemarks, 590, 165}, SlipAlign::Right, kSlipGothic, 7);
+            // The amount ends short of its 円, which stands a little further right, so that
+            // eight digits keep apart from it.
+            g.box(u"Fld"_s + h.name, u"F"_s + h.name, {h.amountX, kRemarks, 570, 165}, SlipAlign::Right, kSlipGothic, 7);
             g.text({h.yenX, kRemarks, 150, 165}, u"円"_s, 6);
         }
     }
@@ -273,7 +275,8 @@ SlipSheetVariant SlipSheetFrom2007() {
     v.groups = {{u"本人が障害者"_s, 4}, {u"寡婦"_s, 7}, {u"中 途 就 ・ 退 職"_s, 7}, {u"受　給　者　生　年　月　日"_s, 8.5}};
     v.heavyCategories = {{270, 584}, {898, 2782}, {3742, 5294}};
     v.rightColumn = 5295;
-    v.remarksCaptionSize = 7;
+    // A size under the earlier sheet's: the caption beside it starts at 690, where 7 points reach.
+    v.remarksCaptionSize = 6;
     v.remarkTops[0] = 2985;
     v.remarkTops[1] = 3165;
     v.remarkTops[2] = 3330;
