@@ -329,8 +329,7 @@ void settle() {
 
 }  // namespace
 
-// Disabled: since this stop's merges the first message of some boxes is another check's; to be mended next.
-TEST_F(FirstEntries, DISABLED_InputIsRefusedWhereTypedOrStoredAsShown) {
+TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
     using Open = std::function<QLineEdit*(FirstEntries&, QWidget*& screen)>;
     using Act = std::function<void(QWidget* screen)>;
     const Open jigyosyo = [](FirstEntries& t, QWidget*& screen) -> QLineEdit* {
@@ -395,6 +394,7 @@ TEST_F(FirstEntries, DISABLED_InputIsRefusedWhereTypedOrStoredAsShown) {
         messages.clear();
         box->setFocus();
         settle();
+        const QString was = box->text();
         box->clear();
         type(box, c.typed);
         // Leaving the box: the focus goes to another box of the screen.
@@ -407,19 +407,28 @@ TEST_F(FirstEntries, DISABLED_InputIsRefusedWhereTypedOrStoredAsShown) {
         settle();
         if (*c.message) {
             ASSERT_FALSE(messages.isEmpty());
-            EXPECT_EQ(messages.first(), QString::fromUtf8(c.message));
+            EXPECT_EQ(messages.first(), QString::fromUtf8(c.message)) << messages.join(u'|').toStdString();
             EXPECT_TRUE(box->hasFocus());  // back where it was typed
         } else {
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         }
-        EXPECT_EQ(box->text(), c.shown);
+        EXPECT_EQ(box->text(), c.shown) << box->text().toStdString();
         c.save(screen);
         settle();
         const QString query = QString::fromUtf8(c.query);
         jet::Database& db = query.contains(QStringLiteral("銀行")) ? dbs().DbKihon : dbs().DbKyuyo;
         EXPECT_EQ(stored(db, query).toString(), c.stored.toString());
+        // A refused text is mended before the screen is closed, as its close checks it too.
+        box->setText(was);
+        messages.clear();
         MDIFormTop::instance().mdiArea()->closeAllSubWindows();
         settle();
+        // The settings editor goes back to the hub, which is closed in turn.
+        for (int i = 0; i < 3 && !MDIFormTop::instance().mdiArea()->subWindowList().isEmpty(); ++i) {
+            MDIFormTop::instance().mdiArea()->closeAllSubWindows();
+            settle();
+        }
+        EXPECT_TRUE(MDIFormTop::instance().mdiArea()->subWindowList().isEmpty()) << messages.join(u'|').toStdString();
     }
 }
 
