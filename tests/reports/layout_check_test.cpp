@@ -1,6 +1,7 @@
 // Every report file that ships, printed through the report control on the delivered databases
-// with every column it reads at its widest (nine-digit amounts and totals, the longest names,
-// readings and captions): no printed text leaves its box or touches another text or a rule.
+// with every column it reads at its widest (nine-digit amounts and totals, an employee's pay and
+// deduction sums at the most their column holds, the longest names, readings and captions): no
+// printed text leaves its box or touches another text or a rule.
 #include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +64,8 @@ QVariant widestValue(const QString& table, const jet::FieldDef& f) {
     if (n == u"計算月"_s || n == u"現在月"_s || n.endsWith(u"更新月"_s) || n == u"昇給月"_s || n.endsWith(u"（月）"_s)) return 12;
     if (n.endsWith(u"（日）"_s) || n == u"給与支給日"_s || n == u"基準日数"_s) return 31;
     if (n == u"職員ID"_s) return 99999999;
+    // One employee's sums of many nine-digit items pass nine digits, up to what the column holds.
+    if (n == u"支給合計"_s || n == u"控除合計"_s) return std::numeric_limits<qint32>::max();
     if (n == u"明細項目"_s) return 40;
     if (n.contains(u"人員"_s) || n.contains(u"人数"_s)) return 99999;
     if (n == u"本店コード"_s) return u"9999"_s;

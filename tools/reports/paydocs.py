@@ -128,7 +128,8 @@ def pay_list(n, bonus):
             if sums:
                 items.append(summary(band + totals[r], XT, y, TOT_W - 30, ROW_H, t, "#,##0", fit=True))
             else:
-                items.append(field(totals[r], XT, y, TOT_W - 30, ROW_H, t, format="#,##0", align="right"))
+                # one employee's sums of many large items pass nine digits too
+                items.append(field(totals[r], XT, y, TOT_W - 30, ROW_H, t, format="#,##0", align="right", fit=True))
         return items
 
     detail = [field("職員ID", 40, 30, LEFT_W - 40, ROW_H, "{%s.職員ID}" % table),
