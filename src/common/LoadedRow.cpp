@@ -2,44 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/Types.h"
 
 namespace pelkan {
-
-namespace {
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
-
-bool isWhole(const QVariant& v) { return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float; }
-
-}  // namespace
-
-bool SameStoredValue(const QVariant& a, const QVariant& b) {
-    const bool na = jet::isNull(a), nb = jet::isNull(b);
-    if (na || nb)
-        return na == nb;
-    if (isNumber(a) && isNumber(b)) {
-        if (isWhole(a) && isWhole(b))
-            return a.toLongLong() == b.toLongLong();
-        return a.toDouble() == b.toDouble();
-    }
-    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
-        return a.toString() == b.toString();  // a change of case is a change
-    return a == b;
-}
 
 LoadedRow LoadedRow::none() {
     LoadedRow r;
@@ -76,7 +42,7 @@ bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const 
         // carries nothing anybody typed there.
         for (const QString& c : columns) {
             const QVariant v = now.values_.value(c.toCaseFolded());
-            if (!jet::isNull(v) && !SameStoredValue(v, 0) && !SameStoredValue(v, QString()))
+            if (!jet::isNull(v) && !jet::sameStoredValue(v, 0) && !jet::sameStoredValue(v, QString()))
                 return false;
         }
         return true;
@@ -87,7 +53,7 @@ bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const 
         return true;
     if (columns.isEmpty()) {
         for (auto it = values_.cbegin(); it != values_.cend(); ++it)
-            if (!SameStoredValue(it.value(), now.values_.value(it.key())))
+            if (!jet::sameStoredValue(it.value(), now.values_.value(it.key())))
                 return false;
         return true;
     }
@@ -95,19 +61,43 @@ bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const 
         const QString k = c.toCaseFolded();
         // A column the table gained or lost meanwhile is the schema's change, not a clerk's.
         const auto was = values_.constFind(k), is = now.values_.constFind(k);
-        if (was != values_.cend() && is != now.values_.cend() && !SameStoredValue(*was, *is))
+        if (was != values_.cend() && is != now.values_.cend() && !jet::sameStoredValue(*was, *is))
             return false;
     }
     return true;
 }
 
-QString OtherClerkQuestion(const QString& name, const QString& what) {
-    const QString subject = name.isEmpty() ? what : name + QStringLiteral("さんの") + what;
-    return QStringLiteral("%1は、この画面に表示した後で、他の画面または他のパソコンから保存されています。\r\n\r\n"
-                          "「はい」：他で保存された内容を表示します（この画面で入力した内容は保存しません）。\r\n"
-                          "「いいえ」：この画面で入力した内容で保存します（他で保存された内容は置き換わります）。\r\n\r\n"
+namespace {
+
+QString question(const QString& subject, const QString& happened, const QString& yes, const QString& no) {
+    return QStringLiteral("%1は、この画面に表示した後で、他の画面または他のパソコンから%2。\r\n\r\n"
+                          "「はい」：%3\r\n"
+                          "「いいえ」：%4\r\n\r\n"
                           "他で保存された内容を表示しますか？")
-        .arg(subject);
+        .arg(subject, happened, yes, no);
+}
+
+}  // namespace
+
+QString OtherClerkQuestion(const QString& name, const QString& what) {
+    return OtherClerkRowQuestion(name.isEmpty() ? what : name + QStringLiteral("さんの") + what, OtherClerkRowWrite::Save);
+}
+
+QString OtherClerkRowQuestion(const QString& row, OtherClerkRowWrite write) {
+    switch (write) {
+    case OtherClerkRowWrite::SaveOverGone:
+        return question(row, QStringLiteral("削除されています"),
+                        QStringLiteral("削除された後の内容を表示します（この画面で入力した内容は保存しません）。"),
+                        QStringLiteral("この画面の行に入力した内容を加えて登録し直します。"));
+    case OtherClerkRowWrite::Delete:
+        return question(row, QStringLiteral("保存されています"),
+                        QStringLiteral("他で保存された内容を表示します（この行は削除しません）。"),
+                        QStringLiteral("この行を削除します（他で保存された内容も削除されます）。"));
+    case OtherClerkRowWrite::Save: break;
+    }
+    return question(row, QStringLiteral("保存されています"),
+                    QStringLiteral("他で保存された内容を表示します（この画面で入力した内容は保存しません）。"),
+                    QStringLiteral("この画面で入力した内容で保存します（他で保存された内容は置き換わります）。"));
 }
 
 OtherClerkChoice AskOtherClerk(const std::function<bool(const QString&)>& askYesNo, const QString& name,

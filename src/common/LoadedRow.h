@@ -45,13 +45,16 @@ private:
     QHash<QString, QVariant> values_;  // by case-folded name, as Jet matches names
 };
 
-// The same stored value: Null only as Null, numbers by their value, texts exactly.
-bool SameStoredValue(const QVariant& a, const QVariant& b);
-
 // What a save asks when the employee's row was saved by another clerk after the screen loaded
 // it; `what` names the data (給与データ), alone when no employee is named (a master). Yes shows
 // the other clerk's row, No keeps hers.
 QString OtherClerkQuestion(const QString& name, const QString& what);
+
+// The same question of one row of a master, named by `row` as the screen shows it: a value
+// written over another clerk's save, over her deletion of the row, or this clerk's deletion of a
+// row the other saved meanwhile.
+enum class OtherClerkRowWrite { Save, SaveOverGone, Delete };
+QString OtherClerkRowQuestion(const QString& row, OtherClerkRowWrite write);
 
 enum class OtherClerkChoice { SeeTheirs, KeepMine };
 // Asks the question through askYesNo (true for Yes); without a way to ask, the clerk's values are

@@ -78,15 +78,9 @@ void FrmGinko::showCurrent() {
     GinkoDetail shown;
     if (r >= 0) {
         LabelGinko->setText(model_->storedValue(r, 1).toString());
-        try {
-            jet::Recordset rs = dbs().DbKihon.openRecordset(
-                u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), jet::RecordsetType::Snapshot,
-                {model_->key(r)});
-            if (!rs.eof())
-                binding::load(ginkoBinding(), shown, [&rs](const QString&, const QString& column) { return rs.value(column); });
-        } catch (const jet::JetError& e) {
-            ShowMsg(u"銀行マスターを読み込めませんでした。\n"_s + e.text());
-        }
+        // The row as the grid read it: what the boxes show is what their writes are checked against.
+        binding::load(ginkoBinding(), shown,
+                      [this, r](const QString&, const QString& column) { return model_->loadedValue(r, column); });
     }
     binding::show(ginkoBinding(), shown, this);
 }
@@ -102,24 +96,14 @@ void FrmGinko::leaveDetail(QLineEdit* b) {
         }
     }
     b->setText(f->tidy(b->text()));
-    const QModelIndex cur = grid_->currentIndex();
-    const auto id = cur.isValid() ? numberOf(model_->data(model_->index(cur.row(), 0), Qt::EditRole).toString())
-                                  : std::nullopt;
-    if (!id) return;
+    // On the new-row line there is no written row to store the box in.
+    const int r = currentRecord();
+    if (r < 0) return;
     GinkoDetail typed;
     binding::gather(ginkoBinding(), typed, this);
-    try {
-        if (jet::isNull(dbs().DbKihon.scalar(u"SELECT [銀行ID] FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), {*id})))
-            return;  // a row not yet written
-        jet::Recordset rs = dbs().DbKihon.openRecordset(u"SELECT * FROM [%1] WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster),
-                                                        jet::RecordsetType::Dynaset, {*id});
-        rs.edit();
-        rs.setValue(f->column, f->store(typed));
-        rs.update();
-    } catch (const jet::JetError& e) {
-        // The user must know the box was not stored.
-        ShowMsg(u"「"_s + f->column + u"」を保存できませんでした。\n"_s + e.text());
-    }
+    // Through the grid's row, so that another clerk's change of it is said before it is written.
+    if (model_->storeField(r, f->column, f->store(typed), f->column) == ui::RecordsetTableModel::Stored::TheirsShown)
+        showCurrent();
 }
 
 bool FrmGinko::eventFilter(QObject* o, QEvent* e) {

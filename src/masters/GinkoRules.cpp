@@ -84,10 +84,14 @@ void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& 
         jet::Transaction t(kihon);
         kihon.execute(u"UPDATE [rename_staff].[%1] SET [振込銀行名] = ? WHERE [振込銀行名] = ?"_s.arg(tables::KihonJoho),
                       {newName, oldName});
-        kihon.execute(u"UPDATE [%1] SET [銀行名] = ? WHERE [銀行ID] = ?"_s.arg(tables::GinkoMaster), {newName, bankId});
-        // Without the bank's own row the employees must not move either.
+        // Only the row as the window showed it: another clerk's rename or removal since is not
+        // written over, and without the bank's own row the employees must not move either.
+        kihon.execute(u"UPDATE [%1] SET [銀行名] = ? WHERE [銀行ID] = ? AND [銀行名] = ?"_s.arg(tables::GinkoMaster),
+                      {newName, bankId, oldName});
         if (kihon.recordsAffected() != 1)
-            throw jet::JetError(jet::ErrNoCurrentRecord, u"銀行マスターに変更する銀行が見つかりません。"_s);
+            throw jet::JetError(jet::ErrNoCurrentRecord,
+                                u"銀行マスターの「"_s + oldName +
+                                    u"」は、この画面に表示した後で、他の画面または他のパソコンから変更または削除されています。"_s);
         t.commit();
     } catch (...) {
         try { kihon.detach(alias); } catch (...) {}

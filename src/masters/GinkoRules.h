@@ -39,7 +39,8 @@ const binding::Binding<GinkoDetail>& ginkoBinding();
 
 // Renames the bank with the given 銀行ID to newName and moves every employee whose 振込銀行名
 // is oldName to it, in one transaction over kihon.mdb and the staff database at staffPath;
-// throws jet::JetError and changes nothing when any part fails.
+// throws jet::JetError and changes nothing when any part fails, or when the bank's row no longer
+// holds oldName (another clerk renamed or removed it).
 void renameBank(jet::Database& kihon, const QString& staffPath, const QVariant& bankId, const QString& oldName,
                 const QString& newName);
 

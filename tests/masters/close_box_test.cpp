@@ -70,15 +70,9 @@ protected:
     }
 };
 
-// Types into a grid's cell through its editor, leaving the edit open as the user leaves it.
+// Types into a grid's cell, leaving the edit open as the user leaves it.
 void typeIntoCell(QTableView* grid, int row, int column, const QString& text) {
-    const QModelIndex at = grid->model()->index(row, column);
-    grid->setCurrentIndex(at);
-    grid->edit(at);
-    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    entry::typeKeys(editor, text);
+    ASSERT_NE(entry::typeIntoCell(grid, row, column, text), nullptr);
 }
 
 TEST_F(CloseBox, TheCloseBoxOfEveryHubWindowDoesWhatItsCloseButtonDoes) {

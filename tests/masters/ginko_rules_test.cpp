@@ -94,11 +94,30 @@ TEST_F(Rename, AFailureChangesNeitherTable) {
     EXPECT_EQ(staffBanks().last(), u"南北銀行 駅前支店"_s);
 }
 
-TEST_F(Rename, ABankRowThatIsGoneMovesNoEmployee) {
-    // The key the window holds no longer names a row: nothing may change, and the caller hears so.
-    EXPECT_THROW(renameBank(f.kihon(), f.syokuin().name(), 9, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s), jet::JetError);
-    EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行中央支店"_s, u"東西銀行中央支店"_s, u"南北銀行 本店"_s}));
-    EXPECT_EQ(f.kihon().scalar(u"SELECT Count(*) FROM [銀行マスター] WHERE [銀行名] = '東西銀行 中央支店'"_s).toInt(), 0);
+TEST_F(Rename, ABankRowNoLongerAsTheWindowShowedItMovesNoEmployee) {
+    // The key the window holds names no row, or a row another clerk renamed meanwhile: nothing
+    // may change, and the caller hears so.
+    const struct {
+        const char* what;
+        int id;
+        const char* otherClerk;  // her statement before the rename, if any
+    } cases[] = {
+        {"gone", 9, nullptr},
+        {"renamed by another clerk", 1, "UPDATE [銀行マスター] SET [銀行名] = '東西銀行 本店' WHERE [銀行ID] = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherClerk) f.kihon().execute(QString::fromUtf8(c.otherClerk));
+        try {
+            renameBank(f.kihon(), f.syokuin().name(), c.id, u"東西銀行中央支店"_s, u"東西銀行 中央支店"_s);
+            ADD_FAILURE() << "renamed";
+        } catch (const jet::JetError& e) {
+            EXPECT_TRUE(e.text().contains(u"「東西銀行中央支店」"_s)) << e.text().toStdString();
+        }
+        EXPECT_EQ(staffBanks(), (QStringList{u"東西銀行中央支店"_s, u"東西銀行中央支店"_s, u"南北銀行 本店"_s}));
+        EXPECT_EQ(f.kihon().scalar(u"SELECT Count(*) FROM [銀行マスター] WHERE [銀行名] = '東西銀行 中央支店'"_s).toInt(), 0);
+    }
+    EXPECT_EQ(f.kihon().scalar(u"SELECT [銀行名] FROM [銀行マスター] WHERE [銀行ID] = 1"_s).toString(), u"東西銀行 本店"_s);
 }
 
 }  // namespace

@@ -63,6 +63,20 @@ inline void typeKeys(QLineEdit* box, const QString& text) {
     }
 }
 
+// Types into a grid's cell through its editor, leaving the edit open as the user leaves it: the
+// editor, or null when the cell opened none.
+inline QLineEdit* typeIntoCell(QTableView* grid, int row, int column, const QString& text) {
+    const QModelIndex at = grid->model()->index(row, column);
+    grid->setCurrentIndex(at);
+    grid->edit(at);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(at));
+    if (editor) {
+        editor->selectAll();
+        typeKeys(editor, text);
+    }
+    return editor;
+}
+
 inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }

@@ -2,9 +2,12 @@
 
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/StoredValue.h"
 
+#include <QMetaObject>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +50,60 @@ QVariantList RecordsetTableModel::readCurrent() {
     return values;
 }
 
+QVariantList RecordsetTableModel::readWhole() {
+    QVariantList values;
+    for (int i = 0; i < rs_.fieldCount(); ++i) values << rs_.value(i);
+    return values;
+}
+
+QVariantList RecordsetTableModel::shownOf(const QVariantList& whole) const {
+    QVariantList values;
+    for (int i : shownFields_) values << whole.value(i);
+    return values;
+}
+
+void RecordsetTableModel::takeCurrent(int row) {
+    bookmarks_[row] = rs_.bookmark();
+    whole_[row] = readWhole();
+    rows_[row] = readCurrent();
+    keys_[row] = currentKey();  // an edited key is the row's key from now on
+    Q_EMIT dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+// Dropped once the cell's editor is closed: the view still holds the row while it commits.
+void RecordsetTableModel::dropRowLater(int row) {
+    const QByteArray bookmark = bookmarks_.value(row);
+    QMetaObject::invokeMethod(
+        this,
+        [this, bookmark] {
+            if (const int r = int(bookmarks_.indexOf(bookmark)); r >= 0) forgetRow(r);
+        },
+        Qt::QueuedConnection);
+}
+
+void RecordsetTableModel::forgetRow(int row) {
+    beginRemoveRows({}, row, row);
+    bookmarks_.removeAt(row);
+    rows_.removeAt(row);
+    whole_.removeAt(row);
+    keys_.removeAt(row);
+    endRemoveRows();
+}
+
+void RecordsetTableModel::refuseWrite(const QString& caption, const jet::JetError& e) {
+    try {
+        if (rs_.editMode() != jet::EditMode::None) rs_.cancelUpdate();
+    } catch (const jet::JetError&) {
+    }
+    Q_EMIT refused(u"「"_s + caption + u"」を保存できませんでした。\n"_s + e.text());
+}
+
+QVariant RecordsetTableModel::loadedValue(int row, const QString& field) const {
+    if (row < 0 || row >= whole_.size() || !rs_.isOpen()) return {};
+    const int i = rs_.fieldIndex(field);
+    return i < 0 ? QVariant() : whole_[row].value(i);
+}
+
 QVariant RecordsetTableModel::currentKey() { return keyField_.isEmpty() ? QVariant() : rs_.value(keyField_); }
 
 bool RecordsetTableModel::refresh() {
@@ -54,8 +111,10 @@ bool RecordsetTableModel::refresh() {
     rows_.clear();
     keys_.clear();
     bookmarks_.clear();
+    whole_.clear();
     types_.clear();
     sizes_.clear();
+    shownFields_.clear();
     error_.clear();
     try {
         QString sql = u"SELECT * FROM "_s + bracket(table_);
@@ -64,18 +123,21 @@ bool RecordsetTableModel::refresh() {
         for (const RecordsetColumn& c : columns_) {
             const int i = rs_.fieldIndex(c.field);
             if (i < 0) throw jet::JetError(jet::ErrItemNotFound, c.field + u"がありません。"_s);
+            shownFields_ << i;
             types_ << rs_.fieldType(i);
             sizes_ << rs_[i].size();
         }
         for (; !rs_.eof(); rs_.moveNext()) {
             bookmarks_ << rs_.bookmark();
             rows_ << readCurrent();
+            whole_ << readWhole();
             keys_ << currentKey();
         }
     } catch (const jet::JetError& e) {
         rows_.clear();
         keys_.clear();
         bookmarks_.clear();
+        whole_.clear();
         rs_ = jet::Recordset();
         error_ = table_ + u"を開けませんでした。\n"_s + e.text();
     }
@@ -183,59 +245,146 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
             return false;
         }
     const QVariant& v = *typed;
-    const bool adding = isNewRowLine(row);
-    if (adding && jet::isNull(v)) return false;  // nothing typed into the new line
+    if (!isNewRowLine(row)) return storeField(row, columns_[column].field, v, caption) == Stored::Yes;
+    if (jet::isNull(v)) return false;  // nothing typed into the new line
     try {
-        if (adding) {
-            rs_.addNew();
-            const QVariant k = keyField_.isEmpty() ? QVariant() : nextKey();
-            if (!keyField_.isEmpty()) rs_.setValue(keyField_, k);
-            rs_.setValue(columns_[column].field, v);
-            rs_.update();
-            rs_.setBookmark(rs_.lastModified());
-            beginInsertRows({}, row + 1, row + 1);  // the row takes the line; a new line follows
-            bookmarks_ << rs_.bookmark();
-            rows_ << readCurrent();
-            keys_ << currentKey();  // the key column itself may be what was typed
-            endInsertRows();
-            Q_EMIT dataChanged(this->index(row, 0), this->index(row, int(columns_.size()) - 1));
-            Q_EMIT headerDataChanged(Qt::Vertical, row, row + 1);
-        } else {
-            rs_.setBookmark(bookmarks_[row]);
-            rs_.edit();
-            rs_.setValue(columns_[column].field, v);
-            rs_.update();
-            rows_[row] = readCurrent();
-            keys_[row] = currentKey();  // an edited key is the row's key from now on
-            Q_EMIT dataChanged(index, index);
-        }
+        rs_.addNew();
+        const QVariant k = keyField_.isEmpty() ? QVariant() : nextKey();
+        if (!keyField_.isEmpty()) rs_.setValue(keyField_, k);
+        rs_.setValue(columns_[column].field, v);
+        rs_.update();
+        rs_.setBookmark(rs_.lastModified());
+        beginInsertRows({}, row + 1, row + 1);  // the row takes the line; a new line follows
+        bookmarks_ << rs_.bookmark();
+        rows_ << readCurrent();
+        whole_ << readWhole();
+        keys_ << currentKey();  // the key column itself may be what was typed
+        endInsertRows();
+        Q_EMIT dataChanged(this->index(row, 0), this->index(row, int(columns_.size()) - 1));
+        Q_EMIT headerDataChanged(Qt::Vertical, row, row + 1);
     } catch (const jet::JetError& e) {
-        try {
-            if (rs_.editMode() != jet::EditMode::None) rs_.cancelUpdate();
-        } catch (const jet::JetError&) {
-        }
-        Q_EMIT refused(u"「"_s + caption + u"」を保存できませんでした。\n"_s + e.text());
+        refuseWrite(caption, e);
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool sameRow(const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!jet::sameStoredValue(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<QVariantList> RecordsetTableModel::storedNow(int row) {
+    try {
+        rs_.setBookmark(bookmarks_[row]);
+        rs_.edit();  // reads the row as stored now
+    } catch (const jet::JetError& e) {
+        if (e.number() != jet::ErrRecordDeleted) throw;
+        return std::nullopt;
+    }
+    return readWhole();
+}
+
+RecordsetTableModel::Stored RecordsetTableModel::storeField(int row, const QString& field, const QVariant& v, const QString& caption) {
+    if (readOnly_ || !rs_.isOpen() || row < 0 || row >= recordCount()) return Stored::Refused;
+    try {
+        if (!ask_) {
+            rs_.setBookmark(bookmarks_[row]);
+            rs_.edit();
+            rs_.setValue(field, v);
+            rs_.update();
+            takeCurrent(row);
+            return Stored::Yes;
+        }
+        for (QVariantList expected = whole_[row];;) {
+            std::optional<QVariantList> now;
+            {
+                // The check and the write in one write transaction: nobody else writes between.
+                jet::Transaction tx(db_);
+                now = storedNow(row);
+                if (now && sameRow(expected, *now)) {
+                    rs_.setValue(field, v);
+                    rs_.update();
+                    takeCurrent(row);
+                    tx.commit();
+                    return Stored::Yes;
+                }
+                if (now) rs_.cancelUpdate();
+            }
+            // Asked with no transaction open: nobody waits on this clerk's answer.
+            if (ask_({row, shownOf(whole_[row]), now ? shownOf(*now) : QVariantList(), false})) {
+                if (now) {
+                    rs_.setBookmark(bookmarks_[row]);
+                    takeCurrent(row);
+                } else {
+                    dropRowLater(row);
+                }
+                return Stored::TheirsShown;
+            }
+            if (now) {
+                expected = *now;  // her value over the row as she was told of it
+                continue;
+            }
+            // Removed by the other clerk: the row as this grid shows it comes back with her value.
+            jet::Transaction tx(db_);
+            rs_.addNew();
+            for (int i = 0; i < rs_.fieldCount(); ++i) rs_.setValue(i, whole_[row].value(i));
+            rs_.setValue(field, v);
+            rs_.update();
+            rs_.setBookmark(rs_.lastModified());
+            takeCurrent(row);
+            tx.commit();
+            return Stored::Yes;
+        }
+    } catch (const jet::JetError& e) {
+        refuseWrite(caption, e);
+        return Stored::Refused;
+    }
 }
 
 bool RecordsetTableModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || readOnly_ || !rs_.isOpen() || row < 0 || count <= 0 || row + count > recordCount())
         return false;
     for (int r = row + count - 1; r >= row; --r) {
+        bool kept = false;
         try {
-            rs_.setBookmark(bookmarks_[r]);
-            rs_.deleteRecord();
+            if (!ask_) {
+                rs_.setBookmark(bookmarks_[r]);
+                rs_.deleteRecord();
+            }
+            for (QVariantList expected = whole_[r]; ask_;) {
+                std::optional<QVariantList> now;
+                {
+                    jet::Transaction tx(db_);
+                    now = storedNow(r);
+                    if (!now) break;  // gone already, as the clerk wants it
+                    rs_.cancelUpdate();
+                    if (sameRow(expected, *now)) {
+                        rs_.setBookmark(bookmarks_[r]);
+                        rs_.deleteRecord();
+                        tx.commit();
+                        break;
+                    }
+                }
+                if (ask_({r, shownOf(whole_[r]), shownOf(*now), true})) {
+                    rs_.setBookmark(bookmarks_[r]);
+                    takeCurrent(r);
+                    kept = true;
+                    break;
+                }
+                expected = *now;
+            }
         } catch (const jet::JetError& e) {
             Q_EMIT refused(table_ + u"の行を削除できませんでした。\n"_s + e.text());
             return false;
         }
-        beginRemoveRows({}, r, r);
-        bookmarks_.removeAt(r);
-        rows_.removeAt(r);
-        keys_.removeAt(r);
-        endRemoveRows();
+        if (!kept) forgetRow(r);
     }
     return true;
 }

@@ -3,7 +3,9 @@
 // data-bound grid of the editing screens. Rows come in key order; a line after the last row
 // takes a new row, which gets the next key (the calculations read the bands in key order);
 // each committed cell is stored at once; a value its column cannot hold is refused with a
-// message.
+// message. With a question hook set, a write to a row checks, in its own write transaction, that
+// the stored row is still the one the grid read (another clerk may have saved or removed it
+// meanwhile), and the hook chooses between the other clerk's row and this clerk's value.
 #include "platform/db/Database.h"
 
 #include <QAbstractTableModel>
@@ -23,6 +25,15 @@ struct RecordsetColumn {
     QString caption;  // for messages and the horizontal header
 };
 
+// A write that met another clerk's save or removal of the row since the grid read it.
+struct OtherClerkRow {
+    int row = -1;
+    QVariantList shown;   // the grid's columns as this grid shows them
+    QVariantList stored;  // the grid's columns as stored now; empty when the row went
+    bool deleting = false;  // this clerk's write removes the row
+    bool gone() const { return stored.isEmpty(); }
+};
+
 class RecordsetTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,6 +46,10 @@ public:
     using CellCheck = std::function<QString(const QString& typed)>;
     void setCellCheck(int column, CellCheck check) { checks_[column] = std::move(check); }
     bool readOnly() const { return readOnly_; }
+    // True: the other clerk's row is shown and this write is not made; false: this clerk's
+    // value is written over it (a removed row is stored again with it).
+    using OtherClerkAsk = std::function<bool(const OtherClerkRow&)>;
+    void setOtherClerkAsk(OtherClerkAsk ask) { ask_ = std::move(ask); }
     // Reads the table afresh; false when it cannot be read (error() tells why; no rows then).
     bool refresh();
     const QString& error() const { return error_; }
@@ -44,6 +59,12 @@ public:
     bool isNewRowLine(int row) const { return !readOnly_ && row == recordCount(); }
     QVariant storedValue(int row, int column) const;  // as read, Null as an invalid QVariant
     QVariant key(int row) const { return keys_.value(row); }
+    // Any column of the row as read or last written by this grid, shown or not.
+    QVariant loadedValue(int row, const QString& field) const;
+    // Stores one column of a written row as a typed cell is stored (the same check); caption
+    // names it in a refusal.
+    enum class Stored { Yes, Refused, TheirsShown };
+    Stored storeField(int row, const QString& field, const QVariant& value, const QString& caption);
     int rowOfKey(const QVariant& key) const { return int(keys_.indexOf(key)); }  // -1 when none
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -62,6 +83,14 @@ private:
     // The typed value as its column stores it; none when the column cannot hold it.
     std::optional<QVariant> converted(int column, const QVariant& typed, QString* why) const;
     QVariantList readCurrent();
+    QVariantList readWhole();
+    QVariantList shownOf(const QVariantList& whole) const;
+    void takeCurrent(int row);  // the recordset's current row becomes the grid's row
+    void dropRowLater(int row);
+    void forgetRow(int row);
+    void refuseWrite(const QString& caption, const jet::JetError& e);  // the edit dropped, the user told  // the row leaves the grid, not the table
+    // The row as stored now, the recordset left editing it; none when it was removed.
+    std::optional<QVariantList> storedNow(int row);
     QVariant currentKey();
     QVariant nextKey();
 
@@ -77,6 +106,9 @@ private:
     QList<int> sizes_;
     QList<QByteArray> bookmarks_;
     QList<QVariantList> rows_;
+    QList<QVariantList> whole_;  // every column of each row, for the other clerk's check
+    QList<int> shownFields_;     // the recordset's field of each grid column
+    OtherClerkAsk ask_;
     QVariantList keys_;
 };
 
