@@ -13,6 +13,7 @@
 #include "monthly/MonthlyForms.h"
 #include "monthly_fixture.h"
 #include "row_floor.h"
+#include "support/EntryCheckDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,15 +26,9 @@
 using namespace pelkan;
 using namespace pelkan::bench;
 using namespace pelkan::monthly;
+namespace entry = pelkan::test::entry;
 
 namespace {
-
-template <class W>
-W* inTheFrame() {
-    for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
-        if (auto* w = dynamic_cast<W*>(sub->widget()); w && w->isVisible()) return w;
-    return nullptr;
-}
 
 // The clerk's answers: a question is answered Yes, a notice closed, on the box as it is shown.
 void answerBoxes(QApplication& app) {
@@ -55,32 +50,16 @@ struct Windows {
 };
 
 Windows openFromTheMenu() {
-    app::MenuServices::instance().runInstaller = [](const QString&) {};
-    app::MenuServices::instance().settings = [] {
-        app::MenuSettings s;
-        s.SyoriDate = QDate(2021, 4, 1);
-        s.GenzaiNendo = 2021;
-        s.GenzaiGetu = 4;
-        s.MeisaiSu = 24;
-        s.SyoyoSikyuDate.fill(ZeroDate());
-        s.GenzaiNengetu = s.DataNengetu = 202104;
-        return s;
-    };
-    app::registerFrmMenu();
-    monthly::registerForms();
-    app::MDIFormTop& frame = app::MDIFormTop::instance();
-    frame.resize(1280, 800);
-    frame.show();
-    auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());
+    auto* menu = entry::menuOfMonth(entry::menuMonth(2021, 4, 24), monthly::registerForms);
     bench_ratio::require(menu != nullptr, "the menu did not open");
     menu->cmdkyu[0]->click();
     QApplication::processEvents();
     Windows w;
-    w.screen = inTheFrame<FrmKyu0_Parent>();
+    w.screen = entry::inTheFrame<FrmKyu0_Parent>();
     bench_ratio::require(w.screen != nullptr, "the monthly input did not open");
     w.screen->KeyFunc_Click(5);  // 一括登録
     QApplication::processEvents();
-    w.dialog = inTheFrame<FrmKyuyoAuto>();
+    w.dialog = entry::inTheFrame<FrmKyuyoAuto>();
     bench_ratio::require(w.dialog != nullptr, "the batch dialog did not open");
     return w;
 }
@@ -90,8 +69,7 @@ Windows openFromTheMenu() {
 void runBatch(const Windows& w, const QString& days) {
     w.dialog->TxtNisu->setText(days);
     w.dialog->TxtJikan->setText(QStringLiteral("160"));
-    w.dialog->CmdRun->click();
-    while (w.dialog->Jikkochu || !w.dialog->CmdRun->isEnabled()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    bench_ratio::require(entry::runBatch(w.dialog, {}, 3600000), "the batch did not end");
     w.screen->KeyFunc_Click(0);
     QApplication::processEvents();
 }

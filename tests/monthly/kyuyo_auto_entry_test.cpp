@@ -2,7 +2,6 @@
 // screen that the menu opened inside the main frame, each box typed as a user types, 実行
 // pressed and the registered attendance read back from the saved rows.
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
@@ -10,7 +9,6 @@
 #include "monthly/MonthlyForms.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
-#include "tax/TaxTables.h"
 #include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
@@ -28,28 +26,18 @@ protected:
     void SetUp() override {
         MonthlyDb::SetUp();
         smallLayout();
-        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
         staff(7, QStringLiteral("月給"), 0);
         fullMaster(7, 250000);
         staff(8, QStringLiteral("時給"), 2);
         fullMaster(8, 1200);
-        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2021, [現在月] = 4"));
-        LoadJigyosyoData();
-        sharedSettings().SyoriDate = QDate(2021, 4, 1);
-        sharedSettings().GenzaiNendo = 2021;
-        sharedSettings().GenzaiGetu = 4;
+        processingMonth(2021, 4);
         // Questions are answered Yes; what the screens tell is kept.
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             if (r.buttons == ui::MsgButtons::YesNo) return int(ui::vbYes);
             said << r.text;
             return int(ui::vbOK);
         });
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
-        app::registerFrmMenu();
-        monthly::registerForms();
-        app::MDIFormTop::instance().resize(1400, 900);
-        menu = entry::menuInTheFrame();
+        menu = entry::menuOfMonth(entry::menuMonth(2021, 4, 24), monthly::registerForms);
         ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
@@ -77,8 +65,7 @@ TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
     // 実行, the run to its end, then the screen's 先頭移動 stores the employee shown last too.
     const auto run = [d, s] {
         d->LblHelp->clear();
-        d->CmdRun->click();
-        for (int i = 0; i < 2000 && (d->Jikkochu || !d->CmdRun->isEnabled()); ++i) QTest::qWait(5);
+        entry::runBatch(d);
         if (d->LblHelp->text() == kHelpDone) s->KeyFunc_Click(0);
     };
     // Employee 7 is paid by the month and takes the days, 8 by the hour and takes the hours.

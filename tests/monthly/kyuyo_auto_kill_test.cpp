@@ -2,7 +2,6 @@
 // own runs the batch from the menu inside the frame and kills itself by SIGKILL as soon as the
 // dialog reads 「一括登録を終了しました」; the rows it leaves must hold every employee.
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
@@ -51,18 +50,9 @@ protected:
         fullMaster(8, 12000);
         staff(9, QStringLiteral("最後"), 0);
         fullMaster(9, 280000);
-        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2021, [現在月] = 4"));
-        LoadJigyosyoData();
-        sharedSettings().SyoriDate = QDate(2021, 4, 1);
-        sharedSettings().GenzaiNendo = 2021;
-        sharedSettings().GenzaiGetu = 4;
+        processingMonth(2021, 4);
         ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) { return int(r.buttons == ui::MsgButtons::YesNo ? ui::vbYes : ui::vbOK); });
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
-        app::registerFrmMenu();
-        monthly::registerForms();
-        app::MDIFormTop::instance().resize(1400, 900);
-        menu = entry::menuInTheFrame();
+        menu = entry::menuOfMonth(entry::menuMonth(2021, 4, 24), monthly::registerForms);
         ASSERT_NE(menu, nullptr);
     }
 

@@ -2,7 +2,6 @@
 // employee being done; when it ends, every box of the screen shows the row of the employee shown
 // last, as its model holds it, before the screen takes input again.
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
@@ -10,7 +9,6 @@
 #include "monthly/MonthlyForms.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
-#include "tax/TaxTables.h"
 #include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
@@ -27,25 +25,15 @@ protected:
     void SetUp() override {
         MonthlyDb::SetUp();
         smallLayout();
-        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
         for (int id = 1; id <= 6; ++id) {
             staff(id, QStringLiteral("月給"), 0);
             fullMaster(id, 200000 + id * 10000);
         }
-        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = 2021, [現在月] = 4"));
-        LoadJigyosyoData();
-        sharedSettings().SyoriDate = QDate(2021, 4, 1);
-        sharedSettings().GenzaiNendo = 2021;
-        sharedSettings().GenzaiGetu = 4;
+        processingMonth(2021, 4);
         ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) {
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
         });
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 4, 24); };
-        app::registerFrmMenu();
-        monthly::registerForms();
-        app::MDIFormTop::instance().resize(1400, 900);
-        menu = entry::menuInTheFrame();
+        menu = entry::menuOfMonth(entry::menuMonth(2021, 4, 24), monthly::registerForms);
         ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
@@ -70,11 +58,9 @@ TEST_F(KyuyoAutoWindow, ShowsWhoIsBeingDoneAndEveryBoxOfTheLastAtTheEnd) {
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("100"));
     QStringList seen;  // the employee numbers shown while the batch ran
-    d->CmdRun->click();
-    for (int i = 0; i < 4000 && (d->Jikkochu || !d->CmdRun->isEnabled()); ++i) {
+    entry::runBatch(d, [&seen, s] {
         if (!s->DispId->text().isEmpty() && (seen.isEmpty() || seen.last() != s->DispId->text())) seen << s->DispId->text();
-        QTest::qWait(1);
-    }
+    });
     ASSERT_EQ(d->LblHelp->text(), kHelpDone);
     EXPECT_GE(seen.size(), 2) << seen.join(u' ').toStdString();
     // The screen's boxes are those of the employee it shows once the batch is over: the same as

@@ -42,6 +42,15 @@ protected:
     jet::Database& kyuyo() { return dbs().DbKyuyo; }
     jet::Database& syokuin() { return dbs().DbSyokuin; }
 
+    // The business settings and the shared settings in the processing month.
+    void processingMonth(int year, int month) {
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
+        LoadJigyosyoData();
+        sharedSettings().SyoriDate = QDate(year, month, 1);
+        sharedSettings().GenzaiNendo = qint16(year);
+        sharedSettings().GenzaiGetu = qint16(month);
+    }
+
     // An employee in all four staff tables (給与計算 0 月給, 1 日給, 2 時給, 3 年俸).
     void staff(int id, const QString& sei, int kyuyoKeisan, int zaisyoku = 0, int haigu = 0, int fuyo = 0) {
         syokuin().execute(QStringLiteral("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ], [所属名], [配属名], "

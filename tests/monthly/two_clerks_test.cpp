@@ -3,17 +3,16 @@
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
 #include "platform/db/Database.h"
+#include "support/TwoClerks.h"
+
+#include <optional>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
 
 namespace {
 
-struct Clerk {
-    std::unique_ptr<KyuyoScreen> screen;
-    QStringList questions;
-    bool answer = false;  // Yes: see the other clerk's row
-};
+using Clerk = pelkan::test::Clerk<KyuyoScreen>;
 
 class TwoClerksMonthly : public pelkan::test::MonthlyDb {
 protected:
@@ -22,22 +21,17 @@ protected:
         smallLayout();
         staff(7, QStringLiteral("山田"), 0);
         fullMaster(7, 250000);
-        otherKyuyo = jet::Database::open(kyuyo().name());
-        otherSyokuin = jet::Database::open(syokuin().name());
+        other.emplace(kyuyo(), syokuin());
     }
     void TearDown() override {
         a.screen.reset();
         b.screen.reset();
-        otherKyuyo.close();
-        otherSyokuin.close();
+        other.reset();
         MonthlyDb::TearDown();
     }
     void open(Clerk& c, jet::Database& k, jet::Database& s) {
         ScreenHooks h;
-        h.askYesNo = [&c](const QString& t) {
-            c.questions << t;
-            return c.answer;
-        };
+        h.askYesNo = c.ask();
         MonthlyContext ctx = ContextFrom(sharedSettings(), 2021, 4);
         ctx.meisaiSu = 24;
         c.screen = std::make_unique<KyuyoScreen>(k, s, ProfileH27(), ctx, PayDays{2021, 4, 25, 0},
@@ -62,7 +56,7 @@ protected:
     qint64 storedTuukin() { return monthly(7, 4, QStringLiteral("支給4")).toLongLong(); }
     QString storedNote() { return monthly(7, 4, QStringLiteral("備考")).toString(); }
 
-    jet::Database otherKyuyo, otherSyokuin;
+    std::optional<pelkan::test::OtherConnections> other;
     Clerk a, b;
 };
 
@@ -71,18 +65,12 @@ protected:
 // Today's fault: the second save wrote the row it had loaded over the first clerk's entry, and
 // both reported success.
 TEST_F(TwoClerksMonthly, TheSecondSaveIsToldAndTheClerkChooses) {
-    struct Case {
-        const char* what;
-        bool storedBefore;  // the month had a row when both loaded it
-        bool aFirst;        // A saves first
-        bool seeTheirs;     // the answer of the one who saves second
-    };
-    const Case cases[] = {
+    const pelkan::test::SaveOrder cases[] = {
         {"row, A then B, B sees A's", true, true, true},   {"row, A then B, B keeps hers", true, true, false},
         {"row, B then A, A sees B's", true, false, true},  {"row, B then A, A keeps hers", true, false, false},
         {"new, A then B, B sees A's", false, true, true},  {"new, B then A, A keeps hers", false, false, false},
     };
-    for (const Case& c : cases) {
+    for (const pelkan::test::SaveOrder& c : cases) {
         SCOPED_TRACE(c.what);
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         if (c.storedBefore)
@@ -90,7 +78,7 @@ TEST_F(TwoClerksMonthly, TheSecondSaveIsToldAndTheClerkChooses) {
         a = {};
         b = {};
         open(a, kyuyo(), syokuin());
-        open(b, otherKyuyo, otherSyokuin);
+        open(b, other->kyuyo, other->syokuin);
         const qint64 before = c.storedBefore ? 5000 : 0;
         typeA(a, 25000);
         typeB(b, QStringLiteral("Bの備考"));
@@ -129,7 +117,7 @@ TEST_F(TwoClerksMonthly, TheSecondSaveIsToldAndTheClerkChooses) {
 // month's row, which the screen stores when it moves on, is asked about.
 TEST_F(TwoClerksMonthly, OwnSavesAskNothing) {
     open(a, kyuyo(), syokuin());
-    open(b, otherKyuyo, otherSyokuin);
+    open(b, other->kyuyo, other->syokuin);
     typeA(a, 500);
     ASSERT_TRUE(a.screen->SaveKyuyo());
     b.answer = true;
@@ -142,7 +130,7 @@ TEST_F(TwoClerksMonthly, OwnSavesAskNothing) {
     kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
     storeThroughAScreen(5000);
     open(a, kyuyo(), syokuin());
-    open(b, otherKyuyo, otherSyokuin);
+    open(b, other->kyuyo, other->syokuin);
     for (qint64 tuukin : {1000, 2000, 3000}) {
         typeA(a, tuukin);
         ASSERT_TRUE(a.screen->SaveKyuyo());
@@ -162,7 +150,7 @@ TEST_F(TwoClerksMonthly, AMoveThatMeetsTheOtherClerksRowStaysOnIt) {
     fullMaster(8, 300000);
     storeThroughAScreen(5000);
     open(a, kyuyo(), syokuin());
-    open(b, otherKyuyo, otherSyokuin);
+    open(b, other->kyuyo, other->syokuin);
     typeA(a, 25000);
     ASSERT_TRUE(a.screen->SaveKyuyo());
     typeB(b, QStringLiteral("Bの備考"));

@@ -5,11 +5,13 @@
 // message that names the box, the typed text still on the screen and nothing run. A dialog's box
 // that no row of its table names fails the walk, so a new box is walked once it is registered.
 #include "app/MenuModel.h"
+#include "app/MenuServices.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/TypedLength.h"
 #include "support/EntryCheck.h"
 
 #include <QAbstractSpinBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +150,32 @@ inline app::MenuSettings menuMonth(int year, int month, int meisaiSu, int bonusD
     if (bonusDay > 0) s.SyoyoSikyuDate[0] = QDate(year, month, bonusDay);
     s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
     return s;
+}
+
+// The menu inside the main frame for the month of settings (menuMonth), the installer stood down
+// and the forms of the screens to be opened registered by registerForms: where a walk or a batch
+// run opens its screens as the user does. Null when the frame could not be made active.
+inline app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::function<void()>& registerForms) {
+    app::MenuServices::instance().runInstaller = [](const QString&) {};
+    app::MenuServices::instance().settings = [settings] { return settings; };
+    app::registerFrmMenu();
+    if (registerForms) registerForms();
+    app::MDIFormTop::instance().resize(1400, 900);
+    return menuInTheFrame();
+}
+
+// Presses a batch dialog's 実行 and waits, the events running, until the run is over and the
+// button takes a press again, calling meanwhile at each look; at most limitMs. Whether it ended.
+template <class Dialog>
+bool runBatch(Dialog* d, const std::function<void()>& meanwhile = {}, int limitMs = 20000) {
+    d->CmdRun->click();
+    QElapsedTimer t;
+    t.start();
+    while ((d->Jikkochu || !d->CmdRun->isEnabled()) && t.elapsed() < limitMs) {
+        if (meanwhile) meanwhile();
+        QTest::qWait(1);
+    }
+    return !d->Jikkochu && d->CmdRun->isEnabled();
 }
 
 }  // namespace pelkan::test::entry

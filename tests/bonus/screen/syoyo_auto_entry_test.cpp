@@ -2,7 +2,6 @@
 // the menu opened inside the main frame in a bonus month, each rate box typed as a user types,
 // 実行 pressed and the stored rate of the employee its wage type takes it read back.
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "bonus/BonusForms.h"
 #include "bonus/FrmSho0.h"
@@ -34,12 +33,7 @@ struct SyoyoAutoEntry : pelkan::test::BonusDb {
             said << r.text;
             return int(ui::vbOK);
         });
-        app::registerFrmMenu();
-        bonus::registerForms();
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::MenuServices::instance().settings = [] { return entry::menuMonth(2021, 7, 24, 10); };
-        app::MDIFormTop::instance().resize(1400, 900);
-        menu = entry::menuInTheFrame();
+        menu = entry::menuOfMonth(entry::menuMonth(2021, 7, 24, 10), bonus::registerForms);
         ASSERT_NE(menu, nullptr);
     }
     void TearDown() override {
@@ -60,10 +54,7 @@ TEST_F(SyoyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
     s->KeyFunc[5]->click();  // 一括登録
     FrmSyoyoAuto* d = entry::inTheFrame<FrmSyoyoAuto>();
     ASSERT_NE(d, nullptr);
-    const auto run = [d] {
-        d->CmdRun->click();
-        for (int i = 0; i < 2000 && d->Jikkochu; ++i) QTest::qWait(5);
-    };
+    const auto run = [d] { entry::runBatch(d); };
     // 山田 is paid by the month, 8 by the day, 9 by the hour: each takes the rate of his box.
     const auto rateOf = [this](qint32 id) {
         return [this, id]() -> std::optional<QString> {

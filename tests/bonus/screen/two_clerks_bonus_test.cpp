@@ -3,30 +3,27 @@
 #include "bonus/SyoyoScreen.h"
 #include "bonus_db_fixture.h"
 #include "platform/db/Database.h"
+#include "support/TwoClerks.h"
+
+#include <optional>
 
 using namespace pelkan;
 using namespace pelkan::bonus;
 
 namespace {
 
-struct Clerk {
-    std::unique_ptr<SyoyoScreen> screen;
-    QStringList questions;
-    bool answer = false;  // Yes: see the other clerk's row
-};
+using Clerk = pelkan::test::Clerk<SyoyoScreen>;
 
 class TwoClerksBonus : public pelkan::test::BonusDb {
 protected:
     void SetUp() override {
         BonusDb::SetUp();
-        otherKyuyo = jet::Database::open(kyuyo().name());
-        otherSyokuin = jet::Database::open(syokuin().name());
+        other.emplace(kyuyo(), syokuin());
     }
     void TearDown() override {
         a.screen.reset();
         b.screen.reset();
-        otherKyuyo.close();
-        otherSyokuin.close();
+        other.reset();
         BonusDb::TearDown();
     }
     void open(Clerk& c, jet::Database& k, jet::Database& s) {
@@ -36,10 +33,7 @@ protected:
         ctx.meisaiSu = 24;
         ctx.syoyoDates = sharedSettings().SyoyoSikyuDate;
         SyoyoHooks h;
-        h.askYesNo = [&c](const QString& t) {
-            c.questions << t;
-            return c.answer;
-        };
+        h.askYesNo = c.ask();
         c.screen = std::make_unique<SyoyoScreen>(k, s, ProfileH27(), ctx, BonusSettings{}, h);
         c.screen->Open();
         c.screen->txtId = QStringLiteral("7");
@@ -48,25 +42,19 @@ protected:
     qint64 storedSonota() { return bonus(7, QStringLiteral("支給4")).toLongLong(); }
     QString storedNote() { return bonus(7, QStringLiteral("備考")).toString(); }
 
-    jet::Database otherKyuyo, otherSyokuin;
+    std::optional<pelkan::test::OtherConnections> other;
     Clerk a, b;
 };
 
 }  // namespace
 
 TEST_F(TwoClerksBonus, TheSecondSaveIsToldAndTheClerkChooses) {
-    struct Case {
-        const char* what;
-        bool storedBefore;
-        bool aFirst;
-        bool seeTheirs;
-    };
-    const Case cases[] = {
+    const pelkan::test::SaveOrder cases[] = {
         {"row, A then B, B sees A's", true, true, true},   {"row, A then B, B keeps hers", true, true, false},
         {"row, B then A, A sees B's", true, false, true},  {"row, B then A, A keeps hers", true, false, false},
         {"new, A then B, B keeps hers", false, true, false},
     };
-    for (const Case& c : cases) {
+    for (const pelkan::test::SaveOrder& c : cases) {
         SCOPED_TRACE(c.what);
         kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
         if (c.storedBefore) {
@@ -78,7 +66,7 @@ TEST_F(TwoClerksBonus, TheSecondSaveIsToldAndTheClerkChooses) {
         a = {};
         b = {};
         open(a, kyuyo(), syokuin());
-        open(b, otherKyuyo, otherSyokuin);
+        open(b, other->kyuyo, other->syokuin);
         const qint64 before = c.storedBefore ? 500 : 0;
         a.screen->SikyuLeft(4, QStringLiteral("1,000"));
         b.screen->SetBikou(QStringLiteral("Bの備考"));

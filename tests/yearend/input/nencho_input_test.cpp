@@ -4,6 +4,7 @@
 
 #include "platform/db/Convert.h"
 #include "yearend/input/NenchoProfileH25.h"
+#include "support/TwoClerks.h"
 
 using namespace pelkan;
 using namespace pelkan::yearend;
@@ -644,52 +645,39 @@ TEST_F(NenchoInputDb, ABalanceOfZeroSwitchesItsKindsOffButNotTheCheckBox) {
 // whoever saves second is told that the other saved meanwhile, and chooses.
 TEST_F(NenchoInputDb, TheSecondSaveOfOneRowIsToldAndTheClerkChooses) {
     person(7, u"山田"_s);
-    jet::Database otherKyuyo = jet::Database::open(kyuyo.name()), otherSyokuin = jet::Database::open(syokuin.name());
-    struct Clerk {
-        std::unique_ptr<NenchoInput> model;
-        QStringList questions;
-        bool answer = false;  // Yes: see the other clerk's row
-    };
-    struct Case {
-        const char* what;
-        bool storedBefore;
-        bool aFirst;
-        bool seeTheirs;
-    };
-    const Case cases[] = {
+    pelkan::test::OtherConnections other(kyuyo, syokuin);
+    using Clerk = pelkan::test::Clerk<NenchoInput>;
+    const pelkan::test::SaveOrder cases[] = {
         {"row, A then B, B sees A's", true, true, true},   {"row, A then B, B keeps hers", true, true, false},
         {"row, B then A, A sees B's", true, false, true},  {"row, B then A, A keeps hers", true, false, false},
         {"new, A then B, B sees A's", false, true, true},
     };
     const QString life = ProfileR2().kingakuColumn[5];
-    for (const Case& c : cases) {
+    for (const pelkan::test::SaveOrder& c : cases) {
         SCOPED_TRACE(c.what);
         kyuyo.execute(u"DELETE FROM [年調]"_s);
         if (c.storedBefore)
             row(7, {{life, 10000}, {u"年調"_s, u"調整"_s}});
         Clerk a, b;
-        for (auto [one, k, s] : {std::tuple{&a, &kyuyo, &syokuin}, std::tuple{&b, &otherKyuyo, &otherSyokuin}}) {
+        for (auto [one, k, s] : {std::tuple{&a, &kyuyo, &syokuin}, std::tuple{&b, &other.kyuyo, &other.syokuin}}) {
             Clerk* clerk = one;
             NenchoHooks h;
-            h.ask = [clerk](const QString&, const QString& t) {
-                clerk->questions << t;
-                return clerk->answer;
-            };
-            clerk->model = std::make_unique<NenchoInput>(*k, *s, ProfileR2(), h);
-            clerk->model->txtId = u"7"_s;
-            clerk->model->Load();
-            ASSERT_EQ(clerk->model->dispId, u"7"_s);
+            h.ask = [ask = clerk->ask()](const QString&, const QString& t) { return ask(t); };
+            clerk->screen = std::make_unique<NenchoInput>(*k, *s, ProfileR2(), h);
+            clerk->screen->txtId = u"7"_s;
+            clerk->screen->Load();
+            ASSERT_EQ(clerk->screen->dispId, u"7"_s);
         }
         const qint64 before = c.storedBefore ? 10000 : 0;
-        a.model->in.kingaku[5] = u"50,000"_s;  // A: the life insurance deduction
-        b.model->in.tekiyo[0] = u"Bの摘要"_s;  // B: a remark
+        a.screen->in.kingaku[5] = u"50,000"_s;  // A: the life insurance deduction
+        b.screen->in.tekiyo[0] = u"Bの摘要"_s;  // B: a remark
         Clerk& first = c.aFirst ? a : b;
         Clerk& second = c.aFirst ? b : a;
         second.answer = c.seeTheirs;
 
-        ASSERT_TRUE(first.model->Save());
+        ASSERT_TRUE(first.screen->Save());
         EXPECT_TRUE(first.questions.isEmpty());
-        EXPECT_EQ(second.model->Save(), !c.seeTheirs);
+        EXPECT_EQ(second.screen->Save(), !c.seeTheirs);
         ASSERT_EQ(second.questions.size(), 1);
         EXPECT_TRUE(second.questions[0].startsWith(u"山田　太郎さんの年調データは"_s)) << second.questions[0].toStdString();
 
@@ -697,12 +685,12 @@ TEST_F(NenchoInputDb, TheSecondSaveOfOneRowIsToldAndTheClerkChooses) {
         EXPECT_EQ(nencho(7, life).toLongLong(), aStands ? 50000 : before);
         EXPECT_EQ(nencho(7, u"摘要欄１"_s).toString(), aStands ? QString() : u"Bの摘要"_s);
         if (c.seeTheirs) {
-            EXPECT_EQ(second.model->in.kingaku[5], aStands ? u"50,000"_s : u"10,000"_s);
-            EXPECT_EQ(second.model->in.tekiyo[0], aStands ? QString() : u"Bの摘要"_s);
-            EXPECT_FALSE(second.model->changed());
+            EXPECT_EQ(second.screen->in.kingaku[5], aStands ? u"50,000"_s : u"10,000"_s);
+            EXPECT_EQ(second.screen->in.tekiyo[0], aStands ? QString() : u"Bの摘要"_s);
+            EXPECT_FALSE(second.screen->changed());
         } else {
             first.answer = true;
-            EXPECT_FALSE(first.model->Save());
+            EXPECT_FALSE(first.screen->Save());
             EXPECT_EQ(first.questions.size(), 1);
         }
     }
@@ -710,19 +698,15 @@ TEST_F(NenchoInputDb, TheSecondSaveOfOneRowIsToldAndTheClerkChooses) {
     kyuyo.execute(u"DELETE FROM [年調]"_s);
     row(7, {{life, 10000}, {u"年調"_s, u"調整"_s}});
     Clerk a;
+    a.answer = true;
     NenchoHooks h;
-    h.ask = [&a](const QString&, const QString& t) {
-        a.questions << t;
-        return true;
-    };
-    a.model = std::make_unique<NenchoInput>(kyuyo, syokuin, ProfileR2(), h);
-    a.model->txtId = u"7"_s;
-    a.model->Load();
-    otherKyuyo.execute(u"UPDATE [年調] SET [年調] = '未調整', [年税額] = 1234 WHERE [職員ID] = 7"_s);
-    a.model->in.kingaku[5] = u"20,000"_s;
-    EXPECT_TRUE(a.model->Save());
+    h.ask = [ask = a.ask()](const QString&, const QString& t) { return ask(t); };
+    a.screen = std::make_unique<NenchoInput>(kyuyo, syokuin, ProfileR2(), h);
+    a.screen->txtId = u"7"_s;
+    a.screen->Load();
+    other.kyuyo.execute(u"UPDATE [年調] SET [年調] = '未調整', [年税額] = 1234 WHERE [職員ID] = 7"_s);
+    a.screen->in.kingaku[5] = u"20,000"_s;
+    EXPECT_TRUE(a.screen->Save());
     EXPECT_TRUE(a.questions.isEmpty());
     EXPECT_EQ(nencho(7, life).toLongLong(), 20000);
-    otherKyuyo.close();
-    otherSyokuin.close();
 }
