@@ -1,6 +1,7 @@
 #include "platform/report/LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace report {
 
@@ -58,6 +59,41 @@ QList<std::pair<const Item*, QLineF>> rulesOf(const QList<Item>& items) {
             out.append({&it, edge});
     }
     return out;
+}
+
+// A vertical text stands one em a character in columns, as the page draws it: its ink is those
+// cells, which must stay inside the box and off the strokes of the rules.
+template <class Rules>
+void verticalFaults(const PageItem& it, const Rules& rules, const QString& what, QStringList& out) {
+    constexpr double slack = 1;  // twips
+    const double em = it.font.size * kTwipsPerPoint;
+    if (em <= 0) return;
+    const qsizetype n = it.text.size();
+    const qsizetype perColumn = std::max<qsizetype>(1, qsizetype(std::floor(it.rect.height() / em + 1e-6)));
+    const qsizetype columns = (n + perColumn - 1) / perColumn;
+    const double width = columns * em, length = std::min(n, perColumn) * em;
+    double right = it.rect.center().x() + width / 2;
+    if (it.align == HAlign::Left) right = it.rect.left() + width;
+    else if (it.align == HAlign::Right) right = it.rect.right();
+    double top = it.rect.center().y() - length / 2;
+    if (it.valign == VAlign::Top) top = it.rect.top();
+    else if (it.valign == VAlign::Bottom) top = it.rect.bottom() - length;
+    const QRectF ink(right - width, top, width, length);
+    // A caption too long for its box's height goes on in a second column beside the first.
+    if (columns > 1 || length > it.rect.height() + slack || width > it.rect.width() + slack)
+        out << QStringLiteral("%1 (高さ %2, %3 列) が枠 (高さ %4, 幅 %5) からはみ出しています")
+                   .arg(what)
+                   .arg(qRound(n * em))
+                   .arg(columns)
+                   .arg(it.rect.height())
+                   .arg(it.rect.width());
+    for (const auto& [rule, line] : rules) {
+        const double half = rule->lineWidth * kTwipsPerPoint / 2;
+        if (crosses(line, ink.adjusted(slack - half, slack - half, half - slack, half - slack))) {
+            out << QStringLiteral("%1 を罫線%2が横切っています").arg(what, rule->name.isEmpty() ? QString() : u' ' + rule->name + u' ');
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -130,8 +166,11 @@ QStringList printedFaults(const ReportDocument& doc, PrintedCheck check) {
         };
         QList<Inked> inked;
         for (const PageItem& it : page.items) {
-            if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.vertical || it.wrap || it.text.contains(u'\n'))
+            if (it.kind != PageItem::Kind::Text || it.text.isEmpty() || it.wrap || it.text.contains(u'\n')) continue;
+            if (it.vertical) {
+                verticalFaults(it, rules, QStringLiteral("%1 頁の %2「%3」").arg(p + 1).arg(it.name).arg(it.text), out);
                 continue;
+            }
             const double ink = textWidthTwips(it.font, it.text);
             double from = it.rect.left();
             if (it.align == HAlign::Right) from = it.rect.right() - ink;

@@ -15,8 +15,8 @@ QStringList layoutFaults(const ReportDefinition& def);
 
 // The same of laid-out pages, as printed: one line per text whose ink, measured in its font,
 // runs out of its box or through a ruled line or a frame's edge of its page, and with
-// AlsoTextsMeeting also per two texts of one line whose ink meets. Vertical and wrapped texts
-// are not measured.
+// AlsoTextsMeeting also per two texts of one line whose ink meets. A vertical text is measured
+// one em a character, against its box and the rules; wrapped texts are not measured.
 enum class PrintedCheck { BoxesAndRules, AlsoTextsMeeting };
 QStringList printedFaults(const ReportDocument& doc, PrintedCheck check = PrintedCheck::BoxesAndRules);
 

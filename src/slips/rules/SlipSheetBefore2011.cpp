@@ -116,7 +116,8 @@ void deductions(SlipGrid& g, const SlipSheetVariant& v) {
     g.text({3570, 2145, 450, 225}, u"特別"_s, 6);
     g.text({4020, 2145, 285, 225}, u"その他"_s, 4, SlipAlign::Center, kSlipPGothic);
     const QString spouse[] = {u"有"_s, u"無"_s, u"従有"_s, u"従無"_s, u"老人"_s};
-    for (int i = 0; i < 5; ++i) g.vtext({L + 150.0 * i, units + 5, 150, 230}, spouse[i], 5.5);
+    // Small enough to stand between the heavy rules that frame 有 and 無.
+    for (int i = 0; i < 5; ++i) g.vtext({L + 150.0 * i, units + 5, 150, 230}, spouse[i], 4);
     for (const auto& [x1, x2] : {std::pair{1020.0, 1725.0}, {4305.0, 5325.0}, {5325.0, 6195.0}, {6195.0, 6930.0}, {6930.0, R}})
         unit(g, x1, x2, units, u"円"_s);
     for (const auto& [x1, x2] : {std::pair{1725.0, 2010.0}, {2445.0, 2805.0}, {3000.0, 3285.0}, {3795.0, 4020.0}, {4020.0, 4305.0}})
@@ -216,11 +217,13 @@ void categories(SlipGrid& g, const SlipSheetVariant& v) {
             g.h(groupLine, b.x, groupRight);
             g.text({b.x, kCategories, groupRight - b.x, groupLine - kCategories}, gr.heading, gr.size);
         }
+        // A single heading stands below the heavy rule over the row; one of four characters takes
+        // a size under the others' so that it keeps off the rules above and below it.
         const QRectF head = b.group ? QRectF(b.x, groupLine, right - b.x, marks - groupLine)
-                                    : QRectF(b.x, kCategories, right - b.x, marks - kCategories);
+                                    : QRectF(b.x, kCategories + 30, right - b.x, marks - kCategories - 30);
         if (b.heading.size() == 1) g.text(head, b.heading, 8.5);  // the date letters
         else if (b.heading == u"就職"_s || b.heading == u"退職"_s) g.text(head, b.heading, 6);
-        else g.vtext(head, b.heading, b.heading == u"その他"_s ? 6 : 7);
+        else g.vtext(head, b.heading, b.heading == u"その他"_s ? 6 : b.heading.size() >= 4 ? 6.5 : 7);
         g.box(b.field, u"F"_s + b.field.mid(3), {b.x, marks, right - b.x, kPayer - marks}, SlipAlign::Center);
     }
     for (const auto& [x1, x2] : v.heavyCategories) heavyBox(g, x1, kCategories, x2, kPayer);
@@ -342,8 +345,9 @@ SlipProfile MakeSlipSheetBefore2011(const SlipSheetVariant& v) {
             e.box(u"FCircle"_s + n, u"FCircle"_s + n, {-165, 95, 480, 405}, SlipAlign::Center, kSlipMincho, 9);
             SlipElement& title = e.vtext({-155, 510, 480, k == 1 ? 3510.0 : 3450.0}, u"給与支払報告書（個人明細書）"_s, 11.5, kSlipGothic);
             title.top = true;
-            // Under the title's last character, whatever the face's advance.
-            e.vtext({-155, 3810, 480, 1500}, side[k], 8.5, kSlipGothic).top = true;
+            // Under the title's last character, whatever the face's advance; tall enough for its
+            // nine characters in one column.
+            e.vtext({-155, 3810, 480, 1540}, side[k], 8.5, kSlipGothic).top = true;
             e.h(60, L, R);
             for (double x : {L, 513.0, 756.0, 999.0, 1242.0, 1485.0, 1728.0, 1971.0, 2214.0, 2457.0, 2700.0, 2940.0, 3180.0,
                              3435.0, 3675.0, 3915.0, 4155.0, 4395.0, 4650.0, 5690.0, 6790.0, R})

@@ -87,7 +87,8 @@ TEST(ReportFiles, AFileMadeToCrossARuleIsFound) {
 
 // Printed texts measured in their font: one that runs out of its box, into its neighbour's ink
 // (two eight-digit totals that read as one figure) or through a rule is named; neighbours with
-// room between them are not.
+// room between them are not. A vertical caption stands one em a character: under a heavy rule's
+// stroke, or too long for its box so that it goes on in a second column, it is named too.
 TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
     const auto amount = [](const char* name, double x, double w, const char* text) {
         PageItem it;
@@ -105,6 +106,20 @@ TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
         it.rect = QRectF(x, 900, 0, 400);
         return it;
     };
+    const auto caption = [](double top, double height, double size, const char* text) {
+        PageItem it;
+        it.name = QStringLiteral("見出し");
+        it.rect = QRectF(3000, top, 300, height);
+        it.text = QString::fromUtf8(text);
+        it.font.size = size;
+        it.vertical = true;
+        return it;
+    };
+    PageItem heavy;  // 3 points: its stroke reaches 30 twips below y 1000
+    heavy.kind = PageItem::Kind::Line;
+    heavy.line = QLineF(3000, 1000, 3300, 1000);
+    heavy.rect = QRectF(3000, 1000, 300, 0);
+    heavy.lineWidth = 3;
     // 8-point digits and commas are 80 twips each: "24,691,356" is 800 wide.
     const struct {
         const char* what;
@@ -116,6 +131,9 @@ TEST(ReportFiles, PrintedTextsThatMeetAreFound) {
         {"nine digits beyond the box", {amount("a", 0, 840, "999,999,999")}, "はみ出しています"},
         {"a total under a column rule", {amount("a", 0, 850, "24,691,356"), rule(100)}, "横切っています"},
         {"a rule beside the figure", {amount("a", 0, 850, "24,691,356"), rule(860)}, ""},
+        {"four vertical characters below the stroke", {heavy, caption(1030, 540, 6.5, "未成年者")}, ""},
+        {"four vertical characters into the stroke", {heavy, caption(1000, 570, 7, "未成年者")}, "横切っています"},
+        {"nine vertical characters in the height of eight", {caption(1100, 1500, 8.5, "（市区町村提出用）")}, "2 列"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
