@@ -246,6 +246,17 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
         return answer;
     }
 
+    // A box that comes up in a run waits for the user: the run's busy cursor gives way meanwhile.
+    struct ArrowWhileAsked {
+        const bool busy = QGuiApplication::overrideCursor() != nullptr;
+        ArrowWhileAsked() {
+            if (busy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+        ~ArrowWhileAsked() {
+            if (busy) QGuiApplication::restoreOverrideCursor();
+        }
+    } arrow;
+
     if (tooTallForABox(text)) {
         LongMessageBox box(req, answers, escapeAnswer(answers), ownerWindow());
         box.exec();

@@ -29,6 +29,11 @@ int& showAfter() {
     return ms;
 }
 
+int& pumpEvery() {
+    static int ms = RunProgress::kPumpMs;
+    return ms;
+}
+
 QString grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 // The window: closing it or Esc asks the run to stop, as 中止 does, where the run can stop.
@@ -77,6 +82,18 @@ void RunProgress::setHook(Hook h) { hook() = std::move(h); }
 
 void RunProgress::setShowAfter(int ms) { showAfter() = ms; }
 
+void RunProgress::setPumpEvery(int ms) { pumpEvery() = std::max(0, ms); }
+
+void RunProgress::setDetail(const QString& detail) {
+    detail_ = detail;
+    pump(false);
+}
+
+void RunProgress::setCancellable(bool cancellable) {
+    cancellable_ = cancellable;
+    if (stop_ && !cancelled_) stop_->setEnabled(cancellable);
+}
+
 void RunProgress::setStage(const QString& what, qint64 total) {
     what_ = what;
     total_ = std::max<qint64>(0, total);
@@ -91,7 +108,7 @@ void RunProgress::setTotal(qint64 total) {
 
 bool RunProgress::step(qint64 done) {
     done_ = std::max<qint64>(0, done);
-    if (pumped_.elapsed() >= kPumpMs) pump(false);
+    if (pumped_.elapsed() >= pumpEvery()) pump(false);
     return !cancelled_;
 }
 
@@ -109,7 +126,7 @@ QString RunProgress::countText() const {
 }
 
 void RunProgress::pump(bool force) {
-    if (!force && pumped_.elapsed() < kPumpMs) return;
+    if (!force && pumped_.elapsed() < pumpEvery()) return;
     pumped_.restart();
     if (!window_ && started_.elapsed() >= showAfter()) show();
     refresh();
@@ -131,12 +148,15 @@ void RunProgress::show() {
     whatLabel_ = new QLabel(w);
     whatLabel_->setObjectName(QStringLiteral("What"));
     whatLabel_->setMinimumWidth(320);
+    detailLabel_ = new QLabel(w);
+    detailLabel_->setObjectName(QStringLiteral("Detail"));
     bar_ = new QProgressBar(w);
     bar_->setTextVisible(false);
     countLabel_ = new QLabel(w);
     countLabel_->setObjectName(QStringLiteral("Count"));
     countLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(whatLabel_);
+    layout->addWidget(detailLabel_);
     layout->addWidget(bar_);
     layout->addWidget(countLabel_);
     if (cancellable_) {
@@ -160,6 +180,8 @@ void RunProgress::show() {
 void RunProgress::refresh() {
     if (!window_) return;
     whatLabel_->setText(what_);
+    detailLabel_->setText(detail_);
+    detailLabel_->setVisible(!detail_.isEmpty());
     countLabel_->setText(countText());
     if (total_ > 0) {
         bar_->setRange(0, 1000);

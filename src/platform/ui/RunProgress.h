@@ -34,6 +34,13 @@ public:
     // A new stage of the same run, with its own whole; the count starts again at 0.
     void setStage(const QString& what, qint64 total);
     void setTotal(qint64 total);
+    // A line under the work: who or what is in hand ("山田　太郎"); empty shows none.
+    void setDetail(const QString& detail);
+    QString detail() const { return detail_; }
+    // From the step past which stopping would leave something half done, 中止 is withdrawn
+    // (a stop asked before it still counts).
+    void setCancellable(bool cancellable);
+    bool cancellable() const { return cancellable_; }
     // `done` of the whole are done; false once the user has asked to stop.
     bool step(qint64 done);
     bool advance() { return step(done_ + 1); }
@@ -59,19 +66,22 @@ public:
     using Hook = std::function<void(RunProgress&)>;
     static void setHook(Hook hook);
     static void setShowAfter(int ms);
+    // How often step() brings the window up to date (tests use 0: at every step).
+    static void setPumpEvery(int ms);
 
 private:
     void pump(bool force);
     void show();
     void refresh();
 
-    QString caption_, what_;
+    QString caption_, what_, detail_;
     qint64 total_ = 0, done_ = 0;
     bool cancellable_ = true, cancelled_ = false, cursor_ = false;
     QElapsedTimer started_, pumped_;
     QPointer<QDialog> window_;
     QLabel* whatLabel_ = nullptr;
     QLabel* countLabel_ = nullptr;
+    QLabel* detailLabel_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QPushButton* stop_ = nullptr;
     RunProgress* outer_ = nullptr;

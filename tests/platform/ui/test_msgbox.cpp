@@ -151,3 +151,22 @@ TEST(MsgBox, LongListScrollsInsideABoxThatFits) {
         EXPECT_TRUE(buttonsInside) << c.how;
     }
 }
+
+// A box that comes up while a run shows the busy cursor waits for the user with the arrow; the
+// run's busy cursor is back once it is answered.
+TEST(MsgBox, ABoxInABusyRunShowsTheArrowWhileItWaits) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Qt::CursorShape whileUp = Qt::WaitCursor;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        if (QCursor* c = QGuiApplication::overrideCursor()) whileUp = c->shape();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgBox("続行しますか？", MsgButtons::YesNo, MsgIcon::None, "ハルモ"), vbYes);
+    EXPECT_EQ(whileUp, Qt::ArrowCursor);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}

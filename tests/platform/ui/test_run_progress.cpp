@@ -93,6 +93,35 @@ TEST_F(RunProgressTest, ARunThatCannotStopOffersNoStopAndIgnoresClosing) {
     EXPECT_TRUE(stepAndPump(p, 5));
 }
 
+TEST_F(RunProgressTest, TheDetailLineShowsWhoIsInHandOnlyWhileThereIsOne) {
+    RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 3);
+    auto* detail = p.window()->findChild<QLabel*>(QStringLiteral("Detail"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_FALSE(detail->isVisible());
+    QThread::msleep(RunProgress::kPumpMs + 5);
+    p.setDetail(QStringLiteral("山田　太郎"));
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_EQ(detail->text(), QStringLiteral("山田　太郎"));
+}
+
+// A run that may stop only up to a point: past it 中止 and closing ask nothing, and a stop asked
+// before it is still seen by the run.
+TEST_F(RunProgressTest, StopWithdrawnPastThePointOfNoReturn) {
+    for (const bool askedBefore : {false, true}) {
+        RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10);
+        auto* stop = p.window()->findChild<QPushButton*>(QStringLiteral("Stop"));
+        ASSERT_NE(stop, nullptr);
+        if (askedBefore) QTest::mouseClick(stop, Qt::LeftButton);
+        p.setCancellable(false);
+        EXPECT_FALSE(p.cancellable());
+        EXPECT_FALSE(stop->isEnabled());
+        p.window()->close();
+        p.cancel();
+        EXPECT_EQ(p.cancelled(), askedBefore);
+        EXPECT_EQ(stepAndPump(p, 5), !askedBefore);
+    }
+}
+
 TEST_F(RunProgressTest, AShortRunShowsOnlyTheCursor) {
     RunProgress::setShowAfter(60000);
     RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10);
