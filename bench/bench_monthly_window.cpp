@@ -35,7 +35,8 @@ void answerBoxes(QApplication& app) {
     auto* t = new QTimer(&app);
     QObject::connect(t, &QTimer::timeout, [] {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box) return;
+        // The run's progress window is no question: its 中止 is not the clerk's answer.
+        if (!box || box->objectName() == QStringLiteral("RunProgress")) return;
         QList<QAbstractButton*> buttons = box->findChildren<QAbstractButton*>();
         for (QAbstractButton* b : buttons)
             if (b->text().startsWith(QStringLiteral("はい"))) return b->click();

@@ -113,11 +113,18 @@ void FrmSyoyoAuto::CmdRun_Click() {
     if (target_)
         target_->setTargetEnabled(false);
     run_ = std::make_unique<SyoyoAutoRun>(target_, TxtTuki->text(), TxtNiti->text(), TxtJikan->text());
+    // Each employee's row is saved whole before the next is shown: stopping between two leaves
+    // nothing half done.
+    progress_ = std::make_unique<ui::RunProgress>(windowTitle(), monthly::kHelpRunning, run_->total());
     timer_->start();
 }
 
 void FrmSyoyoAuto::tick() {
-    const bool more = Jikkochu && run_ && run_->step();
+    bool more = Jikkochu && run_ && run_->step();
+    if (progress_ && run_ && !progress_->step(run_->visited())) {
+        Jikkochu = false;  // 中止 as ｷｬﾝｾﾙ: after the employee in hand
+        more = false;
+    }
     if (!more)
         endRun();
 }
@@ -130,6 +137,7 @@ void FrmSyoyoAuto::endRun() {
         run_->cancel();
     const QString done = run_->finish();
     run_.reset();
+    progress_.reset();
     Jikkochu = false;
     CmdRun->setEnabled(true);
     if (target_)
@@ -148,6 +156,7 @@ void FrmSyoyoAuto::CmdCan_Click() {
 void FrmSyoyoAuto::targetClosed() {
     timer_->stop();
     run_.reset();
+    progress_.reset();
     Jikkochu = false;
     target_ = nullptr;
     owner_ = nullptr;

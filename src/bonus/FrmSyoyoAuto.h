@@ -3,6 +3,7 @@
 // employee of the bonus input screen that opened it, one employee per timer tick, until the
 // list ends or ｷｬﾝｾﾙ stops it; the end says which of the two it was.
 #include "bonus/SyoyoAuto.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ private:
     SyoyoAutoTarget* target_;
     QTimer* timer_;
     std::unique_ptr<SyoyoAutoRun> run_;
+    std::unique_ptr<ui::RunProgress> progress_;
 };
 
 }  // namespace pelkan::bonus

@@ -84,11 +84,20 @@ void FrmKyuyoAuto::CmdRun_Click() {
     // The screen takes no input while it is driven.
     EnableKyu0Forms(false);
     run_ = std::make_unique<KyuyoAutoRun>(target, TxtNisu->text(), TxtJikan->text());
+    stopped_ = false;
+    total_ = target->nameListCount();
+    // Each employee's row is saved whole before the next is shown: stopping between two leaves
+    // nothing half done.
+    progress_ = std::make_unique<ui::RunProgress>(windowTitle(), kHelpRunning, total_);
     Timer1->start();
 }
 
 void FrmKyuyoAuto::tick() {
-    const bool more = Jikkochu && run_ && run_->step();
+    bool more = Jikkochu && run_ && run_->step();
+    if (progress_ && run_ && !progress_->step(run_->visited())) {
+        stopped_ = true;
+        more = false;
+    }
     if (!more)
         endRun();
 }
@@ -96,11 +105,13 @@ void FrmKyuyoAuto::tick() {
 void FrmKyuyoAuto::endRun() {
     Timer1->stop();
     // The employee shown last is stored before the run says it has ended.
+    const int visited = run_ ? run_->visited() : 0;
     if (run_)
         run_->finish();
     run_.reset();
+    progress_.reset();
     Jikkochu = false;
-    LblHelp->setText(kHelpDone);
+    LblHelp->setText(stopped_ && visited < total_ ? KyuyoAutoStoppedText(total_, visited) : kHelpDone);
     CmdRun->setEnabled(true);
     EnableKyu0Forms(true);
 }
@@ -108,6 +119,7 @@ void FrmKyuyoAuto::endRun() {
 void FrmKyuyoAuto::CmdCan_Click() {
     if (Jikkochu) {
         Jikkochu = false;  // the run stops before the next employee
+        stopped_ = true;
         return;
     }
     close();

@@ -2,6 +2,7 @@
 // 給与自動登録: enters the days or hours worked for every listed employee of the open monthly
 // input screen, one employee per timer tick, until the list ends or ｷｬﾝｾﾙ stops it.
 #include "monthly/KyuyoAuto.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,9 @@ private:
     void tick();
     void endRun();
     std::unique_ptr<KyuyoAutoRun> run_;
+    std::unique_ptr<ui::RunProgress> progress_;
+    int total_ = 0;
+    bool stopped_ = false;  // the user stopped the run
 };
 
 }  // namespace pelkan::monthly

@@ -47,6 +47,10 @@ inline const QString kMsgSetBoth = QStringLiteral("出勤日数および出勤�
 inline const QString kAskRerun = QStringLiteral("再登録を行います．よろしいですか？");
 inline const QString kHelpRunning = QStringLiteral("実行中です．．．しばらくお待ち下さい");
 inline const QString kHelpDone = QStringLiteral("一括登録を終了しました．．．");
+// What a run stopped by the user says it did: of total employees, done were registered.
+inline QString KyuyoAutoStoppedText(int total, int done) {
+    return QStringLiteral("%1人中%2人まで登録し，中止しました．").arg(total).arg(done);
+}
 inline const QString kMsgNoScreen = QStringLiteral("給与変動項目入力の画面が開かれていません．");
 inline const QString kMsgNoSyukinRow = QStringLiteral("［勤怠登録］に出勤日数の項目がありません．");
 

@@ -3,6 +3,7 @@
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "paymaster/KeisanTarget.h"
+#include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -65,11 +66,18 @@ void FormKeisan::CommandExec_Click() {
         CommandExec->setEnabled(false);
         CommandClose->setEnabled(false);
     }
-    const BatchOutcome o = RunBatch(FindKeisanTarget(), c, [] { QApplication::processEvents(); });
+    BatchOutcome o;
+    {
+        KeisanTarget* t = FindKeisanTarget();
+        ui::RunProgress progress(windowTitle(), kRunning, chosen && c.option == 1 && t ? t->listCount() : 0);
+        o = RunBatch(t, c, [&](int done, int) { return progress.step(done); });
+    }
     if (!o.message.isEmpty())
         ShowMsg(o.message);
     if (o.ran)
         LabelMsg->setText(kFinished);
+    else if (o.stopped)
+        LabelMsg->setText(o.message);
     CommandExec->setEnabled(true);
     CommandClose->setEnabled(true);
 }

@@ -40,15 +40,23 @@ struct BatchOutcome {
     QString message;  // shown with ShowMsg when not empty
     bool ran = false; // the status line then ends with "終了しました．"
     int saved = 0;    // masters recalculated and saved
+    bool stopped = false;  // the user stopped a "全員" run after `visited` of the list
+    int visited = 0;
 };
 
 inline const QString kChooseTargets = QStringLiteral("対象者の選択を行ってください．");
 inline const QString kNobodyShown = QStringLiteral("計算対象者が表示されていません．");
 inline const QString kRunning = QStringLiteral("計算中です．．．．しばらくお待ちください。");
 inline const QString kFinished = QStringLiteral("終了しました．");
+// What a "全員" run stopped by the user says it did.
+inline QString StoppedText(int total, int done) {
+    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total).arg(done);
+}
 
-// A run of the batch over target (nullptr: no target, nothing is called). yield runs the
-// pending window events after each employee of a "全員" run.
-BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& choice, const std::function<void()>& yield = {});
+// A run of the batch over target (nullptr: no target, nothing is called). step is told after
+// each employee of a "全員" run how many of the list are done; false stops the run there (each
+// employee's master is saved whole before the next is loaded).
+BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& choice,
+                      const std::function<bool(int done, int total)>& step = {});
 
 }  // namespace pelkan::paymaster

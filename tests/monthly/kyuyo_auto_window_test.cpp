@@ -10,6 +10,7 @@
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QTest>
@@ -42,19 +43,26 @@ protected:
         MonthlyDb::TearDown();
     }
 
+    // The monthly screen from the menu, then its 一括登録.
+    FrmKyuyoAuto* openBatch() {
+        menu->cmdkyu[0]->click();
+        screen = entry::inTheFrame<FrmKyu0_Parent>();
+        if (!screen) return nullptr;
+        screen->KeyFunc_Click(5);
+        QApplication::processEvents();
+        return entry::inTheFrame<FrmKyuyoAuto>();
+    }
+
     app::frmMenu* menu = nullptr;
+    FrmKyu0_Parent* screen = nullptr;
 };
 
 }  // namespace
 
 TEST_F(KyuyoAutoWindow, ShowsWhoIsBeingDoneAndEveryBoxOfTheLastAtTheEnd) {
-    menu->cmdkyu[0]->click();
-    FrmKyu0_Parent* s = entry::inTheFrame<FrmKyu0_Parent>();
-    ASSERT_NE(s, nullptr);
-    s->KeyFunc_Click(5);  // 一括登録
-    QApplication::processEvents();
-    FrmKyuyoAuto* d = entry::inTheFrame<FrmKyuyoAuto>();
+    FrmKyuyoAuto* d = openBatch();
     ASSERT_NE(d, nullptr);
+    FrmKyu0_Parent* s = screen;
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("100"));
     QStringList seen;  // the employee numbers shown while the batch ran
@@ -77,4 +85,44 @@ TEST_F(KyuyoAutoWindow, ShowsWhoIsBeingDoneAndEveryBoxOfTheLastAtTheEnd) {
     QStringList afresh;
     for (int i = 1; i <= 7; ++i) afresh << s->TxtKekka[i]->text();
     EXPECT_EQ(atTheEnd, afresh);
+}
+
+// The batch shows its progress window with the count; 中止 there stops it after the employee in
+// hand, each employee done so far stored whole, the rest untouched, and the dialog says how far
+// it got.
+TEST_F(KyuyoAutoWindow, ProgressCountsTheEmployeesAndStopLeavesTheRestUntouched) {
+    FrmKyuyoAuto* d = openBatch();
+    ASSERT_NE(d, nullptr);
+    FrmKyu0_Parent* s = screen;
+    const auto run = [&](const char* nisu) {
+        d->TxtNisu->setText(QString::fromLatin1(nisu));
+        d->TxtJikan->setText(QStringLiteral("100"));
+        d->CmdRun->click();
+        for (int i = 0; i < 4000 && (d->Jikkochu || !d->CmdRun->isEnabled()); ++i) QTest::qWait(1);
+    };
+    const QString title = QStringLiteral("給与自動登録");
+    {
+        pelkan::test::ProgressWatch watch;
+        run("20");
+        EXPECT_EQ(d->LblHelp->text(), kHelpDone);
+        EXPECT_TRUE(watch.showed(title, QStringLiteral("0 / 6"))) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.showed(title, QStringLiteral("3 / 6"))) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.showed(title, QStringLiteral("6 / 6"))) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.shown.first().contains(kHelpRunning));
+    }
+    for (int id = 1; id <= 6; ++id) ASSERT_EQ(monthly(id, 4, QStringLiteral("勤怠1")).toDouble(), 20.0) << id;
+    {
+        pelkan::test::ProgressWatch watch;
+        watch.stopAt(2);
+        run("18");
+        ASSERT_TRUE(watch.stopped());
+    }
+    EXPECT_EQ(d->LblHelp->text(), KyuyoAutoStoppedText(6, 2));
+    EXPECT_TRUE(s->isEnabled());
+    EXPECT_TRUE(d->CmdRun->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The list is in number order: the first two took the new days, each row stored whole.
+    for (int id = 1; id <= 6; ++id)
+        EXPECT_EQ(monthly(id, 4, QStringLiteral("勤怠1")).toDouble(), id <= 2 ? 18.0 : 20.0) << id;
+    EXPECT_EQ(s->DispId->text().toInt(), 2);
 }

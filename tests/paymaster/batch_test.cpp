@@ -37,7 +37,7 @@ TEST_F(PayMasterBatch, EveryoneOfTheCheckedPayTypes) {
     c.option = 1;
     c.gekkyu = true;
     int yields = 0;
-    const BatchOutcome o = RunBatch(FindKeisanTarget(), c, [&yields] { ++yields; });
+    const BatchOutcome o = RunBatch(FindKeisanTarget(), c, [&yields](int, int) { return ++yields, true; });
     EXPECT_TRUE(o.ran);
     EXPECT_EQ(o.saved, 2);
     EXPECT_EQ(yields, 5);

@@ -5,6 +5,8 @@
 #include "paymaster/FormKeisan.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
+#include "common/FormWindows.h"
+#include "support/ProgressWatch.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ protected:
         rule(3, 1, 173, 0, 1, 1);
         staff(7, "山田", 0);
         staff(8, "鈴木", 2);
+        moreStaff();
         kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (7, 230000, 1)"));
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;
@@ -42,6 +45,7 @@ protected:
         ui::setMsgBoxHook({});
         PaymasterDb::TearDown();
     }
+    virtual void moreStaff() {}
     void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
     QLineEdit* box(int i) { return screen->ChildForm()->Kingaku[i]; }
     void loadById(const QString& id) {
@@ -324,6 +328,54 @@ TEST_F(PayMasterFromMenu, ARefusedSaveKeepsTheEditsTheEmployeeAndTheFocus) {
     s->KeyFunc_Click(2);
     EXPECT_EQ(master(7, QStringLiteral("昇給数")).toInt(), 2);
     EXPECT_EQ(s->TxtName->text(), QStringLiteral("鈴木　太郎"));
+}
+
+// The batch over the whole list from the screen's F8: its progress window counts the list, and
+// 中止 stops it with each master done so far saved whole and the rest untouched, said in the
+// dialog and in a message.
+class PayMasterBatchFromMenu : public PayMasterFromMenu {
+protected:
+    void moreStaff() override {
+        for (int id : {9, 10}) {
+            staff(id, id == 9 ? "佐藤" : "高橋", 0);
+            kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (?, 230000, 1)"), {id});
+        }
+    }
+};
+
+TEST_F(PayMasterBatchFromMenu, TheBatchCountsTheListAndStopsBetweenTwoEmployees) {
+    shown->KeyFunc_Click(7);  // F8: 計算の実行
+    QApplication::processEvents();
+    auto* dlg = dynamic_cast<FormKeisan*>(OpenedForm(QStringLiteral("FormKeisan")));
+    ASSERT_NE(dlg, nullptr);
+    dlg->OptionSel[1]->setChecked(true);
+    dlg->CheckGekkyu->setChecked(true);
+    const auto saved = [this](int id) { return master(id, QStringLiteral("単価金額3")) == 76666; };
+    {
+        pelkan::test::ProgressWatch watch;
+        watch.stopAt(2);
+        dlg->CommandExec->click();
+        ASSERT_TRUE(watch.stopped());
+        EXPECT_TRUE(watch.showed(QStringLiteral("計算の実行"), QStringLiteral("2 / 4"))) << watch.listing().toStdString();
+    }
+    const QString said = QStringLiteral("4人中2人まで計算し，中止しました．");
+    EXPECT_EQ(dlg->LabelMsg->text(), said);
+    EXPECT_TRUE(messages.contains(said)) << messages.join(u'/').toStdString();
+    EXPECT_TRUE(dlg->CommandExec->isEnabled());
+    // The list by number: 7 recalculated and saved, 8 paid by the hour passed over, 9 and 10 not reached.
+    EXPECT_TRUE(saved(7));
+    EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター] WHERE [職員ID] = 8")).toInt(), 0);
+    EXPECT_FALSE(saved(9));
+    EXPECT_FALSE(saved(10));
+    {
+        pelkan::test::ProgressWatch watch;
+        dlg->CommandExec->click();
+        EXPECT_TRUE(watch.showed(QStringLiteral("計算の実行"), QStringLiteral("4 / 4"))) << watch.listing().toStdString();
+    }
+    EXPECT_EQ(dlg->LabelMsg->text(), kFinished);
+    EXPECT_TRUE(saved(9));
+    EXPECT_TRUE(saved(10));
+    dlg->close();
 }
 
 TEST_F(PayMasterFromMenu, KeysAndLists) {

@@ -7,6 +7,7 @@
 #include "bonus/BonusForms.h"
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
+#include "support/ProgressWatch.h"
 #include "bonus/rules/BonusTax.h"
 #include "bonus_db_fixture.h"
 #include "common/FileHelpers.h"
@@ -203,6 +204,46 @@ TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
     dlg->CmdCan->click();
     QTest::qWait(0);
     EXPECT_TRUE(s->isEnabled());
+}
+
+// The batch's progress window counts the employees; 中止 there stops it after the employee in
+// hand: those done so far keep their new bonus, whole, the others the one they had, and the
+// dialog says how far it got.
+TEST_F(BonusFrame, TheBatchCountsItsEmployeesAndStopsWhereTheUserSays) {
+    staff(8, "鈴木", 0, 3, 0);
+    master(8, 300000, 20000, 1000);
+    staff(9, "佐藤", 0, 3, 0);
+    master(9, 300000, 20000, 1000);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc[5]->click();
+    auto* dlg = find<FrmSyoyoAuto>();
+    ASSERT_NE(dlg, nullptr);
+    const QString title = QStringLiteral("給与自動登録");
+    {
+        pelkan::test::ProgressWatch watch;
+        dlg->TxtTuki->setText(QStringLiteral("2"));
+        dlg->CmdRun->click();
+        QTRY_VERIFY(!dlg->Jikkochu);
+        EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
+        EXPECT_TRUE(watch.showed(title, QStringLiteral("0 / 3"))) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.showed(title, QStringLiteral("3 / 3"))) << watch.listing().toStdString();
+    }
+    {
+        pelkan::test::ProgressWatch watch;
+        watch.stopAt(1);
+        dlg->TxtTuki->setText(QStringLiteral("3"));
+        dlg->CmdRun->click();
+        QTRY_VERIFY(!dlg->Jikkochu);
+        ASSERT_TRUE(watch.stopped());
+    }
+    EXPECT_EQ(dlg->LblHelp->text(), QStringLiteral("3人中1人まで計算し，中止しました．"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QList<qint64> totals;
+    for (int id : {7, 8, 9}) totals << bonus(id, QStringLiteral("支給合計")).toLongLong();
+    EXPECT_EQ(totals.count(900000), 1) << totals[0] << " " << totals[1] << " " << totals[2];
+    EXPECT_EQ(totals.count(600000), 2);
+    dlg->CmdCan->click();
 }
 
 TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
