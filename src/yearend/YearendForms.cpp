@@ -1,6 +1,5 @@
 #include "yearend/YearendForms.h"
 
-#include "app/FrmMessage.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
@@ -8,6 +7,7 @@
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "platform/ui/RunProgress.h"
 #include "tax/LaterLaw.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/input/FrmNen0.h"
@@ -18,27 +18,32 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <memory>
 
 namespace pelkan::yearend {
 
 namespace {
 
-// The progress window of the batch; its questions go to the user.
+// The progress window of the batch: the working text, the employee in hand and the count, with
+// 中止 (the batch then stores nothing); its questions go to the user.
 struct WindowProgress : NenchoProgress {
+    std::unique_ptr<ui::RunProgress> progress;
     void begin(const QString& message) override {
-        app::FrmMessage& w = app::FrmMessage::instance();
-        w.LblMsg1->setText(message);
-        w.LblMsg1->setVisible(true);
-        QCoreApplication::processEvents();
+        if (!progress)
+            progress = std::make_unique<ui::RunProgress>(QStringLiteral("メッセージダイアログ"), message);
     }
     void line(const QString& text) override {
-        app::FrmMessage::instance().LblMsg->setText(text);
-        QCoreApplication::processEvents();
+        if (progress)
+            progress->setDetail(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
-    void end() override {
-        if (app::FrmMessage::isLoaded())
-            app::FrmMessage::unload();
+    bool step(int done, int total) override {
+        if (!progress)
+            return true;
+        if (progress->total() != total)
+            progress->setTotal(total);
+        return progress->step(done);
     }
+    void end() override { progress.reset(); }
     bool rewriteLocked(const QString& question) override { return AskYesNo(question) == 6; }
     bool goOnUnsettled(const QString& question) override { return AskYesNo(question) == 6; }
 };

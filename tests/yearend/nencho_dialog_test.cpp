@@ -2,7 +2,6 @@
 // the start dialog's three buttons, the progress window and the results in the year-end rows.
 #include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
-#include "app/FrmMessage.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
@@ -13,6 +12,7 @@
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/YearendForms.h"
 #include "nencho_fixture.h"
+#include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,7 +106,7 @@ TEST_F(NenchoScreen, ChangedOnlyCalculatesFromTheMenu) {
     f->CommandHenko->click();
     settle();
     EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr);
-    EXPECT_FALSE(app::FrmMessage::isLoaded());  // the progress window closed
+    EXPECT_FALSE(test::progressWindowOpen());  // the progress window closed
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
     EXPECT_EQ(nencho(1, u"差引超過不足額"_s).toLongLong(), 17100);
@@ -161,11 +161,60 @@ TEST_F(NenchoScreen, TheBatchEndsWithTheListOfThoseWhoFailed) {
     ASSERT_NE(f, nullptr);
     f->CommandHenko->click();
     settle();
-    EXPECT_FALSE(app::FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].text.contains(u"山田 太郎（1）"_s)) << boxes[0].text.toStdString();
     EXPECT_FALSE(boxes[0].text.contains(u"鈴木"_s));
     EXPECT_TRUE(nencho(1, u"年調"_s).isNull());
+    EXPECT_EQ(nencho(3, u"年調"_s).toString(), u"調整"_s);
+}
+
+// The batch's progress window counts the employees and names the one in hand; 中止 there rolls
+// the whole batch back: every year-end row and December row as before it, and it is said.
+TEST_F(NenchoScreen, ProgressCountsTheEmployeesAndStopChangesNothing) {
+    const auto stored = [] {
+        QStringList rows;
+        for (const QString& sql : {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s, u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                                   u"SELECT * FROM [賞与] ORDER BY [職員ID], [計算月]"_s}) {
+            jet::Recordset rs = dbs().DbKyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toString();
+                rows << cells.join(u'|');
+            }
+        }
+        return rows;
+    };
+    const QStringList before = stored();
+    const QString title = u"メッセージダイアログ"_s;
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        FormNenchoKeisan* f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        f->CommandHenko->click();
+        settle();
+        ASSERT_TRUE(watch.stopped());
+        EXPECT_TRUE(watch.showed(title, u"1 / 2"_s)) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.shown.first().contains(kNenchoProgressMessage)) << watch.listing().toStdString();
+    }
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"年末調整の計算を中止しました（1 / 2 人まで計算）。データは変更されていません。"_s);
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(dbs().DbKyuyo.inTransaction());
+    EXPECT_FALSE(test::progressWindowOpen());
+    boxes.clear();
+    {
+        test::ProgressWatch watch;
+        FormNenchoKeisan* f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        f->CommandHenko->click();
+        settle();
+        EXPECT_TRUE(watch.showed(title, u"2 / 2"_s)) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.details.join(u'/').contains(u"山田 太郎"_s)) << watch.details.join(u'/').toStdString();
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
     EXPECT_EQ(nencho(3, u"年調"_s).toString(), u"調整"_s);
 }
 
@@ -183,7 +232,7 @@ TEST_F(NenchoScreen, ALayoutWithoutARefundLineAsksFirstAndEndsWithWhoIsUnsettled
         EXPECT_TRUE(boxes[0].text.startsWith(notice)) << boxes[0].text.toStdString();
         EXPECT_TRUE(boxes[0].text.contains(u"山田 太郎（1）\r\n鈴木 太郎（3）"_s)) << boxes[0].text.toStdString();
         EXPECT_GT(ui::buttonAnswers(boxes[0].buttons).size(), 1);
-        EXPECT_FALSE(app::FrmMessage::isLoaded());
+        EXPECT_FALSE(test::progressWindowOpen());
         if (said == 7) {
             EXPECT_EQ(boxes.size(), 1);
             EXPECT_TRUE(nencho(1, u"年調"_s).isNull());

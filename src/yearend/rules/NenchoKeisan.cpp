@@ -433,6 +433,8 @@ QString SettleProblem(jet::Database& kyuyo, const NenchoContext& ctx, const Nenc
 
 QString BatchResult::message() const {
     QStringList lines;
+    if (!cancelledAt.isEmpty())
+        lines << u"年末調整の計算を中止しました（%1 人まで計算）。データは変更されていません。"_s.arg(cancelledAt);
     if (!error.isEmpty())
         lines << u"年末調整の計算を中止しました。データは変更されていません。"_s << error;
     if (!failed.isEmpty())
@@ -502,10 +504,25 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             }
         }
         std::optional<bool> rewriteLocked;
+        int total = 0, done = 0;
+        for (const QList<qint32>* pass : {&monthly, &bonusOnly})
+            total += int(std::count_if(pass->begin(), pass->end(), pending));
+        // Stopping rolls the whole batch back, so every employee's row stays as it was.
+        auto stopHere = [&] {
+            if (ui.step(done, total))
+                return false;
+            result = BatchResult{};
+            result.stopped = true;
+            const QLocale en(QLocale::English);
+            result.cancelledAt = u"%1 / %2"_s.arg(en.toString(done), en.toString(total));
+            return true;
+        };
         for (const QList<qint32>* pass : {&monthly, &bonusOnly}) {
             if (pass->isEmpty())
                 continue;
             ui.begin(kNenchoProgressMessage);
+            if (stopHere())
+                return result;
             for (qint32 id : *pass) {
                 if (!pending(id))
                     continue;
@@ -546,6 +563,9 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 } catch (const std::exception& e) {
                     result.failed << staffLabel(name, id) + u": "_s + reasonOf(e);
                 }
+                ++done;
+                if (stopHere())
+                    return result;
             }
         }
         batch.commit();

@@ -70,6 +70,9 @@ public:
     virtual void begin(const QString& /*message*/) {}
     virtual void line(const QString& /*text*/) {}
     virtual void end() {}
+    // After each employee of the batch: done of the total are through; false asks to stop, and
+    // the batch then stores nothing (its one transaction is rolled back).
+    virtual bool step(int /*done*/, int /*total*/) { return true; }
     // Asked once, at the first confirmed December row: may the settlement rewrite such rows?
     virtual bool rewriteLocked(const QString& /*question*/) { return false; }
     // Asked before anything is calculated when the layout has no line to settle into: go on and
@@ -85,6 +88,7 @@ struct BatchResult {
     QStringList unsettled;   // then: each employee with a difference left out of December
     QString lawNotice;       // the law of the year differs from the rules applied (tax::LaterLawNotice)
     bool stopped = false;    // the user chose not to go on: nothing was changed
+    QString cancelledAt;     // the user stopped the batch after this many ("12 / 1,000"): nothing was changed
     QString error;           // the batch could not run: nothing was changed
     // The message for the user; empty when everything went through under the law of the year.
     QString message() const;
