@@ -47,9 +47,10 @@ CloseCopies::~CloseCopies() {
     for (const Part& p : parts_) QFile::remove(p.part);
 }
 
-void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder) {
+void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int)>& step) {
     try {
         QStringList folders;
+        int written = 0;
         for (const CopyItem& it : items) {
             const QString dir = shell::joinPath(it.dataFolder, subFolder);
             if (!shell::folderExists(dir)) {
@@ -65,14 +66,16 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder) 
                          .arg(QFileInfo(it.db->name()).fileName(), it.copyName, folderOfFile(target),
                               QString::fromUtf8(e.what())));
             }
-            if (holds(target, image)) continue;
-            const QString part = target + QStringLiteral(".part");
-            parts_.append({part, target});
-            shell::writeFileSynced(part, image);
-            // The copy is read by the clerks who may read the database.
-            QFile::setPermissions(part, QFile::permissions(it.db->name()));
-            checkCopy(part, target, image.size());
-            if (!folders.contains(dir)) folders << dir;
+            if (!holds(target, image)) {
+                const QString part = target + QStringLiteral(".part");
+                parts_.append({part, target});
+                shell::writeFileSynced(part, image);
+                // The copy is read by the clerks who may read the database.
+                QFile::setPermissions(part, QFile::permissions(it.db->name()));
+                checkCopy(part, target, image.size());
+                if (!folders.contains(dir)) folders << dir;
+            }
+            if (step && !step(++written)) throw CloseStopped();
         }
         for (const QString& f : folders) shell::syncFolderChecked(f);
     } catch (...) {
@@ -93,9 +96,9 @@ void CloseCopies::place() {
     for (const QString& f : folders) shell::syncFolderChecked(f);
 }
 
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder) {
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int)>& step) {
     CloseCopies copies;
-    copies.write(items, subFolder);
+    copies.write(items, subFolder, step);
     copies.place();
 }
 

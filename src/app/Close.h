@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <stdexcept>
 
 namespace jet {
 class Database;
@@ -33,8 +34,9 @@ public:
     CloseCopies(const CloseCopies&) = delete;
     CloseCopies& operator=(const CloseCopies&) = delete;
     // Writes the copies into dataFolder + subFolder (made when missing). Throws naming the file
-    // and the folder; nothing of the copies is left then and the old copies stand.
-    void write(const QList<CopyItem>& items, const QString& subFolder);
+    // and the folder; nothing of the copies is left then and the old copies stand. step is told
+    // how many copies are written after each; false stops there with CloseStopped.
+    void write(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int done)>& step = {});
     // Puts every copy written in place of its old one and forces the folders onto the disk.
     // Throws naming the file and the folder.
     void place();
@@ -46,9 +48,14 @@ private:
     QList<Part> parts_;
 };
 
+// The user stopped a close before it changed anything for good.
+struct CloseStopped : std::runtime_error {
+    CloseStopped() : std::runtime_error("stopped") {}
+};
+
 // Writes and places the copies in one go (the year archive, the sibling product's copy); the
 // databases stay open.
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder);
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int done)>& step = {});
 
 // Position (1-20) of the first of the first 20 attendance kinds that is 5 (paid leave); 0 when none.
 int paidLeaveItem(const QList<int>& kinds);
@@ -66,8 +73,9 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& kyuyo, int genzaiGetu,
                                         const std::function<void()>& beforeCommit = {});
 
 // The database part of the yearly close: taxable totals into 前年末課税対象額, the year-end
-// amounts cleared, the year's rows deleted, January of the next year. One transaction.
-void yearlyCloseDatabase(jet::Database& kyuyo);
+// amounts cleared, the year's rows deleted, January of the next year. One transaction. step is
+// told after each pay-master employee how many of them are written.
+void yearlyCloseDatabase(jet::Database& kyuyo, const std::function<void(int done, int total)>& step = {});
 
 // The year-end amounts the yearly close clears.
 const QStringList& nenchoClearedColumns();

@@ -4,12 +4,12 @@
 #include "app/DataSwitch.h"
 #include "app/FrmTaisyoku.h"
 #include "app/MenuServices.h"
-#include "app/FrmMessage.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/db/UseLock.h"
 #include "platform/shell/Paths.h"
+#include "platform/ui/RunProgress.h"
 #include "tax/TaxTables.h"
 #include "tax/YearTables.h"
 
@@ -55,17 +55,19 @@ void openShared(const QString& kyuyo, const QString& syokuin, const QString& kih
 
 QString errorText(const std::exception& e) { return QString::fromUtf8(e.what()); }
 
-// The progress window: writing the label shows it; events run once so that it is painted.
-void progress(const QString& text) {
-    FrmMessage::instance().LblMsg->setText(text);
-    QCoreApplication::processEvents();
+const QString kProgressTitle = QStringLiteral("メッセージダイアログ");
+
+// The progress of a close: the working text and the count of what it goes through.
+using Progress = std::optional<ui::RunProgress>;
+
+// The finished text in the same window, shown once as the run ends.
+void progressEnd(Progress& p, const QString& text) {
+    if (!p) p.emplace(kProgressTitle, text, 0, false);
+    p->setStage(text, 0);
+    p.reset();
 }
-void progressEnd(const QString& text) {
-    progress(text);
-    FrmMessage::unload();
-}
-void failed(const QString& what, const std::exception& e) {
-    FrmMessage::unload();
+void failed(Progress& p, const QString& what, const std::exception& e) {
+    p.reset();
     svc().showMsg(what + errorText(e));
 }
 
@@ -73,22 +75,36 @@ void failed(const QString& what, const std::exception& e) {
 
 void GetujiKousin(frmMenu& menu) {
     // The BackUp copies hold the month as closed; they are whole on the disk before the close
-    // is committed, and replace the previous month's copies once it is.
+    // is committed, and replace the previous month's copies once it is. Until the commit 中止
+    // rolls the whole close back and leaves the old copies.
     CloseCopies copies;
+    Progress progress;
+    const QList<CopyItem> items = copyItems(false);
     try {
         const auto r = monthlyCloseDatabase(
-            dbs().DbKyuyo, sharedSettings().GenzaiGetu, [] { progress(kMsgMonthlyRunning); },
-            [&] { copies.write(copyItems(false), QStringLiteral("BackUp/")); });
+            dbs().DbKyuyo, sharedSettings().GenzaiGetu,
+            [&] { progress.emplace(kProgressTitle, kMsgMonthlyRunning, items.size()); },
+            [&] {
+                progress->setDetail(QStringLiteral("BackUp の控え"));
+                if (!progress->step(0)) throw CloseStopped();
+                copies.write(items, QStringLiteral("BackUp/"), [&](int n) { return progress->step(n); });
+                progress->setCancellable(false);
+            });
         if (r == MonthlyCloseResult::NoRows) {
             svc().showMsg(kMsgNoMonthRows);
             return;
         }
+    } catch (const CloseStopped&) {
+        const QString done = progress ? progress->countText() : QString();
+        progress.reset();
+        svc().showMsg(QStringLiteral("月次更新を中止しました（控え %1 まで作成）。データは更新前の状態のままです。").arg(done));
+        return;
     } catch (const std::exception& e) {
-        failed(QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
+        failed(progress, QStringLiteral("月次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
     // The finished text replaces the working one in the same window.
-    progressEnd(kMsgMonthlyDone);
+    progressEnd(progress, kMsgMonthlyDone);
     LoadJigyosyoData();
     MarkCurrentProcessingMonth();
     menu.Form_Activate();
@@ -129,16 +145,26 @@ void NenjiKousin(frmMenu& menu) {
         svc().showMsg((e.number() == jet::ErrFileInUse ? kMsgYearlyInUse : kMsgYearlyRefused) + e.text());
         return;
     }
-    progress(kMsgYearlyRunning);
+    // No 中止: the archive is written before the year's transaction, and what follows the
+    // commit (the retiree list, the new year's tables) belongs to the new year.
+    const QList<CopyItem> archive = copyItems(true);
+    Progress progress(std::in_place, kProgressTitle, kMsgYearlyRunning, archive.size(), false);
     try {
         // The archives are whole on the disk before the year's rows are deleted.
-        CopyDatabases(copyItems(true), yearArchiveSubFolder(year));
+        progress->setDetail(QStringLiteral("%1年の控え").arg(year));
+        CopyDatabases(archive, yearArchiveSubFolder(year), [&](int n) { return progress->step(n); });
         ExportYearCopy(year, copyItems(false));
-        yearlyCloseDatabase(dbs().DbKyuyo);
+        progress->setStage(kMsgYearlyRunning, 0);
+        progress->setDetail(QStringLiteral("前年末課税対象額"));
+        yearlyCloseDatabase(dbs().DbKyuyo, [&](int n, int total) {
+            if (progress->total() != total) progress->setTotal(total);
+            progress->step(n);
+        });
     } catch (const std::exception& e) {
-        failed(QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
+        failed(progress, QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;
     }
+    progress->setDetail(QString());
     own.reset();
     LoadJigyosyoData();
     SharedSettings& s = sharedSettings();
@@ -149,7 +175,7 @@ void NenjiKousin(frmMenu& menu) {
         svc().showMsg(QStringLiteral("退職者を調べられませんでした。\r\n") + errorText(e));
     }
     if (retirees && svc().showRetirees) {
-        FrmMessage::unload();
+        progress.reset();
         svc().showRetirees();
     }
     for (const YearTaxInstaller& inst : taxInstallersAfterYearlyClose(s.SyoriDate.year())) {
@@ -158,7 +184,7 @@ void NenjiKousin(frmMenu& menu) {
             svc().runInstaller(inst.name);
         } catch (const std::exception&) {
             if (inst.fatal) {
-                FrmMessage::unload();
+                progress.reset();
                 svc().showMsg(QStringLiteral("%1年の税表登録に失敗しました。\n\rハルモの再起動後、再登録を行います。")
                                   .arg(s.SyoriDate.year()));
                 svc().closeWorkspaceAndQuit();
@@ -169,7 +195,7 @@ void NenjiKousin(frmMenu& menu) {
     MarkCurrentProcessingMonth();
     menu.ShowLastYearButton();
     menu.Form_Activate();
-    progressEnd(kMsgYearlyDone);
+    progressEnd(progress, kMsgYearlyDone);
 }
 
 void RunTaxInstaller(const QString& name, jet::Database& db, const QString& programFolder) {

@@ -2,10 +2,10 @@
 #include "app/Close.h"
 #include "platform/db/Native.h"
 #include "app/DataSwitch.h"
-#include "app/FrmMessage.h"
 #include "close_fixture.h"
 #include "platform/db/UseLock.h"
 #include "support/DeadWriter.h"
+#include "support/ProgressWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ TEST_F(MonthlyClose, CarriesLeaveLocksRowsAdvancesAndCopies) {
     EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
     EXPECT_FALSE(value("SELECT [年次更新] FROM [事業所データ]").toBool());
     EXPECT_EQ(sharedSettings().GenzaiGetu, 11);
-    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
     EXPECT_FALSE(menu->CmdNen[6]->isEnabled());
 
@@ -95,7 +95,7 @@ TEST_F(MonthlyClose, AMonthWithoutRowsOnlySaysSo) {
     EXPECT_EQ(shown, QStringList{kMsgNoMonthRows});
     EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
     EXPECT_FALSE(QFileInfo::exists(folder + "BackUp"));
-    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
 }
 
 TEST_F(MonthlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
@@ -114,8 +114,55 @@ TEST_F(MonthlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
     EXPECT_EQ(sharedSettings().GenzaiGetu, 10);
     EXPECT_FALSE(QFileInfo::exists(folder + "BackUp"));
-    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     EXPECT_FALSE(kyuyo().inTransaction());
+}
+
+// From the menu's button: the progress window counts the copies of the closed month; 中止 there
+// rolls the whole close back, the month's rows, the month and the old copies as before it.
+TEST_F(MonthlyClose, ProgressCountsTheCopiesAndStopRollsTheCloseBack) {
+    at(2023, 10);
+    row(1, 10, 1.5, 8.5);
+    row(2, 10, 2, 10);
+    QDir().mkpath(folder + "BackUp");
+    QFile old(folder + "BackUp/PELKAN.MDB");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old copy");
+    old.close();
+    const QString title = "メッセージダイアログ";
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        menu->cmdkyu[5]->click();
+        ASSERT_TRUE(watch.stopped());
+        EXPECT_TRUE(watch.showed(title, "1 / 3")) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.shown.first().contains(kMsgMonthlyRunning)) << watch.listing().toStdString();
+    }
+    ASSERT_EQ(shown, QStringList{"月次更新を中止しました（控え 1 / 3 まで作成）。データは更新前の状態のままです。"});
+    EXPECT_TRUE(master(1, "10月有給使用数").isNull());
+    EXPECT_DOUBLE_EQ(master(1, "有給残日数").toDouble(), 20);
+    EXPECT_EQ(locked(1, 10).toInt(), 0);
+    EXPECT_EQ(locked(2, 10).toInt(), 0);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
+    EXPECT_EQ(sharedSettings().GenzaiGetu, 10);
+    EXPECT_FALSE(kyuyo().inTransaction());
+    EXPECT_EQ(QDir(folder + "BackUp").entryList(QDir::Files), QStringList{"PELKAN.MDB"});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old copy");
+    old.close();
+    EXPECT_FALSE(test::progressWindowOpen());
+
+    // Run again to its end, the count through the last copy.
+    shown.clear();
+    {
+        test::ProgressWatch watch;
+        menu->cmdkyu[5]->click();
+        EXPECT_TRUE(watch.showed(title, "3 / 3")) << watch.listing().toStdString();
+    }
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(locked(1, 10).toInt(), -1);
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
+    EXPECT_EQ(QDir(folder + "BackUp").entryList(QDir::Files).size(), 3);
 }
 
 struct YearlyClose : close_test::CloseFixture {
@@ -157,7 +204,7 @@ TEST_F(YearlyClose, TotalsClearsAdvancesAndArchives) {
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 202401);
     EXPECT_EQ(sharedSettings().DataNengetu, 202401);
     EXPECT_EQ(retireeLists, 0);
-    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     EXPECT_FALSE(menu->CmdNen[6]->isEnabled());
 
     // The archive holds the year as it was, and the switch finds it.
@@ -291,7 +338,7 @@ TEST_F(YearlyClose, AFailureHalfWayLeavesEverythingAsBefore) {
     EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 12);
     EXPECT_EQ(sharedSettings().GenzaiNengetu, 202312);
     EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
-    EXPECT_FALSE(FrmMessage::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
 }
 
 // Another clerk with one of the databases open: the close is refused and changes nothing, no
@@ -311,7 +358,7 @@ TEST_F(YearlyClose, RefusedWhileAnotherClerkHasTheDataOpen) {
         EXPECT_EQ(count("給与（月次）"), 13);
         EXPECT_TRUE(FindYearFolder(dir.path(), 2023).isEmpty());
         EXPECT_TRUE(kyuyo().isOpen() && syokuin().isOpen() && dbs().DbKihon.isOpen());
-        EXPECT_FALSE(FrmMessage::isLoaded());
+        EXPECT_FALSE(test::progressWindowOpen());
         EXPECT_TRUE(other.isOpen());
     }
     shown.clear();
@@ -423,3 +470,23 @@ TEST_F(YearlyClose, TheProcessingMonthAgreesThroughClosesAndTheSwitch) {
 }
 
 }  // namespace
+
+// The yearly close counts its archive and its employees and offers no 中止: the archive is
+// written before the year's transaction, and what follows the commit belongs to the new year.
+TEST_F(YearlyClose, ProgressCountsTheArchiveAndTheEmployeesWithoutAStop) {
+    at(2023, 12, true);
+    const QString title = "メッセージダイアログ";
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        menu->CmdNen[6]->click();
+        EXPECT_FALSE(watch.stopped());
+        EXPECT_TRUE(watch.refused());
+        EXPECT_TRUE(watch.showed(title, "3 / 3")) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.showed(title, "2 / 2")) << watch.listing().toStdString();
+    }
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(value("SELECT [前年末課税対象額] FROM [給与マスター] WHERE [職員ID] = 1").toInt(), 4100000);
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
+    EXPECT_FALSE(test::progressWindowOpen());
+}
