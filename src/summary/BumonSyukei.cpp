@@ -1,10 +1,10 @@
 #include "summary/BumonSyukei.h"
 
 #include "platform/report/ReportPreview.h"
-#include "app/formAbout.h"
 #include "common/Databases.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
+#include "platform/ui/RunProgress.h"
 #include "summary/SummaryPrint.h"
 #include "summary/rules/SummaryEngine.h"
 
@@ -26,15 +26,6 @@ namespace {
 
 const QString kNoData = u"集計するデータがありません．"_s;
 
-void showProgress(int kind) {
-    app::formAbout::instance().LabelMsg->setText(summaryTitleLine(kind) + u"\n集計処理中です．．．．．しばらくお待ちください．"_s);
-    QCoreApplication::processEvents();
-}
-
-void hideProgress() {
-    if (app::formAbout::isLoaded()) app::formAbout::unload();
-}
-
 }  // namespace
 
 void BumonSyukei(int kind) {
@@ -44,7 +35,8 @@ void BumonSyukei(int kind) {
     SummaryResult result;
     reports::PayDocRequest request;
     try {
-        if (d.DbKyuyo.scalar(u"SELECT COUNT(*) FROM ["_s + table + u"] WHERE 計算月 = ?"_s, {ctx.month}).toInt() == 0) {
+        const int rows = d.DbKyuyo.scalar(u"SELECT COUNT(*) FROM ["_s + table + u"] WHERE 計算月 = ?"_s, {ctx.month}).toInt();
+        if (rows == 0) {
             WriteSummaryTables(d.DbKyuyo, result);
             ShowMsg(kNoData);
             return;
@@ -56,12 +48,19 @@ void BumonSyukei(int kind) {
             ShowMsg(dateError);
             return;
         }
-        showProgress(kind);
-        result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx);
-        WriteSummaryTables(d.DbKyuyo, result);
-        hideProgress();
+        QString done;
+        {
+            // Nothing is written until every row is read: stopping leaves the work tables as they were.
+            ui::RunProgress progress(u"メッセージ"_s, summaryTitleLine(kind) + u"\n集計処理中です．．．．．しばらくお待ちください．"_s, rows);
+            result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx, [&](int n) { return progress.step(n); });
+            if (!result.stopped) WriteSummaryTables(d.DbKyuyo, result);
+            done = progress.countText();
+        }
+        if (result.stopped) {
+            ShowMsg(u"部門別集計を中止しました（%1 人まで集計）。集計表は作っていません。"_s.arg(done));
+            return;
+        }
     } catch (const jet::JetError& e) {
-        hideProgress();
         ShowMsg(u"部門別集計表を作成できませんでした。\r\n"_s + e.text());
         return;
     }

@@ -5,12 +5,12 @@
 #include "app/CloseRun.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
-#include "app/formAbout.h"
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "platform/report/ReportPreview.h"
 #include "summary/BumonSyukei.h"
 #include "summary/SummaryForms.h"
+#include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -62,7 +62,7 @@ TEST_F(SummaryScreen, SalaryButtonPrintsThePreviewAndTheMenuStays) {
     EXPECT_EQ(p->windowTitle(), u"ハルモ"_s);
     EXPECT_EQ(p->document().pages.size(), 3);  // 営業, 総務, 総部門合計
     EXPECT_TRUE(summary::Report1().ReportFileName.endsWith(u"給与部門別集計.rpt"_s));
-    EXPECT_FALSE(app::formAbout::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     EXPECT_TRUE(menu() && menu()->isVisible());
     EXPECT_TRUE(boxes.isEmpty()) << boxTexts().join(u" | "_s).toStdString();
     EXPECT_EQ(cell(u"総部門合計"_s, 1, 1, u"総合計"_s), u"580,000"_s);
@@ -86,7 +86,7 @@ TEST_F(SummaryScreen, AMonthWithoutRowsSaysSoAndPrintsNothing) {
     kyuyo().execute(u"DELETE FROM [給与（月次）] WHERE 計算月 = 5"_s);
     EXPECT_FALSE(press(false));
     EXPECT_EQ(boxTexts(), QStringList{u"集計するデータがありません．"_s});
-    EXPECT_FALSE(app::formAbout::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
     EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM 部門別集計"_s).toInt(), 0);
 }
 
@@ -114,7 +114,35 @@ TEST_F(SummaryScreen, FailuresAreToldAndNothingIsPrinted) {
     EXPECT_FALSE(press(false));
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].text.startsWith(u"部門別集計表を作成できませんでした。"_s)) << boxes[0].text.toStdString();
-    EXPECT_FALSE(app::formAbout::isLoaded());
+    EXPECT_FALSE(test::progressWindowOpen());
+}
+
+// The summary counts the month's rows in its progress window; 中止 there ends the run without
+// writing the work tables (they hold the last summary whole) and without printing.
+TEST_F(SummaryScreen, ProgressCountsTheRowsAndStopLeavesTheLastSummary) {
+    const int rows = kyuyo().scalar(u"SELECT COUNT(*) FROM [給与（月次）] WHERE 計算月 = 5"_s).toInt();
+    ASSERT_GE(rows, 3);
+    const QString title = u"メッセージ"_s, count = u"%1 / %1"_s.arg(rows);
+    {
+        test::ProgressWatch watch;
+        ASSERT_TRUE(press(false)) << boxTexts().join(u" | "_s).toStdString();
+        EXPECT_TRUE(watch.showed(title, count)) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.shown.first().contains(u"〔　給与　〕部門別集計"_s)) << watch.listing().toStdString();
+    }
+    delete summary::Report1().previewWindow();
+    const int stored = kyuyo().scalar(u"SELECT COUNT(*) FROM 部門別集計"_s).toInt();
+    ASSERT_GT(stored, 0);
+    monthRow(u"給与（月次）"_s, 9, 5, u"江藤　九"_s, u"総務"_s, {}, {50000}, {}, 50000, 0);
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        EXPECT_FALSE(press(false));
+        ASSERT_TRUE(watch.stopped());
+    }
+    EXPECT_EQ(boxTexts(), QStringList{u"部門別集計を中止しました（1 / %1 人まで集計）。集計表は作っていません。"_s.arg(rows + 1)});
+    EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM 部門別集計"_s).toInt(), stored);
+    EXPECT_EQ(cell(u"総部門合計"_s, 1, 1, u"総合計"_s), u"580,000"_s);
+    EXPECT_FALSE(test::progressWindowOpen());
 }
 
 }  // namespace

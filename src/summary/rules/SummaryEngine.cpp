@@ -241,7 +241,8 @@ struct Gathered {
 
 }  // namespace
 
-SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx) {
+SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx,
+                              const std::function<bool(int)>& step) {
     SummaryResult result;
     const QString& table = monthTable(ctx);
     const SummaryLayout layout = SummaryLayout::read(kyuyo, ctx);
@@ -302,6 +303,10 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     QString lastName;
     int at = -1;
     for (bool first = true; !month.eof(); month.moveNext()) {
+        if (step && !step(result.monthRows)) {
+            result.stopped = true;
+            return result;
+        }
         ++result.monthRows;
         const qint64 id = month.toLongLong(cId);
         // The month row says where this month's pay belongs, also for staff moved since. A row
@@ -392,6 +397,11 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
                 if (!jido) jido = Currency();
             }
         }
+    }
+
+    if (step && !step(result.monthRows)) {
+        result.stopped = true;
+        return result;
     }
 
     // A department is named by the spelling that comes first in the database's text order (of

@@ -9,6 +9,7 @@
 #include "summary/rules/KintaiValue.h"
 
 #include <QList>
+#include <functional>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -108,6 +109,7 @@ struct SummaryResult {
     QList<SummaryRow> rows;   // seeded order: item by item, every department then the grand total
     QList<HokenRow> hoken;    // the departments, then the grand total
     QList<SkippedEmployee> skipped;
+    bool stopped = false;  // the user stopped the run after monthRows rows: the result is partial
 
     const SummaryRow* row(const QString& department, int bunrui, int komoku) const;
     const HokenRow* hokenRow(const QString& department) const;
@@ -117,7 +119,9 @@ struct SummaryResult {
 
 // The whole summary of the month: departments, seeded rows, the employee loop, the bonus
 // premiums and the grand totals. Reads only; an engine error throws and nothing is written.
-SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx);
+// step is told after each month row how many are read; false stops the run there (stopped).
+SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx,
+                              const std::function<bool(int done)>& step = {});
 
 // Empties both work tables and writes the result, in one transaction; a missing work table is
 // created first. An empty result only empties them.
