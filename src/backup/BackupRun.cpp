@@ -12,6 +12,7 @@
 #include "platform/db/FileCopy.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -65,6 +66,21 @@ const QString kVolumeBase = QStringLiteral("KyuyoData");
 const QString kPartPrefix = QStringLiteral(".pelkan-part-");
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// The user stopped a restore while its files were written beside the live ones.
+struct RestoreStopped : std::runtime_error {
+    RestoreStopped() : std::runtime_error("stopped") {}
+};
+
+const QString kBackupCaption = QStringLiteral("バックアップ");
+const QString kRestoreCaption = QStringLiteral("復元");
+const QString kNoBackupWritten = QStringLiteral("控えは書き込んでいません。");
+const QString kNothingRestored = QStringLiteral("データは復元していません。");
+
+QString stoppedText(const ui::RunProgress& p, const QString& run, const QString& state)
+{
+    return QStringLiteral("%1を中止しました（%2 まで処理）。%3").arg(run, p.countText(), state);
+}
 
 void pump() { QCoreApplication::processEvents(); }
 
@@ -255,6 +271,12 @@ void BackupRun::end(const QString& help)
     throw Ended{};
 }
 
+void BackupRun::stopped(const ui::RunProgress& progress, const QString& run, const QString& state)
+{
+    ShowMsg(stoppedText(progress, run, state));
+    end(kAborted);
+}
+
 template <class F>
 void BackupRun::step(F&& f)
 {
@@ -371,6 +393,11 @@ void BackupRun::backup()
     }
     const QString work = workFolder();
     QList<QStringList> tables;
+    // Stopping while the work copies are made leaves the backup folder untouched.
+    int chosen = 0;
+    for (int i = 0; i < 3; ++i)
+        chosen += view_.isChecked(i) ? 1 : 0;
+    std::optional<ui::RunProgress> progress(std::in_place, kBackupCaption, QStringLiteral("データの控えを作成しています。"), chosen);
     for (int i = 0; i < 3; ++i) {
         if (!view_.isChecked(i))
             continue;
@@ -385,6 +412,7 @@ void BackupRun::backup()
             h.close();
         });
         view_.setHelp(k.progress.toString());
+        progress->setDetail(k.progress.toString());
         pump();
         const QString copy = shell::joinPath(work, k.workName.toString());
         step([&] {
@@ -397,7 +425,10 @@ void BackupRun::backup()
         tables << names;
         totalSize_ += QFileInfo(copy).size();
         step([&] { h = dbs().workspace.openDatabase(savedPath_); });
+        if (!progress->step(workCopies_.size()))
+            stopped(*progress, kBackupCaption, kNoBackupWritten);
     }
+    progress.reset();  // the questions that follow wait for the user
 
     drive_.setDrive(shell::volumeInfo(folder_).rootPath);
     if (!drive_.Enabled()) {
@@ -429,6 +460,8 @@ void BackupRun::backup()
         end(QString());
     }
     view_.setHelp(QStringLiteral("バックアップを実行しています。"));
+    // Until the commit note the old backup stands whole, and 中止 leaves it so.
+    progress.emplace(kBackupCaption, QStringLiteral("バックアップを実行しています。"), workCopies_.size() + 1);
 
     QStringList parts, names;
     bool committed = false;
@@ -449,6 +482,8 @@ void BackupRun::backup()
                 checkCopy(part, tables[n]);
             });
             fault(QStringLiteral("part ") + name);
+            if (!progress->step(n + 1))
+                stopped(*progress, kBackupCaption, kNoBackupWritten);
         }
         const QString recordPart = shell::joinPath(folder_, kPartPrefix + RecordFileName);
         parts << recordPart;
@@ -461,6 +496,9 @@ void BackupRun::backup()
             writeRecordFile(recordPart, rec);
         });
         fault(QStringLiteral("part ") + RecordFileName);
+        if (!progress->step(workCopies_.size() + 1))
+            stopped(*progress, kBackupCaption, kNoBackupWritten);
+        progress->setCancellable(false);
         // Every new piece is on the disk before the first replaces its old one; the commit note
         // then says that the replacing has begun, so that a run cut off half-way is finished by
         // the next one instead of leaving old and new copies mixed.
@@ -483,6 +521,7 @@ void BackupRun::backup()
         }
         throw;
     }
+    progress.reset();
     view_.setHelp(QStringLiteral("データの控えは正常に終了しました．"));
     ShowMsg(QStringLiteral("データの控え作成は完了しました。"));
 }
@@ -513,7 +552,17 @@ void BackupRun::restore()
         end(kAborted);
     pump();
     view_.setButtons(false, true);
-    replaceLive(restoreSources(folder_));
+    {
+        // 中止 is offered while the restored files are copied in and written beside the live
+        // ones; from the swap on the restore goes to its end.
+        ui::RunProgress progress(kRestoreCaption, QStringLiteral("復元中です．．．．しばらくお待ちください．"));
+        progress_ = &progress;
+        struct Clear {
+            ui::RunProgress*& p;
+            ~Clear() { p = nullptr; }
+        } clear{progress_};
+        replaceLive(restoreSources(folder_));
+    }
     view_.setHelp(QStringLiteral("データの復元は正常に終了しました．"));
     ShowMsg(QStringLiteral("データの復元は完了しました。"));
 }
@@ -567,10 +616,19 @@ QStringList BackupRun::restoreSources(const QString& folder)
                 refuseTooLarge(name);
             refuseNoRoom(name, QFileInfo(from).size());
         }
+        if (progress_ && !progress_->advance())
+            stopped(*progress_, kRestoreCaption, kNothingRestored);
     };
+    // The count: each file copied into the work folder, then each database written beside its
+    // live file.
+    int chosen = 0;
+    for (int i = 0; i < 3; ++i)
+        chosen += view_.isChecked(i) ? 1 : 0;
     QStringList sources(3);
     if (record_.VolumeCount > 1) {
         const int n = record_.VolumeCount;
+        if (progress_)
+            progress_->setTotal(n + chosen);
         for (int m = 1; m <= n; ++m) {
             const QString volume = QFileInfo(volumePath(kVolumeBase, m)).fileName();
             for (int asked = 0;; ++asked) {
@@ -615,6 +673,11 @@ QStringList BackupRun::restoreSources(const QString& folder)
                 sources[i] = findFile(work, kDbs[i].archiveName.toString());
     } else {
         view_.setHelp(QStringLiteral("復元中です．．．．しばらくお待ちください．"));
+        int present = 0;
+        for (int i = 0; i < 3; ++i)
+            present += view_.isChecked(i) && !findFile(folder, kDbs[i].workName.toString()).isEmpty() ? 1 : 0;
+        if (progress_)
+            progress_->setTotal(2 * present);
         for (int i = 0; i < 3; ++i) {
             if (!view_.isChecked(i))
                 continue;
@@ -792,7 +855,11 @@ void BackupRun::replaceLive(const QStringList& sources)
             // The restored file is read and written by every clerk as the live one was.
             takeOwnershipOf(it.live, it.staged);
             fault(QStringLiteral("staged %1").arg(chosen[n]));
+            if (progress_ && !progress_->advance())
+                throw RestoreStopped();
         }
+        if (progress_)
+            progress_->setCancellable(false);
         app::writeSwapNote(noteFolder, items);
         fault(QStringLiteral("noted"));
         for (int n = 0; n < chosen.size(); ++n) {
@@ -816,6 +883,8 @@ void BackupRun::replaceLive(const QStringList& sources)
         app::finishSwap(noteFolder, items);
         fault(QStringLiteral("finished"));
     } catch (const std::exception& e) {
+        const bool byUser = dynamic_cast<const RestoreStopped*>(&e) != nullptr;
+        bool undone = false;
         QString text;
         if (done) {
             // The restored set is in place and open; only the earlier copies could not all go.
@@ -827,9 +896,11 @@ void BackupRun::replaceLive(const QStringList& sources)
                 closeAll();
             } catch (...) {
             }
-            text = QStringLiteral("データの復元に失敗しました。元のデータに戻しました。\r\n") + QString::fromUtf8(e.what());
+            text = byUser && progress_ ? stoppedText(*progress_, kRestoreCaption, kNothingRestored)
+                                       : QStringLiteral("データの復元に失敗しました。元のデータに戻しました。\r\n") + QString::fromUtf8(e.what());
             try {
                 app::undoSwap(noteFolder, items);
+                undone = true;
             } catch (const std::exception& again) {
                 QStringList kept;
                 for (const app::SwapItem& it : items)
@@ -846,7 +917,10 @@ void BackupRun::replaceLive(const QStringList& sources)
         } catch (const std::exception&) {
         }
         LoadJigyosyoData();
-        ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        if (byUser && undone)
+            ShowMsg(text);
+        else
+            ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
         end(done ? QStringLiteral("データの復元は正常に終了しました．") : kAborted);
     }
     own.reset();

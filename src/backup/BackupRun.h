@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace pelkan::ui {
+class RunProgress;
+}
+
 namespace pelkan::backup {
 
 // What a run reads from and shows in its dialog.
@@ -60,6 +64,8 @@ private:
     struct Ended {};
     template <class F> void step(F&& f);
     [[noreturn]] void end(const QString& help);
+    // The user stopped the run: says how far it got and what stays as it was, then ends.
+    [[noreturn]] void stopped(const ui::RunProgress& progress, const QString& run, const QString& state);
     bool sharedStart();
     void backup();
     void restore();
@@ -76,6 +82,7 @@ private:
     qint64 totalSize_ = 0;
     int marker_ = 0;
     QString savedPath_;
+    ui::RunProgress* progress_ = nullptr;  // the restore's, while it runs
 };
 
 }  // namespace pelkan::backup

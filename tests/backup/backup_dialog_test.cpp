@@ -19,6 +19,7 @@
 #include "support/DeliveredDatabases.h"
 #include "support/LzhMaker.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -432,6 +433,90 @@ TEST_F(BackupScreen, RefusedBackupsKeepThePreviousOne)
         f->CommandCan->click();
         QApplication::processEvents();
     }
+}
+
+// The backup's progress windows count the databases copied, then the files written into the
+// backup folder; 中止 in either leaves the previous backup whole, every database open.
+TEST_F(BackupScreen, ProgressCountsAndAStoppedBackupKeepsThePreviousOne)
+{
+    const QString folder = root.filePath(u"old"_s);
+    QDir().mkpath(folder);
+    {
+        test::ProgressWatch watch;
+        makeBackup(folder);
+        EXPECT_TRUE(watch.showed(u"バックアップ"_s, u"3 / 3"_s)) << watch.listing().toStdString();
+        EXPECT_TRUE(watch.showed(u"バックアップ"_s, u"4 / 4"_s)) << watch.listing().toStdString();
+    }
+    const QMap<QString, QByteArray> old = folderBytes(folder);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = 'newer'"_s);
+    const struct {
+        const char* what;
+        int at;
+        QString said;
+    } cases[] = {
+        {"データの控えを作成", 1, u"バックアップを中止しました（1 / 3 まで処理）。控えは書き込んでいません。"_s},
+        {"バックアップを実行", 2, u"バックアップを中止しました（2 / 4 まで処理）。控えは書き込んでいません。"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormBackUp* f = openFromMenu(1);
+        ASSERT_NE(f, nullptr);
+        {
+            test::ProgressWatch watch;
+            watch.stopAt(c.at, QString::fromUtf8(c.what));
+            run(f, folder);
+            ASSERT_TRUE(watch.stopped());
+        }
+        EXPECT_EQ(lastText(), c.said);
+        EXPECT_EQ(f->LabelHelp->text(), u"中断終了しました．"_s);
+        EXPECT_TRUE(folderBytes(folder) == old);
+        EXPECT_TRUE(allOpen());
+        EXPECT_TRUE(f->CommandExec->isEnabled() && f->CommandCan->isEnabled());
+        EXPECT_FALSE(test::progressWindowOpen());
+        EXPECT_TRUE(QDir(workFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        f->CommandCan->click();
+        QApplication::processEvents();
+    }
+}
+
+// The restore counts the files copied in and those written beside the live ones; 中止 at
+// either stage leaves the live data as they were, nothing of the restore beside them.
+TEST_F(BackupScreen, ProgressCountsAndAStoppedRestoreLeavesTheLiveData)
+{
+    const QString folder = root.filePath(u"made"_s);
+    QDir().mkpath(folder);
+    makeBackup(folder);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = '09-9999-9999'"_s);
+    const QStringList before = QDir(data).entryList(QDir::Files | QDir::Hidden);
+    for (const int at : {1, 4}) {
+        SCOPED_TRACE(at);
+        const QList<QByteArray> live = liveBytes();
+        FormBackUp* r = openFromMenu(2);
+        ASSERT_NE(r, nullptr);
+        {
+            test::ProgressWatch watch;
+            watch.stopAt(at);
+            run(r, folder + u"/"_s);
+            ASSERT_TRUE(watch.stopped());
+        }
+        EXPECT_EQ(lastText(), u"復元を中止しました（%1 / 6 まで処理）。データは復元していません。"_s.arg(at));
+        EXPECT_TRUE(allOpen());
+        EXPECT_TRUE(liveBytes() == live);
+        EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"09-9999-9999"_s);
+        EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden), before);
+        EXPECT_FALSE(test::progressWindowOpen());
+        r->close();
+        QApplication::processEvents();
+    }
+    // To its end, the count through the last file.
+    FormBackUp* r = openFromMenu(2);
+    ASSERT_NE(r, nullptr);
+    test::ProgressWatch watch;
+    run(r, folder + u"/"_s);
+    EXPECT_EQ(lastText(), u"データの復元は完了しました。"_s);
+    EXPECT_TRUE(watch.showed(u"復元"_s, u"6 / 6"_s)) << watch.listing().toStdString();
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
+    r->close();
 }
 
 TEST_F(BackupScreen, RestoresAnOlderArchiveOfVolumes)
