@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -116,10 +117,16 @@ void FrmSyoyoAuto::CmdRun_Click() {
     // Each employee's row is saved whole before the next is shown: stopping between two leaves
     // nothing half done.
     progress_ = std::make_unique<ui::RunProgress>(windowTitle(), monthly::kHelpRunning, run_->total());
+    progress_->setEventsBetweenSteps(true);
     timer_->start();
 }
 
 void FrmSyoyoAuto::tick() {
+    // One employee at a time: a message box the screen shows for an employee runs the event
+    // loop, this timer's events among them.
+    if (ticking_)
+        return;
+    const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         Jikkochu = false;  // 中止 as ｷｬﾝｾﾙ: after the employee in hand

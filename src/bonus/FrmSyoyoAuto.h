@@ -43,6 +43,7 @@ private:
     QTimer* timer_;
     std::unique_ptr<SyoyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
+    bool ticking_ = false;
 };
 
 }  // namespace pelkan::bonus

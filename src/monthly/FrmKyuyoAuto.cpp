@@ -5,6 +5,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QKeyEvent>
 
 namespace pelkan::monthly {
@@ -89,10 +90,16 @@ void FrmKyuyoAuto::CmdRun_Click() {
     // Each employee's row is saved whole before the next is shown: stopping between two leaves
     // nothing half done.
     progress_ = std::make_unique<ui::RunProgress>(windowTitle(), kHelpRunning, total_);
+    progress_->setEventsBetweenSteps(true);
     Timer1->start();
 }
 
 void FrmKyuyoAuto::tick() {
+    // One employee at a time: a message box the screen shows for an employee runs the event
+    // loop, this timer's events among them.
+    if (ticking_)
+        return;
+    const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         stopped_ = true;

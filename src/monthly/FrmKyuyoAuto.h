@@ -36,6 +36,7 @@ private:
     void endRun();
     std::unique_ptr<KyuyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
+    bool ticking_ = false;
     int total_ = 0;
     bool stopped_ = false;  // the user stopped the run
 };

@@ -132,7 +132,7 @@ void RunProgress::pump(bool force) {
     refresh();
     if (hook()) hook()(*this);
     // Paint the window and let 中止 through; the window is modal, so no other work starts.
-    if (window_) QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMs / 2);
+    if (window_ && !eventsBetweenSteps_) QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMs / 2);
 }
 
 void RunProgress::show() {

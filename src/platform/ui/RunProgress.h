@@ -34,6 +34,9 @@ public:
     // A new stage of the same run, with its own whole; the count starts again at 0.
     void setStage(const QString& what, qint64 total);
     void setTotal(qint64 total);
+    // For a run that goes back to the event loop between its steps (a timer paces it): step()
+    // then only brings the window up to date, the loop paints it and lets 中止 through.
+    void setEventsBetweenSteps(bool yes) { eventsBetweenSteps_ = yes; }
     // A line under the work: who or what is in hand ("山田　太郎"); empty shows none.
     void setDetail(const QString& detail);
     QString detail() const { return detail_; }
@@ -76,7 +79,7 @@ private:
 
     QString caption_, what_, detail_;
     qint64 total_ = 0, done_ = 0;
-    bool cancellable_ = true, cancelled_ = false, cursor_ = false;
+    bool cancellable_ = true, cancelled_ = false, cursor_ = false, eventsBetweenSteps_ = false;
     QElapsedTimer started_, pumped_;
     QPointer<QDialog> window_;
     QLabel* whatLabel_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace pelkan::ui;
@@ -119,6 +120,23 @@ TEST_F(RunProgressTest, StopWithdrawnPastThePointOfNoReturn) {
         p.cancel();
         EXPECT_EQ(p.cancelled(), askedBefore);
         EXPECT_EQ(stepAndPump(p, 5), !askedBefore);
+    }
+}
+
+// A run paced by a timer goes back to the event loop itself: its steps run no other event (a
+// tick of its own timer would start the next step inside this one); a loop that keeps the thread
+// has its events let through at its steps.
+TEST_F(RunProgressTest, EventsRunAtTheStepsOnlyOfALoopThatKeepsTheThread) {
+    for (const bool betweenSteps : {false, true}) {
+        RunProgress p(QStringLiteral("t"), QStringLiteral("w"), 10);
+        p.setEventsBetweenSteps(betweenSteps);
+        bool ran = false;
+        QTimer::singleShot(0, [&] { ran = true; });
+        EXPECT_TRUE(stepAndPump(p, 3));
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("3 / 10")) << betweenSteps;
+        EXPECT_EQ(ran, !betweenSteps) << betweenSteps;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ran);
     }
 }
 
