@@ -97,8 +97,7 @@ TEST_F(KyuyoAutoWindow, ProgressCountsTheEmployeesAndStopLeavesTheRestUntouched)
     const auto run = [&](const char* nisu) {
         d->TxtNisu->setText(QString::fromLatin1(nisu));
         d->TxtJikan->setText(QStringLiteral("100"));
-        d->CmdRun->click();
-        for (int i = 0; i < 4000 && (d->Jikkochu || !d->CmdRun->isEnabled()); ++i) QTest::qWait(1);
+        ASSERT_TRUE(entry::runBatch(d));
     };
     const QString title = QStringLiteral("給与自動登録");
     {

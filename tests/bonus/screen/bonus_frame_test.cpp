@@ -17,6 +17,7 @@
 #include "monthly/MonthlyStore.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
+#include "support/EntryCheckDialogs.h"
 
 #include "support/Screenshots.h"
 #include "tax/LaterLaw.h"
@@ -223,8 +224,7 @@ TEST_F(BonusFrame, TheBatchCountsItsEmployeesAndStopsWhereTheUserSays) {
     {
         pelkan::test::ProgressWatch watch;
         dlg->TxtTuki->setText(QStringLiteral("2"));
-        dlg->CmdRun->click();
-        QTRY_VERIFY(!dlg->Jikkochu);
+        ASSERT_TRUE(pelkan::test::entry::runBatch(dlg));
         EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
         EXPECT_TRUE(watch.showed(title, QStringLiteral("0 / 3"))) << watch.listing().toStdString();
         EXPECT_TRUE(watch.showed(title, QStringLiteral("3 / 3"))) << watch.listing().toStdString();
@@ -233,8 +233,7 @@ TEST_F(BonusFrame, TheBatchCountsItsEmployeesAndStopsWhereTheUserSays) {
         pelkan::test::ProgressWatch watch;
         watch.stopAt(1);
         dlg->TxtTuki->setText(QStringLiteral("3"));
-        dlg->CmdRun->click();
-        QTRY_VERIFY(!dlg->Jikkochu);
+        ASSERT_TRUE(pelkan::test::entry::runBatch(dlg));
         ASSERT_TRUE(watch.stopped());
     }
     EXPECT_EQ(dlg->LblHelp->text(), QStringLiteral("3人中1人まで計算し，中止しました．"));
