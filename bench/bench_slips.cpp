@@ -89,11 +89,6 @@ Data makeData(int employees) {
     }
 }
 
-const Data& data() {
-    static const Data d = makeData(kEmployees);
-    return d;
-}
-
 // A designer and the processing year it prints for.
 struct Year {
     const char* ratio;
@@ -144,7 +139,8 @@ void makeDatabases(bool large = false) {
     jet::Database h = jet::Database::open(dir + QStringLiteral("/kihon.mdb"));
     pelkan::app::upgradeSchema(k, s, h, [](const QString&, const QString&) { return QString(); });
     h.close();
-    const Data d = large ? makeData(kLarge) : data();
+    // Made for the store and let go: the runs read the rows from the databases.
+    const Data d = makeData(large ? kLarge : kEmployees);
     k.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = ?, [住所１] = ?, [電話番号] = ?"),
               {d.payer.name, d.payer.jusyo1, d.payer.tel});
     store(k, QStringLiteral("年調"), d.nencho);
@@ -298,6 +294,19 @@ int main(int argc, char** argv) {
     if (argc == 2 && QByteArray(argv[1]) == "large") return measureLarge();
     int status = 0;
     for (const Year& y : kYears) {
+        // A scale run times the program's side of one line alone: no floor, no plain pages held.
+        if (bench_ratio::scaleRun()) {
+            if (!bench_ratio::wanted(y.ratio)) continue;
+            try {
+                bench_ratio::resetThrough(kyuyoPath(), QStringLiteral("UPDATE 事業所データ SET 現在年度 = %1").arg(y.nendo));
+                bench_ratio::scaleTurn(y.ratio, {}, [&] { slipsToPdf(y); },
+                                       [] { bench_ratio::requirePdf(outPath("slips.pdf"), kEmployees); });
+            } catch (const std::exception& ex) {
+                bench_ratio::printFailed(y.ratio, ex.what());
+                status = 1;
+            }
+            continue;
+        }
         try {
             // The year being printed is the processing year of the settings row.
             bench_ratio::resetThrough(kyuyoPath(), QStringLiteral("UPDATE 事業所データ SET 現在年度 = %1").arg(y.nendo));

@@ -41,7 +41,7 @@ protected:
     SlipValues values(const SlipProfile& p, int id, SlipSelection sel = {}, bool* othersBelowZero = nullptr) {
         const SlipPayer payer = LoadSlipPayer(kyuyo);
         const SlipStaff staff = LoadSlipStaff(syokuin);
-        for (const SlipRow& row : LoadSlipRows(kyuyo, sel))
+        for (const SlipRecord row : LoadSlipRows(kyuyo, sel))
             if (row.value(u"職員ID"_s).toInt() == id) return FetchData(row, staff.find(id), payer, 2008, p.fill, othersBelowZero);
         ADD_FAILURE() << "no row " << id;
         return {};
@@ -141,7 +141,7 @@ TEST_F(OldSlips, MidYearEntryExitAndBirth) {
     add(Employee{211, u"試験"_s});
     nenchoSet(211, {{u"打出区分"_s, Null}});
     for (int taisoku : {-1, 0})
-        for (const SlipRow& row : LoadSlipRows(kyuyo, {-1, taisoku})) EXPECT_NE(row.value(u"職員ID"_s).toInt(), 211);
+        for (const SlipRecord row : LoadSlipRows(kyuyo, {-1, taisoku})) EXPECT_NE(row.value(u"職員ID"_s).toInt(), 211);
 }
 
 // The tax, income, social insurance and housing boxes, and what heads the remarks.

@@ -151,14 +151,14 @@ namespace {
 // a snapshot of the run's moment), from which each page is filled and drawn when it is asked for.
 class SlipPages : public report::PageSource {
 public:
-    SlipPages(const SlipProfile& profile, SlipPayer payer, SlipStaff staff, QList<SlipRow> rows, int genzaiNendo)
+    SlipPages(const SlipProfile& profile, SlipPayer payer, SlipStaff staff, SlipTable rows, int genzaiNendo)
         : profile_(profile), payer_(std::move(payer)), staff_(std::move(staff)), rows_(std::move(rows)),
           genzaiNendo_(genzaiNendo), painter_(profile), syorinen_(SyorinenCaption(payer_)), circle_(CircleYear(payer_)) {}
 
     int pageCount() const override { return int(rows_.size()); }
 
     report::Page layOut(int index) override {
-        const SlipValues v = values(rows_.at(index), nullptr);
+        const SlipValues v = values(SlipRecord(rows_, index), nullptr);
         report::PageDesigner d(QPageSize::A4, QPageLayout::Landscape);
         painter_.drawPage(d, v);
         return d.takePages().takeFirst();
@@ -170,17 +170,18 @@ public:
         const int n = int(rows_.size());
         for (int i = 0; i < n; ++i) {
             bool othersBelowZero = false;
-            const SlipValues v = values(rows_[i], &othersBelowZero);
-            if (othersBelowZero) out << u"職員ID %1　%2"_s.arg(idOf(rows_[i])).arg(v.value(u"Fld氏名"_s).toString());
+            const SlipRecord row(rows_, i);
+            const SlipValues v = values(row, &othersBelowZero);
+            if (othersBelowZero) out << u"職員ID %1　%2"_s.arg(idOf(row)).arg(v.value(u"Fld氏名"_s).toString());
             if (progress && !progress(i + 1, n)) throw report::RunStopped();
         }
         return out;
     }
 
 private:
-    static qint32 idOf(const SlipRow& row) { return qint32(row.value(u"職員ID"_s).toLongLong()); }
+    static qint32 idOf(const SlipRecord& row) { return qint32(row.value(u"職員ID"_s).toLongLong()); }
 
-    SlipValues values(const SlipRow& row, bool* othersBelowZero) const {
+    SlipValues values(const SlipRecord& row, bool* othersBelowZero) const {
         SlipValues v = FetchData(row, staff_.find(idOf(row)), payer_, genzaiNendo_, profile_.fill, othersBelowZero);
         v.insert(u"lblSyorinen1"_s, syorinen_);
         v.insert(u"lblSyorinen2"_s, syorinen_);
@@ -192,7 +193,7 @@ private:
     const SlipProfile& profile_;
     const SlipPayer payer_;
     const SlipStaff staff_;
-    const QList<SlipRow> rows_;
+    const SlipTable rows_;
     const int genzaiNendo_;
     const SlipPainter painter_;
     const QString syorinen_, circle_;

@@ -4,12 +4,15 @@
 #include "common/Currency.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Recordset.h"
 #include "yearend/rules/ModuleKyoju.h"
 #include "yearend/rules/NenchoRules.h"
 
 #include <QDateTime>
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -19,7 +22,7 @@ namespace {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QVariant col(const SlipRow& row, const QString& name) { return row.value(name); }
+QVariant col(const SlipRecord& row, const QString& name) { return row.value(name); }
 
 // A code or a count as a number; none for Null or a value that is no number.
 std::optional<qint64> number(const QVariant& v) {
@@ -87,7 +90,7 @@ struct HomeLoan {
     qint64 balance = 0;
     QString kind;
 };
-std::optional<HomeLoan> homeLoan(const SlipRow& n, const HomeColumns& c, bool credit) {
+std::optional<HomeLoan> homeLoan(const SlipRecord& n, const HomeColumns& c, bool credit) {
     const std::optional<QDate> d = ReadDate(col(n, c.date));
     if (!d || !credit) return std::nullopt;
     const QVariant balance = col(n, c.balance), kind = col(n, c.kind);
@@ -98,7 +101,7 @@ std::optional<HomeLoan> homeLoan(const SlipRow& n, const HomeColumns& c, bool cr
 }
 
 // One housing-loan line of the remarks, or nothing when it does not apply.
-QString housingLine(const SlipRow& n, const HomeColumns& c, bool credit, bool withBalance) {
+QString housingLine(const SlipRecord& n, const HomeColumns& c, bool credit, bool withBalance) {
     const std::optional<HomeLoan> loan = homeLoan(n, c, credit);
     if (!loan) return {};
     const QString line = u"居住開始年月日 "_s + EraDotDate(loan->start);
@@ -108,7 +111,7 @@ QString housingLine(const SlipRow& n, const HomeColumns& c, bool credit, bool wi
 
 // The housing credit's rows of the forms from 2016: how many loans, and each loan's start in era
 // year, month and day, its kind and its balance; blank where no credit was given.
-void fillHousingRows(SlipValues& f, const SlipRow& n, bool credit) {
+void fillHousingRows(SlipValues& f, const SlipRecord& n, bool credit) {
     int count = 0;
     for (int i = 0; i < 2; ++i) {
         const QString k = QString::number(i + 1);
@@ -123,13 +126,13 @@ void fillHousingRows(SlipValues& f, const SlipRow& n, bool credit) {
     f[u"Fld住宅借入金等特別控除適用数"_s] = count > 0 ? QVariant(qint64(count)) : QVariant();
 }
 
-QString previousEmployer(const SlipRow& n) {
+QString previousEmployer(const SlipRecord& n) {
     return u"前職分("_s + plainDigits(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + plainDigits(col(n, u"前職所得税"_s)) +
            u"円) 社保("_s + plainDigits(col(n, u"前職社保控除"_s)) + u"円)"_s;
 }
 
 // The remarks as one text, a part a line; an empty first remark starts the text empty.
-void fillRemarkText(SlipValues& f, const SlipRow& n, bool credit, bool withBalances) {
+void fillRemarkText(SlipValues& f, const SlipRecord& n, bool credit, bool withBalances) {
     QStringList lines;
     for (const QString& c : {u"摘要欄１"_s, u"摘要欄２"_s})
         if (const QString t = col(n, c).toString(); !t.isEmpty()) lines << t;
@@ -146,7 +149,7 @@ void fillRemarkText(SlipValues& f, const SlipRow& n, bool credit, bool withBalan
 // The remarks as three lines: the first remark; the second or the previous employer; then the
 // previous employer or the housing line. A Null second remark counts as the empty one, and a
 // housing line behind the previous employer shares the third line rather than being dropped.
-void fillRemarkLines(SlipValues& f, const SlipRow& n, bool credit) {
+void fillRemarkLines(SlipValues& f, const SlipRecord& n, bool credit) {
     const QString second = col(n, u"摘要欄２"_s).toString();
     const bool previous = number(col(n, u"前職総支給額"_s)).value_or(0) != 0;
     const std::optional<QDate> start = ReadDate(col(n, u"居住開始年月日"_s));
@@ -161,9 +164,146 @@ void fillRemarkLines(SlipValues& f, const SlipRow& n, bool credit) {
 
 }  // namespace
 
-const SlipRow* SlipStaff::find(qint32 id) const {
-    auto it = rows.constFind(id);
-    return it == rows.constEnd() ? nullptr : &*it;
+// ---- Rows kept for a run.
+
+namespace {
+
+enum Tag : char { kNull, kFalse, kTrue, kInt, kLong, kDouble, kText, kNullText, kOther };
+
+quint64 zigzag(qint64 n) { return (quint64(n) << 1) ^ quint64(n >> 63); }
+qint64 unzigzag(quint64 n) { return qint64(n >> 1) ^ -qint64(n & 1); }
+
+quint64 readUnsigned(const char*& at) {
+    quint64 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const quint8 b = quint8(*at++);
+        n |= quint64(b & 0x7f) << shift;
+        if (!(b & 0x80)) return n;
+    }
+}
+
+// Steps over one cell.
+void skipCell(const char*& at) {
+    switch (Tag(*at++)) {
+    case kInt:
+    case kLong:
+    case kOther: readUnsigned(at); break;
+    case kDouble: at += sizeof(double); break;
+    case kText: at += 2 * readUnsigned(at); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+SlipTable::SlipTable(const QStringList& names) : names_(names) {
+    for (int i = 0; i < names_.size(); ++i) index_.insert(names_[i], i);
+}
+
+void SlipTable::putUnsigned(quint64 n) {
+    while (n >= 0x80) {
+        bytes_.append(char(n | 0x80));
+        n >>= 7;
+    }
+    bytes_.append(char(n));
+}
+
+void SlipTable::put(const QVariant& v) {
+    if (!v.isValid()) {
+        bytes_.append(kNull);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool: bytes_.append(v.toBool() ? kTrue : kFalse); return;
+    case QMetaType::Int:
+        bytes_.append(kInt);
+        putUnsigned(zigzag(v.toInt()));
+        return;
+    case QMetaType::LongLong:
+        bytes_.append(kLong);
+        putUnsigned(zigzag(v.toLongLong()));
+        return;
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        bytes_.append(kDouble);
+        bytes_.append(reinterpret_cast<const char*>(&d), sizeof d);
+        return;
+    }
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (t.isNull()) {
+            bytes_.append(kNullText);
+            return;
+        }
+        bytes_.append(kText);
+        putUnsigned(quint64(t.size()));
+        bytes_.append(reinterpret_cast<const char*>(t.utf16()), 2 * t.size());
+        return;
+    }
+    default:
+        bytes_.append(kOther);
+        putUnsigned(quint64(others_.size()));
+        others_.append(v);
+    }
+}
+
+void SlipTable::append(const QVariant* values) {
+    starts_.push_back(quint32(bytes_.size()));
+    for (int i = 0; i < columnCount(); ++i) put(values[i]);
+}
+
+void SlipTable::append(const jet::Reader& reader) {
+    starts_.push_back(quint32(bytes_.size()));
+    for (int i = 0; i < columnCount(); ++i) put(reader.value(i));
+}
+
+QVariant SlipTable::value(int row, int column) const {
+    if (column < 0 || column >= columnCount()) return {};
+    const char* at = bytes_.constData() + starts_[size_t(row)];
+    for (int i = 0; i < column; ++i) skipCell(at);
+    switch (Tag(*at++)) {
+    case kNull: return {};
+    case kFalse: return false;
+    case kTrue: return true;
+    case kInt: return int(unzigzag(readUnsigned(at)));
+    case kLong: return qlonglong(unzigzag(readUnsigned(at)));
+    case kDouble: {
+        double d;
+        std::memcpy(&d, at, sizeof d);
+        return d;
+    }
+    case kText: {
+        const qsizetype n = qsizetype(readUnsigned(at));
+        QString t(n, Qt::Uninitialized);
+        std::memcpy(t.data(), at, size_t(2 * n));
+        return t;
+    }
+    case kNullText: return QString();
+    case kOther: return others_.at(qsizetype(readUnsigned(at)));
+    }
+    return {};
+}
+
+void SlipRecord::add(const SlipTable& table, int row) {
+    if (parts_ < kParts) part_[size_t(parts_++)] = {&table, row};
+}
+
+QVariant SlipRecord::value(const QString& name) const {
+    if (hash_) return hash_->value(name);
+    for (int i = 0; i < parts_; ++i) {
+        const Part& p = part_[size_t(i)];
+        if (const int c = p.table->column(name); c >= 0) return p.table->value(p.row, c);
+    }
+    return {};
+}
+
+SlipRecord SlipStaff::find(qint32 id) const {
+    SlipRecord r;
+    const auto it = rows.constFind(id);
+    if (it == rows.constEnd()) return r;
+    for (size_t t = 0; t < tables.size() && t < it->size(); ++t)
+        if ((*it)[t] >= 0) r.add(tables[t], (*it)[t]);
+    return r;
 }
 
 std::optional<QDate> ReadDate(const QVariant& value) {
@@ -199,34 +339,46 @@ SlipPayer LoadSlipPayer(jet::Database& kyuyo) {
     return p;
 }
 
+namespace {
+
+// A query's rows read forward into a table of its columns, those `keep` takes (all without it).
+SlipTable readTable(jet::Reader& r, const std::function<bool(const jet::Reader&)>& keep = {}) {
+    QStringList names;
+    for (int i = 0; i < r.fieldCount(); ++i) names << r.fieldName(i);
+    SlipTable table(names);
+    for (; !r.eof(); r.moveNext())
+        if (!keep || keep(r)) table.append(r);
+    return table;
+}
+
+}  // namespace
+
 SlipStaff LoadSlipStaff(jet::Database& syokuin) {
-    // The staff join as one record per employee: 家族区分 leads, the other three are added
-    // where they have a row; read once for the whole run.
+    // The staff join as one record per employee: 家族区分 leads (its last row of an employee
+    // counts), the other three add their first row of him; read once for the whole run.
     SlipStaff staff;
-    const auto readAll = [&](const QString& table, bool leading) {
-        jet::Recordset rs = syokuin.openRecordset(u"SELECT * FROM [%1]"_s.arg(table), jet::RecordsetType::Snapshot);
-        const int idCol = rs.fieldIndex(u"職員ID"_s);
-        for (; !rs.eof(); rs.moveNext()) {
-            const qint32 id = qint32(rs[idCol].toLongLong());
+    const QString sources[] = {tables::KazokuKubun, tables::KihonJoho, tables::KeisanKubun, tables::HoninKubun};
+    for (int t = 0; t < 4; ++t) {
+        jet::Reader r = jet::Reader::open(syokuin, u"SELECT * FROM [%1]"_s.arg(sources[t]));
+        const int idCol = r.fieldIndex(u"職員ID"_s);
+        int next = 0;  // the place the row kept next takes
+        staff.tables.push_back(readTable(r, [&](const jet::Reader& row) {
+            const qint32 id = qint32(row.toLongLong(idCol));
             auto it = staff.rows.find(id);
             if (it == staff.rows.end()) {
-                if (!leading) continue;
-                it = staff.rows.insert(id, {});
+                if (t > 0) return false;
+                it = staff.rows.insert(id, {-1, -1, -1, -1});
+            } else if (t > 0 && (*it)[size_t(t)] >= 0) {
+                return false;
             }
-            for (int i = 0; i < rs.fieldCount(); ++i) {
-                const QString name = rs.fieldName(i);
-                if (leading || !it->contains(name)) it->insert(name, rs.value(i));
-            }
-        }
-    };
-    readAll(tables::KazokuKubun, true);
-    readAll(tables::KihonJoho, false);
-    readAll(tables::KeisanKubun, false);
-    readAll(tables::HoninKubun, false);
+            (*it)[size_t(t)] = next++;
+            return true;
+        }));
+    }
     return staff;
 }
 
-QList<SlipRow> LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
+SlipTable LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
     QString sql = (sel.taisoku == -1 ? u"SELECT * FROM [%1] WHERE [打出区分] <> 2"_s
                                      : u"SELECT * FROM [%1] WHERE [打出区分] = 2"_s)
                       .arg(tables::Nencho);
@@ -236,14 +388,8 @@ QList<SlipRow> LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
         params << sel.syozoku;
     }
     sql += u" ORDER BY [所属ID], [配属ID], [職員ID]"_s;
-    QList<SlipRow> rows;
-    jet::Recordset rs = kyuyo.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-    for (; !rs.eof(); rs.moveNext()) {
-        SlipRow r;
-        for (int i = 0; i < rs.fieldCount(); ++i) r.insert(rs.fieldName(i), rs.value(i));
-        rows << r;
-    }
-    return rows;
+    jet::Reader r = jet::Reader::open(kyuyo, sql, params);
+    return readTable(r);
 }
 
 QString SyorinenCaption(const SlipPayer& payer) {
@@ -260,11 +406,11 @@ QString CircleYear(const SlipPayer& payer) {
     return QString::number(eraYear(d) + 1);
 }
 
-SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& payer, int genzaiNendo,
+SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPayer& payer, int genzaiNendo,
                      const FillFlags& fill, bool* othersBelowZero) {
     SlipValues f;
     if (othersBelowZero) *othersBelowZero = false;
-    const auto s = [&](const QString& name) { return staff ? col(*staff, name) : QVariant(); };
+    const auto s = [&](const QString& name) { return staff.value(name); };
     const std::optional<qint64> stored = number(col(n, u"打出区分"_s));
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
@@ -291,7 +437,7 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
     if (fill.husbandAndAged)
         for (const QString& name : {u"Fld夫あり"_s, u"Fld老年者"_s}) f.insert(name, QString());
 
-    if (staff) {
+    if (staff.exists()) {
         f[u"Fld住所A"_s] = s(u"住所１"_s);
         f[u"Fld住所B"_s] = s(u"住所２"_s);
         f[u"Fldフリガナ"_s] = s(u"ﾌﾘｶﾞﾅ"_s);
@@ -400,7 +546,7 @@ SlipValues FetchData(const SlipRow& n, const SlipRow* staff, const SlipPayer& pa
         const auto haigu = number(col(n, u"配偶者控除"_s)), special = number(col(n, u"特別配偶控除"_s));
         const qint64 given = haigu.value_or(0) + special.value_or(0);
         f[u"Fld配偶者特別控除の額"_s] = haigu || special ? QVariant(given) : QVariant();
-        if (staff && adjusted) {
+        if (staff.exists() && adjusted) {
             f[u"Fld控除対象配偶者有"_s] = mark(given > 0);
             f[u"Fld控除対象配偶者無"_s] = mark(given <= 0);
             f[u"Fld控除対象配偶者老人"_s] = mark(haigu.value_or(0) > 0 && codeIs(s(u"配偶者"_s), {3}));
