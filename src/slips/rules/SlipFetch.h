@@ -49,7 +49,6 @@ public:
     int columnCount() const { return int(names_.size()); }
     // The place of a column, -1 when the table has none (names as the engine gives them).
     int column(const QString& name) const { return index_.value(name, -1); }
-    const QStringList& names() const { return names_; }
     // A row's value as it was read; Null for a column < 0.
     QVariant value(int row, int column) const;
 
@@ -70,7 +69,7 @@ private:
     QHash<QString, int> index_;
     QByteArray bytes_;
     std::vector<quint32> starts_;
-    QVariantList others_;  // values of any other kind (dates), by their place in the cell
+    QVariantList others_;  // values of any other kind (dates), by the number their cell holds
 };
 
 // A row as FetchData reads it: a row kept by name, the row of a table, or the staff join's parts
