@@ -69,12 +69,13 @@ bool LoadedRow::matches(const LoadedRow& now, const QStringList& columns) const 
 
 namespace {
 
-QString question(const QString& subject, const QString& happened, const QString& yes, const QString& no) {
+QString question(const QString& subject, const QString& happened, const QString& yes, const QString& no,
+                 const QString& shown = QStringLiteral("他で保存された内容")) {
     return QStringLiteral("%1は、この画面に表示した後で、他の画面または他のパソコンから%2。\r\n\r\n"
                           "「はい」：%3\r\n"
                           "「いいえ」：%4\r\n\r\n"
-                          "他で保存された内容を表示しますか？")
-        .arg(subject, happened, yes, no);
+                          "%5を表示しますか？")
+        .arg(subject, happened, yes, no, shown);
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ QString OtherClerkRowQuestion(const QString& row, OtherClerkRowWrite write) {
     case OtherClerkRowWrite::SaveOverGone:
         return question(row, QStringLiteral("削除されています"),
                         QStringLiteral("削除された後の内容を表示します（この画面で入力した内容は保存しません）。"),
-                        QStringLiteral("この画面の行に入力した内容を加えて登録し直します。"));
+                        QStringLiteral("この画面の行に入力した内容を加えて登録し直します。"),
+                        QStringLiteral("削除された後の内容"));
     case OtherClerkRowWrite::Delete:
         return question(row, QStringLiteral("保存されています"),
                         QStringLiteral("他で保存された内容を表示します（この行は削除しません）。"),

@@ -176,6 +176,9 @@ TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
                 const QString window = w->windowTitle();
                 EXPECT_TRUE(q[0].startsWith(window + u"の「1　総務」は、"_s)) << q[0].toStdString();
                 EXPECT_TRUE(q[0].contains(c.b == Act::Remove ? u"削除されています"_s : u"保存されています"_s)) << q[0].toStdString();
+                EXPECT_TRUE(q[0].endsWith(c.b == Act::Remove ? u"削除された後の内容を表示しますか？"_s
+                                                             : u"他で保存された内容を表示しますか？"_s))
+                    << q[0].toStdString();
                 EXPECT_TRUE(b.asked.isEmpty());
                 entry::settle();
                 const QString top = w->model()->data(w->model()->index(0, 1)).toString();
