@@ -511,7 +511,7 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
         // The window activated again after a message box is no entry into its box.
-        if (!ui::IsEntryFocus(event))
+        if (!ui::IsEntryFocus(watched, event))
             break;
         if (family) {
             boxGotFocus(*family, i);
@@ -526,7 +526,7 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::FocusOut:
-        if (family && !redirecting_ && !QApplication::activeModalWidget() && ui::IsEntryFocus(event))
+        if (family && ui::IsEntryFocus(watched, event))
             boxLeft(*family, i);
         break;
     default: break;
@@ -537,15 +537,10 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
 // ---- the pay and deduction boxes ----
 
 void FrmSho0Base::boxGotFocus(SyoyoFamily f, int i) {
-    if (redirecting_)
-        return;
     const SyoyoFocus to = screen_->ResolveFocus(f, i);
     QLineEdit* target = to.rate ? TxtSantei : box(to.kojo ? SyoyoFamily::Kojo : SyoyoFamily::Sikyu, to.index);
-    if (target != box(f, i)) {
-        redirecting_ = true;
-        target->setFocus();
-        redirecting_ = false;
-    }
+    if (target != box(f, i))
+        ui::PassFocus(target);  // the box passed over was not edited: it is not left
     if (to.select)
         ui::SelectOnEntry(target, to.rate ? ui::Retype::Anywhere : ui::Retype::ReplaceUntilTyped);
 }
@@ -556,10 +551,8 @@ bool FrmSho0Base::boxLeft(SyoyoFamily f, int i) {
     const QString text = box(f, i)->text();
     if (const QString refusal = screen_->AmountRefusal(f, i, text); !refusal.isEmpty()) {
         // The row keeps what it held; the typed text stays for the user to mend.
-        redirecting_ = true;
         ShowMsg(refusal);
         ui::KeepRefused(box(f, i));  // the correction replaces it
-        redirecting_ = false;
         return false;
     }
     if (f == SyoyoFamily::Sikyu)

@@ -75,7 +75,6 @@ private:
 
     std::unique_ptr<SyoyoScreen> screen_;
     QPointer<FrmSyoyoAuto> batch_;
-    bool redirecting_ = false;  // a focus handler moves the focus: the box it leaves was not edited
     bool closingByKey_ = false;
 };
 

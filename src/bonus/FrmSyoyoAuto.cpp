@@ -74,7 +74,7 @@ bool FrmSyoyoAuto::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
+    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
         ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);

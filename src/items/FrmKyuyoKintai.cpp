@@ -437,11 +437,11 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
                 }
             }
         }
-    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
+    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             QTimer::singleShot(0, e, [e] { e->deselect(); e->end(false); });
         }
-    } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
+    } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             QString t = e->text().trimmed();
             t.remove(u',');

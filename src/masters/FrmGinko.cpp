@@ -116,13 +116,13 @@ bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
         if (i >= 0) chain[i + 1]->setFocus();
         return i >= 0;
     }
-    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana && ui::IsEntryFocus(e)) {
+    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana && ui::IsEntryFocus(o, e)) {
         const QModelIndex cur = grid_->currentIndex();
         if (!cur.isValid() || model_->data(model_->index(cur.row(), 1)).toString().isEmpty())
             QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
     }
     // The window's activation going with a message box is no leave.
-    if (b && e->type() == QEvent::FocusOut && ui::IsEntryFocus(e)) leaveDetail(b);
+    if (b && e->type() == QEvent::FocusOut && ui::IsEntryFocus(o, e)) leaveDetail(b);
     return QWidget::eventFilter(o, e);
 }
 

@@ -301,16 +301,14 @@ bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
         return true;
     }
     // The frame activated again after a message gives the box its focus back: no entry, no leave.
-    if (!ui::IsEntryFocus(e)) return false;
+    if (!ui::IsEntryFocus(o, e)) return false;
     if (e->type() == QEvent::FocusIn)
         if (const auto* f = field(); f && f->selectAll) ui::SelectOnEntry(b);
-    if (e->type() == QEvent::FocusOut && !checking_) {
+    if (e->type() == QEvent::FocusOut) {
         const QString message = leaveCheck(b);
         if (!message.isEmpty()) {
-            checking_ = true;
             ShowMsg(message);
             ui::KeepRefused(b);  // the correction replaces what was refused
-            checking_ = false;
         }
     }
     return false;
@@ -319,7 +317,6 @@ bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
 void FrmJigyosyo::CmdSave_Click() {
     SaveOk = false;
     // A save by its shortcut leaves no box, so a box still refused by its leave check stops it.
-    if (checking_) return;
     for (QLineEdit* b : findChildren<QLineEdit*>()) {
         if (const QString refused = leaveCheck(b); !refused.isEmpty()) {
             ShowMsg(refused);

@@ -61,7 +61,6 @@ private:
     bool activated_ = false;
     bool centred_ = false;
     int mark_ = 0;
-    bool checking_ = false;
     bool leaving_ = false;  // saved and on the way back: the close asks nothing more
 };
 

@@ -394,7 +394,7 @@ bool FrmKyu0_Parent::commitFocusedBox() {
 }
 
 void FrmKyu0_Parent::KeyFunc_Click(int index) {
-    if (handling_ || !isEnabled())
+    if (!isEnabled())
         return;
     switch (index) {
     case 0:
@@ -484,7 +484,7 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusIn:
-        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(event)) {
+        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(watched, event)) {
             if (commitFocusedBox())
                 screen_->SaveKyuyo();
             ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
@@ -529,8 +529,6 @@ void FrmKyu0_Parent::focusBox(Family f, int i, bool select) {
 }
 
 void FrmKyu0_Parent::gotFocus(Family f, int i) {
-    if (handling_ || QApplication::activeModalWidget())
-        return;
     const FocusResult to = ResolveFocus(focusRows(), int(screen_->model().state().mode), f, i);
     if (to.family == Family::Kintai && to.select)
         kintaiOldText_ = box(to.family, to.index)->text();
@@ -555,11 +553,9 @@ void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
     b->setText(FormatKintai(kubun, b->text()));
     const QString message = CheckKintaiEnter(kubun, b->text());
     if (!message.isEmpty()) {
-        handling_ = true;
         ShowMsg(message);
         if (message != kMsgNotNumeric)
             b->setText(kintaiOldText_);
-        handling_ = false;
         ui::KeepRefused(b);  // the correction replaces it
         return;
     }
@@ -579,9 +575,7 @@ void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
         focusBox(f, index < child_->lineCount() ? index + 1 : 1, false);
         return;
     }
-    handling_ = true;
     ShowMsg(kMsgNotNumeric);
-    handling_ = false;
     ui::KeepRefused(b);
 }
 
@@ -589,17 +583,16 @@ void FrmKyu0_Parent::TxtSikyu_KeyPress(int index, int& keyAscii) { amountKeyPres
 void FrmKyu0_Parent::TxtKojo_KeyPress(int index, int& keyAscii) { amountKeyPress(Family::Kojo, index, keyAscii); }
 
 void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
-    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed() || caption(Family::Kintai, index)->text().isEmpty())
+    if (!screen_->displayed() || caption(Family::Kintai, index)->text().isEmpty())
         return;
     QLineEdit* b = box(Family::Kintai, index);
-    const std::optional<Currency> v = parseAmount(b->text());
+    // The figure the box shows once formatted is the one stored and paid, whatever key left it.
+    const std::optional<Currency> v = parseAmount(FormatKintai(screen_->kintaiNyuryokuKubun(index), b->text()));
     MonthlyState& st = screen_->model().state();
     const std::optional<Currency> held = st.kintai[index];
     st.kintai[index] = v.value_or(Currency());
     userEdited_ = true;
-    handling_ = true;  // the paid-leave question may open a box
-    screen_->model().KintaiEdited(index);
-    handling_ = false;
+    screen_->model().KintaiEdited(index);  // the paid-leave question may open a box
     if (refuseOverflowingTotal(Family::Kintai, index, [&] {
             st.kintai[index] = held;
             screen_->model().KintaiEdited(index);
@@ -616,27 +609,23 @@ bool FrmKyu0_Parent::refuseOverflowingTotal(Family f, int index, const std::func
     // the row back to what it held and the typed text left for the correction.
     QLineEdit* b = box(f, index);
     const QString typed = b->text();
-    handling_ = true;
     undo();
     push();
     b->setText(typed);
     ShowMsg(TotalRangeMessage(caption(f, index)->text(), total));
     ui::KeepRefused(b);
-    handling_ = false;
     return true;
 }
 
 bool FrmKyu0_Parent::refuseOutOfRange(Family f, int index) {
-    // The box the focus was going to never takes it: its leaving must not rewrite the grid.
-    handling_ = true;
+    // The box the focus was going to never takes it: the refused box keeps the focus.
     ShowMsg(AmountRangeMessage(caption(f, index)->text()));
     ui::KeepRefused(box(f, index));
-    handling_ = false;
     return false;
 }
 
 bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
-    if (handling_ || QApplication::activeModalWidget() || !screen_->displayed())
+    if (!screen_->displayed())
         return true;
     MonthlyState& st = screen_->model().state();
     auto& line = (f == Family::Sikyu ? st.sikyu : st.kojo)[index];
@@ -654,9 +643,7 @@ bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
         else
             screen_->model().KojoEdited();
     };
-    handling_ = true;
     chain();
-    handling_ = false;
     if (refuseOverflowingTotal(f, index, [&] {
             (f == Family::Sikyu ? st.sikyu : st.kojo)[index] = held;
             chain();

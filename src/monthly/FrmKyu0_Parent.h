@@ -88,7 +88,6 @@ private:
     std::unique_ptr<KyuyoScreen> screen_;
     MeisaiGrid* child_ = nullptr;
     QString kintaiOldText_;  // KintaiOldText
-    bool handling_ = false;  // a handler runs: focus events it causes are its own
     bool closingByKey_ = false;
     bool batchRunning_ = false;  // the batch registration drives the screen
     bool userEdited_ = false;

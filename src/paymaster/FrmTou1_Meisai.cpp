@@ -93,8 +93,8 @@ bool AmountGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == KingakuJuminZei6 && KyuyoForm) {
         switch (event->type()) {
         // The window's activation coming and going is neither an entry nor a leave.
-        case QEvent::FocusIn: if (ui::IsEntryFocus(event)) KyuyoForm->KingakuJuminZei6_GotFocus(); break;
-        case QEvent::FocusOut: if (ui::IsEntryFocus(event)) KyuyoForm->KingakuJuminZei6_LostFocus(); break;
+        case QEvent::FocusIn: if (ui::IsEntryFocus(watched, event)) KyuyoForm->KingakuJuminZei6_GotFocus(); break;
+        case QEvent::FocusOut: if (ui::IsEntryFocus(watched, event)) KyuyoForm->KingakuJuminZei6_LostFocus(); break;
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
             if (forwardFunctionKey(e))

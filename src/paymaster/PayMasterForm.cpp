@@ -48,8 +48,7 @@ bool fitsAmountColumn(const QString& text) {
 // Refused where it is typed: the message, and the focus back into the box.
 void refuse(QLineEdit* k, const QString& message) {
     ShowMsg(message);
-    // After the leave has run: the box back with the refused text selected.
-    QTimer::singleShot(0, k, [k] { ui::KeepRefused(k); });
+    ui::KeepRefused(k);  // the box the focus was going to is never entered
 }
 
 QLabel* label(QWidget* parent, const QString& text, double l, double t, double w, double h = 300) {
@@ -702,7 +701,7 @@ void PayMasterForm::closeEvent(QCloseEvent* e) {
 
 bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
     // The window activated again after a message box gives a box its focus back: no entry.
-    if (event->type() == QEvent::FocusIn && !ui::IsEntryFocus(event))
+    if (event->type() == QEvent::FocusIn && !ui::IsEntryFocus(watched, event))
         return QWidget::eventFilter(watched, event);
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
@@ -781,7 +780,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
         return true;
     }
-    if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
+    if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
         // A number box of the record refuses, where it is left, what its save would refuse; a
         // message box or list taking the focus is no leave.
         auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -799,15 +798,18 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             const auto m = ReadNumber(TxtSyokyu->text());
             if (!TxtSyokyu->text().trimmed().isEmpty() && (!m || *m != std::floor(*m) || *m < 0 || *m > 12)) {
                 ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
-                QTimer::singleShot(0, TxtSyokyu, [this] { ui::KeepRefused(TxtSyokyu); });
+                ui::KeepRefused(TxtSyokyu);
             }
         } else if (watched == TxtHokyu) {
             const auto code = ReadNumber(TxtHokyu->text());
             CmbHokyu->setCurrentIndex(code && *code != 0 ? CmbHokyu->findData(int(*code)) : -1);
         }
     }
-    if (watched == TxtTankaSansyutu && event->type() == QEvent::FocusIn)
-        ui::SelectOnEntry(TxtTankaSansyutu);
+    // Every box of the record is entered with its figure selected, so what is typed replaces it,
+    // also where a click brought the focus; the condition number takes one digit in its place.
+    if (event->type() == QEvent::FocusIn && watched != TxtId && watched != TxtFurigana)
+        if (auto* e = qobject_cast<QLineEdit*>(watched))
+            ui::SelectOnEntry(e, e == TxtTankaSansyutu ? ui::Retype::Anywhere : ui::Retype::ReplaceUntilTyped);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -115,7 +115,7 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     SSTab1->setCurrentIndex(0);
     LabelMode->hide();
     TxtId->setFocus();
-    qApp->installEventFilter(this);
+    ui::InstallApplicationFilter(this);
     // Function keys from anywhere in the screen; the key still reaches the focused control. Set up
     // after the screen's own filter, so that the screen sees each key once.
     ui::installKeyPreview(this, [this](QKeyEvent* k) {
@@ -834,10 +834,11 @@ void FrmTou0Base::leaveFuyou(int index) {
 bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
     // The screen's own controls only (the filter sits on the application).
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || !isAncestorOf(w) || inLeave_) return false;
+    if (!w || !isAncestorOf(w)) return false;
     const QString name = w->objectName();
-    // The window activated again (after a message box) gives a box its focus back: no entry, no leave.
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !ui::IsEntryFocus(event)) return false;
+    // By the one rule of entry: the focus given back to the box that held it is no entry, and
+    // whatever arrives while a box is being left is settled once its leaving is done.
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !ui::IsEntryFocus(w, event)) return false;
     if (event->type() == QEvent::FocusIn) {
         if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
         if (w == TxtId) SinkiMode = false;
@@ -854,9 +855,6 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
                 if (auto* e = qobject_cast<QLineEdit*>(w)) ui::SelectOnEntry(e);
         }
     } else if (event->type() == QEvent::FocusOut) {
-        // A message box taking the focus is no leaving of the box: its check would stack a second box.
-        if (QApplication::activeModalWidget()) return false;
-        inLeave_ = true;
         if (w == TxtId) TxtIdLeft();
         else if (w == Myouji || w == Namae) {
             QLineEdit* other = w == Myouji ? Namae : Myouji;
@@ -875,7 +873,6 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
         } else
             for (int i = 0; i < 8; ++i)
                 if (w == Fuyou[size_t(i)]) leaveFuyou(i);
-        inLeave_ = false;
     } else if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;

@@ -121,7 +121,6 @@ private:
 
     StaffProfile profile_;
     binding::Binding<SyokuinRecord> binding_;
-    bool inLeave_ = false;
     bool asking_ = false;
 };
 

@@ -271,9 +271,9 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
     if (box && kinds_.contains(box)) {
         // The window losing or regaining its activation (a message box, the frame given the focus
         // back) is neither an entry nor a leave: what is being typed stays as it is.
-        if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(event)) {
+        if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
             ui::SelectOnEntry(box);
-        } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(event)) {
+        } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
             // A fraction its column cannot keep is refused where it was typed, never rounded.
             if (const QString why = leaveRefusal(settingsOf(box), box->text()); !why.isEmpty()) {
                 ShowMsg(why);

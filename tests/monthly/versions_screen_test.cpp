@@ -720,6 +720,7 @@ TEST_F(VersionScreen, ANineDigitPayTypedSavedAndReopenedIsShownAndStoredWhole) {
 // pre-2007 and 24-item forms and 100 characters on the others.
 TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     namespace entry = pelkan::test::entry;
+    entry::RealMessageBoxes real(messages);  // shown and answered by a key, as the user meets them
     struct Setting {
         int year, month, siyou, meisai;
     };
@@ -951,4 +952,169 @@ TEST_F(VersionScreen, OnlyThe2015ScreenShowsTheUnitPriceCondition) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(shownScreen(), nullptr) << c.form;
     }
+}
+
+namespace {
+
+// The year versions as the entry tests open them: their month and layout.
+struct VersionCase {
+    int year, P, siyouBango, meisaiSu;
+    const char* form;
+};
+const VersionCase kVersionCases[] = {
+    {2006, 20, 0, 20, "FrmKyu0"},           {2010, 20, 0, 20, "FrmKyu0_H19"},
+    {2008, 24, 250, 24, "FrmKyu0_24_ITEM"}, {2013, 24, 0, 24, "FrmKyu0_H25"},
+    {2021, 24, 0, 24, "FrmKyu0_Parent_H27"},
+};
+
+// The monthly input with the program's own message boxes shown for real and answered by a key,
+// the frame activated again after each as a window manager does.
+class VersionScreenRealBoxes : public VersionScreen {
+protected:
+    void SetUp() override {
+        VersionScreen::SetUp();
+        for (int year : {2013, 2015, 2020})
+            ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+        boxes = std::make_unique<pelkan::test::entry::RealMessageBoxes>(messages, [](const QString&, const QList<int>& a) {
+            return a.contains(ui::vbNo) ? int(ui::vbNo) : int(ui::vbOK);  // No to the paid-leave question
+        });
+    }
+    void TearDown() override {
+        boxes.reset();
+        VersionScreen::TearDown();
+    }
+    // The version's screen from the menu with 山田 shown, no row of his stored yet.
+    FrmKyu0_Parent* showing(const VersionCase& c, bool taxedForItsPeriod = true) {
+        resetLayout();
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        if (taxedForItsPeriod)
+            tax::RecordUnprefixedPeriod(kyuyo(), c.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
+        FrmKyu0_Parent* s = openFromMenu(c.year, 4, c.P, c.siyouBango, c.meisaiSu);
+        if (!s)
+            return nullptr;
+        pelkan::test::entry::boxesAnswered(frame);
+        s->TxtId->setFocus();
+        pelkan::test::entry::typeKeys(s->TxtId, QStringLiteral("7"));
+        QTest::keyClick(s->TxtId, Qt::Key_Return);
+        pelkan::test::entry::boxesAnswered(frame);
+        return s->DispId->text() == QStringLiteral("7") ? s : nullptr;
+    }
+    void closeScreen(FrmKyu0_Parent* s) {
+        s->KeyFunc_Click(9);
+        pelkan::test::entry::boxesAnswered(frame);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::unique_ptr<pelkan::test::entry::RealMessageBoxes> boxes;
+};
+
+}  // namespace
+
+// Typed as a clerk types, with real message boxes: the paid-leave question comes up as the paid
+// leave box is left, by Tab, Enter, Shift+Tab or a click; once it is answered the box the focus
+// reached is entered, its text selected, so the 3 typed next replaces what it showed.
+TEST_F(VersionScreenRealBoxes, AMessageWhileTheFocusMovesLeavesTheBoxReachedEnteredSelected) {
+    namespace entry = pelkan::test::entry;
+    for (const VersionCase& c : kVersionCases)
+        for (const entry::Way way : entry::kWays) {
+            SCOPED_TRACE(std::string(c.form) + " " + entry::wayName(way).toStdString());
+            kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [有給残日数] = 1 WHERE [職員ID] = 7"));
+            FrmKyu0_Parent* s = showing(c);
+            ASSERT_NE(s, nullptr);
+            MeisaiGrid* g = s->ChildForm();
+            messages.clear();
+            QLineEdit* yukyu = g->TxtKintai[2];
+            entry::clickInto(yukyu, true);
+            entry::typeKeys(yukyu, QStringLiteral("3"));
+            // Shift+Tab goes back to 出勤日数; Tab and Enter pass the row without an item on to
+            // 普通残業, where the click goes.
+            QLineEdit* reached = way == entry::Way::BackTab ? g->TxtKintai[1] : g->TxtKintai[4];
+            entry::leaveBy(way, g->TxtKintai[4]);
+            entry::boxesAnswered(frame);
+            ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+            EXPECT_TRUE(messages.first().startsWith(QStringLiteral("有給残日数が０になりました．")));
+            ASSERT_EQ(QApplication::focusWidget(), reached) << entry::focusName().toStdString();
+            EXPECT_EQ(reached->selectedText(), reached->text()) << "the box reached after the message is not entered";
+            entry::typeKeys(reached, QStringLiteral("3"));
+            QTest::keyClick(reached, Qt::Key_Return);
+            entry::boxesAnswered(frame);
+            EXPECT_EQ(reached->text(), QStringLiteral("3.0"));
+            s->KeyFunc_Click(0);  // 先頭移動 saves
+            entry::boxesAnswered(frame);
+            EXPECT_EQ(monthly(7, 4, QStringLiteral("勤怠2")).toDouble(), 3.0);
+            EXPECT_EQ(monthly(7, 4, way == entry::Way::BackTab ? QStringLiteral("勤怠1") : QStringLiteral("勤怠4")).toDouble(), 3.0);
+            // Shown anew by 先頭移動, he is asked once more, and nothing else is said.
+            EXPECT_EQ(messages, QStringList(2, messages.first())) << messages.join(u'|').toStdString();
+            entry::walked() << QStringLiteral("%1\tpaid-leave question, left by %2\tfocus %3, 3 → %4")
+                                   .arg(QString::fromLatin1(c.form), entry::wayName(way), reached->objectName().isEmpty()
+                                                                                                ? QStringLiteral("TxtKintai")
+                                                                                                : reached->objectName(),
+                                        reached->text());
+            closeScreen(s);
+        }
+    entry::printWalked("monthly input: a message while the focus moves");
+}
+
+// The form before 2007 in a month its tables do not serve: each box left tells that the tax
+// cannot be computed. Left by Tab from 還付, the focus passes the deduction box without an item
+// on, as its entry rule says, to the first attendance box, entered with its text selected.
+TEST_F(VersionScreenRealBoxes, TheTaxRefusalWhileTheFocusMovesStillPassesABoxWithoutItem) {
+    namespace entry = pelkan::test::entry;
+    FrmKyu0_Parent* s = showing({2005, 20, 0, 20, "FrmKyu0"}, false);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->objectName(), QStringLiteral("FrmKyu0"));
+    MeisaiGrid* g = s->ChildForm();
+    ASSERT_TRUE(g->LblKojo[6]->text().isEmpty());
+    messages.clear();
+    QLineEdit* kanpu = g->TxtKojo[5];
+    entry::clickInto(kanpu, true);
+    entry::typeKeys(kanpu, QStringLiteral("5000"));
+    entry::leaveBy(entry::Way::Tab);
+    entry::boxesAnswered(frame);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().contains(QStringLiteral("所得税を計算できません"))) << messages.first().toStdString();
+    QLineEdit* reached = g->TxtKintai[1];
+    ASSERT_EQ(QApplication::focusWidget(), reached) << entry::focusName().toStdString();
+    EXPECT_EQ(reached->selectedText(), reached->text());
+    entry::typeKeys(reached, QStringLiteral("2"));
+    QTest::keyClick(reached, Qt::Key_Return);
+    entry::boxesAnswered(frame);
+    EXPECT_EQ(reached->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(s->screen().model().state().kintai[1], std::optional<Currency>(yen(2)));
+    entry::walked() << QStringLiteral("FrmKyu0\ttax refusal, left by Tab\tfocus TxtKintai(1), 2 → %1").arg(reached->text());
+    entry::printWalked("monthly input: the tax refusal while the focus moves");
+    s->KeyFunc_Click(6);  // キャンセル: the row is refused anyway
+    entry::boxesAnswered(frame);
+}
+
+// An attendance figure with more decimals than its box shows, left by any key or a click, is
+// shown, stored and paid as the box's formatted value: 1.04 hours of overtime are 1.0 hours,
+// paid 1,803 (250,000 × 12 ÷ 2080 × 1.25 rounded up), never 1 h 10 min.
+TEST_F(VersionScreenRealBoxes, AnAttendanceFigureIsShownStoredAndPaidAsItsBoxShowsIt) {
+    namespace entry = pelkan::test::entry;
+    for (const VersionCase& c : kVersionCases)
+        for (const entry::Way way : entry::kWays) {
+            SCOPED_TRACE(std::string(c.form) + " " + entry::wayName(way).toStdString());
+            FrmKyu0_Parent* s = showing(c);
+            ASSERT_NE(s, nullptr);
+            MeisaiGrid* g = s->ChildForm();
+            messages.clear();
+            QLineEdit* zangyo = g->TxtKintai[4];
+            entry::clickInto(zangyo, true);
+            entry::typeKeys(zangyo, QStringLiteral("1.04"));
+            entry::leaveBy(way, g->TxtKintai[1]);
+            entry::boxesAnswered(frame);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(zangyo->text(), QStringLiteral("1.0"));
+            EXPECT_EQ(g->TxtSikyu[3]->text(), QStringLiteral("1,803"));
+            s->KeyFunc_Click(0);
+            entry::boxesAnswered(frame);
+            EXPECT_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toString(), QStringLiteral("1"));
+            EXPECT_EQ(monthly(7, 4, QStringLiteral("支給3")).toInt(), 1803);
+            entry::walked() << QStringLiteral("%1\t普通残業, left by %2\t1.04 → %3, stored %4, paid %5")
+                                   .arg(QString::fromLatin1(c.form), entry::wayName(way), zangyo->text(),
+                                        monthly(7, 4, QStringLiteral("勤怠4")).toString(),
+                                        monthly(7, 4, QStringLiteral("支給3")).toString());
+            closeScreen(s);
+        }
+    entry::printWalked("monthly input: attendance decimals");
 }

@@ -88,6 +88,10 @@ protected:
 // Both forms, every amount box their item set-up lets the user type into, the June box and the
 // record's number boxes.
 void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char* title) {
+    // The screen's messages shown and answered by a key, as the user meets them.
+    entry::RealMessageBoxes real(messages, [this](const QString&, const QList<int>& a) {
+        return a.contains(ui::vbNo) ? answer : int(ui::vbOK);
+    });
     for (const bool standalone : {false, true}) {
         PayMasterForm* f = openShowing(standalone);
         ASSERT_NE(f, nullptr) << standalone;
@@ -162,6 +166,9 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             b.stored = column(QString::fromUtf8(n.column));
             b.probes = {{QStringLiteral("１２"), false, QString::fromUtf8(n.twelve), 12}, {QStringLiteral("abc"), true, {}, {}}};
             b.names = QString::fromUtf8(n.names);
+            // Every box of the record is entered with its figure selected, by a click too.
+            b.selectsOnEntry = true;
+            b.clickedAgain = true;
             boxes.push_back(b);
         }
         // 級 takes one character: the second digit is stopped at typing.
@@ -174,6 +181,8 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         kyu.save = save;
         kyu.stored = column(QStringLiteral("俸給表_級"));
         kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
+        kyu.selectsOnEntry = true;
+        kyu.clickedAgain = true;
         boxes.push_back(kyu);
         // The contract hours are shown for hourly-paid staff only: both they and the condition
         // number are walked with an hourly-paid employee (TheHourlyPaidEmployeesBoxes...).
@@ -406,3 +415,39 @@ TEST_F(PayMasterEntry, AStoredValueLongerThanItsBoxIsShownAndSavedWhole) {
 }
 
 }  // namespace
+
+// A click into a day count showing 0, as a clerk enters it: the 0 is selected, so 10 typed into
+// 有給残数 is 10 days and 5 into 有給付与 is 5, shown with their decimal and stored so, on both
+// forms.
+TEST_F(PayMasterEntry, AClickIntoADayCountTakesWhatIsTypedInPlaceOfTheZero) {
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        SCOPED_TRACE(f->objectName().toStdString());
+        const struct {
+            QLineEdit* box;
+            const char* typed;
+            const char* shown;
+            const char* column;
+        } counts[] = {{f->TxtYukyuZan, "10", "10.0", "有給残日数"}, {f->TxtYukyu, "5", "5.0", "有給日数"}};
+        for (const auto& c : counts) {
+            c.box->setText(QStringLiteral("0"));
+            messages.clear();
+            EXPECT_TRUE(entry::clickInto(c.box, true)) << "the click left the 0 unselected";
+            entry::typeKeys(c.box, QString::fromLatin1(c.typed));
+            entry::clickInto(f->TxtKyu, false);
+            EXPECT_EQ(c.box->text(), QString::fromUtf8(c.shown));
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        }
+        f->KeyFunc_Click(9);
+        entry::settle();
+        for (const auto& c : counts) {
+            EXPECT_EQ(master(7, QString::fromUtf8(c.column)).toDouble(), QString::fromLatin1(c.typed).toDouble()) << c.column;
+            entry::walked() << f->objectName() + QStringLiteral("\t%1, clicked into 0\t%2 → %3")
+                                                     .arg(QString::fromUtf8(c.column), QString::fromLatin1(c.typed),
+                                                          QString::fromUtf8(c.shown));
+        }
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: a click into a day count");
+}

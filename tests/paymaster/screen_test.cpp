@@ -235,6 +235,11 @@ TEST_F(PayMasterScreen, BoxRulesOnLeaving) {
         screen->TxtKyu->setFocus();
         EXPECT_EQ(c.box->text(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(!messages.isEmpty(), c.refused) << c.typed.toStdString();
+        if (c.refused) {
+            // The refused box keeps the focus until a figure it takes is typed.
+            EXPECT_TRUE(c.box->hasFocus()) << c.typed.toStdString();
+            c.box->setText(QStringLiteral("0"));
+        }
     }
     EXPECT_EQ(screen->CmbHokyu->currentText(), QStringLiteral("俸給表Ⅲ"));
     screen->TxtTankaSansyutu->setText("2");

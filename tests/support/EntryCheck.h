@@ -7,6 +7,8 @@
 #include "app/MDIFormTop.h"
 #include "app/frmMenu.h"
 #include "common/FormWindows.h"
+#include "platform/ui/EntrySelection.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RecordGridView.h"
 #include "platform/ui/TypedLength.h"
 
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPair>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
@@ -578,6 +582,139 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + shortText(kept->typed.left(half)) +
                     QStringLiteral(" | activated (focus %1) | ").arg(path) + shortText(kept->typed.mid(half)) +
                     QStringLiteral(" → ") + shortText(kept->shown);
+}
+
+// ---- Real message boxes ----
+
+// The program's own message boxes shown for real while a test runs: each is modal and active as
+// on a display, so the window it came over loses its activation (its focus widget a focus-out)
+// while the screen's code waits; the test's answer is a key pressed on the box once it is up
+// (Enter for its default button, the button's mnemonic letter or Esc for another); once it is
+// closed the window it came over is activated again some time later, as a window manager does,
+// after the screen's code has gone on. said collects each box's text.
+class RealMessageBoxes : public QObject {
+public:
+    // Which of the box's answers (ui::vbYes ...) the user gives; unset: Yes to a question, else
+    // the default.
+    using Answer = std::function<int(const QString& text, const QList<int>& answers)>;
+
+    explicit RealMessageBoxes(QStringList& said, Answer answer = {}) : said_(said), answer_(std::move(answer)) {
+        ui::setMsgBoxHook({});
+        ui::InstallApplicationFilter(this);
+    }
+    ~RealMessageBoxes() override { qApp->removeEventFilter(this); }
+    void answerWith(Answer a) { answer_ = std::move(a); }
+    int shown() const { return shown_; }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (!box || !box->isModal())
+            return false;
+        if (e->type() == QEvent::Show && !answering_.contains(box)) {
+            answering_ << box;
+            ++shown_;
+            said_ << box->text();
+            if (QWidget* over = box->parentWidget() ? box->parentWidget()->window() : QApplication::activeWindow())
+                under_ = over;  // a box over a window not active again yet comes back to the last one
+            // Answered once it is the active window, or after a while on a display that is slow.
+            QTimer::singleShot(300, box, [this, box] { answer(box); });
+        } else if (e->type() == QEvent::WindowActivate && answering_.contains(box)) {
+            QTimer::singleShot(0, box, [this, box] { answer(box); });
+        } else if (e->type() == QEvent::Hide && answering_.contains(box)) {
+            answering_.removeAll(box);
+            QTimer::singleShot(0, qApp, [back = under_] {
+                if (back && !QApplication::activeModalWidget() && QApplication::activeWindow() != back)
+                    QApplication::setActiveWindow(back);
+            });
+        }
+        return false;
+    }
+
+private:
+    void answer(QMessageBox* box) {
+        if (!answering_.contains(box) || !box->isVisible() || answered_.contains(box))
+            return;
+        answered_ << box;
+        QList<int> answers;
+        QHash<int, QAbstractButton*> byAnswer;
+        for (QAbstractButton* b : box->buttons()) {
+            const QMessageBox::ButtonRole r = box->buttonRole(b);
+            const int a = r == QMessageBox::YesRole ? ui::vbYes : r == QMessageBox::NoRole ? ui::vbNo
+                          : r == QMessageBox::RejectRole ? ui::vbCancel : r == QMessageBox::AcceptRole ? ui::vbOK : 0;
+            if (a) {
+                answers << a;
+                byAnswer.insert(a, b);
+            }
+        }
+        int want = answer_ ? answer_(box->text(), answers) : (answers.contains(ui::vbYes) ? int(ui::vbYes) : 0);
+        QAbstractButton* button = byAnswer.value(want);
+        QWidget* target = QApplication::focusWidget() && box->isAncestorOf(QApplication::focusWidget())
+                              ? QApplication::focusWidget() : box;
+        if (!button || button == box->defaultButton()) {
+            QTest::keyClick(target, Qt::Key_Return);
+        } else if (want == ui::vbCancel) {
+            QTest::keyClick(target, Qt::Key_Escape);
+        } else {
+            // The mnemonic letter of the button (はい(&Y) → Y).
+            const QString t = button->text();
+            const qsizetype amp = t.indexOf(u'&');
+            const QChar letter = amp >= 0 && amp + 1 < t.size() ? t.at(amp + 1).toUpper() : QChar();
+            if (letter.isNull())
+                button->setFocus(), QTest::keyClick(button, Qt::Key_Space);
+            else
+                QTest::keyClick(box, Qt::Key(letter.unicode()));
+        }
+    }
+
+    QStringList& said_;
+    Answer answer_;
+    QList<QPointer<QMessageBox>> answering_, answered_;
+    QPointer<QWidget> under_;
+    int shown_ = 0;
+};
+
+// ---- The ways of leaving a box ----
+
+enum class Way { Tab, Enter, BackTab, Click };
+
+inline QString wayName(Way w) {
+    switch (w) {
+    case Way::Tab: return QStringLiteral("Tab");
+    case Way::Enter: return QStringLiteral("Enter");
+    case Way::BackTab: return QStringLiteral("Shift+Tab");
+    case Way::Click: return QStringLiteral("click");
+    }
+    return {};
+}
+
+inline const Way kWays[] = {Way::Tab, Way::Enter, Way::BackTab, Way::Click};
+
+// Leaves the box that has the focus as the user does: a key on it, or a click into to.
+inline void leaveBy(Way w, QWidget* to = nullptr) {
+    QWidget* at = QApplication::focusWidget();
+    switch (w) {
+    case Way::Tab:
+        if (at) QTest::keyClick(at, Qt::Key_Tab);
+        break;
+    case Way::BackTab:
+        if (at) QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Way::Enter:
+        if (at) QTest::keyClick(at, Qt::Key_Return);
+        break;
+    case Way::Click:
+        if (to) QTest::mouseClick(to, Qt::LeftButton, Qt::NoModifier, QPoint(3, to->height() / 2));
+        break;
+    }
+}
+
+// Waits until the message boxes are answered and the window under them is active again.
+inline void boxesAnswered(QWidget* window) {
+    QElapsedTimer waited;
+    waited.start();
+    while ((QApplication::activeModalWidget() || (window && !window->isActiveWindow())) && waited.elapsed() < 3000)
+        QTest::qWait(10);
+    settle();
 }
 
 // Prints the listing of the walk (the screen, the box and each probe's outcome).

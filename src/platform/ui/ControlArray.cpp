@@ -26,6 +26,7 @@ void ControlArrayBase::addWidget(int index, QWidget* w) {
     if (widgets_.contains(index)) throw std::invalid_argument("control array index is already taken");
     widgets_.insert(index, w);
     w->installEventFilter(this);
+    StartEntryRule();  // its members' entries are settled by the rule
     connect(w, &QObject::destroyed, this, [this, index] { widgets_.remove(index); });
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         connect(b, &QAbstractButton::clicked, this, [this, index] { Q_EMIT clicked(index); });
@@ -45,10 +46,10 @@ bool ControlArrayBase::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
     if (index < 0) return false;
     switch (event->type()) {
-    // The window's activation coming and going (a message box shown and closed) neither enters
-    // nor leaves a member, as the original controls had it.
-    case QEvent::FocusIn: if (IsEntryFocus(event)) Q_EMIT gotFocus(index); break;
-    case QEvent::FocusOut: if (IsEntryFocus(event)) Q_EMIT lostFocus(index); break;
+    // By the one rule of entry: the window's activation coming and going back to the same member
+    // neither enters nor leaves it.
+    case QEvent::FocusIn: if (IsEntryFocus(watched, event)) Q_EMIT gotFocus(index); break;
+    case QEvent::FocusOut: if (IsEntryFocus(watched, event)) Q_EMIT lostFocus(index); break;
     case QEvent::KeyPress: {
         bool discard = false;
         Q_EMIT keyPress(index, static_cast<QKeyEvent*>(event), &discard);

@@ -26,7 +26,7 @@ public:
 Q_SIGNALS:
     void clicked(int index);    // buttons, check and option boxes; a combo box item picked
     void changed(int index);    // text of a text or combo box changed
-    // Entered and left by the user: not when the window's activation moves the focus.
+    // Entered and left by the one rule of entry (EntrySelection.h).
     void gotFocus(int index);
     void lostFocus(int index);
     // A key pressed in a member; set *discard to swallow it.

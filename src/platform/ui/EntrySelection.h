@@ -1,19 +1,42 @@
 #pragma once
-// Entering a box whose text is selected on entry, so that what the user types next replaces it.
+// The one rule of entry, and entering a box whose text is selected on entry, so that what the
+// user types next replaces it.
+//
+// A box is entered whenever the focus arrives at it: by Tab, Shift+Tab, Enter, a click or a move
+// the program makes, also when it arrives while a message box is up or when the window is
+// activated again after one. The only arrival that is no entry is the return of the focus to the
+// very box that held it when its window lost the focus (a message box, a popup, another
+// program's window): the box goes on with the text the user had typed. A box is left when the
+// focus leaves a box that was entered; the window losing its activation leaves nothing. Arrivals
+// while a box is being left (its leaving shows a message, or puts the focus back) are settled
+// once its leaving is done: the box that has the focus then is entered, unless it is the box
+// that was being left, which keeps the focus with its text as a refused box does.
+//
 // A selection made as the focus arrives is lost to the mouse press that brought the focus (the
 // press puts the caret where it fell), and a later click into a box that still shows an amount
 // the user has not typed puts the caret before or after it, so that typing joins the old digits.
-// And the focus a window gives back when it is activated again (after a message box, another
-// program's window or a popup) is no entry into its box, nor is the focus it takes away a leave.
 #include <QEvent>
 
 class QLineEdit;
+class QObject;
+class QWidget;
 
 namespace pelkan::ui {
 
-// Whether a focus event is the user's entering or leaving of a box: false for the focus the
-// window's activation moves (Qt::ActiveWindowFocusReason) and for a popup's (Qt::PopupFocusReason).
-bool IsEntryFocus(const QEvent* e);
+// Whether a focus event that box receives is an entry into it (FocusIn) or its leave (FocusOut),
+// by the rule above. Asked by any number of filters of the box, it gives each the same answer.
+bool IsEntryFocus(const QObject* box, const QEvent* e);
+
+// Puts the rule on the application (done by the first use of anything here as well).
+void StartEntryRule();
+
+// Installs filter on the application behind the rule, so that the rule has settled each focus
+// event before the filter sees it.
+void InstallApplicationFilter(QObject* filter);
+
+// Passes the focus on from the box that has just been entered, when its rules let it take none:
+// it was no stop of the user's, so it is not left; to is entered.
+void PassFocus(QWidget* to);
 
 enum class Retype {
     Anywhere,           // once entered, a click puts the caret where it falls

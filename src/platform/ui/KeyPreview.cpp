@@ -1,5 +1,7 @@
 #include "platform/ui/KeyPreview.h"
 
+#include "platform/ui/EntrySelection.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -16,7 +18,7 @@ class KeyPreviewFilter : public QObject {
 public:
     KeyPreviewFilter(QWidget* form, std::function<bool(QKeyEvent*)> handler)
         : QObject(form), form_(form), handler_(std::move(handler)) {
-        qApp->installEventFilter(this);
+        InstallApplicationFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -72,7 +74,7 @@ void PressFocusedButtonsOnEnter() {
     static ButtonEnter* filter = nullptr;
     if (filter) return;
     filter = new ButtonEnter(qApp);
-    qApp->installEventFilter(filter);
+    InstallApplicationFilter(filter);
 }
 
 void installKeyPreview(QWidget* form, std::function<bool(QKeyEvent*)> handler) {

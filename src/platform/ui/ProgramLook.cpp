@@ -1,5 +1,6 @@
 #include "platform/ui/ProgramLook.h"
 
+#include "platform/ui/EntrySelection.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
+    StartEntryRule();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts do too.
     static QTranslator* translator = nullptr;
     if (translator) return true;

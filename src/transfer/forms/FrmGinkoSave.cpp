@@ -269,11 +269,8 @@ void FrmGinkoSave::leaveBox(QLineEdit* box) {
 }
 
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut) {
-        // Another window taking the focus for a while is no leaving of the box.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) leaveBox(static_cast<QLineEdit*>(watched));
-    }
+    // Another window taking the focus for a while is no leaving of the box.
+    if (e->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, e)) leaveBox(static_cast<QLineEdit*>(watched));
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

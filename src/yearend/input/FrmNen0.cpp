@@ -424,23 +424,19 @@ std::optional<NenchoField> FrmNen0Base::fieldOf(const QObject* w) const {
 
 void FrmNen0Base::focusField(const NenchoField& f) {
     if (QLineEdit* b = fieldBox(f)) {
-        // Focus that does not move still gets its handler.
-        // A window that is not active yet (a question box just closed) sends no focus event.
+        // Focus that does not move still gets its handler; a window not active yet (a question
+        // box just closed) enters the box as it is activated again.
         const bool already = QApplication::focusWidget() == b;
         b->setFocus();
-        if (already || !b->hasFocus())
+        if (already)
             fieldGotFocus(b);
     }
 }
 
 void FrmNen0Base::fieldGotFocus(QLineEdit* box) {
-    if (redirecting_)
-        return;
     if (model_->needsStaff()) {
         // The list takes the focus before the box tells why, so the box is not entered again.
-        redirecting_ = true;
         NameList->setFocus();
-        redirecting_ = false;
         ShowMsg(kMsgSelectStaff);
         return;
     }
@@ -457,9 +453,7 @@ void FrmNen0Base::fieldLeft(const NenchoField& f) {
     }
     if (!kept) {
         // The refused text stays in its box, which gets the focus back without being entered anew.
-        redirecting_ = true;
         ui::KeepRefused(fieldBox(f));  // the correction replaces it
-        redirecting_ = false;
         return;
     }
     push();
@@ -507,7 +501,7 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
         // The window coming back after a message box is no entering of the box.
-        if (!ui::IsEntryFocus(event))
+        if (!ui::IsEntryFocus(watched, event))
             break;
         if (field)
             fieldGotFocus(static_cast<QLineEdit*>(watched));
@@ -520,7 +514,7 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusOut:
         // A box is left when the focus moves inside the screen, not when a message box opens.
-        if (field && ui::IsEntryFocus(event) && !redirecting_)
+        if (field && ui::IsEntryFocus(watched, event))
             fieldLeft(*field);
         break;
     default: break;
@@ -552,9 +546,7 @@ void FrmNen0Base::KeyFunc_Click(int index) {
     if (!model_->shown() && fieldOf(QApplication::focusWidget())) {
         // Nobody is shown after 登録 or キャンセル: no box keeps the focus, or the next click
         // (閉じる too) would be taken by a box that sends the user to the list.
-        redirecting_ = true;
         NameList->setFocus();
-        redirecting_ = false;
     }
 }
 

@@ -76,7 +76,6 @@ private:
     ui::ControlArray<QRadioButton>& options(int block) { return block == 0 ? OptJukyo_1 : OptJukyo_2; }
 
     std::unique_ptr<NenchoInput> model_;
-    bool redirecting_ = false;  // the focus is being sent to the list
     QPointer<QWidget> lastFocus_;  // the control that had the focus last
 };
 

@@ -141,7 +141,7 @@ TEST(EntrySelection, TheClickThatEntersKeepsTheTextSelected) {
         Retype retype;
         Entered(QLineEdit* b, Retype r) : QObject(b), box(b), retype(r) { b->installEventFilter(this); }
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::FocusIn && IsEntryFocus(e)) SelectOnEntry(box, retype);
+            if (e->type() == QEvent::FocusIn && IsEntryFocus(box, e)) SelectOnEntry(box, retype);
             return false;
         }
     };
@@ -193,6 +193,92 @@ TEST(EntrySelection, AMessageBoxClosingIsNoEntryNorLeave) {
     f.first->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(lost.size(), 1);
     EXPECT_EQ(got.size(), 2);
+}
+
+// The one rule of entry: whatever brings the focus to a box enters it, also a move made while a
+// message box is up or one that the window's activation completes after it; only the focus given
+// back to the box that held it is no entry. A box left by Tab whose leaving shows a message
+// enters the box the focus went to once the message is closed, whether the window is active
+// again before or after its leaving is done; a box whose leaving puts the focus back into it
+// (a refusal) is not entered again, and the box the focus was going to is neither entered nor
+// left.
+TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) {
+    struct Three : TwoBoxes {
+        QLineEdit* third = new QLineEdit(&form);
+        Three() {
+            third->setGeometry(0, 60, 100, 20);
+            third->show();
+        }
+    } f;
+    ControlArray<QLineEdit> boxes;
+    f.third->setFocus();  // the rule, which starts with the array, sees the box the user is in
+    boxes.add(1, f.first);
+    boxes.add(2, f.amount);
+    boxes.add(3, f.third);
+    QStringList seen;
+    QObject::connect(&boxes, &ControlArrayBase::gotFocus, [&](int i) { seen << QStringLiteral("in%1").arg(i); });
+    QObject::connect(&boxes, &ControlArrayBase::lostFocus, [&](int i) { seen << QStringLiteral("out%1").arg(i); });
+    enum class Leaving { Quiet, Says, SaysActiveAgain, Refuses } leaving = Leaving::Quiet;
+    QObject::connect(&boxes, &ControlArrayBase::lostFocus, [&](int i) {
+        if (i != 1 || leaving == Leaving::Quiet) return;
+        if (leaving == Leaving::SaysActiveAgain) {
+            f.messageBoxShownAndClosed();
+        } else {
+            QWidget box;
+            box.resize(40, 20);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            QApplication::processEvents();
+            box.hide();
+            QApplication::setActiveWindow(nullptr);
+            if (leaving == Leaving::Refuses) f.first->setFocus();
+        }
+    });
+    const auto fromFirst = [&](Leaving how) {
+        leaving = Leaving::Quiet;
+        f.third->setFocus();
+        f.first->setFocus();
+        QApplication::processEvents();
+        seen.clear();
+        leaving = how;
+        QTest::keyClick(f.first, Qt::Key_Tab);
+        QApplication::setActiveWindow(&f.form);  // a window manager gives the window its focus back
+        QApplication::processEvents();
+        leaving = Leaving::Quiet;
+    };
+    fromFirst(Leaving::Says);
+    EXPECT_TRUE(f.amount->hasFocus());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("out1"), QStringLiteral("in2")}));
+    fromFirst(Leaving::SaysActiveAgain);
+    EXPECT_TRUE(f.amount->hasFocus());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("out1"), QStringLiteral("in2")}));
+    fromFirst(Leaving::Refuses);
+    EXPECT_TRUE(f.first->hasFocus());
+    EXPECT_EQ(seen, QStringList{QStringLiteral("out1")});
+    // Refused and given back, the box is left again by the next Tab.
+    seen.clear();
+    QTest::keyClick(f.first, Qt::Key_Tab);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("out1"), QStringLiteral("in2")}));
+
+    // A move the program makes while the window has lost the focus: the box that held it is
+    // left, the box moved to entered, as the window is activated again.
+    seen.clear();
+    QWidget box;
+    box.resize(40, 20);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    QApplication::processEvents();
+    f.third->setFocus();
+    box.hide();
+    QApplication::setActiveWindow(&f.form);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.third->hasFocus());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("out2"), QStringLiteral("in3")}));
+    // Given back to the box that held it, with its text: neither left nor entered.
+    seen.clear();
+    f.messageBoxShownAndClosed();
+    EXPECT_TRUE(f.third->hasFocus());
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u',').toStdString();
 }
 
 TEST(InputMethod, OnAndOff) {

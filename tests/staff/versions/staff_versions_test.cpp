@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -724,6 +725,7 @@ TEST_P(Versions, F10InACountBoxShowsOneMessage) {
 // dependant count takes a whole number of persons. After a refusal the correction is typed
 // where the focus is, saved and read back.
 TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
+    entry::RealMessageBoxes real(asked);  // shown and answered by a key, as the user meets them
     // Counts that leave room for the ones typed below: no warning comes between.
     syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 4, 同居老親等 = 2, その他扶養者 = 4, 特定扶養者 = 2, 特別障害者 = 2, "
                       u"同居特別障害者 = 1, 一般障害者 = 2, 年少扶養親族 = 3 WHERE 職員ID = 2"_s);
@@ -956,3 +958,72 @@ TEST_P(Versions, TheBankPickersSearchBoxSearchesWhatIsTyped) {
 }
 
 }  // namespace
+
+// With the program's own message boxes shown for real and answered by a key: 内同居老親等 typed
+// over 老人扶養 is told 「老人扶養の人数を超えています．」 as it is left, by Tab, Enter, Shift+Tab
+// or a click; once the box is answered, the count box the focus reached is entered with its
+// text selected, so 1 typed there replaces what it showed and is stored as 1.
+TEST_P(Versions, AfterADependantWarningTheCountBoxReachedTakesWhatIsTyped) {
+    entry::RealMessageBoxes real(asked);
+    for (const entry::Way way : entry::kWays) {
+        SCOPED_TRACE(entry::wayName(way).toStdString());
+        syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 1, 同居老親等 = 0, その他扶養者 = 0 WHERE 職員ID = 2"_s);
+        pick(0);
+        entry::boxesAnswered(form->window());
+        ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+        QTest::mouseClick(form->SSTab1, Qt::LeftButton, {}, form->SSTab1->tabRect(2).center());
+        entry::settle();
+        QLineEdit* roushin = form->Fuyou[1];
+        if (!entry::clickInto(roushin, false)) entry::selectByKeys(roushin);
+        entry::typeKeys(roushin, u"2"_s);
+        QLineEdit* reached = way == entry::Way::BackTab ? form->Fuyou[0] : form->Fuyou[2];
+        asked.clear();
+        entry::leaveBy(way, form->Fuyou[2]);
+        entry::boxesAnswered(form->window());
+        EXPECT_EQ(asked, QStringList{u"老人扶養の人数を超えています．"_s});
+        ASSERT_EQ(QApplication::focusWidget(), reached) << entry::focusName().toStdString();
+        EXPECT_EQ(reached->selectedText(), reached->text()) << "the count box reached after the warning is not entered";
+        entry::typeKeys(reached, u"1"_s);
+        const QString typed = reached->text();
+        EXPECT_EQ(typed, u"1"_s);
+        asked.clear();
+        store();
+        entry::boxesAnswered(form->window());
+        EXPECT_EQ(col("家族区分", way == entry::Way::BackTab ? "老人扶養" : "その他扶養者", 2).toInt(), 1) << asked.join(u'|').toStdString();
+        entry::walked() << form->objectName() + u"\tdependant warning, left by "_s + entry::wayName(way) + u"\tfocus "_s +
+                               reached->objectName() + u", 1 → "_s + typed;
+    }
+    entry::printWalked("staff registration: the count box after a dependant warning");
+}
+
+// 名字 and 名前 typed in kanji as the input method delivers them: the reading composed, then the
+// kanji committed in its place; what was committed is shown and stored.
+TEST_P(Versions, KanjiFromTheInputMethodIsStoredAsCommitted) {
+    pick(0);
+    ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    const struct {
+        QLineEdit* box;
+        QString reading, kanji;
+        const char* column;
+    } names[] = {{form->Myouji, u"やまだ"_s, u"山田"_s, "名字"}, {form->Namae, u"はなこ"_s, u"花子"_s, "名前"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.column);
+        if (!entry::clickInto(n.box, false)) entry::selectByKeys(n.box);
+        QInputMethodEvent composing(n.reading, {});
+        QApplication::sendEvent(n.box, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(n.kanji);
+        QApplication::sendEvent(n.box, &committed);
+        EXPECT_EQ(n.box->text(), n.kanji);
+    }
+    entry::clickInto(form->Telno, false);
+    EXPECT_EQ(form->Myouji->text(), u"山田"_s);
+    EXPECT_EQ(form->Namae->text(), u"花子"_s);
+    asked.clear();
+    store();
+    entry::settle();
+    EXPECT_EQ(col("基本情報", "名字", 2).toString(), u"山田"_s) << asked.join(u'|').toStdString();
+    EXPECT_EQ(col("基本情報", "名前", 2).toString(), u"花子"_s);
+    entry::walked() << form->objectName() + u"\t名字, 名前 by the input method\tやまだ → 山田, はなこ → 花子"_s;
+    entry::printWalked("staff registration: kanji from the input method");
+}
