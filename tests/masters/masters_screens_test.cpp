@@ -30,7 +30,10 @@ void closeAll() {
     QApplication::processEvents();
 }
 
+// The box entered and left again, as the focus passes through it.
 void leave(QWidget* box) {
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(box, &in);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(box, &out);
 }

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace pelkan::ui;
@@ -116,15 +117,17 @@ struct TwoBoxes {
         QApplication::setActiveWindow(&form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
     }
-    // Another window comes up over the form and goes, as a message box does.
-    void messageBoxShownAndClosed() {
+    // Another window comes up over the form and goes, as a message box does; meanwhile
+    // (the box up) what runs, and the form is activated again at once or later (back: none).
+    void messageBoxShownAndClosed(const std::function<void()>& meanwhile = {}, bool back = true) {
         QWidget box;
         box.resize(40, 20);
         box.show();
         QApplication::setActiveWindow(&box);
         QApplication::processEvents();
+        if (meanwhile) meanwhile();
         box.hide();
-        QApplication::setActiveWindow(&form);
+        QApplication::setActiveWindow(back ? &form : nullptr);
         QApplication::processEvents();
     }
 };
@@ -221,18 +224,8 @@ TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) 
     enum class Leaving { Quiet, Says, SaysActiveAgain, Refuses } leaving = Leaving::Quiet;
     QObject::connect(&boxes, &ControlArrayBase::lostFocus, [&](int i) {
         if (i != 1 || leaving == Leaving::Quiet) return;
-        if (leaving == Leaving::SaysActiveAgain) {
-            f.messageBoxShownAndClosed();
-        } else {
-            QWidget box;
-            box.resize(40, 20);
-            box.show();
-            QApplication::setActiveWindow(&box);
-            QApplication::processEvents();
-            box.hide();
-            QApplication::setActiveWindow(nullptr);
-            if (leaving == Leaving::Refuses) f.first->setFocus();
-        }
+        f.messageBoxShownAndClosed({}, leaving == Leaving::SaysActiveAgain);
+        if (leaving == Leaving::Refuses) f.first->setFocus();
     });
     const auto fromFirst = [&](Leaving how) {
         leaving = Leaving::Quiet;
@@ -263,15 +256,7 @@ TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) 
     // A move the program makes while the window has lost the focus: the box that held it is
     // left, the box moved to entered, as the window is activated again.
     seen.clear();
-    QWidget box;
-    box.resize(40, 20);
-    box.show();
-    QApplication::setActiveWindow(&box);
-    QApplication::processEvents();
-    f.third->setFocus();
-    box.hide();
-    QApplication::setActiveWindow(&f.form);
-    QApplication::processEvents();
+    f.messageBoxShownAndClosed([&] { f.third->setFocus(); });
     EXPECT_TRUE(f.third->hasFocus());
     EXPECT_EQ(seen, (QStringList{QStringLiteral("out2"), QStringLiteral("in3")}));
     // Given back to the box that held it, with its text: neither left nor entered.
