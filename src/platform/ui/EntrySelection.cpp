@@ -276,6 +276,11 @@ bool IsEntryFocus(const QObject* box, const QEvent* e) {
 
 void StartEntryRule() { EntryRule::instance(); }
 
+// On from the application's start: a rule started by the first question about a leave would
+// take every box for one never entered, as it saw none of the arrivals before.
+static void startWithTheApplication() { StartEntryRule(); }
+Q_COREAPP_STARTUP_FUNCTION(startWithTheApplication)
+
 void PassFocus(QWidget* to) {
     if (!to)
         return;

@@ -198,6 +198,24 @@ TEST(EntrySelection, AMessageBoxClosingIsNoEntryNorLeave) {
     EXPECT_EQ(got.size(), 2);
 }
 
+// A screen that asks the rule only about leaves: the box it left was entered by an arrival it
+// never asked about, which the rule, on from the application's start, saw all the same.
+TEST(EntrySelection, ALeaveIsKnownToAScreenThatNeverAskedAboutTheEntry) {
+    TwoBoxes f;
+    struct LeavesOnly : QObject {
+        QStringList left;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut && IsEntryFocus(o, e)) left << o->objectName();
+            return false;
+        }
+    } screen;
+    f.first->setObjectName(QStringLiteral("first"));
+    f.first->installEventFilter(&screen);
+    f.first->setFocus(Qt::TabFocusReason);
+    f.amount->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(screen.left, QStringList{QStringLiteral("first")});
+}
+
 // The one rule of entry: whatever brings the focus to a box enters it, also a move made while a
 // message box is up or one that the window's activation completes after it; only the focus given
 // back to the box that held it is no entry. A box left by Tab whose leaving shows a message
