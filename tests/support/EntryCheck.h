@@ -201,7 +201,9 @@ struct Probe {
     QVariant stored;  // kept: the value read back
     // Stopped at typing, for a box that takes only some characters: typed after its text,
     // nothing of it is taken, nothing said, and the save keeps the stored value.
-    bool stopped = false;
+    bool stopped = false;    // Kept after a warning: the message told as the box is left, the text kept and stored all
+    // the same (empty: kept without a word).
+    QString warned;
 };
 
 // One box as its screen's tables give it.
@@ -463,7 +465,8 @@ inline void check(const Box& b, QStringList& messages) {
             }
             outcomes << shortText(p.typed) + QStringLiteral(" refused (focus %1%2)").arg(path, selected ? QStringLiteral(", selected") : QString());
         } else {
-            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(messages, p.warned.isEmpty() ? QStringList() : QStringList{p.warned}) << messages.join(u'|').toStdString();
+            messages.clear();
             EXPECT_EQ(box()->text(), p.shown);
             b.save();
             settle();
@@ -471,7 +474,8 @@ inline void check(const Box& b, QStringList& messages) {
             const std::optional<QVariant> after = b.stored();
             ASSERT_TRUE(after.has_value()) << "no row stored";
             EXPECT_EQ(after->toString(), p.stored.toString());
-            outcomes << shortText(p.typed) + QStringLiteral(" → ") + shortText(p.shown);
+            outcomes << shortText(p.typed) + (p.warned.isEmpty() ? QString() : QStringLiteral(" warned")) +
+                            QStringLiteral(" → ") + shortText(p.shown);
         }
     }
     walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + outcomes.join(QStringLiteral("; "));

@@ -726,9 +726,9 @@ TEST_P(Versions, F10InACountBoxShowsOneMessage) {
 // where the focus is, saved and read back.
 TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
     entry::RealMessageBoxes real(asked);  // shown and answered by a key, as the user meets them
-    // Counts that leave room for the ones typed below: no warning comes between.
-    syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 4, 同居老親等 = 2, その他扶養者 = 4, 特定扶養者 = 2, 特別障害者 = 2, "
-                      u"同居特別障害者 = 1, 一般障害者 = 2, 年少扶養親族 = 3 WHERE 職員ID = 2"_s);
+    // An employee without dependants: a count typed over the counts it belongs to is warned of.
+    syokuin().execute(u"UPDATE 家族区分 SET 老人扶養 = 0, 同居老親等 = 0, その他扶養者 = 0, 特定扶養者 = 0, 特別障害者 = 0, "
+                      u"同居特別障害者 = 0, 一般障害者 = 0, 年少扶養親族 = 0 WHERE 職員ID = 2"_s);
     syokuin().execute(u"UPDATE 基本情報 SET 振込口座番号 = '1234567' WHERE 職員ID = 2"_s);
     pick(0);
     ASSERT_EQ(form->Myouji->text(), u"青木"_s);
@@ -744,6 +744,8 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
     };
     const bool era = is(Version::Tou0);  // the oldest form stores the hire dates in era form
     enum class Kind { Text, Birth, Hire, Account, Count };
+    const char* over = "扶養者の人数を超えています．";
+    const char* older = is(Version::Tou0) ? over : "";
     const struct {
         const char* control;
         const char* caption;  // the box's name in the listing and in a refusal
@@ -752,7 +754,7 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         int bytes;  // the entry rules' limit in Shift-JIS bytes; 0: none, the column bounds the box
         int page;   // -1: above the tabs
         Kind kind;
-        int count = 0;  // a dependant count: the value the fixture holds
+        const char* warned = "";  // a dependant count: the warning a 2 typed over the others' 0 brings
     } rows[] = {
         {"Myouji", "名字", "基本情報", "名字", 8, -1, Kind::Text},
         {"Namae", "名前", "基本情報", "名前", 8, -1, Kind::Text},
@@ -769,14 +771,15 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         {"ComboKamoku", "支払科目", "基本情報", "支払科目", 0, 0, Kind::Text},
         {"Ginkou", "振込先銀行", "基本情報", "振込銀行名", 0, 0, Kind::Text},
         {"Kouzano", "口座番号", "基本情報", "振込口座番号", 0, 0, Kind::Account},
-        {"Fuyou0", "老人扶養の人数", "家族区分", "老人扶養", 0, 2, Kind::Count, 4},
-        {"Fuyou1", "内同居老親等", "家族区分", "同居老親等", 0, 2, Kind::Count, 2},
-        {"Fuyou2", "その他扶養の人数", "家族区分", "その他扶養者", 0, 2, Kind::Count, 4},
-        {"Fuyou3", is(Version::Tou0) ? "特定扶養の人数" : "内特定扶養", "家族区分", "特定扶養者", 0, 2, Kind::Count, 2},
-        {"Fuyou4", "特別障害者の人数", "家族区分", "特別障害者", 0, 2, Kind::Count, 2},
-        {"Fuyou5", "内同居特別障害", "家族区分", "同居特別障害者", 0, 2, Kind::Count, 1},
-        {"Fuyou6", "一般障害者の人数", "家族区分", "一般障害者", 0, 2, Kind::Count, 2},
-        {"Fuyou7", "年少扶養の人数", "家族区分", "年少扶養親族", 0, 2, Kind::Count, 3},
+        {"Fuyou0", "老人扶養の人数", "家族区分", "老人扶養", 0, 2, Kind::Count},
+        {"Fuyou1", "内同居老親等", "家族区分", "同居老親等", 0, 2, Kind::Count, "老人扶養の人数を超えています．"},
+        {"Fuyou2", "その他扶養の人数", "家族区分", "その他扶養者", 0, 2, Kind::Count},
+        // The oldest form holds 特定扶養 and 年少扶養 against 老人扶養 + その他扶養 too.
+        {"Fuyou3", is(Version::Tou0) ? "特定扶養の人数" : "内特定扶養", "家族区分", "特定扶養者", 0, 2, Kind::Count, older},
+        {"Fuyou4", "特別障害者の人数", "家族区分", "特別障害者", 0, 2, Kind::Count, over},
+        {"Fuyou5", "内同居特別障害", "家族区分", "同居特別障害者", 0, 2, Kind::Count, "特別障害者の人数を超えています．"},
+        {"Fuyou6", "一般障害者の人数", "家族区分", "一般障害者", 0, 2, Kind::Count, over},
+        {"Fuyou7", "年少扶養の人数", "家族区分", "年少扶養親族", 0, 2, Kind::Count, older},
     };
     std::vector<entry::Box> boxes;
     std::vector<int> pages;
@@ -848,17 +851,17 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
             break;
         case Kind::Count: {
             b.names = u"「"_s + b.caption + u"」"_s;
-            const QString held = QString::number(r.count);
-            // A text that is no count of persons is refused, no number at all included.
+            // A text that is no count of persons is refused, no number at all included; a count
+            // over the others' is warned of and kept.
             b.probes = {{u"abc"_s, true, {}, {}},
                         {u"0-3"_s, true, {}, {}},
-                        {u"２"_s, false, u"２"_s, 2},
+                        {u"２"_s, false, u"２"_s, 2, false, QString::fromUtf8(r.warned)},
                         {u"1.5"_s, true, {}, {}},
                         {u"-1"_s, true, {}, {}},
                         {u"12345678901"_s, true, {}, {}},
-                        {held, false, held, r.count}};
-            b.fix = held;
-            b.fixStored = r.count;
+                        {u"0"_s, false, u"0"_s, 0}};
+            b.fix = u"0"_s;
+            b.fixStored = 0;
             break;
         }
         }
