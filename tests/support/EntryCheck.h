@@ -15,6 +15,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
@@ -324,6 +327,59 @@ inline QStringList& walked() {
     return lines;
 }
 
+// How many boxes of each screen (its form, the year version) were left, by way of leaving.
+inline QMap<QString, QMap<QString, int>>& leftByWay() {
+    static QMap<QString, QMap<QString, int>> ways;
+    return ways;
+}
+
+// Sees the input that leaves a box: the first key or click sent to the screen (a message box's
+// answer is no leaving); none is a move of the program's.
+class LeavingSeen : public QObject {
+public:
+    QString way;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (!way.isEmpty() || !o->isWidgetType() || qobject_cast<QMessageBox*>(static_cast<QWidget*>(o)->window()))
+            return false;
+        if (e->type() == QEvent::MouseButtonPress) {
+            way = QStringLiteral("click");
+        } else if (e->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Tab: way = QStringLiteral("Tab"); break;
+            case Qt::Key_Backtab: way = QStringLiteral("Shift+Tab"); break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: way = QStringLiteral("Enter"); break;
+            default: break;
+            }
+        }
+        return false;
+    }
+};
+
+// Leaves a box of screen by leave, noting the way it was left for the listing.
+inline void leaveNoted(const QString& screen, const std::function<void()>& leave) {
+    static int depth = 0;  // a leave made of another is noted once
+    if (depth > 0) {
+        leave();
+        return;
+    }
+    LeavingSeen seen;
+    qApp->installEventFilter(&seen);
+    ++depth;
+    leave();
+    --depth;
+    qApp->removeEventFilter(&seen);
+    ++leftByWay()[screen][seen.way.isEmpty() ? QStringLiteral("moved by the program") : seen.way];
+}
+
+// The screen a widget stands on: the form in its frame window, or its own window.
+inline QString screenOf(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w->parentWidget()) || w->isWindow())
+            return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return QStringLiteral("(none)");
+}
+
 // A typed or shown text as the listing names it: a long one by its first character and length.
 inline QString shortText(const QString& t) {
     return t.size() > 12 ? t.left(1) + QStringLiteral("×%1").arg(t.size()) : t;
@@ -389,7 +445,7 @@ inline void check(const Box& b, QStringList& messages) {
             box()->end(false);
             typeKeys(box(), p.typed);
             EXPECT_EQ(box()->text(), was) << "taken at typing";
-            b.leave();
+            leaveNoted(b.screen, b.leave);
             settle();
             EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
             b.save();
@@ -409,7 +465,7 @@ inline void check(const Box& b, QStringList& messages) {
         typeKeys(box(), p.typed);
         const int limit = b.typedLimit;
         const QString typed = limit > 0 ? p.typed.left(limit) : p.typed;
-        b.leave();
+        leaveNoted(b.screen, b.leave);
         settle();
         if (p.refused) {
             // Refused: told why, naming the box; the text stays; the save keeps the stored value.
@@ -452,7 +508,7 @@ inline void check(const Box& b, QStringList& messages) {
             messages.clear();
             typeKeys(held ? held : box(), b.fix);
             EXPECT_EQ(box()->text(), b.fix) << "the correction did not replace the refused text";
-            b.leave();
+            leaveNoted(b.screen, b.leave);
             settle();
             EXPECT_TRUE(messages.isEmpty()) << "the correction was refused: " << messages.join(u'|').toStdString();
             if (b.fixStored) {
@@ -572,7 +628,7 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     EXPECT_TRUE(messages.isEmpty()) << "the window's activation said: " << messages.join(u'|').toStdString();
     typeKeys(box, kept->typed.mid(half));
     EXPECT_EQ(box->text(), held) << "what was typed after the activation did not join what came before";
-    b.leave();
+    leaveNoted(b.screen, b.leave);
     settle();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
     // A cell's editor ends as the cell is left: the cell shows the value in an editor opened again.
@@ -696,20 +752,22 @@ inline const Way kWays[] = {Way::Tab, Way::Enter, Way::BackTab, Way::Click};
 // Leaves the box that has the focus as the user does: a key on it, or a click into to.
 inline void leaveBy(Way w, QWidget* to = nullptr) {
     QWidget* at = QApplication::focusWidget();
-    switch (w) {
-    case Way::Tab:
-        if (at) QTest::keyClick(at, Qt::Key_Tab);
-        break;
-    case Way::BackTab:
-        if (at) QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
-        break;
-    case Way::Enter:
-        if (at) QTest::keyClick(at, Qt::Key_Return);
-        break;
-    case Way::Click:
-        if (to) QTest::mouseClick(to, Qt::LeftButton, Qt::NoModifier, QPoint(3, to->height() / 2));
-        break;
-    }
+    leaveNoted(screenOf(at ? at : to), [w, at, to] {
+        switch (w) {
+        case Way::Tab:
+            if (at) QTest::keyClick(at, Qt::Key_Tab);
+            break;
+        case Way::BackTab:
+            if (at) QTest::keyClick(at, Qt::Key_Backtab, Qt::ShiftModifier);
+            break;
+        case Way::Enter:
+            if (at) QTest::keyClick(at, Qt::Key_Return);
+            break;
+        case Way::Click:
+            if (to) QTest::mouseClick(to, Qt::LeftButton, Qt::NoModifier, QPoint(3, to->height() / 2));
+            break;
+        }
+    });
 }
 
 // Waits until the message boxes are answered and the window under them is active again.
@@ -721,11 +779,42 @@ inline void boxesAnswered(QWidget* window) {
     settle();
 }
 
-// Prints the listing of the walk (the screen, the box and each probe's outcome).
+// The short list of what was walked: each screen with the boxes left by each way. Written to
+// entry-walk/<test>.txt in the build folder too, one file for each test, so that a run of the
+// whole suite leaves the list of every screen, year version and way it walked.
+inline QStringList walkedByWay() {
+    QStringList lines;
+    for (auto s = leftByWay().cbegin(); s != leftByWay().cend(); ++s) {
+        QStringList ways;
+        for (auto w = s.value().cbegin(); w != s.value().cend(); ++w) ways << QStringLiteral("%1 %2").arg(w.key()).arg(w.value());
+        lines << s.key() + QStringLiteral("\t") + ways.join(QStringLiteral(", "));
+    }
+    return lines;
+}
+
+inline void writeWalkedByWay(const QStringList& lines) {
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    QDir build(QCoreApplication::applicationDirPath());
+    while (!build.exists(QStringLiteral("CMakeCache.txt")))
+        if (!build.cdUp()) return;
+    if (!t || !build.mkpath(QStringLiteral("entry-walk"))) return;
+    QString name = QString::fromUtf8(t->test_suite_name()) + u'.' + QString::fromUtf8(t->name());
+    name.replace(u'/', u'_');
+    QFile f(build.filePath(QStringLiteral("entry-walk/") + name + QStringLiteral(".txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((lines.join(u'\n') + u'\n').toUtf8());
+}
+
+// Prints the listing of the walk (the screen, the box and each probe's outcome), then the
+// boxes left by each way on each screen.
 inline void printWalked(const char* title) {
     std::printf("%s\n", title);
     for (const QString& l : walked()) std::printf("  %s\n", l.toUtf8().constData());
     walked().clear();
+    const QStringList byWay = walkedByWay();
+    std::printf("boxes left, by screen and way:\n");
+    for (const QString& l : byWay) std::printf("  %s\n", l.toUtf8().constData());
+    writeWalkedByWay(byWay);
+    leftByWay().clear();
 }
 
 }  // namespace pelkan::test::entry

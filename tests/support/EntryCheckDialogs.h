@@ -63,7 +63,7 @@ inline void typeAndLeave(const DialogBox& b, const QString& text) {
         b.box->selectAll();
     }
     typeKeys(b.box, text);
-    b.leave();
+    leaveNoted(b.screen, b.leave);
     settle();
 }
 
