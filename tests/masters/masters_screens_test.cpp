@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,12 +31,17 @@ void closeAll() {
     QApplication::processEvents();
 }
 
-// The box entered and left again, as the focus passes through it.
+// The box entered and left as the user passes through it: the focus comes into it in its
+// window, active on the screen, and goes on by Tab.
 void leave(QWidget* box) {
-    QFocusEvent in(QEvent::FocusIn);
-    QApplication::sendEvent(box, &in);
-    QFocusEvent out(QEvent::FocusOut);
-    QApplication::sendEvent(box, &out);
+    QWidget* window = box->window();
+    if (!window->isActiveWindow()) {
+        QApplication::setActiveWindow(window);
+        (void)QTest::qWaitForWindowActive(window);
+    }
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
 }
 
 QString pdfText(const QString& pdf) {
