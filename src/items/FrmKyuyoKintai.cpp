@@ -239,8 +239,11 @@ void FrmKyuyoKintai::takeRules() {
 bool FrmKyuyoKintai::saveRules() {
     takeRules();
     QString why;
-    if (model_->saveTankaJoken(&why)) return true;
-    ShowMsg(why);
+    switch (model_->saveTankaJoken(&why, [](const QString& q) { return AskYesNo(q) == ui::vbYes; })) {
+    case KyuyoKintaiModel::RulesSaved::Yes: return true;
+    case KyuyoKintaiModel::RulesSaved::TheirsShown: showRules(); break;
+    case KyuyoKintaiModel::RulesSaved::Refused: ShowMsg(why); break;
+    }
     SSTab1->setCurrentIndex(3);
     return false;
 }

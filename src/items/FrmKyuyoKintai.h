@@ -29,7 +29,8 @@ public:
     int page() const;
     void showPage(int page);
     // Writes the page's boxes into the rules and saves them; false (with its message shown)
-    // when a box holds no number or the database refuses them.
+    // when a box holds no number or the database refuses them, and when another clerk saved
+    // the rules meanwhile and this clerk chose to see hers (the page shows them).
     bool saveRules();
 
     QTabWidget* SSTab1;

@@ -1,5 +1,6 @@
 #include "items/KyuyoKintaiModel.h"
 
+#include "common/OtherClerkGrid.h"
 #include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
@@ -66,14 +67,31 @@ bool ItemRangeModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     return n >= lo_ && n <= hi_;
 }
 
-bool ItemRangeModel::writeIfChanged(int row, int column, const QVariant& value) {
+ui::RecordsetTableModel::Stored ItemRangeModel::writeIfChanged(int row, int column, const QVariant& value) {
+    using Stored = ui::RecordsetTableModel::Stored;
     const QModelIndex idx = index(row, column);
-    if (!idx.isValid()) return false;
+    if (!idx.isValid()) return Stored::Refused;
     const QString now = data(idx, Qt::EditRole).toString();
     const QString next = jet::isNull(value) ? QString() : jet::fn::format(value, QString()).toString();
     const std::optional<double> a = readNumber(now), b = readNumber(next);
-    if (now == next || (a && b && *a == *b)) return true;
-    return setData(idx, jet::isNull(value) ? QVariant(QString()) : value);
+    if (now == next || (a && b && *a == *b)) return Stored::Yes;
+    return table()->storeCell(mapToSource(idx).row(), column, jet::isNull(value) ? QVariant(QString()) : value);
+}
+
+void ItemRangeModel::storeChecked(int row, int column, CellCheck& c) {
+    if (!c.accepted) return;
+    switch (writeIfChanged(row, column, c.stored)) {
+    case ui::RecordsetTableModel::Stored::Refused: c.accepted = false; break;
+    case ui::RecordsetTableModel::Stored::TheirsShown:
+        c.select.reset();
+        c.toFormula = false;
+        break;
+    case ui::RecordsetTableModel::Stored::Yes: break;
+    }
+}
+
+void ItemRangeModel::askOtherClerk(const QString& where) {
+    AskOtherClerkOnRows(*table(), [where](const ui::OtherClerkRow& r) { return OtherClerkRowLabel(where, r); });
 }
 
 QString FormatTankaValue(double v) {
@@ -120,12 +138,15 @@ void KyuyoKintaiModel::open() {
     } sources[3] = {{kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), 1, half_},
                     {kKyuyo, u"給与登録項目番号"_s, kyuyoColumns(), half_ + 1, 2 * half_},
                     {kKintai, u"勤怠項目番号"_s, kintaiColumns(), 1, 20}};
+    // The grid as the question about another clerk's save names it, with the item's number and name.
+    const char* where[3] = {"給与[支給]項目", "給与[控除]項目", "勤怠項目"};
     for (int i = 0; i < 3; ++i) {
         tables_[i] = std::make_unique<ui::RecordsetTableModel>(db_, sources[i].table, sources[i].columns, sources[i].key);
         connect(tables_[i].get(), &ui::RecordsetTableModel::refused, this, &KyuyoKintaiModel::refused);
         if (!tables_[i]->refresh()) errors_ << tables_[i]->error();
         grids_[i] = std::make_unique<ItemRangeModel>(sources[i].lo, sources[i].hi);
         grids_[i]->setSourceModel(tables_[i].get());
+        grids_[i]->askOtherClerk(QString::fromUtf8(where[i]));
     }
 }
 
@@ -136,12 +157,12 @@ QString KyuyoKintaiModel::cellText(ItemPage page, int row, int column) const {
 
 CellCheck KyuyoKintaiModel::setCell(ItemPage page, int row, int column, const QString& text) {
     CellCheck c = CheckItemCell(page, column, text);
-    if (c.accepted && grid(page) && !grid(page)->writeIfChanged(row, column, c.stored)) c.accepted = false;
+    if (grid(page)) grid(page)->storeChecked(row, column, c);
     return c;
 }
 
 bool KyuyoKintaiModel::setCode(ItemPage page, int row, int column, int code) {
-    return grid(page) && grid(page)->writeIfChanged(row, column, code);
+    return grid(page) && grid(page)->writeIfChanged(row, column, code) != ui::RecordsetTableModel::Stored::Refused;
 }
 
 void KyuyoKintaiModel::showTankaJoken() {
@@ -156,6 +177,7 @@ void KyuyoKintaiModel::showTankaJoken() {
                 rs.update();
                 rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
             }
+            loadedRules_[id - 1] = LoadedRow::of(rs);
             TankaRule& r = rules_[id - 1];
             for (int b = 0; b < 4; ++b) {
                 const QVariant v = rs.value(u"数値%1"_s.arg(b + 1));
@@ -181,34 +203,55 @@ QString KyuyoKintaiModel::checkTankaJoken() const {
     return {};
 }
 
-bool KyuyoKintaiModel::saveTankaJoken(QString* why) {
+KyuyoKintaiModel::RulesSaved KyuyoKintaiModel::saveTankaJoken(QString* why,
+                                                              const std::function<bool(const QString&)>& askYesNo) {
     const QString bad = checkTankaJoken();
     if (!bad.isEmpty()) {
         if (why) *why = bad;
-        return false;
+        return RulesSaved::Refused;
     }
+    const QString sql = u"SELECT * FROM [%1] WHERE [ID] = ?"_s.arg(kTanka);
     try {
-        jet::Transaction tr(db_);
-        for (int id = 1; id <= kTankaRuleCount; ++id) {
-            const TankaRule& r = rules_[id - 1];
-            jet::Recordset rs = db_.openRecordset(u"SELECT * FROM [%1] WHERE [ID] = ?"_s.arg(kTanka),
-                                                  jet::RecordsetType::Dynaset, {id});
-            if (rs.eof()) {
-                rs.addNew();
-                rs.setValue(u"ID"_s, id);
-            } else {
-                rs.edit();
+        for (;;) {
+            {
+                // The check and the writes in one transaction: nobody else writes between.
+                jet::Transaction tr(db_);
+                bool theirs = false;
+                for (int id = 1; id <= kTankaRuleCount && !theirs; ++id) {
+                    jet::Recordset rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
+                    if (!loadedRules_[id - 1].matches(LoadedRow::of(rs))) {
+                        theirs = true;
+                        break;
+                    }
+                    const TankaRule& r = rules_[id - 1];
+                    if (rs.eof()) {
+                        rs.addNew();
+                        rs.setValue(u"ID"_s, id);
+                    } else {
+                        rs.edit();
+                    }
+                    for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), *boxValue(r.suti[b]));
+                    rs.setValue(u"端数"_s, r.hasu);
+                    rs.update();
+                }
+                if (!theirs) {
+                    tr.commit();
+                    for (int id = 1; id <= kTankaRuleCount; ++id) loadedRules_[id - 1] = LoadedRow::read(db_, kTanka, {u"ID"_s}, {id});
+                    return RulesSaved::Yes;
+                }
             }
-            for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), *boxValue(r.suti[b]));
-            rs.setValue(u"端数"_s, r.hasu);
-            rs.update();
+            // Asked with the transaction rolled back: nobody waits on this clerk's answer.
+            if (AskOtherClerk(askYesNo, QString(), u"単価算出条件"_s) == OtherClerkChoice::SeeTheirs) {
+                showTankaJoken();
+                return RulesSaved::TheirsShown;
+            }
+            // Hers over the rules as she was told of them.
+            for (int id = 1; id <= kTankaRuleCount; ++id) loadedRules_[id - 1] = LoadedRow::read(db_, kTanka, {u"ID"_s}, {id});
         }
-        tr.commit();
     } catch (const jet::JetError& e) {
         if (why) *why = u"単価算出条件を保存できませんでした．\n"_s + e.text();
-        return false;
+        return RulesSaved::Refused;
     }
-    return true;
 }
 
 }  // namespace pelkan::items

@@ -1,12 +1,14 @@
 #pragma once
 // What the pay and attendance item editor edits, without widgets: the three item grids over
 // the item tables (a range of item numbers each) and the six unit-price rules.
+#include "common/LoadedRow.h"
 #include "items/ItemTables.h"
 #include "platform/db/Database.h"
 #include "platform/ui/RecordsetTableModel.h"
 
 #include <QSortFilterProxyModel>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace pelkan::items {
@@ -21,8 +23,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     ui::RecordsetTableModel* table() const { return static_cast<ui::RecordsetTableModel*>(sourceModel()); }
     // Stores the value (Null as an invalid QVariant) unless the cell already holds it, so that
-    // an unchanged cell is never written again. False: the table refused it (and said why).
-    bool writeIfChanged(int row, int column, const QVariant& value);
+    // an unchanged cell is never written again. Refused: the table said why; TheirsShown: another
+    // clerk had saved the row meanwhile and this clerk chose to see hers.
+    ui::RecordsetTableModel::Stored writeIfChanged(int row, int column, const QVariant& value);
+    // Stores an accepted check's value: refused by the table, the check is refused; where the
+    // other clerk's row is shown instead, no pick list follows the text that was not stored.
+    void storeChecked(int row, int column, CellCheck& c);
+    // Turns on the check of another clerk's write; `where` names the grid in the question.
+    void askOtherClerk(const QString& where);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -72,8 +80,11 @@ public:
     // Empty text when every box reads as a number (empty boxes store 0); otherwise the message
     // naming the first box that does not, and nothing is written.
     QString checkTankaJoken() const;
-    // Writes all six rows or none; false with the reason in why.
-    bool saveTankaJoken(QString* why);
+    // Writes all six rows or none: Refused with the reason in why. Where another clerk saved a
+    // rule since they were read, nothing is written and the clerk is asked through askYesNo
+    // (Yes: see hers): TheirsShown, the rules read again; or hers are written over them.
+    enum class RulesSaved { Yes, Refused, TheirsShown };
+    RulesSaved saveTankaJoken(QString* why, const std::function<bool(const QString&)>& askYesNo);
 
 Q_SIGNALS:
     void refused(const QString& message);
@@ -84,6 +95,7 @@ private:
     std::array<std::unique_ptr<ui::RecordsetTableModel>, 3> tables_;
     std::array<std::unique_ptr<ItemRangeModel>, 3> grids_;
     std::array<TankaRule, kTankaRuleCount> rules_;
+    std::array<LoadedRow, kTankaRuleCount> loadedRules_;  // as read or last written, for the other clerk's check
     QStringList errors_;
 };
 

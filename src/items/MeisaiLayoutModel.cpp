@@ -215,12 +215,15 @@ void MeisaiLayoutModel::open() {
         const QString& table;
         int lo, hi;
     } sources[4] = {{kKyuyoMeisai, 1, n}, {kKyuyoMeisai, n + 1, 2 * n}, {kSyoyoMeisai, 1, 20}, {kSyoyoMeisai, 21, 40}};
+    // The tab as the question about another clerk's save names it, with the line's number and name.
+    const char* where[4] = {"給与[支給]明細", "給与[控除]明細", "賞与[支給]明細", "賞与[控除]明細"};
     for (int i = 0; i < 4; ++i) {
         tables_[i] = std::make_unique<ui::RecordsetTableModel>(db_, sources[i].table, columns(IsBonusTab(i)), kKey);
         connect(tables_[i].get(), &ui::RecordsetTableModel::refused, this, &MeisaiLayoutModel::refused);
         if (!tables_[i]->refresh()) errors_ << tables_[i]->error();
         grids_[i] = std::make_unique<ItemRangeModel>(sources[i].lo, sources[i].hi);
         grids_[i]->setSourceModel(tables_[i].get());
+        grids_[i]->askOtherClerk(QString::fromUtf8(where[i]));
     }
     fillLists(0);
 }
@@ -239,12 +242,12 @@ QString MeisaiLayoutModel::cellText(int tab, int row, int column) const {
 CellCheck MeisaiLayoutModel::setCell(int tab, int row, int column, const QString& text) {
     if (tab != listsTab_) fillLists(tab);
     CellCheck c = CheckMeisaiCell(lists_, tab, column, text);
-    if (c.accepted && grid(tab) && !grid(tab)->writeIfChanged(row, column, c.stored)) c.accepted = false;
+    if (grid(tab)) grid(tab)->storeChecked(row, column, c);
     return c;
 }
 
 bool MeisaiLayoutModel::setCode(int tab, int row, int column, int code) {
-    return grid(tab) && grid(tab)->writeIfChanged(row, column, code);
+    return grid(tab) && grid(tab)->writeIfChanged(row, column, code) != ui::RecordsetTableModel::Stored::Refused;
 }
 
 void MeisaiLayoutModel::markMoved() {

@@ -3,7 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormHelpers.h"
 #include "common/FormWindows.h"
-#include "common/LoadedRow.h"
+#include "common/OtherClerkGrid.h"
 #include "common/MsgBox.h"
 #include "common/TableNames.h"
 #include "masters/FormParts.h"
@@ -49,13 +49,7 @@ MasterGridForm::MasterGridForm(const MasterProfile& p, QWidget* parent) : QWidge
     connect(model_, &ui::RecordsetTableModel::refused, this, [](const QString& m) { ShowRefusal(m); });
     // Another clerk's save or removal of a row since the window read it is said, naming the row
     // as this window shows it, and the clerk chooses.
-    model_->setOtherClerkAsk([caption = p.caption](const ui::OtherClerkRow& r) {
-        const QString row = caption + u"の「"_s + r.shown.value(0).toString() + u"　"_s + r.shown.value(1).toString() + u"」"_s;
-        const OtherClerkRowWrite write = r.deleting ? OtherClerkRowWrite::Delete
-                                         : r.gone() ? OtherClerkRowWrite::SaveOverGone
-                                                    : OtherClerkRowWrite::Save;
-        return AskYesNo(OtherClerkRowQuestion(row, write)) == ui::vbYes;
-    });
+    AskOtherClerkOnRows(*model_, [caption = p.caption](const ui::OtherClerkRow& r) { return OtherClerkRowLabel(caption, r); });
     Touroku = new QLabel(this);
     Touroku->setObjectName(u"Touroku"_s);
     CmdDel = new QPushButton(p.table == tables::GinkoMaster ? u"削　除"_s : u"削除(&D)"_s, this);

@@ -77,7 +77,7 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
                                       {u"俸給表名"_s, {}, u"俸給名"_s},     {u"俸給表_級"_s, {}, u"号級名"_s},
                                       {u"経験年数"_s, {}, u"経験年数"_s},   {basePay_, u"#,##0"_s, u"現基本給"_s},
                                       {u"新本給"_s, u"#,##0"_s, u"新基本給"_s}};
-    grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, cols, QSet<int>{2, 3, 6});
+    grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, windowTitle(), cols, QSet<int>{2, 3, 6});
     grid_->setIds(ids);
     DBGrid1->setModel(grid_.get());
 }

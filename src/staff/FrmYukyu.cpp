@@ -110,7 +110,7 @@ void FrmYukyu::rebuild() {
     QList<ui::RecordsetColumn> cols{{u"職員ID"_s, {}, u"職員ID"_s}, {u"氏名"_s, {}, u"氏名"_s},
                                 {u"有給日数"_s, day, u"有給日数"_s}, {u"有給残日数"_s, day, u"有給残数"_s}};
     for (int m : MonthsFrom(start_)) cols.append({UsageColumn(m), day, QString::number(m) + u"月"_s});
-    grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, cols, QSet<int>{2, 3});
+    grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, windowTitle(), cols, QSet<int>{2, 3});
     grid_->afterUpdate = [this](int row, int column, const QVariant&) { onGrant(row, column); };
     try {
         grid_->setIds(YukyuIds(dbs().DbKyuyo, usage_ ? 0 : sharedSettings().GenzaiGetu));

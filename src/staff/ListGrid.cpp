@@ -1,11 +1,13 @@
 #include "staff/ListGrid.h"
 
 #include "common/MsgBox.h"
+#include "common/OtherClerkGrid.h"
 #include "common/TableNames.h"
 
 namespace pelkan::staff {
 
-ListGrid::ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns, QSet<int> editable, QObject* parent)
+ListGrid::ListGrid(jet::Database& db, const QString& where, const QList<ui::RecordsetColumn>& columns, QSet<int> editable,
+                   QObject* parent)
     : QSortFilterProxyModel(parent),
       model_(std::make_unique<ui::RecordsetTableModel>(db, tables::KyuyoMaster, columns, QStringLiteral("職員ID"))),
       editable_(std::move(editable)) {
@@ -13,6 +15,7 @@ ListGrid::ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns,
     setSourceModel(model_.get());
     // A value its column cannot take is told, naming the column; the cell keeps what it held.
     connect(model_.get(), &ui::RecordsetTableModel::refused, this, [](const QString& why) { ShowMsg(why); });
+    AskOtherClerkOnRows(*model_, [where](const ui::OtherClerkRow& r) { return OtherClerkRowLabel(where, r); });
 }
 
 void ListGrid::setIds(const QList<qint32>& ids) {

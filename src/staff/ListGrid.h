@@ -13,7 +13,10 @@ namespace pelkan::staff {
 class ListGrid : public QSortFilterProxyModel {
     Q_OBJECT
 public:
-    ListGrid(jet::Database& db, const QList<ui::RecordsetColumn>& columns, QSet<int> editable, QObject* parent = nullptr);
+    // where: the list as the question about another clerk's save of a row names it (its title);
+    // the first two columns name the employee (職員ID, 氏名).
+    ListGrid(jet::Database& db, const QString& where, const QList<ui::RecordsetColumn>& columns, QSet<int> editable,
+             QObject* parent = nullptr);
     void setIds(const QList<qint32>& ids);
     ui::RecordsetTableModel* table() const { return model_.get(); }
     // Called after a cell of the user was stored, with the proxy row and column.

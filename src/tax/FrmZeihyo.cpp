@@ -5,6 +5,7 @@
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/OtherClerkGrid.h"
 #include "platform/text/HalfWidth.h"
 #include "platform/ui/EntrySelection.h"
 #include "tax/TaxReaders.h"
@@ -101,6 +102,16 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
                     const QString why = checkKaisaFormula(typed);
                     return why.isEmpty() ? QString() : u"「"_s + caption + u"」に誤りがあります．\n"_s + why;
                 });
+        // Another clerk's save or removal of a band since the grid read it is asked about, the band
+        // named by its tab, table, line and first columns as the grid shows them.
+        QString where = kZeihyoCaption + u"（"_s + zeihyoTabCaptions(zeihyoGridPage(id)).value(zeihyoGridTab(id));
+        if (!layout.title.isEmpty()) where += u"・"_s + layout.title;
+        where += u"）"_s;
+        QStringList formats;
+        for (const GridColumn& c : layout.columns) formats << c.format;
+        AskOtherClerkOnRows(*model, [where, formats](const ui::OtherClerkRow& r) {
+            return OtherClerkRowLabel(where + u"の%1行目"_s.arg(r.row + 1), r, formats);
+        });
         grids_[g] = new ui::RecordGridView(model, zeihyoGridIsSalary(id), this);
         connect(grids_[g], &ui::RecordGridView::refused, this, [](const QString& m) { ShowRefusal(m); });
     }

@@ -4,6 +4,7 @@
 // form, its boxes and where they are walked.
 #include "frame_fixture.h"
 #include "frame_forms.h"
+#include "frame_paymaster.h"
 #include "common/FormRegistry.h"
 #include "common/YearVersions.h"
 #include "paymaster/FrmTou1_Parent.h"
@@ -110,37 +111,11 @@ TEST_F(Frame, EveryScreensBoxesAreWalkedByAnEntryCheck) {
     for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
 }
 
+using frame_test::PayMasterFrame;
+
 // The boxes of the windows the pay master screen opens, each opened by its key inside the frame:
 // the start month of the paid-leave list (使用実績 lays the months out from it; 0 or below
 // counts as 12), and the kana search of the print dialog (Enter lists what begins with it).
-// Three employees in service whose leave is granted and pay raised in July; the pay master
-// screen opened from the menu in July 2024, the frame active so that boxes take the focus.
-struct PayMasterFrame : Frame {
-    paymaster::FrmTou1_Parent* payMasterOfThree() {
-        settings(2024, 7);
-        // The lists join the staff database by its file, as the program's folders name it.
-        SharedSettings& s = sharedSettings();
-        s.KyuyoDbFolder = s.SyokuinDbFolder = s.KihonDbFolder = dir.path() + u'/';
-        for (auto [id, name, kana] :
-             {std::tuple{1, "青木", "ｱｵｷ"}, std::tuple{2, "石井", "ｲｼｲ"}, std::tuple{3, "石田", "ｲｼﾀﾞ"}}) {
-            dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, ?, '太郎', ?)",
-                                    {id, QString::fromUtf8(name), QString::fromUtf8(kana)});
-            dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
-            dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月], [昇給月]) VALUES (?, 7, 7)", {id});
-        }
-        QApplication::setActiveWindow(frame);
-        if (!QTest::qWaitForWindowActive(frame)) return nullptr;
-        menu()->cmdtou[1]->click();
-        settle();
-        // A message box is the only thing these windows say.
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            messages << r.text;
-            return int(ui::vbOK);
-        });
-        return dynamic_cast<paymaster::FrmTou1_Parent*>(OpenedForm("FrmTou1_Parent"));
-    }
-};
-
 TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
     paymaster::FrmTou1_Parent* pm = payMasterOfThree();
     ASSERT_NE(pm, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/ui/RecordGridView.h"
 #include "platform/ui/RecordsetTableModel.h"
 #include "support/EntryCheck.h"
+#include "support/TwoClerks.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -36,30 +37,6 @@ const Master kMasters[] = {
     {"FrmSyozoku", 1, u"所属マスター"_s, u"所属ID"_s, u"所属名"_s},
     {"FrmHaizoku", 2, u"配属マスター"_s, u"配属ID"_s, u"配属名"_s},
     {"FrmGinko", 3, u"銀行マスター"_s, u"銀行ID"_s, u"銀行名"_s},
-};
-
-// Clerk B: the table's grid on her own connection; her questions answered as she chooses.
-struct OtherClerk {
-    jet::Database db;
-    std::unique_ptr<ui::RecordsetTableModel> grid;
-    QList<ui::OtherClerkRow> asked;
-    bool seesTheirs = false;
-    QStringList refused;
-
-    OtherClerk(const QString& file, const Master& m) : db(jet::Database::open(file)) {
-        grid = std::make_unique<ui::RecordsetTableModel>(db, m.table, QList<ui::RecordsetColumn>{{m.id, {}, {}}, {m.name, {}, {}}},
-                                                         m.id);
-        grid->setOtherClerkAsk([this](const ui::OtherClerkRow& r) {
-            asked << r;
-            return seesTheirs;
-        });
-        QObject::connect(grid.get(), &ui::RecordsetTableModel::refused, [this](const QString& t) { refused << t; });
-        grid->refresh();
-    }
-    ~OtherClerk() {
-        grid.reset();
-        db.close();
-    }
 };
 
 class TwoClerksMasters : public ::testing::Test, public masters_test::Fixture {
@@ -103,52 +80,30 @@ protected:
     QVariant stored(const Master& m, int id) {
         return kihon().scalar(u"SELECT [%1] FROM [%2] WHERE [%3] = ?"_s.arg(m.name, m.table, m.id), {id});
     }
-    QStringList othersQuestions() const {
-        QStringList q;
-        for (const QString& t : asked)
-            if (t.contains(u"他の画面または他のパソコンから"_s)) q << t;
-        return q;
-    }
+    QStringList othersQuestions() const { return test::othersQuestions(asked); }
 
     bool seeTheirs = false;
 };
 
-enum class Act { Rename, Remove };
+using test::GridAct;
+using test::GridClerk;
 
 // Each write of one clerk after the other's on the same row, both ways round, each answer.
 TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
-    struct Case {
-        const char* what;
-        bool aFirst;  // clerk A on the window writes first
-        Act a, b;     // what each does to the row 総務
-        bool seeTheirs;  // the answer of the one who writes second
-    };
-    const Case cases[] = {
-        {"B renames, A types: A sees B's", false, Act::Rename, Act::Rename, true},
-        {"B renames, A types: A keeps hers", false, Act::Rename, Act::Rename, false},
-        {"B removes, A types: A sees the row gone", false, Act::Rename, Act::Remove, true},
-        {"B removes, A types: A stores the row again", false, Act::Rename, Act::Remove, false},
-        {"B renames, A deletes: A sees B's", false, Act::Remove, Act::Rename, true},
-        {"B renames, A deletes: A deletes", false, Act::Remove, Act::Rename, false},
-        {"A types, B renames: B sees A's", true, Act::Rename, Act::Rename, true},
-        {"A types, B renames: B keeps hers", true, Act::Rename, Act::Rename, false},
-        {"A types, B removes: B keeps A's row", true, Act::Rename, Act::Remove, true},
-        {"A types, B removes: B removes it", true, Act::Rename, Act::Remove, false},
-    };
     for (const Master& m : kMasters) {
         SCOPED_TRACE(m.form);
-        for (const Case& c : cases) {
+        for (const test::GridWriteCase& c : test::kGridWriteCases) {
             SCOPED_TRACE(c.what);
             fill(m);
             masters::MasterGridForm* w = open(m);
             ASSERT_NE(w, nullptr);
             ASSERT_TRUE(w->objectName().startsWith(QString::fromLatin1(m.form)));
-            OtherClerk b(kihon().name(), m);
+            GridClerk b(kihon().name(), m.table, {{m.id, {}, {}}, {m.name, {}, {}}}, m.id);
             seeTheirs = c.seeTheirs;
             b.seesTheirs = c.seeTheirs;
             asked.clear();
             const auto actA = [&] {
-                if (c.a == Act::Rename) {
+                if (c.a == GridAct::Write) {
                     typeAndEnter(w, 0, 1, u"人事"_s);
                 } else {
                     w->grid()->setCurrentIndex(w->model()->index(0, 1));
@@ -157,16 +112,10 @@ TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
                 }
             };
             const auto actB = [&] {
-                if (c.b == Act::Rename) b.grid->setData(b.grid->index(0, 1), u"経理"_s);
+                if (c.b == GridAct::Write) b.grid->setData(b.grid->index(0, 1), u"経理"_s);
                 else b.grid->removeRows(0, 1);
             };
-            if (c.aFirst) {
-                actA();
-                actB();
-            } else {
-                actB();
-                actA();
-            }
+            test::inOrder(c.aFirst, actA, actB);
             EXPECT_TRUE(b.refused.isEmpty()) << b.refused.join(u'|').toStdString();
             const QVariant name = stored(m, 1);
             if (!c.aFirst) {
@@ -175,8 +124,8 @@ TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
                 ASSERT_EQ(q.size(), 1) << asked.join(u'|').toStdString();
                 const QString window = w->windowTitle();
                 EXPECT_TRUE(q[0].startsWith(window + u"の「1　総務」は、"_s)) << q[0].toStdString();
-                EXPECT_TRUE(q[0].contains(c.b == Act::Remove ? u"削除されています"_s : u"保存されています"_s)) << q[0].toStdString();
-                EXPECT_TRUE(q[0].endsWith(c.b == Act::Remove ? u"削除された後の内容を表示しますか？"_s
+                EXPECT_TRUE(q[0].contains(c.b == GridAct::Remove ? u"削除されています"_s : u"保存されています"_s)) << q[0].toStdString();
+                EXPECT_TRUE(q[0].endsWith(c.b == GridAct::Remove ? u"削除された後の内容を表示しますか？"_s
                                                              : u"他で保存された内容を表示しますか？"_s))
                     << q[0].toStdString();
                 EXPECT_TRUE(b.asked.isEmpty());
@@ -184,9 +133,9 @@ TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
                 const QString top = w->model()->data(w->model()->index(0, 1)).toString();
                 if (c.seeTheirs) {
                     // Her window shows what B left; B's stands in the table.
-                    EXPECT_EQ(name, c.b == Act::Remove ? QVariant() : QVariant(u"経理"_s));
-                    EXPECT_EQ(top, c.b == Act::Remove ? u"営業"_s : u"経理"_s);
-                } else if (c.a == Act::Rename) {
+                    EXPECT_EQ(name, c.b == GridAct::Remove ? QVariant() : QVariant(u"経理"_s));
+                    EXPECT_EQ(top, c.b == GridAct::Remove ? u"営業"_s : u"経理"_s);
+                } else if (c.a == GridAct::Write) {
                     EXPECT_EQ(name.toString(), u"人事"_s);
                     EXPECT_EQ(top, u"人事"_s);
                 } else {
@@ -199,12 +148,12 @@ TEST_F(TwoClerksMasters, TheSecondWriteOfARowIsToldAndTheClerkChooses) {
                 ASSERT_EQ(b.asked.size(), 1);
                 EXPECT_EQ(b.asked[0].shown.value(1).toString(), u"総務"_s);
                 EXPECT_EQ(b.asked[0].stored.value(1).toString(), u"人事"_s);
-                EXPECT_EQ(b.asked[0].deleting, c.b == Act::Remove);
+                EXPECT_EQ(b.asked[0].deleting, c.b == GridAct::Remove);
                 if (c.seeTheirs) {
                     EXPECT_EQ(name.toString(), u"人事"_s);
                     EXPECT_EQ(b.grid->data(b.grid->index(0, 1)).toString(), u"人事"_s);
                 } else {
-                    EXPECT_EQ(name, c.b == Act::Remove ? QVariant() : QVariant(u"経理"_s));
+                    EXPECT_EQ(name, c.b == GridAct::Remove ? QVariant() : QVariant(u"経理"_s));
                 }
             }
             EXPECT_EQ(stored(m, 2).toString(), u"営業"_s);  // the other row is nobody's business
@@ -220,7 +169,7 @@ TEST_F(TwoClerksMasters, OwnWritesAskNothing) {
         fill(m);
         masters::MasterGridForm* w = open(m);
         ASSERT_NE(w, nullptr);
-        OtherClerk b(kihon().name(), m);
+        GridClerk b(kihon().name(), m.table, {{m.id, {}, {}}, {m.name, {}, {}}}, m.id);
         asked.clear();
         for (const QString& name : {u"人事"_s, u"人事課"_s, u"人事部"_s}) typeAndEnter(w, 0, 1, name);
         typeAndEnter(w, 0, 0, u"5"_s);

@@ -230,23 +230,28 @@ QVariant RecordsetTableModel::nextKey() {
 }
 
 bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || readOnly_ || !rs_.isOpen()) return false;
-    const int row = index.row(), column = index.column();
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    return storeCell(index.row(), index.column(), value) == Stored::Yes;
+}
+
+RecordsetTableModel::Stored RecordsetTableModel::storeCell(int row, int column, const QVariant& value) {
+    if (readOnly_ || !rs_.isOpen() || row < 0 || row > recordCount() || column < 0 || column >= columns_.size())
+        return Stored::Refused;
     const QString& caption = columns_[column].caption.isEmpty() ? columns_[column].field : columns_[column].caption;
     QString why;
     const std::optional<QVariant> typed = converted(column, value, &why);
     if (!typed) {
         Q_EMIT refused(u"「"_s + caption + u"」"_s + why);
-        return false;
+        return Stored::Refused;
     }
     if (const CellCheck check = checks_.value(column); check && value.typeId() == QMetaType::QString)
         if (const QString refusal = check(value.toString()); !refusal.isEmpty()) {
             Q_EMIT refused(refusal);
-            return false;
+            return Stored::Refused;
         }
     const QVariant& v = *typed;
-    if (!isNewRowLine(row)) return storeField(row, columns_[column].field, v, caption) == Stored::Yes;
-    if (jet::isNull(v)) return false;  // nothing typed into the new line
+    if (!isNewRowLine(row)) return storeField(row, columns_[column].field, v, caption);
+    if (jet::isNull(v)) return Stored::Refused;  // nothing typed into the new line
     try {
         rs_.addNew();
         const QVariant k = keyField_.isEmpty() ? QVariant() : nextKey();
@@ -260,13 +265,13 @@ bool RecordsetTableModel::setData(const QModelIndex& index, const QVariant& valu
         whole_ << readWhole();
         keys_ << currentKey();  // the key column itself may be what was typed
         endInsertRows();
-        Q_EMIT dataChanged(this->index(row, 0), this->index(row, int(columns_.size()) - 1));
+        Q_EMIT dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
         Q_EMIT headerDataChanged(Qt::Vertical, row, row + 1);
     } catch (const jet::JetError& e) {
         refuseWrite(caption, e);
-        return false;
+        return Stored::Refused;
     }
-    return true;
+    return Stored::Yes;
 }
 
 namespace {

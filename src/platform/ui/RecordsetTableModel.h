@@ -65,6 +65,9 @@ public:
     // names it in a refusal.
     enum class Stored { Yes, Refused, TheirsShown };
     Stored storeField(int row, const QString& field, const QVariant& value, const QString& caption);
+    // What setData does with a typed cell, telling also whether the other clerk's row was shown
+    // instead (setData is false then, as nothing was written).
+    Stored storeCell(int row, int column, const QVariant& typed);
     int rowOfKey(const QVariant& key) const { return int(keys_.indexOf(key)); }  // -1 when none
 
     int rowCount(const QModelIndex& parent = {}) const override;
