@@ -112,7 +112,7 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
         const QString shown = masters::jigyosyoCaption(f.control);
         b.caption = !shown.isEmpty() ? shown : f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column;
         b.box = box;
-        b.leave = [w, box] { (box == w->SiyouNo ? w->DataVer : w->SiyouNo)->setFocus(); };
+        b.leave = [w, box] { entry::clickInto(box == w->SiyouNo ? w->DataVer : w->SiyouNo, false); };  // as the user does
         b.save = [w] { w->CmdSave_Click(); };
         const QString col = f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column;
         const auto read = column(kyuyo(), u"SELECT ["_s + col + u"] FROM [事業所データ]"_s);
@@ -257,7 +257,7 @@ TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
         b.screen = w->objectName();
         b.caption = f.column;
         b.box = box;
-        b.leave = [w] { w->cmdPrint->setFocus(); };
+        b.leave = [] { entry::leaveBy(entry::Way::Tab); };
         // Leaving the box stores it; leaving it again is the save.
         b.save = [w, box] {
             box->setFocus();
@@ -456,7 +456,7 @@ TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
                 b.caption = QString::fromUtf8(p.caption);
                 b.box = d->*p.box;
                 b.good = t.shown;
-                b.leave = [d, &p] { (p.box == &masters::FrmGinkoConvert::txtGinko ? d->txtSiten : d->txtGinko)->setFocus(); };
+                b.leave = [d, &p] { entry::clickInto(p.box == &masters::FrmGinkoConvert::txtGinko ? d->txtSiten : d->txtGinko, false); };
                 b.run = [d] { d->cmdStart->click(); };
                 b.used = names;
                 b.tries = {t};

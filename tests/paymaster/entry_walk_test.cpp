@@ -100,7 +100,7 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         AmountGrid* g = f->ChildForm();
         const ItemSetup& setup = f->session().ctx.setup;
         const int half = g->half();
-        const auto leave = [f] { f->TxtKyu->setFocus(); };
+        const auto leave = [f] { entry::clickInto(f->TxtKyu, false); };
         const auto save = [f] {
             f->KeyFunc_Click(9);
             load(f);
@@ -161,7 +161,7 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             b.caption = QString::fromUtf8(n.caption);
             b.box = n.box;
             b.typedLimit = n.length;
-            b.leave = [f, box = n.box] { (box == f->TxtKyu ? f->TxtGo : f->TxtKyu)->setFocus(); };
+            b.leave = [f, box = n.box] { entry::clickInto(box == f->TxtKyu ? f->TxtGo : f->TxtKyu, false); };
             b.save = save;
             b.stored = column(QString::fromUtf8(n.column));
             b.probes = {{QStringLiteral("１２"), false, QString::fromUtf8(n.twelve), 12}, {QStringLiteral("abc"), true, {}, {}}};
@@ -177,7 +177,7 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         kyu.caption = QStringLiteral("級");
         kyu.box = f->TxtKyu;
         kyu.typedLimit = 1;
-        kyu.leave = [f] { f->TxtGo->setFocus(); };
+        kyu.leave = [f] { entry::clickInto(f->TxtGo, false); };
         kyu.save = save;
         kyu.stored = column(QStringLiteral("俸給表_級"));
         kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
@@ -244,7 +244,7 @@ TEST_F(PayMasterEntry, TheHourlyPaidEmployeesContractHoursAndConditionKeepWhatIs
             b.caption = QString::fromUtf8(n.caption);
             b.box = n.box;
             b.typedLimit = n.typedLimit;
-            b.leave = [f] { f->TxtKyu->setFocus(); };
+            b.leave = [f] { entry::clickInto(f->TxtKyu, false); };
             b.save = [f, show8] {
                 f->KeyFunc_Click(9);
                 show8();

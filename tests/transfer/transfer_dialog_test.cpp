@@ -619,7 +619,7 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
         QFile::remove(path);
         s->cmdOk->click();
     };
-    const auto leaveTo = [](QLineEdit* next) { return [next] { next->setFocus(); }; };
+    const auto leaveTo = [](QLineEdit* next) { return [next] { entry::clickInto(next, false); }; };
     const auto zeroFilled = [](const QString& t) { return t.rightJustified(10, u'0'); };
     const auto spaced = [](const QString& t) { return t.leftJustified(40, u' '); };
     using entry::Try;
