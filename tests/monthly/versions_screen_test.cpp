@@ -758,7 +758,7 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
                 return monthly(7, st.month, column);
             };
         };
-        const auto leave = [g] { g->TxtKintai[1]->setFocus(); };
+        const auto leave = [g] { entry::clickInto(g->TxtKintai[1], false); };  // as the user does
         const auto save = [s] { s->KeyFunc_Click(0); };  // 先頭移動: saves, shows the first employee again
         std::vector<entry::Box> boxes;
         const MonthlyLayout& l = s->screen().layout();
