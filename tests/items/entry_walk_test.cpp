@@ -95,11 +95,7 @@ TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
                 if (f->page() != 3) f->showPage(3);  // opened again: the rules page
                 return f->Suti[size_t(id - 1)][size_t(k)];
             };
-            b.leave = [id] {
-                auto* f = find<items::FrmKyuyoKintai>();
-                f->CmbHasu[0]->setFocus();
-                (void)id;
-            };
+            b.leave = [] { entry::leaveBy(entry::Way::Tab); };
             b.save = [] {
                 find<items::FrmKyuyoKintai>()->CmdEnd->click();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,7 +134,7 @@ TEST_F(ItemsEntry, EveryFormulaBoxKeepsWhatIsTypedOrRefusesIt) {
         b.screen = w->objectName();
         b.caption = u"計算式"_s;
         b.box = w->TxtSiki[size_t(page)];
-        b.leave = [grid] { grid->setFocus(); };
+        b.leave = [] { entry::leaveBy(entry::Way::Tab); };
         b.save = [w, page, grid] {
             w->TxtSiki[size_t(page)]->setFocus();
             QApplication::processEvents();
@@ -189,7 +185,7 @@ TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
             items::FormSyoKeisan* d = dialog();
             return d ? (k == 1 ? d->TextKeisan1 : d->TextKeisan2) : nullptr;
         };
-        b.leave = [dialog] { dialog()->Command1->setFocus(); };
+        b.leave = [] { entry::leaveBy(entry::Way::Tab); };
         b.save = [dialog] {
             dialog()->Command1->click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
