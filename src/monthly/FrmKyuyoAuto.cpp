@@ -113,12 +113,16 @@ void FrmKyuyoAuto::endRun() {
     Timer1->stop();
     // The employee shown last is stored before the run says it has ended.
     const int visited = run_ ? run_->visited() : 0;
-    if (run_)
-        run_->finish();
+    const bool whole = !run_ || run_->finish();
+    const int stored = run_ ? run_->stored() : 0;
     run_.reset();
     progress_.reset();
     Jikkochu = false;
-    LblHelp->setText(stopped_ && visited < total_ ? KyuyoAutoStoppedText(total_, visited) : kHelpDone);
+    // A run that a failed save ended says how far it got, as one the user stopped does.
+    if (!whole || stored < visited)
+        LblHelp->setText(KyuyoAutoStoppedText(total_, stored));
+    else
+        LblHelp->setText(stopped_ && visited < total_ ? KyuyoAutoStoppedText(total_, visited) : kHelpDone);
     CmdRun->setEnabled(true);
     EnableKyu0Forms(true);
 }

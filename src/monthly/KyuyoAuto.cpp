@@ -3,6 +3,8 @@
 #include "common/SharedSettings.h"
 #include "monthly/EntryRules.h"
 
+#include <algorithm>
+
 namespace pelkan::monthly {
 
 namespace {
@@ -78,7 +80,14 @@ bool KyuyoAutoRun::finish() {
     // Nobody was shown by the run when it stopped on a save that failed: nothing to save.
     if (!target_ || next_ == 0 || saveFailed_)
         return !saveFailed_;
-    return target_->saveShown();
+    lastSaveFailed_ = !target_->saveShown();
+    return !lastSaveFailed_;
+}
+
+int KyuyoAutoRun::stored() const {
+    if (lastSaveFailed_)
+        return next_ - 1;
+    return saveFailed_ ? std::max(0, next_ - 2) : next_;
 }
 
 bool KyuyoAutoRun::step() {

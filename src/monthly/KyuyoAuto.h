@@ -69,6 +69,9 @@ public:
     // is done has stored every row it registered. False when that save failed.
     bool finish();
     int visited() const { return next_; }
+    // The employees whose rows the run stored: a failed save stores neither the employee it was
+    // for nor the one the run was about to show.
+    int stored() const;
 
 private:
     KyuyoAutoTarget* target_;
@@ -77,6 +80,7 @@ private:
     int next_ = 0;
     bool cancelled_ = false;
     bool saveFailed_ = false;
+    bool lastSaveFailed_ = false;
 };
 
 }  // namespace pelkan::monthly

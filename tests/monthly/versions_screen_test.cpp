@@ -354,6 +354,8 @@ TEST_F(VersionScreen, NoMonthIsStoredOverATaxThatCouldNotBeComputed) {
                     messages.contains(NoTaxSaveRefusal(QStringLiteral("鈴木　太郎"), why)))
             << messages.join(u'|').toStdString();
         EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）]")).toInt(), 0);
+        // It says how far it got, never that it has ended.
+        EXPECT_EQ(d->LblHelp->text(), KyuyoAutoStoppedText(s->NameList->count(), 0));
         d->CmdCan_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
