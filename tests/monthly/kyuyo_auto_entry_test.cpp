@@ -91,9 +91,9 @@ TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
     };
     std::vector<entry::DialogBox> boxes(2);
     boxes[0] = {d->objectName(), QStringLiteral("出勤日数"), d->TxtNisu, QStringLiteral("21"), tries(QStringLiteral("21")),
-                [d] { d->TxtJikan->setFocus(); }, run, kintai(7)};
+                [d] { entry::clickInto(d->TxtJikan, false); }, run, kintai(7)};
     boxes[1] = {d->objectName(), QStringLiteral("出勤時間"), d->TxtJikan, QStringLiteral("101"), tries(QStringLiteral("101")),
-                [d] { d->TxtNisu->setFocus(); }, run, kintai(8)};
+                [d] { entry::clickInto(d->TxtNisu, false); }, run, kintai(8)};
     entry::expectEveryBoxWalked(d, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
     entry::printWalked("monthly batch registration: box, tries");

@@ -81,11 +81,11 @@ TEST_F(SyoyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
     d->TxtJikan->setText(QStringLiteral("1"));
     std::vector<entry::DialogBox> boxes = {
         {d->objectName(), QStringLiteral("月額に乗ずる算定月数"), d->TxtTuki, QStringLiteral("1"),
-         tries(QStringLiteral("99.99"), QStringLiteral("100")), [d] { d->TxtNiti->setFocus(); }, run, rateOf(7)},
+         tries(QStringLiteral("99.99"), QStringLiteral("100")), [d] { entry::clickInto(d->TxtNiti, false); }, run, rateOf(7)},
         {d->objectName(), QStringLiteral("日額に乗ずる算定日数"), d->TxtNiti, QStringLiteral("1"),
-         tries(QStringLiteral("999.99"), QStringLiteral("1000")), [d] { d->TxtJikan->setFocus(); }, run, rateOf(8)},
+         tries(QStringLiteral("999.99"), QStringLiteral("1000")), [d] { entry::clickInto(d->TxtJikan, false); }, run, rateOf(8)},
         {d->objectName(), QStringLiteral("時給に乗ずる算定時間数"), d->TxtJikan, QStringLiteral("1"),
-         tries(QStringLiteral("999.99"), QStringLiteral("1000")), [d] { d->TxtTuki->setFocus(); }, run, rateOf(9)},
+         tries(QStringLiteral("999.99"), QStringLiteral("1000")), [d] { entry::clickInto(d->TxtTuki, false); }, run, rateOf(9)},
     };
     entry::expectEveryBoxWalked(d, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
