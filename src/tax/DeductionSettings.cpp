@@ -162,6 +162,7 @@ QStringList DeductionSettings::load(const RowSpec& row) {
         open(row);
         return rs_.editMode() == jet::EditMode::AddNew;
     }();
+    loaded_ = fresh ? LoadedRow::none() : LoadedRow::of(rs_);
     QStringList texts;
     for (const SettingsBox& box : row.boxes) {
         const QVariant v = fresh ? QVariant(0) : rs_.value(box.column);
@@ -186,14 +187,34 @@ SaveResult DeductionSettings::save(const RowSpec& row, const QStringList& texts)
         values << v;
     }
     try {
-        // After a failed store the row is opened afresh, so a second try starts clean.
-        if (openTable_ != row.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(row);
-        rs_.setValue(u"ID"_s, 1);
-        for (int i = 0; i < row.boxes.size(); ++i) rs_.setValue(row.boxes[i].column, values[i]);
-        rs_.update();
-        rs_.close();
-        openTable_.clear();
-        return {};
+        for (;;) {
+            {
+                // The check and the write in one transaction: nobody else writes between.
+                jet::Transaction tx(db_);
+                const LoadedRow now = LoadedRow::read(db_, row.table, {u"ID"_s}, {1});
+                if (loaded_.matches(now)) {
+                    // After a failed store the row is opened afresh, so a second try starts clean.
+                    if (openTable_ != row.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(row);
+                    rs_.setValue(u"ID"_s, 1);
+                    for (int i = 0; i < row.boxes.size(); ++i) rs_.setValue(row.boxes[i].column, values[i]);
+                    rs_.update();
+                    tx.commit();
+                    rs_.close();
+                    openTable_.clear();
+                    loaded_ = LoadedRow();
+                    return {};
+                }
+            }
+            // Asked with the transaction rolled back: nobody waits on this clerk's answer.
+            const LoadedRow now = LoadedRow::read(db_, row.table, {u"ID"_s}, {1});
+            if (AskOtherClerk(askYesNo_, QString(), row.table) == OtherClerkChoice::SeeTheirs) {
+                discard();
+                return {false, {}, true};
+            }
+            // Hers over the row as she was told of it, which the row held open may not be.
+            discard();
+            loaded_ = now;
+        }
     } catch (const jet::JetError& e) {
         discard();
         return {false, failed + e.text()};

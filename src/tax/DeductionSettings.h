@@ -2,12 +2,16 @@
 // The two single-row deduction settings the tax-table editor alone writes: 給与扶養・他控除 and
 // 年調基礎・扶養等控除額 (ID 1). A row is loaded into box texts and held open for editing in
 // the shared work recordset until it is saved. A save checks every text first and refuses
-// what its column cannot hold, so a failed save writes nothing and the caller keeps the texts.
+// what its column cannot hold, so a failed save writes nothing and the caller keeps the texts;
+// a row another clerk saved since it was loaded is asked about before anything is written.
+#include "common/LoadedRow.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <functional>
 
 namespace jet {
 class Database;
@@ -66,6 +70,9 @@ QString leaveFormat(BoxKind kind, const QString& text, const QString& factorForm
 struct SaveResult {
     bool ok = true;
     QString message;  // why it failed, for the user
+    // Another clerk saved the row since it was loaded and this clerk chose to see hers: nothing
+    // was stored, and the row is to be loaded again.
+    bool theirsShown = false;
 };
 
 // The editor stores its rows through this, so its page sequence can be driven without a database.
@@ -83,7 +90,10 @@ public:
 
 class DeductionSettings : public SettingsRows {
 public:
-    DeductionSettings(jet::Database& db, jet::Recordset& rsWork) : db_(db), rs_(rsWork) {}
+    // askYesNo: where another clerk saved the row since it was loaded, the save asks through it
+    // (Yes: see hers); without it she is shown hers.
+    DeductionSettings(jet::Database& db, jet::Recordset& rsWork, std::function<bool(const QString&)> askYesNo = {})
+        : db_(db), rs_(rsWork), askYesNo_(std::move(askYesNo)) {}
 
     QStringList LoadKyuyoFuyo() override;
     SaveResult SaveKyuyoFuyo(const QStringList& texts) override;
@@ -100,6 +110,8 @@ private:
     jet::Database& db_;
     jet::Recordset& rs_;
     QString openTable_;  // the table whose row rs_ holds for editing; empty: none
+    std::function<bool(const QString&)> askYesNo_;
+    LoadedRow loaded_;  // the row as loaded, for the other clerk's check
 };
 
 }  // namespace pelkan::tax

@@ -62,7 +62,8 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
     setObjectName(profile.formName);
     setWindowTitle(kZeihyoCaption);
     setAttribute(Qt::WA_DeleteOnClose);  // the editor keeps nothing between two openings
-    rows_ = std::make_unique<DeductionSettings>(*context_.db, *context_.rsWork);
+    rows_ = std::make_unique<DeductionSettings>(*context_.db, *context_.rsWork,
+                                                [](const QString& q) { return AskYesNo(q) == ui::vbYes; });
     editor_ = std::make_unique<ZeihyoEditor>(profile, *rows_);
 
     CmdSyurui = new ui::ControlArray<QPushButton>(this);
@@ -356,6 +357,13 @@ void FrmZeihyoBase::closeEvent(QCloseEvent* event) {
         return;
     }
     const StepResult r = editor_->close();
+    if (r.theirsShown) {
+        // She looks at the other clerk's values before the window goes.
+        showState();
+        if (!r.message.isEmpty()) ShowMsg(r.message);
+        event->ignore();
+        return;
+    }
     if (!r.ok) {
         // Nothing typed is thrown away unless the user says so.
         if (AskYesNo(r.message + u"\n\n入力した値を保存せずに閉じますか？"_s) != ui::vbYes) {

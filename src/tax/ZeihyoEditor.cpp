@@ -14,7 +14,19 @@ StepResult ZeihyoEditor::storeOpenRow() {
     if (!open_) return {};
     const SaveResult r = *open_ == ZeihyoPage::Kyuyo ? rows_.SaveKyuyoFuyo(kyuyoFuyo) : rows_.SaveNenchoKiso(nenchoKiso);
     if (r.ok) open_.reset();
-    return {r.ok, r.message};
+    if (r.theirsShown) {
+        // The other clerk's row, as she chose to see it, in the boxes of the page.
+        try {
+            if (*open_ == ZeihyoPage::Kyuyo)
+                kyuyoFuyo = rows_.LoadKyuyoFuyo();
+            else
+                nenchoKiso = rows_.LoadNenchoKiso();
+        } catch (const jet::JetError& e) {
+            open_.reset();
+            return {false, e.text(), true};
+        }
+    }
+    return {r.ok, r.message, r.theirsShown};
 }
 
 StepResult ZeihyoEditor::choose(ZeihyoPage k) {

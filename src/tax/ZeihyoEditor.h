@@ -12,6 +12,7 @@ namespace pelkan::tax {
 struct StepResult {
     bool ok = true;    // the switch took place / the row was stored
     QString message;   // what went wrong, for the user; empty when nothing did
+    bool theirsShown = false;  // another clerk's row was loaded instead of storing this one
 };
 
 class ZeihyoEditor {

@@ -301,4 +301,64 @@ TEST_F(TwoClerksGrids, TheUnitPriceRulesAnotherClerkSavedAreAskedAboutAsTheScree
     }
 }
 
+// The tax-table editor's settings row is stored as its page is left: a row another clerk saved
+// (or made) since the page loaded it is asked about, and the clerk chooses; the row she then
+// sees is hers to store without a question.
+TEST_F(TwoClerksGrids, TheTaxSettingsRowAnotherClerkSavedIsAskedAboutAsThePageIsLeft) {
+    const QString& table = tables::KyuyoFuyo;
+    const QString column = tax::kyuyoFuyoBoxes()[0].column;
+    // A whole row, every box holding a value, with the first box's value given.
+    const auto insert = [&](jet::Database& db, int first) {
+        QStringList columns;
+        for (const tax::SettingsBox& b : tax::kyuyoFuyoBoxes()) columns << u'[' + b.column + u']';
+        db.execute(u"INSERT INTO [%1] ([ID], %2) VALUES (1, ?, 31667, 2.5, 1.5)"_s.arg(table, columns.join(u", "_s)), {first});
+    };
+    const auto stored = [&] {
+        return kyuyo().scalar(u"SELECT [%1] FROM [%2] WHERE [ID] = 1"_s.arg(column, table)).toLongLong();
+    };
+    for (const bool rowBefore : {true, false}) {
+        for (const bool look : {true, false}) {
+            SCOPED_TRACE(rowBefore ? "the row stored before" : "no row before");
+            SCOPED_TRACE(look ? "A sees B's" : "A keeps hers");
+            kyuyo().execute(u"DELETE FROM [%1]"_s.arg(table));
+            if (rowBefore) insert(kyuyo(), 31667);
+            year(2020);
+            QPushButton* hub = hubButton(3, 0);
+            ASSERT_NE(hub, nullptr);
+            hub->click();
+            entry::settle();
+            auto* w = onView<tax::FrmZeihyoBase>();
+            ASSERT_NE(w, nullptr);
+            jet::Database other = jet::Database::open(kyuyo().name());
+            if (rowBefore) other.execute(u"UPDATE [%1] SET [%2] = 35000 WHERE [ID] = 1"_s.arg(table, column));
+            else insert(other, 35000);
+            other.close();
+            seeTheirs = look;
+            asked.clear();
+            entry::clickInto(w->TxtKoKojo, false);
+            w->TxtKoKojo->selectAll();
+            entry::typeKeys(w->TxtKoKojo, u"40000"_s);
+            QTest::mouseClick((*w->CmdSyurui)[2], Qt::LeftButton);  // 年末調整: the salary row is stored
+            entry::settle();
+            const QStringList q = othersQuestions();
+            ASSERT_EQ(q.size(), 1) << asked.join(u'|').toStdString();
+            EXPECT_TRUE(q[0].startsWith(table + u"は、"_s)) << q[0].toStdString();
+            EXPECT_EQ(stored(), look ? 35000 : 40000);
+            EXPECT_EQ(kyuyo().scalar(u"SELECT Count(*) FROM [%1]"_s.arg(table)).toLongLong(), 1);
+            EXPECT_EQ(w->TxtKoKojo->isEnabled(), look);  // the salary page stays while she looks
+            if (look) {
+                EXPECT_EQ(w->TxtKoKojo->text(), u"35,000"_s);
+                asked.clear();
+                QTest::mouseClick((*w->CmdSyurui)[2], Qt::LeftButton);
+                entry::settle();
+                EXPECT_TRUE(othersQuestions().isEmpty()) << asked.join(u'|').toStdString();
+                EXPECT_FALSE(w->TxtKoKojo->isEnabled());
+                EXPECT_EQ(stored(), 35000);
+            }
+            app::MDIFormTop::unload();
+            entry::settle();
+        }
+    }
+}
+
 }  // namespace
