@@ -10,6 +10,7 @@
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 
@@ -59,17 +60,34 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     const MonthlyContext ctx = contextNow(meisaiSu);
     const SharedSettings& s = sharedSettings();
     ScreenHooks hooks;
-    hooks.showMsg = [](const QString& t) { ShowMsg(t); };
-    hooks.askYesNo = [](const QString& t) { return AskYesNo(t) == ui::vbYes; };
-    hooks.askTitled = [](const QString& title, const QString& t) {
+    // A message the batch meets is about the employee in hand: the screen shows that one whole.
+    hooks.showMsg = [this](const QString& t) {
+        showBeforeMessage();
+        ShowMsg(t);
+    };
+    hooks.askYesNo = [this](const QString& t) {
+        showBeforeMessage();
+        return AskYesNo(t) == ui::vbYes;
+    };
+    hooks.askTitled = [this](const QString& title, const QString& t) {
+        showBeforeMessage();
         return ui::MsgBox(t, ui::MsgButtons::YesNo, ui::MsgIcon::None, title, 2) == ui::vbYes;
     };
-    // While the batch drives the screen, only the employee being done is shown: filling and
-    // painting every box for every employee is not what the clerk waits for. The boxes are
-    // brought up to date once, when the batch gives the screen back.
-    hooks.changed = [this] { batchRunning_ ? pushEmployee() : push(); };
+    // While the batch drives the screen, only the employee being done is shown, and no more often
+    // than its progress window is brought up to date: filling, laying out and painting the screen
+    // for every employee is not what the clerk waits for. The boxes are brought up to date once,
+    // when the batch gives the screen back.
+    hooks.changed = [this] {
+        if (!batchRunning_)
+            return push();
+        if (batchShown_.isValid() && batchShown_.elapsed() < ui::RunProgress::pumpEvery())
+            return;
+        pushEmployee();
+        batchShown_.start();
+    };
     hooks.setEnabled = [this](bool on) {
         batchRunning_ = !on;
+        batchShown_.invalidate();  // the first employee of a run is shown at once
         if (on) push();  // before the boxes take input again
         setEnabled(on);
     };
@@ -334,6 +352,13 @@ void FrmKyu0_Parent::push() {
     TxtYukyu->setText(st.yukyu ? FormatKintaiValue(screen_->kintaiNyuryokuKubun(yukyuRow), *st.yukyu) : QString());
     const QSignalBlocker block(NameList);
     NameList->setCurrentRow(screen_->listIndex());
+}
+
+void FrmKyu0_Parent::showBeforeMessage() {
+    if (batchRunning_) {
+        push();
+        batchShown_.start();
+    }
 }
 
 void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->names()); }

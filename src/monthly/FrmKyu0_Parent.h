@@ -9,6 +9,7 @@
 #include "platform/ui/ControlArray.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ protected:
 private:
     void push();  // the model's state into the widgets
     void pushEmployee();  // only who is shown: the number and the name
+    void showBeforeMessage();  // the batch's employee whole on the screen before a message
     void pushBox(Family f, int i);
     void fillNameList();
     bool setupCheck();  // false: refused, the screen closes
@@ -90,6 +92,7 @@ private:
     QString kintaiOldText_;  // KintaiOldText
     bool closingByKey_ = false;
     bool batchRunning_ = false;  // the batch registration drives the screen
+    QElapsedTimer batchShown_;   // since the batch last showed its employee
     bool userEdited_ = false;
 };
 

@@ -59,32 +59,74 @@ protected:
 
 }  // namespace
 
-TEST_F(KyuyoAutoWindow, ShowsWhoIsBeingDoneAndEveryBoxOfTheLastAtTheEnd) {
+// At each pace of the progress window: brought up to date at every step, the screen shows every
+// employee in turn; never due again in the run, it shows the first only, and is not filled and
+// painted for each of the others.
+TEST_F(KyuyoAutoWindow, ShowsWhoIsBeingDoneAtThePaceOfItsProgressAndEveryBoxOfTheLastAtTheEnd) {
     FrmKyuyoAuto* d = openBatch();
     ASSERT_NE(d, nullptr);
     FrmKyu0_Parent* s = screen;
+    struct Pace {
+        int ms;
+        bool everyOne;  // whether more than the first is seen while the run goes
+    };
+    for (const Pace pace : {Pace{0, true}, Pace{3600000, false}}) {
+        SCOPED_TRACE(pace.ms);
+        ui::RunProgress::setPumpEvery(pace.ms);
+        d->TxtNisu->setText(pace.everyOne ? QStringLiteral("20") : QStringLiteral("21"));
+        d->TxtJikan->setText(QStringLiteral("100"));
+        QList<int> seen{s->DispId->text().toInt()};  // the employee numbers shown while the batch ran
+        entry::runBatch(d, [&seen, s] {
+            if (const int id = s->DispId->text().toInt(); id != seen.last()) seen << id;
+        });
+        ui::RunProgress::setPumpEvery(ui::RunProgress::kPumpMs);
+        seen.removeFirst();  // the one shown before the run
+        seen.removeAll(0);
+        ASSERT_EQ(d->LblHelp->text(), kHelpDone);
+        if (pace.everyOne)
+            EXPECT_GE(seen.size(), 2) << seen.size();
+        else
+            EXPECT_EQ(seen, QList<int>{1});
+        for (int id = 1; id <= 6; ++id)
+            EXPECT_EQ(monthly(id, 4, QStringLiteral("勤怠1")).toDouble(), pace.everyOne ? 20.0 : 21.0) << id;
+        // The screen's boxes are those of the employee it shows once the batch is over: the same
+        // as when that employee is shown afresh.
+        ASSERT_TRUE(s->isEnabled());
+        const QString last = s->DispId->text();
+        ASSERT_EQ(last.toInt(), 6);  // the last of the list
+        QStringList atTheEnd;
+        for (int i = 1; i <= 7; ++i) atTheEnd << s->TxtKekka[i]->text();
+        EXPECT_FALSE(atTheEnd.join(QString()).isEmpty());
+        EXPECT_EQ(s->ChildForm()->TxtKintai[1]->text().toDouble(), pace.everyOne ? 20.0 : 21.0);
+        s->KeyFunc_Click(0);  // 先頭移動
+        s->KeyFunc_Click(3);  // 最終移動: the employee the batch ended on
+        ASSERT_EQ(s->DispId->text().toInt(), last.toInt());
+        QStringList afresh;
+        for (int i = 1; i <= 7; ++i) afresh << s->TxtKekka[i]->text();
+        EXPECT_EQ(atTheEnd, afresh);
+    }
+}
+
+// A question the batch meets is asked over its employee shown whole, whatever the pace: the
+// overdrawn paid leave of the fourth reads 0.0 under its name while it is asked.
+TEST_F(KyuyoAutoWindow, AQuestionInTheRunShowsItsEmployeeWhole) {
+    kyuyo().execute(QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [計算月], [勤怠2]) VALUES (4, 4, 12)"));
+    FrmKyuyoAuto* d = openBatch();
+    ASSERT_NE(d, nullptr);
+    FrmKyu0_Parent* s = screen;
+    QStringList whileAsked;  // the number and the balance on the screen at each overdraw question
+    ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+        if (r.text == kAskYukyuSwap)
+            whileAsked << QString::number(s->DispId->text().toInt()) + u' ' + s->TxtYukyu->text();
+        return r.buttons == ui::MsgButtons::YesNo ? int(r.text == kAskYukyuSwap ? ui::vbNo : ui::vbYes) : int(ui::vbOK);
+    });
+    ui::RunProgress::setPumpEvery(3600000);  // the screen is never due again after the first
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("100"));
-    QStringList seen;  // the employee numbers shown while the batch ran
-    entry::runBatch(d, [&seen, s] {
-        if (!s->DispId->text().isEmpty() && (seen.isEmpty() || seen.last() != s->DispId->text())) seen << s->DispId->text();
-    });
-    ASSERT_EQ(d->LblHelp->text(), kHelpDone);
-    EXPECT_GE(seen.size(), 2) << seen.join(u' ').toStdString();
-    // The screen's boxes are those of the employee it shows once the batch is over: the same as
-    // when that employee is shown afresh.
-    ASSERT_TRUE(s->isEnabled());
-    const QString last = s->DispId->text();
-    ASSERT_EQ(last.toInt(), 6);  // the last of the list
-    QStringList atTheEnd;
-    for (int i = 1; i <= 7; ++i) atTheEnd << s->TxtKekka[i]->text();
-    EXPECT_FALSE(atTheEnd.join(QString()).isEmpty());
-    s->KeyFunc_Click(0);  // 先頭移動
-    s->KeyFunc_Click(3);  // 最終移動: the employee the batch ended on
-    ASSERT_EQ(s->DispId->text().toInt(), last.toInt());
-    QStringList afresh;
-    for (int i = 1; i <= 7; ++i) afresh << s->TxtKekka[i]->text();
-    EXPECT_EQ(atTheEnd, afresh);
+    const bool ended = entry::runBatch(d);
+    ui::RunProgress::setPumpEvery(ui::RunProgress::kPumpMs);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(whileAsked, QStringList{QStringLiteral("4 0.0")});
 }
 
 // The batch shows its progress window with the count; 中止 there stops it after the employee in

@@ -29,7 +29,7 @@ int& showAfter() {
     return ms;
 }
 
-int& pumpEvery() {
+int& pumpInterval() {
     static int ms = RunProgress::kPumpMs;
     return ms;
 }
@@ -82,7 +82,9 @@ void RunProgress::setHook(Hook h) { hook() = std::move(h); }
 
 void RunProgress::setShowAfter(int ms) { showAfter() = ms; }
 
-void RunProgress::setPumpEvery(int ms) { pumpEvery() = std::max(0, ms); }
+void RunProgress::setPumpEvery(int ms) { pumpInterval() = std::max(0, ms); }
+
+int RunProgress::pumpEvery() { return pumpInterval(); }
 
 void RunProgress::setDetail(const QString& detail) {
     detail_ = detail;

@@ -71,6 +71,8 @@ public:
     static void setShowAfter(int ms);
     // How often step() brings the window up to date (tests use 0: at every step).
     static void setPumpEvery(int ms);
+    // The interval in force: a window driven alongside the run (the screen it fills) follows it.
+    static int pumpEvery();
 
 private:
     void pump(bool force);
