@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
     try {
-        makeMonthlyFixture(dir.path(), 202104, false, 0);
+        // 2021 is taxed by the 2020 set: without it every save is refused for its tax.
+        makeMonthlyFixture(dir.path(), 202104, false, 2020);
         monthlyLayout(dbs().DbKyuyo, 24);
         auto s = openScreen();
         bench_ratio::require(s->nameListCount() == kEmployees,
