@@ -85,7 +85,11 @@ QString batch(SyoyoScreen& s) {
     SyoyoAutoRun run(&s, QStringLiteral("2.5"), QString(), QString());
     while (run.step()) {
     }
-    return run.finish();
+    const QString end = run.finish();
+    // Nobody shown between turns, as the dialog's next start leaves the screen: the reset's
+    // writes are then no other clerk's change to a row the screen still holds.
+    s.StartBatch();
+    return end;
 }
 
 }  // namespace
