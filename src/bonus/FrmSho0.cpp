@@ -377,11 +377,15 @@ void FrmSho0Base::bikouEdited(const QString& text) {
 
 void FrmSho0Base::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
-        // Closed by the window's own button: the row is saved as by 閉じる, or the window stays.
+        // The close box is 閉じる: the row is saved, or the window stays; the way back leads
+        // to the menu, also while the batch dialog is still open in the frame.
         if (!commitFocusedBox() || !screen_->SaveSyoyo()) {
             e->ignore();
             return;
         }
+        screen_->dispId.clear();
+        if (!FrameClosing())
+            ShowMenu();
     }
     endBatch();
     QWidget::closeEvent(e);

@@ -384,20 +384,15 @@ void FrmKyu0_Parent::closeWindow() { CloseForm(this); }
 
 void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
     if (!closingByKey_) {
-        // Closed by the window's own button: edits are never lost without a word.
-        if (!commitFocusedBox()) {
+        // The close box is 閉じる: the box being typed is checked, the row saved, and a refusal
+        // keeps the window open with the edits; the way back leads to the menu.
+        if (!commitFocusedBox() || !saveOrSay()) {
             e->ignore();
             return;
         }
-        if (userEdited_ && screen_->hasUnsavedChanges()) {
-            if (AskYesNo(screen_->model().employee().staff.name + QStringLiteral("さんの入力を保存しますか？")) ==
-                    ui::vbYes &&
-                !screen_->SaveKyuyo()) {
-                e->ignore();
-                return;
-            }
-        }
-        showMainMenu();
+        screen_->dispId.clear();
+        if (!FrameClosing())
+            showMainMenu();
     }
     UnregisterKyuyoAutoTarget(&*screen_);
     QWidget::closeEvent(e);

@@ -652,9 +652,7 @@ void PayMasterForm::KeyFunc_Click(int index) {
         OpenFormFor(QStringLiteral("FrmPrintTouroku"), this);
         break;
     case 11:
-        if (!CloseForm(this))  // a refused save keeps the screen
-            break;
-        ShowMenu();
+        CloseForm(this);  // a refused save keeps the screen
         break;
     default: break;
     }
@@ -696,6 +694,9 @@ void PayMasterForm::closeEvent(QCloseEvent* e) {
     Timer1->stop();
     if (child_)
         child_->KyuyoForm = nullptr;
+    // By 閉じる or by the close box alike, the way back leads to the menu.
+    if (!FrameClosing())
+        ShowMenu();
     e->accept();
 }
 

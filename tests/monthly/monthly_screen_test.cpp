@@ -158,7 +158,9 @@ TEST_F(MonthlyScreen, ReopenedTheRowShowsTheSameAmounts) {
     EXPECT_EQ(s->TxtKekka[5]->text(), net);
 }
 
-TEST_F(MonthlyScreen, CloseBoxAsksBeforeEditsAreLost) {
+// The close box is 閉じる: the edit is stored without a question, and a row the save refuses
+// (its tax refused) keeps the window and the edit.
+TEST_F(MonthlyScreen, TheCloseBoxStoresAsTheCloseKeyDoes) {
     FrmKyu0_Parent* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     type(s->TxtId, QStringLiteral("7"));
@@ -166,16 +168,9 @@ TEST_F(MonthlyScreen, CloseBoxAsksBeforeEditsAreLost) {
     answer = ui::vbNo;
     subOf(s)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(messages.filter(QStringLiteral("さんの入力を保存しますか？")).size(), 1) << messages.join(u'|').toStdString();
-    EXPECT_EQ(monthlyRows(7), 0);  // No: nothing stored
-
-    s = openFromMenu();
-    type(s->TxtId, QStringLiteral("7"));
-    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
-    answer = ui::vbYes;
-    subOf(s)->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages.filter(QStringLiteral("さんの入力を保存しますか？")).isEmpty()) << messages.join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
+    EXPECT_EQ(shownScreens(), 0);
 }
 
 TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {

@@ -1120,3 +1120,65 @@ TEST_F(VersionScreenRealBoxes, AnAttendanceFigureIsShownStoredAndPaidAsItsBoxSho
         }
     entry::printWalked("monthly input: attendance decimals");
 }
+
+// The close box of every version does what 閉じる (F10) does: the figure still being typed is
+// taken, the row stored without a question and the menu brought back.
+TEST_F(VersionScreen, TheCloseBoxOfEveryVersionDoesWhatTheCloseKeyDoes) {
+    for (int year : {2013, 2020})
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    for (const VersionCase& v : kVersionCases) {
+        SCOPED_TRACE(v.form);
+        // Rows entered for the form's own period: this is about the closing, not the tax.
+        tax::RecordUnprefixedPeriod(kyuyo(), v.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
+        QStringList outcome[2];
+        for (int byBox = 0; byBox < 2; ++byBox) {
+            SCOPED_TRACE(byBox ? "by the close box" : "by the close key");
+            FrmKyu0_Parent* s = openFromMenu(v.year, 4, v.P, v.siyouBango, v.meisaiSu);
+            ASSERT_NE(s, nullptr);
+            ASSERT_EQ(s->objectName(), QString::fromLatin1(v.form));
+            auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            ASSERT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint) << "no close box";
+            type(s->TxtId, QStringLiteral("7"));
+            QLineEdit* box = s->ChildForm()->TxtKintai[4];
+            box->setFocus();
+            box->selectAll();
+            test::entry::typeKeys(box, QString::number(2 + byBox) + QStringLiteral(".5"));  // not left
+            messages.clear();
+            if (byBox)
+                sub->close();  // what the title bar's close box does
+            else
+                QTest::keyClick(box, Qt::Key_F10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            test::entry::settle();
+            outcome[byBox] << QString::number(shownScreen() != nullptr) << QString::number(menuShown())
+                           << messages.join(u'|');
+            EXPECT_EQ(shownScreen(), nullptr);
+            EXPECT_TRUE(menuShown());
+            EXPECT_DOUBLE_EQ(monthly(7, 4, QStringLiteral("勤怠4")).toDouble(), 2.5 + byBox);
+        }
+        EXPECT_EQ(outcome[0], outcome[1]);
+    }
+}
+
+// A row the closing save refuses (its tax could not be computed) keeps the window and the edit,
+// by the close box as by 閉じる.
+TEST_F(VersionScreen, TheCloseBoxKeepsTheWindowOfARowTheSaveRefuses) {
+    for (const tax::TableSpec& t : tax::withholdingSet(2017))
+        if (kyuyo().hasTable(t.name)) kyuyo().dropTable(t.name);
+    const WithholdingTables t = LoadWithholdingTables(kyuyo(), ProfileH27().taxPrefix(2019), ProfileH27());
+    const QString why = !t.kojogo.ok() ? t.kojogo.error : t.kouran.error;
+    FrmKyu0_Parent* s = openFromMenu(2019, 4, 24);
+    ASSERT_NE(s, nullptr);
+    QTest::qWait(20);
+    ASSERT_NO_FATAL_FAILURE(expectTaxRefused(s, QStringLiteral("7"), why));
+    type(s->ChildForm()->TxtKintai[4], QStringLiteral("2.0"));
+    messages.clear();
+    qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(shownScreen(), s);
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_EQ(messages.last(), NoTaxSaveRefusal(s->TxtName->text(), why));
+    EXPECT_EQ(s->ChildForm()->TxtKintai[4]->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(monthlyRows(7), 0);
+}

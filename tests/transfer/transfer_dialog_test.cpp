@@ -327,18 +327,35 @@ TEST_F(TransferScreens, TypedConsignorIsConvertedAndItsCodesAreCheckedWhereTyped
     EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account name"_s), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ(ｶ"_s);
 }
 
-TEST_F(TransferScreens, TheCloseBoxAsksNothingAboutACodeBeingTyped) {
+// The close box is 閉じる: a code being typed is checked as leaving its box checks it, and a
+// refused one keeps the window with the text; corrected, it is kept and the print dialog is back.
+TEST_F(TransferScreens, TheCloseBoxChecksACodeBeingTypedAndKeepsTheSettings) {
     FrmGinkoSave* s = openSave(false);
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(activateFrame());
     s->txtGinkoCode->setFocus();
+    s->txtGinkoCode->selectAll();
     QTest::keyClicks(s->txtGinkoCode, u"00A1"_s);
     ASSERT_EQ(QApplication::focusWidget(), s->txtGinkoCode);
     boxes.clear();
-    qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
+    auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+    sub->close();
+    QApplication::processEvents();
+    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), s);
+    EXPECT_EQ(lastText(), u"取引銀行コードは数字で入力してください．"_s);
+    EXPECT_EQ(s->txtGinkoCode->text(), u"00A1"_s);
+    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+
+    s->txtGinkoCode->setFocus();
+    s->txtGinkoCode->selectAll();
+    QTest::keyClicks(s->txtGinkoCode, u"0001"_s);
+    boxes.clear();
+    sub->close();
     QApplication::processEvents();
     EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
     EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
+    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"bank code"_s), u"0001"_s);
+    EXPECT_NE(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
 }
 
 TEST_F(TransferScreens, CancelledFileDialogWritesNothingAndClearsTheSavingLine) {
@@ -440,16 +457,16 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     EXPECT_EQ(s->txtItakuCode->text(), u"123"_s);
     EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ"_s);  // small kana kept as the bank reads them
     EXPECT_TRUE(s->optChotiku->isChecked());
-    // The window's close box neither saves nor brings the print dialog back.
+    // The window's close box does what 閉じる does: it keeps the settings and brings the print
+    // dialog back, not the menu.
     s->txtItakuCode->setText(u"999"_s);
     qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
     QApplication::processEvents();
-    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
-    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account code"_s), u"123"_s);
-    // The frame left empty gets the menu back.
+    EXPECT_NE(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account code"_s), u"999"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    EXPECT_EQ(count(u"frmMenu"_s), 1);
+    EXPECT_EQ(count(u"frmMenu"_s), 0);
 }
 
 TEST_F(TransferScreens, AMonthWithNothingToTransferShowsNoDialog) {

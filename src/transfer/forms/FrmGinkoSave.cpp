@@ -14,6 +14,7 @@
 #include "transfer/forms/TransferForms.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -239,17 +240,26 @@ void FrmGinkoSave::cmdOk_Click() {
     RunOk(*this, syubetu_, year_, dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon);
 }
 
-void FrmGinkoSave::cmdClose_Click() {
+void FrmGinkoSave::cmdClose_Click() { CloseForm(this); }
+
+void FrmGinkoSave::closeEvent(QCloseEvent* e) {
+    if (FrameClosing()) return QWidget::closeEvent(e);
+    // By 閉じる or by the close box alike: the box being typed is checked as leaving it is (a
+    // refusal keeps the window), the consignor settings are kept and the print dialog comes back.
+    if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && isAncestorOf(box) && !leaveBox(box)) {
+        e->ignore();
+        return;
+    }
     try {
         SaveDepositSettings(deposit());
-    } catch (const SettingsError& e) {
-        ShowMsg(u"委託者情報を記憶できませんでした。\r\n"_s + e.message());
+    } catch (const SettingsError& err) {
+        ShowMsg(u"委託者情報を記憶できませんでした。\r\n"_s + err.message());
     }
-    CloseForm(this);
+    QWidget::closeEvent(e);
     OpenForm(u"FrmGinkoFurikomi"_s);
 }
 
-void FrmGinkoSave::leaveBox(QLineEdit* box) {
+bool FrmGinkoSave::leaveBox(QLineEdit* box) {
     const InputField field = box == txtItakuCode   ? InputField::ItakuCode
                              : box == txtItakuMei  ? InputField::ItakuMei
                              : box == txtGinkoCode ? InputField::GinkoCode
@@ -257,15 +267,16 @@ void FrmGinkoSave::leaveBox(QLineEdit* box) {
                              : box == txtKozaNo    ? InputField::KozaNo
                                                    : InputField::None;
     // A window closing takes the focus from its box: nothing is being left there to check.
-    if (field == InputField::None || !box->isVisible()) return;
+    if (field == InputField::None || !box->isVisible()) return true;
     // The text is kept as the bank will read it; only what even then fails is refused.
     const QString kept = KeptTyped(field, box->text());
     if (const QString refused = CheckTyped(field, kept); !refused.isEmpty()) {
         ui::MsgBox(refused, ui::MsgButtons::OKOnly, ui::MsgIcon::None, u"設定エラー"_s);
         QTimer::singleShot(0, box, [box] { ui::KeepRefused(box); });
-        return;
+        return false;
     }
     if (kept != box->text()) box->setText(kept);
+    return true;
 }
 
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {

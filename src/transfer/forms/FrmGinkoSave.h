@@ -56,12 +56,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool fill(int syubetu, const QDate& furikomiDate);
     void setDeposit(const DepositSettings& d);
-    // Leaving a box checks what was typed there, naming the box; the name is converted.
-    void leaveBox(QLineEdit* box);
+    // Leaving a box checks what was typed there, naming the box; the name is converted. False
+    // when it was refused.
+    bool leaveBox(QLineEdit* box);
 
     DepositSettings deposit() const override;
     QString dateText() const override;

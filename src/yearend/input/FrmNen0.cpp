@@ -555,10 +555,7 @@ void FrmNen0Base::print() {
     OpenFormFor(u"FrmTingin"_s, this);
 }
 
-void FrmNen0Base::closeByKey() {
-    if (CloseForm(this))
-        ShowMenu();
-}
+void FrmNen0Base::closeByKey() { CloseForm(this); }
 
 void FrmNen0Base::changeEvent(QEvent* e) {
     // The print dialog disables the screen and takes the focus; once enabled again the keys must
@@ -579,6 +576,9 @@ void FrmNen0Base::closeEvent(QCloseEvent* e) {
         return;
     }
     Timer1->stop();
+    // By 閉じる or by the close box alike, the way back leads to the menu.
+    if (!FrameClosing())
+        ShowMenu();
     QWidget::closeEvent(e);
 }
 
