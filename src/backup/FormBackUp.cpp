@@ -121,8 +121,6 @@ void FormBackUp::CommandView_Click()
 
 void FormBackUp::CommandCan_Click()
 {
-    // The menu comes back beside the dialog, then the dialog goes.
-    ShowMenu();
     CloseForm(this);
 }
 
@@ -135,6 +133,8 @@ void FormBackUp::closeEvent(QCloseEvent* e)
             ShowMsg(QStringLiteral("保存先フォルダを記憶できませんでした。\r\n") + err.message());
         }
     }
+    // By 閉じる or by the close box alike, the menu comes back beside the dialog, then the dialog goes.
+    if (!FrameClosing()) ShowMenu();
     QWidget::closeEvent(e);
 }
 

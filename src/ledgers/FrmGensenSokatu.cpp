@@ -79,8 +79,14 @@ void FrmGensenSokatu::CmdPrint_Click()
 
 void FrmGensenSokatu::CmdCancel_Click()
 {
-    if (!CloseForm(this)) return;
-    ShowMenu();
+    CloseForm(this);
+}
+
+void FrmGensenSokatu::done(int r)
+{
+    // By ｷｬﾝｾﾙ, by the close box or by Esc alike, the way back leads to the menu.
+    if (!FrameClosing()) ShowMenu();
+    QDialog::done(r);
 }
 
 void FrmGensenSokatu::ClearSokatuReport()

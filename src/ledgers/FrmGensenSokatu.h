@@ -29,6 +29,9 @@ public:
     QPushButton* CmdCancel = nullptr;
     report::ReportControl CrystalReport1;
 
+protected:
+    void done(int r) override;
+
 private:
     void CmdPrint_Click();
     void CmdCancel_Click();

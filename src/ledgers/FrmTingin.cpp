@@ -206,10 +206,18 @@ void FrmTingin::CmdPrint_Click()
 
 void FrmTingin::CmdCancel_Click()
 {
-    if (!CmdPrint->isEnabled()) return;  // a print is being prepared
-    const int mode = mode_;
-    if (!CloseForm(this)) return;
-    if (mode != 0) ShowMenu();
+    CloseForm(this);
+}
+
+void FrmTingin::done(int r)
+{
+    // By ｷｬﾝｾﾙ, by the close box or by Esc alike: not while a print is being prepared, and the way
+    // back leads to the menu unless the year-end input opened the dialog.
+    if (!FrameClosing()) {
+        if (!CmdPrint->isEnabled()) return;
+        if (mode_ != 0) ShowMenu();
+    }
+    QDialog::done(r);
 }
 
 void FrmTingin::PrintNenchoTouroku()

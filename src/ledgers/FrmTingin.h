@@ -40,6 +40,9 @@ public:
     // Where the run starts: the list's employees and its selection, as the print reads them.
     ListChoice listChoice() const;
 
+protected:
+    void done(int r) override;
+
 private:
     void LoadSyozokuCombo();
     void LoadNameList();

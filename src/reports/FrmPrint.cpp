@@ -291,8 +291,14 @@ void FrmPrint::cmdPassword_Click()
 
 void FrmPrint::CmdCancel_Click()
 {
-    ShowMenu();
     CloseForm(this);
+}
+
+void FrmPrint::done(int r)
+{
+    // By ｷｬﾝｾﾙ, by the close box or by Esc alike, the way back leads to the menu.
+    if (!FrameClosing()) ShowMenu();
+    QDialog::done(r);
 }
 
 void FrmPrint::CmdPrint_Click()

@@ -49,6 +49,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void done(int r) override;
 
 private:
     void FillSyozokuCombo();

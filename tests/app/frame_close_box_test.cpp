@@ -3,7 +3,11 @@
 // frame, a cell typed and left open, then closed once by its button and once by its close box.
 #include "frame_fixture.h"
 #include "frame_paymaster.h"
+#include "app/MenuModel.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
 #include "common/FormWindows.h"
+#include "common/SharedSettings.h"
 #include "paymaster/FrmTou1_Parent.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
@@ -23,6 +27,7 @@ namespace entry = pelkan::test::entry;
 
 namespace {
 
+using frame_test::Frame;
 using frame_test::PayMasterFrame;
 using frame_test::settle;
 
@@ -84,6 +89,54 @@ TEST_F(PayMasterFrame, TheListsCloseBoxStoresTheCellBeingTypedAsTheirCloseButton
                            << QString::number(pm->isEnabled()) << messages.join(u'|');
         }
         EXPECT_EQ(outcome[0], outcome[1]);
+    }
+}
+
+// The menu's print and backup dialogs: ｷｬﾝｾﾙ (閉じる) and the close box both bring the menu
+// back, also while another window of the frame (a print's preview) is still open, which would
+// keep the frame from getting it back by itself.
+TEST_F(Frame, ThePrintAndBackupDialogsCloseBoxBringsTheMenuBackAsTheirCloseButtonDoes) {
+    using app::MenuGroup;
+    settings(2024, 7);
+    const struct {
+        MenuGroup group;
+        int index;
+        const char* button;  // the dialog's button that leaves it
+    } dialogs[] = {
+        {MenuGroup::Kyu, 1, "ｷｬﾝｾﾙ"},      {MenuGroup::Nen, 2, "ｷｬﾝｾﾙ"}, {MenuGroup::Nen, 3, "キャンセル"},
+        {MenuGroup::Nen, 4, "ｷｬﾝｾﾙ"},      {MenuGroup::Hos, 1, "閉じる"},
+    };
+    for (const auto& d : dialogs) {
+        const QString form = app::resolveButton(d.group, d.index, app::MenuServices::instance().settings()).formName;
+        SCOPED_TRACE(form.toStdString());
+        for (int byBox = 0; byBox < 2; ++byBox) {
+            SCOPED_TRACE(byBox ? "by the close box" : "by its close button");
+            ShowMenu();
+            menu()->click(d.group, d.index);
+            settle();
+            QWidget* dlg = OpenedForm(form);
+            ASSERT_NE(dlg, nullptr);
+            ASSERT_EQ(OpenedForm(u"frmMenu"_s), nullptr);
+            auto* sub = qobject_cast<QMdiSubWindow*>(dlg->parentWidget());
+            ASSERT_NE(sub, nullptr);
+            ASSERT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint) << "no close box";
+            auto* preview = new QWidget;
+            preview->setObjectName(u"preview"_s);
+            ShowInFrame(preview);
+            QPushButton* leave = nullptr;
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == QString::fromUtf8(d.button)) leave = b;
+            ASSERT_NE(leave, nullptr);
+            if (byBox)
+                sub->close();  // what the title bar's close box does
+            else
+                leave->click();
+            settle();
+            EXPECT_EQ(OpenedForm(form), nullptr);
+            EXPECT_NE(OpenedForm(u"frmMenu"_s), nullptr);
+            CloseForm(preview);
+            settle();
+        }
     }
 }
 

@@ -95,9 +95,13 @@ void FormSelPrinter::Command1_Click() {
     designer->MeShow(sel.syozoku, qint16(sel.taisoku));
 }
 
-void FormSelPrinter::CommandCan_Click() {
-    ShowMenu();
-    CloseForm(this);
+void FormSelPrinter::CommandCan_Click() { CloseForm(this); }
+
+void FormSelPrinter::done(int r)
+{
+    // By キャンセル, by the close box or by Esc alike, the way back leads to the menu.
+    if (!FrameClosing()) ShowMenu();
+    QDialog::done(r);
 }
 
 }  // namespace pelkan::slips

@@ -24,6 +24,9 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* CommandCan = nullptr;
 
+protected:
+    void done(int r) override;
+
 private:
     void FillSyozoku();
     void Command1_Click();

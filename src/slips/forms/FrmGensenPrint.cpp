@@ -103,9 +103,13 @@ void FrmGensenPrint::CommandPrint_Click() {
     // Every choice is made; this layout prints nothing further.
 }
 
-void FrmGensenPrint::CommandCancel_Click() {
-    ShowMenu();
-    CloseForm(this);
+void FrmGensenPrint::CommandCancel_Click() { CloseForm(this); }
+
+void FrmGensenPrint::done(int r)
+{
+    // By ｷｬﾝｾﾙ, by the close box or by Esc alike, the way back leads to the menu.
+    if (!FrameClosing()) ShowMenu();
+    QDialog::done(r);
 }
 
 }  // namespace pelkan::slips

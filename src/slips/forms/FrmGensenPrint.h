@@ -33,6 +33,9 @@ public:
     // The layout options as one list, positions 0 to 5.
     std::array<QRadioButton*, 6> layouts() const;
 
+protected:
+    void done(int r) override;
+
 private:
     void CommandPrint_Click();
     void CommandCancel_Click();
