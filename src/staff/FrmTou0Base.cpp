@@ -782,7 +782,7 @@ void FrmTou0Base::KeyFuncClick(int index) {
         OpenFormFor(u"FrmPrintTouroku"_s, this);
         break;
     case KeyAction::Close:
-        if (CloseForm(this)) ShowMenu();  // a refused save keeps the screen open
+        CloseForm(this);  // a refused save keeps the screen open
         break;
     case KeyAction::None:
         break;
@@ -803,6 +803,8 @@ void FrmTou0Base::closeEvent(QCloseEvent* event) {
         return;
     }
     Timer1->stop();
+    // By the close key or by the close box alike, the way back leads to the menu.
+    if (!FrameClosing()) ShowMenu();
     event->accept();
 }
 

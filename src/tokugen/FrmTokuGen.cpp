@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -226,9 +227,12 @@ void FrmTokuGen::CommandPrint_Click() {
     }
 }
 
-void FrmTokuGen::CmdEnd_Click() {
-    ShowMenu();
-    CloseForm(this);
+void FrmTokuGen::CmdEnd_Click() { CloseForm(this); }
+
+void FrmTokuGen::closeEvent(QCloseEvent* e) {
+    // By 終了 or by the close box alike, the menu comes back beside the screen, then it goes.
+    if (!FrameClosing()) ShowMenu();
+    QWidget::closeEvent(e);
 }
 
 }  // namespace pelkan::tokugen

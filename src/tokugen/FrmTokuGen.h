@@ -41,6 +41,9 @@ public:
     void CommandPrint_Click();
     void CmdEnd_Click();
 
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
 private:
     void Form_Load();
     void refreshGrid();

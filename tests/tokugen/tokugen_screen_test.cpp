@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -178,13 +179,26 @@ TEST_F(TokuGenScreen, TheRecordBookCarriesTheNameAsData) {
     EXPECT_TRUE(texts.contains(u"30,000"_s));
 }
 
-TEST_F(TokuGenScreen, EndBringsTheMenuBack) {
-    FrmTokuGen* f = open();
-    ASSERT_NE(f, nullptr);
-    f->CmdEnd->click();
-    QApplication::processEvents();
-    EXPECT_EQ(OpenedForm(u"FrmTokuGen"_s), nullptr);
-    EXPECT_NE(OpenedForm(u"frmMenu"_s), nullptr);
+// 終了 and the close box alike bring the menu back, also while another window of the frame is
+// open, which would keep the frame from getting it back by itself.
+TEST_F(TokuGenScreen, EndAndTheCloseBoxBringTheMenuBack) {
+    for (int byBox = 0; byBox < 2; ++byBox) {
+        SCOPED_TRACE(byBox ? "by the close box" : "by 終了");
+        FrmTokuGen* f = open();
+        ASSERT_NE(f, nullptr);
+        auto* other = new QWidget;
+        ShowInFrame(other);
+        if (byBox)
+            qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();  // what the title bar's close box does
+        else
+            f->CmdEnd->click();
+        QApplication::processEvents();
+        EXPECT_EQ(OpenedForm(u"FrmTokuGen"_s), nullptr);
+        EXPECT_NE(OpenedForm(u"frmMenu"_s), nullptr);
+        CloseForm(OpenedForm(u"frmMenu"_s));
+        CloseForm(other);
+        QApplication::processEvents();
+    }
 }
 
 }  // namespace

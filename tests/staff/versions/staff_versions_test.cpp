@@ -672,7 +672,8 @@ TEST_P(Versions, TheModeLabelLeavesTheSearchRowInItsPlace) {
 }
 
 // The frame's close box does what the close key does: the later forms ask before the edit is
-// lost and store it on Yes, the oldest stores it; the menu comes back either way.
+// lost and store it on Yes, the oldest stores it; the menu comes back either way, also while
+// another window of the frame is open, which would keep the frame from getting it back by itself.
 TEST_P(Versions, TheCloseBoxDoesWhatTheCloseKeyDoes) {
     QStringList outcome[2];
     for (int byBox = 0; byBox < 2; ++byBox) {
@@ -682,13 +683,16 @@ TEST_P(Versions, TheCloseBoxDoesWhatTheCloseKeyDoes) {
             ASSERT_NE(form, nullptr);
             form->Timer1->stop();
         }
+        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        auto* other = new QWidget;
+        ShowInFrame(other);
+        sub->mdiArea()->setActiveSubWindow(sub);
         pick(0);
         entry::clickInto(form->Telno, false);
         form->Telno->selectAll();
         entry::typeKeys(form->Telno, u"03-1111-000"_s + QString::number(byBox));
         asked.clear();
-        auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
-        ASSERT_NE(sub, nullptr);
         if (byBox) sub->close();
         else QTest::keyClick(form->Telno, is(Version::Tou0) ? Qt::Key_F10 : Qt::Key_F12);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -697,6 +701,8 @@ TEST_P(Versions, TheCloseBoxDoesWhatTheCloseKeyDoes) {
         EXPECT_TRUE(stored.endsWith(QString::number(byBox))) << stored.toStdString();
         outcome[byBox] << asked.join(u'|') << stored.left(stored.size() - 1) << (menuOpen() ? u"menu"_s : u"no menu"_s);
         EXPECT_TRUE(menuOpen());
+        CloseForm(other);
+        entry::settle();
     }
     EXPECT_EQ(outcome[0], outcome[1]);
 }
