@@ -120,9 +120,7 @@ TEST_F(Frame, ThePrintAndBackupDialogsCloseBoxBringsTheMenuBackAsTheirCloseButto
             auto* sub = qobject_cast<QMdiSubWindow*>(dlg->parentWidget());
             ASSERT_NE(sub, nullptr);
             ASSERT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint) << "no close box";
-            auto* preview = new QWidget;
-            preview->setObjectName(u"preview"_s);
-            ShowInFrame(preview);
+            QWidget* preview = entry::anotherWindowBehind(dlg);
             QPushButton* leave = nullptr;
             for (QPushButton* b : dlg->findChildren<QPushButton*>())
                 if (b->text() == QString::fromUtf8(d.button)) leave = b;

@@ -88,6 +88,17 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// Another window of the frame open behind form's (a print's preview, a dialog left open), which
+// keeps the frame from bringing the menu back by itself once form's window goes: the window
+// closing must do so. Returns the other window, for the test to close; form's window stays in front.
+inline QWidget* anotherWindowBehind(QWidget* form) {
+    auto* other = new QWidget;
+    ShowInFrame(other);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget()); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    return other;
+}
+
 // The window a message box last came over, for its activation to come back to.
 inline QPointer<QWidget>& windowUnderTheBox() {
     static QPointer<QWidget> w;

@@ -9,6 +9,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/EntryCheck.h"
 #include "tokugen/FrmTokuGen.h"
 #include "tokugen/TokuGenForms.h"
 #include "tokugen_fixture.h"
@@ -186,8 +187,7 @@ TEST_F(TokuGenScreen, EndAndTheCloseBoxBringTheMenuBack) {
         SCOPED_TRACE(byBox ? "by the close box" : "by 終了");
         FrmTokuGen* f = open();
         ASSERT_NE(f, nullptr);
-        auto* other = new QWidget;
-        ShowInFrame(other);
+        QWidget* other = pelkan::test::entry::anotherWindowBehind(f);
         if (byBox)
             qobject_cast<QMdiSubWindow*>(f->parentWidget())->close();  // what the title bar's close box does
         else

@@ -357,6 +357,41 @@ TEST_F(BonusFrame, AJanuaryBonusWithLastYearsDataDamagedAsksBeforeTaxingWithoutD
 }
 
 // The menu opens the version of the processing month; each shows its bonus month's title.
+// The close box is 閉じる (F10): the amount still being typed is taken, the bonus stored and the
+// menu brought back, also while another window of the frame is open, which would keep the frame
+// from getting it back by itself.
+TEST_F(BonusFrame, TheCloseBoxDoesWhatTheCloseKeyDoes) {
+    QStringList outcome[2];
+    for (int byBox = 0; byBox < 2; ++byBox) {
+        SCOPED_TRACE(byBox ? "by the close box" : "by the close key");
+        menu = ShowMenu();
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        ASSERT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint) << "no close box";
+        QWidget* other = pelkan::test::entry::anotherWindowBehind(s);
+        type(s->TxtId, QStringLiteral("7"));
+        type(s->TxtSantei, QStringLiteral("2.5"));
+        QLineEdit* amount = s->TxtSikyu[4];
+        amount->setFocus();
+        amount->selectAll();
+        QTest::keyClicks(amount, QString::number(5000 + 1000 * byBox));  // not left
+        if (byBox)
+            sub->close();  // what the title bar's close box does
+        else
+            QTest::keyClick(amount, Qt::Key_F10);
+        QTest::qWait(0);
+        EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 755000 + 1000 * byBox);
+        EXPECT_EQ(find<FrmSho0Base>(), nullptr);
+        EXPECT_TRUE(menuShown());
+        outcome[byBox] << QString::number(find<FrmSho0Base>() != nullptr) << QString::number(menuShown());
+        CloseForm(other);
+        QTest::qWait(0);
+    }
+    EXPECT_EQ(outcome[0], outcome[1]);
+}
+
 TEST_F(BonusFrame, TheMenuOpensTheVersionOfTheProcessingMonth) {
     struct Case {
         int year, month;

@@ -685,9 +685,7 @@ TEST_P(Versions, TheCloseBoxDoesWhatTheCloseKeyDoes) {
         }
         auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
         ASSERT_NE(sub, nullptr);
-        auto* other = new QWidget;
-        ShowInFrame(other);
-        sub->mdiArea()->setActiveSubWindow(sub);
+        QWidget* other = entry::anotherWindowBehind(form);
         pick(0);
         entry::clickInto(form->Telno, false);
         form->Telno->selectAll();

@@ -7,6 +7,7 @@
 #include "common/SharedSettings.h"
 #include "ledgers/LedgersForms.h"
 #include "nencho_screen_fixture.h"
+#include "support/EntryCheck.h"
 #include "support/Screenshots.h"
 #include "tax/LaterLaw.h"
 
@@ -155,17 +156,34 @@ TEST_F(NenchoInputScreen, PrintOpensTheLedgerDialogAndTheScreenWaitsDisabledBehi
     EXPECT_TRUE(s->isEnabled());
 }
 
+// By 閉じる and by the close box alike: the question, the save and the menu back, also while
+// another window of the frame is open, which would keep the frame from getting it back by itself.
 TEST_F(NenchoInputScreen, ClosingWithChangesAsksToSaveAndTheMenuComesBack) {
-    FrmNen0Base* s = openFromMenu();
-    ASSERT_NE(s, nullptr);
-    pick(s, 0);
-    QTest::keyClicks(s->TxtKingaku[0], u"7000"_s);
-    s->KeyFunc[11]->click();
-    EXPECT_EQ(messages, QStringList{u"データは変更されています。\r\n保存して終了しますか？"_s});
-    QTest::qWait(10);
-    EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), nullptr);
-    EXPECT_TRUE(menuShown());
-    EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 7000);
+    for (int byBox = 0; byBox < 2; ++byBox) {
+        SCOPED_TRACE(byBox ? "by the close box" : "by 閉じる");
+        menu = OpenedForm(u"frmMenu"_s);  // the menu the last round brought back
+        ASSERT_NE(menu, nullptr);
+        FrmNen0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        ASSERT_TRUE(sub->windowFlags() & Qt::WindowSystemMenuHint) << "no close box";
+        QWidget* other = test::entry::anotherWindowBehind(s);
+        pick(s, 0);
+        QTest::keyClicks(s->TxtKingaku[0], QString::number(7000 + byBox));
+        messages.clear();
+        if (byBox)
+            sub->close();  // what the title bar's close box does
+        else
+            s->KeyFunc[11]->click();
+        EXPECT_EQ(messages, QStringList{u"データは変更されています。\r\n保存して終了しますか？"_s});
+        QTest::qWait(10);
+        EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), nullptr);
+        EXPECT_TRUE(menuShown());
+        EXPECT_EQ(nencho(u"前職総支給額"_s).toLongLong(), 7000 + byBox);
+        CloseForm(other);
+        QTest::qWait(10);
+    }
 }
 
 
