@@ -18,8 +18,21 @@ LoadedRow LoadedRow::of(const jet::Recordset& rs) {
     if (rs.eof() || rs.bof())
         return r;
     r.exists_ = true;
-    for (int i = 0; i < rs.fieldCount(); ++i)
-        r.values_.insert(rs.fieldName(i).toCaseFolded(), rs.value(i));
+    const int n = rs.fieldCount();
+    r.values_.reserve(n);
+    // The names folded once for the columns met before: a screen's saves read the same table.
+    thread_local QStringList names, folded;
+    if (names.size() < n) {
+        names.resize(n);
+        folded.resize(n);
+    }
+    for (int i = 0; i < n; ++i) {
+        if (QString name = rs.fieldName(i); name != names[i]) {
+            folded[i] = name.toCaseFolded();
+            names[i] = std::move(name);
+        }
+        r.values_.insert(folded[i], rs.value(i));
+    }
     return r;
 }
 

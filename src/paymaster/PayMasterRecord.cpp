@@ -39,7 +39,13 @@ bool notANumber(const QString& t) { return !t.trimmed().isEmpty() && !ReadNumber
 
 // Item box k (1-based) of the setup's n pay and n deduction items.
 QString amountColumn(int k, int n) {
-    return k <= n ? QStringLiteral("単価金額%1").arg(k) : QStringLiteral("控除金額%1").arg(k - n);
+    // Each name made once: every load and save names them all.
+    thread_local std::vector<QString> pay, deduction;
+    std::vector<QString>& names = k <= n ? pay : deduction;
+    const size_t i = size_t(k <= n ? k : k - n);
+    while (names.size() <= i)
+        names.push_back((k <= n ? QStringLiteral("単価金額%1") : QStringLiteral("控除金額%1")).arg(names.size()));
+    return names[i];
 }
 
 QVariant number(const QString& t) {
@@ -104,16 +110,20 @@ QString failed(const QString& what, const jet::JetError& e) {
 }
 
 void ensureColumns(jet::Database& db, const QStringList& names) {
+    // One look at the table for them all: each look checks the schema again, a read of its own.
+    const jet::TableDef def = db.tableDef(kMaster);
     for (const QString& name : names)
-        AppendFieldIfMissing(db, kMaster, jet::fieldOf(name, jet::FieldType::Long));
+        if (!def.field(name))
+            AppendFieldIfMissing(db, kMaster, jet::fieldOf(name, jet::FieldType::Long));
 }
 
 }  // namespace
 
 QString FormatAmount(Currency value) { return formatYen(RoundYen(value)); }
 
-binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx) {
-    const bool quarter = ctx.quarterDays, anyCondition = ctx.anyCondition;
+namespace {
+
+binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondition) {
     const auto days = [quarter](const QVariant& v) { return daysText(v, quarter); };
     const auto shown = [](const char* control, QString V::* m) { return binding::shownOnly<V>(QString::fromUtf8(control), ref(m)); };
 
@@ -187,6 +197,17 @@ binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx) {
         unitCaption("LabelSinya", &V::sinya, "深夜残業単価"),
         unitCaption("LabelNitiji", &V::nitiji, "日時割給"),
     };
+}
+
+}  // namespace
+
+const binding::Binding<PayMasterView>& payMasterBinding(const RecordContext& ctx) {
+    // Made once for each of the settings it depends on: every load, check and save walks it.
+    thread_local std::optional<binding::Binding<PayMasterView>> made[2][2];
+    std::optional<binding::Binding<PayMasterView>>& b = made[ctx.quarterDays][ctx.anyCondition];
+    if (!b)
+        b = makePayMasterBinding(ctx.quarterDays, ctx.anyCondition);
+    return *b;
 }
 
 ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const ZangyoCaptions& in,
@@ -382,11 +403,13 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
                 return o;
             }
         }
-        if (rs.eof())
+        // A row edited keeps its key: assigned again, the key's index entry would be rewritten.
+        if (rs.eof()) {
             rs.addNew();
-        else
+            rs.setValue(QStringLiteral("職員ID"), id);
+        } else {
             rs.edit();
-        rs.setValue(QStringLiteral("職員ID"), id);
+        }
         binding::save(payMasterBinding(ctx), v, QString(), [&rs](const QString& column, const auto& make) {
             try {
                 rs.setValue(column, make());

@@ -81,7 +81,7 @@ struct RecordContext {
 // The record's fields in one table: the staff header shown only, then the master's boxes and
 // captions with their columns in 給与マスター, their conversions, the checks before a save and
 // a new employee's values. The item boxes are not in it: they follow the item set-up.
-binding::Binding<PayMasterView> payMasterBinding(const RecordContext& ctx);
+const binding::Binding<PayMasterView>& payMasterBinding(const RecordContext& ctx);
 
 struct Outcome {
     bool ok = true;
