@@ -229,7 +229,10 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     });
     connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
     connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
-    connect(TxtSantei, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtSantei = t; });
+    connect(TxtSantei, &QLineEdit::textEdited, this, [this](const QString& t) {
+        screen_->txtSantei = t;
+        rateTyped_ = true;
+    });
     connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { bikouEdited(t); });
     connect(CmbMode, &QComboBox::activated, this, [this](int i) { screen_->SetMode(i); });
     connect(ChkRokkagetu, &QCheckBox::clicked, this, [this](bool on) {
@@ -393,7 +396,22 @@ void FrmSho0Base::closeEvent(QCloseEvent* e) {
 
 // ---- keys ----
 
+bool FrmSho0Base::commitRate() {
+    if (!rateTyped_)
+        return true;
+    screen_->txtSantei = TxtSantei->text();
+    if (!screen_->RateEnter()) {
+        ui::KeepRefused(TxtSantei);  // the correction replaces it
+        return false;
+    }
+    rateTyped_ = false;
+    push();
+    return true;
+}
+
 bool FrmSho0Base::commitFocusedBox() {
+    if (!commitRate())
+        return false;
     QWidget* w = QApplication::focusWidget();
     if (int i = TxtSikyu.indexOf(w); i >= 0)
         return boxLeft(SyoyoFamily::Sikyu, i);
@@ -434,10 +452,12 @@ void FrmSho0Base::KeyFunc_Click(int index) {
         break;
     case 6:
         screen_->Cancel();
+        rateTyped_ = false;
         push();
         break;
     case 7:
         screen_->Delete();
+        rateTyped_ = false;
         push();
         break;
     case 9:
@@ -453,6 +473,7 @@ void FrmSho0Base::KeyFunc_Click(int index) {
 void FrmSho0Base::NameList_DblClick() {
     screen_->txtId = TxtId->text();
     screen_->ShowStaff();
+    rateTyped_ = false;  // the rate box shows the employee now shown
     push();
     if (!screen_->displayed())
         TxtId->setFocus();
@@ -466,6 +487,8 @@ void FrmSho0Base::TxtSantei_KeyPress(int& keyAscii) {
     keyAscii = 0;
     screen_->txtSantei = TxtSantei->text();
     const bool ok = screen_->RateEnter();
+    if (ok)
+        rateTyped_ = false;
     push();
     TxtSantei->setFocus();
     if (ok)
@@ -532,6 +555,8 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (family && ui::IsEntryFocus(watched, event))
             boxLeft(*family, i);
+        else if (watched == TxtSantei && ui::IsEntryFocus(watched, event))
+            commitRate();
         break;
     default: break;
     }

@@ -67,6 +67,9 @@ private:
     bool boxLeft(SyoyoFamily f, int i);
     void boxEnter(SyoyoFamily f, int i);
     bool commitFocusedBox();  // false: nothing may be saved over a refused box
+    // A rate typed and not yet entered is taken as Enter takes it, so that the row never stores a
+    // rate beside amounts computed from another; false when it is refused.
+    bool commitRate();
     void openBatch();
     void closeByKey();
     void endBatch();
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<SyoyoScreen> screen_;
     QPointer<FrmSyoyoAuto> batch_;
     bool closingByKey_ = false;
+    bool rateTyped_ = false;  // the rate box edited since its rate was taken
 };
 
 // The screen for processing years before 2013.

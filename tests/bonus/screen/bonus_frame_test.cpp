@@ -187,6 +187,44 @@ TEST_F(BonusFrame, OneEmployeesBonusTypedAndSaved) {
     EXPECT_TRUE(menuShown());
 }
 
+// A rate typed and left without Enter is taken as Enter takes it: the stored rate and the
+// bonus computed from it are one, whichever way the box is left.
+TEST_F(BonusFrame, ARateLeftWithoutEnterIsTheRateTheBonusIsComputedFrom) {
+    const struct {
+        const char* how;
+        std::function<void(FrmSho0Base*)> leave;
+    } cases[] = {
+        {"F10", [](FrmSho0Base* s) { QTest::keyClick(s->TxtSantei, Qt::Key_F10); }},
+        {"the close box", [](FrmSho0Base* s) { s->parentWidget()->close(); }},
+        {"a click into the remark, then F1",
+         [](FrmSho0Base* s) {
+             QTest::mouseClick(s->txtBikou, Qt::LeftButton);
+             QTest::keyClick(s->txtBikou, Qt::Key_F1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+        menu = ShowMenu();  // the menu that closing the screen brought back
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        type(s->TxtId, QStringLiteral("7"));
+        ASSERT_EQ(QApplication::focusWidget(), s->TxtSantei);
+        s->TxtSantei->selectAll();
+        QTest::keyClicks(s->TxtSantei, QStringLiteral("2.5"));
+        c.leave(s);
+        QTest::qWait(0);
+        EXPECT_DOUBLE_EQ(bonus(7, QStringLiteral("算定率")).toDouble(), 2.5);
+        EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 750000);
+        EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 750000);
+        if (FrmSho0Base* open = find<FrmSho0Base>()) {
+            EXPECT_EQ(open->TxtSikyu[1]->text(), QStringLiteral("750,000"));
+            open->KeyFunc_Click(9);
+            QTest::qWait(0);
+        }
+    }
+}
+
 TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
     FrmSho0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
