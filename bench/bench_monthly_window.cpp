@@ -53,14 +53,9 @@ struct Windows {
 Windows openFromTheMenu() {
     auto* menu = entry::menuOfMonth(entry::menuMonth(2021, 4, 24), monthly::registerForms);
     bench_ratio::require(menu != nullptr, "the menu did not open");
-    menu->cmdkyu[0]->click();
-    QApplication::processEvents();
     Windows w;
-    w.screen = entry::inTheFrame<FrmKyu0_Parent>();
+    std::tie(w.screen, w.dialog) = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);  // 一括登録
     bench_ratio::require(w.screen != nullptr, "the monthly input did not open");
-    w.screen->KeyFunc_Click(5);  // 一括登録
-    QApplication::processEvents();
-    w.dialog = entry::inTheFrame<FrmKyuyoAuto>();
     bench_ratio::require(w.dialog != nullptr, "the batch dialog did not open");
     return w;
 }

@@ -87,12 +87,7 @@ TEST(KyuyoAutoKill, EveryRowIsStoredWhenTheRunIsKilledRightAfterItsLastMessage) 
 }
 
 TEST_F(KyuyoAutoKilledChild, RunsTheBatchAndIsKilledRightAfterItsLastMessage) {
-    menu->cmdkyu[0]->click();
-    FrmKyu0_Parent* s = entry::inTheFrame<FrmKyu0_Parent>();
-    ASSERT_NE(s, nullptr);
-    s->KeyFunc_Click(5);  // 一括登録
-    QApplication::processEvents();
-    FrmKyuyoAuto* d = entry::inTheFrame<FrmKyuyoAuto>();
+    const auto [s, d] = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);  // 一括登録
     ASSERT_NE(d, nullptr);
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("160"));

@@ -45,12 +45,9 @@ protected:
 
     // The monthly screen from the menu, then its 一括登録.
     FrmKyuyoAuto* openBatch() {
-        menu->cmdkyu[0]->click();
-        screen = entry::inTheFrame<FrmKyu0_Parent>();
-        if (!screen) return nullptr;
-        screen->KeyFunc_Click(5);
-        QApplication::processEvents();
-        return entry::inTheFrame<FrmKyuyoAuto>();
+        FrmKyuyoAuto* d = nullptr;
+        std::tie(screen, d) = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);
+        return d;
     }
 
     app::frmMenu* menu = nullptr;

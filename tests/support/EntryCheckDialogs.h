@@ -10,6 +10,7 @@
 #include "platform/ui/TypedLength.h"
 #include "support/EntryCheck.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QElapsedTimer>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+#include <utility>
 
 namespace pelkan::test::entry {
 
@@ -162,6 +164,18 @@ inline app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::f
     if (registerForms) registerForms();
     app::MDIFormTop::instance().resize(1400, 900);
     return menuInTheFrame();
+}
+
+// A screen opened by its menu button inside the frame, then its batch dialog by the screen's
+// key; the dialog is null when either did not open.
+template <class Screen, class Dialog>
+std::pair<Screen*, Dialog*> batchFromMenu(QAbstractButton* menuButton, int batchKey) {
+    menuButton->click();
+    Screen* s = inTheFrame<Screen>();
+    if (!s) return {nullptr, nullptr};
+    s->KeyFunc_Click(batchKey);
+    QApplication::processEvents();
+    return {s, inTheFrame<Dialog>()};
 }
 
 // Presses a batch dialog's 実行 and waits, the events running, until the run is over and the

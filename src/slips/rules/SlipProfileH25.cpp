@@ -380,7 +380,7 @@ void dependantsFrom2016(Grid& g, bool from2018) {
     const QString m = kSlipMincho;
     // The four deductions' amounts end before the 円 in their cell's corner, which stands on
     // the line of a tall figure: nine digits would run into it.
-    constexpr double yenRoom = 150;
+    constexpr double yenMarkTwips = 150;  // a distance on the page, not an amount
     const struct {
         const char16_t* field;
         double left, right, top, height;
@@ -400,10 +400,10 @@ void dependantsFrom2016(Grid& g, bool from2018) {
         {u"障害者の数特別内", under16, 5650, boxTop, boxH},
         {u"障害者の数特別人", 5650, 6100, boxTop, boxH},
         {u"障害者の数その他人", 6100, syogai, boxTop, boxH},
-        {u"社会保険料等の金額", L, 2170 - yenRoom, cap + 20, B - cap - 20},
-        {u"生命保険料の金額", 2170, 4070 - yenRoom, cap + 20, B - cap - 20},
-        {u"損害保険料の控除額", 4070, 5960 - yenRoom, cap + 20, B - cap - 20},
-        {u"住宅借入金等特別控除額", 5960, R - yenRoom, cap + 20, B - cap - 20},
+        {u"社会保険料等の金額", L, 2170 - yenMarkTwips, cap + 20, B - cap - 20},
+        {u"生命保険料の金額", 2170, 4070 - yenMarkTwips, cap + 20, B - cap - 20},
+        {u"損害保険料の控除額", 4070, 5960 - yenMarkTwips, cap + 20, B - cap - 20},
+        {u"住宅借入金等特別控除額", 5960, R - yenMarkTwips, cap + 20, B - cap - 20},
     };
     for (const auto& b : boxes) {
         const QString name = QString::fromUtf16(b.field);
