@@ -774,31 +774,32 @@ CREATE TABLE [印刷用賃金台帳] (
   [振込支給額] LONG,
   [現金支給額] LONG);
 
+-- The withholding summary's amounts are sums of the business: currency.
 CREATE TABLE [印刷用源泉総括表] (
   [計算月] SHORT,
   [所属名] TEXT(50),
   [支給日] TEXT(20),
   [給与・賞与] SHORT,
   [月毎人員] LONG,
-  [総支給額] LONG,
-  [社保控除額] LONG,
-  [算出税額] LONG,
-  [差引税額] LONG,
+  [総支給額] CURRENCY,
+  [社保控除額] CURRENCY,
+  [算出税額] CURRENCY,
+  [差引税額] CURRENCY,
   [総員] LONG,
   [税無人員] LONG,
   [不足人員] LONG,
   [超過人員] LONG,
-  [差引年税額] LONG,
-  [不足額] LONG,
-  [超過額] LONG);
+  [差引年税額] CURRENCY,
+  [不足額] CURRENCY,
+  [超過額] CURRENCY);
 
 CREATE TABLE [印刷用源泉総括損失] (
   [所属名] TEXT(50),
-  [給与支給] LONG,
-  [給与税額] LONG,
+  [給与支給] CURRENCY,
+  [給与税額] CURRENCY,
   [給与人員] LONG,
-  [賞与支給] LONG,
-  [賞与税額] LONG,
+  [賞与支給] CURRENCY,
+  [賞与税額] CURRENCY,
   [賞与人員] LONG);
 
 CREATE TABLE [部門別集計] (
@@ -818,25 +819,25 @@ CREATE TABLE [部門別集計] (
   [賃金合計] TEXT,
   [総合計] TEXT);
 
--- The premiums 社保特別保険料 and 年金特別保険料 carry their older type; the upgrade makes them DOUBLE.
+-- Amounts of a department or the whole business pass 32 bits: they are currency; counts stay Long.
 CREATE TABLE [部門別集計保険] (
   [所属名] TEXT,
   [労災常用人数] LONG,
-  [労災常用金額] LONG,
+  [労災常用金額] CURRENCY,
   [労災臨時人数] LONG,
-  [労災臨時金額] LONG,
+  [労災臨時金額] CURRENCY,
   [雇用保険人数] LONG,
-  [雇用保険金額] LONG,
+  [雇用保険金額] CURRENCY,
   [内雇用高齢人数] LONG,
-  [内雇用高齢金額] LONG,
+  [内雇用高齢金額] CURRENCY,
   [社保人数] LONG,
-  [社保支給額] LONG,
-  [社保特別保険料] LONG,
+  [社保支給額] CURRENCY,
+  [社保特別保険料] CURRENCY,
   [年金人数] LONG,
-  [年金支給額] LONG,
-  [年金特別保険料] LONG,
+  [年金支給額] CURRENCY,
+  [年金特別保険料] CURRENCY,
   [介護保険人数] LONG,
-  [介護保険支給額] LONG,
+  [介護保険支給額] CURRENCY,
   [介護保険特別保険料] LONG);
 
 CREATE INDEX [NewIndex] ON [部門別集計保険] ([所属名]);

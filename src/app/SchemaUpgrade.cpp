@@ -26,6 +26,8 @@ using jet::fieldOf;
 FieldDef lng(const QString& name) { return fieldOf(name, FieldType::Long); }
 FieldDef int16(const QString& name) { return fieldOf(name, FieldType::Integer); }
 FieldDef dbl(const QString& name) { return fieldOf(name, FieldType::Double); }
+// Sums of a whole business pass the 32 bits of a Long: they are kept in the currency type.
+FieldDef cur(const QString& name) { return fieldOf(name, FieldType::Currency); }
 FieldDef date(const QString& name) { return fieldOf(name, FieldType::Date); }
 FieldDef text(const QString& name, int size = 0) { return fieldOf(name, FieldType::Text, size); }
 // Yes/no columns read False on the rows that exist when they are added.
@@ -133,24 +135,22 @@ void addMissing(Schema& s, const QString& table, const QList<FieldDef>& cols) {
     });
 }
 
-// Work-table columns that must have a type: one of another type is dropped with its contents
-// and appended anew, a missing one appended, in the given order.
+// Work-table columns that must have a type: one of another type is changed to it with the
+// table rebuilt, its rows and values kept (a value the type cannot hold stops the group, nothing
+// lost); a missing one is appended, in the given order.
 void retype(Schema& s, const QString& table, const QList<FieldDef>& cols) {
-    QStringList wrong;
-    QList<FieldDef> append;
+    QList<FieldDef> wrong, append;
     for (const FieldDef& c : cols) {
         const FieldDef* f = s.field(table, c.name);
         if (f && f->type == c.type)
             continue;
-        if (f)
-            wrong.append(c.name);
-        append.append(c);
+        (f ? wrong : append).append(c);
     }
-    if (append.isEmpty())
+    if (wrong.isEmpty() && append.isEmpty())
         return;
     inGroup(s, table, [&] {
-        for (const QString& name : wrong)
-            s.db().deleteField(table, name);
+        for (const FieldDef& c : wrong)
+            s.db().alterField(table, c);
         for (const FieldDef& c : append)
             s.db().appendField(table, c);
     });
@@ -231,8 +231,8 @@ void UpgradeColumns(Schema& s) {
     addMissing(s, kGetuji, {lng(u"介護保険料"_s)});
     addMissing(s, kSyoyo, {lng(u"介護保険料"_s)});
     retype(s, kBumonHoken,
-           {dbl(u"年金特別保険料"_s), dbl(u"社保特別保険料"_s), lng(u"介護保険人数"_s), lng(u"介護保険支給額"_s),
-            dbl(u"介護保険料"_s), lng(u"児童拠出人数"_s), dbl(u"児童拠出額"_s)});
+           {cur(u"年金特別保険料"_s), cur(u"社保特別保険料"_s), lng(u"介護保険人数"_s), cur(u"介護保険支給額"_s),
+            cur(u"介護保険料"_s), lng(u"児童拠出人数"_s), cur(u"児童拠出額"_s)});
     addMissing(s, kGetuji, {text(u"備考"_s, 100)});
     addMissing(s, kSyoyo, {text(u"備考"_s, 100)});
     addMissing(s, kTingin, {text(u"（出勤回数）"_s, 10)});
@@ -347,6 +347,30 @@ void fillNenchoSettings(Schema& s) {
         tax::mendNenchoTables(s.db(), year);
 }
 
+// The work-table columns that hold sums over a business's employees, departments, months or
+// year. Older databases keep them in Long, which a business of some 7,000 employees overflows.
+void widenBusinessSums(Schema& s) {
+    const struct {
+        const QString& table;
+        QStringList columns;
+    } sums[] = {
+        {tables::InsatuSokatu,
+         {u"総支給額"_s, u"社保控除額"_s, u"算出税額"_s, u"差引税額"_s, u"差引年税額"_s, u"不足額"_s, u"超過額"_s, u"非課税差額"_s}},
+        {tables::InsatuSokatuSonsitu, {u"給与支給"_s, u"給与税額"_s, u"賞与支給"_s, u"賞与税額"_s}},
+        {tables::SokatuHikazei, {u"非課税差額"_s}},
+        {kBumonHoken,
+         {u"労災常用金額"_s, u"労災臨時金額"_s, u"雇用保険金額"_s, u"内雇用高齢金額"_s, u"社保支給額"_s, u"年金支給額"_s,
+          u"介護保険支給額"_s, u"労災常用金額（対象外）"_s, u"労災臨時金額（対象外）"_s, u"雇用保険金額（対象外）"_s,
+          u"内雇用高齢金額（対象外）"_s}},
+    };
+    for (const auto& t : sums) {
+        QList<FieldDef> cols;
+        for (const QString& c : t.columns)
+            cols.append(cur(c));
+        retype(s, t.table, cols);
+    }
+}
+
 void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) {
     addMissing(s, kJigyosyo, {yesNo(u"年次更新"_s)});
     addMissing(s, kNencho, {lng(u"所属ID"_s)});
@@ -357,8 +381,8 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     addMissing(s, kTingin, {text(u"出勤日数"_s), text(u"有給日数"_s)});
     createGinkoPrintTable(syokuin);
     addMissing(s, kBumonHoken,
-               {lng(u"労災常用金額（対象外）"_s), lng(u"労災臨時金額（対象外）"_s), lng(u"雇用保険金額（対象外）"_s),
-                lng(u"内雇用高齢金額（対象外）"_s)});
+               {cur(u"労災常用金額（対象外）"_s), cur(u"労災臨時金額（対象外）"_s), cur(u"雇用保険金額（対象外）"_s),
+                cur(u"内雇用高齢金額（対象外）"_s)});
     addMissing(s, kTingin, numbered(u"支給"_s, 21, 24) + numbered(u"控除"_s, 21, 24));
     addMissing(s, kJigyosyo, {lng(u"残業超過掛率"_s)});
     addMissing(s, kMaster, {lng(u"6月住民税"_s)});
@@ -394,9 +418,9 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
                {lng(u"年調所得税額"_s), lng(u"居住借入金残高"_s), lng(u"増改築借入金残高"_s), date(u"増改築居住年月日"_s),
                 text(u"増改築居住年月日（和暦）"_s, 20), lng(u"居住区分_1"_s), lng(u"居住区分_2"_s)});
     addMissing(s, kNencho, {text(u"非課税備考"_s, 20)});
-    createTable(s, table(tables::SokatuHikazei, {text(u"所属名"_s), lng(u"非課税差額"_s)}),
+    createTable(s, table(tables::SokatuHikazei, {text(u"所属名"_s), cur(u"非課税差額"_s)}),
                 {index(u"IDX_源泉非課税差額"_s, u"所属名"_s)});
-    addMissing(s, tables::InsatuSokatu, {lng(u"非課税差額"_s)});
+    addMissing(s, tables::InsatuSokatu, {cur(u"非課税差額"_s)});
     addMissing(s, kJigyosyo, {int16(u"明細数"_s)});
 
     jet::TableDef pList = table(tables::PList, {lng(u"グループ番号"_s), text(u"グループタイトル"_s)});
@@ -418,6 +442,7 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     createNenchoTables(s, 2020);
     fillKyuyoFuyo(s);
     fillNenchoSettings(s);
+    widenBusinessSums(s);
 }
 
 }  // namespace

@@ -66,10 +66,15 @@ FrmGensenSokatu::FrmGensenSokatu(QWidget* parent) : QDialog(parent)
 void FrmGensenSokatu::CmdPrint_Click()
 {
     CmdPrint->setEnabled(false);
-    // A failed run is told; the work tables keep what they held before it.
+    // A failed or stopped run is told; the work tables keep what they held before it.
     try {
+        // From the click to the last page: the busy cursor at once, one window for the work
+        // tables and the report.
+        ui::RunProgress run(windowTitle(), kPreparing);
         if (ChkSel[0]->isChecked()) PrintKobetuCheck();
-        else if (ChkSel[1]->isChecked()) PrintSokatuUtiwake(CheckBumon->isChecked() ? Scope::Department : Scope::Whole);
+        else if (ChkSel[1]->isChecked()) PrintSokatuUtiwake(run, CheckBumon->isChecked() ? Scope::Department : Scope::Whole);
+    } catch (const LedgerStopped&) {
+        ShowMsg(kPrintStopped);
     } catch (const jet::JetError& e) {
         ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
     }
@@ -107,18 +112,17 @@ void FrmGensenSokatu::PrintKobetuCheck()
     runRequest(checkListRequest(LedgerContext::fromSettings(), CheckBumon->isChecked()), CrystalReport1);
 }
 
-void FrmGensenSokatu::PrintSokatuUtiwake(Scope scope)
+void FrmGensenSokatu::PrintSokatuUtiwake(ui::RunProgress& run, Scope scope)
 {
     ClearSokatuReport();
     TxtHelp->setText(kPreparing);
-    QCoreApplication::processEvents();
     const LedgerContext ctx = LedgerContext::fromSettings();
     jet::Database& kyuyo = dbs().DbKyuyo;
     BreakdownFill fill;
     {
         // The three work tables are refilled together or not at all.
         jet::Transaction tx(kyuyo);
-        fill = fillSokatuUtiwake(kyuyo, ctx, scope);
+        fill = fillSokatuUtiwake(kyuyo, ctx, scope, stageOf(run, u"源泉総括内訳票の作業表を作っています"_s));
         tx.commit();
     }
     if (!fill.hasData) {

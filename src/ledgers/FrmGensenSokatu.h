@@ -4,6 +4,7 @@
 #include "ledgers/rules/GensenSokatu.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QDialog>
 #include <array>
@@ -37,7 +38,7 @@ private:
     void CmdCancel_Click();
     void ClearSokatuReport();
     void PrintKobetuCheck();
-    void PrintSokatuUtiwake(Scope scope);
+    void PrintSokatuUtiwake(ui::RunProgress& run, Scope scope);
 };
 
 }  // namespace pelkan::ledgers

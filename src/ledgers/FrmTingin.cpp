@@ -44,7 +44,6 @@ ModeText modeText(int mode)
     }
 }
 
-void yieldToWindow() { QCoreApplication::processEvents(); }
 }  // namespace
 
 FrmTingin::FrmTingin(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
@@ -187,14 +186,18 @@ void FrmTingin::CmdPrint_Click()
 {
     CmdPrint->setEnabled(false);
     TxtHelp->setText(kPreparing);
-    yieldToWindow();
-    // A failed run is told and leaves the work tables as they were; the button comes back.
+    // A failed or stopped run is told and leaves the work tables as they were; the button comes back.
     try {
+        // From the click to the last page: the busy cursor at once, one window for the work
+        // tables and the report.
+        ui::RunProgress run(windowTitle(), kPreparing);
         switch (mode_) {
         case 0: PrintNenchoTouroku(); break;
-        case 1: PrintGensenBo(); break;
-        default: MakeTinginDaicho(); break;
+        case 1: PrintGensenBo(run); break;
+        default: MakeTinginDaicho(run); break;
         }
+    } catch (const LedgerStopped&) {
+        ShowMsg(kPrintStopped);
     } catch (const LedgerError& e) {
         ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
     } catch (const jet::JetError& e) {
@@ -229,7 +232,7 @@ void FrmTingin::PrintNenchoTouroku()
     runRequest(nenchoTourokuRequest(LedgerContext::fromSettings(), choice), CrystalReport1);
 }
 
-void FrmTingin::PrintGensenBo()
+void FrmTingin::PrintGensenBo(ui::RunProgress& run)
 {
     const LedgerContext ctx = LedgerContext::fromSettings();
     const QList<qint64> ids = listChoice().employees();
@@ -238,8 +241,8 @@ void FrmTingin::PrintGensenBo()
         // Both work tables are refilled together or not at all.
         jet::Database& kyuyo = dbs().DbKyuyo;
         jet::Transaction tx(kyuyo);
-        fillTinginDaicho(kyuyo, ctx, book, ids);
-        fillGensenBo(kyuyo, dbs().DbSyokuin, ctx, ids, yieldToWindow);
+        fillTinginDaicho(kyuyo, ctx, book, ids, stageOf(run, u"賃金台帳の作業表を作っています"_s));
+        fillGensenBo(kyuyo, dbs().DbSyokuin, ctx, ids, stageOf(run, u"源泉徴収簿の作業表を作っています"_s));
         tx.commit();
     }
     const QString dept = CmdSyozoku->currentIndex() > 0 ? CmdSyozoku->currentText() : QString();
@@ -247,7 +250,7 @@ void FrmTingin::PrintGensenBo()
     runRequest(gensenBoRequest(ctx, book, dept, notAdjusted), CrystalReport1);
 }
 
-void FrmTingin::MakeTinginDaicho()
+void FrmTingin::MakeTinginDaicho(ui::RunProgress& run)
 {
     const bool salary = ChkSel[0]->isChecked();
     if (!salary && !ChkSel[1]->isChecked()) {
@@ -259,7 +262,7 @@ void FrmTingin::MakeTinginDaicho()
     int rows = 0;
     {
         jet::Transaction tx(kyuyo);
-        rows = fillTinginDaicho(kyuyo, ctx, salary, listChoice().employees(), yieldToWindow);
+        rows = fillTinginDaicho(kyuyo, ctx, salary, listChoice().employees(), stageOf(run, u"賃金台帳の作業表を作っています"_s));
         tx.commit();
     }
     if (rows == 0) {

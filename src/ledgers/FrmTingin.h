@@ -5,6 +5,7 @@
 #include "ledgers/rules/Ledgers.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QDialog>
 #include <array>
@@ -50,8 +51,8 @@ private:
     void CmdPrint_Click();
     void CmdCancel_Click();
     void PrintNenchoTouroku();
-    void PrintGensenBo();
-    void MakeTinginDaicho();
+    void PrintGensenBo(ui::RunProgress& run);
+    void MakeTinginDaicho(ui::RunProgress& run);
 
     int mode_;
 };

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -34,10 +35,14 @@ void BumonSyukei(int kind) {
     const QString table = ctx.bonus() ? u"賞与"_s : u"給与（月次）"_s;
     SummaryResult result;
     reports::PayDocRequest request;
+    // From the click to the last page: the busy cursor at once and one window, counting the
+    // month's employees, then the report's work.
+    std::optional<ui::RunProgress> progress(std::in_place, u"メッセージ"_s, summaryTitleLine(kind));
     try {
         const int rows = d.DbKyuyo.scalar(u"SELECT COUNT(*) FROM ["_s + table + u"] WHERE 計算月 = ?"_s, {ctx.month}).toInt();
         if (rows == 0) {
             WriteSummaryTables(d.DbKyuyo, result);
+            progress.reset();
             ShowMsg(kNoData);
             return;
         }
@@ -45,22 +50,22 @@ void BumonSyukei(int kind) {
         request = buildSummaryRequest(kind, reports::PayDocContext::fromSettings(), sharedSettings().SiyouBango,
                                       d.DbKyuyo.name(), d.DbKihon.name(), &dateError);
         if (!dateError.isEmpty()) {
+            progress.reset();
             ShowMsg(dateError);
             return;
         }
-        QString done;
-        {
-            // Nothing is written until every row is read: stopping leaves the work tables as they were.
-            ui::RunProgress progress(u"メッセージ"_s, summaryTitleLine(kind) + u"\n集計処理中です．．．．．しばらくお待ちください．"_s, rows);
-            result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx, [&](int n) { return progress.step(n); });
-            if (!result.stopped) WriteSummaryTables(d.DbKyuyo, result);
-            done = progress.countText();
-        }
+        // Nothing is written until every row is read: stopping leaves the work tables as they were.
+        progress->setStage(summaryTitleLine(kind) + u"\n集計処理中です．．．．．しばらくお待ちください．"_s, rows);
+        result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx, [&](int n) { return progress->step(n); });
         if (result.stopped) {
+            const QString done = progress->countText();
+            progress.reset();
             ShowMsg(u"部門別集計を中止しました（%1 人まで集計）。集計表は作っていません。"_s.arg(done));
             return;
         }
+        WriteSummaryTables(d.DbKyuyo, result);
     } catch (const jet::JetError& e) {
+        progress.reset();
         ShowMsg(u"部門別集計表を作成できませんでした。\r\n"_s + e.text());
         return;
     }
@@ -73,6 +78,7 @@ void BumonSyukei(int kind) {
         reports::applyRequest(request, Report1());
         Report1().PrintReport();
     } catch (const jet::JetError& e) {
+        progress.reset();
         ShowMsg(u"印刷できませんでした。\r\n"_s + e.text());
     }
 }

@@ -75,6 +75,16 @@ QList<ColumnCase> numberedColumns(Db db, const QString& table, const QString& st
     return cases;
 }
 
+// The delivered work-table columns that hold sums of a whole business: currency, as 32 bits
+// do not hold a month of some 7,000 employees.
+QList<std::pair<QString, QStringList>> businessSums() {
+    return {{u"印刷用源泉総括表"_s,
+             {u"総支給額"_s, u"社保控除額"_s, u"算出税額"_s, u"差引税額"_s, u"差引年税額"_s, u"不足額"_s, u"超過額"_s}},
+            {u"印刷用源泉総括損失"_s, {u"給与支給"_s, u"給与税額"_s, u"賞与支給"_s, u"賞与税額"_s}},
+            {u"部門別集計保険"_s,
+             {u"労災常用金額"_s, u"労災臨時金額"_s, u"雇用保険金額"_s, u"内雇用高齢金額"_s, u"社保支給額"_s, u"年金支給額"_s}}};
+}
+
 // Every column the upgrade adds or renames, with the type it must have afterwards.
 QList<ColumnCase> expectedColumns() {
     QList<ColumnCase> c{
@@ -91,13 +101,13 @@ QList<ColumnCase> expectedColumns() {
         {Kyuyo, u"事業所データ"_s, u"児童拠出金"_s, FieldType::Long},
         {Kyuyo, u"給与（月次）"_s, u"介護保険料"_s, FieldType::Long},
         {Kyuyo, u"賞与"_s, u"介護保険料"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"年金特別保険料"_s, FieldType::Double},
-        {Kyuyo, u"部門別集計保険"_s, u"社保特別保険料"_s, FieldType::Double},
+        {Kyuyo, u"部門別集計保険"_s, u"年金特別保険料"_s, FieldType::Currency},
+        {Kyuyo, u"部門別集計保険"_s, u"社保特別保険料"_s, FieldType::Currency},
         {Kyuyo, u"部門別集計保険"_s, u"介護保険人数"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"介護保険支給額"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"介護保険料"_s, FieldType::Double},
+        {Kyuyo, u"部門別集計保険"_s, u"介護保険支給額"_s, FieldType::Currency},
+        {Kyuyo, u"部門別集計保険"_s, u"介護保険料"_s, FieldType::Currency},
         {Kyuyo, u"部門別集計保険"_s, u"児童拠出人数"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"児童拠出額"_s, FieldType::Double},
+        {Kyuyo, u"部門別集計保険"_s, u"児童拠出額"_s, FieldType::Currency},
         {Kyuyo, u"給与（月次）"_s, u"備考"_s, FieldType::Text, 100},
         {Kyuyo, u"賞与"_s, u"備考"_s, FieldType::Text, 100},
         {Kyuyo, u"印刷用賃金台帳"_s, u"（出勤回数）"_s, FieldType::Text, 10},
@@ -111,10 +121,10 @@ QList<ColumnCase> expectedColumns() {
         {Syokuin, u"計算区分"_s, u"介護保険"_s, FieldType::Integer},
         {Kyuyo, u"印刷用賃金台帳"_s, u"出勤日数"_s, FieldType::Text, 255},
         {Kyuyo, u"印刷用賃金台帳"_s, u"有給日数"_s, FieldType::Text, 255},
-        {Kyuyo, u"部門別集計保険"_s, u"労災常用金額（対象外）"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"労災臨時金額（対象外）"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"雇用保険金額（対象外）"_s, FieldType::Long},
-        {Kyuyo, u"部門別集計保険"_s, u"内雇用高齢金額（対象外）"_s, FieldType::Long},
+        {Kyuyo, u"部門別集計保険"_s, u"労災常用金額（対象外）"_s, FieldType::Currency},
+        {Kyuyo, u"部門別集計保険"_s, u"労災臨時金額（対象外）"_s, FieldType::Currency},
+        {Kyuyo, u"部門別集計保険"_s, u"雇用保険金額（対象外）"_s, FieldType::Currency},
+        {Kyuyo, u"部門別集計保険"_s, u"内雇用高齢金額（対象外）"_s, FieldType::Currency},
         {Kyuyo, u"事業所データ"_s, u"残業超過掛率"_s, FieldType::Long},
         {Kyuyo, u"給与マスター"_s, u"6月住民税"_s, FieldType::Long},
         {Kyuyo, u"年調"_s, u"旧生命保険料"_s, FieldType::Long},
@@ -138,7 +148,7 @@ QList<ColumnCase> expectedColumns() {
         {Kyuyo, u"年調"_s, u"居住区分_1"_s, FieldType::Long},
         {Kyuyo, u"年調"_s, u"居住区分_2"_s, FieldType::Long},
         {Kyuyo, u"年調"_s, u"非課税備考"_s, FieldType::Text, 20},
-        {Kyuyo, u"印刷用源泉総括表"_s, u"非課税差額"_s, FieldType::Long},
+        {Kyuyo, u"印刷用源泉総括表"_s, u"非課税差額"_s, FieldType::Currency},
         {Kyuyo, u"事業所データ"_s, u"明細数"_s, FieldType::Integer},
         {Kyuyo, u"年調"_s, u"摘要欄１"_s, FieldType::Text, 100},
         {Kyuyo, u"年調"_s, u"摘要欄２"_s, FieldType::Text, 100},
@@ -157,6 +167,9 @@ QList<ColumnCase> expectedColumns() {
     c += numberedColumns(Kyuyo, u"給与（月次）"_s, u"支給"_s, 21, 24) + numberedColumns(Kyuyo, u"給与（月次）"_s, u"控除"_s, 21, 24);
     c += numberedColumns(Kyuyo, u"印刷用賃金台帳"_s, u"支給"_s, 21, 30) + numberedColumns(Kyuyo, u"印刷用賃金台帳"_s, u"控除"_s, 21, 30);
     c += numberedColumns(Kyuyo, u"給与マスター計算"_s, u"K"_s, 21, 30);
+    for (const auto& [table, cols] : businessSums())
+        for (const QString& col : cols)
+            c.append({Kyuyo, table, col, FieldType::Currency});
     return c;
 }
 
@@ -187,9 +200,12 @@ TEST_F(Upgrade, DeliveredDatabasesReachTheCurrentStructure) {
     const QList<ColumnCase> columns = expectedColumns();
     // The delivered databases really are the older version: none of the targets is there yet.
     // Delivered columns that the upgrade widens or retypes.
-    const QStringList delivered{u"年調.摘要欄１"_s, u"年調.摘要欄２"_s, u"部門別集計保険.年金特別保険料"_s,
-                                u"部門別集計保険.社保特別保険料"_s, u"部門別集計保険.介護保険人数"_s,
-                                u"部門別集計保険.介護保険支給額"_s};
+    QStringList delivered{u"年調.摘要欄１"_s, u"年調.摘要欄２"_s, u"部門別集計保険.年金特別保険料"_s,
+                          u"部門別集計保険.社保特別保険料"_s, u"部門別集計保険.介護保険人数"_s,
+                          u"部門別集計保険.介護保険支給額"_s};
+    for (const auto& [table, cols] : businessSums())
+        for (const QString& col : cols)
+            delivered << table + u'.' + col;
     for (const ColumnCase& c : columns) {
         if (!delivered.contains(c.table + u'.' + c.column)) {
             EXPECT_FALSE(db_[c.db].hasField(c.table, c.column)) << c.table.toStdString() << "." << c.column.toStdString();
@@ -224,6 +240,7 @@ TEST_F(Upgrade, DeliveredDatabasesReachTheCurrentStructure) {
             names.append(f.name);
         EXPECT_EQ(names, t.columns) << name.toStdString();
     }
+    EXPECT_EQ(kyuyo().tableDef(u"源泉総括非課税差額"_s).field(u"非課税差額"_s)->type, FieldType::Currency);
     QStringList pList;
     for (const jet::FieldDef& f : kyuyo().tableDef(u"P_LIST"_s).fields)
         pList.append(f.name);
@@ -278,6 +295,7 @@ TEST_F(Upgrade, OlderDatabaseWithSomeGroupsDoneIsCompleted) {
     kyuyo().execute(u"ALTER TABLE [給与（月次）] ADD COLUMN [号級名] LONG"_s);
     kyuyo().execute(u"INSERT INTO [給与（月次）] ([職員ID], [計算月], [本俸], [号級名]) VALUES (7, 4, 250000, 3)"_s);
     kyuyo().execute(u"INSERT INTO [給与マスター] ([職員ID], [俸給級名], [号級名], [俸給コード]) VALUES (7, '俸給表Ⅰ', 2, 15)"_s);
+    kyuyo().alterField(u"部門別集計保険"_s, jet::fieldOf(u"社保特別保険料"_s, FieldType::Long));
     kyuyo().execute(u"INSERT INTO [部門別集計保険] ([所属名], [社保特別保険料]) VALUES ('総務', 123)"_s);
     kyuyo().execute(u"CREATE TABLE [T_賞与計算] ([種類] LONG, [番号] LONG, [内容] DOUBLE)"_s);
     kyuyo().execute(u"INSERT INTO [T_賞与計算] ([種類], [番号], [内容]) VALUES (1, 1, 3)"_s);
@@ -298,15 +316,35 @@ TEST_F(Upgrade, OlderDatabaseWithSomeGroupsDoneIsCompleted) {
     EXPECT_EQ(kyuyo().scalar(u"SELECT [俸給表名] FROM [給与マスター] WHERE [職員ID] = 7"_s).toString(), u"俸給表Ⅰ"_s);
     EXPECT_EQ(kyuyo().scalar(u"SELECT [俸給表_級] FROM [給与マスター] WHERE [職員ID] = 7"_s).toInt(), 2);
     EXPECT_EQ(kyuyo().scalar(u"SELECT [俸給表_号] FROM [給与マスター] WHERE [職員ID] = 7"_s).toInt(), 15);
-    // A retyped work-table column is Double and empty.
-    EXPECT_EQ(kyuyo().tableDef(u"部門別集計保険"_s).field(u"社保特別保険料"_s)->type, FieldType::Double);
-    EXPECT_TRUE(kyuyo().scalar(u"SELECT [社保特別保険料] FROM [部門別集計保険]"_s).isNull());
+    // A retyped work-table column is currency and keeps its rows and values.
+    EXPECT_EQ(kyuyo().tableDef(u"部門別集計保険"_s).field(u"社保特別保険料"_s)->type, FieldType::Currency);
+    EXPECT_EQ(kyuyo().scalar(u"SELECT [社保特別保険料] FROM [部門別集計保険] WHERE [所属名] = '総務'"_s).toDouble(), 123.0);
     // Existing tables are left as they are.
     EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM [T_賞与計算]"_s).toInt(), 1);
     EXPECT_FALSE(db_[Syokuin].hasField(u"印刷用銀行名"_s, u"銀行名１"_s));
     // The remark keeps its text in the wider column.
     EXPECT_EQ(kyuyo().scalar(u"SELECT [摘要欄１] FROM [年調] WHERE [職員ID] = 7"_s).toString(), u"前職あり"_s);
     EXPECT_FALSE(kyuyo().scalar(u"SELECT [所得金額調整控除申告書] FROM [年調] WHERE [職員ID] = 7"_s).toBool());
+}
+
+// An older installation keeps a business's sums in Long: each such column becomes currency with
+// its table rebuilt, the rows and their figures kept, and then holds twelve-digit sums exactly.
+TEST_F(Upgrade, OlderSumColumnsBecomeCurrencyKeepingTheirRows) {
+    for (const auto& [table, cols] : businessSums()) {
+        for (const QString& col : cols)
+            kyuyo().alterField(table, jet::fieldOf(col, FieldType::Long));
+        kyuyo().execute(u"INSERT INTO [%1] ([所属名], [%2]) VALUES ('総務', 2147483647)"_s.arg(table, cols.first()));
+    }
+    run();
+    for (const auto& [table, cols] : businessSums()) {
+        SCOPED_TRACE(table.toStdString());
+        for (const QString& col : cols)
+            EXPECT_EQ(kyuyo().tableDef(table).field(col)->type, FieldType::Currency) << col.toStdString();
+        EXPECT_EQ(kyuyo().scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(table)).toInt(), 1);
+        EXPECT_EQ(kyuyo().scalar(u"SELECT [%2] FROM [%1]"_s.arg(table, cols.first())).toLongLong(), 2147483647LL);
+        kyuyo().execute(u"UPDATE [%1] SET [%2] = 999999999999"_s.arg(table, cols.last()));
+        EXPECT_EQ(kyuyo().scalar(u"SELECT [%2] FROM [%1]"_s.arg(table, cols.last())).toLongLong(), 999999999999LL);
+    }
 }
 
 TEST_F(Upgrade, BonusSettingsAreSeededFromTheOlderSettings) {

@@ -7,6 +7,7 @@
 #include "ledgers/rules/Ledgers.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/StoredText.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,7 +99,7 @@ protected:
                 const QVariant v = rs.value(i);
                 if (jet::isNull(v)) cols << u"-"_s;
                 else if (v.typeId() == QMetaType::Bool) cols << (v.toBool() ? u"-1"_s : u"0"_s);
-                else cols << v.toString();
+                else cols << pelkan::test::storedText(v);
             }
             out << cols.join(u'|');
         }

@@ -1,7 +1,9 @@
 // Each ledger kind run through its report file to PDF and read back.
 #include "ledgers_fixture.h"
 
+#include "app/SchemaUpgrade.h"
 #include "ledgers/LedgerReport.h"
+#include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/rules/GensenSokatu.h"
@@ -233,6 +235,48 @@ TEST_F(LedgerPdf, BreakdownLossDisposalFigures) {
         << lines.join(u'\n').toStdString();
     EXPECT_EQ(linesWith(lines, u"賞与損金処分"_s),
               (QStringList{u"賞与損金処分 12月10日 1 460,000 20,000"_s, u"賞与損金処分 12月10日"_s}));
+}
+
+// A December of three billion yen: two more employees of 1,500,000,000 each in 総務. The
+// breakdown's work tables hold the month's, the loss row's and the year's sums to the yen and
+// print them, in a new database and in an older one whose sums were Long until the upgrade.
+TEST_F(LedgerPdf, BreakdownOfAThreeBillionYenMonth) {
+    for (int id : {3, 4}) {
+        staff(id, u"大口"_s, QString::number(id), u"ｵｵｸﾞﾁ"_s, u"総務"_s);
+        salary(id, 12, u"総務"_s, 1500000000);
+    }
+    settings(2020, 12, 25, {{7, 10}});
+    const QStringList tables{u"印刷用源泉総括表"_s, u"印刷用源泉総括損失"_s, u"源泉総括非課税差額"_s};
+    struct Case {
+        Scope scope;
+        const char* december;  // 人員 and 総支給額 of December's salary line
+        const char* loss;      // the loss-disposal line
+        const char* year;      // the year's 総支給額
+    } cases[] = {{Scope::Whole, "4|3000510000", "給与・手当等 12月25日 4 3,000,510,000 20,000", "3,005,920,000"},
+                 {Scope::Department, "3|3000300000", "給与・手当等 12月25日 3 3,000,300,000 15,000", "3,003,400,000"}};
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older database" : "new database");
+        if (older) {
+            for (const QString& t : tables) kyuyo().execute(u"DELETE FROM ["_s + t + u"]"_s);
+            pelkan::test::asOlderLongColumns(kyuyo(), tables);
+            pelkan::app::upgradeSchema(kyuyo(), syokuin(), kihon(), {});
+        }
+        for (const Case& c : cases) {
+            const BreakdownFill f = fillSokatuUtiwake(kyuyo(), ctx(), c.scope);
+            const QString dept = c.scope == Scope::Department ? u"AND 所属名 = '総務'"_s : QString();
+            EXPECT_EQ(rows(u"SELECT 月毎人員, 総支給額 FROM 印刷用源泉総括表 WHERE 計算月 = 12 AND 給与・賞与 = 0 "_s + dept),
+                      QStringList{QString::fromUtf8(c.december)});
+            const QString pdf = printPdf(breakdownRequest(ctx(), c.scope, f.formulas));
+            const QStringList lines = ledgers_test::pdfLines(pdf);
+            EXPECT_FALSE(lineWith(lines, {QString::fromUtf8(c.loss)}).isEmpty()) << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(ledgers_test::pdfText(pdf).contains(QString::fromUtf8(c.year))) << lines.join(u'\n').toStdString();
+
+            report::ReportControl rc;
+            applyRequest(breakdownRequest(ctx(), c.scope, f.formulas), rc);
+            const QStringList faults = report::printedFaults(rc.run());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
 }
 
 TEST_F(LedgerPdf, RegistrationList) {

@@ -11,6 +11,7 @@
 #include "ledgers/FrmTingin.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/LedgersForms.h"
+#include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace pelkan;
@@ -354,6 +358,70 @@ TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
     settle();
     EXPECT_EQ(sub(u"FrmGensenSokatu"_s), nullptr);
     EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+}
+
+// Each print that makes work tables, from its click to its last page: one progress window (the
+// dialog's) counting the employees, or the breakdown's lines, of the whole while the tables are
+// made, then the report's work. 中止 while the tables are made leaves them as they were, prints
+// nothing and says so.
+TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
+    struct Dialog {
+        QDialog* window = nullptr;
+        QPushButton* print = nullptr;
+        QString pdf;
+    };
+    const struct {
+        const char* what;   // the stage stopped in
+        const char* count;  // its whole, done
+        const char* table;
+        std::function<Dialog()> open;
+    } cases[] = {
+        {"賃金台帳の作業表を作っています", "3 / 3", "印刷用賃金台帳",
+         [this] { return open(5) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
+        {"源泉徴収簿の作業表を作っています", "3 / 3", "印刷用源泉徴収簿",
+         [this] { return open(4) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
+        {"源泉総括内訳票の作業表を作っています", "12 / 12", "印刷用源泉総括表",
+         [this] {
+             if (!openSokatu()) return Dialog{};
+             sok->ChkSel[1]->click();
+             return Dialog{sok, sok->CmdPrint, sok->CrystalReport1.PrintFileName};
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString what = QString::fromUtf8(c.what), table = QString::fromUtf8(c.table);
+        SCOPED_TRACE(c.what);
+        const Dialog d = c.open();
+        ASSERT_NE(d.window, nullptr);
+        const QString caption = d.window->windowTitle() + u" | "_s;
+        {
+            test::ProgressWatch watch;
+            d.print->click();
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+            EXPECT_TRUE(watch.showed(d.window->windowTitle(), QString::fromUtf8(c.count))) << watch.listing().toStdString();
+            EXPECT_TRUE(std::all_of(watch.shown.begin(), watch.shown.end(),
+                                    [&](const QString& l) { return l.startsWith(caption); }))
+                << watch.listing().toStdString();
+            EXPECT_TRUE(watch.listing().contains(caption + u"PDF ファイルに書いています"_s)) << watch.listing().toStdString();
+        }
+        ASSERT_TRUE(QFile::exists(d.pdf));
+        const QStringList before = rows(u"SELECT * FROM ["_s + table + u"]"_s);
+        ASSERT_FALSE(before.isEmpty());
+        QFile::remove(d.pdf);
+        {
+            test::ProgressWatch watch;
+            watch.stopAt(1, what);
+            d.print->click();
+            EXPECT_TRUE(watch.stopped()) << watch.listing().toStdString();
+        }
+        EXPECT_EQ(boxes, QStringList{u"印刷の準備を中止しました。作業表は元のままで、何も印刷していません。"_s});
+        EXPECT_EQ(rows(u"SELECT * FROM ["_s + table + u"]"_s), before);
+        EXPECT_FALSE(QFile::exists(d.pdf));
+        EXPECT_FALSE(test::progressWindowOpen());
+        EXPECT_TRUE(d.print->isEnabled());
+        boxes.clear();
+        d.window->reject();
+        settle();
+    }
 }
 
 TEST_F(SokatuScreen, BreakdownWithoutMonthlyRows) {

@@ -1,5 +1,6 @@
 // Every report file that ships, printed through the report control on the delivered databases
-// with every column it reads at its widest (nine-digit amounts and totals, an employee's pay and
+// with every column it reads at its widest (nine-digit amounts and totals, twelve-digit sums of a
+// whole business in the summaries' work tables, an employee's pay and
 // deduction sums at the most their column holds, the longest names, readings and captions): no
 // printed text leaves its box or touches another text or a rule.
 #include "platform/report/LayoutCheck.h"
@@ -25,6 +26,8 @@ using report::ReportDefinition;
 
 // The widest amount of every amount column and every total.
 constexpr qint64 kWidestAmount = 999999999;
+// The widest sum of a whole business that the work tables hold (the summaries' currency columns).
+constexpr qint64 kWidestBusinessSum = 999999999999;
 
 QString repeated(const QString& s, int n) { return s.repeated(n); }
 
@@ -72,6 +75,8 @@ QVariant widestValue(const QString& table, const jet::FieldDef& f) {
     if (n == u"支店コード"_s) return u"999"_s;
     if (n.endsWith(u"フリガナ"_s)) return repeated(u"ﾃ"_s, 15);
     if (n.contains(u"有給"_s)) return 999.75;  // days of paid leave
+    if (f.type == jet::FieldType::Currency && (table.startsWith(u"印刷用源泉総括"_s) || table.startsWith(u"部門別集計"_s)))
+        return kWidestBusinessSum;
     // The business settings hold rates, hours and day counts, not amounts.
     const bool setting = table == u"事業所データ"_s;
     switch (f.type) {

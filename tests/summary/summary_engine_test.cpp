@@ -268,7 +268,8 @@ TEST_F(SummaryEngine, WorkTablesAreCreatedWhenMissingAndRefilledWhole) {
     run(0);
     EXPECT_TRUE(kyuyo().hasTable(u"部門別集計"_s));
     ASSERT_TRUE(kyuyo().hasTable(u"部門別集計保険"_s));
-    EXPECT_EQ(kyuyo().tableDef(u"部門別集計保険"_s).field(u"社保特別保険料"_s)->type, jet::FieldType::Double);
+    for (const QString& c : {u"社保特別保険料"_s, u"雇用保険金額"_s})
+        EXPECT_EQ(kyuyo().tableDef(u"部門別集計保険"_s).field(c)->type, jet::FieldType::Currency) << c.toStdString();
     EXPECT_EQ(hoken(u"総務"_s, u"雇用保険金額"_s), u"315000"_s);
     // A bonus run after the salary one leaves only the bonus rows.
     run(1);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/paydocs_fixture.h"
 #include "support/DeliveredDatabases.h"
+#include "support/StoredText.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,11 +137,12 @@ protected:
         if (rs.eof()) return u"<no row>"_s;
         return rs.value(0).isNull() ? u"<null>"_s : rs.value(0).toString();
     }
+    // A figure of 部門別集計保険 as stored; "<null>" for an empty one.
     QString hoken(const QString& dept, const QString& column) {
         jet::Recordset rs = kyuyo().openRecordset(u"SELECT ["_s + column + u"] FROM 部門別集計保険 WHERE 所属名 = ?"_s,
                                                   jet::RecordsetType::Snapshot, {dept});
         if (rs.eof()) return u"<no row>"_s;
-        return rs.value(0).isNull() ? u"<null>"_s : rs.value(0).toString();
+        return rs.value(0).isNull() ? u"<null>"_s : pelkan::test::storedText(rs.value(0));
     }
     QString programFolder() const { return QStringLiteral(TEST_DATA_DIR "/../../data/reports"); }
     QStringList boxTexts() const {

@@ -2,6 +2,8 @@
 // to PDF from the fixture's work tables and read back.
 #include "summary_fixture.h"
 
+#include "app/SchemaUpgrade.h"
+#include "common/Currency.h"
 #include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -163,6 +165,51 @@ TEST_F(SummaryReports, TenDigitTotalsStayInsideTheirColumns) {
         for (const report::Page& p : doc.pages) seen += int(p.texts().count(u"1,234,567,890"_s));
         EXPECT_GT(seen, 11);
         const QStringList faults = report::printedFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
+// A month of three billion yen: two more employees of 1,500,000,000 each in 総務. The work
+// tables hold the department's and the business's sums to the yen and the summary prints them,
+// in a new database and in an older one whose amounts were Long until the start-up upgrade.
+TEST_F(SummaryReports, AMonthOfThreeBillionYenIsSummedAndPrinted) {
+    const QStringList tables{u"部門別集計保険"_s};
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older database" : "new database");
+        if (older) {
+            kyuyo().execute(u"DELETE FROM [部門別集計保険]"_s);
+            test::asOlderLongColumns(kyuyo(), tables);
+            kyuyo().execute(u"INSERT INTO [部門別集計保険] ([所属名], [労災常用金額]) VALUES ('前回', 2147483647)"_s);
+            app::upgradeSchema(kyuyo(), syokuin(), dbs().DbKihon, {});
+            // The rebuilt table keeps its rows and their figures.
+            EXPECT_EQ(hoken(u"前回"_s, u"労災常用金額"_s), u"2147483647"_s);
+            EXPECT_EQ(kyuyo().tableDef(u"部門別集計保険"_s).field(u"雇用保険金額"_s)->type, jet::FieldType::Currency);
+        }
+        for (int id : {11, 12}) {
+            kyuyo().execute(u"DELETE FROM [給与（月次）] WHERE 職員ID = ?"_s, {id});
+            syokuin().execute(u"DELETE FROM 基本情報 WHERE 職員ID = ?"_s, {id});
+            syokuin().execute(u"DELETE FROM 計算区分 WHERE 職員ID = ?"_s, {id});
+        }
+        setLayout(20, 5);
+        WriteSummaryTables(kyuyo(), CalcBumonSyukei(kyuyo(), syokuin(), SummaryContext::fromSettings(0)));
+        const qint64 rosai = hoken(u"総務"_s, u"労災常用金額"_s).toLongLong(), koyo = hoken(u"総部門合計"_s, u"雇用保険金額"_s).toLongLong();
+        for (int id : {11, 12}) {
+            staff(id, u"俸給"_s, u"総務"_s, 0, 0, 1, 0, 0, 0);
+            monthRow(u"給与（月次）"_s, id, 5, u"大口　"_s + QString::number(id), u"総務"_s, {}, {1500000000}, {}, 0, 1500000000);
+        }
+        const QString t = render(0);
+        EXPECT_EQ(hoken(u"総務"_s, u"労災常用金額"_s), QString::number(rosai + 3000000000LL));
+        EXPECT_EQ(hoken(u"総部門合計"_s, u"雇用保険金額"_s), QString::number(koyo + 3000000000LL));
+        EXPECT_EQ(cell(u"総部門合計"_s, 1, 1, u"総合計"_s), u"3,000,580,000"_s);
+        for (const QString& printed : {u"3,000,580,000"_s, formatYen(rosai + 3000000000LL), formatYen(koyo + 3000000000LL)})
+            EXPECT_TRUE(t.contains(printed)) << printed.toStdString();
+
+        report::ReportControl rc;
+        QString error;
+        reports::applyRequest(buildSummaryRequest(0, reports::PayDocContext::fromSettings(), sharedSettings().SiyouBango,
+                                                  kyuyo().name(), dbs().DbKihon.name(), &error),
+                              rc);
+        const QStringList faults = report::printedFaults(rc.run());
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     }
 }

@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace pelkan;
 
@@ -117,7 +119,8 @@ TEST_F(SummaryScreen, FailuresAreToldAndNothingIsPrinted) {
     EXPECT_FALSE(test::progressWindowOpen());
 }
 
-// The summary counts the month's rows in its progress window; 中止 there ends the run without
+// The summary counts the month's rows in its progress window, the report's work following in
+// the same window; 中止 there ends the run without
 // writing the work tables (they hold the last summary whole) and without printing.
 TEST_F(SummaryScreen, ProgressCountsTheRowsAndStopLeavesTheLastSummary) {
     const int rows = kyuyo().scalar(u"SELECT COUNT(*) FROM [給与（月次）] WHERE 計算月 = 5"_s).toInt();
@@ -128,6 +131,11 @@ TEST_F(SummaryScreen, ProgressCountsTheRowsAndStopLeavesTheLastSummary) {
         ASSERT_TRUE(press(false)) << boxTexts().join(u" | "_s).toStdString();
         EXPECT_TRUE(watch.showed(title, count)) << watch.listing().toStdString();
         EXPECT_TRUE(watch.shown.first().contains(u"〔　給与　〕部門別集計"_s)) << watch.listing().toStdString();
+        // One window from the click to the report's last row.
+        EXPECT_TRUE(std::all_of(watch.shown.begin(), watch.shown.end(),
+                                [&](const QString& l) { return l.startsWith(title + u" | "_s); }))
+            << watch.listing().toStdString();
+        EXPECT_TRUE(watch.listing().contains(title + u" | レポートを作成しています"_s)) << watch.listing().toStdString();
     }
     delete summary::Report1().previewWindow();
     const int stored = kyuyo().scalar(u"SELECT COUNT(*) FROM 部門別集計"_s).toInt();

@@ -52,6 +52,15 @@ void openSharedDatabases(const QString& folder, int yyyymm, Upgrade upgrade) {
     s.KihonDbPath = f + QStringLiteral("kihon.mdb");
 }
 
+void asOlderLongColumns(jet::Database& db, const QStringList& tables) {
+    for (const QString& t : tables)
+        for (jet::FieldDef f : db.tableDef(t).fields)
+            if (f.type == jet::FieldType::Currency) {
+                f.type = jet::FieldType::Long;
+                db.alterField(t, f);
+            }
+}
+
 void closeSharedDatabases() {
     Databases& d = dbs();
     d.RsWork.close();

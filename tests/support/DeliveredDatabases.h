@@ -27,6 +27,10 @@ DeliveredDatabases openDeliveredDatabases(const QString& folder, int yyyymm, Upg
 // settings' database folders and paths on folder as start-up leaves them.
 void openSharedDatabases(const QString& folder, int yyyymm, Upgrade upgrade = Upgrade::AsStartUp);
 
+// The tables as an older installation has them: each of their currency columns back in Long
+// (rows kept), for the start-up upgrade to bring up again.
+void asOlderLongColumns(jet::Database& db, const QStringList& tables);
+
 // Closes the shared recordsets and every database of the workspace.
 void closeSharedDatabases();
 

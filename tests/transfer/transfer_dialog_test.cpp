@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/ProgressWatch.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
 #include "transfer/forms/FrmGinkoSave.h"
 #include "transfer/forms/FurikomiPrint.h"
@@ -34,6 +35,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace pelkan;
 using namespace pelkan::transfer;
@@ -588,6 +591,37 @@ TEST_F(TransferScreens, PrintsRefusedWithoutABankOrAChoice) {
     EXPECT_EQ(boxes[0].text, u"［各種登録］［銀行登録］を行って下さい．"_s);
     // The work table keeps the rows of the last print.
     EXPECT_EQ(dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [印刷用銀行名]"_s).toInt(), 4);
+}
+
+// The request from its click to its last page in one window, counting the staff while their
+// bank names are made; 中止 then leaves the names of the last print, prints nothing and says so.
+TEST_F(TransferScreens, RequestPrintsInOneWindowAndAStopKeepsTheBankNames) {
+    FrmGinkoFurikomi* f = openFromMenu(false);
+    ASSERT_NE(f, nullptr);
+    f->ChkIrai->setChecked(true);
+    const QString staff = dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [基本情報]"_s).toString();
+    const QString caption = f->windowTitle() + u" | "_s;
+    {
+        test::ProgressWatch watch;
+        EXPECT_TRUE(printPdf(f, f->CmdPrint, u"request.pdf"_s).contains(u"銀行振込依頼書"_s));
+        EXPECT_TRUE(watch.showed(f->windowTitle(), staff + u" / "_s + staff)) << watch.listing().toStdString();
+        EXPECT_TRUE(std::all_of(watch.shown.begin(), watch.shown.end(), [&](const QString& l) { return l.startsWith(caption); }))
+            << watch.listing().toStdString();
+    }
+    const QVariant names = dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [印刷用銀行名] WHERE [銀行名１] <> ''"_s);
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [振込銀行名] = '改名銀行'"_s);
+    QFile::remove(f->Report1.PrintFileName);
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        f->CmdPrint->click();
+        EXPECT_TRUE(watch.stopped()) << watch.listing().toStdString();
+    }
+    EXPECT_EQ(lastText(), u"印刷の準備を中止しました。作業表は元のままで、何も印刷していません。"_s);
+    EXPECT_EQ(dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [印刷用銀行名] WHERE [銀行名１] <> ''"_s), names);
+    EXPECT_EQ(dbs().DbSyokuin.scalar(u"SELECT COUNT(*) FROM [印刷用銀行名] WHERE [銀行名１] = '改名銀行'"_s).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(f->Report1.PrintFileName));
+    EXPECT_TRUE(f->CmdPrint->isEnabled());
 }
 
 TEST_F(TransferScreens, EnterMovesThroughTheBoxesWithoutPressingOk) {

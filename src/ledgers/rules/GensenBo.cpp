@@ -67,8 +67,9 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
     };
 
     int written = 0;
+    qint64 done = 0;
     for (const qint64 id : employees) {
-        if (yield) yield();
+        tell(yield, done++, employees.size());
         jet::Recordset rows = kyuyo.openRecordset(salarySql, jet::RecordsetType::Snapshot, {id});
         const bool bonusOnly = rows.eof();
         if (bonusOnly) {
@@ -102,6 +103,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
             ++written;
         }
     }
+    tell(yield, done, employees.size());
     return written;
 }
 

@@ -173,7 +173,7 @@ QString sokatuPayDate(int month, int day)
     return toFullWidth(u"%1"_s.arg(month, 2)) + u"月"_s + toFullWidth(u"%1"_s.arg(day, 2)) + u"日"_s;
 }
 
-BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope)
+BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope, const YieldFn& yield)
 {
     BreakdownFill out;
     kyuyo.execute(u"DELETE * FROM %1;"_s.arg(tables::InsatuSokatu));
@@ -209,21 +209,32 @@ BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, 
         kyuyo.execute(insert, v);
         ++out.rows;
     };
-    auto writeAll = [&](int kind, int month, const QString& payDate, const std::map<QString, Figures>& groups) {
+    // The lines of the breakdown are what a run counts: a department's line for every salary
+    // month and bonus date (one a bonus date unpaid leaves out counts as done).
+    qint64 lines = 0, done = 0;
+    for (const QDate& d : ctx.syoyoSikyuDate) lines += breakdownDate(d) ? 1 : 0;
+    lines = (12 + lines) * departments.size();
+    tell(yield, done, lines);
+    auto writeAll = [&](int kind, int month, const QString& payDate, const std::map<QString, Figures>* groups) {
         for (const QString& d : departments) {
-            const auto it = groups.find(d);
-            write(kind, month, payDate, d, it == groups.end() ? nullptr : &it->second);
+            if (groups) {
+                const auto it = groups->find(d);
+                write(kind, month, payDate, d, it == groups->end() ? nullptr : &it->second);
+            }
+            tell(yield, ++done, lines);
         }
     };
 
-    for (int m = 1; m <= 12; ++m)
-        writeAll(0, m, sokatuPayDate(m, ctx.kyuyoSikyuNiti), monthGroups(kyuyo, tables::Getuji, m, scope));
+    for (int m = 1; m <= 12; ++m) {
+        const auto groups = monthGroups(kyuyo, tables::Getuji, m, scope);
+        writeAll(0, m, sokatuPayDate(m, ctx.kyuyoSikyuNiti), &groups);
+    }
     for (int n = 0; n < 6; ++n) {
         const QDate d = ctx.syoyoSikyuDate[n];
         if (!breakdownDate(d)) continue;
         const auto groups = monthGroups(kyuyo, tables::Syoyo, d.month(), scope);
-        if (groups.empty() && n >= 2) continue;  // dates 3 to 6 print only when paid
-        writeAll(1, d.month(), sokatuPayDate(d.month(), d.day()), groups);
+        // dates 3 to 6 print only when paid
+        writeAll(1, d.month(), sokatuPayDate(d.month(), d.day()), groups.empty() && n >= 2 ? nullptr : &groups);
     }
 
     if (ctx.year() == 2014) {

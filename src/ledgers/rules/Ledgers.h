@@ -58,8 +58,15 @@ struct ReportRequest {
     QString selection;                   // empty: the report's own
 };
 
-// Called once per employee so the window stays alive during a long fill.
-using YieldFn = std::function<void()>;
+// Told as a fill goes, with what of its whole is done (employees, or the rows of a breakdown);
+// false asks it to stop, and the fill throws LedgerStopped: the caller's transaction then
+// leaves the work tables as they were.
+using YieldFn = std::function<bool(qint64 done, qint64 total)>;
+struct LedgerStopped {};
+inline void tell(const YieldFn& yield, qint64 done, qint64 total)
+{
+    if (yield && !yield(done, total)) throw LedgerStopped{};
+}
 
 // A value between apostrophes with inner apostrophes doubled: any name reaches the report whole.
 QString quoted(const QString& value);

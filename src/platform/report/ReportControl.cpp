@@ -11,11 +11,35 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <optional>
 
 namespace report {
 
 namespace {
 QString localPath(QString path) { return path.replace(QLatin1Char('\\'), QLatin1Char('/')); }
+
+// The stage of a caller's run, given back to it when the report is done with its window.
+class OuterStage {
+public:
+    explicit OuterStage(pelkan::ui::RunProgress* run) : run_(run) {
+        if (!run_) return;
+        what_ = run_->what();
+        total_ = run_->total();
+        done_ = run_->done();
+    }
+    ~OuterStage() {
+        if (!run_) return;
+        run_->setStage(what_, total_);
+        run_->step(done_);
+    }
+    OuterStage(const OuterStage&) = delete;
+    OuterStage& operator=(const OuterStage&) = delete;
+
+private:
+    pelkan::ui::RunProgress* run_;
+    QString what_;
+    qint64 total_ = 0, done_ = 0;
+};
 }  // namespace
 
 QString& ReportControl::DataFiles(int i) {
@@ -66,11 +90,15 @@ void ReportControl::PrintReport() {
     };
     ReportDocument doc;
     {
-        pelkan::ui::RunProgress progress(caption, QStringLiteral("レポートを作成しています"));
-        const auto told = [&](int done, int total) {
-            if (progress.total() != total) progress.setTotal(total);
-            return progress.step(done);
-        };
+        // A screen that prepared the report's tables in its own run goes on in the same window.
+        using pelkan::ui::RunProgress;
+        RunProgress* const outer = RunProgress::current();
+        std::optional<RunProgress> own;
+        if (!outer) own.emplace(caption, QStringLiteral("レポートを作成しています"));
+        RunProgress& progress = outer ? *outer : *own;
+        const OuterStage restore(outer);
+        if (outer) progress.setStage(QStringLiteral("レポートを作成しています"), 0);
+        const auto told = [&](int done, int total) { return progress.step(done, total); };
         try {
             doc = run(told);
         } catch (const RunStopped&) {

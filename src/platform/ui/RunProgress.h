@@ -47,6 +47,11 @@ public:
     // `done` of the whole are done; false once the user has asked to stop.
     bool step(qint64 done);
     bool advance() { return step(done_ + 1); }
+    // The same where the whole is told with each step (it may grow as the work finds more).
+    bool step(qint64 done, qint64 total) {
+        if (total != total_) setTotal(total);
+        return step(done);
+    }
     // Whether the user has asked to stop (the run stops at its next safe point).
     bool cancelled() const { return cancelled_; }
     // Asks to stop, as the 中止 button does.

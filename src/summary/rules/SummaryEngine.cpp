@@ -501,12 +501,14 @@ void CreateSummaryTables(jet::Database& kyuyo, const QString& table) {
         return;
     }
     kyuyo.execute(
-        u"CREATE TABLE [%1] ([所属名] TEXT, [労災常用人数] LONG, [労災常用金額] LONG, [労災臨時人数] LONG, "
-        u"[労災臨時金額] LONG, [雇用保険人数] LONG, [雇用保険金額] LONG, [内雇用高齢人数] LONG, [内雇用高齢金額] LONG, "
-        u"[社保人数] LONG, [社保支給額] LONG, [社保特別保険料] DOUBLE, [年金人数] LONG, [年金支給額] LONG, "
-        u"[年金特別保険料] DOUBLE, [介護保険人数] LONG, [介護保険支給額] LONG, [介護保険特別保険料] LONG, "
-        u"[労災常用金額（対象外）] LONG, [労災臨時金額（対象外）] LONG, [雇用保険金額（対象外）] LONG, "
-        u"[内雇用高齢金額（対象外）] LONG, [介護保険料] DOUBLE, [児童拠出人数] LONG, [児童拠出額] DOUBLE)"_s
+        // Amounts are the currency type: a department's or the business's sums pass 32 bits.
+        u"CREATE TABLE [%1] ([所属名] TEXT, [労災常用人数] LONG, [労災常用金額] CURRENCY, [労災臨時人数] LONG, "
+        u"[労災臨時金額] CURRENCY, [雇用保険人数] LONG, [雇用保険金額] CURRENCY, [内雇用高齢人数] LONG, "
+        u"[内雇用高齢金額] CURRENCY, [社保人数] LONG, [社保支給額] CURRENCY, [社保特別保険料] CURRENCY, [年金人数] LONG, "
+        u"[年金支給額] CURRENCY, [年金特別保険料] CURRENCY, [介護保険人数] LONG, [介護保険支給額] CURRENCY, "
+        u"[介護保険特別保険料] LONG, [労災常用金額（対象外）] CURRENCY, [労災臨時金額（対象外）] CURRENCY, "
+        u"[雇用保険金額（対象外）] CURRENCY, [内雇用高齢金額（対象外）] CURRENCY, [介護保険料] CURRENCY, [児童拠出人数] LONG, "
+        u"[児童拠出額] CURRENCY)"_s
             .arg(tables::BumonSyukeiHoken));
     kyuyo.execute(u"CREATE INDEX NewIndex ON [%1] ([所属名])"_s.arg(tables::BumonSyukeiHoken));
 }
@@ -542,7 +544,7 @@ void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
             else hoken.setNull(i);
             ++i;
         }
-        // The premium columns are Double in the table; the figures were formed exactly.
+        // The premiums keep their four places in the currency columns.
         for (const std::optional<Currency>& a : h.amounts) {
             if (a) hoken.set(i, a->toDouble());
             else hoken.setNull(i);

@@ -6,6 +6,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"
 #include "transfer/forms/FrmGinkoSave.h"
 #include "common/FormWindows.h"
@@ -73,9 +74,12 @@ PrintChoice FrmGinkoFurikomi::choice() const {
 void FrmGinkoFurikomi::CmdPrint_Click() {
     CmdPrint->setEnabled(false);
     reporting([this] {
+        // From the click to the last page: one window over the bank names' table and the report.
+        ui::RunProgress run(windowTitle(), u"振込先の銀行名を用意しています"_s);
         PrintContext c = CurrentPrintContext();
         c.furikomiKind = kind_;
-        const QString refused = PrepareForm1(Report1, choice(), c, dbs().DbSyokuin, dbs().DbKihon);
+        const QString refused = PrepareForm1(Report1, choice(), c, dbs().DbSyokuin, dbs().DbKihon,
+                                             [&run](qint64 done, qint64 total) { return run.step(done, total); });
         if (!refused.isEmpty()) ShowMsg(refused);
         else Report1.PrintReport();
     });

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace report {
@@ -42,20 +43,25 @@ QString EraDateText(const QDate& date);
 // A text formula: Name='value', the quote inside the value doubled.
 QString TextFormula(const QString& name, const QString& value);
 
-// Empties 印刷用銀行名 and fills it with every employee's bank name cut at 24 bytes.
-void FillPrintBankNames(jet::Database& syokuin);
+// Told after each employee (done, the whole); false stops.
+using FillStep = std::function<bool(qint64 done, qint64 total)>;
+
+// Empties 印刷用銀行名 and fills it with every employee's bank name cut at 24 bytes, in one
+// transaction; false when step stopped it, the table then as it was.
+bool FillPrintBankNames(jet::Database& syokuin, const FillStep& step = {});
 
 // The 銀行名 of the lowest 銀行ID, or nothing when no bank is registered.
 std::optional<QString> OwnBankName(jet::Database& kihon);
 
 inline const QString MsgNoBank = QStringLiteral("［各種登録］［銀行登録］を行って下さい．");
 inline const QString MsgChoose = QStringLiteral("振込依頼書または、振込通知書を選択してください．");
+inline const QString MsgStopped = QStringLiteral("印刷の準備を中止しました。作業表は元のままで、何も印刷していません。");
 
 // Form 1: sets the control as the print asks (formulas, selection, report file, data files)
 // and refills 印刷用銀行名. Returns the message to show instead of printing, or empty when the
 // control is ready to run.
 QString PrepareForm1(report::ReportControl& rc, PrintChoice choice, const PrintContext& c, jet::Database& syokuin,
-                     jet::Database& kihon);
+                     jet::Database& kihon, const FillStep& step = {});
 
 // Form 2, our own layout: the request (kind 0) lists the month's transfers by receiving bank
 // with subtotals; the notice (kind 1) is one slip per employee. furikomiKind says salary or
