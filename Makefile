@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers are cacheable only with these relaxations.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all setup configure build test prepare run bench bench-scale fuzz dorvex-win32 clean
+.PHONY: all setup configure build program test prepare run bench bench-scale fuzz dorvex-win32 clean
 
 all: build
 
@@ -23,11 +23,16 @@ configure: $(BUILD)/build.ninja
 build: setup configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what the program folder needs: the program, the database maker, the code setter and the
+# sqlite3 shell's collation extension.
+program: setup configure
+	cmake --build $(BUILD) -j $(JOBS) --target program
+
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Lays out the program folder; the delivered databases are made only where none exist yet.
-prepare: build
+prepare: program
 	sh tools/prepare.sh $(BUILD) $(RUN)
 
 # A new installation is first asked for its master code on the terminal.
