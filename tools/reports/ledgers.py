@@ -421,6 +421,10 @@ def breakdown(by_department):
                 value = "If %s Then (%s) Else ''" % (shown_if, value)
             foot.append(field("損金" + kind_ + col, cx + 20, cy, w - 60, ROW_H, value, align="right"))
     foot_h = y + ROW_H * 3 + 60
+    # A business's sums reach twelve digits: they print smaller where wide, as the summary's do.
+    for it in detail + foot:
+        if it.get("type") in ("field", "summary") and "印刷用源泉総括" in str(it.get("value", "")):
+            it.setdefault("fit", True)
     body = {"pageHeader": {"height": 1160, "items": header},
             "detail": {"height": ROW_H + 40, "items": detail},
             "pageFooter": page_footer(PORT_W)}
