@@ -1,8 +1,9 @@
 // Every report file that ships, printed through the report control on the delivered databases
-// with every column it reads at its widest (nine-digit amounts and totals, twelve-digit sums of a
-// whole business in the summaries' work tables, an employee's pay and
-// deduction sums at the most their column holds, the longest names, readings and captions): no
-// printed text leaves its box or touches another text or a rule.
+// with every column it reads and every formula it holds at its widest (nine-digit amounts, the
+// ten-digit sums and net pay of an employee's month, twelve-digit sums of a whole business in the
+// summaries' work tables, the longest names, readings and captions the entry screens and
+// settings take): no printed text leaves its box or touches another text or a rule, and a
+// formula the check has no widest value for is named.
 #include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,9 +33,16 @@ constexpr qint64 kWidestBusinessSum = 999999999999;
 
 QString repeated(const QString& s, int n) { return s.repeated(n); }
 
-// The widest text of a column the documents print, by its name; other text columns get as many
-// digits as they hold, up to ten.
-QVariant widestText(const QString& column, int size) {
+// The longest business name and telephone number the business settings take (40 characters,
+// and 6 and 9 characters joined by a dash), and the longest bank name the bank register keeps
+// (its column holds 50 characters; the print table splits it after 24 bytes).
+const QString kJigyosyoMei = repeated(u"鬮"_s, 40);
+const QString kJigyosyoTel = repeated(u"9"_s, 6) + u"-"_s + repeated(u"9"_s, 9);
+const QString kGinkoMei = repeated(u"鬮"_s, 50);
+
+// The widest text of a column the documents print, by its name (the entry screens' limits);
+// other text columns get as many digits as they hold, up to ten.
+QVariant widestText(const QString& table, const QString& column, int size) {
     static const QHash<QString, QString> named = {
         {u"名字"_s, repeated(u"鬮"_s, 5)},
         {u"名前"_s, repeated(u"鬮"_s, 5)},
@@ -41,7 +50,11 @@ QVariant widestText(const QString& column, int size) {
         {u"ﾌﾘｶﾞﾅ"_s, repeated(u"ﾃﾞ"_s, 10)},
         {u"所属名"_s, repeated(u"鬮"_s, 10)},
         {u"配属名"_s, repeated(u"鬮"_s, 10)},
-        {u"事業所名"_s, repeated(u"鬮"_s, 40)},
+        {u"事業所名"_s, kJigyosyoMei},
+        {u"銀行名"_s, kGinkoMei},
+        {u"振込銀行名"_s, kGinkoMei},
+        {u"銀行名１"_s, kGinkoMei.left(12)},
+        {u"銀行名２"_s, kGinkoMei.mid(12)},
         {u"支給日"_s, u"12月31日"_s},
         {u"出勤日数"_s, u"999.0"_s},
         {u"有給日数"_s, u"99.75 日"_s},
@@ -55,6 +68,7 @@ QVariant widestText(const QString& column, int size) {
         {u"住所１"_s, repeated(u"鬮"_s, 20)},
         {u"住所２"_s, repeated(u"鬮"_s, 20)},
     };
+    if (table == u"事業所データ"_s && column == u"電話番号"_s) return kJigyosyoTel;
     const auto it = named.find(column);
     if (it != named.end()) return *it;
     return repeated(u"9"_s, std::min(size > 0 ? size : 10, 10));
@@ -67,8 +81,10 @@ QVariant widestValue(const QString& table, const jet::FieldDef& f) {
     if (n == u"計算月"_s || n == u"現在月"_s || n.endsWith(u"更新月"_s) || n == u"昇給月"_s || n.endsWith(u"（月）"_s)) return 12;
     if (n.endsWith(u"（日）"_s) || n == u"給与支給日"_s || n == u"基準日数"_s) return 31;
     if (n == u"職員ID"_s) return 99999999;
-    // One employee's sums of many nine-digit items pass nine digits, up to what the column holds.
-    if (n == u"支給合計"_s || n == u"控除合計"_s) return std::numeric_limits<qint32>::max();
+    // One employee's sums of many nine-digit items pass nine digits (sixteen of 111,111,111 give
+    // 1,777,777,776), up to what the column holds; so do the net, transfer and cash pay of them.
+    static const QStringList monthSums = {u"支給合計"_s, u"控除合計"_s, u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
+    if (monthSums.contains(n)) return std::numeric_limits<qint32>::max();
     if (n == u"明細項目"_s) return 40;
     if (n.contains(u"人員"_s) || n.contains(u"人数"_s)) return 99999;
     if (n == u"本店コード"_s) return u"9999"_s;
@@ -89,33 +105,68 @@ QVariant widestValue(const QString& table, const jet::FieldDef& f) {
     case jet::FieldType::Double: return setting ? QVariant(999) : QVariant(kWidestAmount);
     case jet::FieldType::Date: return QDateTime(QDate(2019, 12, 28), QTime(0, 0));
     case jet::FieldType::Text:
-    case jet::FieldType::Memo: return widestText(n, f.size);
+    case jet::FieldType::Memo: return widestText(table, n, f.size);
     default: return {};
     }
 }
 
-// The text formulas a screen sets, at their widest, by the document.
-QString widestFormula(const QString& file, const QString& name) {
+// The formulas a screen sets, at their widest, by the document; nothing for a formula of the
+// file's own that reads the row (it prints the row's widest columns) and for one the check does
+// not know, which the test names.
+enum class FormulaWidth { Given, FromTheRow, Unknown };
+std::pair<FormulaWidth, QString> widestFormula(const QString& file, const QString& name, const QString& defined) {
+    const auto given = [](const QString& v) { return std::pair{FormulaWidth::Given, v}; };
+    const auto quoted = [&](const QString& v) { return given(u"'"_s + v + u"'"_s); };
     static const QRegularExpression caption(u"^(T\\d+|Sikyu\\(\\d+\\)|Kojo\\(\\d+\\)|Kintai\\(\\d+\\))$"_s);
     static const QRegularExpression unitAmount(u"^DT\\d+$"_s);
-    if (caption.match(name).hasMatch()) return u"'"_s + repeated(u"鬮"_s, 6) + u"'"_s;
-    if (unitAmount.match(name).hasMatch()) return QString::number(kWidestAmount);
+    static const QRegularExpression monthCaption(u"^Tuki\\d+$"_s);
+    if (caption.match(name).hasMatch()) return quoted(repeated(u"鬮"_s, 6));
+    if (unitAmount.match(name).hasMatch()) return given(QString::number(kWidestAmount));
+    if (monthCaption.match(name).hasMatch()) return quoted(u"12月"_s);
     if (name == u"Title"_s) {
-        if (file.startsWith(u"給与明細書"_s)) return u"'給与明細書'"_s;
-        if (file.startsWith(u"賞与明細書"_s)) return u"'賞与明細書'"_s;
-        if (file.startsWith(u"支給控除一覧"_s)) return u"'令和０２年１２月分　給与［令和０２年１２月２５日支給］'"_s;
-        if (file.contains(u"Daicho"_s) || file.contains(u"賃金台帳"_s)) return u"'（令和０２年）給　　与　　賃　　金　　台　　帳'"_s;
-        if (file.startsWith(u"源泉徴収簿"_s)) return u"'（令和02年分）給与所得に対する所得税源泉徴収簿'"_s;
-        return {};
+        if (file.startsWith(u"給与明細書"_s)) return quoted(u"給与明細書"_s);
+        if (file.startsWith(u"賞与明細書"_s)) return quoted(u"賞与明細書"_s);
+        if (file.startsWith(u"支給控除一覧"_s)) return quoted(u"令和０２年１２月分　給与［令和０２年１２月２５日支給］"_s);
+        if (file.contains(u"Daicho"_s) || file.contains(u"賃金台帳"_s)) return quoted(u"（令和０２年）給　　与　　賃　　金　　台　　帳"_s);
+        if (file.startsWith(u"源泉徴収簿"_s)) return quoted(u"（令和02年分）給与所得に対する所得税源泉徴収簿"_s);
+        if (file == u"Yukyu.rpt"_s) return quoted(u"１２月 有 給 更 新 一 覧 表"_s);
+        if (file == u"Syokyu.rpt"_s) return quoted(u"１２月 昇 給 者 一 覧 表"_s);
+        return {FormulaWidth::Unknown, {}};
     }
+    if (name == u"SikyuBun"_s && file.contains(u"部門別集計"_s)) return quoted(u"令和０２年１２月分給与"_s);
     static const QHash<QString, QString> named = {
-        {u"Jigyosyo"_s, u"'"_s + repeated(u"鬮"_s, 40) + u"'"_s},
+        {u"Jigyosyo"_s, u"'"_s + kJigyosyoMei + u"'"_s},
+        {u"IraiNin"_s, u"'"_s + kJigyosyoMei + u"'"_s},
+        {u"TelNo"_s, u"'TEL "_s + kJigyosyoTel + u"'"_s},
+        {u"FurikomiGinko"_s, u"'"_s + kGinkoMei + u"御中'"_s},
+        {u"FurikomiSitei"_s, u"'令和06年12月25日'"_s},
+        {u"Iraibi"_s, u"'　　　　年　　月　　日'"_s},
         {u"Tuki"_s, u"'12'"_s},
         {u"SikyuBun"_s, u"'令和０２年１２月分'"_s},
+        {u"SikyuBI"_s, u"'令和０２年１２月３１日　支給'"_s},
+        {u"SikyuBi"_s, u"'令和０２年１２月３１日　支給'"_s},
+        {u"SyukeiTitle"_s, u"'給 与 部 門 別 集 計'"_s},
+        {u"KyuyoSiharai"_s, u"'給与・手当等'"_s},
+        {u"KyuyoSiharaiBI"_s, u"'12月31日'"_s},
+        {u"SyoyoSiharai"_s, u"'賞与損金処分'"_s},
+        {u"SyoyoSiharaiBi"_s, u"'12月31日'"_s},
         {u"PasswordTitle"_s, u"'※来月の職員専用ページのパスワードは以下の通りです。'"_s},
         {u"Password"_s, u"'　『 "_s + repeated(u"W"_s, 20) + u" 』'"_s},
+        // Choices, at what prints the most: every employee and department, the year-end figures
+        // shown, every attendance item at the nine digits its column gets (the paid-leave item
+        // that the flag names holds a few days, in two decimals).
+        {u"ID"_s, u"''"_s},
+        {u"Syozoku"_s, u"''"_s},
+        {u"NenchoNasi"_s, u"False"_s},
+        {u"YukyuFlag"_s, u"0"_s},
+        {u"yukyuflag"_s, u"0"_s},
+        {u"Flag"_s, u"'1'"_s},
     };
-    return named.value(name);
+    const auto it = named.find(name);
+    if (it != named.end()) return given(*it);
+    // A formula of the file's own over the row's columns prints what the widest row gives.
+    if (defined.contains(u'{')) return {FormulaWidth::FromTheRow, {}};
+    return {FormulaWidth::Unknown, {}};
 }
 
 // Before the rows are read, every table of the report holds one row with every column at its
@@ -173,16 +224,19 @@ protected:
         tokugen.close();
         dbs.close();
     }
-    report::ReportDocument print(const QString& path, const ReportDefinition& def) {
+    // Every formula of the file is given its widest value; those the check does not know are
+    // named in `unknown`.
+    report::ReportDocument print(const QString& path, const ReportDefinition& def, QStringList& unknown) {
         report::ReportControl rc;
         rc.setDataProvider(std::make_shared<WidestRows>(QList<jet::Database*>{&dbs.kyuyo, &dbs.kihon, &dbs.syokuin, &tokugen}));
         rc.ReportFileName = path;
         for (int i = 0; i < files.size(); ++i) rc.DataFiles(i) = files[i];
         int slot = 0;
         const QString file = QFileInfo(path).fileName();
-        for (const auto& [formula, _] : def.formulas) {
-            const QString v = widestFormula(file, formula);
-            if (!v.isEmpty()) rc.Formulas(slot++) = formula + u"="_s + v;
+        for (const auto& [formula, defined] : def.formulas) {
+            const auto [width, v] = widestFormula(file, formula, defined);
+            if (width == FormulaWidth::Given) rc.Formulas(slot++) = formula + u"="_s + v;
+            else if (width == FormulaWidth::Unknown) unknown << formula;
         }
         return rc.run();
     }
@@ -202,12 +256,14 @@ TEST_F(ReportLayout, EveryShippedFilePrintsItsWidestFiguresClearOfEachOther) {
         const QString path = reports.filePath(name);
         const ReportDefinition def = ReportDefinition::load(path);
         report::ReportDocument doc;
+        QStringList unknown;
         try {
-            doc = print(path, def);
+            doc = print(path, def, unknown);
         } catch (const report::ReportError& e) {
             ADD_FAILURE() << e.text().toStdString();
             continue;
         }
+        EXPECT_TRUE(unknown.isEmpty()) << "no widest value for the formulas " << unknown.join(u", "_s).toStdString();
         // The widest row printed: at least one field of the detail band is on the pages.
         QSet<QString> printed;
         for (const report::Page& p : doc.pages)

@@ -537,32 +537,44 @@ TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
     }
 }
 
-// Ten-digit transfers and an eleven-digit total print inside their boxes, clear of the frames,
-// on both request forms and both notices, of the report files and of the program's own layout.
-TEST_F(TransferScreens, LargeAmountsStayInsideTheFrames) {
+// Ten-digit transfers and an eleven-digit total, the longest business name and telephone number
+// the settings take and a bank name as long as its column holds print whole inside their boxes,
+// clear of the frames and of each other, on both request forms and both notices, of the report
+// files and of the program's own layout.
+TEST_F(TransferScreens, LargeAmountsAndLongestNamesStayInsideTheFrames) {
     dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 9999999999 WHERE [職員ID] = 300 AND [計算月] = 5"_s);
     dbs().DbKyuyo.execute(u"UPDATE [給与（月次）] SET [振込支給額] = 8888888888 WHERE [職員ID] = 12345 AND [計算月] = 5"_s);
     dbs().DbKyuyo.execute(u"UPDATE [賞与] SET [振込支給額] = 9999999999 WHERE [職員ID] = 7"_s);
+    const QString business = u"社会福祉法人北海道東日本福祉会特別養護老人ホームきたのもりさくら苑本部総務経理課"_s;
+    ASSERT_EQ(business.size(), 40);
+    const QString bankName = QString(u"鬮"_s).repeated(50);
+    dbs().DbKihon.execute(u"UPDATE [銀行マスター] SET [銀行名] = ? WHERE [銀行ID] = 1"_s, {bankName});
+    dbs().DbSyokuin.execute(u"UPDATE [基本情報] SET [振込銀行名] = ? WHERE [職員ID] = 12345"_s, {bankName});
     for (int kind : {0, 1})
         for (PrintChoice choice : {PrintChoice::Irai, PrintChoice::Tuti}) {
             SCOPED_TRACE(kind * 10 + int(choice));
             PrintContext c = CurrentPrintContext();
             c.furikomiKind = kind;
+            c.jigyosyoMei = business;
+            c.telNo = u"099999-999999999"_s;
             report::ReportControl rc;
             ASSERT_EQ(PrepareForm1(rc, choice, c, dbs().DbSyokuin, dbs().DbKihon), QString());
             const report::ReportDocument doc = rc.run();
             ASSERT_FALSE(doc.pages.isEmpty());
-            const QStringList faults = report::printedFaults(doc);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            const report::ReportDocument form2 = MakeForm2(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon, 5,
+                                                           choice == PrintChoice::Irai ? 0 : 1, kind, c);
+            for (const report::ReportDocument* d : {&doc, &form2}) {
+                const QStringList faults = report::printedFaults(*d, report::PrintedCheck::AlsoTextsMeeting);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+                const report::Page first = d->pages.first();
+                const report::PageItem* requester = first.findByName(u"依頼人"_s);
+                ASSERT_NE(requester, nullptr);
+                EXPECT_TRUE(requester->text.contains(business)) << requester->text.toStdString();
+            }
             QStringList texts;
             for (const report::Page& p : doc.pages) texts << p.texts();
             EXPECT_TRUE(texts.contains(kind == 0 ? u"18,888,888,888"_s : u"9,999,999,999"_s) || choice == PrintChoice::Tuti)
                 << texts.join(u'|').toStdString();
-            // The program's own layout of both documents alike.
-            const report::ReportDocument form2 = MakeForm2(dbs().DbKyuyo, dbs().DbSyokuin, dbs().DbKihon, 5,
-                                                           choice == PrintChoice::Irai ? 0 : 1, kind, c);
-            const QStringList faults2 = report::printedFaults(form2);
-            EXPECT_TRUE(faults2.isEmpty()) << faults2.join(u'\n').toStdString();
         }
 }
 

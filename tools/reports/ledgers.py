@@ -86,7 +86,8 @@ def table_bands(cols, page_w, title_value, caption_h):
 # ---------------------------------------------------------------- wage ledgers
 # Fifteen item columns and a column of its own for the net, transfer and cash pay beside them;
 # every amount and every total holds nine digits with commas (999,999,999): 770 twips in the
-# item columns' 7-point type, 880 in the net pay column's 8-point type.
+# item columns' 7-point type, 880 in the net pay column's 8-point type. A month's net pay of ten
+# digits (sixteen nine-digit items give one) and the year's totals print smaller where wider.
 LABEL_W, CELL_W, CELLS = 1500, 880, 15
 AMOUNT = {"name": MINCHO, "size": 7}
 
@@ -159,7 +160,7 @@ def wage_ledger(n, bonus):
                     items.append(summary(band + totals[r][1], x_tot, y, total_w - 40, ROW_H, v, fit=True))
                 else:
                     items.append(field(totals[r][1], x_tot, y, total_w - 40, ROW_H, v, format="#,##0",
-                                       blankWhenZero=True, align="right"))
+                                       blankWhenZero=True, align="right", fit=True))
         return items
 
     band_h = ROW_H * 2 + height + 60

@@ -91,4 +91,10 @@ ReportDocument PageDesigner::takeDocument() {
     return d;
 }
 
+void shrinkToFit(PageItem& item) {
+    if (item.kind != PageItem::Kind::Text || item.text.isEmpty() || item.vertical || item.wrap) return;
+    const double ink = textWidthTwips(item.font, item.text);
+    if (ink > item.rect.width() && ink > 0) item.font.size *= item.rect.width() * 0.97 / ink;
+}
+
 }  // namespace report

@@ -55,4 +55,8 @@ private:
     ReportDocument doc_;
 };
 
+// A one-line text wider than its box prints in a smaller size, a hair under the box's width,
+// instead of running over what lies beside it (report fields that ask to fit, designers' texts).
+void shrinkToFit(PageItem& item);
+
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "platform/report/ReportEngine.h"
 
 #include "platform/report/Format.h"
+#include "platform/report/PageDesigner.h"
 
 #include <QHash>
 #include <QSet>
@@ -464,12 +465,10 @@ private:
         y_ += band.height;
     }
 
-    // A value too wide for a box that asks to fit prints smaller, a hair under the box's width.
+    // A value too wide for a box that asks to fit prints smaller.
     static void setText(PageItem& p, const ItemDef& it, QString text) {
         p.text = std::move(text);
-        if (!it.fit || p.text.isEmpty() || p.vertical || p.wrap) return;
-        const double ink = textWidthTwips(p.font, p.text);
-        if (ink > p.rect.width() && ink > 0) p.font.size *= p.rect.width() * 0.97 / ink;
+        if (it.fit) shrinkToFit(p);
     }
 
     static QString display(const ItemDef& it, const QVariant& v) {

@@ -210,7 +210,8 @@ public:
             const QString k = key(sorted[i]);
             need(2 * kLine);
             d_.setFont(font(9, true));
-            d_.drawText({0, y_, kWidth, kLine}, bankLine(sorted[i]), report::HAlign::Left, report::VAlign::Middle, u"銀行"_s);
+            report::shrinkToFit(
+                d_.drawText({0, y_, kWidth, kLine}, bankLine(sorted[i]), report::HAlign::Left, report::VAlign::Middle, u"銀行"_s));
             y_ += kLine;
             d_.setFont(font(9));
             qint64 n = 0, sum = 0;
@@ -275,16 +276,21 @@ public:
             double y = top + 1450;
             for (const auto& [label, value] : lines) {
                 d_.drawText({500, y, 1900, kLine}, label);
-                d_.drawText({2400, y, kWidth - 2700, kLine}, value);
+                report::shrinkToFit(d_.drawText({2400, y, kWidth - 2700, kLine}, value));
                 y += kLine;
             }
             d_.setFont(font(11, true));
             d_.drawText({500, y + 50, 1900, 400}, u"振込金額"_s);
             d_.drawText({2400, y + 50, 3000, 400}, u"¥"_s + yen(r.amount), report::HAlign::Right, report::VAlign::Middle,
                         u"金額"_s);
+            // The requester on a line of its own above the telephone, both beside the amount
+            // and clear of it however long the business name.
             d_.setFont(font(9));
-            d_.drawText({5600, top + slip - 450, kWidth - 5900, kLine},
-                        c_.jigyosyoMei + (c_.telNo.isEmpty() ? QString() : u"　TEL "_s + c_.telNo), report::HAlign::Right);
+            report::shrinkToFit(d_.drawText({5500, top + slip - 750, kWidth - 300 - 5500, kLine}, c_.jigyosyoMei,
+                                            report::HAlign::Right, report::VAlign::Middle, u"依頼人"_s));
+            if (!c_.telNo.isEmpty())
+                report::shrinkToFit(d_.drawText({5500, top + slip - 450, kWidth - 300 - 5500, kLine}, u"TEL "_s + c_.telNo,
+                                                report::HAlign::Right, report::VAlign::Middle, u"電話"_s));
             d_.drawBox({0, top, kWidth, slip}, 0.75);
             if (onPage < 3) d_.drawLine({0, top + slip + 125}, {kWidth, top + slip + 125}, 0.25, report::LineStyle::Dash);
             ++onPage;
@@ -305,10 +311,12 @@ private:
         d_.drawText({0, 500, kWidth, 350},
                     u"%1月分　%2"_s.arg(c_.getu).arg(bonus_ ? u"賞与"_s : u"給与"_s), report::HAlign::Center);
         d_.setFont(font(11));
-        d_.drawText({0, 1000, 5500, 400}, bank_ + u"　御中"_s, report::HAlign::Left, report::VAlign::Middle, u"宛先"_s);
+        report::shrinkToFit(
+            d_.drawText({0, 1000, 5500, 400}, bank_ + u"　御中"_s, report::HAlign::Left, report::VAlign::Middle, u"宛先"_s));
         d_.drawLine({0, 1400}, {5500, 1400});
         d_.setFont(font(9));
-        d_.drawText({5700, 1000, kWidth - 5700, kLine}, u"依頼人　"_s + c_.jigyosyoMei, report::HAlign::Right);
+        report::shrinkToFit(d_.drawText({5700, 1000, kWidth - 5700, kLine}, u"依頼人　"_s + c_.jigyosyoMei,
+                                        report::HAlign::Right, report::VAlign::Middle, u"依頼人"_s));
         d_.drawText({5700, 1300, kWidth - 5700, kLine}, u"振込指定日　"_s + date_, report::HAlign::Right,
                     report::VAlign::Middle, u"振込指定日"_s);
         d_.drawText({0, 1550, kWidth, kLine}, u"下記のとおり振込をお願いいたします。"_s);
