@@ -566,10 +566,13 @@ TEST_F(TransferScreens, LargeAmountsAndLongestNamesStayInsideTheFrames) {
             for (const report::ReportDocument* d : {&doc, &form2}) {
                 const QStringList faults = report::printedFaults(*d, report::PrintedCheck::AlsoTextsMeeting);
                 EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+                // The requester whole, in its two lines.
                 const report::Page first = d->pages.first();
                 const report::PageItem* requester = first.findByName(u"依頼人"_s);
-                ASSERT_NE(requester, nullptr);
-                EXPECT_TRUE(requester->text.contains(business)) << requester->text.toStdString();
+                const report::PageItem* rest = first.findByName(u"依頼人２"_s);
+                ASSERT_TRUE(requester && rest);
+                EXPECT_TRUE((requester->text + rest->text).contains(business))
+                    << requester->text.toStdString() << "|" << rest->text.toStdString();
             }
             QStringList texts;
             for (const report::Page& p : doc.pages) texts << p.texts();

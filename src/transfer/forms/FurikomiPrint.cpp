@@ -283,13 +283,16 @@ public:
             d_.drawText({500, y + 50, 1900, 400}, u"振込金額"_s);
             d_.drawText({2400, y + 50, 3000, 400}, u"¥"_s + yen(r.amount), report::HAlign::Right, report::VAlign::Middle,
                         u"金額"_s);
-            // The requester on a line of its own above the telephone, both beside the amount
-            // and clear of it however long the business name.
+            // The requester in two lines above the telephone, beside the amount and clear of it
+            // however long the business name.
             d_.setFont(font(9));
-            report::shrinkToFit(d_.drawText({5500, top + slip - 750, kWidth - 300 - 5500, kLine}, c_.jigyosyoMei,
-                                            report::HAlign::Right, report::VAlign::Middle, u"依頼人"_s));
+            const QStringList requester = requesterLines();
+            for (int k = 0; k < 2; ++k)
+                report::shrinkToFit(d_.drawText({5500, top + slip - 950 + k * kLine, kWidth - 300 - 5500, kLine},
+                                                requester[k], report::HAlign::Right, report::VAlign::Middle,
+                                                k == 0 ? u"依頼人"_s : u"依頼人２"_s));
             if (!c_.telNo.isEmpty())
-                report::shrinkToFit(d_.drawText({5500, top + slip - 450, kWidth - 300 - 5500, kLine}, u"TEL "_s + c_.telNo,
+                report::shrinkToFit(d_.drawText({5500, top + slip - 350, kWidth - 300 - 5500, kLine}, u"TEL "_s + c_.telNo,
                                                 report::HAlign::Right, report::VAlign::Middle, u"電話"_s));
             d_.drawBox({0, top, kWidth, slip}, 0.75);
             if (onPage < 3) d_.drawLine({0, top + slip + 125}, {kWidth, top + slip + 125}, 0.25, report::LineStyle::Dash);
@@ -315,11 +318,14 @@ private:
             d_.drawText({0, 1000, 5500, 400}, bank_ + u"　御中"_s, report::HAlign::Left, report::VAlign::Middle, u"宛先"_s));
         d_.drawLine({0, 1400}, {5500, 1400});
         d_.setFont(font(9));
-        report::shrinkToFit(d_.drawText({5700, 1000, kWidth - 5700, kLine}, u"依頼人　"_s + c_.jigyosyoMei,
+        const QStringList requester = requesterLines();
+        report::shrinkToFit(d_.drawText({5700, 1000, kWidth - 5700, kLine}, u"依頼人　"_s + requester[0],
                                         report::HAlign::Right, report::VAlign::Middle, u"依頼人"_s));
-        d_.drawText({5700, 1300, kWidth - 5700, kLine}, u"振込指定日　"_s + date_, report::HAlign::Right,
+        report::shrinkToFit(d_.drawText({5700, 1300, kWidth - 5700, kLine}, requester[1], report::HAlign::Right,
+                                        report::VAlign::Middle, u"依頼人２"_s));
+        d_.drawText({5700, 1600, kWidth - 5700, kLine}, u"振込指定日　"_s + date_, report::HAlign::Right,
                     report::VAlign::Middle, u"振込指定日"_s);
-        d_.drawText({0, 1550, kWidth, kLine}, u"下記のとおり振込をお願いいたします。"_s);
+        d_.drawText({0, 1550, 5500, kLine}, u"下記のとおり振込をお願いいたします。"_s);
         const double head = 1950;
         const QList<std::pair<double, QString>> heads = {{kInset, u"職員ID"_s},     {1200, u"受取人（ﾌﾘｶﾞﾅ）"_s}, {4100, u"氏名"_s},
                                                          {6700, u"種別"_s},    {7500, u"口座番号"_s},        {8600, u"振込金額"_s}};
@@ -327,6 +333,8 @@ private:
         d_.drawBox({0, head, kWidth, kLine});
         y_ = head + kLine * 1.5;
     }
+    // A business name of up to 40 characters goes in two lines of 20, each at its full size.
+    QStringList requesterLines() const { return {c_.jigyosyoMei.left(20), c_.jigyosyoMei.mid(20)}; }
     void need(double height) {
         if (kTop + y_ + height <= kBottom) return;
         requestPage();
