@@ -441,9 +441,10 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched)) {
-            QTimer::singleShot(0, e, [e] { e->deselect(); e->end(false); });
-        }
+        // Entered as every amount box is: the figure shown selected, so that what is typed
+        // replaces it (1.00 then 160 is 160, never 1.0016).
+        if (auto* e = qobject_cast<QLineEdit*>(watched); e && isRuleBox(e))
+            ui::SelectOnEntry(e, ui::Retype::ReplaceUntilTyped);
     } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
         if (auto* e = qobject_cast<QLineEdit*>(watched)) {
             QString t = e->text().trimmed();

@@ -197,6 +197,18 @@ TankaEntries TankaEntriesFor(const QVariant& siharaiKamoku, bool hokyu10H) {
     return e;
 }
 
+QString TankaRefusal(const TankaEntries& offered, int c) {
+    QStringList names;
+    for (const auto& [text, code] : offered) {
+        if (code == c)
+            return {};
+        names << QStringLiteral("%1：%2").arg(code).arg(text);
+    }
+    return QStringLiteral("「単価算出条件」に %1 は選べません．\r\nこの職員に選べるのは %2 です．")
+        .arg(c)
+        .arg(names.join(QStringLiteral("、")));
+}
+
 QVariant YukyuFuyoMonth(int setting, std::optional<int> hireMonth) {
     if (setting <= 12)
         return qMax(setting, 0);

@@ -85,6 +85,9 @@ bool CheckHokyu10H(jet::Database& db);
 // The entries of ComboTanka (text, condition number) by the employee's 支払科目.
 using TankaEntries = QList<QPair<QString, int>>;
 TankaEntries TankaEntriesFor(const QVariant& siharaiKamoku, bool hokyu10H);
+// What a condition the list does not offer is refused with, naming the box and what it offers;
+// empty: c is offered.
+QString TankaRefusal(const TankaEntries& offered, int c);
 
 // The renewal month of one employee for the setting: 0..12 as set; 20 + n the n-th month after
 // the month of joining, always 1..12; Null without a month of joining under such a setting.

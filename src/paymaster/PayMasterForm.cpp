@@ -200,6 +200,8 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
                  : static_cast<AmountGrid*>(new FrmTou1_Meisai20(PictureParent));
     if (profile_.standalone) placeStandalone();
     child_->KyuyoForm = this;
+    // A June that deducts the standing resident tax reads no June figure: none is typed.
+    child_->KingakuJuminZei6->setEnabled(session_.ctx.juneJuminzei);
     child_->move(0, 0);
     child_->show();
     exclude_ = {TxtId, TxtFurigana, NameList, Touroku};
@@ -420,8 +422,10 @@ void PayMasterForm::clearToList() {
     fullClear();
     tick();  // nobody shown: the list is open again before it takes the focus
     // Nobody is shown now: no box of the record keeps the focus, or the next click (閉じる
-    // too) would be taken by the box that sends the user to the list.
-    if (QWidget* f = QApplication::focusWidget(); f && f != NameList && isAncestorOf(f) && f != TxtId && f != TxtFurigana)
+    // too) would be taken by the box that sends the user to the list. Asked of the window, not
+    // the application: after a question the window may be active again only later, and its
+    // box would then take the focus back.
+    if (QWidget* f = window()->focusWidget(); f && f != NameList && isAncestorOf(f) && f != TxtId && f != TxtFurigana)
         NameList->setFocus();
 }
 
@@ -660,7 +664,8 @@ void PayMasterForm::KeyFunc_Click(int index) {
 
 void PayMasterForm::tick() {
     bool flag = true;
-    if (employeeShown() && QApplication::focusWidget() != TxtId)
+    // The window's own focus: while a message box is up the application has none to tell.
+    if (employeeShown() && window()->focusWidget() != TxtId)
         flag = !hasChanged();
     Frame1->setEnabled(flag);
     NameList->setEnabled(flag);
@@ -753,7 +758,16 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             const QString t = k->text();
             if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
                 return false;
-            return !(t == u"1" || t == u"2" || t == u"3");
+            if (!(t == u"1" || t == u"2" || t == u"3"))
+                return true;
+            // A condition the employee's list does not offer would price his overtime by a rule
+            // the screen never shows: refused as it is typed, the number shown kept.
+            if (ComboTanka)
+                if (const QString refused = TankaRefusal(session_.view.comboTanka, t.toInt()); !refused.isEmpty()) {
+                    refuse(TxtTankaSansyutu, refused);
+                    return true;
+                }
+            return false;
         }
         if (!enter)
             return false;
@@ -776,7 +790,9 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         QWidget* next = watched == TxtYukyu ? TxtYukyuZan
                       : watched == TxtHokyu ? TxtKyu
                       : watched == TxtKyu ? TxtGo
-                      : watched == TxtGo ? static_cast<QWidget*>(child_->KingakuJuminZei6) : nullptr;
+                      : watched == TxtGo ? (child_->KingakuJuminZei6->isEnabled() ? static_cast<QWidget*>(child_->KingakuJuminZei6)
+                                                                                  : child_->Kingaku[1])
+                      : nullptr;
         if (next)
             next->setFocus();
         return true;

@@ -128,13 +128,13 @@ binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondi
     const auto shown = [](const char* control, QString V::* m) { return binding::shownOnly<V>(QString::fromUtf8(control), ref(m)); };
 
     Field tanka = numberBox("TxtTankaSansyutu", &V::tankaSansyutu, "単価算出条件", {}, numberOrKeep, "単価算出条件", "1");
-    // A stored condition outside what the list offers (1..3 on the standalone form) shows the
-    // first one offered.
+    // A stored condition the list does not offer (any but 1..3 on the standalone form) shows
+    // the first one offered: 2 of a 俸給 employee is none of 1 and 3.
     tanka.load = [anyCondition](const QVariant& stored, V& v) {
         const int first = anyCondition ? 1 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.first().second;
-        const int last = anyCondition ? 3 : v.comboTanka.isEmpty() ? 0 : v.comboTanka.last().second;
-        v.tankaSansyutu = !stored.isNull() && stored.toInt() >= first && stored.toInt() <= last
-                              ? QString::number(stored.toInt()) : QString::number(first);
+        const int c = stored.isNull() ? 0 : stored.toInt();
+        const bool offered = anyCondition ? c >= 1 && c <= 3 : TankaRefusal(v.comboTanka, c).isEmpty();
+        v.tankaSansyutu = QString::number(offered ? c : first);
     };
 
     // The salary scale: the load reads its code, which also chooses the list's entry; the save
@@ -333,6 +333,8 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
             return {};
         }
         binding::load(payMasterBinding(ctx), v, [&rs](const QString&, const QString& column) { return rs.value(column); });
+        if (!ctx.juneJuminzei)
+            v.juminZei6.clear();
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k) {
             const QVariant amount = rs.value(amountColumn(k, n));  // read whatever the label: a missing column fails
@@ -416,6 +418,8 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
             } catch (const binding::Keep&) {
             }
         });
+        if (!ctx.juneJuminzei)
+            rs.setValue(QStringLiteral("6月住民税"), 0);
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k) {
             rs.setValue(amountColumn(k, n), setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));

@@ -75,6 +75,10 @@ struct RecordContext {
     ItemSetup setup;
     bool quarterDays = false;  // the paid-leave attendance item counts quarter days (入力区分 6)
     bool anyCondition = false; // 単価算出条件 1..3 shown as stored, whatever the pay account (standalone form)
+    // June of the processing year takes 6月住民税. When it does not, the box is not offered, the
+    // load shows it empty and the save stores 0: a figure typed for a June that deducts the
+    // standing amount must not be taken by a later June.
+    bool juneJuminzei = true;
     QDate today = QDate::currentDate();
 };
 

@@ -2,7 +2,9 @@
 
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/SharedSettings.h"
 #include "common/TableNames.h"
+#include "monthly/rules/MonthlyProfile.h"
 
 namespace pelkan::paymaster {
 
@@ -27,6 +29,9 @@ void PayMasterSession::Open() {
         ctx.setup = ItemSetup{meisaiSu, QList<PayItem>(2 * (meisaiSu == 30 ? 26 : 20))};
     }
     view.boxes = QStringList(ctx.setup.boxCount());
+    // Without a processing month the year is unknown: the box stays offered.
+    if (const SharedSettings& s = sharedSettings(); HasProcessingMonth(s))
+        ctx.juneJuminzei = monthly::JuneJuminzeiRead(s.SyoriDate.year());
     try {
         // The paid-leave attendance item (勤怠種別 5) decides how its days are written.
         jet::Recordset rs = dbs().DbKyuyo.openRecordset(tables::KintaiToroku, jet::RecordsetType::Snapshot);

@@ -136,8 +136,8 @@ void FrmTou0Base::build() {
     LabelMode = new QLabel(u"新規登録"_s);
     LabelMode->setObjectName(u"LabelMode"_s);
     LabelMode->setAutoFillBackground(true);
-    // The label has a place of its own: shown or hidden, the search row beside it stays put.
-    LabelMode->setFixedWidth(LabelMode->sizeHint().width());
+    // The label has a place of its own: shown or hidden, the search row beside it stays put
+    // (its width is set as it is shown, in the form's font, for the wider of its two texts).
     QSizePolicy keepPlace = LabelMode->sizePolicy();
     keepPlace.setRetainSizeWhenHidden(true);
     LabelMode->setSizePolicy(keepPlace);
@@ -590,6 +590,13 @@ bool FrmTou0Base::SaveSyokuin() {
 }
 
 void FrmTou0Base::showMode(bool sinki) {
+    // Room for either text in the font the form shows it in, so neither loses its last character.
+    int width = 0;
+    for (const QString& t : {u"修正登録"_s, u"新規登録"_s}) {
+        LabelMode->setText(t);
+        width = qMax(width, LabelMode->sizeHint().width());
+    }
+    LabelMode->setFixedWidth(width);
     LabelMode->setText(sinki ? u"新規登録"_s : u"修正登録"_s);
     QPalette pal = LabelMode->palette();
     pal.setColor(QPalette::Window, sinki ? Qt::red : Qt::green);

@@ -8,6 +8,7 @@
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/CellEditDelegate.h"
+#include "platform/ui/ColumnHeadings.h"
 #include "platform/report/ReportError.h"
 
 #include <QApplication>
@@ -44,17 +45,19 @@ FrmYukyu::FrmYukyu(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(this);
     LblHelp = new QLabel;
     g->addWidget(LblHelp, 0, 0, 1, 4);
-    auto* heads = new QHBoxLayout;
-    for (const QString& h : {u"職員ID"_s, u"氏　　名"_s, u"有給日数"_s, u"有給残数"_s}) heads->addWidget(new QLabel(h));
-    heads->addWidget(new QLabel(u"１年間使用実績"_s));
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(u"DBGrid1"_s);
+    // The headings stand over their own columns: the months under the year's usage.
+    auto* heads = new ui::ColumnHeadings(DBGrid1);
+    int column = 0;
+    for (const QString& h : {u"職員ID"_s, u"氏　　名"_s, u"有給日数"_s, u"有給残数"_s}) heads->add(new QLabel(h), column++, -1, 1);
+    heads->add(new QLabel(u"１年間使用実績"_s), column, column + 11, 0);
     for (int i = 0; i < 12; ++i) {
         LblTuki[size_t(i)] = new QLabel;
         LblTuki[size_t(i)]->setObjectName(u"LblTuki_%1"_s.arg(i));
-        heads->addWidget(LblTuki[size_t(i)]);
+        heads->add(LblTuki[size_t(i)], column + i, -1, 1);
     }
-    g->addLayout(heads, 1, 0, 1, 4);
-    DBGrid1 = new QTableView;
-    DBGrid1->setObjectName(u"DBGrid1"_s);
+    g->addWidget(heads, 1, 0, 1, 4);
     DBGrid1->setItemDelegate(new ui::RefusedTextReopens(DBGrid1));
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->verticalHeader()->hide();

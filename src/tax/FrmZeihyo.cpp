@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/OtherClerkGrid.h"
 #include "platform/text/HalfWidth.h"
+#include "platform/ui/ColumnHeadings.h"
 #include "platform/ui/EntrySelection.h"
 #include "tax/TaxReaders.h"
 
@@ -254,10 +255,15 @@ QWidget* FrmZeihyoBase::gridBlock(ZeihyoGrid g) {
     auto* v = new QVBoxLayout(block);
     // The unit stands on its own line, so the captions keep the grid's width over its columns.
     if (!layout.unit.isEmpty()) v->addWidget(new QLabel(layout.unit, block), 0, Qt::AlignRight);
-    auto* heads = new QHBoxLayout;
-    heads->setContentsMargins(grids_[int(g)]->verticalHeader()->isVisible() ? 14 : 0, 0, 0, 0);
-    for (const QString& c : layout.captions) heads->addWidget(new QLabel(c, block), 1, Qt::AlignCenter);
-    v->addLayout(heads);
+    // The columns share the grid's width, so that none (扶養７人 of the bonus table) is left
+    // beyond it; each caption stands over its own column.
+    grids_[int(g)]->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grids_[int(g)]->horizontalHeader()->setStretchLastSection(false);
+    grids_[int(g)]->horizontalHeader()->setMinimumSectionSize(24);  // nine columns fit the page's width
+    auto* heads = new ui::ColumnHeadings(grids_[int(g)], block);
+    heads->shareWidth();
+    for (int c = 0; c < layout.captions.size(); ++c) heads->add(new QLabel(layout.captions[c]), c);
+    v->addWidget(heads);
     v->addWidget(grids_[int(g)], 1);
     auto* note = new QLabel(block);  // why the table could not be shown
     note->setObjectName(u"Note_%1"_s.arg(int(g)));

@@ -19,6 +19,8 @@
 #include "support/EntryCheck.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -118,6 +120,61 @@ TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
     EXPECT_EQ(boxes.size(), 24u);
     for (const entry::Box& b : boxes) entry::check(b, messages);
     entry::printWalked("unit-price rules: box, probes");
+}
+
+// A rule box is entered as every amount box is: a click into the divisor showing 1.00 selects
+// it, so 160 typed is 160 (never 1.0016), and that is stored; the editing keys work in it, a
+// paste taking only what the box takes.
+TEST_F(ItemsEntry, ARuleBoxIsEnteredSelectedAndTakesTheEditingKeys) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    w->showPage(3);
+    QLineEdit* divisor = w->Suti[3][1];  // 残業単価 of 賃金 (ID 4): 数値2
+    divisor->setText(u"1.00"_s);
+    entry::clickInto(w->Suti[3][0], false);
+    EXPECT_TRUE(entry::clickInto(divisor, false)) << "the click left 1.00 unselected";
+    entry::typeKeys(divisor, u"160"_s);
+    QTest::keyClick(divisor, Qt::Key_Tab);
+    entry::settle();
+    EXPECT_EQ(divisor->text(), u"160.00"_s);
+
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> keys;
+        const char* shown;
+    } cases[] = {
+        {"Ctrl+A, then 7", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier); entry::typeKeys(e, u"7"_s); }, "7"},
+        {"Ctrl+A, Ctrl+X", [](QLineEdit* e) { QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier); }, ""},
+        {"Ctrl+A, Ctrl+C, End, Ctrl+V",
+         [](QLineEdit* e) {
+             QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+             QTest::keyClick(e, Qt::Key_End);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }, "160.00160.00"},
+        {"9, then Ctrl+Z", [](QLineEdit* e) { e->end(false); entry::typeKeys(e, u"9"_s); QTest::keyClick(e, Qt::Key_Z, Qt::ControlModifier); }, "160.00"},
+        {"a paste of letters",
+         [](QLineEdit* e) {
+             QGuiApplication::clipboard()->setText(u"abc"_s);
+             e->end(false);
+             QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+         }, "160.00"},
+    };
+    for (const auto& c : cases) {
+        divisor->setText(u"160.00"_s);
+        divisor->setFocus();
+        entry::settle();
+        c.keys(divisor);
+        EXPECT_EQ(divisor->text(), QString::fromUtf8(c.shown)) << c.what;
+        entry::walked() << w->objectName() + u"\t数値2 (ID 4)\t"_s + QString::fromUtf8(c.what) + u" → "_s + QString::fromUtf8(c.shown);
+    }
+    divisor->setText(u"160.00"_s);
+    messages.clear();
+    w->CmdEnd->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [数値2] FROM [単価算出条件] WHERE [ID] = 4"_s).toDouble(), 160.0);
+    entry::printWalked("unit-price rules: a click into the divisor, the editing keys");
 }
 
 // The formula boxes of the pay and deduction pages, stored into the current item as each is

@@ -6,6 +6,7 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "common/SharedSettings.h"
 #include "items/ItemTables.h"
 #include "monthly/rules/Money.h"
 #include "paymaster/FrmTou1.h"
@@ -451,3 +452,146 @@ TEST_F(PayMasterEntry, AClickIntoADayCountTakesWhatIsTypedInPlaceOfTheZero) {
     }
     entry::printWalked("pay master: a click into a day count");
 }
+
+namespace {
+
+// The question of キャンセル answered Yes while the window, deactivated by the box, is activated
+// again only a moment after the box has gone (as a window manager does): the master is cleared,
+// the focus is off the record's boxes by then, and no message follows the answer, on both forms.
+TEST_F(PayMasterEntry, CancelAnsweredYesWithTheWindowActivatedLateSaysNothingMore) {
+    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+        messages << r.text;
+        entry::aMessageBoxIsUp();  // the window comes back to life only after the answer
+        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
+    });
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        SCOPED_TRACE(f->objectName().toStdString());
+        QLineEdit* amount = f->ChildForm()->Kingaku[1];
+        entry::clickInto(amount, true);
+        entry::typeKeys(amount, QStringLiteral("250000"));
+        messages.clear();
+        QTest::keyClick(amount, Qt::Key_F9);
+        entry::windowActivatedAgain();
+        entry::settle();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages.first().contains(QStringLiteral("キャンセルしますか？")));
+        EXPECT_TRUE(f->TxtName->text().isEmpty());
+        EXPECT_FALSE(f->ChildForm()->isAncestorOf(QApplication::focusWidget())) << entry::focusName().toStdString();
+        EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 230000);
+        entry::walked() << f->objectName() + QStringLiteral("\tF9, Yes, window activated late\tcleared, focus in ") +
+                               entry::focusName();
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: F9 answered Yes, the window activated late");
+}
+
+// A condition number the employee's list does not offer is refused as it is typed, naming the
+// box, the number shown kept; one it offers is taken and stored. The older form keeps any of 1..3.
+TEST_F(PayMasterEntry, AConditionTheListDoesNotOfferIsRefusedWhereItIsTyped) {
+    staff(8, QStringLiteral("佐藤"), 1, QStringLiteral("2020/04/01"), QStringLiteral("賃金"));
+    kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1], [単価算出条件]) VALUES (8, 9000, 2)"));
+    const struct {
+        bool standalone;
+        int id;
+        const char* typed;
+        const char* shown;  // after the key, and stored by 登録
+        bool refused;
+    } cases[] = {
+        {false, 7, "2", "1", true},  {false, 7, "1", "1", false}, {false, 8, "1", "2", true},
+        {false, 8, "2", "2", false}, {true, 7, "2", "2", false},
+    };
+    for (const auto& c : cases) {
+        PayMasterForm* f = open(c.standalone);
+        ASSERT_NE(f, nullptr);
+        const std::string label = f->objectName().toStdString() + " " + std::to_string(c.id) + " " + c.typed;
+        f->Timer1->stop();
+        f->TxtId->setText(QString::number(c.id));
+        f->KyuyoMasterLoad();
+        entry::clickInto(f->TxtTankaSansyutu, false);
+        messages.clear();
+        entry::typeKeys(f->TxtTankaSansyutu, QString::fromLatin1(c.typed));
+        EXPECT_EQ(f->TxtTankaSansyutu->text(), QString::fromLatin1(c.shown)) << label;
+        if (c.refused) {
+            ASSERT_EQ(messages.size(), 1) << label;
+            EXPECT_TRUE(messages.first().contains(QStringLiteral("「単価算出条件」"))) << label;
+            EXPECT_TRUE(f->TxtTankaSansyutu->hasFocus()) << label;
+        } else {
+            EXPECT_TRUE(messages.isEmpty()) << label << ": " << messages.join(u'|').toStdString();
+        }
+        if (f->ComboTanka)
+            EXPECT_EQ(f->ComboTanka->currentData().toInt(), QString::fromLatin1(c.shown).toInt()) << label;
+        f->KeyFunc_Click(9);
+        entry::settle();
+        EXPECT_EQ(master(c.id, QStringLiteral("単価算出条件")).toInt(), QString::fromLatin1(c.shown).toInt()) << label;
+        entry::walked() << f->objectName() + QStringLiteral("\t単価算出条件 of %1\t%2 → %3%4")
+                                                 .arg(c.id == 7 ? QStringLiteral("俸給") : QStringLiteral("賃金"),
+                                                      QString::fromLatin1(c.typed), QString::fromLatin1(c.shown),
+                                                      c.refused ? QStringLiteral(" refused") : QString());
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: 単価算出条件 typed");
+}
+
+// 6月住民税 is offered only in a processing year whose June takes it (from 2013): before, the
+// box takes no entry and shows nothing, and the save stores 0 for the figure stored earlier, so
+// that no later June takes it; from 2013 it is shown and kept as stored.
+TEST_F(PayMasterEntry, TheJuneTaxIsOfferedOnlyInYearsWhoseJuneTakesIt) {
+    const struct {
+        int year;
+        bool offered;
+    } cases[] = {{2006, false}, {2007, false}, {2012, false}, {2013, true}, {2015, true}};
+    const SharedSettings before = sharedSettings();
+    for (const auto& c : cases) {
+        kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [6月住民税] = 14700 WHERE [職員ID] = 7"));
+        SharedSettings& s = sharedSettings();
+        s.SyoriDate = QDate(c.year, 4, 1);
+        s.GenzaiNendo = c.year;
+        s.GenzaiGetu = 4;
+        for (const bool standalone : {false, true}) {
+            PayMasterForm* f = openShowing(standalone);
+            ASSERT_NE(f, nullptr);
+            const std::string label = f->objectName().toStdString() + " " + std::to_string(c.year);
+            QLineEdit* june = f->ChildForm()->KingakuJuminZei6;
+            EXPECT_EQ(june->isEnabled(), c.offered) << label;
+            EXPECT_EQ(june->text(), c.offered ? QStringLiteral("14,700") : QString()) << label;
+            // Enter in 号 goes on to the June box where it is offered, else past it to the amounts.
+            entry::clickInto(f->TxtGo, false);
+            QTest::keyClick(f->TxtGo, Qt::Key_Return);
+            entry::settle();
+            EXPECT_EQ(june->hasFocus(), c.offered) << label;
+            EXPECT_TRUE(f->ChildForm()->isAncestorOf(QApplication::focusWidget())) << label << ": " << entry::focusName().toStdString();
+            f->KeyFunc_Click(9);
+            entry::settle();
+            EXPECT_EQ(master(7, QStringLiteral("6月住民税")).toLongLong(), c.offered ? 14700 : 0) << label;
+            CloseForm(f);
+        }
+        entry::walked() << QStringLiteral("%1\t6月住民税\t%2").arg(c.year).arg(c.offered ? QStringLiteral("offered, kept")
+                                                                                        : QStringLiteral("not offered, stored 0"));
+    }
+    sharedSettings() = before;
+    entry::printWalked("pay master: 6月住民税 by processing year");
+}
+
+// The wheel over the salary-scale and condition lists, neither entered, changes neither, and
+// 登録 stores what the row held, on both forms.
+TEST_F(PayMasterEntry, TheWheelTurnsNoListTheClerkHasNotEntered) {
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [俸給表コード] = 2, [俸給表名] = '俸給表Ⅱ', [単価算出条件] = 1 "
+                                   "WHERE [職員ID] = 7"));
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr);
+        entry::clickInto(f->TxtKyu, false);
+        const auto stored = [this] {
+            return QStringLiteral("%1|%2|%3").arg(master(7, QStringLiteral("俸給表コード")).toString(),
+                                                  master(7, QStringLiteral("俸給表名")).toString(),
+                                                  master(7, QStringLiteral("単価算出条件")).toString());
+        };
+        entry::checkWheelWithoutFocus(f, [f] { f->KeyFunc_Click(9); }, stored);
+        CloseForm(f);
+    }
+    entry::printWalked("pay master under the wheel:");
+}
+
+}  // namespace

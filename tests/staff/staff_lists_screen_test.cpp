@@ -2,6 +2,8 @@
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "staff_fixture.h"
+#include "support/Headings.h"
+#include "support/Screenshots.h"
 
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
@@ -105,6 +107,41 @@ TEST_F(ListScreens, YukyuGrantsOnceAndCaps) {
     EXPECT_EQ(f->grid()->rowCount(), 3);  // every grant month, in service
     f->close();
     EXPECT_FALSE(kyuyo().hasTable(u"計算区分"_s));
+}
+
+// 有給更新一覧's headings stand over their own columns (「有給残数」 over the remainders, not over
+// the granted days a typed figure makes a grant of), the months under the year's usage, in the
+// window as it opens and when its columns are widened.
+TEST_F(ListScreens, YukyuHeadingsStandOverTheirColumns) {
+    auto* f = new FrmYukyu;
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    QTest::qWait(20);
+    pelkan::test::saveShot(f, u"FrmYukyu"_s);
+    const auto heading = [f](const QString& text) {
+        for (QLabel* l : f->findChildren<QLabel*>())
+            if (l->text() == text) return l;
+        return static_cast<QLabel*>(nullptr);
+    };
+    for (const int widened : {0, 160}) {
+        if (widened) f->DBGrid1->setColumnWidth(2, widened);
+        QTest::qWait(20);
+        const struct {
+            QLabel* label;
+            int first, last;
+        } cases[] = {{heading(u"職員ID"_s), 0, 0},           {heading(u"氏　　名"_s), 1, 1},
+                     {heading(u"有給日数"_s), 2, 2},         {heading(u"有給残数"_s), 3, 3},
+                     {heading(u"１年間使用実績"_s), 4, 15}, {f->LblTuki[0], 4, 4},
+                     {f->LblTuki[11], 15, 15}};
+        for (const auto& c : cases) {
+            // The months beyond the window's width are read as the grid is scrolled to them.
+            f->DBGrid1->scrollTo(f->DBGrid1->model()->index(0, c.first));
+            QTest::qWait(10);
+            pelkan::test::expectHeadingOver(c.label, f->DBGrid1, c.first, c.last,
+                                            (c.label ? c.label->text().toStdString() : "?") + " widened " + std::to_string(widened));
+        }
+    }
+    f->close();
 }
 
 TEST_F(ListScreens, YukyuCorrectionUndoesOnlyWhatTheCappedGrantAdded) {

@@ -36,6 +36,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVariant>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -653,6 +654,68 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     walked() << b.screen + QStringLiteral("\t") + b.caption + QStringLiteral("\t") + shortText(kept->typed.left(half)) +
                     QStringLiteral(" | activated (focus %1) | ").arg(path) + shortText(kept->typed.mid(half)) +
                     QStringLiteral(" → ") + shortText(kept->shown);
+}
+
+// ---- The wheel ----
+
+// The wheel turned by notches over box, as the window system delivers it: the application first
+// gives the focus to a box whose focus policy takes the wheel's, then the box takes the turn.
+inline void wheelOver(QWidget* box, int notches) {
+    if ((box->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && box->isEnabled())
+        box->setFocus(Qt::MouseFocusReason);
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent turn(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &turn);
+    settle();
+}
+
+// The lists and spin boxes of screen a wheel can turn: on view and enabled.
+inline QList<QWidget*> wheelBoxes(QWidget* screen) {
+    QList<QWidget*> found;
+    for (QWidget* w : screen->findChildren<QWidget*>())
+        if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->isVisible() && w->isEnabled())
+            found << w;
+    return found;
+}
+
+// What a list or spin box shows.
+inline QString wheelState(const QWidget* w) {
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return QStringLiteral("%1:%2").arg(c->currentIndex()).arg(c->currentText());
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->text();
+    return {};
+}
+
+// The wheel, both ways, over every list and spin box on view in screen that the user has not
+// entered: none of them changes and the focus stays where it was; then the screen's save (given)
+// stores what was stored before. Adds a line to the listing.
+inline void checkWheelWithoutFocus(QWidget* screen, const std::function<void()>& save = {},
+                                   const std::function<QString()>& stored = {}) {
+    ASSERT_NE(screen, nullptr);
+    SCOPED_TRACE((screen->objectName() + QStringLiteral(" under the wheel")).toStdString());
+    const QString before = stored ? stored() : QString();
+    QStringList turned;
+    for (QWidget* box : wheelBoxes(screen)) {
+        if (box->hasFocus())
+            continue;  // entered: the wheel is the user's way to choose in it
+        const QString name = box->objectName().isEmpty() ? QString::fromLatin1(box->metaObject()->className()) : box->objectName();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        const QString shown = wheelState(box);
+        for (const int notches : {-1, 1, 1}) {
+            wheelOver(box, notches);
+            EXPECT_EQ(wheelState(box), shown) << name.toStdString() << " turned by the wheel without the focus";
+            EXPECT_EQ(QApplication::focusWidget(), focus.data()) << "the wheel over " << name.toStdString() << " moved the focus";
+        }
+        turned << name;
+    }
+    if (save) {
+        save();
+        settle();
+        EXPECT_EQ(stored(), before) << "the wheel changed what was stored";
+    }
+    walked() << screen->objectName() + QStringLiteral("\twheel without the focus, unchanged\t") + turned.join(u',');
 }
 
 // ---- Real message boxes ----

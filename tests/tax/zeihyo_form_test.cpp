@@ -7,9 +7,12 @@
 #include "tax/FrmZeihyo.h"
 #include "tax/TablePeriod.h"
 #include "tax/TaxReaders.h"
+#include "support/Headings.h"
+#include "support/Screenshots.h"
 #include "zeihyo_fixture.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace pelkan;
@@ -204,4 +207,34 @@ TEST_F(ZeihyoForm, FailedSettingsStoreSaysSoAndKeepsTheTypedValues) {
     EXPECT_EQ(hubShown_, 1);
     EXPECT_EQ(scalar(u"SELECT [控除3] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 4000);
     EXPECT_EQ(scalar(u"SELECT [控除5] FROM [年調基礎・扶養等控除額] WHERE [ID] = 1"_s).toInt(), 50);
+}
+
+// Every grid's headings of every version stand over their own columns and are read whole: the
+// 年調年税額 grid's 「税率（％）」 over its rates, the bonus grid's 扶養７人 on view.
+TEST_F(ZeihyoForm, EveryGridsHeadingsStandOverTheirColumnsAndAreReadWhole) {
+    for (const int year : {2006, 2010, 2014, 2015, 2019}) {
+        QPointer<FrmZeihyoBase> w = open(year);
+        ASSERT_TRUE(w);
+        SCOPED_TRACE(w->objectName().toStdString());
+        for (int id = 0; id < kZeihyoGridCount; ++id) {
+            const auto g = ZeihyoGrid(id);
+            (*w->CmdSyurui)[int(zeihyoGridPage(g))]->click();
+            (*w->SyoriTab)[int(zeihyoGridPage(g))]->setCurrentIndex(zeihyoGridTab(g));
+            QTest::qWait(20);
+            ui::RecordGridView* grid = w->grid(g);
+            ASSERT_TRUE(grid->isVisible()) << id;
+            pelkan::test::saveShot(w, w->objectName() + QStringLiteral("_grid%1").arg(id));
+            EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << id << ": columns stand beyond the grid's width";
+            const QStringList captions = w->editor().profile().layout(g).captions;
+            for (int c = 0; c < captions.size(); ++c) {
+                const std::string label = std::to_string(id) + " " + captions[c].toStdString();
+                QLabel* heading = nullptr;
+                for (QLabel* l : grid->parentWidget()->findChildren<QLabel*>())
+                    if (l->text() == captions[c] && l->isVisible()) heading = l;
+                pelkan::test::expectHeadingOver(heading, grid, c, c, label);
+            }
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

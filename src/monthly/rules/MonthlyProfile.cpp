@@ -9,6 +9,13 @@ QString PrefixH27(int year) {
     return QStringLiteral("2015");  // the screen opens from 2015
 }
 
+bool JuneJuminzeiRead(int year) {
+    for (const MonthlyProfile* p : {&ProfileKyu0(), &ProfileH19(), &ProfileH25(), &ProfileH27()})
+        if (year >= p->firstYear && year <= p->lastYear)
+            return p->juneJuminzei;
+    return true;
+}
+
 namespace {
 
 QString noPrefix(int) { return {}; }

@@ -103,4 +103,8 @@ const MonthlyProfile& ProfileKyu0H27();
 // The prefix rule of that screen: 2020 from 2020, 2017 for 2017-2019, 2016, else 2015.
 QString PrefixH27(int year);
 
+// Whether June of the processing year takes the pay master's 6月住民税: the menu's monthly
+// screen of that year reads it (from 2013), or not (before: June deducts the standing amount).
+bool JuneJuminzeiRead(int year);
+
 }  // namespace pelkan::monthly

@@ -1,5 +1,7 @@
 #include "platform/ui/EntrySelection.h"
 
+#include "platform/ui/WheelRule.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -278,7 +280,10 @@ void StartEntryRule() { EntryRule::instance(); }
 
 // On from the application's start: a rule started by the first question about a leave would
 // take every box for one never entered, as it saw none of the arrivals before.
-static void startWithTheApplication() { StartEntryRule(); }
+static void startWithTheApplication() {
+    StartEntryRule();
+    StartWheelRule();  // linked with the rule of entry, so every screen has both
+}
 Q_COREAPP_STARTUP_FUNCTION(startWithTheApplication)
 
 void PassFocus(QWidget* to) {

@@ -1,6 +1,7 @@
 #include "platform/ui/InputMethod.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace pelkan::ui {
 namespace {
@@ -42,6 +45,15 @@ public:
             case Qt::Key_Escape: case Qt::Key_Delete:
                 return false;
             default: break;
+            }
+            // The editing keys (select all, copy, cut, undo, redo) type nothing; a paste only
+            // what the box takes.
+            for (const auto key : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                   QKeySequence::Undo, QKeySequence::Redo})
+                if (k->matches(key)) return false;
+            if (k->matches(QKeySequence::Paste)) {
+                const QString pasted = QGuiApplication::clipboard()->text();
+                return !std::ranges::all_of(pasted, [](QChar c) { return c != u'\b' && isAmountKey(c.unicode()); });
             }
             const QString t = k->text();
             if (t.isEmpty()) return false;

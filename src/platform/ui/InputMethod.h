@@ -16,7 +16,8 @@ bool isAmountKey(int charCode);
 
 // Installs the amount-box filter on a control: keys that type a character pass only when
 // isAmountKey allows it; Enter, Tab, Esc and keys that type nothing (arrows, Delete, function
-// keys) pass on to the screen and the control; input-method text with other characters is
+// keys) pass on to the screen and the control, and so do the editing keys (select all, copy,
+// cut, undo, redo; a paste of what the box takes); input-method text with other characters is
 // dropped. The filter belongs to the control.
 void installAmountKeyFilter(QWidget* w);
 

@@ -1,4 +1,5 @@
 #include "platform/ui/CellEditDelegate.h"
+#include "platform/ui/ColumnHeadings.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/ControlArray.h"
 #include "platform/ui/EntrySelection.h"
@@ -9,9 +10,18 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
+#include "platform/ui/WheelRule.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -322,6 +332,119 @@ TEST(InputMethod, AmountBoxTakesDigitsCommaPointBackspace) {
     QKeyEvent wide(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("１"));  // full-width digits are no amount keys
     QApplication::sendEvent(&box, &wide);
     EXPECT_EQ(box.text(), "12,3.");
+}
+
+// The editing keys work in an amount box; a paste takes only what the box takes.
+TEST(InputMethod, AmountBoxTakesTheEditingKeys) {
+    QLineEdit box;
+    installAmountKeyFilter(&box);
+    const struct {
+        const char* what;
+        QString clipboard;
+        std::function<void()> keys;
+        const char* text;
+    } cases[] = {
+        {"select all, then a digit", {}, [&] { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(&box, Qt::Key_7); }, "7"},
+        {"select all, cut", {}, [&] { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier); }, ""},
+        {"a digit undone", {}, [&] { QTest::keyClick(&box, Qt::Key_9); QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier); }, "1.00"},
+        {"a paste of digits", QStringLiteral("2,5"), [&] { QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier); }, "1.002,5"},
+        {"a paste of letters", QStringLiteral("1a"), [&] { QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier); }, "1.00"},
+    };
+    for (const auto& c : cases) {
+        box.setText(QStringLiteral("1.00"));
+        if (!c.clipboard.isNull()) QGuiApplication::clipboard()->setText(c.clipboard);
+        c.keys();
+        EXPECT_EQ(box.text(), QString::fromLatin1(c.text)) << c.what;
+    }
+}
+
+namespace {
+// A wheel turn delivered as the window system delivers it: a box whose policy takes the wheel's
+// focus gets it first.
+void turnWheel(QWidget* w, int notches) {
+    if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+// A list or spin box takes the wheel only when it has the focus; without it the wheel scrolls
+// the page that holds it and takes no focus.
+TEST(WheelRule, OnlyTheBoxWithTheFocusTakesTheWheel) {
+    StartWheelRule();
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    auto* other = new QLineEdit;
+    auto* combo = new QComboBox;
+    combo->addItems({QStringLiteral("全額"), QStringLiteral("百円未満"), QStringLiteral("千円未満")});
+    auto* spin = new QSpinBox;
+    spin->setRange(0, 10);
+    spin->setValue(5);
+    lay->addWidget(other);
+    lay->addWidget(combo);
+    lay->addWidget(spin);
+    page->setMinimumHeight(2000);
+    area.setWidget(page);
+    area.resize(300, 200);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const auto valueOf = [&](QWidget* w) { return w == combo ? combo->currentIndex() : spin->value(); };
+    for (QWidget* box : {static_cast<QWidget*>(combo), static_cast<QWidget*>(spin)}) {
+        SCOPED_TRACE(box->metaObject()->className());
+        EXPECT_NE(box->focusPolicy(), Qt::WheelFocus);
+        other->setFocus();
+        const int before = valueOf(box);
+        area.verticalScrollBar()->setValue(0);
+        turnWheel(box, 1);
+        EXPECT_EQ(valueOf(box), before) << "turned without the focus";
+        EXPECT_TRUE(other->hasFocus());
+        EXPECT_GT(area.verticalScrollBar()->value(), 0) << "the page did not scroll";
+        box->setFocus();
+        turnWheel(box, 1);
+        EXPECT_NE(valueOf(box), before) << "the box with the focus did not take the wheel";
+    }
+}
+
+// Headings over a grid's columns: each over its own column, a run of columns under one, the
+// narrow column widened to its heading, and all following the columns' widths.
+TEST(ColumnHeadings, EachHeadingStandsOverItsColumns) {
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* grid = new QTableWidget(2, 4);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->show();  // the row selector moves the columns right
+    auto* heads = new ColumnHeadings(grid);
+    QLabel* id = new QLabel(QStringLiteral("職員ID"));
+    QLabel* wide = new QLabel(QStringLiteral("扶養７人の課税所得金額"));
+    QLabel* span = new QLabel(QStringLiteral("１年間使用実績"));
+    heads->add(id, 0, -1, 1);
+    heads->add(wide, 1, -1, 1);
+    heads->add(span, 2, 3, 0);
+    lay->addWidget(heads);
+    lay->addWidget(grid);
+    grid->setColumnWidth(1, 20);
+    form.resize(900, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const auto columnLeft = [&](int c) {
+        return heads->mapFromGlobal(grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(c), 0))).x();
+    };
+    EXPECT_GE(grid->columnWidth(1), wide->sizeHint().width()) << "the column was not widened to its heading";
+    EXPECT_EQ(id->geometry().left(), columnLeft(0));
+    EXPECT_EQ(id->width(), grid->columnWidth(0));
+    EXPECT_EQ(wide->geometry().left(), columnLeft(1));
+    EXPECT_EQ(span->geometry().left(), columnLeft(2));
+    EXPECT_EQ(span->width(), grid->columnWidth(2) + grid->columnWidth(3));
+    EXPECT_LT(span->geometry().bottom(), id->geometry().top());
+    grid->setColumnWidth(0, 150);
+    QApplication::processEvents();
+    EXPECT_EQ(id->width(), 150);
+    EXPECT_EQ(wide->geometry().left(), columnLeft(1));
 }
 
 // A cell's editor ends when the user leaves it, not when the window loses its activation: a

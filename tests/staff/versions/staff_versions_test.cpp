@@ -353,6 +353,49 @@ TEST_P(Versions, RegisterAndLoadBack) {
     EXPECT_TRUE(form->Kaigo->isChecked());
 }
 
+// 新規登録 and 修正登録 are read whole on every version, in the font the frame shows them in.
+TEST_P(Versions, TheModeLabelShowsEitherTextWhole) {
+    for (const bool sinki : {true, false}) {
+        if (sinki) enterId(u"7"_s);
+        else pick(0);
+        entry::settle();
+        QLabel* mode = form->LabelMode;
+        EXPECT_EQ(mode->text(), sinki ? u"新規登録"_s : u"修正登録"_s);
+        EXPECT_TRUE(mode->isVisible());
+        EXPECT_GE(mode->width(), mode->sizeHint().width()) << mode->text().toStdString() << " is cut";
+        EXPECT_EQ(mode->visibleRegion().boundingRect(), mode->rect()) << mode->text().toStdString() << " is cut off";
+        pelkan::test::saveShot(form->window(), QString::fromLatin1(nameOf(GetParam())) + (sinki ? u"_sinki"_s : u"_syusei"_s));
+    }
+}
+
+// The wheel over a list the clerk has not entered (給与支給 / 賞与支給 split by 振込 among them)
+// changes nothing, on every page, and the save then stores what the row held.
+TEST_P(Versions, TheWheelTurnsNoListTheClerkHasNotEntered) {
+    pick(0);
+    const int id = form->TxtId->text().toInt();
+    form->KFurikomi->setChecked(true);
+    form->SFurikomi->setChecked(true);
+    form->CmbKyuSikyu->setCurrentIndex(0);
+    form->CmbSyoyoSikyu->setCurrentIndex(0);
+    store();
+    const auto stored = [this, id] {
+        QStringList row;
+        for (const char* c : {"給与支給", "賞与支給", "給与計算", "税金欄", "雇用保険"}) row << col("計算区分", c, id).toString();
+        for (const char* c : {"所属名", "配属名"}) row << col("基本情報", c, id).toString();
+        return row.join(u'|');
+    };
+    ASSERT_FALSE(col("計算区分", "給与支給", id).isNull());
+    for (int page = 0; page < form->SSTab1->count(); ++page) {
+        form->NameList->setCurrentRow(0);
+        QTest::keyClick(form->NameList, Qt::Key_Return);
+        form->SSTab1->setCurrentIndex(page);
+        form->TxtId->setFocus();
+        entry::settle();
+        entry::checkWheelWithoutFocus(form, [this] { store(); }, stored);
+    }
+    entry::printWalked("職員登録 under the wheel:");
+}
+
 TEST_P(Versions, DatesAreCheckedWhereTyped) {
     enterId(u"8"_s);
     struct Case {
