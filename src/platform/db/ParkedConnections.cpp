@@ -4,6 +4,7 @@
 // journal beside it. Anything else gets a new connection.
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/ParkedConnections.h"
 
 #include <QFile>
 #include <QMutex>
@@ -139,6 +140,11 @@ public:
         return found;
     }
 
+    void releaseMemory() {
+        QMutexLocker lock(&mutex_);
+        for (auto& p : parked_) sqlite3_db_release_memory(p.conn->db);
+    }
+
     void closeAll() {
         std::vector<Parked> all;
         {
@@ -184,5 +190,7 @@ bool DatabaseImpl::takeParked(const QString& filePath, bool ro) {
 }
 
 void closeParkedConnections() { Pool::instance().closeAll(); }
+
+void releaseParkedMemory() { Pool::instance().releaseMemory(); }
 
 }  // namespace jet

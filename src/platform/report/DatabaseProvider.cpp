@@ -1,6 +1,8 @@
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 #include "platform/db/Convert.h"
 #include "platform/report/RowSource.h"
+#include "platform/report/Selection.h"
 
 #include <QFileInfo>
 
@@ -26,14 +28,14 @@ ValueKind kindOf(jet::FieldType t) {
     }
 }
 
-// Reads a snapshot through; keeps its database open while it lives.
-class RecordsetSource : public RowSource {
+// Reads the rows forward, one at a time; keeps its database open while it lives.
+class ReaderSource : public RowSource {
 public:
-    RecordsetSource(jet::Database db, jet::Recordset rs, QList<Column> columns)
-        : db_(std::move(db)), rs_(std::move(rs)), columns_(std::move(columns)) {}
-    ~RecordsetSource() override {
+    ReaderSource(jet::Database db, jet::Reader rows, QList<Column> columns)
+        : db_(std::move(db)), rows_(std::move(rows)), columns_(std::move(columns)) {}
+    ~ReaderSource() override {
         try {
-            rs_.close();
+            rows_.close();
             db_.close();
         } catch (...) {
         }
@@ -41,10 +43,11 @@ public:
     QList<Column> columns() const override { return columns_; }
     bool fetch(QVariantList* row) override {
         try {
-            if (rs_.eof()) return false;
+            if (rows_.eof()) return false;
             row->clear();
+            row->reserve(columns_.size());
             for (int i = 0; i < columns_.size(); ++i) {
-                QVariant v = rs_.value(i);
+                QVariant v = rows_.value(i);
                 if (!jet::isNull(v)) {
                     switch (columns_[i].kind) {
                     case ValueKind::Number: v = v.toDouble(); break;
@@ -56,7 +59,7 @@ public:
                 }
                 *row << v;
             }
-            rs_.moveNext();
+            rows_.moveNext();
             return true;
         } catch (const jet::JetError& e) {
             throw ReportError(ErrDataSource, QStringLiteral("レポートのデータを読めません: %1").arg(e.text()));
@@ -65,9 +68,78 @@ public:
 
 private:
     jet::Database db_;
-    jet::Recordset rs_;
+    jet::Reader rows_;
     QList<Column> columns_;
 };
+
+// Whether the engine compares a field of this type with the value as the report does: whole
+// numbers and reals with a number, texts (by the text collation of their column, which ignores
+// case as the report's comparison does) with a text for equality.
+bool testable(jet::FieldType type, const FieldCondition& c) {
+    switch (type) {
+    case jet::FieldType::Byte:
+    case jet::FieldType::Integer:
+    case jet::FieldType::Long:
+    case jet::FieldType::Single:
+    case jet::FieldType::Double:
+        return std::all_of(c.values.begin(), c.values.end(),
+                           [](const QVariant& v) { return v.typeId() == QMetaType::Double; });
+    case jet::FieldType::Text:
+    case jet::FieldType::Memo:
+        return (c.cmp == FieldCondition::Cmp::Eq || c.cmp == FieldCondition::Cmp::In) &&
+               std::all_of(c.values.begin(), c.values.end(),
+                           [](const QVariant& v) { return v.typeId() == QMetaType::QString; });
+    default: return false;
+    }
+}
+
+// Whether the value a Null field reads as in the report (0 or '') meets the condition.
+bool emptyMeets(jet::FieldType type, const FieldCondition& c) {
+    const bool text = type == jet::FieldType::Text || type == jet::FieldType::Memo;
+    const auto compare = [&](const QVariant& v) {
+        if (text) return v.toString().isEmpty() ? 0 : -1;
+        const double x = v.toDouble();
+        return 0 < x ? -1 : (0 > x ? 1 : 0);
+    };
+    using Cmp = FieldCondition::Cmp;
+    if (c.cmp == Cmp::In) return std::any_of(c.values.begin(), c.values.end(), [&](const QVariant& v) { return compare(v) == 0; });
+    const int r = compare(c.values.first());
+    switch (c.cmp) {
+    case Cmp::Eq: return r == 0;
+    case Cmp::Lt: return r < 0;
+    case Cmp::Gt: return r > 0;
+    case Cmp::Le: return r <= 0;
+    case Cmp::Ge: return r >= 0;
+    case Cmp::In: break;
+    }
+    return false;
+}
+
+// The condition as Jet SQL over the column, its values as parameters; empty when the engine
+// cannot test it as the report does.
+QString conditionSql(const QString& column, jet::FieldType type, const FieldCondition& c, QVariantList* params) {
+    if (!testable(type, c)) return {};
+    QString sql;
+    using Cmp = FieldCondition::Cmp;
+    if (c.cmp == Cmp::In) {
+        if (c.values.isEmpty()) return QStringLiteral("1 = 0");
+        QStringList marks;
+        for (const QVariant& v : c.values) {
+            marks << QStringLiteral("?");
+            *params << v;
+        }
+        sql = QStringLiteral("%1 IN (%2)").arg(column, marks.join(QStringLiteral(", ")));
+    } else {
+        const char* op = c.cmp == Cmp::Eq ? "=" : c.cmp == Cmp::Lt ? "<" : c.cmp == Cmp::Gt ? ">" : c.cmp == Cmp::Le ? "<=" : ">=";
+        sql = QStringLiteral("%1 %2 ?").arg(column, QLatin1String(op));
+        *params << c.values.first();
+    }
+    // A missing value reads as 0 or '' in the report, and so may be one it prints.
+    if (emptyMeets(type, c)) sql = QStringLiteral("(%1 OR %2 IS NULL)").arg(sql, column);
+    return sql;
+}
+
+QString columnOf(const FieldKey& k) { return bracket(k.table) + QLatin1Char('.') + bracket(k.field); }
 
 }  // namespace
 
@@ -93,8 +165,10 @@ QString DatabaseProvider::selectStatement(const DataSourceDef& source, const QLi
     return QStringLiteral("SELECT %1 FROM %2").arg(select.join(QStringLiteral(", ")), from);
 }
 
-std::unique_ptr<RowSource> DatabaseProvider::open(const DataSourceDef& source, const QList<FieldKey>& fields,
-                                                  const QStringList& dataFiles) {
+namespace {
+
+std::unique_ptr<RowSource> openRows(const DataSourceDef& source, const QList<FieldKey>& fields, const QStringList& dataFiles,
+                                    const QList<FieldCondition>& where) {
     // Every distinct data file is reachable; a table is found in the first that holds it.
     QStringList paths;
     for (const QString& f : dataFiles) {
@@ -111,7 +185,7 @@ std::unique_ptr<RowSource> DatabaseProvider::open(const DataSourceDef& source, c
             throw ReportError(ErrDataSource, QStringLiteral("データファイル「%1」が見つかりません").arg(p));
 
     const bool structured = source.sql.trimmed().isEmpty();
-    const QString sql = structured ? selectStatement(source, fields) : source.sql;
+    QString sql = structured ? DatabaseProvider::selectStatement(source, fields) : source.sql;
     jet::Database db;
     try {
         db = jet::Database::open(paths.first(), true);
@@ -119,20 +193,49 @@ std::unique_ptr<RowSource> DatabaseProvider::open(const DataSourceDef& source, c
     } catch (const jet::JetError& e) {
         throw ReportError(ErrDataSource, QStringLiteral("データファイルを開けません: %1").arg(e.text()));
     }
-    jet::Recordset rs;
+    const auto unreadable = [&](const jet::JetError& e) {
+        return ReportError(ErrDataSource, QStringLiteral("レポートのデータを読めません: %1\n%2").arg(e.text(), sql));
+    };
+    jet::Reader rows;
     try {
-        rs = db.openRecordset(sql, jet::RecordsetType::Snapshot);
+        QVariantList params;
+        if (structured && !where.isEmpty()) {
+            // The fields' types, from the statement alone (no row read), decide what the engine tests.
+            const jet::Reader shape = jet::Reader::open(db, sql + QStringLiteral(" WHERE 1 = 0"));
+            QStringList terms;
+            for (const FieldCondition& c : where) {
+                const qsizetype i = fields.indexOf(c.key);
+                if (i < 0 || i >= shape.fieldCount()) continue;
+                const QString term = conditionSql(columnOf(c.key), shape.fieldType(int(i)), c, &params);
+                if (!term.isEmpty()) terms << term;
+            }
+            if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+        }
+        rows = jet::Reader::open(db, sql, params);
     } catch (const jet::JetError& e) {
-        throw ReportError(ErrDataSource, QStringLiteral("レポートのデータを読めません: %1\n%2").arg(e.text(), sql));
+        throw unreadable(e);
     }
     QList<Column> columns;
     const bool named = structured && !fields.isEmpty();
-    for (int i = 0; i < rs.fieldCount(); ++i) {
+    for (int i = 0; i < rows.fieldCount(); ++i) {
         const QString name = named && i < fields.size() ? fields[i].table + QLatin1Char('.') + fields[i].field
-                                                        : rs.fieldName(i);
-        columns << Column{name, kindOf(rs.fieldType(i))};
+                                                        : rows.fieldName(i);
+        columns << Column{name, kindOf(rows.fieldType(i))};
     }
-    return std::make_unique<RecordsetSource>(std::move(db), std::move(rs), std::move(columns));
+    return std::make_unique<ReaderSource>(std::move(db), std::move(rows), std::move(columns));
+}
+
+}  // namespace
+
+std::unique_ptr<RowSource> DatabaseProvider::open(const DataSourceDef& source, const QList<FieldKey>& fields,
+                                                  const QStringList& dataFiles) {
+    return openRows(source, fields, dataFiles, {});
+}
+
+std::unique_ptr<RowSource> SelectiveDatabaseProvider::openWhere(const DataSourceDef& source, const QList<FieldKey>& fields,
+                                                                const QStringList& dataFiles,
+                                                                const QList<FieldCondition>& where) {
+    return openRows(source, fields, dataFiles, where);
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 #include "platform/report/Formula.h"
 
 #include "platform/report/Format.h"
+#include "platform/report/Selection.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -67,6 +68,8 @@ using Op = FormulaNode::Op;
 class FormulaParser {
 public:
     FormulaParser(const QString& text, Formula& out) : s_(text), out_(out) {}
+    // The parsed tree of a formula, for what reads it as a whole (the conditions a selection implies).
+    static const FormulaNode* rootOf(const Formula& f) { return f.root_.get(); }
 
     NodePtr parseAll() {
         next();
@@ -707,6 +710,101 @@ bool Formula::isTrue(FormulaContext& context) const {
         throw ReportError(ErrFormula, QStringLiteral("式「%1」の結果が真偽値ではありません（%2）\n%3")
                                           .arg(name_, typeName(v), text_));
     return v.toBool();
+}
+
+namespace {
+
+// The comparisons a node's True implies; fixed parts evaluated, all else left out.
+class Implied {
+public:
+    Implied(FormulaContext& c, const std::function<bool(const QString&)>& fixed) : c_(c), fixed_(fixed) {}
+
+    void collect(const Node& n, QList<FieldCondition>& out) {
+        switch (n.op) {
+        case Op::And:
+            collect(*n.kids[0], out);
+            collect(*n.kids[1], out);
+            return;
+        case Op::If: {
+            if (!readsNoRecord(*n.kids[0])) return;
+            QVariant cond;
+            if (!value(*n.kids[0], &cond)) return;
+            if (!isNull(cond) && isBool(cond) && cond.toBool()) collect(*n.kids[1], out);
+            else if (n.kids.size() > 2 && (isNull(cond) || isBool(cond))) collect(*n.kids[2], out);
+            return;
+        }
+        case Op::Eq:
+        case Op::Lt:
+        case Op::Gt:
+        case Op::Le:
+        case Op::Ge: {
+            const bool left = n.kids[0]->op == Op::Field && readsNoRecord(*n.kids[1]);
+            const bool right = !left && n.kids[1]->op == Op::Field && readsNoRecord(*n.kids[0]);
+            if (!left && !right) return;
+            QVariant v;
+            if (!value(*n.kids[left ? 1 : 0], &v) || isNull(v)) return;
+            using Cmp = FieldCondition::Cmp;
+            // With the field on the right the comparison is read from the field's side.
+            Cmp cmp = n.op == Op::Eq ? Cmp::Eq : n.op == Op::Lt ? Cmp::Lt : n.op == Op::Gt ? Cmp::Gt
+                      : n.op == Op::Le ? Cmp::Le : Cmp::Ge;
+            if (right) cmp = cmp == Cmp::Lt ? Cmp::Gt : cmp == Cmp::Gt ? Cmp::Lt : cmp == Cmp::Le ? Cmp::Ge
+                             : cmp == Cmp::Ge ? Cmp::Le : cmp;
+            out << FieldCondition{n.kids[left ? 0 : 1]->key, cmp, {v}};
+            return;
+        }
+        case Op::In: {
+            const Node& list = *n.kids[1];
+            if (n.kids[0]->op != Op::Field || list.op != Op::List) return;
+            QVariantList values;
+            for (const auto& k : list.kids) {
+                QVariant v;
+                if (!readsNoRecord(*k) || !value(*k, &v)) return;
+                if (!isNull(v)) values << v;  // a Null item matches nothing
+            }
+            out << FieldCondition{n.kids[0]->key, FieldCondition::Cmp::In, values};
+            return;
+        }
+        default: return;
+        }
+    }
+
+private:
+    bool readsNoRecord(const Node& n) const {
+        switch (n.op) {
+        case Op::Field:
+        case Op::Special: return false;
+        case Op::FormulaRef: return fixed_ && fixed_(n.name);
+        default:
+            for (const auto& k : n.kids)
+                if (!readsNoRecord(*k)) return false;
+            return true;
+        }
+    }
+
+    // A part that fails here fails again for the records; the run says so then.
+    bool value(const Node& n, QVariant* out) {
+        try {
+            Evaluator ev(c_);
+            *out = ev.eval(n);
+            return true;
+        } catch (const FormulaFault&) {
+            return false;
+        } catch (const ReportError&) {
+            return false;
+        }
+    }
+
+    FormulaContext& c_;
+    const std::function<bool(const QString&)>& fixed_;
+};
+
+}  // namespace
+
+QList<FieldCondition> impliedConditions(const Formula& selection, FormulaContext& context,
+                                        const std::function<bool(const QString&)>& fixed) {
+    QList<FieldCondition> out;
+    if (const FormulaNode* root = FormulaParser::rootOf(selection)) Implied(context, fixed).collect(*root, out);
+    return out;
 }
 
 bool splitTextFormula(const QString& slot, QString* name, QString* text) {

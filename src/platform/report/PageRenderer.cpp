@@ -2,6 +2,9 @@
 
 #include "platform/report/ReportError.h"
 
+#include "platform/db/ParkedConnections.h"
+#include "platform/report/GiveBack.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QFile>
@@ -188,6 +191,14 @@ void keepPageBuffers() {
 }
 
 }  // namespace
+
+void giveBackMemory() {
+    faces().clear();
+    jet::releaseParkedMemory();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 void paintPage(QPainter& p, const Page& page) {
     if (faces().size() > 512) faces().clear();  // between pages: no face is held now

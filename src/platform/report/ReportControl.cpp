@@ -1,8 +1,10 @@
 #include "platform/report/ReportControl.h"
 
+#include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/report/Selection.h"
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
@@ -10,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <optional>
 
@@ -76,7 +79,7 @@ ReportDocument ReportControl::run(const RowProgress& progress) const {
         while (opt.dataFiles.size() <= slot) opt.dataFiles << QString();
         opt.dataFiles[slot] = localPath(path);
     }
-    DatabaseProvider database;
+    SelectiveDatabaseProvider database;
     DataProvider& data = provider_ ? *provider_ : static_cast<DataProvider&>(database);
     ReportDocument doc = runReport(def, opt, data, progress);
     if (!WindowTitle.isEmpty()) doc.title = WindowTitle;
@@ -88,6 +91,9 @@ void ReportControl::PrintReport() {
     const auto stopped = [&](const QString& text) {
         pelkan::ui::MsgBox(text, pelkan::ui::MsgButtons::OKOnly, pelkan::ui::MsgIcon::Information, caption);
     };
+    // Declared before the document: what the run held is given back once the document is gone
+    // (written, printed or stopped; a preview gives its own back when it closes).
+    const auto giveBack = qScopeGuard([] { giveBackMemory(); });
     ReportDocument doc;
     {
         // A screen that prepared the report's tables in its own run goes on in the same window.

@@ -2,10 +2,14 @@
 
 #include "platform/report/Format.h"
 #include "platform/report/PageDesigner.h"
+#include "platform/report/Selection.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -48,6 +52,140 @@ int orderCompare(const QVariant& a, const QVariant& b) {
     }
     }
 }
+
+// The rows a run keeps, packed: each value a tag and its bytes, whole numbers as variable-length
+// integers, texts as the number of the text in the run's list of distinct texts. A ledger of
+// a hundred thousand rows of two hundred fields, most of them empty or small and its names
+// repeated month after month, takes a few hundred bytes a row instead of thirty-two a field.
+// Rows stay where they were put (in blocks that never move); sorting orders their places.
+class RowStore {
+public:
+    size_t size() const { return places_.size(); }
+    bool empty() const { return places_.empty(); }
+
+    void add(const QVariantList& row) {
+        scratch_.clear();
+        for (const QVariant& v : row) put(v);
+        if (blocks_.empty() || used_ + scratch_.size() > blockSize_) {
+            blockSize_ = std::max(kBlock, scratch_.size());
+            blocks_.push_back(std::make_unique<char[]>(blockSize_));
+            used_ = 0;
+        }
+        std::memcpy(blocks_.back().get() + used_, scratch_.data(), scratch_.size());
+        places_.push_back(Place{blocks_.back().get() + used_, quint32(row.size())});
+        used_ += scratch_.size();
+    }
+
+    // Row r into *out, as it was added.
+    void read(size_t r, QVariantList* out) const {
+        const Place& p = places_[r];
+        out->resize(p.count);
+        const char* at = p.bytes;
+        for (quint32 i = 0; i < p.count; ++i) (*out)[i] = take(at);
+    }
+
+    // The rows in the order of `order` (the row that goes first is order[0], ...).
+    void reorder(const std::vector<size_t>& order) {
+        std::vector<Place> sorted;
+        sorted.reserve(order.size());
+        for (size_t r : order) sorted.push_back(places_[r]);
+        places_ = std::move(sorted);
+    }
+
+private:
+    enum Tag : char { Null, Whole, Real, Text, False, True, Other };
+    static constexpr size_t kBlock = 1 << 20;
+    struct Place {
+        const char* bytes;
+        quint32 count;
+    };
+
+    void putNumber(quint64 n) {
+        do {
+            char b = char(n & 0x7f);
+            n >>= 7;
+            if (n) b |= char(0x80);
+            scratch_.push_back(b);
+        } while (n);
+    }
+    static quint64 takeNumber(const char*& at) {
+        quint64 n = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto b = quint8(*at++);
+            n |= quint64(b & 0x7f) << shift;
+            if (!(b & 0x80)) return n;
+        }
+    }
+
+    void put(const QVariant& v) {
+        if (!v.isValid() || v.isNull()) {
+            scratch_.push_back(Null);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            // Whole amounts and counts as integers; -0, fractions and the very large as they are.
+            if (d == std::trunc(d) && std::fabs(d) < 9.0e15 && !(d == 0 && std::signbit(d))) {
+                const auto w = qint64(d);
+                scratch_.push_back(Whole);
+                putNumber((quint64(w) << 1) ^ quint64(w >> 63));
+            } else {
+                scratch_.push_back(Real);
+                const char* b = reinterpret_cast<const char*>(&d);
+                scratch_.insert(scratch_.end(), b, b + sizeof d);
+            }
+            return;
+        }
+        case QMetaType::QString: {
+            const QString t = v.toString();
+            auto it = textIds_.constFind(t);
+            if (it == textIds_.constEnd()) {
+                it = textIds_.insert(t, quint32(texts_.size()));
+                texts_.push_back(t);
+            }
+            scratch_.push_back(Text);
+            putNumber(*it);
+            return;
+        }
+        case QMetaType::Bool: scratch_.push_back(v.toBool() ? True : False); return;
+        default:
+            scratch_.push_back(Other);
+            putNumber(others_.size());
+            others_.push_back(v);
+            return;
+        }
+    }
+
+    QVariant take(const char*& at) const {
+        switch (Tag(*at++)) {
+        case Null: return {};
+        case Whole: {
+            const quint64 z = takeNumber(at);
+            return double(qint64(z >> 1) ^ -qint64(z & 1));
+        }
+        case Real: {
+            double d;
+            std::memcpy(&d, at, sizeof d);
+            at += sizeof d;
+            return d;
+        }
+        case Text: return texts_[size_t(takeNumber(at))];
+        case False: return false;
+        case True: return true;
+        case Other: return others_[size_t(takeNumber(at))];
+        }
+        return {};
+    }
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t blockSize_ = kBlock, used_ = 0;
+    std::vector<Place> places_;
+    std::vector<char> scratch_;
+    std::vector<QString> texts_;
+    QHash<QString, quint32> textIds_;
+    std::vector<QVariant> others_;
+};
 
 enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 
@@ -221,12 +359,50 @@ private:
 
     // ---- records
     void setRow(int r) {
-        current_ = r >= 0 && size_t(r) < rows_.size() ? &rows_[size_t(r)] : nullptr;
+        if (r >= 0 && size_t(r) < rows_.size()) {
+            if (r != unpacked_) {
+                rows_.read(size_t(r), &row_);
+                unpacked_ = r;
+            }
+            current_ = &row_;
+        } else {
+            current_ = nullptr;
+        }
         ++rowSerial_;
     }
 
+    // Whether a named formula reads no record and no page value, directly or through another.
+    bool readsNoRecord(const QString& name, QSet<QString>& seen) const {
+        const QString key = name.toLower();
+        const auto f = formulas_.constFind(key);
+        if (f == formulas_.constEnd() || seen.contains(key)) return false;
+        seen.insert(key);
+        if (!f->fields().isEmpty()) return false;
+        for (Special s : {Special::PageNumber, Special::TotalPageCount, Special::PrintDate, Special::PrintTime})
+            if (f->uses(s)) return false;
+        for (const QString& n : f->formulaNames())
+            if (!readsNoRecord(n, seen)) return false;
+        return true;
+    }
+
+    // What the record selection says of single fields, for the provider to read only those rows.
+    QList<FieldCondition> selectionConditions() {
+        if (selection_.isEmpty()) return {};
+        const auto fixed = [this](const QString& name) {
+            QSet<QString> seen;
+            return readsNoRecord(name, seen);
+        };
+        setRow(-1);
+        QList<FieldCondition> where = impliedConditions(selection_, *this, fixed);
+        setRow(-1);
+        return where;
+    }
+
     void readRows(DataProvider& data) {
-        std::unique_ptr<RowSource> src = data.open(def_.data, fields_, opt_.dataFiles);
+        auto* selective = dynamic_cast<SelectiveProvider*>(&data);
+        std::unique_ptr<RowSource> src = selective
+                                             ? selective->openWhere(def_.data, fields_, opt_.dataFiles, selectionConditions())
+                                             : data.open(def_.data, fields_, opt_.dataFiles);
         columns_ = src->columns();
         for (const FieldKey& k : fields_) {
             const QString full = k.table + QLatin1Char('.') + k.field;
@@ -249,7 +425,7 @@ private:
                 current_ = nullptr;
                 if (!keep) continue;
             }
-            rows_.push_back(row);
+            rows_.add(row);
         }
     }
 
@@ -257,31 +433,30 @@ private:
         const int groups = int(def_.groups.size());
         const int keys = groups + int(def_.sort.size());
         if (keys == 0) return;
-        std::vector<QVariantList> k(rows_.size());
-        for (size_t r = 0; r < rows_.size(); ++r) {
+        const size_t n = rows_.size(), w = size_t(keys);
+        std::vector<QVariant> k(n * w);
+        for (size_t r = 0; r < n; ++r) {
             setRow(int(r));
-            for (const GroupDef& g : def_.groups) k[r] << g.by.evaluate(*this);
-            for (const SortDef& s : def_.sort) k[r] << s.by.evaluate(*this);
+            size_t i = r * w;
+            for (const GroupDef& g : def_.groups) k[i++] = g.by.evaluate(*this);
+            for (const SortDef& s : def_.sort) k[i++] = s.by.evaluate(*this);
         }
-        std::vector<size_t> order(rows_.size());
+        std::vector<size_t> order(n);
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            for (int i = 0; i < keys; ++i) {
-                int c = orderCompare(k[a][i], k[b][i]);
-                const bool desc = i < groups ? def_.groups[i].descending : def_.sort[i - groups].descending;
+            for (size_t i = 0; i < w; ++i) {
+                int c = orderCompare(k[a * w + i], k[b * w + i]);
+                const bool desc = int(i) < groups ? def_.groups[i].descending : def_.sort[i - groups].descending;
                 if (desc) c = -c;
                 if (c != 0) return c < 0;
             }
             return false;
         });
-        std::vector<QVariantList> sorted;
-        sorted.reserve(rows_.size());
-        groupKeys_.resize(rows_.size());
-        for (size_t r = 0; r < order.size(); ++r) {
-            sorted.push_back(std::move(rows_[order[r]]));
-            groupKeys_[r] = k[order[r]].mid(0, groups);
-        }
-        rows_ = std::move(sorted);
+        groupKeys_.assign(n * size_t(groups), QVariant());
+        for (size_t r = 0; r < n; ++r)
+            for (int g = 0; g < groups; ++g) groupKeys_[r * size_t(groups) + size_t(g)] = std::move(k[order[r] * w + size_t(g)]);
+        rows_.reorder(order);
+        unpacked_ = -1;
         setRow(-1);
     }
 
@@ -290,10 +465,11 @@ private:
         const int groups = int(def_.groups.size());
         const size_t n = rows_.size();
         firstChange_.assign(n, 0);
+        const auto key = [&](size_t r, int g) -> const QVariant& { return groupKeys_[r * size_t(groups) + size_t(g)]; };
         for (size_t r = 1; r < n; ++r) {
             int level = groups;
             for (int g = 0; g < groups; ++g)
-                if (orderCompare(groupKeys_[r][g], groupKeys_[r - 1][g]) != 0) {
+                if (orderCompare(key(r, g), key(r - 1, g)) != 0) {
                     level = g;
                     break;
                 }
@@ -307,6 +483,7 @@ private:
             for (size_t r = 0; r < n; ++r) start[r] = (r == 0 || firstChange_[r] <= g) ? int(r) : start[r - 1];
             for (size_t r = n; r-- > 0;) end[r] = (r + 1 == n || firstChange_[r + 1] <= g) ? int(r) + 1 : end[r + 1];
         }
+        groupKeys_ = {};  // the changes found, the keys are needed no more
     }
 
     // ---- summaries: every value summed once, totals as prefix sums
@@ -337,14 +514,15 @@ private:
                                       QStringLiteral("レポートファイル「%1」: 集計「%2」の group %3 がありません")
                                           .arg(def_.fileName, it.value.name()).arg(s.level));
                 s.prefix.assign(rows_.size() + 1, 0.0);
-                for (size_t r = 0; r < rows_.size(); ++r) {
-                    setRow(int(r));
-                    s.prefix[r + 1] = s.prefix[r] + summand(it);
-                }
                 summaryIndex_.insert(&it, int(summaries_.size()));
                 summaries_.push_back(std::move(s));
             }
         });
+        // One pass over the rows, each unpacked once for all the totals.
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            setRow(int(r));
+            for (Summary& s : summaries_) s.prefix[r + 1] = s.prefix[r] + summand(*s.item);
+        }
         setRow(-1);
     }
 
@@ -532,8 +710,10 @@ private:
     QHash<QString, int> fieldIndex_;
     QList<Column> columns_;
 
-    std::vector<QVariantList> rows_;
-    std::vector<QVariantList> groupKeys_;
+    RowStore rows_;
+    QVariantList row_;  // the row set, unpacked
+    int unpacked_ = -1;
+    std::vector<QVariant> groupKeys_;  // per row, its group keys, until the groups are found
     std::vector<int> firstChange_;
     std::vector<std::vector<int>> groupStart_, groupEnd_;
     std::vector<Summary> summaries_;

@@ -1,5 +1,6 @@
 #include "platform/report/ReportPreview.h"
 
+#include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/RunProgress.h"
@@ -54,6 +55,8 @@ private:
 
 ReportPreview::ReportPreview(ReportDocument doc, QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Told once the window's document and page view are gone: what they held goes back with them.
+    connect(this, &QObject::destroyed, [] { giveBackMemory(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
