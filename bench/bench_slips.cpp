@@ -205,6 +205,7 @@ int runSide(const QString& side, const QString& dir) {
         QStringList notices;
         report::writePdf(RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020, &notices), dir + QStringLiteral("/large.pdf"));
     } else {
+        bench_pdf::heapAsTheProgram();
         bench_ratio::Db k(kyuyo, true), s(syokuin, true);
         readTables(k, s);
         QFile file(dir + QStringLiteral("/large-plain.pages"));
@@ -260,7 +261,7 @@ int measureLarge() {
         "slips_10000_time", "<=", 2, floorName,
         {[&] { spawnSide("program", programPeaks); }, [&] { spawnSide("floor", floorPeaks); }, {},
          [] { bench_ratio::requirePdf(largePdf(), kLarge); }, [] { bench_ratio::requirePdf(largePlainPdf(), kLarge); }},
-        3);
+        5);
     if (status != 0 || programPeaks.size() < 2 || programPeaks.size() != floorPeaks.size()) {
         bench_ratio::printFailed("slips_10000_peak_memory", "the turns did not all run");
         return 1;

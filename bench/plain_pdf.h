@@ -7,9 +7,17 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <malloc.h>
 #include "ratio.h"
 
 namespace bench_pdf {
+
+// The heap as the program's PDF output sets it (report::writePdf), for a floor in a process of
+// its own: blocks up to 32 MB from the heap, up to 64 MB kept free in it.
+inline void heapAsTheProgram() {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
 
 struct PlainText {
     QPointF at;

@@ -89,17 +89,28 @@ inline void fillYearToDate(int kEmployees, int kMonth) {
     tx.commit();
 }
 
-// What the benchmarks measure against: the three open database files copied once into the
-// folder `to` (emptied of them first); seconds.
-inline double copyThreeFiles(const QString& to) {
+// The database files copied into the folder `to` (emptied of them first); seconds.
+inline double copyFiles(const QStringList& files, const QString& to) {
     QDir().mkpath(to);
-    pelkan::Databases& d = pelkan::dbs();
-    const QStringList files = {d.DbKyuyo.name(), d.DbSyokuin.name(), d.DbKihon.name()};
     for (const QString& f : files) QFile::remove(to + u'/' + QFileInfo(f).fileName());
     QElapsedTimer t;
     t.start();
     for (const QString& f : files) QFile::copy(f, to + u'/' + QFileInfo(f).fileName());
     return t.nsecsElapsed() / 1e9;
+}
+
+// What the benchmarks measure against: the three open database files copied once into the
+// folder `to` (emptied of them first); seconds.
+inline double copyThreeFiles(const QString& to) {
+    pelkan::Databases& d = pelkan::dbs();
+    return copyFiles({d.DbKyuyo.name(), d.DbSyokuin.name(), d.DbKihon.name()}, to);
+}
+
+// The three closed database files of the folder `from` copied into `to`.
+inline void copyDatabaseFiles(const QString& from, const QString& to) {
+    QStringList files;
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) files << from + u'/' + QLatin1String(f);
+    copyFiles(files, to);
 }
 
 inline double median(std::vector<double> v) {

@@ -10,7 +10,9 @@ runs="bench_monthly_versions monthly_batch_kyu0_h27
 bench_nencho nencho_batch
 bench_slips slips_pdf
 bench_payslips payslips_pdf
-bench_backup backup"
+bench_backup backup
+bench_year_reports pay_list_year
+bench_year_reports wage_ledger_year"
 echo "$runs" | while read -r prog line; do
   for n in $SIZES; do
     PELKAN_BENCH_SCALE=1 PELKAN_BENCH_EMPLOYEES=$n PELKAN_BENCH_ONLY=$line QT_QPA_PLATFORM=offscreen \
