@@ -40,6 +40,7 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
         raise(ErrCannotOpenDatabase, filePath);
     }
     cache.setDb(db);
+    noteOpened(db);
     sqlite3_extended_result_codes(db, 1);
     // A "name" that is no column must be an error, never quietly a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -93,6 +94,7 @@ void DatabaseImpl::closeNow() {
     if (!db) return;
     cache.clear();
     // Statements still held by open recordsets keep the connection until they are finalized.
+    noteClosed(db);
     sqlite3_close_v2(db);
     db = nullptr;
     transDepth = 0;

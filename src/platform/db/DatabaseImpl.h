@@ -141,6 +141,9 @@ private:
 
 // Moves an idle connection of d into the parked ones; false when it cannot be parked.
 bool parkConnection(DatabaseImpl& d);
+// Every open handle is noted with the thread that opened it, for releaseCacheMemory.
+void noteOpened(sqlite3* db);
+void noteClosed(sqlite3* db);
 
 // A savepoint around one operation of several statements: all or nothing.
 class Savepoint {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <thread>
 #include <vector>
 
 namespace jet {
@@ -140,11 +141,6 @@ public:
         return found;
     }
 
-    void releaseMemory() {
-        QMutexLocker lock(&mutex_);
-        for (auto& p : parked_) sqlite3_db_release_memory(p.conn->db);
-    }
-
     void closeAll() {
         std::vector<Parked> all;
         {
@@ -191,6 +187,37 @@ bool DatabaseImpl::takeParked(const QString& filePath, bool ro) {
 
 void closeParkedConnections() { Pool::instance().closeAll(); }
 
-void releaseParkedMemory() { Pool::instance().releaseMemory(); }
+namespace {
+
+struct OpenHandles {
+    QMutex mutex;
+    std::vector<std::pair<sqlite3*, std::thread::id>> handles;
+    static OpenHandles& instance() {
+        static OpenHandles* h = new OpenHandles;  // as the pool: closes during exit still note here
+        return *h;
+    }
+};
+
+}  // namespace
+
+void noteOpened(sqlite3* db) {
+    OpenHandles& h = OpenHandles::instance();
+    QMutexLocker lock(&h.mutex);
+    h.handles.emplace_back(db, std::this_thread::get_id());
+}
+
+void noteClosed(sqlite3* db) {
+    OpenHandles& h = OpenHandles::instance();
+    QMutexLocker lock(&h.mutex);
+    std::erase_if(h.handles, [db](const auto& e) { return e.first == db; });
+}
+
+void releaseCacheMemory() {
+    OpenHandles& h = OpenHandles::instance();
+    QMutexLocker lock(&h.mutex);
+    const std::thread::id me = std::this_thread::get_id();
+    for (const auto& [db, owner] : h.handles)
+        if (owner == me) sqlite3_db_release_memory(db);
+}
 
 }  // namespace jet

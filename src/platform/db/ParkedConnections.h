@@ -3,8 +3,10 @@
 
 namespace jet {
 
-// Gives the page caches of the parked connections back (they keep their prepared statements and
-// stay valid; the next use reads the pages again).
-void releaseParkedMemory();
+// Gives back the pages that the connections opened by this thread keep in their caches, the
+// parked ones included (their prepared statements stay, and the next read fetches its pages
+// again); pages a transaction has changed stay. Connections of other threads are left alone:
+// each is used by the thread that opened it only.
+void releaseCacheMemory();
 
 }  // namespace jet

@@ -194,7 +194,7 @@ void keepPageBuffers() {
 
 void giveBackMemory() {
     faces().clear();
-    jet::releaseParkedMemory();
+    jet::releaseCacheMemory();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
