@@ -122,8 +122,9 @@ std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int mo
     return r;
 }
 
-SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho, const LoadedRow& loaded) {
-    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded);
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho, const LoadedRow& loaded,
+                         const std::optional<ProcessingPeriod>& opened) {
+    return monthly::SaveKeyedRow(db, kTable, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded, opened);
 }
 
 LoadedRow ReadBonusRow(jet::Database& db, qint32 syokuinId, int month) {

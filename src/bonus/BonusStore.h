@@ -50,7 +50,8 @@ std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int mo
 // Writes the row in one transaction (updated when it exists, else added); a failure leaves the
 // table as it was and says why. Then, with markNencho, the employee's year-end row is marked
 // "未調整". With a loaded row taken, the stored row must still be that one (see SaveKeyedRow).
-SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho = true, const LoadedRow& loaded = {});
+SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho = true, const LoadedRow& loaded = {},
+                         const std::optional<ProcessingPeriod>& opened = {});
 // The stored row of the employee and month as a save compares it. Throws on an engine error.
 LoadedRow ReadBonusRow(jet::Database& db, qint32 syokuinId, int month);
 void DeleteBonusRow(jet::Database& db, qint32 syokuinId, int month);

@@ -78,6 +78,7 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     hooks.changed = [this] { push(); };
     hooks.setEnabled = [this](bool on) { setEnabled(on); };
     screen_ = std::make_unique<SyoyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, contextNow(), settingsNow(), hooks);
+    screen_->holdPeriod(PeriodOf(sharedSettings()));
 
     // The title of the bonus and the input mode.
     monthly::CaptionLabel(this, u"支払名目"_s, kX0, 120, 960);

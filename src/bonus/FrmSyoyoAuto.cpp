@@ -2,6 +2,7 @@
 
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
+#include "common/SharedSettings.h"
 #include "monthly/KyuyoAuto.h"
 #include "monthly/rules/Money.h"
 #include "platform/ui/EntrySelection.h"
@@ -10,6 +11,7 @@
 #include <QCloseEvent>
 #include <QScopedValueRollback>
 #include <QKeyEvent>
+#include <algorithm>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +59,11 @@ FrmSyoyoAuto::FrmSyoyoAuto(QWidget* owner, SyoyoAutoTarget* target) : QWidget(nu
     CenterForm(this);
     if (owner_)
         owner_->setEnabled(false);
+    // A run cut off last time is told once the dialog stands on the screen.
+    QTimer::singleShot(0, this, [] {
+        if (const QString t = TakeCutOffRun(sharedSettings().KyuyoDbFolder, QStringLiteral("賞与")); !t.isEmpty())
+            ShowMsg(t);
+    });
 }
 
 FrmSyoyoAuto::~FrmSyoyoAuto() {
@@ -118,6 +125,9 @@ void FrmSyoyoAuto::CmdRun_Click() {
     // nothing half done.
     progress_ = std::make_unique<ui::RunProgress>(windowTitle(), monthly::kHelpRunning, run_->total());
     progress_->setEventsBetweenSteps(true);
+    const SharedSettings& set = sharedSettings();
+    note_.begin(set.KyuyoDbFolder, QStringLiteral("賞与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
+                run_->total());
     timer_->start();
 }
 
@@ -128,6 +138,9 @@ void FrmSyoyoAuto::tick() {
         return;
     const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
+    // Every employee before the one on the screen is stored.
+    if (run_)
+        note_.stored(std::max(0, run_->visited() - 1));
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         Jikkochu = false;  // 中止 as ｷｬﾝｾﾙ: after the employee in hand
         more = false;
@@ -145,6 +158,7 @@ void FrmSyoyoAuto::endRun() {
     const QString done = run_->finish();
     run_.reset();
     progress_.reset();
+    note_.end();
     Jikkochu = false;
     CmdRun->setEnabled(true);
     if (target_)
@@ -164,6 +178,7 @@ void FrmSyoyoAuto::targetClosed() {
     timer_->stop();
     run_.reset();
     progress_.reset();
+    note_.end();
     Jikkochu = false;
     target_ = nullptr;
     owner_ = nullptr;

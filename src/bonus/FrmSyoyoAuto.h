@@ -3,6 +3,7 @@
 // employee of the bonus input screen that opened it, one employee per timer tick, until the
 // list ends or ｷｬﾝｾﾙ stops it; the end says which of the two it was.
 #include "bonus/SyoyoAuto.h"
+#include "common/BatchRunNote.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QLabel>
@@ -43,6 +44,7 @@ private:
     QTimer* timer_;
     std::unique_ptr<SyoyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
+    BatchRunNote note_;
     bool ticking_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "bonus/SyoyoScreen.h"
 
 #include "common/ByteText.h"
+#include "common/TableNames.h"
 #include "platform/db/Database.h"
 
 #include "tax/LaterLaw.h"
@@ -293,7 +294,7 @@ bool SyoyoScreen::SaveSyoyo() {
     }
     const bool markNencho = profile_.nenchoMark == NenchoMark::EverySave || ctx_.nenmatuChoseiKubun == 1;
     const BonusRow row = BuildRow();
-    SaveOutcome o = SaveBonusRow(kyuyo_, row, markNencho, loaded_);
+    SaveOutcome o = SaveBonusRow(kyuyo_, row, markNencho, loaded_, period_);
     while (o.otherClerk) {
         if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, u"賞与データ"_s) == OtherClerkChoice::SeeTheirs) {
             // Shown again as stored now; nothing of this screen is written.
@@ -304,7 +305,16 @@ bool SyoyoScreen::SaveSyoyo() {
                 hooks_.changed();
             return false;
         }
-        o = SaveBonusRow(kyuyo_, row, markNencho, o.stored);
+        o = SaveBonusRow(kyuyo_, row, markNencho, o.stored, period_);
+    }
+    if (o.closed != ClosedSince::No) {
+        tell(ClosedMeanwhileMessage(o.closed, *period_, model_->employee().staff.name, u"賞与データ"_s));
+        // No save can ever take these entries: leaving the employee or the screen must not
+        // meet the refusal again.
+        clearDisplay();
+        if (hooks_.changed)
+            hooks_.changed();
+        return false;
     }
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
@@ -356,7 +366,14 @@ void SyoyoScreen::Delete() {
         return;
     try {
         if (id)
-            DeleteBonusRow(kyuyo_, *id, ctx_.month);
+            if (const ClosedSince c = monthly::DeleteKeyedRow(kyuyo_, tables::Syoyo, *id, ctx_.month, loaded_, period_);
+                c != ClosedSince::No) {
+                tell(ClosedMeanwhileMessage(c, *period_, name, u"賞与データ"_s, true));
+                clearDisplay();
+                if (hooks_.changed)
+                    hooks_.changed();
+                return;
+            }
     } catch (const std::exception& e) {
         tell(u"賞与データを削除できませんでした。\r\n"_s + QString::fromLocal8Bit(e.what()));
         return;

@@ -82,6 +82,9 @@ public:
     bool lastSaveFailed() const { return saveFailed_; }
     // The save of a save point; false only when it could not store the row (the user was told).
     bool SaveSyoyo();
+    // The processing period the screen was opened in: from then on each save is refused, the
+    // employee given up unsaved, once a close has ended that month.
+    void holdPeriod(const ProcessingPeriod& p) { period_ = p; }
     void Cancel();        // F7
     void Delete();        // F8
     bool Move(int key);   // F1..F4
@@ -164,6 +167,7 @@ private:
     bool overSix_ = false;
     bool saveFailed_ = false;
     LoadedRow loaded_;  // the shown employee's row as last read or written by this screen
+    std::optional<ProcessingPeriod> period_;
     QString bikou_, syozoku_, haizoku_;
     std::optional<int> fuyo_;
 };

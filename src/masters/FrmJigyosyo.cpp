@@ -13,6 +13,7 @@
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/MessageBox.h"
 #include "tax/YearTables.h"
 
 #include <QApplication>
@@ -335,6 +336,12 @@ void FrmJigyosyo::CmdSave_Click() {
         return;
     }
     try {
+        // Moving the processing month by hand passes by the closes: said before anything is written.
+        if (const QString q = SkippedClosesQuestion(dbs().DbKyuyo, v);
+            !q.isEmpty() && ui::MsgBox(q, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, ProductTitle, 2) != ui::vbYes) {
+            GenzaiTuki->setFocus();
+            return;
+        }
         JigyosyoSave saved = SaveJigyosyoRow(dbs().DbKyuyo, v, Loaded);
         while (saved.otherClerk) {
             if (AskOtherClerk([](const QString& q) { return AskYesNo(q) == ui::vbYes; }, QString(), u"事業所データ"_s) ==

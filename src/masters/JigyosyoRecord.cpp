@@ -2,7 +2,9 @@
 
 #include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
+#include "common/ClosedPeriod.h"
 #include "common/TableNames.h"
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetError.h"
@@ -439,6 +441,49 @@ int loadedMeisaiCount(jet::Recordset& rs) {
     if (!jet::isNull(flag) && flag.toLongLong() != 0) return 24;
     const auto n = wholeOf(value(rs, u"明細数"_s));
     return n ? int(*n) : 24;
+}
+
+QString SkippedClosesQuestion(jet::Database& kyuyo, const JigyosyoValues& v) {
+    const ProcessingPeriod from = StoredPeriod(kyuyo);
+    const std::optional<double> y = numberOf(v.GenzaiNen), m = numberOf(v.GenzaiTuki);
+    if (!y || !m || from.month < 1 || from.month > 12)
+        return {};
+    const int toYear = int(*y), toMonth = int(*m);
+    if (toYear * 100 + toMonth <= from.year * 100 + from.month)
+        return {};
+    // The year's rows carry no year: every row of the table is one of the stored year.
+    const int last = toYear == from.year ? toMonth - 1 : 12;
+    QStringList open;
+    {
+        jet::Reader rs = jet::Reader::open(
+            kyuyo,
+            QStringLiteral("SELECT DISTINCT [計算月] FROM [%1] WHERE [計算月] BETWEEN ? AND ? "
+                           "AND ([計算区分] Is Null OR [計算区分] <> True) "
+                           "AND [職員ID] IN (SELECT [職員ID] FROM [%2]) ORDER BY [計算月]")
+                .arg(tables::Getuji, tables::KyuyoMaster),
+            {from.month, last});
+        for (; !rs.eof(); rs.moveNext())
+            open << QStringLiteral("%1年%2月").arg(from.year).arg(rs.toLongLong(0));
+    }
+    const auto rows = [&](const QString& table) {
+        return kyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(table)).toLongLong() > 0;
+    };
+    const bool year = toYear > from.year && (rows(tables::Getuji) || rows(tables::Syoyo));
+    if (open.isEmpty() && !year)
+        return {};
+    QString q = QStringLiteral("現在年月を%1年%2月から%3年%4月に進めます。\r\n")
+                    .arg(from.year).arg(from.month).arg(toYear).arg(toMonth);
+    if (!open.isEmpty())
+        q += QStringLiteral("%1は月次繰越処理（月次更新）をしていません。このまま進めると、その月の有給使用数と"
+                            "有給残日数は給与マスターへ繰り越されず、給与データは確定済にならず（変更できるまま）、"
+                            "BackUp フォルダへの控えも作られません。\r\n")
+                 .arg(open.join(QStringLiteral("、")));
+    if (year)
+        q += QStringLiteral("%1年の年次繰越処理（年次更新）もしていません。このまま進めると、%1年のデータは年度のフォルダへ"
+                            "保存されず、前年末課税対象額も記録されず、%1年の給与・賞与データは消されないまま%2年の"
+                            "データとして扱われます。\r\n")
+                 .arg(from.year).arg(toYear);
+    return q + QStringLiteral("このまま保存しますか？");
 }
 
 }  // namespace pelkan::masters

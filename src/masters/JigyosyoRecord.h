@@ -59,6 +59,13 @@ struct JigyosyoSave {
 // stored row is still `loaded` on the columns written. Throws jet::JetError when it fails.
 JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, const LoadedRow& loaded);
 
+// What a save must ask before 現在年度 / 現在月 typed over the stored ones move the processing
+// month past closes that never ran: the months from the stored one up to the typed one whose rows
+// (of employees with a pay master) no monthly close locked, and the yearly close when the typed
+// year is a later one and the year holds rows. Empty when nothing is passed over: a month typed
+// back, the same month, or a database without rows (a new installation). Throws on an engine error.
+QString SkippedClosesQuestion(jet::Database& kyuyo, const JigyosyoValues& v);
+
 // The controls the input check can send the focus to.
 enum class JigyosyoFocus { Unchanged, Jigyosyo, YubinNo, Jusyo1, TelNo1, GenzaiNen, KijunNisu };
 

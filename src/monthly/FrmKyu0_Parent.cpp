@@ -94,6 +94,7 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     screen_ = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, ctx,
                                             PayDays{s.GenzaiNendo, s.GenzaiGetu, s.KyuyoSikyuNiti, s.SiharaiKubun},
                                             formName, hooks);
+    screen_->holdPeriod(PeriodOf(s));
 
     // The employee picker.
     Frame1 = new QGroupBox(QStringLiteral("　     氏名リスト    　"), this);

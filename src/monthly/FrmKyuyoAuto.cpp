@@ -2,11 +2,14 @@
 
 #include "common/FormHelpers.h"
 #include "common/MsgBox.h"
+#include "common/SharedSettings.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QScopedValueRollback>
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace pelkan::monthly {
 
@@ -51,6 +54,11 @@ FrmKyuyoAuto::FrmKyuyoAuto(QWidget* parent) : QWidget(parent) {
     TxtJikan->installEventFilter(this);
     CenterForm(this);
     EnableKyu0Forms(false);
+    // A run cut off last time is told once the dialog stands on the screen.
+    QTimer::singleShot(0, this, [] {
+        if (const QString t = TakeCutOffRun(sharedSettings().KyuyoDbFolder, QStringLiteral("給与")); !t.isEmpty())
+            ShowMsg(t);
+    });
 }
 
 FrmKyuyoAuto::~FrmKyuyoAuto() { EnableKyu0Forms(true); }
@@ -91,6 +99,9 @@ void FrmKyuyoAuto::CmdRun_Click() {
     // nothing half done.
     progress_ = std::make_unique<ui::RunProgress>(windowTitle(), kHelpRunning, total_);
     progress_->setEventsBetweenSteps(true);
+    const SharedSettings& set = sharedSettings();
+    note_.begin(set.KyuyoDbFolder, QStringLiteral("給与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
+                total_);
     Timer1->start();
 }
 
@@ -101,6 +112,9 @@ void FrmKyuyoAuto::tick() {
         return;
     const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
+    // Every employee before the one on the screen is stored.
+    if (run_)
+        note_.stored(std::max(0, run_->visited() - 1));
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         stopped_ = true;
         more = false;
@@ -117,6 +131,7 @@ void FrmKyuyoAuto::endRun() {
     const int stored = run_ ? run_->stored() : 0;
     run_.reset();
     progress_.reset();
+    note_.end();
     Jikkochu = false;
     // A run that a failed save ended says how far it got, as one the user stopped does.
     if (!whole || stored < visited)

@@ -1,6 +1,7 @@
 #pragma once
 // 給与自動登録: enters the days or hours worked for every listed employee of the open monthly
 // input screen, one employee per timer tick, until the list ends or ｷｬﾝｾﾙ stops it.
+#include "common/BatchRunNote.h"
 #include "monthly/KyuyoAuto.h"
 #include "platform/ui/RunProgress.h"
 
@@ -36,6 +37,7 @@ private:
     void endRun();
     std::unique_ptr<KyuyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
+    BatchRunNote note_;
     bool ticking_ = false;
     int total_ = 0;
     bool stopped_ = false;  // the user stopped the run

@@ -219,7 +219,7 @@ bool KyuyoScreen::save(bool readBack) {
     const MonthlyRow row = model_->BuildRow();
     // With the adjustment settled by a bonus the 2007 screen leaves the year-end row alone.
     const bool markNencho = profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0;
-    SaveOutcome o = SaveMonthlyRow(kyuyo_, row, markNencho, loaded_);
+    SaveOutcome o = SaveMonthlyRow(kyuyo_, row, markNencho, loaded_, period_);
     while (o.otherClerk) {
         if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, QStringLiteral("給与データ"))
             == OtherClerkChoice::SeeTheirs) {
@@ -230,7 +230,16 @@ bool KyuyoScreen::save(bool readBack) {
             return false;
         }
         // Her values over the row she has now been told of, and only over that one.
-        o = SaveMonthlyRow(kyuyo_, row, markNencho, o.stored);
+        o = SaveMonthlyRow(kyuyo_, row, markNencho, o.stored, period_);
+    }
+    if (o.closed != ClosedSince::No) {
+        tell(ClosedMeanwhileMessage(o.closed, *period_, model_->employee().staff.name, QStringLiteral("給与データ")));
+        // No save can ever take these entries: leaving the employee or the screen must not
+        // meet the refusal again.
+        clearDisplay();
+        if (hooks_.changed)
+            hooks_.changed();
+        return false;
     }
     if (!o.written) {
         tell(SaveFailedMessage(o.error));
@@ -274,7 +283,14 @@ void KyuyoScreen::Delete() {
     const std::optional<qint32> id = StaffIdOf(dispId);
     try {
         if (id)
-            DeleteMonthlyRow(kyuyo_, *id, ctx_.month);
+            if (const ClosedSince c = DeleteKeyedRow(kyuyo_, tables::Getuji, *id, ctx_.month, loaded_, period_);
+                c != ClosedSince::No) {
+                tell(ClosedMeanwhileMessage(c, *period_, name, QStringLiteral("給与データ"), true));
+                clearDisplay();
+                if (hooks_.changed)
+                    hooks_.changed();
+                return;
+            }
     } catch (const std::exception& e) {
         tell(QStringLiteral("給与データを削除できませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
         return;

@@ -92,6 +92,9 @@ public:
     // True when the save would write the row: an employee is shown, not locked, and the row
     // is new or differs from the stored one.
     bool hasUnsavedChanges() const;
+    // The processing period the screen was opened in: from then on each save is refused, the
+    // employee given up unsaved, once a close has ended that month.
+    void holdPeriod(const ProcessingPeriod& p) { period_ = p; }
 
     void Cancel();                 // F7
     void ClearScreen();            // no employee shown any more, without a question
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<MonthlyModel> model_;
     std::optional<MonthlyRow> stored_;  // the shown employee's row as stored
     LoadedRow loaded_;  // the same row, every column as last read or written by this screen
+    std::optional<ProcessingPeriod> period_;
     QString kyuyoType_;
     QList<NameEntry> names_;
     int listIndex_ = -1;

@@ -197,8 +197,9 @@ std::optional<MonthlyRow> LoadMonthlyRow(jet::Database& db, qint32 syokuinId, in
     return r;
 }
 
-SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho, const LoadedRow& loaded) {
-    return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded);
+SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho, const LoadedRow& loaded,
+                           const std::optional<ProcessingPeriod>& opened) {
+    return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded, opened);
 }
 
 LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month) {
@@ -206,7 +207,8 @@ LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns, bool markNencho, const LoadedRow& loaded) {
+                         const RowColumns& columns, bool markNencho, const LoadedRow& loaded,
+                         const std::optional<ProcessingPeriod>& opened) {
     SaveOutcome out;
     try {
         jet::Transaction t(db);
@@ -215,6 +217,8 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table),
                                              jet::RecordsetType::Dynaset, {syokuinId, month});
         const bool adding = rs.eof();
+        if (opened && (out.closed = ClosedSinceLoad(db, table, syokuinId, month, loaded, *opened)) != ClosedSince::No)
+            return out;
         if (loaded.taken()) {
             // Under this transaction nobody else writes: what is stored now is what we replace.
             QStringList written;
@@ -266,6 +270,29 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
 
 void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month) {
     db.execute(QStringLiteral("DELETE FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(tables::Getuji), {syokuinId, month});
+}
+
+ClosedSince ClosedSinceLoad(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                            const LoadedRow& loaded, const ProcessingPeriod& opened) {
+    if (const ClosedSince c = ClosedBetween(opened, StoredPeriod(db)); c != ClosedSince::No || table != tables::Getuji)
+        return c;
+    // Only the monthly close locks rows (計算区分 True).
+    const auto locked = [](const QVariant& v) { return !jet::isNull(v) && v.toInt() == -1; };
+    const QVariant now = db.scalar(QStringLiteral("SELECT [計算区分] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?").arg(table),
+                                   {syokuinId, month});
+    return locked(now) && !(loaded.exists() && locked(loaded.value(QStringLiteral("計算区分")))) ? ClosedSince::Month
+                                                                                               : ClosedSince::No;
+}
+
+ClosedSince DeleteKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                           const LoadedRow& loaded, const std::optional<ProcessingPeriod>& opened) {
+    jet::Transaction t(db);
+    if (opened)
+        if (const ClosedSince c = ClosedSinceLoad(db, table, syokuinId, month, loaded, *opened); c != ClosedSince::No)
+            return c;
+    db.execute(QStringLiteral("DELETE FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table), {syokuinId, month});
+    t.commit();
+    return ClosedSince::No;
 }
 
 QString SaveFailedMessage(const QString& reason) {

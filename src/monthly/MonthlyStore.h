@@ -2,6 +2,7 @@
 // The storage of the monthly pay rows 給与（月次）: one row per employee and month of the
 // processing year, keyed by (職員ID, 計算月). Rows are read, written and deleted by both key
 // columns, a whole row at a time.
+#include "common/ClosedPeriod.h"
 #include "common/LoadedRow.h"
 #include "monthly/rules/MonthlyData.h"
 
@@ -31,6 +32,8 @@ struct SaveOutcome {
     QString error;  // empty when the row was written
     // Another clerk saved the row after it was loaded: nothing was written.
     bool otherClerk = false;
+    // A close ran since the screen was opened: nothing was written, nor may anything be.
+    ClosedSince closed = ClosedSince::No;
     // The row as stored after the write, or as the other clerk left it.
     LoadedRow stored;
 };
@@ -39,9 +42,10 @@ struct SaveOutcome {
 // else one row is added. Any failure leaves the table as it was and says why. After the
 // write the employee's year-end row is marked "未調整" (unless markNencho is false); a failure
 // there is passed over. With a loaded row taken, the stored row must still be that one on the
-// columns written, or nothing is written (otherClerk).
+// columns written, or nothing is written (otherClerk). With the period the screen was opened in,
+// nothing is written once a close has moved it on or locked the row (closed).
 SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho = true,
-                           const LoadedRow& loaded = {});
+                           const LoadedRow& loaded = {}, const std::optional<ProcessingPeriod>& opened = {});
 // The stored row of the employee and month as a save compares it. Throws on an engine error.
 LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month);
 
@@ -49,9 +53,12 @@ LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId
 using RowColumns = QList<std::pair<QString, QVariant>>;
 // The write of one row of a table keyed by (職員ID, 計算月), the monthly and the bonus rows
 // alike: found by the key alone, updated or added in one transaction, then (markNencho) the
-// year-end row marked "未調整"; with a loaded row taken, only while the stored row is still it.
+// year-end row marked "未調整"; with a loaded row taken, only while the stored row is still it;
+// with the period the screen was opened in, only while no close has ended it (checked first: a
+// close is no other clerk's save to choose over).
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
-                         const RowColumns& columns, bool markNencho = true, const LoadedRow& loaded = {});
+                         const RowColumns& columns, bool markNencho = true, const LoadedRow& loaded = {},
+                         const std::optional<ProcessingPeriod>& opened = {});
 // A decimal for a DOUBLE column, through its decimal text (20.3 as the double nearest 20.3).
 QVariant DecimalColumnValue(Currency d);
 // An empty text as Null.
@@ -59,6 +66,18 @@ QVariant TextOrNull(const QString& s);
 
 // Deletes the employee's row of the month, when there is one.
 void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month);
+
+// What closed since a screen opened in `opened` loaded the row of (職員ID, 計算月) of the table
+// as `loaded`: the period moved on, or, for the monthly rows, the close locked the row (a row
+// loaded locked is a forced edit of the clerk's own choosing). Read inside the caller's
+// transaction. Throws on an engine error.
+ClosedSince ClosedSinceLoad(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                            const LoadedRow& loaded, const ProcessingPeriod& opened);
+// Deletes the row of (職員ID, 計算月) in one transaction, unless (with the period the screen was
+// opened in) a close came since: then nothing is deleted and what closed is given. Throws on an
+// engine error.
+ClosedSince DeleteKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
+                           const LoadedRow& loaded, const std::optional<ProcessingPeriod>& opened);
 
 // What the screen tells the user when a save fails.
 QString SaveFailedMessage(const QString& reason);

@@ -10,6 +10,7 @@
 #include "monthly_fixture.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DeadWriter.h"
 #include "support/EntryCheckDialogs.h"
 #include "tax/TaxTables.h"
 
@@ -66,16 +67,11 @@ TEST(KyuyoAutoKill, EveryRowIsStoredWhenTheRunIsKilledRightAfterItsLastMessage) 
         GTEST_SKIP();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildFolder), dir.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=KyuyoAutoKilledChild.*")});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(child.readAll());
-    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << out.toStdString();  // killed, not ended
+    const pelkan::test::ChildRun child =
+        pelkan::test::runTestsInAChild(kChildFolder, dir.path(), QStringLiteral("KyuyoAutoKilledChild.*"));
+    const QString& out = child.output;
+    ASSERT_TRUE(child.finished) << out.toStdString();
+    ASSERT_EQ(child.status, QProcess::CrashExit) << out.toStdString();  // killed, not ended
     ASSERT_TRUE(out.contains(QStringLiteral("batch ended, killing"))) << out.toStdString();
 
     jet::Database kyuyo = jet::Database::open(dir.filePath(QStringLiteral("pelkan.mdb")), true);

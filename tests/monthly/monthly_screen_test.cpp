@@ -1,4 +1,5 @@
 // The monthly input screen as the user meets it: opened from the menu inside the main frame.
+#include "app/Close.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
@@ -8,11 +9,13 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/TwoClerks.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <vector>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -257,4 +260,67 @@ TEST_F(MonthlyScreen, TheSetUpCheckClosesTheScreenOnceWithItsMessage) {
     QTest::qWait(0);
     EXPECT_EQ(messages, QStringList{kMsgSetKintai});
     EXPECT_TRUE(menu->isVisible());
+}
+
+// Another program copy closes April while 山田's entries are on the screen: F3 writes nothing,
+// asks nothing whatever the clerk would answer, says the month was closed meanwhile, and the
+// closed rows stay as the close left them.
+TEST_F(MonthlyScreen, F3AfterAnotherCopyClosedTheMonthWritesNothing) {
+    const struct {
+        const char* what;
+        bool stored;  // 山田's April row stood before the screen showed him
+        ui::VbMsgResult answer;
+    } cases[] = {{"his row, Yes", true, ui::vbYes}, {"his row, No", true, ui::vbNo}, {"a new row, No", false, ui::vbNo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在月] = 4, [年次更新] = False"));
+        FrmKyu0_Parent* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        MeisaiGrid* g = s->ChildForm();
+        for (const char* id : c.stored ? std::vector{"8", "7", "8", "7"} : std::vector{"8", "7"}) {
+            type(s->TxtId, QString::fromLatin1(id));  // each shown employee saved as the next is shown
+            if (g->TxtKintai[1]->text() == QStringLiteral("0.0"))
+                type(g->TxtKintai[1], QStringLiteral("20"));
+        }
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+        type(g->TxtKintai[3], QStringLiteral("3"));  // 欠勤 3, not saved yet
+
+        {
+            pelkan::test::OtherConnections a(kyuyo(), syokuin());
+            ASSERT_EQ(app::monthlyCloseDatabase(a.kyuyo, 4), app::MonthlyCloseResult::Done);
+        }
+        const auto rows = [this] {
+            return pelkan::test::rowsAsText(kyuyo(), QStringLiteral("SELECT * FROM [給与（月次）] ORDER BY [職員ID]"))
+                   + pelkan::test::rowsAsText(kyuyo(), QStringLiteral("SELECT * FROM [給与マスター] ORDER BY [職員ID]"));
+        };
+        const QString asClosed = rows();
+        messages.clear();
+        QStringList questions;
+        answer = c.answer;
+        ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            if (r.buttons == ui::MsgButtons::YesNo)
+                questions << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
+        });
+        QTest::keyClick(g->TxtKintai[3], Qt::Key_F3);
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(u'|').toStdString();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("2021年4月は、この画面を開いた後に他の画面または他のパソコンで月次更新されました")))
+            << messages[0].toStdString();
+        EXPECT_EQ(rows(), asClosed);
+        EXPECT_EQ(monthlyRows(7), c.stored ? 1 : 0);
+        EXPECT_EQ(s->DispId->text(), QString());
+        // The screen closes without another word, and still nothing is written.
+        QTest::keyClick(s->TxtId, Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreens(), 0);
+        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(rows(), asClosed);
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
+        });
+    }
 }

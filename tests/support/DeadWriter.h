@@ -6,6 +6,7 @@
 #include "platform/db/UseLock.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -40,6 +41,30 @@ inline bool killWriterInTheMiddleOfASave(const QString& databasePath)
     shell.kill();
     shell.waitForFinished(10000);
     return out.contains("written") && QFileInfo::exists(databasePath + QStringLiteral("-journal"));
+}
+
+// This test program's tests of `filter` run in a process of its own, on the offscreen platform,
+// with envName set to folder (how such a test knows it is the child); waited for up to two
+// minutes. Whether it ended, how (CrashExit when it was killed) and what it printed.
+struct ChildRun {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    QString output;
+};
+inline ChildRun runTestsInAChild(const char* envName, const QString& folder, const QString& filter)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(envName), folder);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    ChildRun r;
+    r.finished = child.waitForFinished(120000);
+    r.status = child.exitStatus();
+    r.output = QString::fromLocal8Bit(child.readAll());
+    return r;
 }
 
 // The engine's integrity check of a file and whether the half-saved table is in it: "ok 0"

@@ -1,5 +1,6 @@
 #pragma once
 // Two clerks with one row on their screens, each on a connection of her own to the same files.
+#include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 #include "platform/ui/RecordsetTableModel.h"
 
@@ -111,5 +112,19 @@ inline constexpr GridWriteCase kGridWriteCases[] = {
     {"A types, B removes: B keeps A's row", true, GridAct::Write, GridAct::Remove, true},
     {"A types, B removes: B removes it", true, GridAct::Write, GridAct::Remove, false},
 };
+
+// The rows of a query as text, every column named: what a save must leave as it found it (the
+// rows a close locked, carried and copied).
+inline QString rowsAsText(jet::Database& db, const QString& sql) {
+    jet::Reader rs = jet::Reader::open(db, sql);
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList row;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            row << rs.fieldName(i) + u'=' + (rs.isNull(i) ? QStringLiteral("Null") : rs.toString(i));
+        rows << row.join(u' ');
+    }
+    return rows.join(u'\n');
+}
 
 }  // namespace pelkan::test

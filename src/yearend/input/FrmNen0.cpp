@@ -66,6 +66,7 @@ FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
         return ui::MsgBox(t, ui::MsgButtons::YesNo, ui::MsgIcon::Question, caption, 2) == ui::vbYes;
     };
     model_ = std::make_unique<NenchoInput>(dbs().DbKyuyo, dbs().DbSyokuin, profile, hooks);
+    model_->holdPeriod(PeriodOf(sharedSettings()));
     build();
     connectHandlers();
     model_->Open();

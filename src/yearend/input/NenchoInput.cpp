@@ -433,13 +433,17 @@ bool NenchoInput::Save() {
     LoadedRow expected = loaded_, after;
     for (;;) {
         bool otherClerk = false;
+        ClosedSince closed = ClosedSince::No;
         try {
             jet::Transaction tx(kyuyo_);
             LoadedRow now = readStored(kyuyo_, id);
-            if (!expected.matches(now, typed)) {
+            // The yearly close cleared the row for the next year: the old year's figures must not come back.
+            if (period_)
+                closed = ClosedBetween(*period_, StoredPeriod(kyuyo_), true);
+            if (closed == ClosedSince::No && !expected.matches(now, typed)) {
                 otherClerk = true;
                 expected = std::move(now);
-            } else {
+            } else if (closed == ClosedSince::No) {
                 out.exists = now.exists();
                 SaveNenchoRow(kyuyo_, id, out);
                 after = readStored(kyuyo_, id);
@@ -447,6 +451,13 @@ bool NenchoInput::Save() {
             }
         } catch (const std::exception& e) {
             tell(u"年調データを保存できませんでした。\r\n"_s + errorText(e));
+            return false;
+        }
+        if (closed != ClosedSince::No) {
+            tell(ClosedMeanwhileMessage(closed, *period_, name, u"年調データ"_s));
+            // No save can ever take these entries: leaving the employee or the screen must not
+            // meet the refusal again.
+            Clear();
             return false;
         }
         if (!otherClerk)

@@ -4,6 +4,7 @@
 // results panel, the edits of the boxes, the change snapshot that locks the pickers, the save
 // with its change test, and the function keys with their questions. The view mirrors its
 // controls into `in` and shows what the model holds; each year version is a profile.
+#include "common/ClosedPeriod.h"
 #include "common/LoadedRow.h"
 #include "yearend/input/NenchoProfile.h"
 #include "yearend/rules/NenchoData.h"
@@ -101,6 +102,9 @@ public:
     // Writes the row of the employee shown from the values shown, in one transaction. True when
     // it was written or nobody is shown; false, after telling the user why, when it was not.
     bool Save();
+    // The processing year the screen was opened in: from then on each save is refused, the
+    // employee given up unsaved, once the yearly close has ended that year.
+    void holdPeriod(const ProcessingPeriod& p) { period_ = p; }
     // Empties the inputs, the header, the grid and the panel and takes a new snapshot; the row
     // held for the employee is given up.
     void Clear();
@@ -154,6 +158,7 @@ private:
     // window reads in between can take it away.
     std::optional<NenchoRow> row_;
     LoadedRow loaded_;  // the same row, every column, as last read or written by this screen
+    std::optional<ProcessingPeriod> period_;
     QString seinengappi_;
     qint64 soushiharai_ = 0, kyuyoKojogo_ = 0, kubun_ = 0, haigu_ = 0, hikazeiSagaku_ = 0;
 };

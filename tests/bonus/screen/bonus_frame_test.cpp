@@ -100,6 +100,8 @@ protected:
             s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
             return s;
         };
+        // The settings row holds the month too: a save checks that it is still the one opened.
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
         sharedSettings().GenzaiNendo = year;
         sharedSettings().GenzaiGetu = month;
         sharedSettings().SyoyoSikyuDate.fill(ZeroDate());

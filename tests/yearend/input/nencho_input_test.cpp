@@ -1,5 +1,7 @@
 // The year-end input model on the December 2020 fixture: box texts and dates, the Enter walk,
 // loading an employee, the totals panel, the save with its change test and the keys' questions.
+#include "app/Close.h"
+#include "common/ClosedPeriod.h"
 #include "nencho_input_fixture.h"
 
 #include "platform/db/Convert.h"
@@ -709,4 +711,69 @@ TEST_F(NenchoInputDb, TheSecondSaveOfOneRowIsToldAndTheClerkChooses) {
     EXPECT_TRUE(a.screen->Save());
     EXPECT_TRUE(a.questions.isEmpty());
     EXPECT_EQ(nencho(7, life).toLongLong(), 20000);
+}
+
+// A year-end screen opened before another program copy closed the year: its save writes nothing,
+// says so and asks nothing, and the cleared rows stay as the close left them. The December
+// monthly close meanwhile ends no year-end work: the save goes on as before.
+TEST_F(NenchoInputDb, ASaveAfterTheYearlyCloseWritesNothingAndAsksNothing) {
+    person(7, u"山田"_s);
+    kyuyo.execute(u"INSERT INTO [給与マスター] ([職員ID]) VALUES (7)"_s);
+    pelkan::test::OtherConnections other(kyuyo, syokuin);
+    const QString life = ProfileR2().kingakuColumn[5];
+    const struct {
+        const char* what;
+        bool yearly;
+        bool answer;
+    } cases[] = {
+        {"the year closed, No", true, false},
+        {"the year closed, Yes", true, true},
+        {"December closed, the year not: written", false, false},
+    };
+    const auto stored = [&] {
+        return pelkan::test::rowsAsText(kyuyo, u"SELECT * FROM [年調] ORDER BY [職員ID]"_s)
+               + pelkan::test::rowsAsText(kyuyo, u"SELECT [前年末課税対象額] FROM [給与マスター] ORDER BY [職員ID]"_s)
+               + pelkan::test::rowsAsText(kyuyo, u"SELECT [現在年度], [現在月], [年次更新] FROM [事業所データ]"_s);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyuyo.execute(u"DELETE FROM [年調]"_s);
+        kyuyo.execute(u"DELETE FROM [給与（月次）]"_s);
+        kyuyo.execute(u"UPDATE [事業所データ] SET [現在年度] = 2020, [現在月] = 12, [年次更新] = False"_s);
+        months(7, 1, 12, 300000, 40000, 6000);
+        row(7, {{life, 10000}, {u"年調"_s, u"調整"_s}});
+        pelkan::test::Clerk<NenchoInput> b;
+        b.answer = c.answer;
+        QStringList toldB;
+        NenchoHooks h;
+        h.ask = [ask = b.ask()](const QString&, const QString& t) { return ask(t); };
+        h.showMsg = [&toldB](const QString& t) { toldB << t; };
+        b.screen = std::make_unique<NenchoInput>(other.kyuyo, other.syokuin, ProfileR2(), h);
+        b.screen->holdPeriod(StoredPeriod(other.kyuyo));
+        b.screen->txtId = u"7"_s;
+        b.screen->Load();
+        ASSERT_EQ(b.screen->dispId, u"7"_s);
+        b.screen->in.kingaku[5] = u"50,000"_s;
+
+        if (c.yearly) {
+            app::yearlyCloseDatabase(kyuyo);
+            const QString asClosed = stored();
+            EXPECT_FALSE(b.screen->Save());
+            ASSERT_EQ(toldB.size(), 1);
+            EXPECT_TRUE(toldB[0].startsWith(u"山田　太郎さんの年調データは保存しませんでした"_s)) << toldB[0].toStdString();
+            EXPECT_TRUE(toldB[0].contains(u"2020年は、この画面を開いた後に他の画面または他のパソコンで年次更新されました"_s))
+                << toldB[0].toStdString();
+            EXPECT_EQ(stored(), asClosed);
+            EXPECT_EQ(nencho(7, life).toLongLong(), 0);
+            EXPECT_FALSE(b.screen->shown());
+            EXPECT_TRUE(b.screen->Save());
+            EXPECT_EQ(stored(), asClosed);
+        } else {
+            ASSERT_EQ(app::monthlyCloseDatabase(kyuyo, 12), app::MonthlyCloseResult::Done);
+            EXPECT_TRUE(b.screen->Save());
+            EXPECT_TRUE(toldB.isEmpty());
+            EXPECT_EQ(nencho(7, life).toLongLong(), 50000);
+        }
+        EXPECT_TRUE(b.questions.isEmpty());
+    }
 }
