@@ -27,6 +27,10 @@ ProcessingPeriod StoredPeriod(jet::Database& kyuyo) {
 }
 
 ClosedSince ClosedBetween(const ProcessingPeriod& opened, const ProcessingPeriod& now, bool wholeYear) {
+    // A settings row without a processing month (a new installation) has seen no close, and
+    // a screen that held none has nothing to compare.
+    if (now.year == 0 || now.month == 0 || opened.year == 0 || opened.month == 0)
+        return ClosedSince::No;
     if (now.year != opened.year)
         return ClosedSince::Year;
     if (wholeYear)

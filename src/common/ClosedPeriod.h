@@ -28,7 +28,7 @@ ProcessingPeriod StoredPeriod(jet::Database& kyuyo);
 enum class ClosedSince { No, Month, Year };
 // What closed since a screen was opened in `opened`: the year when 現在年度 moved on; the month
 // when 現在月 moved on or December was closed. With wholeYear (the year-end input) only the
-// yearly close counts.
+// yearly close counts. A row without a processing month has seen no close.
 ClosedSince ClosedBetween(const ProcessingPeriod& opened, const ProcessingPeriod& now, bool wholeYear = false);
 
 // What a save (or a deletion) refused for a close says: whose data (name + what, "給与データ") of

@@ -106,6 +106,9 @@ protected:
         EXPECT_EQ(area()->activeSubWindow(), s.first());
     }
     void settings(int year, int month) {
+        // The settings row holds the month too, as the program loads it: a save checks that it
+        // is still the month its screen was opened in.
+        dbs().DbKyuyo.execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
         SharedSettings& s = sharedSettings();
         s.SyoriDate = QDate(year, month, 1);
         s.GenzaiNendo = qint16(year);
