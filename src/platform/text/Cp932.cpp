@@ -50,6 +50,32 @@ char16_t cp932Variant(char16_t c) {
     }
 }
 
+// The single-byte codes where the library's table (IBM-943 under the Windows name) differs from
+// Windows': it rotates 0x1A, 0x1C and 0x7F and reads none of 0x80, 0xA0, 0xFD-0xFF. Windows
+// reads these eight bytes as below, so a file written there reads the same here.
+struct SingleByte {
+    quint8 byte;
+    char16_t unicode;
+};
+constexpr SingleByte kWindowsSingleBytes[] = {
+    {0x1A, 0x001A}, {0x1C, 0x001C}, {0x7F, 0x007F}, {0x80, 0x0080},
+    {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+};
+
+int windowsByteOf(char16_t u) {
+    for (const SingleByte& s : kWindowsSingleBytes)
+        if (s.unicode == u) return s.byte;
+    return -1;
+}
+
+int windowsCharOf(quint8 b) {
+    for (const SingleByte& s : kWindowsSingleBytes)
+        if (s.byte == b) return s.unicode;
+    return -1;
+}
+
+bool isLeadByte(quint8 b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
 // Widths of the whole basic plane, taken once from the converter itself so that the width and
 // the encoder never disagree.
 const std::array<quint8, 0x10000>& widthTable() {
@@ -65,6 +91,7 @@ const std::array<quint8, 0x10000>& widthTable() {
             const QByteArray b = e.encode(QStringView(&c, 1));
             table[u] = (e.hasError() || b.isEmpty() || b.size() > 2) ? 0 : quint8(b.size());
         }
+        for (const SingleByte& s : kWindowsSingleBytes) table[s.unicode] = 1;
     });
     return table;
 }
@@ -85,8 +112,11 @@ QString decodeErrorMessage(qsizetype pos, quint8 byte) {
 qsizetype firstBadByte(const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size();) {
         const quint8 b = quint8(bytes[i]);
-        const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        const qsizetype len = lead ? 2 : 1;
+        if (windowsCharOf(b) >= 0) {
+            ++i;
+            continue;
+        }
+        const qsizetype len = isLeadByte(b) ? 2 : 1;
         if (i + len > bytes.size()) return i;
         QStringDecoder d = makeDecoder();
         const QString one = d.decode(QByteArrayView(bytes.constData() + i, len));  // decodes on conversion
@@ -157,17 +187,53 @@ int byteWidth(QStringView text) {
 QByteArray encodeCp932(QStringView text) {
     const qsizetype bad = firstUnmappable(text);
     if (bad >= 0) throwUnmappable(text, bad);
-    QStringEncoder e = makeEncoder();
-    QByteArray out = e.encode(normalized(text));
-    if (e.hasError())  // the width table says otherwise; never hand out a replaced character
-        throw Cp932Error(QStringLiteral("シフトJISへの変換に失敗しました。"), 0, -1);
+    const QString all = normalized(text);
+    QByteArray out;
+    out.reserve(all.size() * 2);
+    qsizetype from = 0;
+    const auto flush = [&](qsizetype to) {
+        if (to <= from) return;
+        QStringEncoder e = makeEncoder();
+        out += e.encode(QStringView(all).mid(from, to - from));
+        if (e.hasError())  // the width table says otherwise; never hand out a replaced character
+            throw Cp932Error(QStringLiteral("シフトJISへの変換に失敗しました。"), 0, -1);
+    };
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const int b = windowsByteOf(all[i].unicode());
+        if (b < 0) continue;
+        flush(i);
+        out += char(b);
+        from = i + 1;
+    }
+    flush(all.size());
     return out;
 }
 
 QString decodeCp932(const QByteArray& bytes) {
-    QStringDecoder d = makeDecoder();
-    QString out = d.decode(bytes);
-    if (d.hasError()) {
+    QString out;
+    out.reserve(bytes.size());
+    bool failed = false;
+    qsizetype from = 0;
+    const auto flush = [&](qsizetype to) {
+        if (to <= from) return;
+        QStringDecoder d = makeDecoder();
+        out += d.decode(QByteArrayView(bytes.constData() + from, to - from));
+        failed = failed || d.hasError();
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const quint8 b = quint8(bytes[i]);
+        if (isLeadByte(b) && i + 1 < bytes.size()) {
+            ++i;  // a trail byte is never one of Windows' single bytes
+            continue;
+        }
+        const int c = windowsCharOf(b);
+        if (c < 0) continue;
+        flush(i);
+        out += QChar(char16_t(c));
+        from = i + 1;
+    }
+    flush(bytes.size());
+    if (failed) {
         const qsizetype pos = firstBadByte(bytes);
         const quint8 b = pos >= 0 ? quint8(bytes[pos]) : 0;
         throw Cp932Error(decodeErrorMessage(pos < 0 ? 0 : pos, b), b, pos);

@@ -70,13 +70,38 @@ TEST(Cp932, UnmappableCharacterIsReportedNotReplaced) {
 
 TEST(Cp932, BytesThatAreNoCp932AreReported) {
     try {
-        decodeCp932(hex("41a082a0"));  // 0xA0 is no character
+        decodeCp932(hex("41854082a0"));  // row 0x85 holds no character
         FAIL();
     } catch (const Cp932Error& e) {
         EXPECT_EQ(e.position(), 1);
-        EXPECT_EQ(e.character(), 0xA0u);
+        EXPECT_EQ(e.character(), 0x85u);
     }
     EXPECT_THROW(decodeCp932(hex("4182")), Cp932Error);  // a lead byte without its second byte
+}
+
+// The single-byte codes as Windows reads and writes them, where the converter's own table differs:
+// a file written on Windows must read the same here, and one written here the same there.
+TEST(Cp932, SingleByteCodesAreWindows) {
+    const struct {
+        const char* bytes;
+        char16_t unicode;
+    } cases[] = {{"1a", 0x001A}, {"1c", 0x001C}, {"7f", 0x007F}, {"80", 0x0080},
+                 {"a0", 0xF8F0}, {"fd", 0xF8F1}, {"fe", 0xF8F2}, {"ff", 0xF8F3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const QString one(QChar(c.unicode));
+        EXPECT_EQ(decodeCp932(hex(c.bytes)), one);
+        EXPECT_EQ(encodeCp932(one), hex(c.bytes));
+        EXPECT_EQ(charByteWidth(c.unicode), 1);
+        // Between double-byte characters, whose second bytes 0x80 and 0xA0 may also be.
+        const QByteArray around = hex("8940") + hex(c.bytes) + hex("88a0");
+        EXPECT_EQ(decodeCp932(around), QStringLiteral("院") + one + QStringLiteral("唖"));
+        EXPECT_EQ(encodeCp932(QStringLiteral("院") + one + QStringLiteral("唖")), around);
+    }
+    // Their neighbours are left as they were.
+    EXPECT_EQ(decodeCp932(hex("1b1d7e")), QStringLiteral("\x1b\x1d~"));
+    EXPECT_EQ(decodeCp932(hex("8180")), QStringLiteral("÷"));  // 0x80 as a second byte
+    EXPECT_EQ(decodeCp932(hex("88a0")), QStringLiteral("唖"));  // 0xA0 likewise
 }
 
 TEST(Cp932, FilesHaveCrLfLines) {
