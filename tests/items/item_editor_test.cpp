@@ -228,8 +228,8 @@ TEST_F(ItemEditor, RuleBoxesStepWithEnterAndReformat) {
     QTest::keyClick(w->Suti[4][0], Qt::Key_Return);
     EXPECT_TRUE(w->Suti[4][1]->hasFocus());
     QApplication::processEvents();
-    // 0.008 typed after the caret, minus and letter dropped; shown with every decimal typed
-    EXPECT_EQ(w->Suti[4][0]->text(), u"0.008"_s);
+    // Entered with its figure selected: 8 typed over 0.00, minus and letter dropped
+    EXPECT_EQ(w->Suti[4][0]->text(), u"8.00"_s);
     w->showPage(0);
     EXPECT_FALSE(w->Frame1->isHidden());
     w->close();

@@ -716,6 +716,7 @@ inline void checkWheelWithoutFocus(QWidget* screen, const std::function<void()>&
         EXPECT_EQ(stored(), before) << "the wheel changed what was stored";
     }
     walked() << screen->objectName() + QStringLiteral("\twheel without the focus, unchanged\t") + turned.join(u',');
+    leftByWay()[screen->objectName()][QStringLiteral("wheel over a list or spin box without the focus")] += int(turned.size());
 }
 
 // ---- Real message boxes ----
