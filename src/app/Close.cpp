@@ -18,14 +18,6 @@ namespace {
 
 QString folderOfFile(const QString& path) { return QFileInfo(path).absolutePath() + u'/'; }
 
-// True when the file at path holds exactly these bytes.
-bool holds(const QString& path, const QByteArray& bytes) {
-    const QFileInfo fi(path);
-    if (!fi.isFile() || fi.size() != bytes.size()) return false;
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
-}
-
 // A written copy counts once the disk gives back its whole size and the engine finds it whole.
 void checkCopy(const QString& part, const QString& target, qint64 size) {
     const QString where = QStringLiteral("控え '%1' を確かめられませんでした（フォルダ '%2'）。")
@@ -58,21 +50,26 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
                 shell::syncFolderChecked(it.dataFolder);  // the new folder's entry
             }
             const QString target = shell::joinPath(dir, it.copyName);
-            QByteArray image;
+            const QString part = target + QStringLiteral(".part");
+            parts_.append({part, target});
+            qint64 size = 0;
             try {
-                image = jet::databaseImage(*it.db);
+                size = jet::writeDatabaseCopy(*it.db, part);
+            } catch (const shell::FileError&) {
+                throw;  // names the copy and its folder already
             } catch (const std::exception& e) {
                 fail(QStringLiteral("データベース '%1' の控え '%2' を作れません（フォルダ '%3'）。\r\n%4")
                          .arg(QFileInfo(it.db->name()).fileName(), it.copyName, folderOfFile(target),
                               QString::fromUtf8(e.what())));
             }
-            if (!holds(target, image)) {
-                const QString part = target + QStringLiteral(".part");
-                parts_.append({part, target});
-                shell::writeFileSynced(part, image);
+            if (shell::sameContents(part, target)) {
+                // The old copy still holds the database: it stays as it is.
+                QFile::remove(part);
+                parts_.removeLast();
+            } else {
                 // The copy is read by the clerks who may read the database.
                 QFile::setPermissions(part, QFile::permissions(it.db->name()));
-                checkCopy(part, target, image.size());
+                checkCopy(part, target, size);
                 if (!folders.contains(dir)) folders << dir;
             }
             if (step && !step(++written)) throw CloseStopped();
@@ -93,7 +90,13 @@ void CloseCopies::place() {
         parts_.removeFirst();
         if (!folders.contains(folderOfFile(p.target))) folders << folderOfFile(p.target);
     }
-    for (const QString& f : folders) shell::syncFolderChecked(f);
+    for (const QString& f : folders) {
+        try {
+            shell::syncFolderChecked(f);
+        } catch (const shell::FileError& e) {
+            throw CopiesFolderUnsynced(f, e.text());
+        }
+    }
 }
 
 void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int)>& step) {

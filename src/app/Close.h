@@ -22,8 +22,8 @@ struct CopyItem {
     QString copyName;  // "PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"
 };
 
-// The copies of a close. Each is the engine's image of its open database (consistent while
-// other clerks save), written beside the old copy, forced onto the disk with its folder and
+// The copies of a close. Each is its open database as its connection sees it, streamed a block at
+// a time (consistent while other clerks save, never held whole in memory), written beside the old copy, forced onto the disk with its folder and
 // checked (its size, the engine's integrity check) before the close changes anything for good;
 // only then do the copies replace the old ones. A copy that still holds its database's bytes
 // is kept as it is.
@@ -38,7 +38,7 @@ public:
     // how many copies are written after each; false stops there with CloseStopped.
     void write(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int done)>& step = {});
     // Puts every copy written in place of its old one and forces the folders onto the disk.
-    // Throws naming the file and the folder.
+    // Throws naming the file and the folder; CopiesFolderUnsynced when only a folder's sync failed.
     void place();
 
 private:
@@ -46,6 +46,14 @@ private:
         QString part, target;
     };
     QList<Part> parts_;
+};
+
+// Every copy is in place and whole, but the entry of a folder that holds them (their new names)
+// could not be forced onto the disk: a power loss could still bring back the old copies there.
+struct CopiesFolderUnsynced : std::runtime_error {
+    CopiesFolderUnsynced(const QString& folder, const QString& why)
+        : std::runtime_error(why.toStdString()), folder(folder), why(why) {}
+    QString folder, why;
 };
 
 // The user stopped a close before it changed anything for good.
@@ -96,6 +104,12 @@ void ExportYearCopy(int year, const QList<CopyItem>& items);
 inline const QString kMsgNoMonthRows = QStringLiteral("月次更新するデータが見つかりませんでした．\r\n処理を中断します．");
 inline const QString kMsgMonthlyRunning = QStringLiteral("月次更新処理中です・・・しばらくお待ち下さい．");
 inline const QString kMsgMonthlyDone = QStringLiteral("月次更新処理は終了しました．");
+// %1 the folder of the copies; the disk's reason follows.
+inline const QString kMsgMonthlyCopiesUnsynced =
+    QStringLiteral("月次更新は終了しました。BackUp の控えは今月のものに置き換えてあり、どれも完全です。\r\n"
+                   "ただし、フォルダ '%1' の変更（控えの名前）をディスクに書き込めたかどうかを確かめられませんでした。"
+                   "停電などがあると、このフォルダの控えが前月のものに戻ることがあります。"
+                   "ディスクを確かめてから、バックアップ処理でデータのバックアップを取ってください。\r\n");
 inline const QString kMsgYearlyNetwork = QStringLiteral("年次更新は給与データの存在する（ホスト側）で行ってください。");
 inline const QString kMsgYearlyInUse =
     QStringLiteral("ほかの端末でデータを使用中のため、年次更新を開始できません。\r\n"

@@ -14,6 +14,7 @@
 #include "tax/YearTables.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <optional>
@@ -110,6 +111,8 @@ void GetujiKousin(frmMenu& menu) {
     menu.Form_Activate();
     try {
         copies.place();
+    } catch (const CopiesFolderUnsynced& e) {
+        svc().showMsg(kMsgMonthlyCopiesUnsynced.arg(QDir::toNativeSeparators(e.folder)) + e.why);
     } catch (const std::exception& e) {
         svc().showMsg(QStringLiteral("月次更新は終了しましたが、BackUp の控えを置き換えられませんでした。\r\n") + errorText(e));
     }

@@ -156,25 +156,34 @@ QList<QByteArray> ReadIniLines(const QString& path, bool* ok) {
     return lines;
 }
 
-void ReadIniFile(const QString& programFolder) {
+QStringList ReadIniFile(const QString& programFolder) {
     SharedSettings& s = sharedSettings();
     s.AppFolder = programFolder.endsWith(QDir::separator()) ? programFolder : programFolder + QDir::separator();
     const QString path = s.AppFolder + kIniName;
     if (!QFile::exists(path)) {
         WriteDefaultIni();
-        return;  // read by the next start
+        return {};  // read by the next start
     }
     bool ok = false;
     const QList<QByteArray> lines = ReadIniLines(path, &ok);
     if (!ok)
-        return;
+        return {};
     QList<int> slotLines;
     ParseIniLines(lines, s, RunPassCodeHashes(), &slotLines);
+    // Which folders this file itself gives, apart from what an earlier reading left.
+    SharedSettings own;
+    PassCodeHashes ownHashes;
+    ParseIniLines(lines, own, ownHashes);
+    QStringList missing;
+    if (own.KyuyoIniFolder.isEmpty()) missing << QStringLiteral("[PELKAN]");
+    if (own.SyokuinDbFolder.isEmpty()) missing << QStringLiteral("[SYOKUIN]");
+    if (own.KihonDbFolder.isEmpty()) missing << QStringLiteral("[KIHON]");
     // The file holds the codes that open the program: nobody else reads it, and a code kept in
     // the clear by an older installation is hashed now. It still opens the program from here
     // on; when the file cannot be written, this run uses the code as it found it.
     MakeOwnerOnly(path);
     HashPlainCodeLines(path, lines, slotLines, s, RunPassCodeHashes());
+    return missing;
 }
 
 }  // namespace pelkan::app

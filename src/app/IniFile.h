@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "common/SharedSettings.h"
@@ -13,8 +14,10 @@ namespace pelkan::app {
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
 // a missing file is replaced by the default file and leaves folders and codes untouched. A code
 // line that still holds its code in the clear gets the code's salted hash in its place, and the
-// file is left readable by its owner only. Only writing the default file can throw.
-void ReadIniFile(const QString& programFolder);
+// file is left readable by its owner only. Only writing the default file can throw. Returns the
+// data-folder lines ("[PELKAN]", "[SYOKUIN]", "[KIHON]") that a file it read lacks or leaves
+// without a folder; empty when the file was missing or unreadable.
+QStringList ReadIniFile(const QString& programFolder);
 // Writes the default pelkan.ini into AppFolder (over any existing one). Throws on failure.
 void WriteDefaultIni();
 

@@ -200,9 +200,13 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
                 for (const SwapItem& it : n.items)
                     if (exists(it.kept)) names << it.kept;
                 finishSwap(folder, n.items);
+                // The restored files are named; the earlier data only where some was still left
+                // (the cut-off restore may have removed it all already).
                 told << QStringLiteral("前回のデータの復元は、復元したデータがそろったところで中断されていました。"
-                                       "復元を最後まで行いました（復元前のデータ %1 は削除しました）。")
-                            .arg(names.join(QStringLiteral("、")));
+                                       "復元を最後まで行いました（復元したデータ：%1）。")
+                                .arg(lives.join(QStringLiteral("、"))) +
+                            (names.isEmpty() ? QString()
+                                             : QStringLiteral("復元前のデータ %1 は削除しました。").arg(names.join(QStringLiteral("、"))));
             } else {
                 undoSwap(folder, n.items);
                 told << QStringLiteral("前回のデータの復元は途中で中断されていました。"

@@ -91,12 +91,24 @@ QString DatabaseInUseMessage(int counter, const QString& errorText) {
                                                       "しばらくしてから起動し直してください。\r\n") + errorText;
 }
 
+QString IniLinesMissingMessage(const QString& iniPath, const QStringList& keys) {
+    const QFileInfo fi(iniPath);
+    return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）に %3 の行がないか、フォルダが書かれていません。\r\n"
+                          "データベースのあるフォルダを「%4 = フォルダ」の形で書き加えてから、起動し直してください。")
+        .arg(fi.fileName(), fi.absolutePath() + u'/', keys.join(QStringLiteral("、")), keys.value(0));
+}
+
 std::optional<QString> OpenStartupDatabases(const QString& programFolder, QString* notice) {
     SharedSettings& s = sharedSettings();
     Databases& d = dbs();
     int counter = 0;  // an error before the first open counts as the payroll database
     try {
-        ReadIniFile(programFolder);
+        // A file without a folder line would have the database looked for in the folder the
+        // program was started from, and told missing there.
+        if (const QStringList missing = ReadIniFile(programFolder); !missing.isEmpty()) {
+            d.workspace.close();
+            return IniLinesMissingMessage(s.AppFolder + QStringLiteral("pelkan.ini"), missing);
+        }
         // The program opens one whole set of data: all as before a restore, or all restored.
         const QStringList folders{s.KyuyoIniFolder, s.SyokuinDbFolder, s.KihonDbFolder};
         removeLeftoverCopies(folders);

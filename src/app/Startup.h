@@ -3,6 +3,7 @@
 // their order, the password window, the shared settings, the processing month numbers and the
 // schema upgrade.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace pelkan::app {
@@ -13,6 +14,8 @@ QString DatabaseKindWord(int counter);
 QString DatabaseFailureMessage(int counter, const QString& errorText);
 // The message for a database that another clerk has taken for a restore or the yearly close.
 QString DatabaseInUseMessage(int counter, const QString& errorText);
+// The configuration file at iniPath lacks the data-folder lines named (or leaves them empty).
+QString IniLinesMissingMessage(const QString& iniPath, const QStringList& keys);
 
 // Reads the configuration file of the program folder, takes the workspace and opens the three
 // databases, storing their paths. Before they are opened, a restore that was cut off is

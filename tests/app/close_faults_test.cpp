@@ -101,9 +101,13 @@ TEST_F(MonthlyCloseFaults, EachFailedStepOfTheCopiesIsToldAndNothingIsLockedBefo
         EXPECT_EQ(dry.count(shell::FileStep::Rename), 3);
     }
     EXPECT_EQ(generations("BackUp/"), QStringList({"new", "new", "new"}));
-    int firstRename = -1;
-    for (int i = 0; i < steps.size() && firstRename < 0; ++i)
-        if (steps[i].kind == shell::FileStep::Rename) firstRename = i;
+    int firstRename = -1, lastRename = -1;
+    for (int i = 0; i < steps.size(); ++i)
+        if (steps[i].kind == shell::FileStep::Rename) {
+            if (firstRename < 0) firstRename = i;
+            lastRename = i;
+        }
+    ASSERT_EQ(steps.size(), lastRename + 2);  // the folder's sync comes last
 
     for (int k = 0; k < steps.size(); ++k) {
         for (const QString& n : kCopies) {
@@ -127,6 +131,12 @@ TEST_F(MonthlyCloseFaults, EachFailedStepOfTheCopiesIsToldAndNothingIsLockedBefo
             EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 10);
             EXPECT_EQ(sharedSettings().GenzaiGetu, 10);
             for (const QString& n : kCopies) EXPECT_EQ(bytesOf(folder + "BackUp/" + n), old[n]) << n.toStdString();
+        } else if (k > lastRename) {
+            // Only the folder's entry may be missing from the disk: the close says the copies
+            // are in place, and they are.
+            EXPECT_TRUE(told.startsWith(kMsgMonthlyCopiesUnsynced.arg(folder + "BackUp/"))) << told.toStdString();
+            EXPECT_EQ(lockedRows(), 2);
+            EXPECT_EQ(generations("BackUp/"), QStringList({"new", "new", "new"}));
         } else {
             // The close is done; each copy is whole, the new one or the last month's.
             EXPECT_TRUE(told.startsWith("月次更新は終了しましたが")) << told.toStdString();

@@ -2,6 +2,7 @@
 #include "app/DataSwitch.h"
 #include "close_fixture.h"
 #include "platform/db/FileCopy.h"
+#include "platform/db/Native.h"
 #include "platform/shell/Paths.h"
 #include "support/DeadWriter.h"
 
@@ -114,6 +115,47 @@ TEST_F(CopyFixture, SiblingCopyOnlyWhenItsDatabaseExists) {
     EXPECT_EQ(phoneIn(root + "/DataBase/Mirt/2023/PELKAN.MDB"), "03-3");
     EXPECT_EQ(test::integrityOf(root + "/DataBase/Mirt/2023/KIHON.MDB"), "ok 0");
     shell::setDriveRoot(QString());
+}
+
+// What the kernel says of this process's memory ("VmRSS", "VmHWM"), in KiB; -1 when unknown.
+qint64 memoryKiB(const char* key) {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key) + ':')) return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// A monthly close over a payroll database of some hundreds of MB: the copies pass through the
+// engine a page run at a time, so the close's peak memory stays a few tens of MB above what the
+// program held before it, however large the file (a copy held whole would need it twice).
+TEST_F(CopyFixture, AMonthlyCloseOfALargeDatabaseKeepsItsMemorySmall) {
+    constexpr int kRows = 2500, kBytes = 100000;  // 250 MB
+    jet::executeNative(kyuyo(), "CREATE TABLE [大量] ([b] BLOB)");
+    jet::executeNative(kyuyo(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                               "INSERT INTO [大量] SELECT randomblob(%2) FROM n").arg(kRows).arg(kBytes));
+    close_test::insert(kyuyo(), "給与マスター", {{"職員ID", 1}, {"有給残日数", 20}});
+    close_test::insert(kyuyo(), "給与（月次）", {{"職員ID", 1}, {"計算月", 10}, {"計算区分", 0}});
+    at(2023, 10);
+    ASSERT_GT(QFileInfo(data + "pelkan.mdb").size(), qint64(kRows) * kBytes);
+    // The peak is measured from here on.
+    {
+        QFile refs("/proc/self/clear_refs");
+        if (!refs.open(QIODevice::WriteOnly) || refs.write("5") != 1) GTEST_SKIP() << "the peak memory cannot be reset here";
+    }
+    const qint64 before = memoryKiB("VmRSS");
+    ASSERT_GT(before, 0);
+    GetujiKousin(*menu);
+    const qint64 peak = memoryKiB("VmHWM");
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
+    EXPECT_LT(peak - before, 48 * 1024) << "peak " << peak << " KiB, before " << before << " KiB";
+    RecordProperty("peak_growth_kib", int(peak - before));
+    // And the copy is the whole database.
+    jet::Database copy = jet::Database::open(data + "BackUp/PELKAN.MDB", true);
+    EXPECT_EQ(copy.scalar("SELECT Count(*) FROM [大量]").toInt(), kRows);
+    EXPECT_EQ(copy.scalar("SELECT Count(*) FROM [給与（月次）] WHERE [計算区分] = True").toInt(), 1);  // locked as closed
+    jet::closeForGood(copy);
 }
 
 TEST(CloseRules, PaidLeaveItemAndNames) {

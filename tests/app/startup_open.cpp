@@ -273,6 +273,38 @@ TEST_F(StartupRoad, WithoutConfigurationTheDefaultIsWrittenAndBareNamesAreTried)
     EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
 }
 
+// A pelkan.ini that lacks a folder line (or leaves it empty) is told as such, naming the file and
+// the line, even after a start that read a whole file; the databases are not looked for in the
+// folder the program was started from.
+TEST_F(StartupRoad, AConfigurationWithoutAFolderLineNamesTheLine) {
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    QDir::setCurrent(dir.path());  // bare names would open here
+    const QString folder = dir.path() + "/";
+    const struct {
+        QStringList lines;
+        const char* missing;
+    } cases[] = {
+        {{"[PELKAN] = " + folder, "[KIHON] = " + folder}, "[SYOKUIN]"},
+        {{"[PELKAN] = " + folder, "[SYOKUIN] = ", "[KIHON] = " + folder}, "[SYOKUIN]"},
+        {{"[SYOKUIN] = " + folder}, "[PELKAN]、[KIHON]"},
+        {{"' [PELKAN] = " + folder, "[SYOKUIN] = " + folder, "[KIHON] = " + folder}, "[PELKAN]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        writeIni(dir.path(), folderLines(folder));
+        ASSERT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+        dbs().workspace.close();
+        writeIni(dir.path(), c.lines);
+        const auto message = OpenStartupDatabases(dir.path());
+        ASSERT_TRUE(message.has_value());
+        EXPECT_EQ(*message, IniLinesMissingMessage(dir.filePath("pelkan.ini"), QString::fromUtf8(c.missing).split("、")));
+        EXPECT_TRUE(message->startsWith("設定ファイル 'pelkan.ini'（フォルダ '" + folder + "'）に " + QString::fromUtf8(c.missing) + " の行がない"))
+            << message->toStdString();
+        EXPECT_FALSE(message->contains("見つかりませんでした")) << message->toStdString();
+        EXPECT_FALSE(dbs().DbKyuyo.isOpen() || dbs().DbSyokuin.isOpen() || dbs().DbKihon.isOpen());
+    }
+}
+
 TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {
     const auto message = OpenStartupDatabases(dir.filePath("no/such/folder"));
     ASSERT_TRUE(message.has_value());

@@ -215,8 +215,13 @@ TEST_F(RestoreCrash, KilledAtEachStepOpensOneWholeSetAtTheNextStart)
         EXPECT_EQ(marks(), QStringList({generation, generation, generation}));
         if (stage == u"finished"_s)
             EXPECT_TRUE(told.isEmpty()) << told.toStdString();  // the restore had ended; only its message was lost
-        else if (restored)
+        else if (restored) {
             EXPECT_TRUE(told.startsWith(u"前回のデータの復元は、復元したデータがそろったところで中断されていました。"_s)) << told.toStdString();
+            // Each restored file is named, and no blank stands where a name is missing.
+            for (const char* name : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"})
+                EXPECT_TRUE(told.contains(data + QString::fromUtf8(name))) << name << ": " << told.toStdString();
+            EXPECT_FALSE(told.contains(u"データ  は"_s) || told.contains(u"データ は"_s)) << told.toStdString();
+        }
         else
             EXPECT_TRUE(told.startsWith(u"前回のデータの復元は"_s) && told.contains(u"復元前"_s)) << told.toStdString();
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u" "_s).toStdString();

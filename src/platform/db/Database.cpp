@@ -591,6 +591,8 @@ Database Database::create(const QString& path) {
 
 FileInspection inspectDatabase(const QString& path) {
     Database db = Database::open(path, true);
+    // The check reads every page once: a small cache keeps a large file's check small.
+    lite::exec(db.handle(), QStringLiteral("PRAGMA cache_size=-4096"));
     FileInspection r;
     {
         lite::Stmt id(db.handle(), QStringLiteral("PRAGMA application_id"));
@@ -663,21 +665,6 @@ void closeForGood(Database& db) {
 QString Database::name() const { return d_ ? d_->path : QString(); }
 
 sqlite3* Database::handle() const { return d_ ? d_->db : nullptr; }
-
-QByteArray databaseImage(const Database& db) {
-    const std::shared_ptr<DatabaseImpl> d = db.impl();
-    if (!d || !d->db) raise(ErrDatabaseClosed);
-    sqlite3_int64 size = 0;
-    unsigned char* pages = sqlite3_serialize(d->db, "main", &size, 0);
-    if (!pages) {
-        const int rc = sqlite3_errcode(d->db);
-        if (rc != SQLITE_OK) lite::throwSqlite(d->db, rc);
-        raise(ErrCannotOpenDatabase, d->path);
-    }
-    QByteArray bytes(reinterpret_cast<const char*>(pages), qsizetype(size));
-    sqlite3_free(pages);
-    return bytes;
-}
 
 static DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d) {
     if (!d || !d->db) raise(ErrDatabaseClosed);

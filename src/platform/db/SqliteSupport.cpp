@@ -6,6 +6,7 @@
 #include "platform/db/SqlTranslator.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
 
@@ -104,6 +105,15 @@ JetError makeError(int number, const QString& arg1, const QString& arg2) {
 
 void raise(int number, const QString& arg1, const QString& arg2) { throw makeError(number, arg1, arg2); }
 
+void raiseLocked(const QString& path) {
+    const QString where = path.isEmpty() ? QString()
+                                         : QStringLiteral("（データベース '%1'、フォルダ '%2'）")
+                                               .arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath() + u'/');
+    throw JetError(ErrLocked, QStringLiteral("更新できません。他のユーザーがロックしています%1。"
+                                             "ほかの端末の保存や処理が終わるのを待ってから、もう一度実行してください。")
+                                  .arg(where));
+}
+
 static QString afterColon(const QString& msg) {
     int at = msg.indexOf(u':');
     return at < 0 ? QString() : msg.mid(at + 1).trimmed();
@@ -139,7 +149,10 @@ void throwSqlite(sqlite3* db, int rc) {
     }
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: raise(ErrLocked);
+    case SQLITE_LOCKED: {
+        const char* file = sqlite3_db_filename(db, "main");
+        raiseLocked(file ? QString::fromUtf8(file) : QString());
+    }
     case SQLITE_READONLY: raise(ErrNotUpdatable);
     case SQLITE_FULL: raise(ErrDiskFull);
     case SQLITE_NOTADB:

@@ -24,6 +24,8 @@ QString quoteText(const QString& text);
 // A Jet error with its engine-style Japanese text; args fill the "|" places in order.
 [[noreturn]] void raise(int number, const QString& arg1 = {}, const QString& arg2 = {});
 JetError makeError(int number, const QString& arg1 = {}, const QString& arg2 = {});
+// ErrLocked naming the database file that another clerk holds, and what to do about it.
+[[noreturn]] void raiseLocked(const QString& path);
 
 // Binds a Jet value: Yes/No as -1/0, dates as their storage text.
 void bindValue(sqlite3_stmt* st, int index, const QVariant& v);

@@ -62,14 +62,21 @@ QString reasonText(int error) {
     case EPERM: return QStringLiteral("書き込みが許可されていません。");
     case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました。");
     case ENOENT: return QStringLiteral("ファイルまたはフォルダがありません。");
-    default: return QStringLiteral("エラー %1（%2）").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
+    case EINVAL:
+    case EOPNOTSUPP:
+        return QStringLiteral("このディスク（フォルダ）では、この書き込みができません（エラー番号 %1）。"
+                              "別のフォルダかディスクを選んで、もう一度実行してください。").arg(error);
+    case ENAMETOOLONG: return QStringLiteral("フォルダとファイルの名前が長すぎます。短い名前のフォルダを選んでください。");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("ファイルがほかのプログラムで使われています。そのプログラムを終了してから、もう一度実行してください。");
+    default:
+        // The system's own words are English: the clerk is told what to do, the number kept for support.
+        return QStringLiteral("予期しないエラーが起きました（エラー番号 %1：%2）。ディスクやネットワークの接続を確かめてから、"
+                              "もう一度実行してください。").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
-[[noreturn]] void failWrite(const QString& path, int error) {
-    throw FileError(QStringLiteral("ファイル '%1' を書き込めませんでした（フォルダ '%2'）。%3")
-                        .arg(nameText(path), folderText(path), reasonText(error)));
-}
+[[noreturn]] void failWrite(const QString& path, int error) { throw writeFailure(path, error); }
 [[noreturn]] void failSync(const QString& path, int error) {
     throw FileError(QStringLiteral("ファイル '%1' をディスクに書き込めませんでした（フォルダ '%2'）。%3")
                         .arg(nameText(path), folderText(path), reasonText(error)));
@@ -151,20 +158,31 @@ void writeFileSynced(const QString& path, QByteArrayView bytes) {
     }
 }
 
-qint64 copyFileChecked(const QString& source, const QString& destination, qint64 limit, bool sync) {
+namespace {
+
+// Copies source to destination (replaced) a block at a time: the whole source, or with head >= 0
+// exactly its first head bytes (a shorter source is a failure). -1 with nothing left when the
+// whole source is longer than limit (no limit when negative).
+qint64 copyBlocks(const QString& source, const QString& destination, qint64 head, qint64 limit, bool sync) {
     Fd in{::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC)};
     if (in.fd < 0) failRead(source, errno);
     qint64 total = 0;
     try {
         Fd out{createFile(destination)};
         QByteArray block(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(in.fd, block.data(), size_t(block.size()));
+        while (head < 0 || total < head) {
+            const qint64 want = head < 0 ? block.size() : std::min<qint64>(block.size(), head - total);
+            const ssize_t got = ::read(in.fd, block.data(), size_t(want));
             if (got < 0) {
                 if (errno == EINTR) continue;
                 failRead(source, errno);
             }
-            if (got == 0) break;
+            if (got == 0) {
+                if (head >= 0)
+                    throw FileError(QStringLiteral("ファイル '%1' が途中で終わっています（フォルダ '%2'）。%3 バイトのはずが %4 バイトです。")
+                                        .arg(nameText(source), folderText(source)).arg(head).arg(total));
+                break;
+            }
             total += got;
             if (limit >= 0 && total > limit) {
                 ::close(out.fd);
@@ -183,12 +201,40 @@ qint64 copyFileChecked(const QString& source, const QString& destination, qint64
     return total;
 }
 
+}  // namespace
+
+qint64 copyFileChecked(const QString& source, const QString& destination, qint64 limit, bool sync) {
+    return copyBlocks(source, destination, -1, limit, sync);
+}
+
+void copyFileHeadSynced(const QString& source, const QString& destination, qint64 length) {
+    copyBlocks(source, destination, length, -1, true);
+}
+
 void renameFile(const QString& from, const QString& to) {
     int e = injected(FileStep::Rename, to);
     if (!e && std::rename(encoded(from).constData(), encoded(to).constData()) != 0) e = errno;
     if (e)
         throw FileError(QStringLiteral("ファイル '%1' を '%2' に置き換えられませんでした（フォルダ '%3'）。%4")
                             .arg(nameText(from), nameText(to), folderText(to), reasonText(e)));
+}
+
+FileError writeFailure(const QString& path, int error) {
+    return FileError(QStringLiteral("ファイル '%1' を書き込めませんでした（フォルダ '%2'）。%3")
+                         .arg(nameText(path), folderText(path), reasonText(error)));
+}
+
+bool sameContents(const QString& a, const QString& b) {
+    QFile fa(nativeSeparators(a)), fb(nativeSeparators(b));
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
+    QByteArray ba(1 << 20, Qt::Uninitialized), bb(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 na = fa.read(ba.data(), ba.size());
+        const qint64 nb = fb.read(bb.data(), bb.size());
+        if (na != nb || na < 0) return false;
+        if (na == 0) return true;
+        if (std::memcmp(ba.constData(), bb.constData(), size_t(na)) != 0) return false;
+    }
 }
 
 void syncFileChecked(const QString& path) { syncPathChecked(path, O_RDONLY, false); }

@@ -41,6 +41,9 @@ enum class FileStep { Write, Sync, Rename };
 using FileFaultHook = std::function<int(FileStep step, const QString& path)>;
 FileFaultHook& fileFaultHook();
 
+// The failure of a write of path with that errno, told as the checked writes tell it.
+FileError writeFailure(const QString& path, int error);
+
 // Writes bytes as the whole file at path (a file there is replaced) and forces them onto the disk;
 // on failure nothing is left at path.
 void writeFileSynced(const QString& path, QByteArrayView bytes);
@@ -48,10 +51,15 @@ void writeFileSynced(const QString& path, QByteArrayView bytes);
 // the bytes copied, or -1 with nothing left when the source is longer than the limit. With
 // sync the copy is on the disk when this returns. On failure nothing is left at destination.
 qint64 copyFileChecked(const QString& source, const QString& destination, qint64 limit, bool sync);
+// Copies exactly the first length bytes of source to destination (replaced) and forces them onto
+// the disk; a source shorter than that is a failure. On failure nothing is left at destination.
+void copyFileHeadSynced(const QString& source, const QString& destination, qint64 length);
 // Renames in one step (a file at to is replaced).
 void renameFile(const QString& from, const QString& to);
 void syncFileChecked(const QString& path);
 void syncFolderChecked(const QString& path);
+// True when both files are there and hold the same bytes (read a block at a time).
+bool sameContents(const QString& a, const QString& b);
 // Makes a folder, and the folders above it, and leaves it readable by its owner only.
 bool makePrivateFolder(const QString& path);
 // Leaves a file readable and writable by its owner only.

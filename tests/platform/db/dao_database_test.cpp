@@ -1,8 +1,12 @@
 // Opening, statements, transactions, attached databases and compacting.
 #include "dao_fixture.h"
 #include "platform/db/Expression.h"
+#include "platform/db/FileCopy.h"
+#include "platform/db/UseLock.h"
+#include "platform/shell/Files.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 
 using namespace jet;
@@ -275,6 +279,57 @@ TEST_F(DaoTest, CompactWritesACopy) {
     Database::compact(path("small.mdb"), path("again.mdb"));
     EXPECT_EQ(QFileInfo(path("again.mdb")).size(), QFileInfo(path("small.mdb")).size());
     EXPECT_EQ(Database::open(path("again.mdb")).scalar("SELECT Sum(ID) FROM W").toInt(), 780);
+}
+
+// A copy through the engine: what this connection sees, its own uncommitted rows included, whole
+// on the disk; a write the disk refuses, or a file another clerk holds, is told by name and
+// leaves no copy behind.
+TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
+    run({"CREATE TABLE W (ID LONG, T MEMO)"});
+    // More than one run of pages, so that the copy is written in several writes.
+    db.beginTrans();
+    for (int i = 0; i < 3000; ++i) db.execute("INSERT INTO W (ID, T) VALUES (?, ?)", {i, QString(500, u'x')});
+    db.commitTrans();
+    db.beginTrans();
+    db.execute("INSERT INTO W (ID, T) VALUES (-1, 'open')");
+    const QString copy = path("copy.mdb");
+    const qint64 size = jet::writeDatabaseCopy(db, copy);
+    EXPECT_EQ(size, QFileInfo(copy).size());
+    {
+        Database c = Database::open(copy, true);
+        EXPECT_EQ(c.scalar("SELECT COUNT(*) FROM W").toInt(), 3001);
+        jet::closeForGood(c);
+    }
+    EXPECT_EQ(jet::inspectDatabase(copy).damage, QStringList());
+    db.rollback();
+
+    int writes = 0;
+    pelkan::shell::fileFaultHook() = [&](pelkan::shell::FileStep s, const QString&) {
+        return s == pelkan::shell::FileStep::Write && ++writes == 2 ? ENOSPC : 0;
+    };
+    try {
+        jet::writeDatabaseCopy(db, copy);
+        ADD_FAILURE() << "no failure";
+    } catch (const pelkan::shell::FileError& e) {
+        EXPECT_EQ(e.text(), "ファイル 'copy.mdb' を書き込めませんでした（フォルダ '" + dir.path() + "/'）。ディスクの空き容量が足りません。");
+    }
+    pelkan::shell::fileFaultHook() = {};
+    EXPECT_GE(writes, 2);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+
+    // Another clerk writing the file past the busy timeout.
+    Database other = Database::open(path("test.mdb"));
+    sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    try {
+        jet::writeDatabaseCopy(db, copy);
+        ADD_FAILURE() << "no failure";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.number(), ErrLocked);
+        EXPECT_EQ(e.text(), "更新できません。他のユーザーがロックしています（データベース 'test.mdb'、フォルダ '" + dir.path() +
+                                "/'）。ほかの端末の保存や処理が終わるのを待ってから、もう一度実行してください。");
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 TEST_F(DaoTest, WorkspaceClosesItsDatabases) {

@@ -87,6 +87,15 @@ TEST(Files, CheckedOperationsSeeEveryFailedStep) {
          "ファイル 'src.mdb' を 'dst.mdb' に置き換えられませんでした（フォルダ '" + folder + "'）。書き込みが許可されていません。", dst},
         {"sync of a folder", FileStep::Sync, 1, EIO, [&] { syncFolderChecked(dir.path()); },
          "フォルダ '" + dir.path() + "' をディスクに書き込めませんでした。", {}},
+        // Reasons the system gives only in English are told in Japanese, with what to do.
+        {"sync the file system refuses", FileStep::Sync, 1, EINVAL, [&] { writeFileSynced(dst, "bytes"); },
+         "ファイル 'dst.mdb' をディスクに書き込めませんでした（フォルダ '" + folder +
+             "'）。このディスク（フォルダ）では、この書き込みができません（エラー番号 22）。別のフォルダかディスクを選んで、もう一度実行してください。",
+         dst},
+        {"a reason without words of its own", FileStep::Write, 1, EMLINK, [&] { writeFileSynced(dst, "bytes"); },
+         "ファイル 'dst.mdb' を書き込めませんでした（フォルダ '" + folder + "'）。予期しないエラーが起きました（エラー番号 " +
+             QString::number(EMLINK) + "：",
+         dst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,6 +106,7 @@ TEST(Files, CheckedOperationsSeeEveryFailedStep) {
             ADD_FAILURE() << "no failure";
         } catch (const FileError& e) {
             EXPECT_TRUE(e.text().startsWith(c.told)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith("。")) << e.text().toStdString();
         }
         fileFaultHook() = {};
         if (!c.left.isEmpty()) EXPECT_FALSE(QFile::exists(c.left));
