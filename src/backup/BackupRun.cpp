@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -253,6 +254,26 @@ QString eraMonthText(const QString& yearMonth)
     return QStringLiteral("%1%2年%3月分）").arg(w.Gengou).arg(w.Nen).arg(d.month());
 }
 
+QString OverwriteQuestion(const QString& folder, const QDateTime& written)
+{
+    // The business and month of the backup there, as its record tells them; a record that
+    // cannot be read still leaves the date.
+    BackupRecord there;
+    try {
+        there = readRecordFile(shell::joinPath(folder, RecordFileName));
+        if (there.OfficeName.trimmed().isEmpty() && there.YearMonth.isEmpty())
+            there = readRecordFile(shell::joinPath(folder, OldRecordFileName));
+    } catch (const std::exception&) {
+        there = {};
+    }
+    const QString name = there.OfficeName.trimmed();
+    const QString whose = name.isEmpty() ? QStringLiteral("事業所名のわからない") : QStringLiteral("｢%1｣の").arg(name);
+    const QString month = there.YearMonth.isEmpty() ? QString() : QStringLiteral("（") + eraMonthText(there.YearMonth);
+    return QStringLiteral("このフォルダには既に%1データ%2が存在します（%3 に保存されたもの）。\r\n"
+                          "上書きすると、この控えは今のデータに置き換わります。上書きしますか？")
+        .arg(whose, month, written.toString(QStringLiteral("yyyy年M月d日 H:mm")));
+}
+
 std::function<void(const QString&)>& BackupRun::faultHook()
 {
     static std::function<void(const QString&)> hook;
@@ -299,7 +320,7 @@ void BackupRun::step(F&& f)
                     } catch (const std::exception& again) {
                         ui::MsgBox(QStringLiteral("%1を開き直せませんでした。ハルモを終了して起動し直してください。\r\n%2")
                                        .arg(kDbs[marker_ - 1].caption.toString(), QString::fromUtf8(again.what())),
-                                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+                                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
                     }
                 }
             }
@@ -443,12 +464,13 @@ void BackupRun::backup()
         if (answer != ui::vbRetry)
             end(QString());
     }
-    bool present = false;
+    QDateTime newest;  // when the backup that would be replaced was written
     for (const QString& copy : workCopies_)
-        present |= !findFile(folder_, QFileInfo(copy).fileName()).isEmpty();
-    if (present) {
-        const int answer = ui::MsgBox(QStringLiteral("このフォルダには既にデータが存在します。\r\n上書きしますか？"),
-                                      ui::MsgButtons::OKCancel, ui::MsgIcon::None, QString(), 2);
+        if (const QString old = findFile(folder_, QFileInfo(copy).fileName()); !old.isEmpty())
+            newest = std::max(newest, QFileInfo(old).lastModified());
+    if (newest.isValid()) {
+        const int answer = ui::MsgBox(OverwriteQuestion(folder_, newest), ui::MsgButtons::OKCancel, ui::MsgIcon::None,
+                                      ProductTitle, 2);
         if (answer != ui::vbOK)
             end(QString());
         pump();
@@ -579,12 +601,12 @@ QStringList BackupRun::restoreSources(const QString& folder)
     qint64 left = restoreWriteBound(live);
     auto refuseTooLarge = [&](const QString& name) {
         ui::MsgBox(QStringLiteral("控えの %1 は給与データの控えとしては大きすぎるため、復元できません。\r\nデータは復元していません。").arg(name),
-                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+                   ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
         end(kAborted);
     };
     auto room = [&] { return shell::volumeInfo(work).bytesAvailable - kRoomMargin; };
     auto refuseNoRoom = [&](const QString& name, qint64 size) {
-        ui::MsgBox(workRoomMessage(work, name, size), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        ui::MsgBox(workRoomMessage(work, name, size), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
         end(kAborted);
     };
     // The bound that a write of size bytes meets first.
@@ -635,7 +657,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
                 if (asked >= kMaxVolumeRequests ||
                     ui::MsgBox(ToFullWidthDigits(QString::number(n)) + QStringLiteral("枚中") + ToFullWidthDigits(QString::number(m)) +
                                    QStringLiteral("枚目を準備してください．"),
-                               ui::MsgButtons::OKCancel, ui::MsgIcon::Critical) != ui::vbOK)
+                               ui::MsgButtons::OKCancel, ui::MsgIcon::Critical, ProductTitle) != ui::vbOK)
                     end(QStringLiteral("キャンセル終了しました！"));
                 view_.setHelp(record_.OfficeName + QStringLiteral("の") + ToFullWidthDigits(QString::number(m)) +
                               QStringLiteral("枚目を読み込んでいます．"));
@@ -655,7 +677,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
         const bool joined = JoinVolumes(archive, shell::joinPath(work, kVolumeBase), n);
         shell::makePrivateFile(archive);
         if (!joined) {
-            ui::MsgBox(QStringLiteral("ファイル結合に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            ui::MsgBox(QStringLiteral("ファイル結合に失敗しました。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
             end(QStringLiteral("ファイルの結合に失敗し異常終了しました．"));
         }
         left -= QFileInfo(archive).size();
@@ -664,7 +686,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
         QString why;
         if (ExtractLzh(archive, work + QLatin1Char('/'), std::min(left, room()), &why) != 0) {
             ui::MsgBox(QStringLiteral("解凍に失敗しました。") + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
-                       ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+                       ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
             pump();
             end(QStringLiteral("解凍に失敗し異常終了しました．"));
         }
@@ -697,7 +719,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
     if (!missing.isEmpty()) {
         ui::MsgBox(QStringLiteral("控えに次のデータがありません。\r\n") + missing.join(QStringLiteral("、")) +
                        QStringLiteral("\r\nデータは復元していません。"),
-                   ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation);
+                   ui::MsgButtons::OKOnly, ui::MsgIcon::Exclamation, ProductTitle);
         end(kAborted);
     }
     for (int i = 0; i < 3; ++i) {
@@ -705,7 +727,7 @@ QStringList BackupRun::restoreSources(const QString& folder)
             continue;
         const QString refusal = refusalOf(sources[i], kDbs[i]);
         if (!refusal.isEmpty()) {
-            ui::MsgBox(refusal + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            ui::MsgBox(refusal + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
             end(kAborted);
         }
     }
@@ -807,7 +829,7 @@ void BackupRun::replaceLive(const QStringList& sources)
             openAll();
         } catch (const std::exception&) {
         }
-        ui::MsgBox(text + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+        ui::MsgBox(text + QStringLiteral("\r\nデータは復元していません。"), ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
         end(kAborted);
     };
     // The files are taken for the restore alone before any is touched, and stay so until the
@@ -920,7 +942,7 @@ void BackupRun::replaceLive(const QStringList& sources)
         if (byUser && undone)
             ShowMsg(text);
         else
-            ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical);
+            ui::MsgBox(text, ui::MsgButtons::OKOnly, ui::MsgIcon::Critical, ProductTitle);
         end(done ? QStringLiteral("データの復元は正常に終了しました．") : kAborted);
     }
     own.reset();

@@ -7,6 +7,7 @@
 #include "backup/BackupRecord.h"
 #include "backup/clsDrive.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -44,6 +45,9 @@ QString workRoomMessage(const QString& folder, const QString& name, qint64 size)
 
 // "令和6年5月分）" for a date text such as "2024/05" + "/1"; "不明）" when it is no date.
 QString eraMonthText(const QString& yearMonth);
+// The question before a backup replaces the one in folder: the business and month its record
+// names, and when it was written.
+QString OverwriteQuestion(const QString& folder, const QDateTime& written);
 
 // Finishes a backup into folder that was cut off while its copies replaced the old ones, or
 // drops the pieces of one cut off before that; throws when a file cannot be moved.

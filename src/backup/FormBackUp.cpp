@@ -19,6 +19,8 @@
 
 namespace pelkan::backup {
 
+QString BackupSettingsFile() { return InstallationSettingsFile(QStringLiteral("backup.ini")); }
+
 namespace {
 
 QLabel* picture(QWidget* parent, QStyle::StandardPixmap icon, double left, double top)
@@ -99,7 +101,7 @@ FormBackUp::FormBackUp(int mode, QWidget* parent) : QWidget(parent), mode_(mode)
         PictureFD->move(PictureHD->x(), PictureFD->y());
         PictureHD->move(fd, PictureHD->y());
     }
-    QString folder = GetSetting(ProductTitle, QStringLiteral("Backup"), QStringLiteral("Folder"));
+    QString folder = InstallationSetting(BackupSettingsFile(), ProductTitle, QStringLiteral("Backup"), QStringLiteral("Folder"));
     if (folder.isEmpty() || !ExistFolder(folder))
         folder = MyDocumentsFolder();
     if (!folder.endsWith(QLatin1Char('/')))
@@ -128,7 +130,7 @@ void FormBackUp::closeEvent(QCloseEvent* e)
 {
     if (mode_ == 0) {
         try {
-            SaveSetting(ProductTitle, QStringLiteral("Backup"), QStringLiteral("Folder"), txtFolder->text());
+            SaveFileSetting(BackupSettingsFile(), QStringLiteral("Backup"), QStringLiteral("Folder"), txtFolder->text());
         } catch (const SettingsError& err) {
             ShowMsg(QStringLiteral("保存先フォルダを記憶できませんでした。\r\n") + err.message());
         }

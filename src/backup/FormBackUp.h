@@ -16,6 +16,10 @@ class QPushButton;
 
 namespace pelkan::backup {
 
+// backup.ini in the program folder: the 保存先ﾌｫﾙﾀﾞ is the installation's, never another
+// installation's of the same user.
+QString BackupSettingsFile();
+
 class FormBackUp : public QWidget, private RunView {
     Q_OBJECT
 public:

@@ -3,7 +3,11 @@
 #include "platform/shell/Desktop.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
+#include "common/SharedSettings.h"
+#include "platform/settings/Settings.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 
@@ -30,6 +34,39 @@ bool CopyFileIfExist(const QString& source, const QString& destination, bool ove
 }
 
 QString MyDocumentsFolder() { return shell::documentsFolder(); }
+
+QString InstallationFolder() {
+    const QString app = sharedSettings().AppFolder;
+    return QDir::cleanPath(QFileInfo(app.isEmpty() ? shell::programFolder() : app).absoluteFilePath());
+}
+
+QString InstallationSettingsFile(const QString& name) { return shell::joinPath(InstallationFolder(), name); }
+
+QString InstallationDataFolder() {
+    // The folder's own name for the clerk who looks, its path's digest to tell two "run" apart.
+    const QString program = InstallationFolder();
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(program), QCryptographicHash::Sha1).toHex().left(12));
+    const QString folder = shell::joinPath(shell::joinPath(shell::userDataFolder(), QStringLiteral("installations")),
+                                           QFileInfo(program).fileName() + u'-' + digest);
+    shell::makePrivateFolder(folder);
+    return folder;
+}
+
+QString InstallationSetting(const QString& file, const QString& appName, const QString& section, const QString& key) {
+    bool found = false;
+    const QString own = GetFileSetting(file, section, key, &found);
+    if (found) return own;
+    bool user = false;
+    const QString value = GetFileSetting(settings::settingsFile(appName), section, key, &user);
+    if (!user) return {};
+    try {
+        SaveFileSetting(file, section, key, value);
+        DeleteSetting(appName, section, key);
+    } catch (const SettingsError&) {
+        // Used as it is; the next reading tries again.
+    }
+    return value;
+}
 
 QString FindExecutablePath(const QString& fileName, const QString& folder) {
     return shell::findExecutableFor(fileName, folder);

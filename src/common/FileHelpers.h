@@ -28,4 +28,21 @@ QString FileNameNoCase(const QString& folder, const QString& name);
 // the archive a yearly close left. "" when there is none.
 QString FindYearFolder(const QString& folder, int year);
 
+// ---- What each installation (each program folder, with its own pelkan.ini and data) keeps
+// apart from another installation of the same user.
+
+// The installation's program folder: AppFolder once the configuration is read, else the folder
+// of the running program.
+QString InstallationFolder();
+// A settings file of the installation's own, in its program folder ("backup.ini").
+QString InstallationSettingsFile(const QString& name);
+// The installation's own working files (lists, logs) under the user's data folder, one folder
+// per program folder, readable by its owner only; made when missing.
+QString InstallationDataFolder();
+// The installation's own setting in file. Where the file has none, the value an earlier version
+// kept per user (under appName) is taken over once: moved into the file and out of the user's
+// settings, so that no other installation of the user takes it too. When the file cannot be
+// written, the user's value is given and stays the user's.
+QString InstallationSetting(const QString& file, const QString& appName, const QString& section, const QString& key);
+
 }  // namespace pelkan

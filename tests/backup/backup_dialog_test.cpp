@@ -10,6 +10,7 @@
 #include "backup/FormBackUp.h"
 #include "backup/clsDrive.h"
 #include "common/Databases.h"
+#include "common/FileHelpers.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Native.h"
 #include "platform/settings/Settings.h"
@@ -20,10 +21,13 @@
 #include "support/LzhMaker.h"
 #include "support/EntryCheckDialogs.h"
 #include "support/ProgressWatch.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +84,7 @@ struct BackupScreen : ::testing::Test {
         QDir().mkpath(data);
         qputenv("XDG_DATA_HOME", root.filePath(u"xdg"_s).toUtf8());
         settings::setSettingsFolder(root.filePath(u"config"_s));
+        installation(u"program"_s);
         test::openSharedDatabases(data, 202405);
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
         LoadJigyosyoData();
@@ -103,6 +108,14 @@ struct BackupScreen : ::testing::Test {
         settings::setSettingsFolder({});
     }
 
+    // The program folder the dialog runs from: its installation's own settings live there.
+    void installation(const QString& name)
+    {
+        const QString program = root.filePath(name) + u"/"_s;
+        QDir().mkpath(program);
+        sharedSettings().AppFolder = program;
+    }
+    QString rememberedFolder() const { return GetFileSetting(BackupSettingsFile(), u"Backup"_s, u"Folder"_s); }
     QWidget* subWidget(const QString& name)
     {
         for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
@@ -180,7 +193,7 @@ TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
     f->CommandCan->click();
     QApplication::processEvents();
     EXPECT_NE(subWidget(u"frmMenu"_s), nullptr);  // the menu is back
-    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s), folder + u"/"_s);
+    EXPECT_EQ(rememberedFolder(), folder + u"/"_s);
 
     // The data change, then the restore from the folder the dialog remembers.
     dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [電話番号] = '09-9999-9999', [現在月] = 6"_s);
@@ -202,7 +215,70 @@ TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
     EXPECT_EQ(sharedSettings().JigyosyoTelNo, u"03-1111-2222"_s);
     EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-keep"_s}).isEmpty());
     r->close();  // a restore leaves the remembered folder alone
-    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s), folder + u"/"_s);
+    EXPECT_EQ(rememberedFolder(), folder + u"/"_s);
+}
+
+// Two installations of one user (two program folders, each its own business): each dialog opens
+// with the backup folder its own installation used last, the folder an earlier version kept per
+// user going to the first that opens, once; and a backup over another one says whose backup of
+// which month, written when, it would replace.
+TEST_F(BackupScreen, EachInstallationKeepsItsOwnBackupFolder)
+{
+    const QString old = root.filePath(u"old"_s), first = root.filePath(u"first-backup"_s), second = root.filePath(u"second-backup"_s);
+    for (const QString& f : {old, first, second}) QDir().mkpath(f);
+    SaveSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s, old + u"/"_s);
+    const auto opened = [&](const QString& program) {
+        installation(program);
+        FormBackUp* f = openFromMenu(1);
+        EXPECT_NE(f, nullptr);
+        return f;
+    };
+    const auto closeDialog = [&](FormBackUp* f) {
+        f->CommandCan->click();
+        QApplication::processEvents();
+    };
+    FormBackUp* f = opened(u"first"_s);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtFolder->text(), old + u"/"_s);  // taken over
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"Backup"_s, u"Folder"_s, u"none"_s), u"none"_s);
+    run(f, first);
+    ASSERT_EQ(lastText(), u"データの控え作成は完了しました。"_s);
+    closeDialog(f);
+
+    f = opened(u"second"_s);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtFolder->text(), MyDocumentsFolder() + u"/"_s);  // neither the first's nor the old one
+    // The second business backs up into the first's folder: the question names what it replaces.
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '鈴木工業'"_s);
+    LoadJigyosyoData();
+    QDateTime written;
+    for (const QString& name : {u"Kihon.MDB"_s, u"Syokuin.MDB"_s, u"Pelkan.MDB"_s})
+        written = std::max(written, QFileInfo(first + u"/"_s + name).lastModified());
+    answers = {{u"上書きしますか？"_s, ui::vbCancel}};
+    run(f, first);
+    ASSERT_FALSE(boxes.isEmpty());
+    const QString question = u"このフォルダには既に｢山田商店｣のデータ（令和6年5月分）が存在します（"_s +
+                             written.toString(u"yyyy年M月d日 H:mm"_s) +
+                             u" に保存されたもの）。\r\n上書きすると、この控えは今のデータに置き換わります。上書きしますか？"_s;
+    EXPECT_EQ(boxes.last().text, question);
+    EXPECT_EQ(boxes.last().title, u"ハルモ"_s);
+    test::saveMessageShot(question, u"backup-overwrite-names-the-business"_s);
+    answers.clear();
+    run(f, second);
+    ASSERT_EQ(lastText(), u"データの控え作成は完了しました。"_s);
+    closeDialog(f);
+
+    const struct {
+        const char* program;
+        QString folder;
+    } reopened[] = {{"first", first}, {"second", second}};
+    for (const auto& c : reopened) {
+        f = opened(QString::fromUtf8(c.program));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->txtFolder->text(), c.folder + u"/"_s) << c.program;
+        test::saveShot(&MDIFormTop::instance(), u"backup-dialog-of-installation-"_s + QString::fromUtf8(c.program));
+        closeDialog(f);
+    }
 }
 
 TEST_F(BackupScreen, FailedRestoresLeaveTheLiveDataAsTheyWere)
@@ -550,7 +626,7 @@ TEST_F(BackupScreen, RestoresAnOlderArchiveOfVolumes)
     EXPECT_EQ(texts.mid(1, 4), QStringList({u"３枚中１枚目を準備してください．"_s, u"３枚中２枚目を準備してください．"_s,
                                             u"３枚中２枚目を準備してください．"_s, u"３枚中３枚目を準備してください．"_s}));
     EXPECT_EQ(boxes[1].icon, ui::MsgIcon::Critical);
-    EXPECT_EQ(boxes[1].title, ui::ApplicationTitle);
+    EXPECT_EQ(boxes[1].title, u"ハルモ"_s);
     EXPECT_EQ(texts.last(), u"データの復元は完了しました。"_s);
     EXPECT_TRUE(allOpen());
     EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);

@@ -774,10 +774,13 @@ TEST_F(TransferScreens, EachInstallationKeepsItsOwnConsignor) {
     // The values an earlier version left in the user's settings.
     for (const auto& [key, value] : {std::pair{u"account code"_s, u"777"_s}, std::pair{u"account name"_s, u"ﾌﾙｲ"_s},
                                      std::pair{u"bank code"_s, u"0009"_s}, std::pair{u"subbank code"_s, u"009"_s},
-                                     std::pair{u"classify"_s, u"1"_s}, std::pair{u"account no"_s, u"7777777"_s}})
+                                     std::pair{u"classify"_s, u"1"_s}, std::pair{u"account no"_s, u"7777777"_s},
+                                     std::pair{u"LastAccess"_s, root.filePath(u"old.txt"_s)}})
         SaveSetting(u"ハルモ"_s, u"deposit"_s, key, value);
 
     installation(u"first"_s);
+    EXPECT_EQ(LastAccessPath(), root.filePath(u"old.txt"_s));  // the file last written, taken over
+    EXPECT_EQ(GetSetting(u"ハルモ"_s, u"deposit"_s, u"LastAccess"_s, u"none"_s), u"none"_s);
     FrmGinkoSave* s = openSave(true);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->txtItakuCode->text(), u"777"_s);  // taken over
@@ -816,6 +819,30 @@ TEST_F(TransferScreens, EachInstallationKeepsItsOwnConsignor) {
     EXPECT_EQ(header.mid(58, 4), QByteArray("0123"));
     EXPECT_EQ(header.mid(77, 3), QByteArray("045"));
     EXPECT_EQ(header.mid(96, 7), QByteArray("1234567"));
+
+    // Each proposes the file it wrote itself last, and keeps its own list of refused transfers:
+    // one installation's run never empties the list another's message names.
+    const struct {
+        const char* installation;
+        const char* file;
+    } last[] = {{"first", "first.txt"}, {"second", "second.txt"}};
+    QStringList logs;
+    for (const auto& c : last) {
+        installation(QString::fromUtf8(c.installation));
+        proposed.clear();
+        chosenFile = std::nullopt;
+        FrmGinkoSave* again = openSave(true);
+        ASSERT_NE(again, nullptr);
+        again->cmdOk->click();
+        ASSERT_FALSE(proposed.isEmpty()) << c.installation;
+        EXPECT_EQ(proposed.last(), root.filePath(QString::fromUtf8(c.file))) << c.installation;
+        again->cmdClose->click();
+        QApplication::processEvents();
+        MDIFormTop::unload();
+        logs << ginkoLogPath();
+        EXPECT_FALSE(ginkoLogPath().startsWith(sharedSettings().AppFolder)) << c.installation;  // not in the program folder
+    }
+    EXPECT_NE(logs[0], logs[1]);
 }
 
 }  // namespace

@@ -70,10 +70,7 @@ int ClassifyKind(const QString& stored) {
     return ok && (v == 1 || v == 2 || v == 4) ? v : 0;
 }
 
-QString DepositSettingsFile() {
-    const QString folder = sharedSettings().AppFolder;
-    return shell::joinPath(folder.isEmpty() ? shell::programFolder() : folder, u"deposit.ini"_s);
-}
+QString DepositSettingsFile() { return InstallationSettingsFile(u"deposit.ini"_s); }
 
 DepositSettings LoadDepositSettings() {
     const StoredDeposit v = storedDeposit();
@@ -94,11 +91,11 @@ void SaveDepositSettings(const DepositSettings& d) {
 
 QString LastAccessPath() {
     // The program folder is no place for the user's files; the documents folder stands in.
-    const QString path = GetSetting(ProductTitle, Section, u"LastAccess"_s);
+    const QString path = InstallationSetting(DepositSettingsFile(), ProductTitle, Section, u"LastAccess"_s);
     return path.isEmpty() ? MyDocumentsFolder() + u"/"_s : path;
 }
 
-void SaveLastAccessPath(const QString& path) { SaveSetting(ProductTitle, Section, u"LastAccess"_s, path); }
+void SaveLastAccessPath(const QString& path) { SaveFileSetting(DepositSettingsFile(), Section, u"LastAccess"_s, path); }
 
 QString KindCaption(int syubetu) {
     return u"　　　"_s + (syubetu == KindBonus ? u"【賞与振込】"_s : u"【給与振込】"_s);

@@ -1,6 +1,7 @@
 #include "transfer/rules/TransferFile.h"
 
 #include "common/BankText.h"
+#include "common/FileHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/Recordset.h"
@@ -328,7 +329,9 @@ QList<BankRow> ReadBankRows(jet::Database& kihon) {
     return out;
 }
 
-QString ginkoLogPath() { return shell::joinPath(shell::userDataFolder(), u"GinkoLog.txt"_s); }
+// Each installation its own list: another installation's run never empties the one a message
+// just named.
+QString ginkoLogPath() { return shell::joinPath(InstallationDataFolder(), u"GinkoLog.txt"_s); }
 
 void setLogOpener(LogOpener opener) { logOpener() = std::move(opener); }
 
