@@ -175,6 +175,41 @@ PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint3
     }
 }
 
+namespace {
+
+// The bases of the employee's bonuses of months first..last (計算月) in db.
+qint64 kenpoBases(jet::Database& db, qint32 syokuinId, int first, int last, qint64 cap) {
+    static const QString sql = u"SELECT [支給合計], [医療保険] FROM [%1] WHERE [職員ID] = ? AND [計算月] BETWEEN ? AND ?"_s.arg(tables::Syoyo);
+    qint64 sum = 0;
+    for (jet::Reader rs = jet::Reader::open(db, sql, {syokuinId, first, last}); !rs.eof(); rs.moveNext()) {
+        if (WholeYenAt(rs, 1) == 1)
+            sum += PremiumBase(Currency::fromYen(WholeYenAt(rs, 0)), cap);
+    }
+    return sum;
+}
+
+}  // namespace
+
+qint64 EarlierKenpoBases(jet::Database& db, const QString& dataFolder, qint32 syokuinId, int year, int month, qint64 perBonusCap) {
+    if (month >= 4)
+        return kenpoBases(db, syokuinId, 4, month - 1, perBonusCap);
+    qint64 sum = month > 1 ? kenpoBases(db, syokuinId, 1, month - 1, perBonusCap) : 0;
+    // April to December of the year before: here while the yearly close has not run (this
+    // year has not come to them).
+    const bool here = db.scalar(u"SELECT Count(*) FROM [%1] WHERE [計算月] BETWEEN 4 AND 12"_s.arg(tables::Syoyo)).toLongLong() > 0;
+    if (here || dataFolder.isEmpty())
+        return sum + kenpoBases(db, syokuinId, 4, 12, perBonusCap);
+    const QString folder = FindYearFolder(dataFolder, year - 1);
+    if (folder.isEmpty())
+        return sum;
+    try {
+        jet::Database archive = jet::Database::open(QDir(folder).filePath(FileNameNoCase(folder, u"pelkan.mdb"_s)), true);
+        return sum + kenpoBases(archive, syokuinId, 4, 12, perBonusCap);
+    } catch (const std::exception&) {
+        return sum;
+    }
+}
+
 bool LoadOverSixMonths(jet::Database& db, int yyyymm) {
     try {
         const QVariant v = db.scalar(u"SELECT [内容] FROM [%1] WHERE [種類] = 4 AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {yyyymm});

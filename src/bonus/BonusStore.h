@@ -70,6 +70,14 @@ struct PrevKazei {
 // reported as such.
 PrevKazei LoadPrevMonthKazei(jet::Database& db, const QString& dataFolder, qint32 syokuinId, int year, int month);
 
+// The health-insurance bases (each bonus's total capped by perBonusCap, in whole thousands) of
+// the employee's bonuses of the fiscal year (April to March) of (year, month) before this month:
+// from January to March those of April to December of the year before too, read in this data
+// while the yearly close has not run, else in the archive the close left in dataFolder. Only the
+// bonuses he was in the health insurance for count. Throws on an engine error of this data; an
+// archive that cannot be read counts nothing.
+qint64 EarlierKenpoBases(jet::Database& db, const QString& dataFolder, qint32 syokuinId, int year, int month, qint64 perBonusCap);
+
 // Whether the bonus of the processing month (yyyymm) covers more than six months: kept in
 // T_賞与計算 under 種類 4 and 番号 yyyymm, beside the other bonus settings.
 bool LoadOverSixMonths(jet::Database& db, int yyyymm);

@@ -121,6 +121,23 @@ void SyoyoScreen::syncRate() { model_->state().santei = parseAmount(txtSantei); 
 void SyoyoScreen::recalc() {
     syncRate();
     model_->Run();
+    noteKenpoYearCap();
+}
+
+void SyoyoScreen::noteKenpoYearCap() {
+    if (capTold_ || !displayed() || kakutei_)
+        return;
+    const BonusState& st = model_->state();
+    const BonusEmployee& e = model_->employee();
+    const bool computes = st.mode == BonusMode::Auto || st.mode == BonusMode::Manual1;
+    if (!computes || e.iryoHoken != 1 || !st.kekka[KekkaSikyuGokei])
+        return;
+    const qint64 base = PremiumBase(*st.kekka[KekkaSikyuGokei], calcCtx_.rates.kenpoJogen);
+    const QString notice = KenpoYearCapNotice(e.staff.name, ctx_.year, ctx_.month, earlierKenpo_, base);
+    if (notice.isEmpty())
+        return;
+    capTold_ = true;
+    tell(notice);
 }
 
 QString SyoyoScreen::withoutPrevMonth(const BonusEmployee& emp) {
@@ -157,6 +174,8 @@ bool SyoyoScreen::ShowStaff() {
             emp->prevFrom = prev.from;
             emp->noTaxBecause = withoutPrevMonth(*emp);
             emp->overSixMonths = overSix_;
+            earlierKenpo_ = EarlierKenpoBases(kyuyo_, ctx_.dataFolder, *id, ctx_.year, ctx_.month, calcCtx_.rates.kenpoJogen);
+            capTold_ = false;
             // Taken before the row: whatever another clerk saves in between is seen at our save.
             loaded = ReadBonusRow(kyuyo_, *id, ctx_.month);
             row = LoadBonusRow(kyuyo_, *id, ctx_.month);

@@ -148,6 +148,11 @@ private:
     // computed without December (asked once); the reason no tax is computed when not.
     QString withoutPrevMonth(const BonusEmployee& emp);
     std::optional<bool> withoutPrevMonth_;
+    // The health insurance's yearly cap, which the calculation does not apply: said once for the
+    // employee shown when his bonus passes it.
+    void noteKenpoYearCap();
+    qint64 earlierKenpo_ = 0;  // the bases of his earlier bonuses of the fiscal year
+    bool capTold_ = false;
 
     jet::Database& kyuyo_;
     jet::Database& syokuin_;

@@ -391,9 +391,36 @@ void KyuyoScreen::recalcTotals() {
         hooks_.changed();
 }
 
+namespace {
+
+// The employees on the name list (在職) whose tax is taken from the 乙欄 and who declared
+// dependants (the spouse counted as the tax counts it), each as "name（扶養親族等 n人）".
+QStringList OtsuranWithDependants(jet::Database& syokuin) {
+    const QString sql = QStringLiteral("SELECT %1.職員ID, 名字, 名前, %2.在職状況, %3.配偶者, %3.老人扶養, %3.その他扶養者 "
+                                       "FROM (%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
+                                       "INNER JOIN %3 ON %1.職員ID = %3.職員ID WHERE %2.税金欄 = 2 ORDER BY %1.職員ID")
+                            .arg(tables::KihonJoho, tables::KeisanKubun, tables::KazokuKubun);
+    QStringList found;
+    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext()) {
+        if (jet::isNull(rs.value(3)) || rs.value(3).toLongLong() != 0)
+            continue;
+        StaffData staff;
+        staff.haigu = jet::isNull(rs.value(4)) ? -1 : rs.value(4).toInt();
+        const int count = rs.value(5).toInt() + rs.value(6).toInt() + (staff.spouseCounted() ? 1 : 0);
+        if (count > 0)
+            found << QStringLiteral("%1　%2（扶養親族等 %3人）").arg(rs.value(1).toString(), rs.value(2).toString()).arg(count);
+    }
+    return found;
+}
+
+}  // namespace
+
 QString KyuyoScreen::OpeningNotice() const {
     QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
                   tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month)};
+    if (ctx_.year >= tax::kOtsuranReductionFrom)
+        n << tax::OtsuranReductionNotice(ctx_.year, ctx_.month, OtsuranWithDependants(syokuin_));
     n.removeAll(QString());
     return n.join(QStringLiteral("\r\n\r\n"));
 }

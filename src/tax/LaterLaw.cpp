@@ -25,10 +25,6 @@ QStringList LaterLawDifferences(LawTask task, int year, int month) {
                         u"（基礎控除と給与所得控除の引上げを織り込んだもの）ではなく、令和2年分の税表で計算します。"_s.arg(reiwa)
                       : u"2026年1月から改正された賞与に対する源泉徴収税額の算出率の表（令和%1年分）と、前月の給与がないときなどに"
                         u"使う月額表ではなく、令和2年分の表で計算します。"_s.arg(reiwa));
-        // Said beside what differs, although it holds in every year.
-        if (task == LawTask::Monthly && !d.isEmpty())
-            d << u"乙欄の税額から、従たる給与についての扶養控除等申告書に記載された扶養親族等1人につき1,610円を差し引くことは、"
-                 u"このプログラムでは計算しません（どの年も同じです）。"_s;
         break;
     case LawTask::Yearend:
         if (year == 2024)
@@ -52,6 +48,20 @@ QStringList LaterLawDifferences(LawTask task, int year, int month) {
         break;
     }
     return d;
+}
+
+QString OtsuranReductionNotice(int year, int month, const QStringList& employees) {
+    if (year < kOtsuranReductionFrom || employees.isEmpty())
+        return {};
+    // A long list is cut: the clerk needs the rule and where to start, not every name in a box.
+    constexpr int kShown = 20;
+    QString list = u"・"_s + employees.mid(0, kShown).join(u"\r\n・"_s);
+    if (employees.size() > kShown)
+        list += u"\r\n　ほか%1人"_s.arg(employees.size() - kShown);
+    return u"%1年%2月の給与で、次の乙欄の人は扶養親族等を申告しています。\r\n"_s.arg(year).arg(month) + list +
+           u"\r\n乙欄の税額から、従たる給与についての扶養控除等申告書に記載された扶養親族等1人につき1,610円"_s
+           u"（令和2年分以後の税額表の額）を差し引くことは、このプログラムでは計算しません。"_s
+           u"この人たちの税額は国税庁の税額表と照らし合わせ、差し引いた額を手打で入力してください。"_s;
 }
 
 QString LaterLawNotice(LawTask task, int year, int month, LawStage stage) {

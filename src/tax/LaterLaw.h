@@ -18,4 +18,11 @@ QStringList LaterLawDifferences(LawTask task, int year, int month);
 // The notice of those differences; empty when nothing differs.
 QString LaterLawNotice(LawTask task, int year, int month, LawStage stage = LawStage::Before);
 
+// The tables of 2020 (令和2年分) on, the newest the program holds, give the 乙欄 reduction as
+// 1,610 yen for each dependant declared; the program does not subtract it in any month.
+inline constexpr int kOtsuranReductionFrom = 2020;
+// The notice of that reduction for a month of those years, naming the 乙欄 employees who declared
+// dependants (each as the caller words it, "name（扶養親族等 n人）"); empty when none.
+QString OtsuranReductionNotice(int year, int month, const QStringList& employees);
+
 }  // namespace pelkan::tax

@@ -23,6 +23,44 @@ TEST(BonusRates, StoredHundredthsOfPerMilleAndEmptyValues) {
     EXPECT_EQ(r.nenkinJogen, 0);
 }
 
+// The health insurance's yearly cap of the bonus base by fiscal year (April to March), and the
+// notice of a bonus that passes it: the base left under the cap is named, never below 0.
+TEST(BonusYearCap, CapOfTheFiscalYearAndTheBaseLeftUnderIt) {
+    EXPECT_EQ(FiscalYearOf(2022, 3), 2021);
+    EXPECT_EQ(FiscalYearOf(2022, 4), 2022);
+    const struct {
+        int year, month;
+        qint64 earlier, base;
+        qint64 cap;       // of the fiscal year
+        const char* left;  // the base left named; nullptr: no notice
+    } cases[] = {
+        {2007, 3, 5'000'000, 2'000'000, 0, nullptr},            // fiscal 2006: no yearly cap
+        {2007, 4, 5'000'000, 500'000, 5'400'000, "残り 400,000円"},
+        {2016, 3, 5'000'000, 500'000, 5'400'000, "残り 400,000円"},  // fiscal 2015
+        {2016, 4, 5'000'000, 500'000, 5'730'000, nullptr},      // 5,500,000 stays under 5,730,000
+        {2016, 4, 5'000'000, 730'000, 5'730'000, nullptr},      // reaching the cap is not passing it
+        {2021, 12, 5'000'000, 750'000, 5'730'000, "残り 730,000円"},
+        {2022, 2, 6'000'000, 1'000'000, 5'730'000, "残り 0円"},  // already past: nothing left
+        {2022, 2, 6'000'000, 0, 5'730'000, nullptr},            // no bonus, no premium
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.year << "/" << c.month);
+        EXPECT_EQ(KenpoYearCap(FiscalYearOf(c.year, c.month)), c.cap);
+        const QString n = KenpoYearCapNotice(QStringLiteral("山田　太郎"), c.year, c.month, c.earlier, c.base);
+        EXPECT_EQ(n.isEmpty(), c.left == nullptr) << n.toStdString();
+        if (!c.left)
+            continue;
+        const int fy = FiscalYearOf(c.year, c.month);
+        EXPECT_TRUE(n.startsWith(QStringLiteral("山田　太郎さんの%1年4月から%2年3月までの").arg(fy).arg(fy + 1))) << n.toStdString();
+        EXPECT_TRUE(n.contains(QString::fromUtf8(c.left))) << n.toStdString();
+        EXPECT_TRUE(n.contains(QStringLiteral("上限 %1円").arg(c.cap == 5'730'000 ? "5,730,000" : "5,400,000"))) << n.toStdString();
+        EXPECT_TRUE(n.contains(QStringLiteral("手打で入力してください"))) << n.toStdString();
+    }
+    // Each bonus's own base: the total capped, in whole thousands.
+    EXPECT_EQ(PremiumBase(Currency::fromYen(750'999), 5'730'000), 750'000);
+    EXPECT_EQ(PremiumBase(Currency::fromYen(6'000'000), 5'730'000), 5'730'000);
+}
+
 TEST(BonusInputs, OwnStatusesCountOnceEach) {
     EXPECT_EQ(CountHonninKubun(2, false, false, false, true), 2);
     EXPECT_EQ(CountHonninKubun(0, false, true, true, false), 1);

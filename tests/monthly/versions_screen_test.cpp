@@ -442,6 +442,49 @@ TEST_F(VersionScreen, TheBatchOfAMonthWhoseLawDiffersSaysSoBeforeItRuns) {
     }
 }
 
+// A 乙欄 employee who declared dependants: the 1,610 yen a dependant the program does not
+// subtract is said when a month from 2020 opens, alone or beside another later-law difference,
+// naming only him (a 乙欄 colleague without dependants and a 甲欄 one with them are not named).
+TEST_F(VersionScreen, TheOtsuranReductionIsSaidWhereverItApplies) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    staff(9, QStringLiteral("佐藤"), 0, 0, 2, 1);  // 甲欄, a spouse and a dependant
+    fullMaster(9, 200000);
+    syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [税金欄] = 2 WHERE [職員ID] IN (7, 8)"));
+    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [配偶者] = 2, [その他扶養者] = 1 WHERE [職員ID] = 8"));
+    const struct {
+        int year, month;
+        bool otherLaw;  // the month's law differs otherwise too
+    } cases[] = {{2021, 5}, {2023, 12}, {2024, 6, true}, {2026, 1, true}};
+    for (const auto& c : cases) {
+        messages.clear();
+        FrmKyu0_Parent* s = openFromMenu(c.year, c.month, 24);
+        ASSERT_NE(s, nullptr) << c.year;
+        QTest::qWait(20);
+        ASSERT_EQ(messages.size(), 1) << c.year << "/" << c.month;
+        const QString& told = messages.first();
+        SCOPED_TRACE(told.toStdString());
+        EXPECT_TRUE(told.contains(QStringLiteral("%1年%2月の給与で、次の乙欄の人は扶養親族等を申告しています。").arg(c.year).arg(c.month)));
+        EXPECT_TRUE(told.contains(QStringLiteral("・鈴木　太郎（扶養親族等 2人）")));
+        EXPECT_FALSE(told.contains(QStringLiteral("山田")));
+        EXPECT_FALSE(told.contains(QStringLiteral("佐藤")));
+        EXPECT_TRUE(told.contains(QStringLiteral("1人につき1,610円（令和2年分以後の税額表の額）")));
+        EXPECT_TRUE(told.contains(QStringLiteral("手打で入力してください")));
+        const QString other = tax::LaterLawNotice(tax::LawTask::Monthly, c.year, c.month);
+        EXPECT_EQ(!other.isEmpty(), c.otherLaw);
+        EXPECT_TRUE(told.contains(other));
+        s->KeyFunc_Click(9);  // 閉じる
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frame->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Nobody of the 乙欄 with dependants: a month of the 2020 law opens without a word.
+    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [配偶者] = 0, [その他扶養者] = 0 WHERE [職員ID] = 8"));
+    messages.clear();
+    ASSERT_NE(openFromMenu(2021, 5, 24), nullptr);
+    QTest::qWait(20);
+    EXPECT_EQ(messages, QStringList());
+}
+
 TEST_F(VersionScreen, The2013FormKeepsTheMenuAndTakesJunesResidentTax) {
     // The year's set, without which no row is saved.
     ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2013, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());

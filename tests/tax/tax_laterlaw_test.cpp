@@ -17,9 +17,8 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         {LawTask::Bonus, 2024, 12, {"定額減税", "月次減税"}},
         {LawTask::Monthly, 2025, 1, {}},
         {LawTask::Monthly, 2025, 3, {}},
-        {LawTask::Monthly, 2025, 4, {"2025年4月から2026年3月までの雇用保険料率", "1000分の5.5", "1000分の6.5", "労働保険掛率",
-                                     "1,610円", "従たる給与についての扶養控除等申告書"}},
-        {LawTask::Monthly, 2025, 12, {"1000分の5.5", "1,610円"}},
+        {LawTask::Monthly, 2025, 4, {"2025年4月から2026年3月までの雇用保険料率", "1000分の5.5", "1000分の6.5", "労働保険掛率"}},
+        {LawTask::Monthly, 2025, 12, {"1000分の5.5"}},
         {LawTask::Bonus, 2025, 12, {"1000分の5.5", "1000分の6.5"}},
         {LawTask::Bonus, 2026, 3, {"1000分の5.5", "令和8年分"}},
         {LawTask::Monthly, 2026, 1, {"令和8年分の月額表", "電子計算機等の特例", "令和2年分の税表"}},
@@ -49,13 +48,42 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         EXPECT_TRUE(after.contains(QStringLiteral("で計算しました"))) << after.toStdString();
         EXPECT_FALSE(after.contains(QStringLiteral("このまま計算します")));
     }
-    // The rate of April 2025 to March 2026 only; the 乙欄 reduction is said with the monthly
-    // notices, not with the bonus's (its rates take no dependants).
+    // The rate of April 2025 to March 2026 only; the 乙欄 reduction has its own notice, for the
+    // employees it concerns.
     EXPECT_FALSE(LaterLawNotice(LawTask::Monthly, 2026, 4).contains(QStringLiteral("雇用保険料率")));
-    EXPECT_TRUE(LaterLawNotice(LawTask::Monthly, 2026, 4).contains(QStringLiteral("1,610円")));
-    EXPECT_FALSE(LaterLawNotice(LawTask::Bonus, 2025, 12).contains(QStringLiteral("1,610円")));
+    EXPECT_FALSE(LaterLawNotice(LawTask::Monthly, 2026, 4).contains(QStringLiteral("1,610円")));
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("雇用保険料率")));
     // The additions of 2025 and 2026 to the basic deduction end with 2026.
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2027, 12).contains(QStringLiteral("88万円")));
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("2026年分以後")));
+}
+
+// The 乙欄 reduction is told for the months of the tables whose amount it is, naming the
+// employees it concerns; a long list is cut and says how many it leaves out.
+TEST(LaterLaw, TheOtsuranReductionNamesTheEmployeesItConcerns) {
+    QStringList many;
+    for (int i = 1; i <= 23; ++i)
+        many << QStringLiteral("人%1（扶養親族等 1人）").arg(i);
+    const struct {
+        int year, month;
+        QStringList employees;
+        std::vector<const char*> named;  // none: no notice
+        std::vector<const char*> unnamed;
+    } cases[] = {
+        {2019, 12, {"甲　一（扶養親族等 1人）"}, {}, {}},
+        {2020, 1, {}, {}, {}},
+        {2020, 1, {"甲　一（扶養親族等 1人）"},
+         {"2020年1月の給与で、次の乙欄の人は扶養親族等を申告しています。\r\n・甲　一（扶養親族等 1人）\r\n",
+          "扶養親族等1人につき1,610円（令和2年分以後の税額表の額）", "手打で入力してください"},
+         {"ほか"}},
+        {2023, 7, many, {"・人1（", "・人20（", "　ほか3人"}, {"人21（"}},
+    };
+    for (const auto& c : cases) {
+        const QString notice = OtsuranReductionNotice(c.year, c.month, c.employees);
+        EXPECT_EQ(notice.isEmpty(), c.named.empty()) << c.year << " " << notice.toStdString();
+        for (const char* n : c.named)
+            EXPECT_TRUE(notice.contains(QString::fromUtf8(n))) << c.year << " " << n;
+        for (const char* n : c.unnamed)
+            EXPECT_FALSE(notice.contains(QString::fromUtf8(n))) << c.year << " " << n;
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
+#include <QLocale>
 #include <QSet>
 #include <algorithm>
 
@@ -50,6 +51,34 @@ qint64 premiumYen(qint64 exact) { return floorDiv(exact + 4'900'000, kExact); }
 Currency addYen(Currency sum, Currency v) { return yen(nearestEvenYen(sum + v)); }
 
 }  // namespace
+
+qint64 PremiumBase(Currency total, qint64 cap) { return premiumBase(total, cap); }
+
+qint64 KenpoYearCap(int fiscalYear) {
+    if (fiscalYear >= 2016)
+        return 5'730'000;
+    if (fiscalYear >= 2007)
+        return 5'400'000;
+    return 0;
+}
+
+QString KenpoYearCapNotice(const QString& name, int year, int month, qint64 earlierBases, qint64 thisBase) {
+    const int fy = FiscalYearOf(year, month);
+    const qint64 cap = KenpoYearCap(fy);
+    if (cap == 0 || thisBase <= 0 || earlierBases + thisBase <= cap)
+        return {};
+    const qint64 left = std::max<qint64>(0, cap - earlierBases);
+    const QLocale c(QLocale::English, QLocale::UnitedStates);  // 5,730,000
+    return u"%1さんの%2年4月から%3年3月までの標準賞与額の累計が、健康保険の年度の上限 %4円を超えます"_s
+           u"（この年度のこれまでの賞与 %5円、今回 %6円）。\r\n"_s
+           u"今回の賞与で健康保険料・介護保険料の対象になるのは、上限までの残り %7円です。"_s
+           u"このプログラムは賞与ごとの上限（社保保険料上限額）だけで計算しますので、"_s
+           u"この人の保険料は %7円で計算した額を、手打で入力してください。"_s
+        .arg(name)
+        .arg(fy)
+        .arg(fy + 1)
+        .arg(c.toString(cap), c.toString(earlierBases), c.toString(thisBase), c.toString(left));
+}
 
 BonusRates RatesOf(const QVariant& rodo, const QVariant& kenpo, const QVariant& nenkin, const QVariant& kaigo,
                    const QVariant& kenpoJogen, const QVariant& nenkinJogen) {

@@ -110,6 +110,22 @@ qint64 WholeYenOf(const QVariant& v);
 // from the engine as it is.
 qint64 WholeYenAt(const jet::Reader& rs, int index);
 
+// The base of a premium (標準賞与額): the pay total, or the cap when the total reaches it, in whole
+// thousands.
+qint64 PremiumBase(Currency total, qint64 cap);
+
+// The health insurance caps the bases of an employee's bonuses of one fiscal year (April to
+// March) as a whole; the program caps each bonus by 社保保険料上限額 only.
+// The fiscal year (its April's year) of a month.
+inline int FiscalYearOf(int year, int month) { return month >= 4 ? year : year - 1; }
+// The yearly cap of the fiscal year: 5,730,000 yen from April 2016, 5,400,000 from April 2007,
+// 0 before (no yearly cap).
+qint64 KenpoYearCap(int fiscalYear);
+// The notice for the employee whose bonus of (year, month), with the bases of his earlier
+// bonuses of the fiscal year, passes that cap: naming him and the base left under the cap, and
+// that the premiums are to be typed in 手打. Empty where the cap is not passed.
+QString KenpoYearCapNotice(const QString& name, int year, int month, qint64 earlierBases, qint64 thisBase);
+
 // The own statuses that count as dependants: a disability, 老年者, 寡夫婦 or 特寡婦 (once), 勤労学生.
 int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei);
 

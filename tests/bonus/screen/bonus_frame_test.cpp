@@ -329,6 +329,65 @@ TEST_F(BonusFrame, AJanuaryBonusAfterTheYearlyCloseReadsDecemberFromTheArchive) 
     EXPECT_EQ(bonus(8, QStringLiteral("所得税"), 1).toLongLong(), 6480);
 }
 
+// The health insurance caps the bases of an employee's bonuses of one fiscal year (April to
+// March) at 5,730,000 yen, which the program does not apply (each bonus is capped alone). A bonus
+// that passes it is said, naming the employee, the base left under the cap and 手打: in December
+// over July's bonus of the same fiscal year (not over March's, of the fiscal year before), and
+// by the batch of a January bonus over last year's July, read from the archive the yearly close
+// left.
+TEST_F(BonusFrame, ABonusPassingTheHealthInsurancesYearlyCapIsSaid) {
+    const auto earlierBonus = [&](int id, int month) {
+        kyuyo().execute(QStringLiteral("INSERT INTO [賞与] ([職員ID], [計算月], [支給合計], [医療保険]) VALUES (?, ?, 5000000, 1)"),
+                        {id, month});
+    };
+    earlierBonus(7, 7);
+    setMonth(2021, 12);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    messages.clear();
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("750,000"));
+    const QString told = KenpoYearCapNotice(QStringLiteral("山田　太郎"), 2021, 12, 5'000'000, 750'000);
+    EXPECT_EQ(messages, QStringList{told});
+    EXPECT_TRUE(told.contains(QStringLiteral("上限までの残り 730,000円"))) << told.toStdString();
+    pelkan::test::saveMessageShot(told, QStringLiteral("bonus-health-year-cap"));
+    type(s->TxtSantei, QStringLiteral("2.6"));  // said once for the employee shown
+    EXPECT_EQ(messages.size(), 1);
+    // The earlier bonus in March instead: it belongs to the fiscal year before.
+    kyuyo().execute(QStringLiteral("UPDATE [賞与] SET [計算月] = 3 WHERE [職員ID] = 7 AND [計算月] = 7"));
+    messages.clear();
+    type(s->TxtId, QStringLiteral("7"));
+    type(s->TxtSantei, QStringLiteral("2.5"));
+    EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("750,000"));
+    EXPECT_EQ(messages, QStringList());
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+
+    // January 2026, last July's bonus in the archive only.
+    menu = ShowMenu();
+    ASSERT_NE(menu, nullptr);
+    kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+    earlierBonus(7, 7);
+    closeYear2025(7);
+    ASSERT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [賞与]")).toInt(), 0);
+    setMonth(2026, 1);
+    s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc[5]->click();
+    auto* dlg = find<FrmSyoyoAuto>();
+    ASSERT_NE(dlg, nullptr);
+    dlg->TxtTuki->setText(QStringLiteral("2.5"));
+    messages.clear();
+    dlg->CmdRun->click();
+    QTRY_VERIFY(!dlg->Jikkochu);
+    EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
+    EXPECT_EQ(messages.filter(QStringLiteral("標準賞与額")),
+              QStringList{KenpoYearCapNotice(QStringLiteral("山田　太郎"), 2026, 1, 5'000'000, 750'000)});
+    dlg->CmdCan->click();
+    QTest::qWait(0);
+}
+
 // A January bonus whose December cannot be read, last year's archive being damaged: the screen
 // says so and asks once before it computes the tax without December. Refused: no tax is computed
 // and the save says so and stores nothing. Agreed (the screen opened again): the monthly table
@@ -562,7 +621,11 @@ TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
         if (v.family != QStringLiteral("FrmSho0"))
             continue;
         SCOPED_TRACE(v.formName.toStdString());
-        setMonth(v.fromNengetu == 0 ? 2012 : v.fromNengetu / 100 + 1, 7);
+        const int year = v.fromNengetu == 0 ? 2012 : v.fromNengetu / 100 + 1;
+        // The cap of each bonus as the law of the year has it, so that no single bonus passes
+        // the fiscal year's cap (which is said, not computed).
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [社保保険料上限額] = ?"), {year < 2016 ? 5400000 : 5730000});
+        setMonth(year, 7);
         FrmSho0Base* s = openFromMenu();
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->objectName(), v.formName);
