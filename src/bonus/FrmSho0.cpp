@@ -251,6 +251,7 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     for (QWidget* w : std::initializer_list<QWidget*>{TxtFurigana, TxtId, NameList, CmbMode, txtBikou, TxtSantei, LblKijun,
                                                        ChkKakutei, ChkRokkagetu})
         w->installEventFilter(this);
+    ui::OnEntry(this, [this](QWidget* w) { entered(w); }, [this](QWidget* w) { left(w); });
 
     screen_->Open();
     const BonusLayout& layout = screen_->layout();
@@ -413,7 +414,7 @@ bool FrmSho0Base::commitRate() {
 bool FrmSho0Base::commitFocusedBox() {
     if (!commitRate())
         return false;
-    QWidget* w = QApplication::focusWidget();
+    QWidget* w = focusWidget();
     if (int i = TxtSikyu.indexOf(w); i >= 0)
         return boxLeft(SyoyoFamily::Sikyu, i);
     if (int k = TxtKojo.indexOf(w); k >= 0)
@@ -498,14 +499,38 @@ void FrmSho0Base::TxtSantei_KeyPress(int& keyAscii) {
         ui::KeepRefused(TxtSantei);  // the refused text selected: the correction replaces it
 }
 
+std::optional<SyoyoFamily> FrmSho0Base::familyOf(const QObject* w, int& i) const {
+    if ((i = TxtSikyu.indexOf(w)) >= 0)
+        return SyoyoFamily::Sikyu;
+    if ((i = TxtKojo.indexOf(w)) >= 0)
+        return SyoyoFamily::Kojo;
+    return std::nullopt;
+}
+
+void FrmSho0Base::entered(QWidget* watched) {
+    int i = 0;
+    if (const std::optional<SyoyoFamily> family = familyOf(watched, i)) {
+        boxGotFocus(*family, i);
+    } else if (watched == TxtId || watched == TxtSantei) {
+        ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
+    } else if (watched == TxtFurigana) {
+        if (!ui::EnteredAnew(TxtFurigana) && commitFocusedBox())
+            screen_->SaveSyoyo();
+        ui::SelectOnEntry(TxtFurigana);
+    } else if (watched == LblKijun) {
+        TxtSantei->setFocus();
+    }
+}
+
+void FrmSho0Base::left(QWidget* watched) {
+    int i = 0;
+    if (const std::optional<SyoyoFamily> family = familyOf(watched, i))
+        boxLeft(*family, i);
+    else if (watched == TxtSantei)
+        commitRate();
+}
+
 bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
-    auto familyOf = [this](QObject* w, int& i) {
-        if ((i = TxtSikyu.indexOf(w)) >= 0)
-            return std::optional<SyoyoFamily>(SyoyoFamily::Sikyu);
-        if ((i = TxtKojo.indexOf(w)) >= 0)
-            return std::optional<SyoyoFamily>(SyoyoFamily::Kojo);
-        return std::optional<SyoyoFamily>();
-    };
     int i = 0;
     const std::optional<SyoyoFamily> family = familyOf(watched, i);
     switch (event->type()) {
@@ -537,28 +562,6 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::FocusIn:
-        // The window activated again after a message box is no entry into its box.
-        if (!ui::IsEntryFocus(watched, event))
-            break;
-        if (family) {
-            boxGotFocus(*family, i);
-        } else if (watched == TxtId || watched == TxtSantei) {
-            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
-        } else if (watched == TxtFurigana) {
-            if (commitFocusedBox())
-                screen_->SaveSyoyo();
-            ui::SelectOnEntry(TxtFurigana);
-        } else if (watched == LblKijun) {
-            TxtSantei->setFocus();
-        }
-        break;
-    case QEvent::FocusOut:
-        if (family && ui::IsEntryFocus(watched, event))
-            boxLeft(*family, i);
-        else if (watched == TxtSantei && ui::IsEntryFocus(watched, event))
-            commitRate();
-        break;
     default: break;
     }
     return QWidget::eventFilter(watched, event);

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace pelkan::bonus {
 
@@ -56,6 +57,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rule's entries and leaves of the screen's boxes.
+    std::optional<SyoyoFamily> familyOf(const QObject* w, int& i) const;
+    void entered(QWidget* watched);
+    void left(QWidget* watched);
 
 private:
     void push();  // the screen's state into the widgets

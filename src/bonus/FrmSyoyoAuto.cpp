@@ -37,6 +37,7 @@ FrmSyoyoAuto::FrmSyoyoAuto(QWidget* owner, SyoyoAutoTarget* target) : QWidget(nu
         auto* u = new QLabel(unit, this);
         ui::placeTwips(u, 4320, top, 600, 300);
         b->installEventFilter(this);
+        ui::OnEntry(b, [b](QWidget*) { ui::SelectOnEntry(b); });
         return b;
     };
     TxtTuki = row(u"月額に乗ずる算定月数"_s, u"月数[**.**]"_s, u"ヶ月"_s, "TxtTuki", 240);
@@ -81,8 +82,6 @@ bool FrmSyoyoAuto::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
-        ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -188,6 +188,15 @@ QWidget* FrmKyuyoKintai::makeRulesPage() {
                 e->setMaximumWidth(ui::twipsToPixels(1200));
                 ui::installAmountKeyFilter(e);
                 e->installEventFilter(this);
+                ui::OnEntry(
+                    // Entered as every amount box is: the figure shown selected, so that what
+                    // is typed replaces it (1.00 then 160 is 160, never 1.0016).
+                    e, [e](QWidget*) { ui::SelectOnEntry(e, ui::Retype::ReplaceUntilTyped); },
+                    [e](QWidget*) {
+                        QString t = e->text().trimmed();
+                        t.remove(u',');
+                        if (const std::optional<double> v = readNumber(t)) e->setText(FormatTankaValue(*v));
+                    });
                 Suti[l.id - 1][b] = e;
                 g->addWidget(e, r, col++);
                 if (*between[b]) g->addWidget(new QLabel(QString::fromUtf8(between[b])), r, col++);
@@ -389,7 +398,7 @@ void FrmKyuyoKintai::cellEdited(int g, int row, int column, const QString& text,
 
 void FrmKyuyoKintai::commitPending() {
     // Leaving the editors makes them hand their text over, checked, to the rows.
-    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) w->clearFocus();
+    if (QWidget* w = focusWidget(); w && isAncestorOf(w)) w->clearFocus();
     for (int i = 0; i < 2; ++i)
         if (TxtSiki[i]->isVisible() || TxtSiki[i]->isModified()) formulaEdited(i);
 }
@@ -439,17 +448,6 @@ bool FrmKyuyoKintai::eventFilter(QObject* watched, QEvent* event) {
                     return true;
                 }
             }
-        }
-    } else if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
-        // Entered as every amount box is: the figure shown selected, so that what is typed
-        // replaces it (1.00 then 160 is 160, never 1.0016).
-        if (auto* e = qobject_cast<QLineEdit*>(watched); e && isRuleBox(e))
-            ui::SelectOnEntry(e, ui::Retype::ReplaceUntilTyped);
-    } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
-        if (auto* e = qobject_cast<QLineEdit*>(watched)) {
-            QString t = e->text().trimmed();
-            t.remove(u',');
-            if (const std::optional<double> v = readNumber(t)) e->setText(FormatTankaValue(*v));
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -60,7 +60,15 @@ FrmGinko::FrmGinko(QWidget* parent)
     setTabOrder(txtHontenKana, txtHontenCode);
     setTabOrder(txtHontenCode, txtSitenKana);
     setTabOrder(txtSitenKana, txtSitenCode);
-    for (QLineEdit* b : {txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode}) b->installEventFilter(this);
+    for (QLineEdit* b : {txtHontenKana, txtHontenCode, txtSitenKana, txtSitenCode}) {
+        b->installEventFilter(this);
+        ui::OnEntry(b, {}, [this, b](QWidget*) { leaveDetail(b); });
+    }
+    ui::OnEntry(txtHontenKana, [this](QWidget*) {
+        const QModelIndex cur = grid_->currentIndex();
+        if (!cur.isValid() || model_->data(model_->index(cur.row(), 1)).toString().isEmpty())
+            QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
+    });
     grid_->installEventFilter(this);
     connect(grid_, &QTableView::doubleClicked, this, [this] { txtHontenKana->setFocus(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FrmGinko::showCurrent);
@@ -107,7 +115,6 @@ void FrmGinko::leaveDetail(QLineEdit* b) {
 }
 
 bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
-    auto* b = qobject_cast<QLineEdit*>(o);
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return QWidget::eventFilter(o, e);
@@ -116,13 +123,6 @@ bool FrmGinko::eventFilter(QObject* o, QEvent* e) {
         if (i >= 0) chain[i + 1]->setFocus();
         return i >= 0;
     }
-    if (b && e->type() == QEvent::FocusIn && b == txtHontenKana && ui::IsEntryFocus(o, e)) {
-        const QModelIndex cur = grid_->currentIndex();
-        if (!cur.isValid() || model_->data(model_->index(cur.row(), 1)).toString().isEmpty())
-            QTimer::singleShot(0, grid_, [this] { grid_->setFocus(); });
-    }
-    // The window's activation going with a message box is no leave.
-    if (b && e->type() == QEvent::FocusOut && ui::IsEntryFocus(o, e)) leaveDetail(b);
     return QWidget::eventFilter(o, e);
 }
 

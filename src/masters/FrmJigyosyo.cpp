@@ -123,6 +123,20 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     add(right, u"年調特減上限額"_s, {NenTokuZeiGaku, label(this, u"円"_s)});
 
     for (QLineEdit* b : findChildren<QLineEdit*>()) b->installEventFilter(this);
+    ui::OnEntry(
+        this,
+        [](QWidget* w) {
+            auto* b = qobject_cast<QLineEdit*>(w);
+            if (const auto* f = b ? binding::findControl(jigyosyoBinding(), b->objectName()) : nullptr; f && f->selectAll)
+                ui::SelectOnEntry(b);
+        },
+        [this](QWidget* w) {
+            auto* b = qobject_cast<QLineEdit*>(w);
+            if (const QString message = b ? leaveCheck(b) : QString(); !message.isEmpty()) {
+                ShowMsg(message);
+                ui::KeepRefused(b);  // the correction replaces what was refused
+            }
+        });
     for (QLineEdit* b : {Jigyosyo, Jusyo1, Jusyo2}) OpenIme(b);
     for (QLineEdit* b : findChildren<QLineEdit*>())
         if (b != Jigyosyo && b != Jusyo1 && b != Jusyo2 && b != TelNo2) CloseIme(b);
@@ -300,17 +314,6 @@ bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
         if (const auto* f = field(); f && !f->enterTo.isEmpty())
             if (auto* next = findChild<QLineEdit*>(f->enterTo)) next->setFocus();
         return true;
-    }
-    // The frame activated again after a message gives the box its focus back: no entry, no leave.
-    if (!ui::IsEntryFocus(o, e)) return false;
-    if (e->type() == QEvent::FocusIn)
-        if (const auto* f = field(); f && f->selectAll) ui::SelectOnEntry(b);
-    if (e->type() == QEvent::FocusOut) {
-        const QString message = leaveCheck(b);
-        if (!message.isEmpty()) {
-            ShowMsg(message);
-            ui::KeepRefused(b);  // the correction replaces what was refused
-        }
     }
     return false;
 }

@@ -129,7 +129,7 @@ void MeisaiGrid::wire(ui::ControlArrayBase& boxes, void (GridHost::*got)(int), v
             *discard = true;
         } else if (code != before) {
             *discard = true;
-            if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            if (auto* box = qobject_cast<QLineEdit*>(focusWidget()))
                 box->insert(QString(QChar(code)));
         }
     });

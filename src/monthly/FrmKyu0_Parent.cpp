@@ -238,6 +238,21 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     });
     for (QWidget* w : std::initializer_list<QWidget*>{TxtFurigana, TxtId, NameList, CmbMode, txtBikou, ChkKakutei})
         w->installEventFilter(this);
+    for (QLineEdit* search : {TxtId, TxtFurigana})
+        ui::OnEntry(search, [this, search](QWidget*) {
+            // The focus coming into a search box is a save point; the box entered anew is not.
+            if (!ui::EnteredAnew(search) && commitFocusedBox())
+                screen_->SaveKyuyo();
+            ui::SelectOnEntry(search);
+        });
+    // A click brings the focus only into a box its entry keeps: one whose entry would pass the
+    // focus on leaves the focus where it was, so that what is typed next is not taken elsewhere.
+    for (const Family f : {Family::Kintai, Family::Sikyu, Family::Kojo})
+        for (int i = 1; i <= (f == Family::Kintai ? kKintaiRows : child_->lineCount()); ++i)
+            ui::TakesEntryWhen(box(f, i), [this, f, i] {
+                const FocusResult to = ResolveFocus(focusRows(), int(screen_->model().state().mode), f, i);
+                return to.family == f && to.index == i;
+            });
 
     screen_->Open();
     const MonthlyLayout& layout = screen_->layout();
@@ -309,7 +324,9 @@ void FrmKyu0_Parent::pushBox(Family f, int i) {
             text = FormatKintaiValue(screen_->kintaiNyuryokuKubun(i), *v);
     } else {
         v = f == Family::Sikyu ? screen_->model().sikyu(i) : screen_->model().kojo(i);
-        if (v)
+        // A tax that could not be computed is shown as none, never as a 0 that is no tax.
+        const bool refusedTax = f == Family::Kojo && i == screen_->layout().syotokuZeiRow && !st.taxRefusal.isEmpty();
+        if (v && !refusedTax)
             text = formatAmount(*v);
     }
     QLineEdit* b = box(f, i);
@@ -402,7 +419,8 @@ void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
 // ---- keys ----
 
 bool FrmKyu0_Parent::commitFocusedBox() {
-    QWidget* w = QApplication::focusWidget();
+    // The screen's own box with the focus, also while a message box or another window is active.
+    QWidget* w = focusWidget();
     if (!w || !child_->isAncestorOf(w))
         return true;
     if (int i = child_->TxtKintai.indexOf(w); i >= 0)
@@ -504,13 +522,6 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::FocusIn:
-        if ((watched == TxtId || watched == TxtFurigana) && ui::IsEntryFocus(watched, event)) {
-            if (commitFocusedBox())
-                screen_->SaveKyuyo();
-            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
-        }
-        break;
     case QEvent::MouseButtonDblClick:
         if (watched == ChkKakutei) {
             screen_->ForcedEdit();
@@ -543,7 +554,7 @@ void FrmKyu0_Parent::focusBox(Family f, int i, bool select) {
     QLineEdit* b = box(f, i);
     if (!b)
         return;
-    if (QApplication::focusWidget() != b)
+    if (focusWidget() != b)
         b->setFocus();
     if (select)
         ui::SelectOnEntry(b, ui::Retype::ReplaceUntilTyped);
@@ -558,7 +569,11 @@ void FrmKyu0_Parent::gotFocus(Family f, int i) {
             ui::SelectOnEntry(box(f, i), ui::Retype::ReplaceUntilTyped);
         return;
     }
-    focusBox(to.family, to.index, to.select);
+    // The box passed over was no stop of the user's: it is not left, and its leave's chain (and
+    // the messages that chain may bring) does not run again for it.
+    ui::PassFocus(box(to.family, to.index));
+    if (to.select)
+        ui::SelectOnEntry(box(to.family, to.index), ui::Retype::ReplaceUntilTyped);
 }
 
 void FrmKyu0_Parent::TxtKintai_GotFocus(int index) { gotFocus(Family::Kintai, index); }
@@ -611,6 +626,8 @@ void FrmKyu0_Parent::TxtKintai_LostFocus(int index) {
     const std::optional<Currency> v = parseAmount(FormatKintai(screen_->kintaiNyuryokuKubun(index), b->text()));
     MonthlyState& st = screen_->model().state();
     const std::optional<Currency> held = st.kintai[index];
+    if (held == v.value_or(Currency()))
+        return pushBox(Family::Kintai, index);  // the figure held: nothing to compute or say again
     st.kintai[index] = v.value_or(Currency());
     userEdited_ = true;
     screen_->model().KintaiEdited(index);  // the paid-leave question may open a box
@@ -655,6 +672,10 @@ bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
         const Currency v = parseAmount(box(f, index)->text()).value_or(Currency());
         if (!fitsLongColumn(v))
             return refuseOutOfRange(f, index);  // the row keeps what it held
+        if (held == yen(awayYen(v))) {
+            pushBox(f, index);  // the amount held: nothing to compute or say again
+            return true;
+        }
         line = yen(awayYen(v));
         userEdited_ = true;
     }

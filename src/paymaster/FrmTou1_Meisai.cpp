@@ -56,6 +56,9 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     ui::placeTwips(KingakuJuminZei6, 1620, 480, 1095, 300);
     ui::FitTextToWidth(KingakuJuminZei6);
     KingakuJuminZei6->installEventFilter(this);
+    ui::OnEntry(
+        KingakuJuminZei6, [this](QWidget*) { if (KyuyoForm) KyuyoForm->KingakuJuminZei6_GotFocus(); },
+        [this](QWidget*) { if (KyuyoForm) KyuyoForm->KingakuJuminZei6_LostFocus(); });
     for (int x = 0; x < 4; ++x) {
         auto* side = new QLabel(QStringList{"支", "給", "控", "除"}[x], this);
         ui::placeTwips(side, 240, tops[x], 300, 330);
@@ -92,9 +95,6 @@ bool AmountGrid::forwardFunctionKey(QKeyEvent* e) {
 bool AmountGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == KingakuJuminZei6 && KyuyoForm) {
         switch (event->type()) {
-        // The window's activation coming and going is neither an entry nor a leave.
-        case QEvent::FocusIn: if (ui::IsEntryFocus(watched, event)) KyuyoForm->KingakuJuminZei6_GotFocus(); break;
-        case QEvent::FocusOut: if (ui::IsEntryFocus(watched, event)) KyuyoForm->KingakuJuminZei6_LostFocus(); break;
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
             if (forwardFunctionKey(e))

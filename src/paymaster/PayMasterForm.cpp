@@ -234,9 +234,9 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     }
 
     // Input rules of the boxes.
-    for (QLineEdit* e : {TxtId, TxtFurigana, TxtSyokyu, TxtSyokyuSu, TxtYukyu, TxtYukyuZan, TxtHokyu, TxtKyu, TxtGo,
-                         TextKeiyaku, TxtTankaSansyutu})
+    for (QLineEdit* e : ruledBoxes())
         e->installEventFilter(this);
+    ui::OnEntry(this, [this](QWidget* w) { boxEntered(w); }, [this](QWidget* w) { boxLeft(w); });
     NameList->installEventFilter(this);
     NameList->viewport()->installEventFilter(this);
     // A drop-down list keeps F4 for itself; here every function key belongs to the screen.
@@ -705,10 +705,74 @@ void PayMasterForm::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
+QList<QLineEdit*> PayMasterForm::ruledBoxes() const {
+    return {TxtId, TxtFurigana, TxtSyokyu, TxtSyokyuSu, TxtYukyu, TxtYukyuZan, TxtHokyu, TxtKyu, TxtGo, TextKeiyaku, TxtTankaSansyutu};
+}
+
+bool PayMasterForm::watchesFocus(const QWidget* w) const {
+    return w == NameList || ruledBoxes().contains(static_cast<QLineEdit*>(const_cast<QWidget*>(w)));
+}
+
+void PayMasterForm::boxEntered(QWidget* watched) {
+    if (!watchesFocus(watched))
+        return;
+    // The list's focus empties the inputs on the menu's form; on the older form entering the ID
+    // or kana box does, and the list's focus does nothing.
+    if (watched == NameList) {
+        if (profile_.standalone)
+            return;
+        if (offerSave(ReadNumber(TxtId->text()) && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused) {
+            stayOnList_ = true;
+            QTimer::singleShot(0, this, [this] { stayOnList_ = false; });
+            return;
+        }
+        clearInputs();
+        return;
+    }
+    if (watched == TxtId || watched == TxtFurigana) {
+        if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) != Asked::Refused &&
+            profile_.standalone) {
+            clearInputs();
+            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
+        }
+        return;
+    }
+    // Every box of the record is entered with its figure selected, so what is typed replaces it,
+    // also where a click brought the focus; the condition number takes one digit in its place.
+    if (watched != TxtId && watched != TxtFurigana)
+        if (auto* e = qobject_cast<QLineEdit*>(watched))
+            ui::SelectOnEntry(e, e == TxtTankaSansyutu ? ui::Retype::Anywhere : ui::Retype::ReplaceUntilTyped);
+}
+
+void PayMasterForm::boxLeft(QWidget* watched) {
+    if (!watchesFocus(watched))
+        return;
+    // A number box of the record refuses, where it is left, what its save would refuse; a
+    // message box or list taking the focus is no leave.
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && edit != TxtSyokyu)
+        if (const QString refused = leaveRefusal(edit); !refused.isEmpty()) {
+            refuse(edit, refused);
+            return;
+        }
+    if (watched == TxtYukyu || watched == TxtYukyuZan) {
+        auto* e = static_cast<QLineEdit*>(watched);
+        if (const auto n = ReadNumber(e->text()))
+            e->setText(QString::number(*n, 'f', session_.ctx.quarterDays ? 2 : 1));
+    } else if (watched == TxtSyokyu) {
+        // 0 means no raise; 1..12 name the month of the raise (full-width digits as digits).
+        const auto m = ReadNumber(TxtSyokyu->text());
+        if (!TxtSyokyu->text().trimmed().isEmpty() && (!m || *m != std::floor(*m) || *m < 0 || *m > 12)) {
+            ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
+            ui::KeepRefused(TxtSyokyu);
+        }
+    } else if (watched == TxtHokyu) {
+        const auto code = ReadNumber(TxtHokyu->text());
+        CmbHokyu->setCurrentIndex(code && *code != 0 ? CmbHokyu->findData(int(*code)) : -1);
+    }
+}
+
 bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
-    // The window activated again after a message box gives a box its focus back: no entry.
-    if (event->type() == QEvent::FocusIn && !ui::IsEntryFocus(watched, event))
-        return QWidget::eventFilter(watched, event);
     if (watched == NameList->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* m = static_cast<QMouseEvent*>(event);
         if (stayOnList_)
@@ -717,25 +781,6 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused)
                 return true;
             fullClear();
-        }
-        return false;
-    }
-    // The list's focus empties the inputs on the menu's form; on the older form entering the ID
-    // or kana box does, and the list's focus does nothing.
-    if (watched == NameList && event->type() == QEvent::FocusIn && !profile_.standalone) {
-        if (offerSave(ReadNumber(TxtId->text()) && hasChanged(), QStringLiteral("登録しますか？")) == Asked::Refused) {
-            stayOnList_ = true;
-            QTimer::singleShot(0, this, [this] { stayOnList_ = false; });
-            return false;
-        }
-        clearInputs();
-        return false;
-    }
-    if ((watched == TxtId || watched == TxtFurigana) && event->type() == QEvent::FocusIn) {
-        if (offerSave(employeeShown() && hasChanged(), QStringLiteral("登録しますか？")) != Asked::Refused &&
-            profile_.standalone) {
-            clearInputs();
-            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
         }
         return false;
     }
@@ -797,36 +842,6 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             next->setFocus();
         return true;
     }
-    if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
-        // A number box of the record refuses, where it is left, what its save would refuse; a
-        // message box or list taking the focus is no leave.
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit && edit != TxtSyokyu)
-            if (const QString refused = leaveRefusal(edit); !refused.isEmpty()) {
-                refuse(edit, refused);
-                return QWidget::eventFilter(watched, event);
-            }
-        if (watched == TxtYukyu || watched == TxtYukyuZan) {
-            auto* e = static_cast<QLineEdit*>(watched);
-            if (const auto n = ReadNumber(e->text()))
-                e->setText(QString::number(*n, 'f', session_.ctx.quarterDays ? 2 : 1));
-        } else if (watched == TxtSyokyu) {
-            // 0 means no raise; 1..12 name the month of the raise (full-width digits as digits).
-            const auto m = ReadNumber(TxtSyokyu->text());
-            if (!TxtSyokyu->text().trimmed().isEmpty() && (!m || *m != std::floor(*m) || *m < 0 || *m > 12)) {
-                ShowMsg(QStringLiteral("１～１２の数字を入力してください．"));
-                ui::KeepRefused(TxtSyokyu);
-            }
-        } else if (watched == TxtHokyu) {
-            const auto code = ReadNumber(TxtHokyu->text());
-            CmbHokyu->setCurrentIndex(code && *code != 0 ? CmbHokyu->findData(int(*code)) : -1);
-        }
-    }
-    // Every box of the record is entered with its figure selected, so what is typed replaces it,
-    // also where a click brought the focus; the condition number takes one digit in its place.
-    if (event->type() == QEvent::FocusIn && watched != TxtId && watched != TxtFurigana)
-        if (auto* e = qobject_cast<QLineEdit*>(watched))
-            ui::SelectOnEntry(e, e == TxtTankaSansyutu ? ui::Retype::Anywhere : ui::Retype::ReplaceUntilTyped);
     return QWidget::eventFilter(watched, event);
 }
 

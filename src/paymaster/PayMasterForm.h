@@ -79,6 +79,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rule's entries and leaves of the record's boxes and the list.
+    QList<QLineEdit*> ruledBoxes() const;
+    bool watchesFocus(const QWidget* w) const;
+    void boxEntered(QWidget* watched);
+    void boxLeft(QWidget* watched);
 
 private:
     bool ask(const QString& question);

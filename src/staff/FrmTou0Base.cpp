@@ -116,6 +116,7 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     LabelMode->hide();
     TxtId->setFocus();
     ui::InstallApplicationFilter(this);
+    ui::OnEntry(this, [this](QWidget* w) { entered(w); }, [this](QWidget* w) { left(w); });
     // Function keys from anywhere in the screen; the key still reaches the focused control. Set up
     // after the screen's own filter, so that the screen sees each key once.
     ui::installKeyPreview(this, [this](QKeyEvent* k) {
@@ -646,7 +647,7 @@ bool FrmTou0Base::changed() const { return signature() != LoadedSignature; }
 
 void FrmTou0Base::timerTick() {
     if (!profile_.watchesChanges) return;
-    QWidget* active = QApplication::focusWidget();
+    QWidget* active = focusWidget();
     if (active == Birthday) return;
     LockNavigation(active != TxtId && isNumber(TxtId->text()) && changed());
 }
@@ -840,49 +841,51 @@ void FrmTou0Base::leaveFuyou(int index) {
     if (!msg.isEmpty()) ShowMsg(msg);
 }
 
+void FrmTou0Base::entered(QWidget* w) {
+    const QString name = w->objectName();
+    if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
+    if (w == TxtId) SinkiMode = false;
+    if ((w == Myouji || w == Namae) && TxtId->text().trimmed().isEmpty()) {
+        QTimer::singleShot(0, TxtId, qOverload<>(&QWidget::setFocus));
+        return;
+    }
+    if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text(), profile_.twoDigitYears));
+    if (const FieldRule* r = FindFieldRule(name)) {
+        const ImeMode ime = ImeOf(*r, profile_);
+        if (ime == ImeMode::Hiragana || ime == ImeMode::HalfKatakana) OpenIme(w);
+        else if (ime == ImeMode::Off) CloseIme(w);
+        if (r->selectAll)
+            if (auto* e = qobject_cast<QLineEdit*>(w)) ui::SelectOnEntry(e);
+    }
+}
+
+void FrmTou0Base::left(QWidget* w) {
+    if (w == TxtId) TxtIdLeft();
+    else if (w == Myouji || w == Namae) {
+        QLineEdit* other = w == Myouji ? Namae : Myouji;
+        if ((MyoujiChanged || NamaeChanged) && !other->text().trimmed().isEmpty() && CheckSameName()) {
+            InitSyokuin();
+            TxtId->clear();
+        }
+    } else if (w == Birthday) leaveDate(Birthday, u"生年月日"_s);
+    else if (w == SyugyoYear) leaveDate(SyugyoYear, u"就職年月日"_s);
+    else if (w == TaisyokuYear) leaveDate(TaisyokuYear, u"退職年月日"_s);
+    else if (w == Kouzano) {
+        if (const QString why = CheckKouzano(Kouzano->text()); !why.isEmpty()) {
+            ShowMsg(why);
+            ui::KeepRefused(Kouzano);  // the correction replaces what was refused
+        }
+    } else
+        for (int i = 0; i < 8; ++i)
+            if (w == Fuyou[size_t(i)]) leaveFuyou(i);
+}
+
 bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
     // The screen's own controls only (the filter sits on the application).
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !isAncestorOf(w)) return false;
     const QString name = w->objectName();
-    // By the one rule of entry: the focus given back to the box that held it is no entry, and
-    // whatever arrives while a box is being left is settled once its leaving is done.
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && !ui::IsEntryFocus(w, event)) return false;
-    if (event->type() == QEvent::FocusIn) {
-        if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
-        if (w == TxtId) SinkiMode = false;
-        if ((w == Myouji || w == Namae) && TxtId->text().trimmed().isEmpty()) {
-            QTimer::singleShot(0, TxtId, qOverload<>(&QWidget::setFocus));
-            return false;
-        }
-        if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text(), profile_.twoDigitYears));
-        if (const FieldRule* r = FindFieldRule(name)) {
-            const ImeMode ime = ImeOf(*r, profile_);
-            if (ime == ImeMode::Hiragana || ime == ImeMode::HalfKatakana) OpenIme(w);
-            else if (ime == ImeMode::Off) CloseIme(w);
-            if (r->selectAll)
-                if (auto* e = qobject_cast<QLineEdit*>(w)) ui::SelectOnEntry(e);
-        }
-    } else if (event->type() == QEvent::FocusOut) {
-        if (w == TxtId) TxtIdLeft();
-        else if (w == Myouji || w == Namae) {
-            QLineEdit* other = w == Myouji ? Namae : Myouji;
-            if ((MyoujiChanged || NamaeChanged) && !other->text().trimmed().isEmpty() && CheckSameName()) {
-                InitSyokuin();
-                TxtId->clear();
-            }
-        } else if (w == Birthday) leaveDate(Birthday, u"生年月日"_s);
-        else if (w == SyugyoYear) leaveDate(SyugyoYear, u"就職年月日"_s);
-        else if (w == TaisyokuYear) leaveDate(TaisyokuYear, u"退職年月日"_s);
-        else if (w == Kouzano) {
-            if (const QString why = CheckKouzano(Kouzano->text()); !why.isEmpty()) {
-                ShowMsg(why);
-                ui::KeepRefused(Kouzano);  // the correction replaces what was refused
-            }
-        } else
-            for (int i = 0; i < 8; ++i)
-                if (w == Fuyou[size_t(i)]) leaveFuyou(i);
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
         if (w == TxtKana) {

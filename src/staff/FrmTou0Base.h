@@ -99,6 +99,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The rule's entries and leaves of the screen's boxes.
+    void entered(QWidget* w);
+    void left(QWidget* w);
     void closeEvent(QCloseEvent* event) override;
 
 private:

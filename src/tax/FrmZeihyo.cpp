@@ -281,17 +281,9 @@ QLineEdit* FrmZeihyoBase::settingsBox(BoxKind kind, const QString& name) {
     box->setValidator(new BoxValidator(kind, box));
     box->installEventFilter(this);
     kinds_.insert(box, kind);
-    return box;
-}
-
-bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (box && kinds_.contains(box)) {
-        // The window losing or regaining its activation (a message box, the frame given the focus
-        // back) is neither an entry nor a leave: what is being typed stays as it is.
-        if (event->type() == QEvent::FocusIn && ui::IsEntryFocus(watched, event)) {
-            ui::SelectOnEntry(box);
-        } else if (event->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, event)) {
+    ui::OnEntry(
+        box, [box](QWidget*) { ui::SelectOnEntry(box); },
+        [this, box](QWidget*) {
             // A fraction its column cannot keep is refused where it was typed, never rounded.
             if (const QString why = leaveRefusal(settingsOf(box), box->text()); !why.isEmpty()) {
                 ShowMsg(why);
@@ -299,7 +291,14 @@ bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 box->setText(leaveFormat(kinds_.value(box), box->text(), editor_->profile().factorLeaveFormat));
             }
-        } else if (event->type() == QEvent::KeyPress) {
+        });
+    return box;
+}
+
+bool FrmZeihyoBase::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && kinds_.contains(box)) {
+        if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 if (QWidget* next = enterNext_.value(box)) next->setFocus(Qt::TabFocusReason);

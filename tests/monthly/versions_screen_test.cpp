@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace pelkan;
@@ -1028,9 +1029,12 @@ protected:
         boxes.reset();
         VersionScreen::TearDown();
     }
-    // The version's screen from the menu with 山田 shown, no row of his stored yet.
-    FrmKyu0_Parent* showing(const VersionCase& c, bool taxedForItsPeriod = true) {
+    // The version's screen from the menu with 山田 shown, no row of his stored yet; lines adds
+    // lines to the version's layout.
+    FrmKyu0_Parent* showing(const VersionCase& c, bool taxedForItsPeriod = true, const std::function<void()>& lines = {}) {
         resetLayout();
+        if (lines)
+            lines();
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         if (taxedForItsPeriod)
             tax::RecordUnprefixedPeriod(kyuyo(), c.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
@@ -1224,4 +1228,171 @@ TEST_F(VersionScreen, TheCloseBoxKeepsTheWindowOfARowTheSaveRefuses) {
     EXPECT_EQ(messages.last(), NoTaxSaveRefusal(s->TxtName->text(), why));
     EXPECT_EQ(s->ChildForm()->TxtKintai[4]->text(), QStringLiteral("2.0"));
     EXPECT_EQ(monthlyRows(7), 0);
+}
+
+// F1-F4 while the clerk is in 普通残業, and a figure typed at once: the next employee's figure
+// shown in the box is entered anew, so 5 replaces it, is shown 5.0, stored 5 and paid as five
+// hours, never joined to it (0.05 stored 0.1); also when the employee shown asks the paid-leave
+// question on opening, and the window comes back only a moment after it is answered. After F7
+// (キャンセル) the emptied box takes the 5 alone, nothing is paid, and the row keeps what its
+// last save wrote.
+TEST_F(VersionScreenRealBoxes, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
+    namespace entry = pelkan::test::entry;
+    // Both employees' overtime priced alike: five hours are 250,000 × 12 ÷ 2080 × 1.25 × 5 = 9,015.
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [残業集計額] = 250000"));
+    // Yes to キャンセル's question, No to the paid-leave one.
+    boxes->answerWith([](const QString& text, const QList<int>& a) {
+        return text.contains(QStringLiteral("キャンセル")) ? int(ui::vbYes) : a.contains(ui::vbNo) ? int(ui::vbNo) : int(ui::vbOK);
+    });
+    const struct {
+        Qt::Key key;
+        const char* name;
+        int from, to;
+        bool shows;  // another employee is shown; else the screen is cleared
+    } keys[] = {{Qt::Key_F1, "F1 先頭移動", 8, 7, true}, {Qt::Key_F2, "F2 前移動", 8, 7, true},
+                {Qt::Key_F3, "F3 次移動", 7, 8, true},   {Qt::Key_F4, "F4 最終移動", 7, 8, true},
+                {Qt::Key_F7, "F7 ｷｬﾝｾﾙ", 7, 7, false}};
+    for (const VersionCase& c : kVersionCases)
+        for (const auto& k : keys)
+            for (const bool asked : {false, true}) {
+                SCOPED_TRACE(std::string(c.form) + " " + k.name + (asked ? " with the paid-leave question" : ""));
+                // Overdrawn already: his paid-leave question comes as he is shown.
+                kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [有給残日数] = ?"), {asked ? -1 : 10});
+                boxes->activateLate(asked ? 150 : 0);
+                FrmKyu0_Parent* s = showing(c);
+                ASSERT_NE(s, nullptr);
+                // From the list's first or last entry, which F2 and F3 move from.
+                s->KeyFunc_Click(k.from == 7 ? 0 : 3);
+                entry::boxesAnswered(frame);
+                ASSERT_EQ(s->DispId->text(), QString::number(k.from));
+                MeisaiGrid* g = s->ChildForm();
+                QLineEdit* zangyo = g->TxtKintai[4];
+                entry::clickInto(zangyo, true);
+                entry::typeKeys(zangyo, QStringLiteral("2"));
+                messages.clear();
+                entry::KeyMove m;
+                m.screen = QString::fromLatin1(c.form) + (asked ? QStringLiteral(" (question on opening)") : QString());
+                m.name = QString::fromUtf8(k.name);
+                m.key = k.key;
+                m.box = zangyo;
+                m.typed = QStringLiteral("5");
+                m.shown = QStringLiteral("5.0");
+                m.answered = [this] { pelkan::test::entry::boxesAnswered(frame); };
+                m.save = [this, s] { closeScreen(s); };
+                const int month = 4, to = k.to;
+                m.stored = [this, to, month]() -> std::optional<QVariant> {
+                    if (monthlyRows(to) == 0)
+                        return std::nullopt;
+                    return monthly(to, month, QStringLiteral("勤怠4"));
+                };
+                m.paid = [g] { return g->TxtSikyu[3]->text(); };
+                m.expected = 0;  // キャンセル: the row as the last save (F1 above) wrote it
+                if (k.shows) {
+                    m.expected = 5;
+                    m.expectedPaid = QStringLiteral("9,015");
+                    m.paidStored = [this, to, month]() -> std::optional<QVariant> { return monthly(to, month, QStringLiteral("支給3")); };
+                    m.storedPaid = QStringLiteral("9015");
+                }
+                entry::checkKeyMove(m, messages);
+                EXPECT_EQ(messages.count(QStringLiteral("有給残日数が０になりました．有給残日数と欠勤日数を置き換えますか？")),
+                          asked && k.shows ? 1 : 0) << messages.join(u'|').toStdString();
+                // The figure typed before the key is the one stored for the employee left.
+                if (k.shows)
+                    EXPECT_EQ(monthly(k.from, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
+            }
+    boxes->activateLate(0);
+    entry::printWalked("monthly input: a function key, then typing");
+}
+
+// A click into a box that takes no entry (a computed pay row, a line without item, the rows of
+// the totals) leaves the focus in 還付 with its figure selected: 12000 typed next is 還付's, shown
+// 12,000 and stored, and 出勤日数 keeps its 0.0, never 12000.0 days worked.
+TEST_F(VersionScreenRealBoxes, AClickIntoABoxThatTakesNoEntryLeavesTheFocusWhereItWas) {
+    namespace entry = pelkan::test::entry;
+    for (const VersionCase& c : kVersionCases) {
+        SCOPED_TRACE(c.form);
+        FrmKyu0_Parent* s = showing(c);
+        ASSERT_NE(s, nullptr);
+        MeisaiGrid* g = s->ChildForm();
+        const MonthlyLayout& l = s->screen().layout();
+        QList<QPair<QLineEdit*, QString>> noEntry;
+        for (int i = 1; i <= g->lineCount(); ++i) {
+            const LayoutLine* lines[2] = {&l.payLine(i), &l.kojoLine(i)};
+            for (int k = 0; k < 2; ++k)
+                if (!lines[k]->inUse() || lines[k]->keisan != 0)  // in 自動計算 only 入力 lines take entry
+                    noEntry.push_back({k == 0 ? g->TxtSikyu[i] : g->TxtKojo[i],
+                                       (k == 0 ? QStringLiteral("支給%1 ") : QStringLiteral("控除%1 ")).arg(i) + lines[k]->caption});
+        }
+        for (int k = 1; k <= kKintaiRows; ++k)
+            if (!l.kintai[k].inUse())
+                noEntry.push_back({g->TxtKintai[k], QStringLiteral("勤怠%1").arg(k)});
+        messages.clear();
+        QLineEdit* kanpu = g->TxtKojo[5];
+        entry::checkNoEntryClicks(QString::fromLatin1(c.form), kanpu, noEntry, QStringLiteral("12000"));
+        QTest::keyClick(kanpu, Qt::Key_Return);
+        entry::boxesAnswered(frame);
+        EXPECT_EQ(kanpu->text(), QStringLiteral("12,000"));
+        EXPECT_EQ(g->TxtKintai[1]->text(), QStringLiteral("0.0"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        closeScreen(s);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("控除5")).toLongLong(), 12000);
+        EXPECT_EQ(monthly(7, 4, QStringLiteral("勤怠1")).toDouble(), 0.0);
+    }
+    entry::printWalked("monthly input: clicks into boxes without entry");
+}
+
+// Before 2007, in a month its tables do not serve: one move says that the tax cannot be computed
+// once at most (Enter from 通勤 passing the box without item, 閉じる with its refusal), no key
+// typed after it is lost, a click out of a box nothing was typed into says nothing, and the
+// 所得税 box shows no 0 that was never computed.
+TEST_F(VersionScreenRealBoxes, ThePre2007TaxNoticeComesOncePerMoveAndNoKeyIsLostAfterIt) {
+    namespace entry = pelkan::test::entry;
+    FrmKyu0_Parent* s = showing({2005, 20, 0, 20, "FrmKyu0"}, false, [this] { line(5, QStringLiteral("通勤"), 0, 0, 1, 2); });
+    ASSERT_NE(s, nullptr);
+    MeisaiGrid* g = s->ChildForm();
+    const auto notices = [this] {
+        return int(std::count_if(messages.cbegin(), messages.cend(),
+                                 [](const QString& m) { return m.contains(QStringLiteral("所得税を計算できません")); }));
+    };
+    EXPECT_TRUE(g->TxtKojo[3]->text().isEmpty()) << "所得税 shows " << g->TxtKojo[3]->text().toStdString();
+    QLineEdit* tukin = g->TxtSikyu[5];
+    messages.clear();
+    entry::clickInto(tukin, true);
+    entry::typeKeys(tukin, QStringLiteral("5000"));
+    QTest::keyClick(tukin, Qt::Key_Return);
+    entry::boxesAnswered(frame);
+    EXPECT_EQ(notices(), 1) << "Enter from 通勤: " << messages.join(u'|').toStdString();
+    QLineEdit* reached = g->TxtKintai[1];
+    ASSERT_EQ(QApplication::focusWidget(), reached) << entry::focusName().toStdString();
+    entry::typeKeys(reached, QStringLiteral("2"));
+    EXPECT_EQ(reached->text(), QStringLiteral("2"));
+    messages.clear();
+    QTest::keyClick(reached, Qt::Key_Return);
+    entry::boxesAnswered(frame);
+    EXPECT_EQ(notices(), 1) << "Enter from 出勤日数: " << messages.join(u'|').toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), g->TxtKintai[2]) << entry::focusName().toStdString();
+    // Out of a box nothing was typed into, by a click: nothing to say, and the digits are 還付's.
+    messages.clear();
+    QLineEdit* kanpu = g->TxtKojo[5];
+    entry::clickInto(kanpu, true);
+    entry::boxesAnswered(frame);
+    EXPECT_EQ(notices(), 0) << "a click: " << messages.join(u'|').toStdString();
+    entry::typeKeys(kanpu, QStringLiteral("300"));
+    EXPECT_EQ(kanpu->text(), QStringLiteral("300"));
+    // 閉じる: the figure taken with one notice at most, the row refused naming him, and the
+    // key typed after it is in the box the clerk was in.
+    messages.clear();
+    QTest::keyClick(kanpu, Qt::Key_F10);
+    entry::boxesAnswered(frame);
+    ASSERT_EQ(shownScreen(), s);
+    EXPECT_LE(notices(), 1) << "閉じる: " << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages.size() - notices(), 1) << messages.join(u'|').toStdString();
+    ASSERT_TRUE(kanpu->hasFocus()) << entry::focusName().toStdString();
+    entry::typeKeys(kanpu, QStringLiteral("4"));
+    EXPECT_EQ(kanpu->text(), QStringLiteral("4"));
+    EXPECT_TRUE(g->TxtKojo[3]->text().isEmpty()) << "所得税 shows " << g->TxtKojo[3]->text().toStdString();
+    entry::walked() << QStringLiteral("FrmKyu0\ttax notice: Enter from 通勤, a click, F10\tnotices %1").arg(notices());
+    entry::printWalked("monthly input before 2007: the tax notice");
+    s->KeyFunc_Click(6);  // キャンセル: the row is refused anyway
+    entry::boxesAnswered(frame);
 }

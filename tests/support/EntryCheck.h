@@ -739,6 +739,8 @@ public:
     }
     ~RealMessageBoxes() override { qApp->removeEventFilter(this); }
     void answerWith(Answer a) { answer_ = std::move(a); }
+    // The window under a closed box activated only ms later, as a slow window manager does.
+    void activateLate(int ms) { lateMs_ = ms; }
     int shown() const { return shown_; }
 
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -757,7 +759,7 @@ public:
             QTimer::singleShot(0, box, [this, box] { answer(box); });
         } else if (e->type() == QEvent::Hide && answering_.contains(box)) {
             answering_.removeAll(box);
-            QTimer::singleShot(0, qApp, [back = under_] {
+            QTimer::singleShot(lateMs_, qApp, [back = under_] {
                 if (back && !QApplication::activeModalWidget() && QApplication::activeWindow() != back)
                     QApplication::setActiveWindow(back);
             });
@@ -806,7 +808,99 @@ private:
     QList<QPointer<QMessageBox>> answering_, answered_;
     QPointer<QWidget> under_;
     int shown_ = 0;
+    int lateMs_ = 0;
 };
+
+// ---- The program's moves, then typing at once ----
+
+// A function key that moves to another record or clears the screen, pressed while the user is in
+// a box, and a figure typed at once after it: the box the focus is in then is entered anew, so
+// the figure replaces what it shows; left, it is shown, stored and paid as typed.
+struct KeyMove {
+    QString screen;  // the form name (the year version)
+    QString name;    // the key as the listing names it ("F3 次移動")
+    Qt::Key key = Qt::Key_unknown;
+    QLineEdit* box = nullptr;  // the box the user is in as the key is pressed; the focus stays in it
+    QString typed;             // typed at once after the key
+    QString shown;             // what the box shows once it is left by Enter
+    std::function<void()> answered;  // waits until the messages the key brings are answered
+    std::function<void()> save;
+    std::function<std::optional<QVariant>()> stored;
+    std::optional<QVariant> expected;  // unset: nothing is stored
+    std::function<QString()> paid;     // what the screen pays for it (unset: nothing is paid)
+    QString expectedPaid;
+    QString storedPaid;  // the pay stored with it (empty: not stored)
+    std::function<std::optional<QVariant>()> paidStored;
+};
+
+inline void checkKeyMove(const KeyMove& m, QStringList& messages) {
+    SCOPED_TRACE((m.screen + QLatin1Char(' ') + m.name).toStdString());
+    ASSERT_NE(m.box, nullptr);
+    const QStringList before = messages;
+    QTest::keyClick(m.box, m.key);
+    if (m.answered)
+        m.answered();
+    const QStringList said = messages.mid(before.size());
+    ASSERT_TRUE(m.box->hasFocus()) << "the focus went to " << focusName().toStdString();
+    EXPECT_EQ(m.box->selectedText(), m.box->text()) << "the box the key moved under is not entered anew";
+    typeKeys(m.box, m.typed);
+    EXPECT_EQ(m.box->text(), m.typed) << "what was typed joined what the box showed";
+    QTest::keyClick(m.box, Qt::Key_Return);
+    if (m.answered)
+        m.answered();
+    const QString shown = m.box->text();
+    EXPECT_EQ(shown, m.shown);
+    const QString paid = m.paid ? m.paid() : QString();
+    if (m.paid) {
+        EXPECT_EQ(paid, m.expectedPaid);
+    }
+    m.save();  // the box may be gone with its screen
+    if (m.answered)
+        m.answered();
+    const std::optional<QVariant> after = m.stored();
+    EXPECT_EQ(after.has_value(), m.expected.has_value());
+    if (after && m.expected) {
+        EXPECT_EQ(after->toString(), m.expected->toString());
+    }
+    if (m.paidStored) {
+        const std::optional<QVariant> p = m.paidStored();
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(p->toString(), m.storedPaid);
+    }
+    ++leftByWay()[m.screen][m.name + QStringLiteral(" then typing")];
+    walked() << m.screen + QStringLiteral("\t") + m.name + (said.isEmpty() ? QString() : QStringLiteral(" (said: %1)").arg(said.size())) +
+                    QStringLiteral(" then ") + m.typed + QStringLiteral("\t→ ") + shown +
+                    QStringLiteral(", stored %1").arg(after ? after->toString() : QStringLiteral("nothing")) +
+                    (m.paid ? QStringLiteral(", paid ") + paid : QString());
+}
+
+// Clicks into each box that takes no entry while the user is in box with its text selected, each
+// followed by typing: the focus and the selection stay where they were, so what is typed
+// replaces what box shows and nothing goes elsewhere.
+inline void checkNoEntryClicks(const QString& screen, QLineEdit* box, const QList<QPair<QLineEdit*, QString>>& noEntry,
+                               const QString& typed) {
+    SCOPED_TRACE(screen.toStdString());
+    for (const auto& [other, caption] : noEntry) {
+        SCOPED_TRACE(caption.toStdString());
+        clickInto(box, true);
+        ASSERT_TRUE(box->hasFocus());
+        if (box->selectedText() != box->text())
+            box->selectAll();
+        const QString was = other->text();
+        QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, QPoint(3, other->height() / 2));
+        settle();
+        EXPECT_TRUE(box->hasFocus()) << "the click took the focus to " << focusName().toStdString();
+        EXPECT_EQ(box->selectedText(), box->text()) << "the click undid the selection";
+        if (auto* at = qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            typeKeys(at, typed);
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(other->text(), was) << "the box clicked into took what was typed";
+    }
+    ++leftByWay()[screen][QStringLiteral("clicks into boxes without entry, then typing")];
+    walked() << screen + QStringLiteral("\tclicked into %1 boxes without entry, then %2\tfocus kept in %3")
+                             .arg(noEntry.size())
+                             .arg(typed, box->objectName().isEmpty() ? QStringLiteral("the box") : box->objectName());
+}
 
 // ---- The ways of leaving a box ----
 

@@ -26,7 +26,17 @@ void ControlArrayBase::addWidget(int index, QWidget* w) {
     if (widgets_.contains(index)) throw std::invalid_argument("control array index is already taken");
     widgets_.insert(index, w);
     w->installEventFilter(this);
-    StartEntryRule();  // its members' entries are settled by the rule
+    if (!listening_) {
+        // Its members' entries and leaves are the rule's.
+        listening_ = true;
+        connect(EntryEvents::instance(), &EntryEvents::entered, this, [this](QWidget* box) {
+            if (const int i = indexOf(box); i >= 0) Q_EMIT gotFocus(i);
+        });
+        connect(EntryEvents::instance(), &EntryEvents::left, this, [this](QWidget* box) {
+            if (const int i = indexOf(box); i >= 0) Q_EMIT lostFocus(i);
+        });
+        StartEntryRule();
+    }
     connect(w, &QObject::destroyed, this, [this, index] { widgets_.remove(index); });
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         connect(b, &QAbstractButton::clicked, this, [this, index] { Q_EMIT clicked(index); });
@@ -46,10 +56,6 @@ bool ControlArrayBase::eventFilter(QObject* watched, QEvent* event) {
     const int index = indexOf(watched);
     if (index < 0) return false;
     switch (event->type()) {
-    // By the one rule of entry: the window's activation coming and going back to the same member
-    // neither enters nor leaves it.
-    case QEvent::FocusIn: if (IsEntryFocus(watched, event)) Q_EMIT gotFocus(index); break;
-    case QEvent::FocusOut: if (IsEntryFocus(watched, event)) Q_EMIT lostFocus(index); break;
     case QEvent::KeyPress: {
         bool discard = false;
         Q_EMIT keyPress(index, static_cast<QKeyEvent*>(event), &discard);

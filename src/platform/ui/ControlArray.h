@@ -39,6 +39,7 @@ protected:
 
 private:
     QMap<int, QPointer<QWidget>> widgets_;
+    bool listening_ = false;
 };
 
 template <class W>

@@ -124,8 +124,10 @@ FrmGinkoSave::FrmGinkoSave(QWidget* parent) : QWidget(parent) {
     QWidget* order[] = {txtItakuCode, txtItakuMei, txtGinkoCode, txtSitenCode, optFutu, optToza, optChotiku,
                         txtKozaNo,    txtFurikomiDate, cmdOk, cmdClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
-    for (QLineEdit* t : {txtItakuCode, txtItakuMei, txtGinkoCode, txtSitenCode, txtKozaNo, txtFurikomiDate})
+    for (QLineEdit* t : {txtItakuCode, txtItakuMei, txtGinkoCode, txtSitenCode, txtKozaNo, txtFurikomiDate}) {
         t->installEventFilter(this);
+        ui::OnEntry(t, {}, [this, t](QWidget*) { leaveBox(t); });
+    }
     // Codes and numbers are typed without the input method; the name in half-width kana.
     for (QLineEdit* t : {txtItakuCode, txtGinkoCode, txtSitenCode, txtKozaNo}) CloseIme(t);
     OpenIme(txtItakuMei);
@@ -246,7 +248,7 @@ void FrmGinkoSave::closeEvent(QCloseEvent* e) {
     if (FrameClosing()) return QWidget::closeEvent(e);
     // By 閉じる or by the close box alike: the box being typed is checked as leaving it is (a
     // refusal keeps the window), the consignor settings are kept and the print dialog comes back.
-    if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && isAncestorOf(box) && !leaveBox(box)) {
+    if (auto* box = qobject_cast<QLineEdit*>(focusWidget()); box && isAncestorOf(box) && !leaveBox(box)) {
         e->ignore();
         return;
     }
@@ -280,8 +282,6 @@ bool FrmGinkoSave::leaveBox(QLineEdit* box) {
 }
 
 bool FrmGinkoSave::eventFilter(QObject* watched, QEvent* e) {
-    // Another window taking the focus for a while is no leaving of the box.
-    if (e->type() == QEvent::FocusOut && ui::IsEntryFocus(watched, e)) leaveBox(static_cast<QLineEdit*>(watched));
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -331,6 +331,22 @@ void FrmNen0Base::connectHandlers() {
     // The form sees every key first, whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    ui::OnEntry(
+        this,
+        [this](QWidget* w) {
+            if (fieldOf(w))
+                fieldGotFocus(static_cast<QLineEdit*>(w));
+            else if (w == TxtId || w == TxtFurigana) {
+                ui::SelectOnEntry(static_cast<QLineEdit*>(w));
+                // The years before 2013 save on entering the pickers.
+                if (model_->profile().tenKeys && !ui::EnteredAnew(w) && model_->Save())
+                    push();
+            }
+        },
+        [this](QWidget* w) {
+            if (const std::optional<NenchoField> field = fieldOf(w))
+                fieldLeft(*field);
+        });
 }
 
 // ---- showing the model ----
@@ -427,7 +443,7 @@ void FrmNen0Base::focusField(const NenchoField& f) {
     if (QLineEdit* b = fieldBox(f)) {
         // Focus that does not move still gets its handler; a window not active yet (a question
         // box just closed) enters the box as it is activated again.
-        const bool already = QApplication::focusWidget() == b;
+        const bool already = focusWidget() == b;
         b->setFocus();
         if (already)
             fieldGotFocus(b);
@@ -500,24 +516,6 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
             return true;
         break;
     }
-    case QEvent::FocusIn:
-        // The window coming back after a message box is no entering of the box.
-        if (!ui::IsEntryFocus(watched, event))
-            break;
-        if (field)
-            fieldGotFocus(static_cast<QLineEdit*>(watched));
-        else if (watched == TxtId || watched == TxtFurigana) {
-            ui::SelectOnEntry(static_cast<QLineEdit*>(watched));
-            // The years before 2013 save on entering the pickers.
-            if (model_->profile().tenKeys && model_->Save())
-                push();
-        }
-        break;
-    case QEvent::FocusOut:
-        // A box is left when the focus moves inside the screen, not when a message box opens.
-        if (field && ui::IsEntryFocus(watched, event))
-            fieldLeft(*field);
-        break;
     default: break;
     }
     return QWidget::eventFilter(watched, event);
@@ -544,7 +542,7 @@ void FrmNen0Base::KeyFunc_Click(int index) {
     }
     push();
     LockNameSelect(model_->pickersLocked());
-    if (!model_->shown() && fieldOf(QApplication::focusWidget())) {
+    if (!model_->shown() && fieldOf(focusWidget())) {
         // Nobody is shown after 登録 or キャンセル: no box keeps the focus, or the next click
         // (閉じる too) would be taken by a box that sends the user to the list.
         NameList->setFocus();

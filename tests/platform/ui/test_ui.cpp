@@ -149,17 +149,8 @@ TEST(EntrySelection, TheClickThatEntersKeepsTheTextSelected) {
     TwoBoxes f;
     f.amount->setText(QStringLiteral("0"));
     f.amount->setAlignment(Qt::AlignRight);
-    struct Entered : QObject {
-        QLineEdit* box;
-        Retype retype;
-        Entered(QLineEdit* b, Retype r) : QObject(b), box(b), retype(r) { b->installEventFilter(this); }
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::FocusIn && IsEntryFocus(box, e)) SelectOnEntry(box, retype);
-            return false;
-        }
-    };
-    new Entered(f.amount, Retype::ReplaceUntilTyped);
-    new Entered(f.first, Retype::Anywhere);
+    OnEntry(f.amount, [&f](QWidget*) { SelectOnEntry(f.amount, Retype::ReplaceUntilTyped); });
+    OnEntry(f.first, [&f](QWidget*) { SelectOnEntry(f.first, Retype::Anywhere); });
     f.first->setFocus();
     const QPoint left(3, 10);
     QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, left);
@@ -195,8 +186,8 @@ TEST(EntrySelection, AMessageBoxClosingIsNoEntryNorLeave) {
     f.amount->setFocus();
     QApplication::processEvents();
     ASSERT_EQ(got.size(), 1);
-    lost.clear();  // the first box, which the window's showing had focused, was left
-    f.amount->setText(QStringLiteral("abc"));
+    lost.clear();
+    QTest::keyClicks(f.amount, QStringLiteral("abc"));
     f.amount->selectAll();
     f.messageBoxShownAndClosed();
     EXPECT_TRUE(f.amount->hasFocus());
@@ -208,22 +199,17 @@ TEST(EntrySelection, AMessageBoxClosingIsNoEntryNorLeave) {
     EXPECT_EQ(got.size(), 2);
 }
 
-// A screen that asks the rule only about leaves: the box it left was entered by an arrival it
-// never asked about, which the rule, on from the application's start, saw all the same.
+// A screen that hears the rule only about leaves: the box it left was entered by an arrival it
+// never heard of, which the rule, on from the application's start, saw all the same.
 TEST(EntrySelection, ALeaveIsKnownToAScreenThatNeverAskedAboutTheEntry) {
     TwoBoxes f;
-    struct LeavesOnly : QObject {
-        QStringList left;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::FocusOut && IsEntryFocus(o, e)) left << o->objectName();
-            return false;
-        }
-    } screen;
+    QStringList left;
     f.first->setObjectName(QStringLiteral("first"));
-    f.first->installEventFilter(&screen);
+    OnEntry(&f.form, {}, [&left](QWidget* w) { left << w->objectName(); });
     f.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.first, QStringLiteral("a"));
     f.amount->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(screen.left, QStringList{QStringLiteral("first")});
+    EXPECT_EQ(left, QStringList{QStringLiteral("first")});
 }
 
 // The one rule of entry: whatever brings the focus to a box enters it, also a move made while a
@@ -260,6 +246,7 @@ TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) 
         f.third->setFocus();
         f.first->setFocus();
         QApplication::processEvents();
+        QTest::keyClicks(f.first, QStringLiteral("x"));
         seen.clear();
         leaving = how;
         QTest::keyClick(f.first, Qt::Key_Tab);
@@ -281,8 +268,9 @@ TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) 
     QTest::keyClick(f.first, Qt::Key_Tab);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("out1"), QStringLiteral("in2")}));
 
-    // A move the program makes while the window has lost the focus: the box that held it is
-    // left, the box moved to entered, as the window is activated again.
+    // A move the program makes while the window has lost the focus: the box that held it, typed
+    // into, is left, the box moved to entered, as the window is activated again.
+    QTest::keyClicks(f.amount, QStringLiteral("7"));
     seen.clear();
     f.messageBoxShownAndClosed([&] { f.third->setFocus(); });
     EXPECT_TRUE(f.third->hasFocus());
@@ -292,6 +280,98 @@ TEST(EntrySelection, EveryArrivalIsAnEntryButTheReturnToTheBoxThatHeldTheFocus) 
     f.messageBoxShownAndClosed();
     EXPECT_TRUE(f.third->hasFocus());
     EXPECT_TRUE(seen.isEmpty()) << seen.join(u',').toStdString();
+}
+
+// The program moving under the box the user is in: a text it wrote in place of the one shown
+// (another record, a refused text put back) or a function key enters the box anew before the
+// next key, so that the key replaces what it shows, whether the window stayed active, lost its
+// activation meanwhile (a message box) or gets it back only a moment later; the box is not
+// left for any of it. The same text given back with the focus is no entry (above).
+TEST(EntrySelection, TheProgramsMovesUnderTheBoxEnterItAnew) {
+    enum class Move { Replaced, FunctionKey, ReplacedWhileInactive, ReplacedAndActivatedLate };
+    const struct {
+        Move move;
+        const char* name;
+    } cases[] = {{Move::Replaced, "replaced"},
+                 {Move::FunctionKey, "function key"},
+                 {Move::ReplacedWhileInactive, "replaced under a message box"},
+                 {Move::ReplacedAndActivatedLate, "replaced, window activated late"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoBoxes f;
+        ControlArray<QLineEdit> boxes;
+        boxes.add(1, f.first);
+        boxes.add(2, f.amount);
+        QStringList seen;
+        QObject::connect(&boxes, &ControlArrayBase::gotFocus, [&](int i) { seen << QStringLiteral("in%1").arg(i); });
+        QObject::connect(&boxes, &ControlArrayBase::lostFocus, [&](int i) { seen << QStringLiteral("out%1").arg(i); });
+        OnEntry(f.amount, [&f](QWidget*) { SelectOnEntry(f.amount, Retype::ReplaceUntilTyped); });
+        f.amount->setText(QStringLiteral("0"));
+        f.amount->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.amount, QStringLiteral("12"));
+        seen.clear();
+        switch (c.move) {
+        case Move::Replaced: f.amount->setText(QStringLiteral("30")); break;
+        case Move::FunctionKey: QTest::keyClick(f.amount, Qt::Key_F3); break;
+        case Move::ReplacedWhileInactive:
+            f.messageBoxShownAndClosed([&f] { f.amount->setText(QStringLiteral("30")); });
+            break;
+        case Move::ReplacedAndActivatedLate:
+            f.messageBoxShownAndClosed([&f] { f.amount->setText(QStringLiteral("30")); }, false);
+            QApplication::setActiveWindow(&f.form);
+            QApplication::processEvents();
+            break;
+        }
+        ASSERT_TRUE(f.amount->hasFocus());
+        QTest::keyClicks(f.amount, QStringLiteral("5"));
+        EXPECT_EQ(f.amount->text(), QStringLiteral("5"));
+        EXPECT_EQ(seen, QStringList{QStringLiteral("in2")});
+    }
+}
+
+// A click into a box that takes no entry brings it no focus: the box the user is in keeps the
+// focus and its selection, is neither left nor entered, and takes what is typed next; once the
+// box takes entry, a click enters it.
+TEST(EntrySelection, AClickIntoABoxThatTakesNoEntryLeavesTheFocusWhereItWas) {
+    TwoBoxes f;
+    bool takes = false;
+    TakesEntryWhen(f.amount, [&takes] { return takes; });
+    QStringList seen;
+    f.first->setObjectName(QStringLiteral("first"));
+    f.amount->setObjectName(QStringLiteral("amount"));
+    OnEntry(
+        &f.form, [&seen](QWidget* w) { seen << u"in "_qs + w->objectName(); },
+        [&seen](QWidget* w) { seen << u"out "_qs + w->objectName(); });
+    f.first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(f.first, QStringLiteral("tanaka"));
+    f.first->selectAll();
+    seen.clear();
+    QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, QPoint(3, 10));
+    ASSERT_TRUE(f.first->hasFocus());
+    EXPECT_EQ(f.first->selectedText(), QStringLiteral("tanaka"));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u',').toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sato"));
+    EXPECT_EQ(f.first->text(), QStringLiteral("sato"));
+    EXPECT_TRUE(f.amount->text().isEmpty());
+    takes = true;
+    QTest::mouseClick(f.amount, Qt::LeftButton, Qt::NoModifier, QPoint(3, 10));
+    EXPECT_TRUE(f.amount->hasFocus());
+    EXPECT_EQ(seen, (QStringList{u"out first"_qs, u"in amount"_qs}));
+}
+
+// A box whose entry passes the focus on keeps no caret drawn: it looks as it did before the
+// focus passed it.
+TEST(EntrySelection, ABoxThatPassesTheFocusOnKeepsNoCaret) {
+    TwoBoxes f;
+    f.amount->setText(QStringLiteral("0"));
+    OnEntry(f.amount, [&f](QWidget*) { PassFocus(f.first); });
+    f.first->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage before = f.amount->grab().toImage();
+    f.amount->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(f.first->hasFocus());
+    EXPECT_EQ(f.amount->grab().toImage(), before);
 }
 
 TEST(InputMethod, OnAndOff) {
