@@ -34,6 +34,7 @@ const char* const kChildFolder = "PELKAN_BATCH_CUT_FOLDER";
 class KyuyoAutoCutOff : public pelkan::test::MonthlyDb {
 protected:
     void TearDown() override {
+        app::MDIFormTop::unload();
         ui::setMsgBoxHook({});
         MonthlyDb::TearDown();
     }
