@@ -220,4 +220,6 @@ void releaseCacheMemory() {
         if (owner == me) sqlite3_db_release_memory(db);
 }
 
+long long engineMemoryInUse() { return sqlite3_memory_used(); }
+
 }  // namespace jet

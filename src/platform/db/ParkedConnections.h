@@ -9,4 +9,8 @@ namespace jet {
 // each is used by the thread that opened it only.
 void releaseCacheMemory();
 
+// The bytes the engine holds for itself (page caches, statements): a run's own heap is what the
+// process holds beyond them.
+long long engineMemoryInUse();
+
 }  // namespace jet

@@ -4,6 +4,7 @@
 #include "ReportFixture.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ParkedConnections.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Selection.h"
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <sqlite3.h>
 
 using namespace report;
 using namespace report::test;
@@ -76,7 +76,7 @@ struct YearFile {
 };
 
 // The heap in use outside the engine's page cache (which its cache size bounds, whatever the table).
-size_t heapInUse() { return mallinfo2().uordblks - size_t(sqlite3_memory_used()); }
+size_t heapInUse() { return mallinfo2().uordblks - size_t(jet::engineMemoryInUse()); }
 
 // The database provider, watched: the rows it hands over, and the heap in use at its peak while
 // they are read.
