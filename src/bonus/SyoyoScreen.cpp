@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::bonus {
 
-using monthly::awayYen;
 using monthly::parseAmount;
 using monthly::yen;
 
@@ -267,7 +266,7 @@ BonusRow SyoyoScreen::BuildRow() const {
     r.haizoku = haizoku_;
     r.keisanKubun = std::max(int(st.mode), 0);
     r.fuyoSyaSu = fuyo_.value_or(0) + (e.spouse ? 1 : 0);
-    auto amount = [](const std::optional<Currency>& v) { return v ? awayYen(*v) : 0; };
+    auto amount = [](const std::optional<Currency>& v) { return v ? v->toYen(Rounding::HalfAwayFromZero) : 0; };
     for (int i = 1; i <= kLines; ++i) {
         if (layout_.payNamed(i))
             r.sikyu[i] = amount(st.sikyu[i]);
@@ -275,8 +274,8 @@ BonusRow SyoyoScreen::BuildRow() const {
             r.kojo[i] = amount(st.kojo[i]);
     }
     if (layout_.syotokuzeiRow != 0) {
-        const qint64 t = st.kojo[layout_.syotokuzeiRow] ? st.kojo[layout_.syotokuzeiRow]->floorYen() : 0;
-        const qint64 g = layout_.genzeiRow != 0 && st.kojo[layout_.genzeiRow] ? st.kojo[layout_.genzeiRow]->floorYen() : 0;
+        const qint64 t = st.kojo[layout_.syotokuzeiRow] ? st.kojo[layout_.syotokuzeiRow]->toYen(Rounding::Floor) : 0;
+        const qint64 g = layout_.genzeiRow != 0 && st.kojo[layout_.genzeiRow] ? st.kojo[layout_.genzeiRow]->toYen(Rounding::Floor) : 0;
         // In December with the year-end settled in the bonus the refund line is not this bonus's tax.
         const bool settledHere = ctx_.nenmatuChoseiKubun == 1 && ctx_.month == 12;
         r.syotokuZei = layout_.genzeiRow == 0 || settledHere ? t : t + g;
@@ -451,7 +450,7 @@ void SyoyoScreen::SikyuLeft(int i, const QString& text) {
     if (!displayed() || kakutei_ || i < 1 || i > kLines)
         return;
     const std::optional<Currency> v = parseAmount(text);
-    model_->state().sikyu[i] = layout_.payNamed(i) && v ? std::optional<Currency>(yen(awayYen(*v))) : std::nullopt;
+    model_->state().sikyu[i] = layout_.payNamed(i) && v ? std::optional<Currency>(yen(v->toYen(Rounding::HalfAwayFromZero))) : std::nullopt;
     recalc();
 }
 
@@ -460,11 +459,11 @@ void SyoyoScreen::KojoLeft(int i, const QString& text) {
         return;
     const std::optional<Currency> v = parseAmount(text);
     BonusState& st = model_->state();
-    st.kojo[i] = layout_.kojoNamed(i) && v ? std::optional<Currency>(yen(awayYen(*v))) : std::nullopt;
+    st.kojo[i] = layout_.kojoNamed(i) && v ? std::optional<Currency>(yen(v->toYen(Rounding::HalfAwayFromZero))) : std::nullopt;
     syncRate();
     model_->RunFromInsurance();
     if (i == layout_.syotokuzeiRow)
-        st.syotokuzeiGaku = st.kojo[i] ? st.kojo[i]->floorYen() : 0;
+        st.syotokuzeiGaku = st.kojo[i] ? st.kojo[i]->toYen(Rounding::Floor) : 0;
 }
 
 void SyoyoScreen::SetMode(int index) {

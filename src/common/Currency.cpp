@@ -1,5 +1,7 @@
 #include "common/Currency.h"
 
+#include "platform/text/HalfWidth.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -67,17 +69,25 @@ qint64 Currency::percentFloorYen(Currency rate) const {
     return qint64(q);
 }
 
-qint64 Currency::floorYen() const {
-    qint64 q = raw_ / kScale;
-    if (raw_ % kScale != 0 && raw_ < 0)
+qint64 divideRounded(qint64 n, qint64 d, Rounding r) {
+    // Floor division first; the remainder 0 <= rest < d then decides, compared with d - rest so
+    // that no sum can overflow.
+    qint64 q = n / d, rest = n % d;
+    if (rest < 0) {
         q -= 1;
-    return q;
-}
-
-qint64 Currency::ceilYen() const {
-    qint64 q = raw_ / kScale;
-    if (raw_ % kScale != 0 && raw_ > 0)
-        q += 1;
+        rest += d;
+    }
+    if (rest == 0)
+        return q;
+    const qint64 other = d - rest;
+    switch (r) {
+    case Rounding::Floor: return q;
+    case Rounding::Ceiling: return q + 1;
+    case Rounding::HalfUp: return rest >= other ? q + 1 : q;
+    case Rounding::HalfEven: return rest > other || (rest == other && q % 2 != 0) ? q + 1 : q;
+    case Rounding::HalfAwayFromZero: return rest > other || (rest == other && q >= 0) ? q + 1 : q;
+    case Rounding::TowardZero: return q < 0 ? q + 1 : q;
+    }
     return q;
 }
 
@@ -89,11 +99,6 @@ Currency Currency::mulDiv(qint64 num, qint64 den) const {
         d = -d;
     }
     return Currency(divRoundHalfEven(n, d));
-}
-
-Currency Currency::percent(double ratePercent) const {
-    const Currency rate = fromDouble(ratePercent);
-    return Currency(divRoundHalfEven(__int128(raw_) * rate.raw_, __int128(100) * kScale));
 }
 
 QString formatYen(qint64 yen) {
@@ -165,6 +170,12 @@ std::optional<Currency> currencyOfText(QStringView s) {
     return raw;
 }
 
+std::optional<Currency> parseAmount(const QString& text) {
+    QString t = text::narrowAscii(text).trimmed();
+    t.remove(u',');
+    return currencyOfText(t);
+}
+
 std::optional<Currency> currencyOf(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return std::nullopt;
@@ -195,14 +206,14 @@ std::optional<qint64> wholeYenOf(const QVariant& v) {
         const QString text = v.toString().remove(u',').trimmed();
         const qint64 n = text.toLongLong(&ok);
         if (ok) return n;
-        const double d = text.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return Currency::fromDouble(d).raw() / Currency::kScale;
+        const std::optional<Currency> c = currencyOfText(text);
+        if (!c) return std::nullopt;
+        return c->toYen(Rounding::TowardZero);
     }
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble(&ok);
-        if (!ok) return std::nullopt;
-        return Currency::fromDouble(d).raw() / Currency::kScale;
+        const std::optional<Currency> c = currencyOf(v);
+        if (!c) return std::nullopt;
+        return c->toYen(Rounding::TowardZero);
     }
     const qint64 n = v.toLongLong(&ok);
     if (ok) return n;

@@ -9,6 +9,20 @@
 
 namespace pelkan {
 
+// How an amount becomes whole yen (or whole tens, hundreds ... of yen): every rounding the rules
+// use is one of these, so a rule names its rounding instead of writing it again.
+enum class Rounding {
+    Floor,             // towards minus infinity (Int)
+    Ceiling,           // towards plus infinity
+    HalfUp,            // a half upwards: Int(x + 0.5)
+    HalfEven,          // a half to the even neighbour, as the engine converts
+    HalfAwayFromZero,  // a half away from zero, as "#,##0" shows an amount
+    TowardZero,        // the fraction dropped (Fix)
+};
+
+// n / d rounded as asked; d must be above 0.
+qint64 divideRounded(qint64 n, qint64 d, Rounding r);
+
 class Currency {
 public:
     static constexpr qint64 kScale = 10000;
@@ -21,13 +35,13 @@ public:
 
     constexpr qint64 raw() const { return raw_; }
     double toDouble() const { return double(raw_) / kScale; }
-    qint64 floorYen() const;  // largest whole yen not above the amount (also below zero)
-    qint64 ceilYen() const;   // smallest whole yen not below the amount
+    // The amount in whole yen, rounded as asked.
+    qint64 toYen(Rounding r) const { return divideRounded(raw_, kScale, r); }
+    // The amount in whole yen, rounded as asked to a multiple of unitYen (10, 100, 1000 ...).
+    qint64 toUnit(qint64 unitYen, Rounding r) const { return divideRounded(raw_, kScale * unitYen, r) * unitYen; }
 
     // amount * num / den, rounded to four places (half to even); den must not be 0.
     Currency mulDiv(qint64 num, qint64 den) const;
-    // amount * percent / 100, the percentage first taken to four places as the engine does.
-    Currency percent(double ratePercent) const;
     // The whole yen of amount * percent / 100, the product exact and rounded down once.
     qint64 percentFloorYen(Currency ratePercent) const;
 
@@ -51,6 +65,9 @@ std::optional<qint64> wholeYenOf(const QVariant& v);
 // product. None for Null and for text that is no number.
 std::optional<Currency> currencyOf(const QVariant& v);
 std::optional<Currency> currencyOfText(QStringView text);
+// A box's text as the screen shows it ("1,234", "20.3", "-150"), full-width digits and signs read
+// as the digits and signs they are; None when it is no number.
+std::optional<Currency> parseAmount(const QString& text);
 
 // Whole yen as the screens and lists show them ("#,##0": thousands commas, a leading minus).
 QString formatYen(qint64 yen);

@@ -672,11 +672,11 @@ bool FrmKyu0_Parent::amountLostFocus(Family f, int index) {
         const Currency v = parseAmount(box(f, index)->text()).value_or(Currency());
         if (!fitsLongColumn(v))
             return refuseOutOfRange(f, index);  // the row keeps what it held
-        if (held == yen(awayYen(v))) {
+        if (held == yen(v.toYen(Rounding::HalfAwayFromZero))) {
             pushBox(f, index);  // the amount held: nothing to compute or say again
             return true;
         }
-        line = yen(awayYen(v));
+        line = yen(v.toYen(Rounding::HalfAwayFromZero));
         userEdited_ = true;
     }
     const auto chain = [this, f] {

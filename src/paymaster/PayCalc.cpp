@@ -45,10 +45,13 @@ std::optional<double> ReadNumber(const QString& text) {
 }
 
 std::optional<Currency> ReadAmount(const QString& text) {
-    const auto n = ReadNumber(text);
-    if (!n)
+    // What the box accepts is what the engine reads as a number; its value is read as the
+    // decimal it shows, never through a binary fraction.
+    if (!ReadNumber(text))
         return std::nullopt;
-    return Currency::fromDouble(*n);
+    if (const std::optional<Currency> c = parseAmount(text))
+        return c;
+    return currencyOf(jet::toNumber(text));
 }
 
 QList<std::optional<Currency>> AmountsOf(const QStringList& boxes) {
@@ -59,17 +62,6 @@ QList<std::optional<Currency>> AmountsOf(const QStringList& boxes) {
     return out;
 }
 
-qint64 RoundYen(Currency amount) {
-    const qint64 raw = amount.raw(), half = Currency::kScale / 2;
-    return raw < 0 ? -((-raw + half) / Currency::kScale) : (raw + half) / Currency::kScale;
-}
-
-qint64 RoundYenHalfEven(Currency amount) {
-    const qint64 whole = amount.floorYen();
-    const qint64 rest = amount.raw() - whole * Currency::kScale;  // 0 .. kScale - 1
-    const qint64 twice = 2 * rest;
-    return twice > Currency::kScale || (twice == Currency::kScale && whole % 2 != 0) ? whole + 1 : whole;
-}
 
 PayType PayTypeOf(const QString& caption) {
     if (caption == kGekkyu) return PayType::Gekkyu;
@@ -143,7 +135,7 @@ ZangyoFigures ZangyoValues(const ItemSetup& setup, const QList<std::optional<Cur
             sum = sum + *v;
     }
     // The base is what its caption shows, whole yen.
-    out.base = Currency::fromYen(RoundYen(sum));
+    out.base = Currency::fromYen(sum.toYen(Rounding::HalfAwayFromZero));
     const Currency honkyu = amounts.value(0).value_or(Currency());
 
     if (!in.condition || *in.condition < 1 || *in.condition > 3)

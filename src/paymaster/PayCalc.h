@@ -41,9 +41,6 @@ std::optional<Currency> ReadAmount(const QString& text);
 // The amounts of box texts, in their order.
 QList<std::optional<Currency>> AmountsOf(const QStringList& boxes);
 
-// Whole yen nearest an amount: a half away from zero (as "#,##0" shows it), or to the even one.
-qint64 RoundYen(Currency amount);
-qint64 RoundYenHalfEven(Currency amount);
 
 // The pay types, as LblKyuyo shows them.
 enum class PayType { Other, Gekkyu, Nikkyu, Jikyu, Nenpo };

@@ -529,11 +529,11 @@ void PayMasterForm::Kingaku_LostFocus(int index) {
         return;
     QLineEdit* k = child_->Kingaku[index];
     const QString caption = child_->LblTanka[index]->text();
-    if (const auto n = ReadNumber(k->text())) {
+    if (const auto n = ReadAmount(k->text())) {
         if (!fitsAmountColumn(k->text()))
             return refuse(k, monthly::AmountRangeMessage(caption));
         const QString typed = k->text();
-        k->setText(FormatAmount(Currency::fromDouble(*n)));
+        k->setText(FormatAmount(*n));
         // Each amount fits its column but the figures they make together may not: refused
         // where it was typed, the figures left as they were.
         if (totalRefused_ && totalRefused_ != k)
@@ -577,10 +577,10 @@ void PayMasterForm::KingakuJuminZei6_LostFocus() {
     if (TxtName->text().trimmed().isEmpty())
         return;
     QLineEdit* k = child_->KingakuJuminZei6;
-    if (const auto n = ReadNumber(k->text())) {
+    if (const auto n = ReadAmount(k->text())) {
         if (!fitsAmountColumn(k->text()))
             return refuse(k, monthly::AmountRangeMessage(kJuminZei6));
-        k->setText(FormatAmount(Currency::fromDouble(*n)));
+        k->setText(FormatAmount(*n));
     } else if (!k->text().trimmed().isEmpty()) {
         refuse(k, monthly::NotNumericMessage(kJuminZei6));
     } else {

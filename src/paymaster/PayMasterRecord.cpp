@@ -64,7 +64,7 @@ QVariant numberOrKeep(const QString& t) {
 }
 // A derived caption: empty stores Null.
 QVariant captionOrNull(const QString& t) { return t.isEmpty() ? QVariant() : number(t); }
-QString amountOrEmpty(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(Currency::fromDouble(v.toDouble())); }
+QString amountOrEmpty(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(currencyOf(v).value_or(Currency())); }
 
 using V = PayMasterView;
 using Field = binding::Field<V>;
@@ -119,7 +119,7 @@ void ensureColumns(jet::Database& db, const QStringList& names) {
 
 }  // namespace
 
-QString FormatAmount(Currency value) { return formatYen(RoundYen(value)); }
+QString FormatAmount(Currency value) { return formatYen(value.toYen(Rounding::HalfAwayFromZero)); }
 
 namespace {
 
@@ -217,14 +217,14 @@ ZangyoResult Zangyo(const ItemSetup& setup, const QStringList& boxes, const Zang
     const PayType pay = PayTypeOf(in.kyuyo);
     const ZangyoFigures f = ZangyoValues(setup, AmountsOf(boxes), {pay, isNumber ? std::optional<int>(c) : std::nullopt}, s);
     ZangyoResult r;
-    r.syukei = formatYen(RoundYen(f.base));
+    r.syukei = formatYen(f.base.toYen(Rounding::HalfAwayFromZero));
     if (pay == PayType::Nikkyu || pay == PayType::Jikyu)
-        r.nitiji = formatYen(f.unit.value_or(Currency()).floorYen());
+        r.nitiji = formatYen(f.unit.value_or(Currency()).toYen(Rounding::Floor));
     if (in.zangyo == kZangyoAri) {
         // Nothing computed: the ordinary price has no value and stays empty, the late-night one 0.
         if (f.futu)
-            r.futu = formatYen(RoundYen(*f.futu));
-        r.sinya = formatYen(RoundYenHalfEven(f.sinya.value_or(Currency())));
+            r.futu = formatYen(f.futu->toYen(Rounding::HalfAwayFromZero));
+        r.sinya = formatYen((f.sinya.value_or(Currency())).toYen(Rounding::HalfEven));
     }
     return r;
 }
@@ -338,7 +338,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k) {
             const QVariant amount = rs.value(amountColumn(k, n));  // read whatever the label: a missing column fails
-            v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(Currency::fromDouble(amount.isNull() ? 0 : amount.toDouble())) : QString();
+            v.boxes[k - 1] = setup.items[k - 1].named() ? FormatAmount(currencyOf(amount).value_or(Currency())) : QString();
         }
         rs.close();
         ApplyZangyo(v, ctx, s);

@@ -100,7 +100,7 @@ std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k)
     const QVariant v = expr.evaluate(QHash<QString, QVariant>{{kKaisaName, k.toDouble()}});
     if (jet::isNull(v))
         return std::nullopt;
-    return Currency::fromDouble(jet::toNumber(v).toDouble());
+    return currencyOf(jet::toNumber(v));
 }
 
 std::optional<SyoyoKouranRow> findSyoyoKouran(const QList<SyoyoKouranRow>& rows, qint64 p, int dependants) {

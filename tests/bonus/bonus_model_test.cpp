@@ -11,7 +11,7 @@ using namespace bonus;
 
 using Chain = BonusChain;
 
-qint64 y(const std::optional<Currency>& c) { return c ? monthly::floorYen(*c) : -999999999; }
+qint64 y(const std::optional<Currency>& c) { return c ? c->toYen(Rounding::Floor) : -999999999; }
 
 TEST(BonusRates, StoredHundredthsOfPerMilleAndEmptyValues) {
     const BonusRates r = RatesOf(6, 4100, 9150, 900, QVariant(), u"abc"_qs);

@@ -204,7 +204,7 @@ TEST_F(DeliveredBonusTables, MonthsAreTaxedOnlyByUnprefixedRowsRecordedForTheirP
     db->dropTable(QStringLiteral("T_税表期間"));
 }
 
-qint64 y(const std::optional<Currency>& c) { return c ? monthly::floorYen(*c) : -999999999; }
+qint64 y(const std::optional<Currency>& c) { return c ? c->toYen(Rounding::Floor) : -999999999; }
 
 TEST(BonusVersions, BaseLineRoundsUpOnEveryVersion) {
     struct Case {

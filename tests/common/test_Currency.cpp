@@ -6,14 +6,48 @@
 #include <limits>
 
 using pelkan::Currency;
+using pelkan::Rounding;
 
 TEST(Currency, RoundsToFourPlacesHalfToEven) {
     EXPECT_EQ(Currency::fromDouble(1.00005).raw(), 10000);
     EXPECT_EQ(Currency::fromDouble(1.00015).raw(), 10002);
     EXPECT_EQ(Currency::fromDouble(5.105).raw(), 51050);
-    EXPECT_EQ(Currency::fromDouble(-0.5).floorYen(), -1);
-    EXPECT_EQ(Currency::fromDouble(45000.25).ceilYen(), 45001);
+    EXPECT_EQ(Currency::fromDouble(-0.5).toYen(Rounding::Floor), -1);
+    EXPECT_EQ(Currency::fromDouble(45000.25).toYen(Rounding::Ceiling), 45001);
     EXPECT_EQ(Currency::fromYen(300001).mulDiv(25, 100), Currency::fromDouble(75000.25));
+}
+
+// Every rounding on both sides of zero, at a half, beside it and on a whole yen.
+TEST(Currency, EachRoundingToYenAndToUnits) {
+    using R = Rounding;
+    const R all[] = {R::Floor, R::Ceiling, R::HalfUp, R::HalfEven, R::HalfAwayFromZero, R::TowardZero};
+    const struct { qint64 raw; qint64 yen[6]; } cases[] = {
+        // raw ten-thousandths   Floor Ceil HalfUp HalfEven Away Toward
+        {25000, {2, 3, 3, 2, 3, 2}},
+        {35000, {3, 4, 4, 4, 4, 3}},
+        {-25000, {-3, -2, -2, -2, -3, -2}},
+        {-35000, {-4, -3, -3, -4, -4, -3}},
+        {24999, {2, 3, 2, 2, 2, 2}},
+        {25001, {2, 3, 3, 3, 3, 2}},
+        {-24999, {-3, -2, -2, -2, -2, -2}},
+        {-1, {-1, 0, 0, 0, 0, 0}},
+        {1, {0, 1, 0, 0, 0, 0}},
+        {30000, {3, 3, 3, 3, 3, 3}},
+        {-30000, {-3, -3, -3, -3, -3, -3}},
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(Currency::fromRaw(c.raw).toYen(all[i]), c.yen[i]) << c.raw << " rounding " << i;
+    // Whole hundreds and thousands, as the year tax and the bonus base are taken.
+    EXPECT_EQ(Currency::fromYen(123456).toUnit(100, R::Floor), 123400);
+    EXPECT_EQ(Currency::fromYen(-123456).toUnit(100, R::Floor), -123500);
+    EXPECT_EQ(Currency::fromRaw(1234999999).toUnit(1000, R::Floor), 123000);
+    EXPECT_EQ(Currency::fromYen(123500).toUnit(1000, R::HalfEven), 124000);
+    // The extremes divide without overflow.
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max(), kMin = std::numeric_limits<qint64>::min();
+    EXPECT_EQ(pelkan::divideRounded(kMax, 2, R::HalfUp), kMax / 2 + 1);
+    EXPECT_EQ(pelkan::divideRounded(kMin, 2, R::HalfAwayFromZero), kMin / 2);
+    EXPECT_EQ(pelkan::divideRounded(kMin + 1, kMax, R::Ceiling), -1);
 }
 
 // Halves go to the even neighbour alike whether the product fits in 64 bits or needs 128.

@@ -42,8 +42,8 @@ TEST(PayCalcFormat, WholeYenOfAFigure) {
     const Case cases[] = {{1994.5, 1995, 1994}, {1995.5, 1996, 1996}, {1661.8497, 1662, 1662}, {-2.5, -3, -2},
                           {-3.5, -4, -4},       {-0.25, 0, 0},        {0, 0, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(RoundYen(Currency::fromDouble(c.x)), c.away) << c.x;
-        EXPECT_EQ(RoundYenHalfEven(Currency::fromDouble(c.x)), c.even) << c.x;
+        EXPECT_EQ(Currency::fromDouble(c.x).toYen(Rounding::HalfAwayFromZero), c.away) << c.x;
+        EXPECT_EQ(Currency::fromDouble(c.x).toYen(Rounding::HalfEven), c.even) << c.x;
     }
 }
 

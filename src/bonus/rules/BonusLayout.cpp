@@ -63,7 +63,7 @@ std::optional<int> itemOf(const QVariant& v) {
     const std::optional<Currency> d = currencyOfText(v.toString());
     if (!d || *d <= Currency() || d->raw() % Currency::kScale != 0 || *d > Currency::fromYen(2 * kMaxItems))
         return std::nullopt;
-    return int(d->floorYen());
+    return int(d->toYen(Rounding::Floor));
 }
 
 template <typename F>

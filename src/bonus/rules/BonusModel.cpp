@@ -15,11 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::bonus {
 
-using monthly::ceilYen;
 using monthly::decimalOf;
-using monthly::floorYen;
 using monthly::mul;
-using monthly::nearestEvenYen;
 using monthly::fields::numbered;
 using monthly::yen;
 
@@ -28,27 +25,20 @@ namespace {
 // Premiums are rate (four places) × base / 1000: exact in ten-millionths of a yen.
 constexpr qint64 kExact = 10'000'000;
 
-qint64 floorDiv(qint64 n, qint64 d) {
-    qint64 q = n / d;
-    if (n % d != 0 && ((n < 0) != (d < 0)))
-        q -= 1;
-    return q;
-}
-
 // The base of a premium: the pay total, or the cap when the total reaches it, in whole thousands.
 qint64 premiumBase(Currency total, qint64 cap) {
     const Currency b = total >= yen(cap) ? yen(cap) : total;
-    return floorDiv(floorYen(b), 1000) * 1000;
+    return b.toUnit(1000, Rounding::Floor);
 }
 
 // rate × base / 1000 in ten-millionths of a yen.
 qint64 exactPremium(Currency ratePerMille, qint64 base) { return ratePerMille.raw() * base; }
 
 // Int(E + 0.49) of an exact premium.
-qint64 premiumYen(qint64 exact) { return floorDiv(exact + 4'900'000, kExact); }
+qint64 premiumYen(qint64 exact) { return divideRounded(exact + 4'900'000, kExact, Rounding::Floor); }
 
 // Box sums add in whole yen, a half going to the even neighbour after each addition.
-Currency addYen(Currency sum, Currency v) { return yen(nearestEvenYen(sum + v)); }
+Currency addYen(Currency sum, Currency v) { return yen((sum + v).toYen(Rounding::HalfEven)); }
 
 }  // namespace
 
@@ -122,7 +112,7 @@ int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, b
 
 qint64 WholeYenOf(const QVariant& v) {
     const std::optional<Currency> c = decimalOf(v);
-    return c ? nearestEvenYen(*c) : 0;
+    return c ? c->toYen(Rounding::HalfEven) : 0;
 }
 
 qint64 WholeYenAt(const jet::Reader& rs, int index) { return monthly::fields::wholeFieldAt(rs, index, 0, WholeYenOf); }
@@ -242,7 +232,7 @@ void BonusModel::CalcSikyu() {
             return;
         }
         const Currency rate = *st_.santei;
-        s[layout_.kijunRow] = yen(ceilYen(mul(rate, *st_.kijun)));
+        s[layout_.kijunRow] = yen(mul(rate, *st_.kijun).toYen(Rounding::Ceiling));
         // Each formula on its own: one left unset never stops the other.
         auto item = [&](const std::optional<int>& n) -> std::optional<qint64> {
             if (!n || *n < 1 || *n > 2 * emp_.N)
@@ -253,7 +243,7 @@ void BonusModel::CalcSikyu() {
         if (layout_.keisanRow1 != 0) {
             const auto m = item(f.keisan1);
             if (m && f.kakeritu1) {
-                s[layout_.keisanRow1] = yen(floorYen(mul(*f.kakeritu1, yen(ceilYen(mul(rate, yen(*m)))))));
+                s[layout_.keisanRow1] = yen(mul(*f.kakeritu1, yen(mul(rate, yen(*m)).toYen(Rounding::Ceiling))).toYen(Rounding::Floor));
             } else {
                 s[layout_.keisanRow1].reset();
                 problem(u"計算式１の項目または掛率が設定されていません。"_s);
@@ -262,7 +252,7 @@ void BonusModel::CalcSikyu() {
         if (layout_.keisanRow2 != 0) {
             const auto m = item(f.keisan2);
             if (m && f.kakeritu2) {
-                s[layout_.keisanRow2] = yen(ceilYen(mul(*f.kakeritu2, yen(*m))));
+                s[layout_.keisanRow2] = yen(mul(*f.kakeritu2, yen(*m)).toYen(Rounding::Ceiling));
             } else {
                 s[layout_.keisanRow2].reset();
                 problem(u"計算式２の項目または掛率が設定されていません。"_s);
@@ -296,11 +286,11 @@ void BonusModel::CalcSyakaiHoken() {
     if (koyoRow >= 1 && koyoRow <= kLines && computes) {
         const int code = koyoKubun();
         if (code == 1)
-            d[koyoRow] = yen(floorYen(P.mulDiv(r.rodoRitu, 1000) + Currency::fromRaw(4990)));
+            d[koyoRow] = yen((P.mulDiv(r.rodoRitu, 1000) + Currency::fromRaw(4990)).toYen(Rounding::Floor));
         else if (code == 0 || code == 2 || code == 3)
             d[koyoRow] = yen(0);
     }
-    auto typed = [&](int row) -> qint64 { return row != 0 && d[row] ? nearestEvenYen(*d[row]) : 0; };
+    auto typed = [&](int row) -> qint64 { return row != 0 && d[row] ? d[row]->toYen(Rounding::HalfEven) : 0; };
 
     if (computes && emp_.nenkin == 1)
         st_.nenkinGaku = premiumYen(exactPremium(r.nenkinRitu, premiumBase(P, r.nenkinJogen)));
@@ -356,7 +346,7 @@ void BonusModel::CalcSyakaiHoken() {
     if (layout_.syahoGokeiRow != 0)
         d[layout_.syahoGokeiRow] = syaho;
     const Currency kazei = T - syaho;
-    st_.kazeiTaisyoGaku = floorYen(kazei);
+    st_.kazeiTaisyoGaku = kazei.toYen(Rounding::Floor);
     st_.kekka[KekkaKazeiTaisyo] = kazei;
     if (layout_.kazeiTaisyoRow != 0)
         d[layout_.kazeiTaisyoRow] = kazei;
@@ -431,7 +421,7 @@ void BonusModel::CalcKojoGokei() {
         if ((line.kazei == 3 || line.kazei == 4) && line.keisan < 93 && st_.kojo[k])
             sum = addYen(sum, *st_.kojo[k]);
     }
-    st_.kojoGokei = floorYen(sum);
+    st_.kojoGokei = sum.toYen(Rounding::Floor);
     st_.kekka[KekkaKojoGokei] = sum;
     if (layout_.kojoGokeiRow != 0)
         st_.kojo[layout_.kojoGokeiRow] = sum;
@@ -463,7 +453,7 @@ void BonusModel::CalcSasihiki() {
         return;
     }
     // The cash part in whole notes of the unit, towards minus infinity; the rest is transferred.
-    const Currency cash = yen(floorDiv(floorYen(net), unit) * unit);
+    const Currency cash = yen(net.toUnit(unit, Rounding::Floor));
     k[KekkaGenkin] = cash;
     k[KekkaFurikomi] = net - cash;
 }

@@ -79,7 +79,7 @@ BonusTaxResult CalcSyoyoZei(const BonusProfile& profile, const BonusTaxTables& t
         // (M(previous + bonus / k) − M(previous)) × k, k = 6, or 12 for more than six months.
         const qint64 k = in.overSixMonths ? 12 : 6;
         const qint64 prev = in.prevKazei && *in.prevKazei > 0 ? *in.prevKazei : 0;
-        const qint64 part = in.taxable.mulDiv(1, k).floorYen();
+        const qint64 part = in.taxable.mulDiv(1, k).toYen(Rounding::Floor);
         const monthly::WithholdingTables& t = monthlyTaxes.tables(profile.taxPrefix(in.year), *profile.monthly);
         QString why;
         const std::optional<qint64> with = monthlyTax(profile, t, in, prev + part, &why);

@@ -94,7 +94,7 @@ std::optional<qint64> yenOf(const QVariant& v)
 {
     if (jet::isNull(v)) return std::nullopt;
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
-        return Currency::fromDouble(v.toDouble()).floorYen();
+        return currencyOf(v)->toYen(Rounding::Floor);
     return v.toLongLong();
 }
 

@@ -1,7 +1,5 @@
 #include "monthly/rules/Money.h"
 
-#include "platform/text/HalfWidth.h"
-
 #include <cmath>
 #include <QLocale>
 
@@ -13,13 +11,6 @@ namespace {
 
 constexpr qint64 kScale = Currency::kScale;
 
-qint64 floorDiv(qint64 n, qint64 d) {
-    qint64 q = n / d;
-    if (n % d != 0 && ((n < 0) != (d < 0)))
-        q -= 1;
-    return q;
-}
-
 }  // namespace
 
 Currency mul(Currency a, Currency b) { return a.mulDiv(b.raw(), kScale); }
@@ -28,29 +19,10 @@ Currency div(Currency a, Currency b) { return a.mulDiv(kScale, b.raw()); }
 
 Currency mulInt(Currency a, qint64 n) { return Currency::fromRaw(a.raw() * n); }
 
-qint64 floorYen(Currency a) { return floorDiv(a.raw(), kScale); }
-
-qint64 ceilYen(Currency a) { return -floorDiv(-a.raw(), kScale); }
-
-qint64 halfUpYen(Currency a) { return floorDiv(a.raw() + kScale / 2, kScale); }
-
-qint64 nearestEvenYen(Currency a) { return a.mulDiv(1, kScale).raw(); }
-
-qint64 awayYen(Currency a) {
-    const qint64 r = a.raw();
-    return r >= 0 ? (r + kScale / 2) / kScale : -((-r + kScale / 2) / kScale);
-}
-
-std::optional<Currency> parseAmount(const QString& text) {
-    QString t = text::narrowAscii(text).trimmed();
-    t.remove(u',');
-    return currencyOfText(t);
-}
-
-QString formatAmount(Currency a) { return formatYen(awayYen(a)); }
+QString formatAmount(Currency a) { return formatYen(a.toYen(Rounding::HalfAwayFromZero)); }
 
 bool fitsLongColumn(Currency a) {
-    const qint64 y = awayYen(a);
+    const qint64 y = a.toYen(Rounding::HalfAwayFromZero);
     return y >= kLongColumnMin && y <= kLongColumnMax;
 }
 

@@ -21,7 +21,7 @@ namespace {
 // A whole number the column holds, 0 when it is Null or no number.
 qint64 wholeOf(const QVariant& v) {
     const std::optional<Currency> c = decimalOf(v);
-    return c ? floorYen(*c + Currency::fromRaw(Currency::kScale / 2)) : 0;
+    return c ? c->toYen(Rounding::HalfUp) : 0;
 }
 
 bool truthOf(const QVariant& v) { return !v.isNull() && intOf(v) != 0; }
@@ -174,9 +174,9 @@ std::optional<Currency> ApplyUnitRule(const UnitRule& r, Currency amount, int pr
 std::optional<Currency> RoundUnit(int hasu, Currency x) {
     switch (hasu) {
     case 0: return x;
-    case 1: return yen(ceilYen(x));
-    case 2: return yen(floorYen(x));
-    case 3: return yen(halfUpYen(x));
+    case 1: return yen(x.toYen(Rounding::Ceiling));
+    case 2: return yen(x.toYen(Rounding::Floor));
+    case 3: return yen(x.toYen(Rounding::HalfUp));
     default: return std::nullopt;
     }
 }

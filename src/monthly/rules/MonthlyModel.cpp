@@ -19,10 +19,10 @@ struct Parts {
 Parts partsOf(Currency v) {
     Parts p;
     p.v = v;
-    p.d = yen(floorYen(v));
+    p.d = yen(v.toYen(Rounding::Floor));
     p.f = v - p.d;
-    p.q1 = ceilYen(mulInt(p.f, 10));
-    p.q2 = ceilYen(mulInt(p.f, 100));
+    p.q1 = mulInt(p.f, 10).toYen(Rounding::Ceiling);
+    p.q2 = mulInt(p.f, 100).toYen(Rounding::Ceiling);
     return p;
 }
 
@@ -32,16 +32,16 @@ std::optional<Currency> applyRule(const UnitRule& r, Currency amount) { return A
 Currency roundBy(int hasu, Currency x) { return RoundUnit(hasu, x).value_or(Currency()); }
 
 // A box as the amount the engine's long column would take.
-qint64 longOf(const std::optional<Currency>& v) { return v ? nearestEvenYen(*v) : 0; }
+qint64 longOf(const std::optional<Currency>& v) { return v ? v->toYen(Rounding::HalfEven) : 0; }
 
 // Attendance notation: whole days and parts of a day (sixths, hours of eight, or hundredths).
 int partsPerDay(int nyuryoku) { return nyuryoku == 4 ? 6 : nyuryoku == 6 ? 100 : 8; }
 
 qint64 toParts(Currency v, int nyuryoku) {
     const int per = partsPerDay(nyuryoku);
-    const qint64 d = floorYen(v);
+    const qint64 d = v.toYen(Rounding::Floor);
     const qint64 digits = nyuryoku == 6 ? 100 : 10;
-    const qint64 parts = nearestEvenYen(mulInt(v - yen(d), digits));
+    const qint64 parts = mulInt(v - yen(d), digits).toYen(Rounding::HalfEven);
     return d * per + parts;
 }
 
@@ -53,7 +53,7 @@ Currency fromParts(qint64 total, int nyuryoku) {
     return yen(d) + Currency::fromRaw(parts * unit);
 }
 
-Currency shown(Currency v) { return yen(awayYen(v)); }
+Currency shown(Currency v) { return yen(v.toYen(Rounding::HalfAwayFromZero)); }
 
 }  // namespace
 
@@ -306,11 +306,11 @@ void MonthlyModel::CalcKintai(int row) {
     const qint64 parts = nyu == 1 || nyu == 2 ? 8 : 6;
     if (profile_.kintaiPart == KintaiPartRounding::WholeUnitPerPart) {
         // The count after the point times the whole yen of one part, the sum to the nearest yen.
-        const Currency unit = yen(floorYen(div(u, yen(parts))));
-        amount = yen(nearestEvenYen(amount + mul(mulInt(p.f, 10), unit)));
+        const Currency unit = yen(div(u, yen(parts)).toYen(Rounding::Floor));
+        amount = yen((amount + mul(mulInt(p.f, 10), unit)).toYen(Rounding::HalfEven));
     } else {
         // Products before the quotient, so that a third or a sixth stays exact until the rounding.
-        amount = amount + yen(halfUpYen(div(mulInt(mul(p.f, u), 10), yen(parts))));
+        amount = amount + yen(div(mulInt(mul(p.f, u), 10), yen(parts)).toYen(Rounding::HalfUp));
     }
     writeLine(line, amount);
 }
@@ -337,7 +337,7 @@ void MonthlyModel::SyukinNisu(int row) {
     auto dayPart = [](const Parts& q, int nyu, Currency t) {
         const qint64 count = nyu == 6 ? q.q2 : q.q1;
         const qint64 divisor = nyu == 6 ? 100 : nyu == 4 ? 6 : 8;
-        return mul(q.d, t) + yen(ceilYen(div(mulInt(t, count), yen(divisor))));
+        return mul(q.d, t) + yen(div(mulInt(t, count), yen(divisor)).toYen(Rounding::Ceiling));
     };
     if (emp_.staff.kyuyoKeisan == 1) {  // 日給
         for (int j = 0; j < layout_.honkyuItem.size(); ++j) {
@@ -348,7 +348,7 @@ void MonthlyModel::SyukinNisu(int row) {
             const int y = layout_.yukyuRow;
             if (y != 0 && st_.kintai[y])
                 pay = dayPart(partsOf(*st_.kintai[y]), layout_.kintai[y].nyuryoku, *t) + pay;
-            writeLine(layout_.honkyuMeisai[j], yen(floorYen(pay)));
+            writeLine(layout_.honkyuMeisai[j], yen(pay.toYen(Rounding::Floor)));
         }
     } else if (emp_.staff.kyuyoKeisan == 2) {  // 時給: hours, and tens of minutes
         for (int j = 0; j < layout_.honkyuMeisai.size(); ++j) {
@@ -357,8 +357,8 @@ void MonthlyModel::SyukinNisu(int row) {
                 continue;
             // The numbers of the overtime-unit rule, rounded by the daily-unit rule's setting.
             const Currency h = roundBy(ctx_.nitigaku[c - 1].hasu, *x);
-            const Currency pay = mul(p.d, h) + yen(ceilYen(div(mulInt(h, p.q1), yen(6))));
-            writeLine(layout_.honkyuMeisai[j], yen(floorYen(pay)));
+            const Currency pay = mul(p.d, h) + yen(div(mulInt(h, p.q1), yen(6)).toYen(Rounding::Ceiling));
+            writeLine(layout_.honkyuMeisai[j], yen(pay.toYen(Rounding::Floor)));
         }
     }
 }
@@ -402,34 +402,34 @@ void MonthlyModel::CalcZangyo(int row) {
     case 1:
     case 2:
         hours = mulInt(p.d, 8);
-        part = yen(6 * ceilYen(sixth));  // a multiple of 6 yen
+        part = yen(6 * sixth.toYen(Rounding::Ceiling));  // a multiple of 6 yen
         break;
     case 3:
         hours = p.d;
-        part = yen(ceilYen(sixth));
+        part = yen(sixth.toYen(Rounding::Ceiling));
         break;
     case 4:
         hours = mulInt(p.d, 8);
-        part = yen(ceilYen(div(mulInt(t, 8 * n), yen(6))));
+        part = yen(div(mulInt(t, 8 * n), yen(6)).toYen(Rounding::Ceiling));
         break;
     case 5: {
-        const qint64 d = floorYen(p.v);
-        hours = yen(8 * floorYen(div(p.v, yen(10))) + d % 10);
-        part = yen(ceilYen(sixth));
+        const qint64 d = p.v.toYen(Rounding::Floor);
+        hours = yen(8 * div(p.v, yen(10)).toYen(Rounding::Floor) + d % 10);
+        part = yen(sixth.toYen(Rounding::Ceiling));
         break;
     }
     default: break;
     }
     const Currency product = mul(hours, t);
     switch (kind) {
-    case KindFutuZangyo: st_.futuZangyoGaku = yen(floorYen(product + part)); break;
-    case KindSinyaZangyo: st_.sinyaZangyoGaku = yen(floorYen(product + part)); break;
-    case KindKyujituSyukin: st_.kyujituSyukinGaku = yen(floorYen(product + part)); break;
+    case KindFutuZangyo: st_.futuZangyoGaku = yen((product + part).toYen(Rounding::Floor)); break;
+    case KindSinyaZangyo: st_.sinyaZangyoGaku = yen((product + part).toYen(Rounding::Floor)); break;
+    case KindKyujituSyukin: st_.kyujituSyukinGaku = yen((product + part).toYen(Rounding::Floor)); break;
     case KindKyujituSinya:
-        st_.kyujituSinyaGaku = profile_.kyujituSinyaAsChoka ? yen(floorYen(yen(nearestEvenYen(product)) + part))
-                                                            : yen(floorYen(product + part));
+        st_.kyujituSinyaGaku = profile_.kyujituSinyaAsChoka ? yen((yen(product.toYen(Rounding::HalfEven)) + part).toYen(Rounding::Floor))
+                                                            : yen((product + part).toYen(Rounding::Floor));
         break;
-    case KindZangyoChoka: st_.zangyoChokaGaku = floorYen(yen(nearestEvenYen(product)) + part); break;
+    case KindZangyoChoka: st_.zangyoChokaGaku = (yen(product.toYen(Rounding::HalfEven)) + part).toYen(Rounding::Floor); break;
     default: break;
     }
     showZangyo();
@@ -485,16 +485,16 @@ void MonthlyModel::CalcKeisanSiki(int) {
             case 1:
             case 2: x = mul(p.d, *day) + mul(tenths, *hour); break;
             case 3: x = mul(p.d, *hour) + div(mul(mulInt(p.f, 10), *hour), yen(6)); break;
-            case 4: x = mul(p.d, *day) + yen(ceilYen(div(mul(tenths, *day), yen(6)))); break;
+            case 4: x = mul(p.d, *day) + yen(div(mul(tenths, *day), yen(6)).toYen(Rounding::Ceiling)); break;
             case 5: {
-                const qint64 tens = floorYen(div(p.v, yen(10)));
+                const qint64 tens = div(p.v, yen(10)).toYen(Rounding::Floor);
                 const Currency e = p.d - yen(10 * tens);
-                x = yen(floorYen(mulInt(*day, tens) + mul(e, *hour) + div(mul(mulInt(p.f, 10), *hour), yen(6))));
+                x = yen((mulInt(*day, tens) + mul(e, *hour) + div(mul(mulInt(p.f, 10), *hour), yen(6))).toYen(Rounding::Floor));
                 break;
             }
             default: break;
             }
-            entry[j] = yen(nearestEvenYen(entry[j] + x));
+            entry[j] = yen((entry[j] + x).toYen(Rounding::HalfEven));
         }
     }
     for (int j = 0; j < count; ++j)
@@ -597,7 +597,7 @@ void MonthlyModel::CalcSyakaiHoken() {
     const int row = layout_.koyoHokenRow;
     if (row >= 1 && row <= P && KoyoHokenKubunOf(emp_.staff.koyoHoken, ctx_.year, ctx_.month) == 1) {
         if (st_.mode == InputMode::Manual2) {
-            e = st_.kojo[row] ? floorYen(*st_.kojo[row]) : 0;
+            e = st_.kojo[row] ? st_.kojo[row]->toYen(Rounding::Floor) : 0;
         } else {
             // floor(base × rate / 1000 + 0.499) in integers: a remainder of exactly half goes down.
             const __int128 x = __int128(st_.koyoTaisyoGaku.raw()) * ctx_.rodoHokenRitu;  // yen × 10^7
@@ -696,7 +696,7 @@ void MonthlyModel::CalcSasihiki() {
     default: return;
     }
     // The cash part in whole notes, rounded towards minus infinity; the rest is transferred.
-    const Currency cash = yen(floorYen(div(net, yen(unit))) * unit);
+    const Currency cash = yen(div(net, yen(unit)).toYen(Rounding::Floor) * unit);
     k[KekkaGenkin] = cash;
     k[KekkaFurikomi] = net - cash;
 }
@@ -802,7 +802,7 @@ MonthlyRow MonthlyModel::BuildRow() const {
         if (layout_.kojoLine(n).inUse())
             r.kojo[n] = longOf(st_.kojo[n]);
     }
-    auto floorBox = [&](int row) { return row >= 1 && row <= P && st_.kojo[row] ? floorYen(*st_.kojo[row]) : 0; };
+    auto floorBox = [&](int row) { return row >= 1 && row <= P && st_.kojo[row] ? st_.kojo[row]->toYen(Rounding::Floor) : 0; };
     r.syotokuZei = floorBox(layout_.syotokuZeiRow);
     // A reduction or refund counts in the stored tax, except in a December settled in the salary.
     if (layout_.genzeiRow != 0 && (ctx_.nenmatuChoseiKubun != 0 || ctx_.month != 12))

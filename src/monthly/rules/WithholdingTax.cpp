@@ -35,7 +35,7 @@ LoadedTable<Row> loadTable(jet::Database& db, const QString& name, Load load) {
 QList<DecRateRow> loadDecRates(jet::Database& db, const QString& name, bool wholePercent) {
     QList<DecRateRow> rows;
     for (const tax::RateRow& r : tax::loadRateRows(db, name)) {
-        rows.append({r.bound, wholePercent ? yen(nearestEvenYen(r.rate)) : r.rate, r.kojo});
+        rows.append({r.bound, wholePercent ? yen(r.rate.toYen(Rounding::HalfEven)) : r.rate, r.kojo});
     }
     return rows;
 }
@@ -89,7 +89,7 @@ qint64 roundTo(Exact x, qint64 unit) {
 }
 
 // Whole yen of a shown amount (the box shows "#,##0").
-qint64 wholeOf(Currency a) { return awayYen(a); }
+qint64 wholeOf(Currency a) { return a.toYen(Rounding::HalfAwayFromZero); }
 
 // The step reads the rate-layout 乙 table and its own band table (from 2015).
 bool stepOverOtsuRates(const MonthlyProfile& p) {
@@ -244,7 +244,7 @@ std::optional<Exact> stepTax(const MonthlyProfile& profile, const WithholdingTab
                                 qint64 x, QString* why) {
     Currency a = mul(factor, yen(x));
     if (noSurtax(profile))
-        a = yen(nearestEvenYen(a));
+        a = yen(a.toYen(Rounding::HalfEven));
     const std::optional<Currency> d = KyuyoKojo(t.kojogo.rows, a);
     if (!d) {
         *why = noRow(t.kojogo.name);

@@ -71,7 +71,7 @@ std::optional<qint64> AmountOf(const QString& text) {
     const std::optional<Currency> c = monthly::parseAmount(text);
     if (!c)
         return std::nullopt;
-    return monthly::awayYen(*c);
+    return c->toYen(Rounding::HalfAwayFromZero);
 }
 
 QString AmountText(const QString& text) { return formatYen(AmountOf(text).value_or(0)); }

@@ -6,26 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::yearend {
 
-namespace {
-
-// Division rounded towards minus infinity (d > 0).
-qint64 floorDiv(qint64 n, qint64 d) {
-    qint64 q = n / d;
-    if (n % d != 0 && n < 0)
-        --q;
-    return q;
-}
-
-// A four-place amount to whole yen, a half to the even neighbour.
-qint64 nearestEvenYen(Currency c) {
-    const qint64 q = floorDiv(c.raw(), Currency::kScale);
-    const qint64 r = c.raw() - q * Currency::kScale;
-    if (2 * r > Currency::kScale || (2 * r == Currency::kScale && q % 2 != 0))
-        return q + 1;
-    return q;
-}
-
-}  // namespace
 
 qint64 CalcKyuyoKojogo(const NenchoTables& t, qint64 pay) {
     const qint64 a = tax::nenchoReducedPay(t.kijun, pay);
@@ -35,21 +15,21 @@ qint64 CalcKyuyoKojogo(const NenchoTables& t, qint64 pay) {
     const Currency r = tax::nenchoPayAfterDeduction(*row, a);
     // The test looks at the pay as given, not at the pay brought down to its step.
     if (pay <= 6599999)
-        return (r + Currency::fromRaw(Currency::kScale / 2)).floorYen();
-    return r.floorYen();
+        return r.toYen(Rounding::HalfUp);
+    return r.toYen(Rounding::Floor);
 }
 
 std::optional<qint64> CalcNenzeigaku(const NenchoTables& t, qint64 taxable, int year) {
     const std::optional<tax::NenchoNenzeiRow> row = tax::findNenchoNenzei(t.nenzei, taxable);
     if (!row)
         return std::nullopt;
-    const Currency product = Currency::fromYen(nearestEvenYen(Currency::fromYen(taxable).mulDiv(row->rate, 100)));
+    const Currency product = Currency::fromYen((Currency::fromYen(taxable).mulDiv(row->rate, 100)).toYen(Rounding::HalfEven));
     if (year >= 2013)
-        return (product - row->kojo).floorYen();
+        return (product - row->kojo).toYen(Rounding::Floor);
     // Before 2013 the tax is rounded down to 100 yen here; before 2007 the table's 控除額 is in
     // thousands of yen.
     const Currency kojo = year >= 2007 ? row->kojo : row->kojo.mulDiv(1000, 1);
-    return floorDiv((product - kojo).raw(), 100 * Currency::kScale) * 100;
+    return (product - kojo).toUnit(100, Rounding::Floor);
 }
 
 FuyoRule FuyoRuleOf(int year) {
@@ -179,17 +159,17 @@ TaxResult CalcTax(qint64 nenzei, const TaxInputs& in) {
             s = 0;
         r.nenchoSyotokuzei = s;
         // 102.1 %, rounded down to 100 yen, in whole numbers.
-        s = 100 * floorDiv(s * 1021, 100000);
+        s = 100 * divideRounded(s * 1021, 100000, Rounding::Floor);
     }
     if (s < 0)
         s = 0;
     r.sasihiki = s;
     if (in.tokugenRitu != 0) {
-        qint64 g = floorDiv(s * in.tokugenRitu, 100);
+        qint64 g = divideRounded(s * in.tokugenRitu, 100, Rounding::Floor);
         if (g > in.tokugenJogen)
             g = in.tokugenJogen;
         r.tokubetuGenzei = g;
-        r.tokugenSasihiki = 100 * floorDiv(s - g, 100);
+        r.tokugenSasihiki = 100 * divideRounded(s - g, 100, Rounding::Floor);
     } else {
         r.tokubetuGenzei = in.tokugenTokki;
         r.tokugenSasihiki = std::max<qint64>(0, s - in.tokugenTokki);
@@ -220,7 +200,7 @@ std::optional<std::pair<qint64, qint64>> SplitPayment(qint64 net, int sikyuKubun
     case 4: unit = 10000; break;
     default: return std::nullopt;
     }
-    const qint64 cash = unit * floorDiv(net, unit);
+    const qint64 cash = unit * divideRounded(net, unit, Rounding::Floor);
     return std::pair<qint64, qint64>{net - cash, cash};
 }
 

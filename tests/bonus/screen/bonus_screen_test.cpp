@@ -34,7 +34,7 @@ protected:
         return s;
     }
     static std::optional<qint64> yenAt(const std::optional<Currency>& v) {
-        return v ? std::optional<qint64>(monthly::awayYen(*v)) : std::nullopt;
+        return v ? std::optional<qint64>(v->toYen(Rounding::HalfAwayFromZero)) : std::nullopt;
     }
     static void show(SyoyoScreen& s, int id) {
         s.txtId = QString::number(id);

@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(s.RateEnter());
     }
     static std::optional<qint64> yenAt(const std::optional<Currency>& v) {
-        return v ? std::optional<qint64>(monthly::awayYen(*v)) : std::nullopt;
+        return v ? std::optional<qint64>(v->toYen(Rounding::HalfAwayFromZero)) : std::nullopt;
     }
     QStringList messages;
 };
