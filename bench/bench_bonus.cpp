@@ -21,7 +21,7 @@ using namespace pelkan::bonus;
 
 namespace {
 
-constexpr int kEmployees = 1000;
+const int kEmployees = bench_ratio::employees(1000);
 
 void exec(jet::Database& db, const char* sql, const QVariantList& p = {}) { db.execute(QString::fromUtf8(sql), p); }
 

@@ -4,11 +4,15 @@
 // designers' own run.
 // Floor: the same tables read through SQLite's C interface with prepared statements, and the same
 // texts written at the same places straight through QPdfWriter.
-// Then the slips of 10,000 employees with the designer of 2013 on, time and peak memory: each
-// side runs in a process of its own, the program's run (with its check of every slip's counts)
-// written to PDF, the floor reading the same tables and drawing the same pages, read one at a time
-// from a file, through QPdfWriter.
+// Then the slips of 10,000 employees (the year of the other large benchmarks) with the designer of
+// 2013 on, time and peak memory: each side runs in a process of its own with the program's heap
+// settings, the program's run (with its check of every slip's counts) written to PDF, the floor
+// reading the same tables and drawing the same placed texts, in their fonts, and rules of the same
+// pages through QPdfWriter (bench/page_file.h).
+#include "page_file.h"
 #include "plain_pdf.h"
+#include "side_process.h"
+#include "year_data.h"
 #include "platform/report/PageRenderer.h"
 #include "slips/forms/SlipReport.h"
 #include "slips/rules/SlipProfiles.h"
@@ -131,16 +135,15 @@ void store(jet::Database& db, const QString& table, const QList<SlipRow>& rows, 
 }
 
 // The year's rows as the year-end batch leaves them, the staff as registered.
-void makeDatabases(bool large = false) {
-    const QString dir = dataFolder(large);
-    QDir().mkpath(dir);
+void makeDatabases() {
+    const QString dir = dataFolder(false);
     pelkan::makeDeliveredDatabases(dir, 202012);
-    jet::Database k = jet::Database::open(kyuyoPath(large)), s = jet::Database::open(syokuinPath(large));
+    jet::Database k = jet::Database::open(kyuyoPath()), s = jet::Database::open(syokuinPath());
     jet::Database h = jet::Database::open(dir + QStringLiteral("/kihon.mdb"));
     pelkan::app::upgradeSchema(k, s, h, [](const QString&, const QString&) { return QString(); });
     h.close();
     // Made for the store and let go: the runs read the rows from the databases.
-    const Data d = makeData(large ? kLarge : kEmployees);
+    const Data d = makeData(kEmployees);
     k.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = ?, [住所１] = ?, [電話番号] = ?"),
               {d.payer.name, d.payer.jusyo1, d.payer.tel});
     store(k, QStringLiteral("年調"), d.nencho);
@@ -181,102 +184,58 @@ void plainPdf(const Year& y) {
     bench_pdf::writePlainPdf(plainPages(y), outPath("plain.pdf"), 160);
 }
 
-// ---- The slips of the large business, each side in a process of its own.
+// ---- The slips of the large business, each side in a process of its own, on the year of the
+// other large benchmarks (bench/year_data.h).
 
 QString largePdf() { return folder().filePath(QStringLiteral("large.pdf")); }
 QString largePlainPdf() { return folder().filePath(QStringLiteral("large-plain.pdf")); }
-QString largePlainPages() { return folder().filePath(QStringLiteral("large-plain.pages")); }
+QString largePages() { return folder().filePath(QStringLiteral("large.pages")); }
 
-// The process's peak resident memory so far, in MB.
-double peakMegabytes() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    return 0;
-}
-
-// One side in this process: the program's run of the designer written to PDF, or the floor's
-// reads and drawing. Prints its peak memory.
-int runSide(const QString& side, const QString& dir) {
+// One side in this process, with the heap as the program's PDF output sets it: the program's run
+// of the designer written to PDF, or the floor's reads and drawing.
+int runSide(bool program, const QString& dir) {
+    bench_pdf::heapAsTheProgram();
     const QString kyuyo = dir + QStringLiteral("/large/pelkan.mdb"), syokuin = dir + QStringLiteral("/large/syokuin.mdb");
-    if (side == QLatin1String("program")) {
+    if (program) {
         jet::Database k = jet::Database::open(kyuyo), s = jet::Database::open(syokuin);
         QStringList notices;
         report::writePdf(RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020, &notices), dir + QStringLiteral("/large.pdf"));
     } else {
-        bench_pdf::heapAsTheProgram();
         bench_ratio::Db k(kyuyo, true), s(syokuin, true);
         readTables(k, s);
-        QFile file(dir + QStringLiteral("/large-plain.pages"));
-        if (!file.open(QIODevice::ReadOnly)) return 1;
-        QDataStream in(&file);
-        in.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        bench_pdf::PlainPdf pdf(dir + QStringLiteral("/large-plain.pdf"), 160);
-        bench_pdf::PlainPage page;
-        while (!in.atEnd() && bench_pdf::readPlainPage(in, page)) pdf.draw(page);
+        bench_pages::drawPageFile(dir + QStringLiteral("/large.pages"), dir + QStringLiteral("/large-plain.pdf"));
     }
-    std::printf("peak %.1f\n", peakMegabytes());
     return 0;
 }
 
-// Runs one side in a child process; its peak memory is added to `peaks`.
-void spawnSide(const char* side, std::vector<double>& peaks) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--side"), QLatin1String(side), folder().path()});
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error(std::string("the ") + side + " side failed");
-    const QByteArray out = p.readAllStandardOutput().trimmed();
-    const qsizetype at = out.lastIndexOf("peak ");
-    if (at < 0) throw std::runtime_error(std::string("the ") + side + " side told no peak");
-    peaks.push_back(out.mid(at + 5).toDouble());
-}
-
-// The pages of the large run, as plain pages in a file for the floor: laid out once, beforehand.
-void makePlainPages() {
+// The year of the large business, and its slips' pages placed once, beforehand, for the floor.
+void makeLarge() {
+    const QString dir = dataFolder(true);
+    QDir().mkpath(dir);
+    bench_data::makeYear(dir, kLarge);
+    pelkan::dbs().DbKyuyo.execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = '北海商店', [住所１] = '札幌市中央区北一条西1-1', "
+                                                 "[電話番号] = '011-222-3333'"));
+    pelkan::test::closeSharedDatabases();
     jet::Database k = jet::Database::open(kyuyoPath(true)), s = jet::Database::open(syokuinPath(true));
-    const report::ReportDocument doc = RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020);
-    QFile file(largePlainPages());
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the plain pages");
-    QDataStream out(&file);
-    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (const report::Page& p : doc.pages) bench_pdf::writePlainPage(out, bench_pdf::plainPage(p));
-    if (out.status() != QDataStream::Ok || !file.flush()) throw std::runtime_error("cannot write the plain pages");
+    const int pages = bench_pages::writePageFile(RunSlips(SlipProfileH25(), k, s, SlipSelection{}, 2020), largePages());
+    bench_ratio::require(pages == kLarge, "the large run has " + std::to_string(pages) + " pages");
 }
 
 int measureLarge() {
     try {
-        makeDatabases(true);
-        makePlainPages();
+        makeLarge();
     } catch (const std::exception& ex) {
         bench_ratio::printFailed("slips_10000_time", ex.what());
         bench_ratio::printFailed("slips_10000_peak_memory", ex.what());
         return 1;
     }
-    std::vector<double> programPeaks, floorPeaks;
-    const char* floorName = "the same tables read with prepared statements, the same pages read one at a time from a file "
-                            "and drawn (one font) through QPdfWriter, in a process of its own";
-    const int status = bench_ratio::measure(
-        "slips_10000_time", "<=", 2, floorName,
-        {[&] { spawnSide("program", programPeaks); }, [&] { spawnSide("floor", floorPeaks); }, {},
-         [] { bench_ratio::requirePdf(largePdf(), kLarge); }, [] { bench_ratio::requirePdf(largePlainPdf(), kLarge); }},
-        5);
-    if (status != 0 || programPeaks.size() < 2 || programPeaks.size() != floorPeaks.size()) {
-        bench_ratio::printFailed("slips_10000_peak_memory", "the turns did not all run");
-        return 1;
-    }
-    // The warm turns' peaks stand with the timed turns': memory does not warm.
-    bench_ratio::Result r;
-    std::vector<double> ratios;
-    for (size_t i = 0; i < programPeaks.size(); ++i) ratios.push_back(programPeaks[i] / floorPeaks[i]);
-    r.runs = int(ratios.size());
-    r.median = bench_ratio::medianOf(ratios);
-    r.low = *std::min_element(ratios.begin(), ratios.end());
-    r.high = *std::max_element(ratios.begin(), ratios.end());
-    bench_ratio::printLine("slips_10000_peak_memory", "<=", 2, r, bench_ratio::medianOf(programPeaks),
-                           bench_ratio::medianOf(floorPeaks), "MB", floorName);
-    return 0;
+    return bench_side::measure("slips_10000",
+                               "the same tables read with prepared statements, the same pages' placed texts (their fonts, "
+                               "alignment, vertical and fitted texts) and rules drawn through QPdfWriter from a file mapped "
+                               "in place, each side a process of its own with the program's heap settings",
+                               folder().path(),
+                               {{}, [] { bench_ratio::requirePdf(largePdf(), kLarge); },
+                                [] { bench_ratio::requirePdf(largePlainPdf(), kLarge); }});
 }
 
 }  // namespace
@@ -284,7 +243,8 @@ int measureLarge() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--side") return runSide(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    const bench_side::SideArgs side = bench_side::sideArgs(argc, argv);
+    if (side.isSide) return bench_side::tellPeak(runSide(side.program, side.folder));
     try {
         makeDatabases();
     } catch (const std::exception& ex) {

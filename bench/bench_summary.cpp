@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kEmployees = 1000;
+const int kEmployees = bench_ratio::employees(1000);
 constexpr int kDepartments = 10;
 constexpr int kMonth = 5;
 constexpr int kKintai = 10, kSikyu = 15, kKojo = 10;

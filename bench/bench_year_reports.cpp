@@ -1,27 +1,31 @@
-// The salary pay list and the salary wage ledger of 10,000 employees, read from a database that
-// holds their twelve months (December open), printed to PDF as their print dialogs print them:
-// time and peak memory, each side a process of its own with the same heap settings.
-// Floors: the pay list's December rows (every column) read with a prepared statement; the wage
-// ledger's work table emptied and refilled by one INSERT ... SELECT in one transaction and read
-// back; then, for both, the laid-out rules and texts of the same pages, read one at a time from a
-// file, drawn (one font) through QPdfWriter.
-#include "plain_pdf.h"
+// The documents of a business of 10,000 employees read from a database that holds their twelve
+// months (December open), printed to PDF as their screens print them: the salary pay list and the
+// salary wage ledger through their dialogs' print button, the department summary through its menu
+// run, the withholding summary breakdown through its dialog. Time and peak memory, each side a
+// process of its own with the same heap settings.
+// Floors: the rows each document reads, read with prepared statements (the pay list's December
+// rows, every column; the ledger's work table refilled by one INSERT ... SELECT; the summary's
+// layout, month and staff columns; the breakdown's sums of each month, bonus date and the year-end
+// rows), the work tables the summary and the breakdown fill written back as the program stored
+// them in one transaction, computing nothing; then the same pages drawn through QPdfWriter from a
+// file of their placed texts and rules (bench/page_file.h).
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "ledgers/FrmGensenSokatu.h"
 #include "ledgers/FrmTingin.h"
-#include "ledgers/LedgerReport.h"
-#include "ledgers/rules/TinginDaicho.h"
-#include "platform/report/PageRenderer.h"
+#include "page_file.h"
+#include "plain_pdf.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/FrmPrint.h"
 #include "reports/PrintTourokuModel.h"
-#include "support/DeliveredDatabases.h"
+#include "side_process.h"
+#include "summary/BumonSyukei.h"
 #include "year_data.h"
-#include "ratio.h"
 
 #include <QApplication>
-#include <QProcess>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -35,18 +39,6 @@ QString gFolder;  // the databases, the pages and the PDF files
 
 QString at(const char* name) { return gFolder + u'/' + QLatin1String(name); }
 
-// The settings of December 2020 as the program reads them from its files.
-void settle() {
-    auto& s = sharedSettings();
-    s.AppFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
-    s.JigyosyoMei = QStringLiteral("北海商店");
-    s.GenzaiNendo = 2020;
-    s.GenzaiGetu = 12;
-    s.SyoriDate = QDate(2020, 12, 1);
-    s.KyuyoSikyuNiti = 25;
-    s.MeisaiSu = 20;
-}
-
 // The databases of the year, opened as the program opens them.
 void openYear() {
     Databases& d = dbs();
@@ -59,169 +51,162 @@ void openYear() {
     s.KyuyoDbPath = f + QStringLiteral("pelkan.mdb");
     s.SyokuinDbPath = f + QStringLiteral("syokuin.mdb");
     s.KihonDbPath = f + QStringLiteral("kihon.mdb");
-    settle();
+    bench_data::settleDecember();
 }
 
-struct Line {
-    const char* name;
-    const char* pdf;
-    const char* pages;  // the plain pages of the floor
-    std::function<void()> print;  // the dialog's print, to at(pdf)
-    std::function<void()> floorRows;
-    std::function<report::ReportDocument()> layOut;  // the pages the print writes, laid out afresh
-};
+// ---- The program's side: each document as its screen prints it, to at(pdf); the pages it laid out.
 
-// The pay list as the dialog prints it for everybody.
-void printPayList(const QString& pdf) {
+// A dialog's print button pressed, its report control writing to `pdf`.
+template <typename Form>
+report::ReportDocument printThrough(Form& form, const QString& pdf) {
+    form.CrystalReport1.Destination = report::ReportControl::ToFile;
+    form.CrystalReport1.PrintFileName = pdf;
+    form.CmdPrint->click();
+    return form.CrystalReport1.run();
+}
+
+report::ReportDocument printPayList(const QString& pdf) {
     reports::FrmPrint form(0);
-    form.CrystalReport1.Destination = report::ReportControl::ToFile;
-    form.CrystalReport1.PrintFileName = pdf;
-    form.CmdPrint->click();
+    return printThrough(form, pdf);
 }
 
-// The salary wage ledger as the dialog prints it for everybody listed.
-void printLedger(const QString& pdf) {
+report::ReportDocument printLedger(const QString& pdf) {
     ledgers::FrmTingin form(2);
-    form.CrystalReport1.Destination = report::ReportControl::ToFile;
-    form.CrystalReport1.PrintFileName = pdf;
-    form.CmdPrint->click();
+    return printThrough(form, pdf);
 }
+
+// The salary summary of December as the menu's button runs it.
+report::ReportDocument printSummary(const QString& pdf) {
+    summary::Report1().Destination = report::ReportControl::ToFile;
+    summary::Report1().PrintFileName = pdf;
+    summary::BumonSyukei(0);
+    return summary::Report1().run();
+}
+
+// The breakdown of the whole business as its dialog prints it.
+report::ReportDocument printBreakdown(const QString& pdf) {
+    ledgers::FrmGensenSokatu form;  // never closed: it deletes itself only then
+    form.ChkSel[1]->setChecked(true);
+    return printThrough(form, pdf);
+}
+
+// ---- The floors' reads and writes.
 
 void payListRows() {
     bench_ratio::Db db(at("pelkan.mdb"), true);
     bench_ratio::readAll(db, QStringLiteral("SELECT * FROM \"給与（月次）\" WHERE 計算月 = 12"));
 }
 
-// The ledger's lines in one statement: no placeholders to work out, the texts built by SQLite.
 void ledgerRows() {
-    QStringList cols{QStringLiteral("職員ID"), QStringLiteral("氏名"), QStringLiteral("所属名"), QStringLiteral("配属名"),
-                     QStringLiteral("計算月")};
-    QStringList out = cols, in = cols;
-    out << QStringLiteral("支給日") << QStringLiteral("印刷") << QStringLiteral("出勤日数") << QStringLiteral("有給日数");
-    in << QStringLiteral("計算月 || '月25日'") << QStringLiteral("-1") << QStringLiteral("printf('%.1f', 勤怠1)")
-       << QStringLiteral("CASE WHEN 勤怠5 = 0 THEN NULL ELSE printf('%.2f 日', 勤怠5) END");
-    for (const char* stem : {"支給", "控除"})
-        for (int i = 1; i <= 20; ++i) {
-            out << QStringLiteral("%1%2").arg(QString::fromUtf8(stem)).arg(i);
-            in << out.last();
-        }
-    for (const char* c : {"差引支給額", "振込支給額", "現金支給額"}) {
-        out << QString::fromUtf8(c);
-        in << out.last();
-    }
-    const QString sql = QStringLiteral("BEGIN; DELETE FROM 印刷用賃金台帳; INSERT INTO 印刷用賃金台帳 (%1) SELECT %2 FROM "
-                                       "\"給与（月次）\" WHERE 計算月 >= 1 ORDER BY 職員ID, 計算月; COMMIT;")
-                            .arg(out.join(u','), in.join(u','));
     bench_ratio::Db db(at("pelkan.mdb"));
-    db.exec(sql.toUtf8().constData());
-    bench_ratio::require(sqlite3_changes(db) == kEmployees * 12, "floor: the ledger's rows were not all copied");
-    bench_ratio::readAll(db, QStringLiteral("SELECT * FROM 印刷用賃金台帳 ORDER BY 職員ID, 計算月"));
+    bench_data::refillLedger(db, kEmployees);
 }
 
-// The pages a print leaves, laid out again by the request it gave the report.
-report::ReportDocument payListPages() {
-    reports::FrmPrint form(0);
-    form.CrystalReport1.Destination = report::ReportControl::ToFile;
-    form.CrystalReport1.PrintFileName = at("pay-list.pdf");
-    form.CmdPrint->click();
-    report::ReportControl rc;
-    reports::applyRequest(form.lastRequest(), rc);
-    return rc.run();
+// The work tables as the program's last run left them, written back whole in one transaction
+// (`emptied` emptied besides).
+void rewrite(bench_ratio::Db& db, const QStringList& tables, const QStringList& emptied = {}) {
+    std::vector<bench_ratio::Rows> rows;
+    for (const QString& t : tables) rows.push_back(bench_ratio::Rows::read(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t)));
+    db.exec("BEGIN IMMEDIATE");
+    for (const QString& t : tables + emptied) db.exec(QStringLiteral("DELETE FROM \"%1\"").arg(t).toUtf8().constData());
+    for (size_t i = 0; i < rows.size(); ++i) bench_ratio::insertAll(db, tables[int(i)], rows[i]);
+    db.commit();
 }
 
-report::ReportDocument ledgerPages() {
-    printLedger(at("ledger.pdf"));
-    report::ReportControl rc;
-    ledgers::applyRequest(ledgers::tinginRequest(dbs().DbKyuyo, ledgers::LedgerContext::fromSettings(), true), rc);
-    return rc.run();
+// The summary's reads: the layout, the month's columns of the items it names, the staff; then
+// both work tables.
+void summaryRows() {
+    bench_ratio::Db kyuyo(at("pelkan.mdb")), syokuin(at("syokuin.mdb"), true);
+    QStringList cols{"職員ID", "氏名", "所属名", "支給合計", "控除合計", "差引支給額", "振込支給額", "現金支給額"};
+    {
+        bench_ratio::Stmt kintai(kyuyo, "SELECT 勤怠項目番号 FROM 勤怠登録テーブル WHERE 勤怠項目名 IS NOT NULL AND 勤怠項目名 <> '' "
+                                        "AND 入力区分 <> 0 ORDER BY 勤怠項目番号");
+        while (kintai.step()) cols << QStringLiteral("勤怠%1").arg(kintai.int64(0));
+        bench_ratio::Stmt lines(kyuyo, "SELECT 明細項目, 印刷明細項目名, 給与種別 FROM 給与明細テーブル WHERE 明細項目 IS NOT NULL ORDER BY 明細項目");
+        while (lines.step()) {
+            const qint64 m = lines.int64(0);
+            if (m >= 1 && m <= 20 && lines.real(2) == 5 && !cols.contains(QStringLiteral("支給%1").arg(m)))
+                cols << QStringLiteral("支給%1").arg(m);
+            if (m < 1 || m > 40 || lines.text(1).isEmpty()) continue;
+            const QString c = m <= 20 ? QStringLiteral("支給%1").arg(m) : QStringLiteral("控除%1").arg(m - 20);
+            if (!cols.contains(c)) cols << c;
+        }
+    }
+    bench_ratio::readAll(kyuyo, QStringLiteral("SELECT %1 FROM \"給与（月次）\" WHERE 計算月 = 12").arg(bench_ratio::columnList(cols)));
+    bench_ratio::readAll(syokuin, "SELECT 職員ID, 給与計算, 雇用保険, 医療保険, 年金, 介護保険 FROM 計算区分");
+    bench_ratio::readAll(syokuin, "SELECT 職員ID, 支払科目, 勤務種別 FROM 基本情報");
+    rewrite(kyuyo, {QStringLiteral("部門別集計"), QStringLiteral("部門別集計保険")});
 }
 
-const Line kLines[] = {
-    {"pay_list_year", "pay-list.pdf", "pay-list.pages", [] { printPayList(at("pay-list.pdf")); }, payListRows, payListPages},
-    {"wage_ledger_year", "ledger.pdf", "ledger.pages", [] { printLedger(at("ledger.pdf")); }, ledgerRows, ledgerPages},
+// The breakdown's reads: each salary month's and the bonus date's sums, the year-end counts and
+// sums, the settlement's; then its work tables.
+void breakdownRows() {
+    bench_ratio::Db db(at("pelkan.mdb"));
+    bench_ratio::readAll(db, "SELECT 所属名 FROM \"給与（月次）\" LIMIT 1");
+    const char* sums = "SELECT Count(職員ID), Sum(課税対象額), Sum(社会保険計), Sum(所得税) FROM \"%1\" WHERE 計算月 = %2";
+    for (int m = 1; m <= 12; ++m) bench_ratio::readAll(db, QString::fromUtf8(sums).arg(QStringLiteral("給与（月次）")).arg(m));
+    bench_ratio::readAll(db, QString::fromUtf8(sums).arg(QStringLiteral("賞与")).arg(7));
+    for (const char* q : {"SELECT Count(職員ID), Sum(差引年税額) FROM 年調",
+                          "SELECT Count(職員ID) FROM 年調 WHERE (差引年税額 = 0 AND (打出区分 = 0 OR 打出区分 = 1)) OR "
+                          "(源泉所得税計 = 0 AND (打出区分 = 2 OR 打出区分 = 3))",
+                          "SELECT Count(職員ID), Sum(差引超過不足額) FROM 年調 WHERE 差引超過不足額 < 0",
+                          "SELECT Count(職員ID), Sum(差引超過不足額) FROM 年調 WHERE 差引超過不足額 > 0",
+                          "SELECT Sum(差引超過不足額) FROM 年調"})
+        bench_ratio::readAll(db, QString::fromUtf8(q));
+    for (const char* t : {"給与（月次）", "賞与"})
+        bench_ratio::readAll(db, QStringLiteral("SELECT Sum(課税対象額), Sum(社会保険計), Sum(所得税), Count(職員ID) FROM \"%1\" "
+                                                "WHERE 計算月 = 12")
+                                     .arg(QString::fromUtf8(t)));
+    rewrite(db, {QStringLiteral("印刷用源泉総括表"), QStringLiteral("印刷用源泉総括損失")}, {QStringLiteral("源泉総括非課税差額")});
+}
+
+struct Line {
+    const char* name;
+    const char* pdf;
+    std::function<report::ReportDocument(const QString&)> print;
+    std::function<void()> floorRows;
+    // The engine's count of the rows a run leaves in its work table, or empty for none.
+    const char* stored;
 };
 
-double peakMegabytes() { return bench_ratio::statusKiB("VmHWM:") / 1024.0; }
+const Line kLines[] = {
+    {"pay_list_year", "pay-list.pdf", printPayList, payListRows, nullptr},
+    {"wage_ledger_year", "ledger.pdf", printLedger, ledgerRows, "SELECT count(*) FROM 印刷用賃金台帳"},
+    {"department_summary_year", "summary.pdf", printSummary, summaryRows, "SELECT count(*) FROM 部門別集計"},
+    {"withholding_breakdown_year", "breakdown.pdf", printBreakdown, breakdownRows, "SELECT count(*) FROM 印刷用源泉総括表"},
+};
 
-// One side of one line in this process; prints its peak memory.
+QString pagesOf(const Line& line) { return at(line.pdf) + QStringLiteral(".pages"); }
+QString floorPdf(const Line& line) { return at(line.pdf) + QStringLiteral(".plain.pdf"); }
+
+// What the program says while it prints, answered by the first button; a print that says
+// anything is taken for a failed one.
+QStringList& told() {
+    static QStringList t;
+    return t;
+}
+void listen() {
+    ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) {
+        told() << r.text;
+        return ui::buttonAnswers(r.buttons).first();
+    });
+}
+
+// One side of one line in this process; tells its peak memory.
 int runSide(const Line& line, bool program) {
     bench_pdf::heapAsTheProgram();
     if (program) {
         openYear();
-        QStringList told;
-        ui::setMsgBoxHook([&told](const ui::MsgBoxRequest& r) {
-            told << r.text;
-            return ui::buttonAnswers(r.buttons).first();
-        });
-        line.print();
-        if (!told.isEmpty()) {
-            std::fprintf(stderr, "the print said: %s\n", qPrintable(told.join(u' ')));
+        listen();
+        line.print(at(line.pdf));
+        if (!told().isEmpty()) {
+            std::fprintf(stderr, "the print said: %s\n", qPrintable(told().join(u' ')));
             return 1;
         }
     } else {
         line.floorRows();
-        QFile file(at(line.pages));
-        if (!file.open(QIODevice::ReadOnly)) return 1;
-        QDataStream in(&file);
-        in.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        bench_pdf::PlainPdf pdf(at(line.pdf) + QStringLiteral(".plain.pdf"), 160);
-        bench_pdf::PlainPage page;
-        while (!in.atEnd() && bench_pdf::readPlainPage(in, page)) pdf.draw(page);
+        bench_pages::drawPageFile(pagesOf(line), floorPdf(line));
     }
-    std::printf("peak %.1f\n", peakMegabytes());
-    return 0;
-}
-
-void spawnSide(const Line& line, bool program, std::vector<double>& peaks) {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--side"), QLatin1String(line.name), program ? QStringLiteral("program") : QStringLiteral("floor"), gFolder});
-    const std::string side = std::string(line.name) + (program ? " program" : " floor");
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("the " + side + " side failed");
-    const QByteArray out = p.readAllStandardOutput().trimmed();
-    const qsizetype peak = out.lastIndexOf("peak ");
-    if (peak < 0) throw std::runtime_error("the " + side + " side told no peak");
-    peaks.push_back(out.mid(peak + 5).toDouble());
-}
-
-// The line's pages, laid out once beforehand, for the floor.
-int writePlainPages(const Line& line) {
-    const report::ReportDocument doc = line.layOut();
-    QFile file(at(line.pages));
-    if (!file.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the plain pages");
-    QDataStream out(&file);
-    out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-    for (const report::Page& p : doc.pages) bench_pdf::writePlainPage(out, bench_pdf::plainPage(p));
-    if (out.status() != QDataStream::Ok || !file.flush()) throw std::runtime_error("cannot write the plain pages");
-    return int(doc.pages.size());
-}
-
-int measureLine(const Line& line, int pages) {
-    const std::string time = std::string(line.name) + "_time", memory = std::string(line.name) + "_peak_memory";
-    std::vector<double> programPeaks, floorPeaks;
-    const char* floorName = "the rows read (the ledger's copied by one INSERT ... SELECT) with prepared statements, the "
-                            "same pages read one at a time from a file and drawn (one font) through QPdfWriter, each side "
-                            "a process of its own with the program's heap settings";
-    const int status = bench_ratio::measure(
-        time.c_str(), "<=", 2, floorName,
-        {[&] { spawnSide(line, true, programPeaks); }, [&] { spawnSide(line, false, floorPeaks); },
-         [] { bench_ratio::touch(at("pelkan.mdb")); }, [&] { bench_ratio::requirePdf(at(line.pdf), pages); },
-         [&] { bench_ratio::requirePdf(at(line.pdf) + QStringLiteral(".plain.pdf"), pages); }});
-    if (status != 0 || programPeaks.size() < 2 || programPeaks.size() != floorPeaks.size()) {
-        bench_ratio::printFailed(memory.c_str(), "the turns did not all run");
-        return 1;
-    }
-    bench_ratio::Result r;
-    std::vector<double> ratios;
-    for (size_t i = 0; i < programPeaks.size(); ++i) ratios.push_back(programPeaks[i] / floorPeaks[i]);
-    r.runs = int(ratios.size());
-    r.median = bench_ratio::medianOf(ratios);
-    r.low = *std::min_element(ratios.begin(), ratios.end());
-    r.high = *std::max_element(ratios.begin(), ratios.end());
-    bench_ratio::printLine(memory.c_str(), "<=", 2, r, bench_ratio::medianOf(programPeaks), bench_ratio::medianOf(floorPeaks),
-                           "MB", floorName);
     return 0;
 }
 
@@ -230,22 +215,31 @@ int measureLine(const Line& line, int pages) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc == 5 && QByteArray(argv[1]) == "--side") {
-        gFolder = QString::fromLocal8Bit(argv[4]);
+    const bench_side::SideArgs side = bench_side::sideArgs(argc, argv);
+    if (side.isSide) {
+        gFolder = side.folder;
         for (const Line& line : kLines)
-            if (QByteArray(argv[2]) == line.name) return runSide(line, QByteArray(argv[3]) == "program");
+            if (side.name == line.name) return bench_side::tellPeak(runSide(line, side.program));
         return 2;
     }
     QTemporaryDir dir;
     gFolder = dir.path();
-    int status = 0;
-    std::vector<int> pages;
+    std::vector<int> pages(std::size(kLines), 0);
+    std::vector<qint64> stored(std::size(kLines), 0);
     try {
-        test::openSharedDatabases(gFolder, 202012);
-        settle();
-        bench_data::fillYearToDate(kEmployees, 12);
-        ui::setMsgBoxHook([](const ui::MsgBoxRequest& r) { return ui::buttonAnswers(r.buttons).first(); });
-        for (const Line& line : kLines) pages.push_back(writePlainPages(line));
+        bench_data::makeYear(gFolder, kEmployees);
+        bench_data::settleDecember();
+        listen();
+        // Each line's pages, laid out once beforehand for the floor, and the rows its work table holds.
+        for (size_t i = 0; i < std::size(kLines); ++i) {
+            if (!bench_ratio::wanted(kLines[i].name)) continue;
+            pages[i] = bench_pages::writePageFile(kLines[i].print(at(kLines[i].pdf)), pagesOf(kLines[i]));
+            QFile::remove(at(kLines[i].pdf));
+            if (kLines[i].stored) stored[i] = dbs().DbKyuyo.scalar(QString::fromUtf8(kLines[i].stored)).toLongLong();
+            bench_ratio::require(told().isEmpty(), "the print said: " + told().join(u' ').toStdString());
+            bench_ratio::require(pages[i] > 0 && (!kLines[i].stored || stored[i] > 0),
+                                 std::string(kLines[i].name) + " printed nothing");
+        }
         ui::setMsgBoxHook({});
         test::closeSharedDatabases();
         // PELKAN_BENCH_KEEP_DATA: the year's databases also copied there, to be printed by hand.
@@ -255,28 +249,26 @@ int main(int argc, char** argv) {
         for (const Line& line : kLines) bench_ratio::printFailed(line.name, ex.what());
         return 1;
     }
+    int status = 0;
+    const char* floorName = "the rows read with prepared statements (the ledger's copied by one INSERT ... SELECT, the work "
+                            "tables written back as stored in one transaction), the same pages' placed texts (their fonts) "
+                            "and rules drawn through QPdfWriter, each side a process of its own with the program's heap "
+                            "settings";
     for (size_t i = 0; i < std::size(kLines); ++i) {
-        if (!bench_ratio::wanted(kLines[i].name)) continue;
-        if (bench_ratio::scaleRun()) {
-            // The program's side alone, in its process: its time and its own peak.
-            try {
-                std::vector<double> peaks;
-                const double seconds = bench_ratio::secondsOf([&] { spawnSide(kLines[i], true, peaks); });
-                bench_ratio::requirePdf(at(kLines[i].pdf), pages[i]);
-                std::printf("scale %s %d: %.2f s, peak %.0f MB (a process of its own)\n", kLines[i].name, kEmployees,
-                            seconds, peaks.front());
-            } catch (const std::exception& ex) {
-                bench_ratio::printFailed(kLines[i].name, ex.what());
-                status = 1;
-            }
-            continue;
-        }
-        try {
-            status |= measureLine(kLines[i], pages[i]);
-        } catch (const std::exception& ex) {
-            bench_ratio::printFailed(kLines[i].name, ex.what());
-            status = 1;
-        }
+        const Line& line = kLines[i];
+        if (!bench_ratio::wanted(line.name)) continue;
+        // Both sides' work, checked after each turn: the pages of a fresh PDF and the rows of the work table.
+        const auto done = [&, i](const QString& pdf) {
+            return [&, i, pdf] {
+                if (line.stored) {
+                    const qint64 n = bench_ratio::countOf(at("pelkan.mdb"), QString::fromUtf8(line.stored));
+                    bench_ratio::require(n == stored[i], std::string(line.name) + ": the work table holds " + std::to_string(n) + " rows");
+                }
+                bench_ratio::requirePdf(pdf, pages[i]);
+            };
+        };
+        status |= bench_side::measure(line.name, floorName, gFolder,
+                                      {[] { bench_ratio::touch(at("pelkan.mdb")); }, done(at(line.pdf)), done(floorPdf(line))});
     }
     return status;
 }

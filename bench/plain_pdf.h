@@ -102,43 +102,6 @@ inline void writePlainPdf(const PlainPages& pages, const QString& path, int pixe
     for (const auto& page : pages) pdf.draw(page);
 }
 
-// Plain pages kept in a file, one after the other, for a floor that reads and draws them one at
-// a time: coordinates as 32-bit floats (twips), texts as written.
-inline void writePlainPage(QDataStream& out, const PlainPage& page) {
-    out << qint32(page.texts.size()) << qint32(page.strokes.size());
-    for (const PlainText& t : page.texts) out << float(t.at.x()) << float(t.at.y()) << t.text;
-    for (const PlainStroke& s : page.strokes) {
-        const bool line = s.kind == report::PageItem::Kind::Line;
-        const QRectF r = line ? QRectF(s.line.p1(), s.line.p2()) : s.rect;
-        out << quint8(s.kind) << quint8(s.style) << float(s.width) << float(r.x()) << float(r.y()) << float(r.width())
-            << float(r.height());
-    }
-}
-
-inline bool readPlainPage(QDataStream& in, PlainPage& page) {
-    qint32 texts = 0, strokes = 0;
-    in >> texts >> strokes;
-    if (in.status() != QDataStream::Ok) return false;
-    page.texts.resize(texts);
-    page.strokes.resize(strokes);
-    for (PlainText& t : page.texts) {
-        float x, y;
-        in >> x >> y >> t.text;
-        t.at = QPointF(x, y);
-    }
-    for (PlainStroke& s : page.strokes) {
-        quint8 kind, style;
-        float w, x, y, width, height;
-        in >> kind >> style >> w >> x >> y >> width >> height;
-        s.kind = report::PageItem::Kind(kind);
-        s.style = Qt::PenStyle(style);
-        s.width = w;
-        if (s.kind == report::PageItem::Kind::Line) s.line = QLineF(x, y, x + width, y + height);
-        else s.rect = QRectF(x, y, width, height);
-    }
-    return in.status() == QDataStream::Ok;
-}
-
 inline constexpr const char* kFloorName =
     "the rows read with a prepared statement, the laid-out rules and texts drawn (one font) through QPdfWriter";
 inline constexpr const char* kFloorNameNoRows = "the laid-out rules and texts drawn (one font) through QPdfWriter";

@@ -12,11 +12,19 @@
 
 namespace bench_ratio {
 
+// The size a benchmark runs, as employees() gave it; 0 while it has asked for none.
+inline int& runSizeSlot() {
+    static int size = 0;
+    return size;
+}
+inline int runSize() { return runSizeSlot(); }
+
 // The number of employees of a run: PELKAN_BENCH_EMPLOYEES where it is set, else the benchmark's own.
+// What it gives is the size a scale line prints.
 inline int employees(int standard) {
     bool ok = false;
     const int n = qEnvironmentVariableIntValue("PELKAN_BENCH_EMPLOYEES", &ok);
-    return ok && n > 0 ? n : standard;
+    return runSizeSlot() = ok && n > 0 ? n : standard;
 }
 
 inline bool scaleRun() { return qEnvironmentVariableIsSet("PELKAN_BENCH_SCALE"); }
@@ -41,8 +49,14 @@ inline void resetPeak() {
 }
 
 // One checked program turn: "scale NAME N: S s, peak P MB (R MB before the turn)".
+// A benchmark of a fixed size has no scale line: it says so instead of printing a size it did not run.
 inline void scaleTurn(const char* name, const std::function<void()>& reset, const std::function<void()>& program,
                       const std::function<void()>& check) {
+    if (runSize() <= 0) {
+        std::printf("scale %s: failed (its size is fixed, not PELKAN_BENCH_EMPLOYEES)\n", name);
+        std::fflush(stdout);
+        return;
+    }
     if (reset) reset();
     resetPeak();
     const long long before = statusKiB("VmRSS:");
@@ -52,7 +66,7 @@ inline void scaleTurn(const char* name, const std::function<void()>& reset, cons
     const double seconds = t.nsecsElapsed() / 1e9;
     const long long peak = statusKiB("VmHWM:");
     if (check) check();
-    std::printf("scale %s %d: %.2f s, peak %.0f MB (%.0f MB before the turn)\n", name, employees(0), seconds, peak / 1024.0,
+    std::printf("scale %s %d: %.2f s, peak %.0f MB (%.0f MB before the turn)\n", name, runSize(), seconds, peak / 1024.0,
                 before / 1024.0);
     std::fflush(stdout);
 }

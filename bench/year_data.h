@@ -2,7 +2,10 @@
 // The payroll year the benchmarks run on: delivered databases filled as a year of work leaves
 // them.
 #include "common/Databases.h"
+#include "common/SharedSettings.h"
 #include "platform/db/Database.h"
+#include "support/DeliveredDatabases.h"
+#include "ratio.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,8 +68,17 @@ inline void fillYearToDate(int kEmployees, int kMonth) {
         k.execute("INSERT INTO [給与マスター] ([職員ID], [氏名], [有給残日数], [単価金額1], [単価金額2], [単価金額3], [控除金額1], "
                   "[控除金額2]) VALUES (?, ?, 20, ?, 15000, 12000, 14000, 25000)",
                   {id, name, 250000 + id * 10});
-        k.execute("INSERT INTO [年調] ([職員ID], [氏名], [所属名]) VALUES (?, ?, ?)",
-                  {id, name, QStringLiteral("営業%1課").arg(id % 7)});
+        // The year-end figures as the year-end batch leaves them: what the slips and the
+        // withholding summary print.
+        k.execute("INSERT INTO [年調] ([職員ID], [氏名], [所属名], [打出区分], [生年年号], [生年], [総支払額], [給与控除後], "
+                  "[各種控除計], [差引年税額], [源泉所得税計], [年税額], [差引超過不足額], [住宅控除], [社保控除計], "
+                  "[社保申告分], [小規模共済], [生命保険控除], [旧生命保険料], [摘要欄１], [居住開始年月日], "
+                  "[居住借入金残高], [居住区分_1]) VALUES (?, ?, ?, ?, 'S', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 40000, "
+                  "80000, ?, #2015/4/1#, 23000000, 1)",
+                  {id, name, QStringLiteral("営業%1課").arg(id % 7), id % 10 == 0 ? 1 : 0, QString::number(40 + id % 20),
+                   3000000 + id * 1000, 2000000 + id * 700, 900000 + id * 10, 45000 + id, 50000 + id - (id % 3) * 3000,
+                   45000 + id, 5000 - (id % 3) * 3000, id % 7 == 0 ? 200000 : 0, 450000 + id, id % 5 == 0 ? 12000 : 0,
+                   id % 3 == 0 ? QVariant(QStringLiteral("扶養控除等申告書提出")) : QVariant()});
         QVariantList b{id, name, QStringLiteral("営業%1課").arg(id % 7), QStringLiteral("第%1係").arg(id % 5)};
         b << amountValues(id, 500000);
         k.execute("INSERT INTO [賞与] ([職員ID], [氏名], [計算月], [所属名], [配属名], [計算区分], [支給1], [支給5], "
@@ -87,6 +99,26 @@ inline void fillYearToDate(int kEmployees, int kMonth) {
                       v);
         }
     tx.commit();
+}
+
+// The year of a business of `employees` employees, twelve months stored and December open, made in
+// `folder` and left open as the program's shared handles.
+inline void makeYear(const QString& folder, int employees) {
+    pelkan::test::openSharedDatabases(folder, 202012);
+    fillYearToDate(employees, 12);
+}
+
+// The settings of December 2020 as the program reads them from its files, for the year above.
+inline void settleDecember() {
+    auto& s = pelkan::sharedSettings();
+    s.AppFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
+    s.JigyosyoMei = QStringLiteral("北海商店");
+    s.GenzaiNendo = 2020;
+    s.GenzaiGetu = 12;
+    s.SyoriDate = QDate(2020, 12, 1);
+    s.KyuyoSikyuNiti = 25;
+    s.MeisaiSu = 20;
+    s.SyoyoSikyuDate[0] = QDate(2020, 7, 10);  // the July bonus the year holds
 }
 
 // The database files copied into the folder `to` (emptied of them first); seconds.
@@ -111,6 +143,38 @@ inline void copyDatabaseFiles(const QString& from, const QString& to) {
     QStringList files;
     for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) files << from + u'/' + QLatin1String(f);
     copyFiles(files, to);
+}
+
+// The floor of the salary wage ledger's work table: emptied and refilled with the year's lines by
+// one INSERT ... SELECT in one transaction (no placeholders to work out, the texts built by
+// SQLite), then read back in the ledger's order.
+inline void refillLedger(sqlite3* db, int employees) {
+    QStringList cols{QStringLiteral("職員ID"), QStringLiteral("氏名"), QStringLiteral("所属名"), QStringLiteral("配属名"),
+                     QStringLiteral("計算月")};
+    QStringList out = cols, in = cols;
+    out << QStringLiteral("支給日") << QStringLiteral("印刷") << QStringLiteral("出勤日数") << QStringLiteral("有給日数");
+    in << QStringLiteral("計算月 || '月25日'") << QStringLiteral("-1") << QStringLiteral("printf('%.1f', 勤怠1)")
+       << QStringLiteral("CASE WHEN 勤怠5 = 0 THEN NULL ELSE printf('%.2f 日', 勤怠5) END");
+    for (const char* stem : {"支給", "控除"})
+        for (int i = 1; i <= 20; ++i) {
+            out << QStringLiteral("%1%2").arg(QString::fromUtf8(stem)).arg(i);
+            in << out.last();
+        }
+    for (const char* c : {"差引支給額", "振込支給額", "現金支給額"}) {
+        out << QString::fromUtf8(c);
+        in << out.last();
+    }
+    const QString sql = QStringLiteral("BEGIN; DELETE FROM 印刷用賃金台帳; INSERT INTO 印刷用賃金台帳 (%1) SELECT %2 FROM "
+                                       "\"給与（月次）\" WHERE 計算月 >= 1 ORDER BY 職員ID, 計算月; COMMIT;")
+                            .arg(out.join(u','), in.join(u','));
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string why = std::string("floor: ") + (err ? err : "?");
+        sqlite3_free(err);
+        throw bench_ratio::FloorError(why);
+    }
+    bench_ratio::require(sqlite3_changes(db) == employees * 12, "floor: the ledger's rows were not all copied");
+    bench_ratio::readAll(db, QStringLiteral("SELECT * FROM 印刷用賃金台帳 ORDER BY 職員ID, 計算月"));
 }
 
 inline double median(std::vector<double> v) {

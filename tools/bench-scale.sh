@@ -1,6 +1,7 @@
 #!/bin/sh
 # How time and peak memory grow with the business: each named benchmark's program side run once,
-# checked, at 100, 1,000 and 10,000 employees (bench/scale.h), one line per run.
+# checked, at 100, 1,000 and 10,000 employees (bench/scale.h), one line per run, each line naming
+# the size its benchmark ran.
 set -e
 BUILD=$1
 cmake --build "$BUILD" --target benchmarks ${JOBS:+-j "$JOBS"}
@@ -10,7 +11,9 @@ runs="bench_monthly_versions monthly_batch_kyu0_h27
 bench_nencho nencho_batch
 bench_slips slips_pdf
 bench_payslips payslips_pdf
+bench_bonus bonus_batch
 bench_backup backup
+bench_summary department_summary_print
 bench_year_reports pay_list_year
 bench_year_reports wage_ledger_year"
 echo "$runs" | while read -r prog line; do
