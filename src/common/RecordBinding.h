@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -126,11 +127,56 @@ void renameColumn(Binding<V>& b, const QString& table, const QString& from, cons
         if (f.table == table && f.column == from) f.column = to;
 }
 
-// Builders of the common entries: a text field with its conversions, and a field shown only.
+// Builders of the common entries. The member a field lives in, found by its type: a text, a
+// flag, a combo's entry, a choice, or one text of an array of boxes.
+template <class V>
+TextRef<V> ref(QString V::* m) {
+    return [m](V& v) -> QString& { return v.*m; };
+}
+template <class V>
+FlagRef<V> ref(bool V::* m) {
+    return [m](V& v) -> bool& { return v.*m; };
+}
+template <class V>
+IndexRef<V> ref(int V::* m) {
+    return [m](V& v) -> int& { return v.*m; };
+}
+template <class V>
+ChoiceRef<V> ref(std::optional<int> V::* m) {
+    return [m](V& v) -> std::optional<int>& { return v.*m; };
+}
+template <class V, size_t N>
+TextRef<V> ref(std::array<QString, N> V::* m, size_t i) {
+    return [m, i](V& v) -> QString& { return (v.*m)[i]; };
+}
+
 using Show = std::function<QString(const QVariant&)>;
 using Store = std::function<QVariant(const QString&)>;
 using Check = std::function<QString(const QString&)>;
+template <class V>
+using Load = std::function<void(const QVariant&, V&)>;
+template <class V>
+using Save = std::function<QVariant(const V&)>;
 
+// A text column as it is: Null shows empty, the box's text is stored.
+inline QString asStored(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+inline QVariant asTyped(const QString& text) { return QVariant(text); }
+
+// Any entry: its control, member, column (in `table`, empty: the record's only one) and
+// conversions.
+template <class V>
+Field<V> field(QString control, Ref<V> ref, QString table, QString column, Load<V> load, Save<V> store) {
+    Field<V> f;
+    f.control = std::move(control);
+    f.member = std::move(ref);
+    f.table = std::move(table);
+    f.column = std::move(column);
+    f.load = std::move(load);
+    f.store = std::move(store);
+    return f;
+}
+
+// A text field with the conversions of its box's text.
 template <class V>
 Field<V> text(QString control, TextRef<V> ref, QString column, Show show, Store store, Check check = {}) {
     Field<V> f;
@@ -143,6 +189,50 @@ Field<V> text(QString control, TextRef<V> ref, QString column, Show show, Store 
     f.check = std::move(check);
     return f;
 }
+// A text column of `table` as it is, in a box.
+template <class V>
+Field<V> textColumn(QString control, QString V::* m, QString table, QString column) {
+    Field<V> f = text<V>(std::move(control), binding::ref(m), std::move(column), asStored, asTyped);
+    f.table = std::move(table);
+    return f;
+}
+
+// A flag shown by a pair of option buttons (該当 / 非該当).
+template <class V>
+Field<V> flag(QString on, QString off, FlagRef<V> ref, QString table, QString column,
+              std::function<bool(const QVariant&)> load, std::function<QVariant(bool)> store) {
+    Field<V> f = field<V>(
+        std::move(on), ref, std::move(table), std::move(column),
+        [ref, load](const QVariant& stored, V& v) { ref(v) = load(stored); },
+        [ref, store](const V& v) { return store(ref(const_cast<V&>(v))); });
+    f.offControl = std::move(off);
+    return f;
+}
+
+// A column of codes shown by a group of option buttons (each named with its code); a stored
+// code without a button chooses none. Stored as a small integer, none chosen as `unchosen`
+// (invalid: the column is not written).
+template <class V>
+Field<V> choice(ChoiceRef<V> ref, QString table, QString column, std::vector<std::pair<QString, int>> options,
+                std::function<std::optional<int>(const QVariant&)> load, QVariant unchosen = {}) {
+    Field<V> f = field<V>(
+        QString(), ref, std::move(table), std::move(column),
+        [ref, load](const QVariant& stored, V& v) { ref(v) = load(stored); },
+        [ref, unchosen](const V& v) {
+            const std::optional<int> c = ref(const_cast<V&>(v));
+            return c ? QVariant(qint16(*c)) : unchosen;
+        });
+    f.options = std::move(options);
+    return f;
+}
+
+// A combo's entry over a column.
+template <class V>
+Field<V> index(QString control, IndexRef<V> ref, QString column, Load<V> load, Save<V> store) {
+    return field<V>(std::move(control), std::move(ref), QString(), std::move(column), std::move(load), std::move(store));
+}
+
+// A field shown only: another entry stores it, or nothing does.
 template <class V>
 Field<V> shownOnly(QString control, Ref<V> ref, Check check = {}) {
     Field<V> f;

@@ -32,7 +32,7 @@ const binding::Binding<GinkoDetail>& ginkoBinding() {
     const auto field = [](const QString& control, QString V::* member, const QString& column, binding::Check check,
                           binding::Check tidy) {
         binding::Field<V> f = binding::text<V>(
-            control, [member](V& v) -> QString& { return v.*member; }, column,
+            control, binding::ref(member), column,
             [](const QVariant& stored) { return stored.toString(); },
             [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }, std::move(check));
         f.tidy = std::move(tidy);

@@ -40,8 +40,6 @@ std::optional<qint64> wholeOf(const QVariant& v) {
 }
 
 // How a stored value shows in its box.
-QString plain(const QVariant& v) { return jet::isNull(v) ? QString() : v.toString(); }
-
 QString number(const QVariant& v) {
     const auto n = wholeOf(v);
     return n ? QString::number(*n) : QString();
@@ -81,8 +79,6 @@ QString amount(const QVariant& v) {
 }
 
 // How a box's text is stored.
-QVariant asTyped(const QString& text) { return QVariant(text); }
-
 QVariant numberOrNull(const QString& text) {
     const auto n = numberOf(text);
     return n ? QVariant(*n) : QVariant();
@@ -104,35 +100,22 @@ QVariant year(const QString& text) {
 using V = JigyosyoValues;
 using Field = binding::Field<V>;
 
+using binding::asStored;
+using binding::asTyped;
+
 // A two-entry combo: the stored code selects its entry; a code without an entry selects none,
 // and no entry selected leaves the column alone, so a save keeps that code.
 Field comboField(const QString& control, int V::* member, const QString& column) {
-    Field f;
-    f.control = control;
-    f.member = binding::IndexRef<V>([member](V& v) -> int& { return v.*member; });
-    f.column = column;
-    f.load = [member](const QVariant& stored, V& v) {
-        const auto c = wholeOf(stored);
-        v.*member = c && (*c == 0 || *c == 1) ? int(*c) : -1;
-    };
-    f.store = [member](const V& v) {
-        if (v.*member < 0) throw binding::Keep();
-        return QVariant(v.*member);
-    };
-    return f;
-}
-
-binding::TextRef<V> ref(QString V::* member) {
-    return [member](V& v) -> QString& { return v.*member; };
-}
-template <size_t N>
-binding::TextRef<V> ref(std::array<QString, N> V::* member, int i) {
-    return [member, i](V& v) -> QString& { return (v.*member)[size_t(i)]; };
-}
-
-Field textField(const QString& control, binding::TextRef<V> r, const QString& column, binding::Show show,
-                binding::Store store, binding::Check check = {}) {
-    return binding::text<V>(control, std::move(r), column, std::move(show), std::move(store), std::move(check));
+    return binding::index<V>(
+        control, binding::ref(member), column,
+        [member](const QVariant& stored, V& v) {
+            const auto c = wholeOf(stored);
+            v.*member = c && (*c == 0 || *c == 1) ? int(*c) : -1;
+        },
+        [member](const V& v) {
+            if (v.*member < 0) throw binding::Keep();
+            return QVariant(v.*member);
+        });
 }
 
 // A number box's leave check, naming the box by its caption on the screen. The hours, rates
@@ -156,31 +139,31 @@ Field moving(Field f, const QString& next) {
 // from 仕様番号 to 基準時間 and from 給与支給日 to the last rate; the other boxes keep the focus.
 binding::Binding<V> makeBinding() {
     binding::Binding<V> b;
-    b.push_back(moving(textField(u"SiyouNo"_s, ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, numberCheck(u"SiyouNo"_s, false)), u"DataVer"_s));
-    b.push_back(moving(textField(u"DataVer"_s, ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, numberCheck(u"DataVer"_s, false)), u"Jigyosyo"_s));
-    b.push_back(moving(textField(u"Jigyosyo"_s, ref(&V::Jigyosyo), u"事業所名"_s, plain, asTyped), u"YubinNo"_s));
-    b.push_back(moving(textField(u"YubinNo"_s, ref(&V::YubinNo), u"郵便番号"_s, plain, asTyped), u"Jusyo1"_s));
-    b.push_back(moving(textField(u"Jusyo1"_s, ref(&V::Jusyo1), u"住所１"_s, plain, asTyped), u"Jusyo2"_s));
-    b.push_back(moving(textField(u"Jusyo2"_s, ref(&V::Jusyo2), u"住所２"_s, plain, asTyped), u"TelNo1"_s));
+    b.push_back(moving(binding::text<V>(u"SiyouNo"_s, binding::ref(&V::SiyouNo), u"仕様番号"_s, number, asTyped, numberCheck(u"SiyouNo"_s, false)), u"DataVer"_s));
+    b.push_back(moving(binding::text<V>(u"DataVer"_s, binding::ref(&V::DataVer), u"ﾃﾞｰﾀﾊﾞｰｼﾞｮﾝ"_s, number, asTyped, numberCheck(u"DataVer"_s, false)), u"Jigyosyo"_s));
+    b.push_back(moving(binding::text<V>(u"Jigyosyo"_s, binding::ref(&V::Jigyosyo), u"事業所名"_s, asStored, asTyped), u"YubinNo"_s));
+    b.push_back(moving(binding::text<V>(u"YubinNo"_s, binding::ref(&V::YubinNo), u"郵便番号"_s, asStored, asTyped), u"Jusyo1"_s));
+    b.push_back(moving(binding::text<V>(u"Jusyo1"_s, binding::ref(&V::Jusyo1), u"住所１"_s, asStored, asTyped), u"Jusyo2"_s));
+    b.push_back(moving(binding::text<V>(u"Jusyo2"_s, binding::ref(&V::Jusyo2), u"住所２"_s, asStored, asTyped), u"TelNo1"_s));
     // One column, two boxes: the parts either side of the first dash.
-    Field tel = binding::shownOnly<V>(u"TelNo1"_s, ref(&V::TelNo1));
+    Field tel = binding::shownOnly<V>(u"TelNo1"_s, binding::ref(&V::TelNo1));
     tel.column = u"電話番号"_s;
     tel.load = [](const QVariant& stored, V& v) {
-        const QString t = plain(stored);
+        const QString t = asStored(stored);
         const qsizetype dash = t.indexOf(u'-');
         v.TelNo1 = dash < 0 ? t : t.left(dash);
         v.TelNo2 = dash < 0 ? QString() : t.mid(dash + 1);
     };
     tel.store = [](const V& v) { return QVariant(v.TelNo1.trimmed() + u'-' + v.TelNo2.trimmed()); };
     b.push_back(moving(tel, u"TelNo2"_s));
-    b.push_back(moving(binding::shownOnly<V>(u"TelNo2"_s, ref(&V::TelNo2)), u"GenzaiNen"_s));
-    b.push_back(moving(textField(u"GenzaiNen"_s, ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo), u"GenzaiTuki"_s));
-    b.push_back(moving(textField(u"GenzaiTuki"_s, ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth), u"KijunNisu"_s));
-    b.push_back(moving(textField(u"KijunNisu"_s, ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay), u"KijunJikan"_s));
-    b.push_back(textField(u"KijunJikan"_s, ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, numberCheck(u"KijunJikan"_s)));
+    b.push_back(moving(binding::shownOnly<V>(u"TelNo2"_s, binding::ref(&V::TelNo2)), u"GenzaiNen"_s));
+    b.push_back(moving(binding::text<V>(u"GenzaiNen"_s, binding::ref(&V::GenzaiNen), u"現在年度"_s, numberOrEmptyWhenZero, year, CheckNendo), u"GenzaiTuki"_s));
+    b.push_back(moving(binding::text<V>(u"GenzaiTuki"_s, binding::ref(&V::GenzaiTuki), u"現在月"_s, numberOrEmptyWhenZero, asTyped, CheckMonth), u"KijunNisu"_s));
+    b.push_back(moving(binding::text<V>(u"KijunNisu"_s, binding::ref(&V::KijunNisu), u"基準日数"_s, numberOrEmptyWhenZero, asTyped, CheckDay), u"KijunJikan"_s));
+    b.push_back(binding::text<V>(u"KijunJikan"_s, binding::ref(&V::KijunJikan), u"基準時間"_s, numberOrEmptyWhenZero, asTyped, numberCheck(u"KijunJikan"_s)));
     // The grant month: 20 and above counts from the month of joining, below it is a fixed month.
     // A 0 or Null month leaves the two options as they are.
-    Field yukyu = binding::shownOnly<V>(u"YukyuFuyo"_s, ref(&V::YukyuFuyo), CheckMonth);
+    Field yukyu = binding::shownOnly<V>(u"YukyuFuyo"_s, binding::ref(&V::YukyuFuyo), CheckMonth);
     yukyu.column = u"有給付与更新月"_s;
     yukyu.load = [](const QVariant& stored, V& v) {
         if (const auto g = wholeOf(stored); g && *g != 0) {
@@ -200,17 +183,17 @@ binding::Binding<V> makeBinding() {
         return QVariant(*n + 20);
     };
     b.push_back(yukyu);
-    b.push_back(binding::shownOnly<V>(u"Koteituki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Koteituki; })));
-    b.push_back(binding::shownOnly<V>(u"Nyusyatuki"_s, binding::FlagRef<V>([](V& v) -> bool& { return v.Nyusyatuki; })));
+    b.push_back(binding::shownOnly<V>(u"Koteituki"_s, binding::ref(&V::Koteituki)));
+    b.push_back(binding::shownOnly<V>(u"Nyusyatuki"_s, binding::ref(&V::Nyusyatuki)));
     b.push_back(comboField(u"CmbSiharai"_s, &V::CmbSiharai, u"支払区分"_s));
-    b.push_back(moving(textField(u"KyuyoSikyuBi"_s, ref(&V::KyuyoSikyuBi), u"給与支給日"_s, numberOrEmptyWhenZero, asTyped,
+    b.push_back(moving(binding::text<V>(u"KyuyoSikyuBi"_s, binding::ref(&V::KyuyoSikyuBi), u"給与支給日"_s, numberOrEmptyWhenZero, asTyped,
                                  CheckDay),
                        u"SyoyoSikyuTuki_0"_s));
     for (int i = 0; i < 6; ++i) {
-        b.push_back(moving(textField(u"SyoyoSikyuTuki_%1"_s.arg(i), ref(&V::SyoyoSikyuTuki, i), bonusMonthColumn(i + 1),
+        b.push_back(moving(binding::text<V>(u"SyoyoSikyuTuki_%1"_s.arg(i), binding::ref(&V::SyoyoSikyuTuki, size_t(i)), bonusMonthColumn(i + 1),
                                      number, numberOrNull, CheckMonth),
                            u"SyoyoSikyuBi_%1"_s.arg(i)));
-        b.push_back(moving(textField(u"SyoyoSikyuBi_%1"_s.arg(i), ref(&V::SyoyoSikyuBi, i), bonusDayColumn(i + 1), number,
+        b.push_back(moving(binding::text<V>(u"SyoyoSikyuBi_%1"_s.arg(i), binding::ref(&V::SyoyoSikyuBi, size_t(i)), bonusDayColumn(i + 1), number,
                                      numberOrNull, CheckDay),
                            i < 5 ? u"SyoyoSikyuTuki_%1"_s.arg(i + 1) : u"Zangyo_0"_s));
     }
@@ -218,7 +201,7 @@ binding::Binding<V> makeBinding() {
                                 u"残業超過掛率"_s};
     for (int i = 0; i < 5; ++i) {
         // The rates keep the cursor where it is when entered.
-        Field f = textField(u"Zangyo_%1"_s.arg(i), ref(&V::Zangyo, i), zangyo[i], numberOrEmptyWhenZero, asTyped,
+        Field f = binding::text<V>(u"Zangyo_%1"_s.arg(i), binding::ref(&V::Zangyo, size_t(i)), zangyo[i], numberOrEmptyWhenZero, asTyped,
                             numberCheck(u"Zangyo_%1"_s.arg(i)));
         f.enterTo = i < 4 ? u"Zangyo_%1"_s.arg(i + 1) : u"Zeikin_0"_s;
         b.push_back(f);
@@ -235,19 +218,19 @@ binding::Binding<V> makeBinding() {
     // (児童拠出金 shows one).
     const int places[8] = {0, 2, 2, 2, 0, 2, 0, 1};
     for (int i = 0; i < 8; ++i)
-        b.push_back(moving(textField(u"Zeikin_%1"_s.arg(i), ref(&V::Zeikin, i), zeikin[i], shown[i],
+        b.push_back(moving(binding::text<V>(u"Zeikin_%1"_s.arg(i), binding::ref(&V::Zeikin, size_t(i)), zeikin[i], shown[i],
                                      numberOrZero(factor[i]), numberCheck(u"Zeikin_%1"_s.arg(i), true, places[i])),
                            i < 7 ? u"Zeikin_%1"_s.arg(i + 1) : QString()));
     b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
     b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
-    b.push_back(textField(u"NenTokuZeiRitu"_s, ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, numberCheck(u"NenTokuZeiRitu"_s)));
-    Field nenGaku = textField(u"NenTokuZeiGaku"_s, ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, numberOrNull,
+    b.push_back(binding::text<V>(u"NenTokuZeiRitu"_s, binding::ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, numberCheck(u"NenTokuZeiRitu"_s)));
+    Field nenGaku = binding::text<V>(u"NenTokuZeiGaku"_s, binding::ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, numberOrNull,
                               numberCheck(u"NenTokuZeiGaku"_s));
     nenGaku.tidy = FormatAmount;
     b.push_back(nenGaku);
-    b.push_back(textField(u"TokuZeiTuki"_s, ref(&V::TokuZeiTuki), u"特別減税月"_s, number, numberOrNull, CheckMonth));
-    b.push_back(textField(u"TokuZeiRitu"_s, ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, numberCheck(u"TokuZeiRitu"_s)));
-    Field gaku = textField(u"TokuZeiGaku"_s, ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull,
+    b.push_back(binding::text<V>(u"TokuZeiTuki"_s, binding::ref(&V::TokuZeiTuki), u"特別減税月"_s, number, numberOrNull, CheckMonth));
+    b.push_back(binding::text<V>(u"TokuZeiRitu"_s, binding::ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, numberCheck(u"TokuZeiRitu"_s)));
+    Field gaku = binding::text<V>(u"TokuZeiGaku"_s, binding::ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull,
                            numberCheck(u"TokuZeiGaku"_s));
     gaku.tidy = FormatAmount;
     b.push_back(gaku);

@@ -69,15 +69,12 @@ QString amountOrEmpty(const QVariant& v) { return v.isNull() ? QString() : Forma
 using V = PayMasterView;
 using Field = binding::Field<V>;
 
-binding::TextRef<V> ref(QString V::* m) {
-    return [m](V& v) -> QString& { return v.*m; };
-}
 
 // A box whose text the save refuses when it is no number; `label` names it in the message.
 Field numberBox(const char* control, QString V::* m, const char* column, binding::Show show, binding::Store store,
                 const char* label, std::optional<const char*> initial = std::nullopt) {
     const QString caption = QString::fromUtf8(label);
-    Field f = binding::text<V>(QString::fromUtf8(control), ref(m), QString::fromUtf8(column), std::move(show),
+    Field f = binding::text<V>(QString::fromUtf8(control), binding::ref(m), QString::fromUtf8(column), std::move(show),
                                std::move(store), [caption](const QString& t) {
                                    return notANumber(t) ? QStringLiteral("「%1」が数値ではありません．").arg(caption)
                                                         : QString();
@@ -88,7 +85,7 @@ Field numberBox(const char* control, QString V::* m, const char* column, binding
 
 // A caption the screen shows and the save stores, but the load does not read.
 Field storedCaption(const char* control, QString V::* m, const char* column, binding::Store store) {
-    return binding::text<V>(QString::fromUtf8(control), ref(m), QString::fromUtf8(column), {}, std::move(store));
+    return binding::text<V>(QString::fromUtf8(control), binding::ref(m), QString::fromUtf8(column), {}, std::move(store));
 }
 // A unit price worked out from the boxes: a new employee starts without one, never with the
 // figure of the employee shown before.
@@ -125,7 +122,7 @@ namespace {
 
 binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondition) {
     const auto days = [quarter](const QVariant& v) { return daysText(v, quarter); };
-    const auto shown = [](const char* control, QString V::* m) { return binding::shownOnly<V>(QString::fromUtf8(control), ref(m)); };
+    const auto shown = [](const char* control, QString V::* m) { return binding::shownOnly<V>(QString::fromUtf8(control), binding::ref(m)); };
 
     Field tanka = numberBox("TxtTankaSansyutu", &V::tankaSansyutu, "単価算出条件", {}, numberOrKeep, "単価算出条件", "1");
     // A stored condition the list does not offer (any but 1..3 on the standalone form) shows
@@ -146,14 +143,11 @@ binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondi
         v.hokyuIndex = hokyu >= 1 && hokyu <= HokyuNames().size() ? hokyu - 1 : -1;
         v.hokyu = hokyu == 0 ? QString() : QString::number(hokyu);
     };
-    Field scale;
-    scale.control = QStringLiteral("CmbHokyu");
-    scale.member = binding::IndexRef<V>([](V& v) -> int& { return v.hokyuIndex; });
-    scale.column = QStringLiteral("俸給表名");
-    scale.store = [](const V& v) {
-        const QString name = v.hokyuName();
-        return name.isEmpty() ? QVariant() : QVariant(name);
-    };
+    Field scale = binding::index<V>(QStringLiteral("CmbHokyu"), binding::ref(&V::hokyuIndex), QStringLiteral("俸給表名"), {},
+                                    [](const V& v) {
+                                        const QString name = v.hokyuName();
+                                        return name.isEmpty() ? QVariant() : QVariant(name);
+                                    });
     scale.initial = [](V& v) { v.hokyuIndex = -1; };
 
     // Only staff paid by the hour have contract hours; for the others the box is hidden, keeps

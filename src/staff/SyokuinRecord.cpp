@@ -63,42 +63,6 @@ T orKeep(const std::optional<T>& v) {
 using R = SyokuinRecord;
 using Field = binding::Field<R>;
 
-Field field(const QString& table, const QString& column, const QString& control, binding::Ref<R> member,
-            std::function<void(const QVariant&, R&)> load, std::function<QVariant(const R&)> store) {
-    Field f;
-    f.table = table;
-    f.column = column;
-    f.control = control;
-    f.member = std::move(member);
-    f.load = std::move(load);
-    f.store = std::move(store);
-    return f;
-}
-
-binding::TextRef<R> textRef(QString R::* m) {
-    return [m](R& r) -> QString& { return r.*m; };
-}
-binding::FlagRef<R> flagRef(bool R::* m) {
-    return [m](R& r) -> bool& { return r.*m; };
-}
-
-// A text column: Null shows empty.
-Field textField(const QString& table, const QString& column, const QString& control, QString R::* m) {
-    return field(table, column, control, textRef(m), [m](const QVariant& v, R& r) { r.*m = v.toString(); },
-                 [m](const R& r) { return QVariant(r.*m); });
-}
-
-// A column of codes shown through a group of option buttons; a stored code without a button
-// chooses none. Stored as a small integer, none chosen as `unchosen` (invalid: not written).
-Field choiceField(const QString& table, const QString& column, Choice R::* m,
-                  std::vector<std::pair<QString, int>> options, std::function<Choice(const QVariant&)> load,
-                  QVariant unchosen = {}) {
-    Field f = field(table, column, QString(), binding::ChoiceRef<R>([m](R& r) -> Choice& { return r.*m; }),
-                    [m, load](const QVariant& v, R& r) { r.*m = load(v); },
-                    [m, unchosen](const R& r) { return r.*m ? QVariant(qint16(*(r.*m))) : unchosen; });
-    f.options = std::move(options);
-    return f;
-}
 std::function<Choice(const QVariant&)> codes(std::initializer_list<int> list) {
     const std::vector<int> cs(list);
     return [cs](const QVariant& v) -> Choice {
@@ -110,15 +74,6 @@ std::function<Choice(const QVariant&)> codes(std::initializer_list<int> list) {
     };
 }
 
-// A yes/no pair of option buttons over a column of 0/1.
-Field flagField(const QString& table, const QString& column, const QString& on, const QString& off, bool R::* m,
-                std::function<bool(const QVariant&)> load, std::function<QVariant(bool)> store) {
-    Field f = field(table, column, on, flagRef(m), [m, load](const QVariant& v, R& r) { r.*m = load(v); },
-                    [m, store](const R& r) { return store(r.*m); });
-    f.offControl = off;
-    return f;
-}
-
 binding::Binding<R> makeBinding(const StaffProfile& profile) {
     const QString kihon = tables::KihonJoho, honin = tables::HoninKubun, kazoku = tables::KazokuKubun,
                   keisan = tables::KeisanKubun;
@@ -126,91 +81,90 @@ binding::Binding<R> makeBinding(const StaffProfile& profile) {
     const auto small = [](bool b) { return QVariant(qint16(b ? 1 : 0)); };
     const auto one = [](const QVariant& v) { return v.toInt() == 1; };
     binding::Binding<R> b;
-    b.push_back(textField(kihon, u"名字"_s, u"Myouji"_s, &R::myouji));
-    b.push_back(textField(kihon, u"名前"_s, u"Namae"_s, &R::namae));
-    Field kana = textField(kihon, u"ﾌﾘｶﾞﾅ"_s, u"Furigana"_s, &R::furigana);
+    b.push_back(binding::textColumn<R>(u"Myouji"_s, &R::myouji, kihon, u"名字"_s));
+    b.push_back(binding::textColumn<R>(u"Namae"_s, &R::namae, kihon, u"名前"_s));
+    Field kana = binding::textColumn<R>(u"Furigana"_s, &R::furigana, kihon, u"ﾌﾘｶﾞﾅ"_s);
     if (profile.narrowFurigana) kana.store = [](const R& r) { return QVariant(ToNarrowKana(r.furigana)); };
     b.push_back(kana);
     // 性別 is an optional flag (none chosen keeps the column); the screen sets its pair itself.
-    b.push_back(field(kihon, u"性別"_s, QString(), {},
+    b.push_back(binding::field<R>(QString(), {}, kihon, u"性別"_s,
                       [](const QVariant& v, R& r) { r.onna = isTrue(v) || v.isNull(); },
                       [](const R& r) { return r.onna ? QVariant(*r.onna) : QVariant(); }));
-    Field birth = textField(kihon, u"生年月日"_s, u"Birthday"_s, &R::birthday);
+    Field birth = binding::textColumn<R>(u"Birthday"_s, &R::birthday, kihon, u"生年月日"_s);
     birth.load = [](const QVariant& v, R& r) { r.birthday = storedDateText(v); };
     birth.store = [profile](const R& r) { return orKeep(birthStored(r.birthday, profile)); };
     b.push_back(birth);
-    b.push_back(textField(kihon, u"郵便番号"_s, u"Yuubinno"_s, &R::yuubinno));
-    b.push_back(textField(kihon, u"住所１"_s, u"Jusyo1"_s, &R::jusyo1));
-    b.push_back(textField(kihon, u"住所２"_s, u"Jusyo2"_s, &R::jusyo2));
-    b.push_back(textField(kihon, u"自宅電話"_s, u"Telno"_s, &R::telno));
-    b.push_back(textField(kihon, u"所属名"_s, u"Syozoku"_s, &R::syozoku));
-    b.push_back(textField(kihon, u"配属名"_s, u"Haizoku"_s, &R::haizoku));
-    Field syugyo = textField(kihon, u"入職年月日"_s, u"SyugyoYear"_s, &R::syugyoYear);
+    b.push_back(binding::textColumn<R>(u"Yuubinno"_s, &R::yuubinno, kihon, u"郵便番号"_s));
+    b.push_back(binding::textColumn<R>(u"Jusyo1"_s, &R::jusyo1, kihon, u"住所１"_s));
+    b.push_back(binding::textColumn<R>(u"Jusyo2"_s, &R::jusyo2, kihon, u"住所２"_s));
+    b.push_back(binding::textColumn<R>(u"Telno"_s, &R::telno, kihon, u"自宅電話"_s));
+    b.push_back(binding::textColumn<R>(u"Syozoku"_s, &R::syozoku, kihon, u"所属名"_s));
+    b.push_back(binding::textColumn<R>(u"Haizoku"_s, &R::haizoku, kihon, u"配属名"_s));
+    Field syugyo = binding::textColumn<R>(u"SyugyoYear"_s, &R::syugyoYear, kihon, u"入職年月日"_s);
     syugyo.load = [](const QVariant& v, R& r) { r.syugyoYear = storedDateText(v); };
     syugyo.store = [profile](const R& r) { return orKeep(hireStored(r.syugyoYear, profile)); };
     b.push_back(syugyo);
-    Field taisyoku = textField(kihon, u"退職年月日"_s, u"TaisyokuYear"_s, &R::taisyokuYear);
+    Field taisyoku = binding::textColumn<R>(u"TaisyokuYear"_s, &R::taisyokuYear, kihon, u"退職年月日"_s);
     taisyoku.load = [](const QVariant& v, R& r) { r.taisyokuYear = storedDateText(v); };
     taisyoku.store = [profile](const R& r) { return orKeep(hireStored(r.taisyokuYear, profile)); };
     b.push_back(taisyoku);
-    Field kamoku = textField(kihon, u"支払科目"_s, u"ComboKamoku"_s, &R::kamoku);
+    Field kamoku = binding::textColumn<R>(u"ComboKamoku"_s, &R::kamoku, kihon, u"支払科目"_s);
     kamoku.load = [](const QVariant& v, R& r) { r.kamoku = v.isNull() ? u"俸給"_s : v.toString(); };
     b.push_back(kamoku);
-    b.push_back(textField(kihon, u"振込銀行名"_s, u"Ginkou"_s, &R::ginkou));
-    b.push_back(textField(kihon, u"振込口座番号"_s, u"Kouzano"_s, &R::kouzano));
+    b.push_back(binding::textColumn<R>(u"Ginkou"_s, &R::ginkou, kihon, u"振込銀行名"_s));
+    b.push_back(binding::textColumn<R>(u"Kouzano"_s, &R::kouzano, kihon, u"振込口座番号"_s));
     // 預金種別 and 勤務形態 show anything but 0 as their second option.
     const auto zeroOrOne = [](const QVariant& v) -> Choice { return (v.isNull() || v.toInt() != 0) ? 1 : 0; };
-    b.push_back(choiceField(kihon, u"預金種別"_s, &R::yokin, {{u"FutuYokin"_s, 0}, {u"TouzaYokin"_s, 1}}, zeroOrOne));
-    b.push_back(choiceField(kihon, u"勤務種別"_s, &R::kinmuSyubetu,
+    b.push_back(binding::choice<R>(binding::ref(&R::yokin), kihon, u"預金種別"_s, {{u"FutuYokin"_s, 0}, {u"TouzaYokin"_s, 1}}, zeroOrOne));
+    b.push_back(binding::choice<R>(binding::ref(&R::kinmuSyubetu), kihon, u"勤務種別"_s,
                             {{u"Jokin"_s, 0}, {u"HiJokin"_s, 1}, {u"Syokutaku"_s, 2}}, codes({0, 1, 2})));
-    b.push_back(choiceField(kihon, u"勤務形態"_s, &R::kinmuKeitai, {{u"Syukin"_s, 0}, {u"Jukin"_s, 1}}, zeroOrOne));
+    b.push_back(binding::choice<R>(binding::ref(&R::kinmuKeitai), kihon, u"勤務形態"_s, {{u"Syukin"_s, 0}, {u"Jukin"_s, 1}}, zeroOrOne));
 
-    b.push_back(flagField(honin, u"未成年"_s, u"miseinen"_s, u"NoMiseinen"_s, &R::miseinen, isTrue, asIs));
-    b.push_back(choiceField(honin, u"障害者"_s, &R::syougai,
+    b.push_back(binding::flag<R>(u"miseinen"_s, u"NoMiseinen"_s, binding::ref(&R::miseinen), honin, u"未成年"_s, isTrue, asIs));
+    b.push_back(binding::choice<R>(binding::ref(&R::syougai), honin, u"障害者"_s,
                             {{u"syougai_0"_s, 1}, {u"syougai_1"_s, 2}, {u"NoSyougai"_s, 0}}, codes({0, 1, 2})));
-    b.push_back(flagField(honin, u"老年者"_s, u"Rourei"_s, u"Norourei"_s, &R::rourei, isTrue, asIs));
-    b.push_back(flagField(honin, u"勤労学生"_s, u"Kinrou"_s, u"NoKinrou"_s, &R::kinrou, isTrue, asIs));
-    b.push_back(flagField(honin, u"災害者"_s, u"Saigai"_s, u"NoSaigai"_s, &R::saigai, isTrue, asIs));
-    b.push_back(flagField(honin, u"外国人"_s, u"Gaikoku"_s, u"Nogaikoku"_s, &R::gaikoku, isTrue, asIs));
-    b.push_back(flagField(honin, u"特寡婦"_s, u"TokuKaFu"_s, u"NoTokuKaFu"_s, &R::tokuKafu, isTrue, asIs));
-    b.push_back(flagField(honin, u"寡夫婦"_s, u"KaFufu"_s, u"NoKaFufu"_s, &R::kafufu, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"Rourei"_s, u"Norourei"_s, binding::ref(&R::rourei), honin, u"老年者"_s, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"Kinrou"_s, u"NoKinrou"_s, binding::ref(&R::kinrou), honin, u"勤労学生"_s, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"Saigai"_s, u"NoSaigai"_s, binding::ref(&R::saigai), honin, u"災害者"_s, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"Gaikoku"_s, u"Nogaikoku"_s, binding::ref(&R::gaikoku), honin, u"外国人"_s, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"TokuKaFu"_s, u"NoTokuKaFu"_s, binding::ref(&R::tokuKafu), honin, u"特寡婦"_s, isTrue, asIs));
+    b.push_back(binding::flag<R>(u"KaFufu"_s, u"NoKaFufu"_s, binding::ref(&R::kafufu), honin, u"寡夫婦"_s, isTrue, asIs));
 
-    b.push_back(choiceField(kazoku, u"配偶者"_s, &R::haiguu,
+    b.push_back(binding::choice<R>(binding::ref(&R::haiguu), kazoku, u"配偶者"_s,
                             {{u"Haiguu_0"_s, 0}, {u"Haiguu_1"_s, 1}, {u"Haiguu_2"_s, 2}, {u"Haiguu_3"_s, 3}},
                             codes({0, 1, 2, 3})));
     for (size_t i = 0; i < kFuyouColumns.size(); ++i) {
-        Field f = field(
-            kazoku, QString::fromUtf8(kFuyouColumns[i]), u"Fuyou%1"_s.arg(i),
-            binding::TextRef<R>([i](R& r) -> QString& { return r.fuyou[i]; }),
+        Field f = binding::field<R>(
+            u"Fuyou%1"_s.arg(i), binding::ref(&R::fuyou, i), kazoku, QString::fromUtf8(kFuyouColumns[i]),
             [i](const QVariant& c, R& r) { r.fuyou[i] = c.isNull() || !c.isValid() ? u"0"_s : QString::number(c.toLongLong()); },
             [i](const R& r) { return QVariant(orKeep(CountOfPersons(r.fuyou[i]))); });
         b.push_back(f);
     }
 
-    b.push_back(choiceField(keisan, u"在職状況"_s, &R::zaisyoku,
+    b.push_back(binding::choice<R>(binding::ref(&R::zaisyoku), keisan, u"在職状況"_s,
                             {{u"Zaisyoku_0"_s, 0}, {u"Zaisyoku_1"_s, 1}, {u"Zaisyoku_2"_s, 2}, {u"Zaisyoku_3"_s, 3}},
                             codes({0, 1, 2, 3})));
-    b.push_back(choiceField(keisan, u"残業計算"_s, &R::zangyo, {{u"Zangyo"_s, 1}, {u"NoZangyo"_s, 0}},
+    b.push_back(binding::choice<R>(binding::ref(&R::zangyo), keisan, u"残業計算"_s, {{u"Zangyo"_s, 1}, {u"NoZangyo"_s, 0}},
                             [](const QVariant& v) -> Choice { return v.toInt() == 1 && !v.isNull() ? 1 : 0; }));
-    b.push_back(choiceField(keisan, u"給与計算"_s, &R::kyuyoKeisan,
+    b.push_back(binding::choice<R>(binding::ref(&R::kyuyoKeisan), keisan, u"給与計算"_s,
                             {{u"Gekyu"_s, 0}, {u"Nikyu"_s, 1}, {u"Jikyu"_s, 2}, {u"Nenpou"_s, 3}}, codes({0, 1, 2, 3})));
-    b.push_back(choiceField(keisan, u"税金欄"_s, &R::zeikin, {{u"Kouran"_s, 1}, {u"Oturan"_s, 2}, {u"TaZei"_s, 0}},
+    b.push_back(binding::choice<R>(binding::ref(&R::zeikin), keisan, u"税金欄"_s, {{u"Kouran"_s, 1}, {u"Oturan"_s, 2}, {u"TaZei"_s, 0}},
                             [](const QVariant& v) -> Choice {
                                 const int zei = v.toInt();
                                 return (zei == 1 || zei == 2) && !v.isNull() ? zei : 0;
                             },
                             QVariant(qint16(0))));
-    b.push_back(choiceField(keisan, u"雇用保険"_s, &R::koyou,
+    b.push_back(binding::choice<R>(binding::ref(&R::koyou), keisan, u"雇用保険"_s,
                             {{u"Koyou"_s, 1}, {u"NoKoyou"_s, 0}, {u"Kourei"_s, 2}, {u"SaiKoyou"_s, 3}}, codes({0, 1, 2, 3}),
                             QVariant(qint16(0))));
-    b.push_back(flagField(keisan, u"医療保険"_s, u"Iryou"_s, u"NoIryou"_s, &R::iryou, one, small));
-    b.push_back(flagField(keisan, u"年金"_s, u"Nenkin"_s, u"NoNenkin"_s, &R::nenkin, one, small));
-    b.push_back(flagField(keisan, u"介護保険"_s, u"Kaigo"_s, u"NoKaigo"_s, &R::kaigo, one, small));
+    b.push_back(binding::flag<R>(u"Iryou"_s, u"NoIryou"_s, binding::ref(&R::iryou), keisan, u"医療保険"_s, one, small));
+    b.push_back(binding::flag<R>(u"Nenkin"_s, u"NoNenkin"_s, binding::ref(&R::nenkin), keisan, u"年金"_s, one, small));
+    b.push_back(binding::flag<R>(u"Kaigo"_s, u"NoKaigo"_s, binding::ref(&R::kaigo), keisan, u"介護保険"_s, one, small));
     // The payment methods: an option and its split combo, shown and gathered by the screen itself.
-    b.push_back(field(keisan, u"給与支給"_s, QString(), {},
+    b.push_back(binding::field<R>(QString(), {}, keisan, u"給与支給"_s,
                       [](const QVariant& v, R& r) { r.kyuyoSikyu = codes({0, 1, 2, 3, 4})(v); },
                       [](const R& r) { return choiceValue(r.kyuyoSikyu); }));
-    b.push_back(field(keisan, u"賞与支給"_s, QString(), {},
+    b.push_back(binding::field<R>(QString(), {}, keisan, u"賞与支給"_s,
                       [](const QVariant& v, R& r) { r.syoyoSikyu = codes({0, 1, 2, 3, 4, 5})(v); },
                       [](const R& r) { return QVariant(qint16(r.syoyoSikyu.value_or(5))); }));
     return b;
