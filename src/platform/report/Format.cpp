@@ -1,6 +1,7 @@
 #include "platform/report/Format.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +30,12 @@ namespace {
 // and exactly `decimals` fraction digits. Works on the shortest decimal text of the value, so
 // that 2.675 rounds as the 2.675 the user sees, not as its binary neighbour.
 void roundedDigits(double a, int decimals, QString* ip, QString* fp) {
+    // Whole amounts, the most of what a payroll prints, have their digits as they are.
+    if (a == std::floor(a) && a < 1e15) {
+        *ip = QString::number(qint64(a));
+        *fp = QString(decimals, QLatin1Char('0'));
+        return;
+    }
     const int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
     const int prec = std::clamp(15 - intDigits, 0, 15);
     const QString s = QString::number(a, 'f', std::max(prec, decimals + 1));
@@ -163,18 +170,36 @@ double roundHalfAway(double value, int decimals) {
     return value < 0 ? -r : r;
 }
 
+namespace {
+
+// The sections of a number format, each parsed once: a run formats its amounts through a handful
+// of formats, thousands of times each.
+const QList<NumberPattern>& patternsOf(const QString& format) {
+    thread_local QHash<QString, QList<NumberPattern>> parsed;
+    auto it = parsed.constFind(format);
+    if (it == parsed.constEnd()) {
+        if (parsed.size() >= 1024) parsed.clear();  // a bound on what is kept
+        QList<NumberPattern> sections;
+        for (const QString& sec : splitSections(format)) sections << parsePattern(sec);
+        it = parsed.insert(format, sections);
+    }
+    return *it;
+}
+
+}  // namespace
+
 QString formatNumber(double value, const QString& format) {
     if (format.isEmpty()) return plainNumber(value);
-    const QStringList sections = splitSections(format);
+    const QList<NumberPattern> sections = patternsOf(format);
     const bool negative = value < 0;
     const int pick = negative && sections.size() >= 2 ? 1 : 0;
-    NumberPattern p = parsePattern(sections[pick]);
+    const NumberPattern& p = sections[pick];
     double a = std::fabs(value) * (p.percent ? 100.0 : 1.0);
     QString ip, fp;
     roundedDigits(a, p.decimals, &ip, &fp);
     if (allZero(ip) && allZero(fp)) {
         if (sections.size() >= 3) {
-            const NumberPattern z = parsePattern(sections[2]);
+            const NumberPattern& z = sections[2];
             QString zi, zf;
             roundedDigits(0, z.decimals, &zi, &zf);
             return applyPattern(z, zi, zf, false);

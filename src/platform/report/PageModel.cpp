@@ -3,8 +3,10 @@
 #include "platform/report/ReportError.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace report {
 
@@ -105,7 +107,27 @@ QFont qfontInTwips(const PageFont& f) {
 }
 
 double textWidthTwips(const PageFont& font, const QString& text) {
-    return QFontMetricsF(qfontInTwips(font)).horizontalAdvance(text);
+    // A run fits thousands of amounts, many of them alike, in a few fonts: each font and its
+    // metrics are made once, each text of a font measured once.
+    struct Hash {
+        size_t operator()(const PageFont& f) const { return qHashMulti(0, f.name, f.size, f.bold, f.italic, f.underline, f.strikeout); }
+    };
+    struct Measured {
+        QFontMetricsF metrics;
+        QHash<QString, double> widths;
+    };
+    thread_local std::unordered_map<PageFont, Measured, Hash> fonts;
+    auto it = fonts.find(font);
+    if (it == fonts.end()) {
+        if (fonts.size() >= 256) fonts.clear();  // fitted sizes are many: a bound on what is kept
+        it = fonts.emplace(font, Measured{QFontMetricsF(qfontInTwips(font)), {}}).first;
+    }
+    QHash<QString, double>& widths = it->second.widths;
+    if (const auto w = widths.constFind(text); w != widths.constEnd()) return *w;
+    if (widths.size() >= 8192) widths.clear();
+    const double w = it->second.metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
 }
 
 }  // namespace report

@@ -196,7 +196,11 @@ void giveBackMemory() {
     faces().clear();
     jet::releaseCacheMemory();
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    // Trimmed only when there is something worth giving back: each stretch handed back costs the
+    // system a flush on every processor the program's threads ran on, and a document of a few
+    // pages leaves little free in the heap.
+    constexpr size_t kWorthTrimming = 16 * 1024 * 1024;
+    if (mallinfo2().fordblks >= kWorthTrimming) malloc_trim(0);
 #endif
 }
 

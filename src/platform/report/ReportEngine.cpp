@@ -12,13 +12,25 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace report {
 
 namespace {
 
-QString keyOf(const FieldKey& k) { return (k.table + QLatin1Char('.') + k.field).toLower(); }
+// The column of a field by its name in any case, found without building a key text at each
+// look-up: a page's formulas look their fields up thousands of times.
+struct FoldedKeyHash {
+    size_t operator()(const FieldKey& k) const {
+        size_t h = 0;
+        for (QChar c : k.table) h = h * 31 + c.toCaseFolded().unicode();
+        h = h * 31 + '.';
+        for (QChar c : k.field) h = h * 31 + c.toCaseFolded().unicode();
+        return h;
+    }
+};
+using FieldIndex = std::unordered_map<FieldKey, int, FoldedKeyHash>;
 
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
@@ -246,11 +258,11 @@ public:
 
     // ---- FormulaContext
     QVariant fieldValue(const FieldKey& key, bool raw) override {
-        const auto it = fieldIndex_.constFind(keyOf(key));
-        if (it == fieldIndex_.constEnd() || !current_) return {};
-        const QVariant& v = (*current_)[*it];
+        const auto it = fieldIndex_.find(key);
+        if (it == fieldIndex_.end() || !current_) return {};
+        const QVariant& v = (*current_)[it->second];
         if (raw || !isNullValue(v)) return v;
-        switch (columns_[*it].kind) {
+        switch (columns_[it->second].kind) {
         case ValueKind::Number: return 0.0;
         case ValueKind::Text: return QString();
         case ValueKind::Boolean: return false;
@@ -259,7 +271,10 @@ public:
     }
 
     QVariant namedFormula(const QString& name) override {
-        const QString key = name.toLower();
+        // The names as the formulas spell them, each lowered once: a page asks for them thousands of times.
+        auto low = lowered_.constFind(name);
+        if (low == lowered_.constEnd()) low = lowered_.insert(name, name.toLower());
+        const QString key = *low;
         if (cacheSerial_ != rowSerial_ || cachePage_ != pageNumber_) {
             cache_.clear();
             cacheSerial_ = rowSerial_;
@@ -414,7 +429,7 @@ private:
             if (found < 0)
                 throw ReportError(ErrDataSource, QStringLiteral("レポートファイル「%1」の項目 %2 がデータにありません")
                                                      .arg(def_.fileName, k.text()));
-            fieldIndex_.insert(keyOf(k), found);
+            fieldIndex_.insert_or_assign(k, found);
         }
         QVariantList row;
         while (src->fetch(&row)) {
@@ -707,7 +722,8 @@ private:
     QSet<QString> pageCountFormulas_;
     Formula selection_;
     QList<FieldKey> fields_;
-    QHash<QString, int> fieldIndex_;
+    FieldIndex fieldIndex_;
+    QHash<QString, QString> lowered_;  // formula names as spelled, lowered
     QList<Column> columns_;
 
     RowStore rows_;
