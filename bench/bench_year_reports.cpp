@@ -54,40 +54,42 @@ void openYear() {
     bench_data::settleDecember();
 }
 
-// ---- The program's side: each document as its screen prints it, to at(pdf); the pages it laid out.
+// ---- The program's side: each document as its screen prints it, to `pdf`. Beforehand, for the
+// floor, `pages` is given the pages the print wrote, laid out again by its report control.
 
-// A dialog's print button pressed, its report control writing to `pdf`.
+using Pages = report::ReportDocument*;
+
+void printTo(report::ReportControl& rc, const QString& pdf, const std::function<void()>& print, Pages pages) {
+    rc.Destination = report::ReportControl::ToFile;
+    rc.PrintFileName = pdf;
+    print();
+    if (pages) *pages = rc.run();
+}
+
+// A dialog's print button pressed.
 template <typename Form>
-report::ReportDocument printThrough(Form& form, const QString& pdf) {
-    form.CrystalReport1.Destination = report::ReportControl::ToFile;
-    form.CrystalReport1.PrintFileName = pdf;
-    form.CmdPrint->click();
-    return form.CrystalReport1.run();
+void printThrough(Form& form, const QString& pdf, Pages pages) {
+    printTo(form.CrystalReport1, pdf, [&] { form.CmdPrint->click(); }, pages);
 }
 
-report::ReportDocument printPayList(const QString& pdf) {
+void printPayList(const QString& pdf, Pages pages) {
     reports::FrmPrint form(0);
-    return printThrough(form, pdf);
+    printThrough(form, pdf, pages);
 }
 
-report::ReportDocument printLedger(const QString& pdf) {
+void printLedger(const QString& pdf, Pages pages) {
     ledgers::FrmTingin form(2);
-    return printThrough(form, pdf);
+    printThrough(form, pdf, pages);
 }
 
 // The salary summary of December as the menu's button runs it.
-report::ReportDocument printSummary(const QString& pdf) {
-    summary::Report1().Destination = report::ReportControl::ToFile;
-    summary::Report1().PrintFileName = pdf;
-    summary::BumonSyukei(0);
-    return summary::Report1().run();
-}
+void printSummary(const QString& pdf, Pages pages) { printTo(summary::Report1(), pdf, [] { summary::BumonSyukei(0); }, pages); }
 
 // The breakdown of the whole business as its dialog prints it.
-report::ReportDocument printBreakdown(const QString& pdf) {
+void printBreakdown(const QString& pdf, Pages pages) {
     ledgers::FrmGensenSokatu form;  // never closed: it deletes itself only then
     form.ChkSel[1]->setChecked(true);
-    return printThrough(form, pdf);
+    printThrough(form, pdf, pages);
 }
 
 // ---- The floors' reads and writes.
@@ -163,7 +165,7 @@ void breakdownRows() {
 struct Line {
     const char* name;
     const char* pdf;
-    std::function<report::ReportDocument(const QString&)> print;
+    std::function<void(const QString&, Pages)> print;
     std::function<void()> floorRows;
     // The engine's count of the rows a run leaves in its work table, or empty for none.
     const char* stored;
@@ -198,7 +200,7 @@ int runSide(const Line& line, bool program) {
     if (program) {
         openYear();
         listen();
-        line.print(at(line.pdf));
+        line.print(at(line.pdf), nullptr);
         if (!told().isEmpty()) {
             std::fprintf(stderr, "the print said: %s\n", qPrintable(told().join(u' ')));
             return 1;
@@ -233,7 +235,9 @@ int main(int argc, char** argv) {
         // Each line's pages, laid out once beforehand for the floor, and the rows its work table holds.
         for (size_t i = 0; i < std::size(kLines); ++i) {
             if (!bench_ratio::wanted(kLines[i].name)) continue;
-            pages[i] = bench_pages::writePageFile(kLines[i].print(at(kLines[i].pdf)), pagesOf(kLines[i]));
+            report::ReportDocument doc;
+            kLines[i].print(at(kLines[i].pdf), &doc);
+            pages[i] = bench_pages::writePageFile(doc, pagesOf(kLines[i]));
             QFile::remove(at(kLines[i].pdf));
             if (kLines[i].stored) stored[i] = dbs().DbKyuyo.scalar(QString::fromUtf8(kLines[i].stored)).toLongLong();
             bench_ratio::require(told().isEmpty(), "the print said: " + told().join(u' ').toStdString());

@@ -62,7 +62,8 @@ inline std::uint32_t padded(std::uint32_t units) { return (units * 2 + 3) & ~3u;
 
 class PageFileWriter {
 public:
-    explicit PageFileWriter(const QString& path) : file_(path) {
+    // The pages are written beside `path`, which is there only once the file is whole.
+    explicit PageFileWriter(const QString& path) : path_(path), file_(path + QStringLiteral(".body")) {
         if (!file_.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path.toStdString());
     }
 
@@ -128,7 +129,7 @@ public:
             fonts.append(QByteArray((4 - spec.size() % 4) % 4, '\0'));
         }
         FileHead head{{'P', 'A', 'G', 'E', 'S', '0', '0', '1'}, std::uint32_t(faces_.size()), pages_};
-        QFile body(file_.fileName()), out(file_.fileName() + QStringLiteral(".new"));
+        QFile body(file_.fileName()), out(path_ + QStringLiteral(".new"));
         if (!body.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the pages");
         out.write(reinterpret_cast<const char*>(&head), sizeof head);
         out.write(fonts);
@@ -137,7 +138,8 @@ public:
         out.close();
         body.close();
         QFile::remove(file_.fileName());
-        QFile::rename(out.fileName(), file_.fileName());
+        QFile::remove(path_);
+        if (!QFile::rename(out.fileName(), path_)) throw std::runtime_error("cannot write the pages");
     }
 
     std::uint32_t pages() const { return pages_; }
@@ -231,6 +233,7 @@ private:
         body_.clear();
     }
 
+    QString path_;
     QFile file_;
     QByteArray body_;
     std::vector<Face> faces_;
@@ -261,6 +264,10 @@ inline int drawPageFile(const QString& path, const QString& pdf) {
     ::madvise(map, size, MADV_SEQUENTIAL);
     const char* base = static_cast<const char*>(map);
     const auto* head = reinterpret_cast<const FileHead*>(base);
+    if (size < sizeof(FileHead) || std::memcmp(head->magic, "PAGES001", 8) != 0) {
+        ::munmap(map, size);
+        throw std::runtime_error(path.toStdString() + " holds no pages");
+    }
     const char* at = base + sizeof(FileHead);
     std::vector<QFont> fonts;
     for (std::uint32_t i = 0; i < head->fonts; ++i) {
