@@ -192,7 +192,7 @@ void frmMenu::takeKeyboardFocus() {
     if (!isVisible() || QApplication::activeModalWidget() || QApplication::activeWindow() != window()) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
         return;  // another window of the frame is the user's
-    if (QWidget* f = QApplication::focusWidget(); f && (f == this || isAncestorOf(f))) return;
+    if (QWidget* f = window()->focusWidget(); f && (f == this || isAncestorOf(f))) return;
     QWidget* last = focusWidget();  // the button last pressed
     if (!last || !last->isVisible() || !last->isEnabled()) last = cmdtou.value(0);
     if (last) last->setFocus(Qt::ActiveWindowFocusReason);

@@ -15,7 +15,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
@@ -252,6 +251,17 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
                                                        ChkKakutei, ChkRokkagetu})
         w->installEventFilter(this);
     ui::OnEntry(this, [this](QWidget* w) { entered(w); }, [this](QWidget* w) { left(w); });
+    // A click brings the focus only into a line its entry keeps: one whose entry passes the focus
+    // on (a computed line, a total, a line without item) leaves it where it was, so that what is
+    // typed next is not taken by the rate or another line.
+    for (const SyoyoFamily f : {SyoyoFamily::Sikyu, SyoyoFamily::Kojo})
+        for (int i = 1; i <= kLines; ++i)
+            ui::TakesEntryWhen(box(f, i), [this, f, i] {
+                if (!screen_->displayed())
+                    return true;
+                const SyoyoFocus to = screen_->ResolveFocus(f, i);
+                return !to.rate && to.kojo == (f == SyoyoFamily::Kojo) && to.index == i;
+            });
 
     screen_->Open();
     const BonusLayout& layout = screen_->layout();
@@ -353,7 +363,7 @@ bool FrmSho0Base::previewKey(QKeyEvent* k) {
     // Neither key is consumed: the control that has the focus gets it too.
     if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10)
         KeyFunc_Click(k->key() - Qt::Key_F1);
-    else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && QApplication::focusWidget() != NameList)
+    else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && window()->focusWidget() != NameList)
         NameList->setFocus();
     return false;
 }
@@ -456,11 +466,13 @@ void FrmSho0Base::KeyFunc_Click(int index) {
         screen_->Cancel();
         rateTyped_ = false;
         push();
+        leaveNobodysBoxes();
         break;
     case 7:
         screen_->Delete();
         rateTyped_ = false;
         push();
+        leaveNobodysBoxes();
         break;
     case 9:
         if (!commitFocusedBox() || !screen_->SaveSyoyo())
@@ -470,6 +482,13 @@ void FrmSho0Base::KeyFunc_Click(int index) {
         break;
     default: break;  // F5 and F9 do nothing
     }
+}
+
+void FrmSho0Base::leaveNobodysBoxes() {
+    // Nobody is shown: no box of the bonus keeps the focus, or what is typed next would go into
+    // the rate or a line of nobody; the number box takes it, as after a move that shows nobody.
+    if (!screen_->displayed())
+        TxtId->setFocus();
 }
 
 void FrmSho0Base::NameList_DblClick() {

@@ -72,6 +72,7 @@ private:
     bool boxLeft(SyoyoFamily f, int i);
     void boxEnter(SyoyoFamily f, int i);
     bool commitFocusedBox();  // false: nothing may be saved over a refused box
+    void leaveNobodysBoxes();
     // A rate typed and not yet entered is taken as Enter takes it, so that the row never stores a
     // rate beside amounts computed from another; false when it is refused.
     bool commitRate();

@@ -9,7 +9,6 @@
 #include "items/ItemPrints.h"
 #include "platform/ui/Twips.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -247,7 +246,7 @@ void FrmKyuyoMeisaiBase::chooseCode(int l) {
 }
 
 void FrmKyuyoMeisaiBase::commitPending() {
-    if (QWidget* w = QApplication::focusWidget(); w && isAncestorOf(w)) w->clearFocus();
+    if (QWidget* w = window()->focusWidget(); w && isAncestorOf(w)) w->clearFocus();
 }
 
 void FrmKyuyoMeisaiBase::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,6 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace pelkan::paymaster {
@@ -66,7 +65,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
 
     connect(&Kingaku, &ui::ControlArrayBase::gotFocus, this, [this](int i) {
         // A focus event of a box that no longer holds the focus is dropped.
-        if (KyuyoForm && QApplication::focusWidget() == Kingaku.value(i))
+        if (KyuyoForm && window()->focusWidget() == Kingaku.value(i))
             KyuyoForm->Kingaku_GotFocus(i);
     });
     connect(&Kingaku, &ui::ControlArrayBase::lostFocus, this, [this](int i) {

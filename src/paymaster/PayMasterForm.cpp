@@ -221,6 +221,9 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
         const PayItem& it = session_.ctx.setup.items.value(slot(i));
         child_->LblTanka[i]->setText(it.label);
         QLineEdit* k = child_->Kingaku[i];
+        // A click brings the focus only into a box that keeps it: one whose entry passes it on
+        // leaves it where it was, so what is typed next goes to no other item.
+        ui::TakesEntryWhen(k, [this, i] { return isAmountFocusable(i); });
         if (!it.named())
             continue;
         QPalette p = k->palette();

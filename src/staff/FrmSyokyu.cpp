@@ -7,6 +7,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/ColumnHeadings.h"
 #include "platform/ui/CellEditDelegate.h"
 #include "staff/FrmYukyu.h"
 
@@ -29,12 +30,13 @@ FrmSyokyu::FrmSyokyu(QWidget* parent) : QWidget(parent) {
     auto* g = new QGridLayout(this);
     LblHelp = new QLabel;
     g->addWidget(LblHelp, 0, 0);
-    auto* heads = new QHBoxLayout;
-    for (const QString& h : {u"職員ID"_s, u"氏　　　名"_s, u"俸 給 名"_s, u"号級名"_s, u"経験年数"_s, u"現基本給"_s, u"新基本給"_s})
-        heads->addWidget(new QLabel(h));
-    g->addLayout(heads, 1, 0);
     DBGrid1 = new QTableView;
     DBGrid1->setObjectName(u"DBGrid1"_s);
+    auto* heads = new ui::ColumnHeadings(DBGrid1);
+    int column = 0;
+    for (const QString& h : {u"職員ID"_s, u"氏　　　名"_s, u"俸 給 名"_s, u"号級名"_s, u"経験年数"_s, u"現基本給"_s, u"新基本給"_s})
+        heads->add(new QLabel(h), column++);
+    g->addWidget(heads, 1, 0);
     DBGrid1->setItemDelegate(new ui::RefusedTextReopens(DBGrid1));
     DBGrid1->horizontalHeader()->hide();
     DBGrid1->verticalHeader()->hide();

@@ -262,6 +262,55 @@ TEST_F(ItemsEntry, TheBonusFormulaMultipliersKeepWhatIsTyped) {
 // six characters, full-width or half-width, else refused with the screen's message and the text
 // kept in the cell's editor, open and selected once the message has taken and given back the
 // window's activation; the attendance display name takes what its column holds.
+// The wheel over the pick lists beside the item and layout grids, the unit-price rules' rounding
+// lists and the page tabs, none of them entered, changes nothing on any page: the item, attendance
+// and layout tables keep what they held.
+TEST_F(ItemsEntry, TheWheelTurnsNoListTheClerkHasNotEntered) {
+    const auto stored = [] {
+        QStringList sums;
+        for (const char* q : {"SELECT Sum([入力区分]) + 10 * Sum([残業計算区分]) FROM [給与登録テーブル]",
+                              "SELECT Sum([入力区分]) + 10 * Sum([勤怠種別]) + 100 * Sum([表示区分]) FROM [勤怠登録テーブル]",
+                              "SELECT Sum([計算区分]) + 100 * Sum([勤怠]) + 1000 * Sum([課税区分]) + 10000 * Sum([給与種別]) "
+                              "FROM [給与明細テーブル]",
+                              "SELECT Sum([端数]) FROM [単価算出条件]"})
+            sums << dbs().DbKyuyo.scalar(QString::fromUtf8(q)).toString();
+        return sums.join(u'|');
+    };
+    const QString before = stored();
+    auto* k = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(k, nullptr);
+    for (int page = 0; page < k->SSTab1->count(); ++page) {
+        k->showPage(page);
+        k->SSTab1->setFocus();
+        entry::settle();
+        if (QTableView* grid = page < int(k->DBGrid1.size()) ? k->DBGrid1[size_t(page)] : nullptr) {
+            grid->setCurrentIndex(grid->model()->index(0, 2));
+            grid->setFocus();
+            entry::settle();
+        }
+        entry::checkWheelWithoutFocus(k, {}, {});
+        EXPECT_EQ(k->page(), page);
+    }
+    CloseForm(k);
+    entry::settle();
+    EXPECT_EQ(stored(), before) << "the wheel changed what was stored";
+    auto* m = fromHub<items::FrmKyuyoMeisaiBase>(1);
+    ASSERT_NE(m, nullptr);
+    for (int tab = 0; tab < m->SSTab1->count(); ++tab) {
+        m->SSTab1->setCurrentIndex(tab);
+        QTableView* grid = m->DBGrid1[size_t(tab)];
+        grid->setCurrentIndex(grid->model()->index(0, 2));
+        grid->setFocus();
+        entry::settle();
+        entry::checkWheelWithoutFocus(m, {}, {});
+        EXPECT_EQ(m->SSTab1->currentIndex(), tab);
+    }
+    CloseForm(m);
+    entry::settle();
+    EXPECT_EQ(stored(), before) << "the wheel changed what was stored";
+    entry::printWalked("item screens under the wheel:");
+}
+
 TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
     auto* w = fromHub<items::FrmKyuyoKintai>(0);
     ASSERT_NE(w, nullptr);

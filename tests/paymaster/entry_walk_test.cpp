@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <array>
+#include <memory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -79,6 +80,13 @@ protected:
         return f;
     }
 
+    // The screen's messages shown and answered by a key, as the user meets them: a question
+    // by answer, any other by OK.
+    std::unique_ptr<entry::RealMessageBoxes> realBoxes() {
+        return std::make_unique<entry::RealMessageBoxes>(
+            messages, [this](const QString&, const QList<int>& a) { return a.contains(ui::vbNo) ? answer : int(ui::vbOK); });
+    }
+
     // amountBoxes: how many typed items the menu's form and the older one show.
     void walkBothForms(std::array<size_t, 2> amountBoxes, const char* title);
 
@@ -89,10 +97,7 @@ protected:
 // Both forms, every amount box their item set-up lets the user type into, the June box and the
 // record's number boxes.
 void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char* title) {
-    // The screen's messages shown and answered by a key, as the user meets them.
-    entry::RealMessageBoxes real(messages, [this](const QString&, const QList<int>& a) {
-        return a.contains(ui::vbNo) ? answer : int(ui::vbOK);
-    });
+    const std::unique_ptr<entry::RealMessageBoxes> real = realBoxes();
     for (const bool standalone : {false, true}) {
         PayMasterForm* f = openShowing(standalone);
         ASSERT_NE(f, nullptr) << standalone;
@@ -592,6 +597,143 @@ TEST_F(PayMasterEntry, TheWheelTurnsNoListTheClerkHasNotEntered) {
         CloseForm(f);
     }
     entry::printWalked("pay master under the wheel:");
+}
+
+// F1-F4 while the clerk is in the amounts, and a figure typed at once: the key brings the focus
+// to the next employee's 本給, entered anew, so 240000 replaces the figure it shows and is shown,
+// priced into the overtime base and stored as typed, never joined to it. Once from 本給 itself
+// with nothing edited; once from 手当 edited, the save question answered Yes (手当 stored for the
+// employee left) and the window activated only a moment after the answer.
+TEST_F(PayMasterEntry, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
+    staff(8, QStringLiteral("佐藤"), 0);
+    kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [単価金額1]) VALUES (8, 210000)"));
+    answer = ui::vbYes;
+    const std::unique_ptr<entry::RealMessageBoxes> real = realBoxes();
+    const int ids[] = {7, 8};
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        AmountGrid* g = f->ChildForm();
+        for (const entry::MoveKey& k : entry::kMoveKeys)
+            for (const bool asked : {false, true}) {
+                SCOPED_TRACE(f->objectName().toStdString() + " " + k.name + (asked ? " after the save question" : ""));
+                const int from = ids[k.from], to = ids[k.to];
+                kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [単価金額1] = 230000 + 10000 * (8 - [職員ID]), "
+                                               "[単価金額2] = 0"));
+                real->activateLate(asked ? 150 : 0);
+                // From the list's first or last entry, which F2 and F3 move from.
+                f->KeyFunc_Click(k.from == 0 ? 0 : 3);
+                entry::boxesAnswered(f->window());
+                ASSERT_EQ(f->TxtId->text(), QString::number(from));
+                QLineEdit* in = asked ? g->Kingaku[2] : g->Kingaku[1];
+                entry::clickInto(in, true);
+                if (asked)
+                    entry::typeKeys(in, QStringLiteral("3000"));
+                messages.clear();
+                entry::KeyMove m;
+                m.screen = f->objectName() + (asked ? QStringLiteral(" (save question)") : QString());
+                m.name = QString::fromUtf8(k.name);
+                m.key = k.key;
+                m.box = in;
+                m.to = g->Kingaku[1];
+                m.typed = QStringLiteral("240000");
+                m.shown = QStringLiteral("240,000");
+                m.answered = [f] { entry::boxesAnswered(f->window()); };
+                m.save = [f] { f->KeyFunc_Click(9); };
+                m.stored = [this, to]() -> std::optional<QVariant> { return master(to, QStringLiteral("単価金額1")); };
+                m.expected = 240000;
+                m.paid = [f] { return f->ZangyoSyukei->text(); };
+                m.expectedPaid = QStringLiteral("240,000");
+                m.paidStored = [this, to]() -> std::optional<QVariant> { return master(to, QStringLiteral("残業集計額")); };
+                m.storedPaid = QStringLiteral("240000");
+                entry::checkKeyMove(m, messages);
+                EXPECT_EQ(messages.filter(QStringLiteral("保存しますか？")).size(), asked ? 1 : 0)
+                    << messages.join(u'|').toStdString();
+                // The figure typed before the key is the one stored for the employee left.
+                EXPECT_EQ(master(from, QStringLiteral("単価金額2")).toLongLong(), asked ? 3000 : 0);
+            }
+        real->activateLate(0);
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: a function key, then typing");
+}
+
+// F9 (answered Yes) and F10 while the clerk is in an amount she edited, and digits typed at once:
+// the screen shows nobody, so the digits go into no box of the record and nothing of them is
+// stored; F9 keeps the row as it was, F10 stores what was typed before it; also with the window
+// activated a moment after the question.
+TEST_F(PayMasterEntry, AKeyThatClearsThenTypingPutsNothingIntoTheRecord) {
+    answer = ui::vbYes;
+    const std::unique_ptr<entry::RealMessageBoxes> real = realBoxes();
+    const struct {
+        Qt::Key key;
+        const char* name;
+        const char* stored;
+    } keys[] = {{Qt::Key_F9, "F9 ｷｬﾝｾﾙ", "230000"}, {Qt::Key_F10, "F10 登録", "250000"}};
+    for (const bool standalone : {false, true})
+        for (const auto& k : keys)
+            for (const bool late : {false, true}) {
+                kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [単価金額1] = 230000 WHERE [職員ID] = 7"));
+                PayMasterForm* f = openShowing(standalone);
+                ASSERT_NE(f, nullptr) << standalone;
+                SCOPED_TRACE(f->objectName().toStdString() + " " + k.name + (late ? " activated late" : ""));
+                real->activateLate(late ? 150 : 0);
+                AmountGrid* g = f->ChildForm();
+                entry::clickInto(g->Kingaku[1], true);
+                entry::typeKeys(g->Kingaku[1], QStringLiteral("250000"));
+                messages.clear();
+                entry::KeyClear c;
+                c.screen = f->objectName() + (late ? QStringLiteral(" (activated late)") : QString());
+                c.name = QString::fromUtf8(k.name);
+                c.key = k.key;
+                c.box = g->Kingaku[1];
+                for (int i = 1; i <= g->boxCount(); ++i) c.record << g->Kingaku[i];
+                c.record << g->KingakuJuminZei6 << f->TxtKyu << f->TxtGo << f->TxtYukyu << f->TxtYukyuZan;
+                c.typed = QStringLiteral("12000");
+                c.answered = [f] { entry::boxesAnswered(f->window()); };
+                c.stored = [this] { return master(7, QStringLiteral("単価金額1")).toString(); };
+                c.expected = QString::fromLatin1(k.stored);
+                entry::checkKeyClear(c, messages);
+                EXPECT_TRUE(f->TxtName->text().isEmpty());
+                EXPECT_FALSE(messages.contains(QStringLiteral("登録する職員を選択して下さい。"))) << messages.join(u'|').toStdString();
+                real->activateLate(0);
+                CloseForm(f);
+            }
+    entry::printWalked("pay master: a key that clears, then typing");
+}
+
+// A click into an amount box that takes no entry (a formula's, a unit price's, a line without
+// item) while the clerk is in 本給 with its figure selected: the focus and the selection stay, so
+// 12000 typed next is 本給's, shown and stored as such, and no other item takes it.
+TEST_F(PayMasterEntry, AClickIntoABoxThatTakesNoEntryLeavesTheFocusWhereItWas) {
+    for (const bool standalone : {false, true}) {
+        PayMasterForm* f = openShowing(standalone);
+        ASSERT_NE(f, nullptr) << standalone;
+        AmountGrid* g = f->ChildForm();
+        const ItemSetup& setup = f->session().ctx.setup;
+        const int half = g->half();
+        QList<QPair<QLineEdit*, QString>> noEntry;
+        for (int i = 1; i <= g->boxCount(); ++i) {
+            const PayItem& it = setup.items.value(i <= half ? i - 1 : setup.half() + i - half - 1);
+            if (!it.enterable())
+                noEntry.push_back({g->Kingaku[i], QStringLiteral("%1 %2").arg(i).arg(g->LblTanka[i]->text())});
+        }
+        ASSERT_FALSE(noEntry.isEmpty());
+        messages.clear();
+        QLineEdit* base = g->Kingaku[1];
+        entry::checkNoEntryClicks(f->objectName(), base, noEntry, QStringLiteral("12000"));
+        QTest::keyClick(base, Qt::Key_Return);
+        entry::settle();
+        EXPECT_EQ(base->text(), QStringLiteral("12,000"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+        f->KeyFunc_Click(9);
+        entry::settle();
+        EXPECT_EQ(master(7, QStringLiteral("単価金額1")).toLongLong(), 12000);
+        for (const char* other : {"単価金額2", "単価金額6", "控除金額1"})
+            EXPECT_EQ(master(7, QString::fromUtf8(other)).toLongLong(), 0) << other;
+        CloseForm(f);
+    }
+    entry::printWalked("pay master: clicks into boxes without entry");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTableView>
 #include <QTest>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -109,38 +110,55 @@ TEST_F(ListScreens, YukyuGrantsOnceAndCaps) {
     EXPECT_FALSE(kyuyo().hasTable(u"計算区分"_s));
 }
 
-// 有給更新一覧's headings stand over their own columns (「有給残数」 over the remainders, not over
-// the granted days a typed figure makes a grant of), the months under the year's usage, in the
-// window as it opens and when its columns are widened.
-TEST_F(ListScreens, YukyuHeadingsStandOverTheirColumns) {
-    auto* f = new FrmYukyu;
-    f->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+// A heading by its text, and the columns it must stand over.
+struct HeadingCase {
+    QString text;
+    int first, last;
+};
+
+QLabel* headingOf(QWidget* screen, const QString& text) {
+    for (QLabel* l : screen->findChildren<QLabel*>())
+        if (l->text() == text) return l;
+    return nullptr;
+}
+
+// Each heading of the list screen stands over its own columns, in the window as it opens and
+// when a column is widened (columns beyond the window's width read as the grid is scrolled).
+void expectHeadingsOverColumns(QWidget* screen, QTableView* grid, const std::vector<HeadingCase>& cases) {
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
     QTest::qWait(20);
-    pelkan::test::saveShot(f, u"FrmYukyu"_s);
-    const auto heading = [f](const QString& text) {
-        for (QLabel* l : f->findChildren<QLabel*>())
-            if (l->text() == text) return l;
-        return static_cast<QLabel*>(nullptr);
-    };
+    pelkan::test::saveShot(screen, screen->objectName());
     for (const int widened : {0, 160}) {
-        if (widened) f->DBGrid1->setColumnWidth(2, widened);
+        if (widened) grid->setColumnWidth(2, widened);
         QTest::qWait(20);
-        const struct {
-            QLabel* label;
-            int first, last;
-        } cases[] = {{heading(u"職員ID"_s), 0, 0},           {heading(u"氏　　名"_s), 1, 1},
-                     {heading(u"有給日数"_s), 2, 2},         {heading(u"有給残数"_s), 3, 3},
-                     {heading(u"１年間使用実績"_s), 4, 15}, {f->LblTuki[0], 4, 4},
-                     {f->LblTuki[11], 15, 15}};
-        for (const auto& c : cases) {
-            // The months beyond the window's width are read as the grid is scrolled to them.
-            f->DBGrid1->scrollTo(f->DBGrid1->model()->index(0, c.first));
+        for (const HeadingCase& c : cases) {
+            grid->scrollTo(grid->model()->index(0, c.first));
             QTest::qWait(10);
-            pelkan::test::expectHeadingOver(c.label, f->DBGrid1, c.first, c.last,
-                                            (c.label ? c.label->text().toStdString() : "?") + " widened " + std::to_string(widened));
+            pelkan::test::expectHeadingOver(headingOf(screen, c.text), grid, c.first, c.last,
+                                            c.text.toStdString() + " widened " + std::to_string(widened));
         }
     }
+}
+
+// 有給更新一覧's headings stand over their own columns (「有給残数」 over the remainders, not over
+// the granted days a typed figure makes a grant of), the months under the year's usage.
+TEST_F(ListScreens, YukyuHeadingsStandOverTheirColumns) {
+    auto* f = new FrmYukyu;
+    expectHeadingsOverColumns(f, f->DBGrid1,
+                              {{u"職員ID"_s, 0, 0}, {u"氏　　名"_s, 1, 1}, {u"有給日数"_s, 2, 2}, {u"有給残数"_s, 3, 3},
+                               {u"１年間使用実績"_s, 4, 15}, {f->LblTuki[0]->text(), 4, 4}, {f->LblTuki[11]->text(), 15, 15}});
+    f->close();
+}
+
+// 昇給者一覧's headings stand over their own columns: 「新基本給」, where the raise is typed, over
+// the new pay, not over the pay of today.
+TEST_F(ListScreens, SyokyuHeadingsStandOverTheirColumns) {
+    auto* f = new FrmSyokyu;
+    ASSERT_GT(f->DBGrid1->model()->rowCount(), 0);
+    expectHeadingsOverColumns(f, f->DBGrid1,
+                              {{u"職員ID"_s, 0, 0}, {u"氏　　　名"_s, 1, 1}, {u"俸 給 名"_s, 2, 2}, {u"号級名"_s, 3, 3},
+                               {u"経験年数"_s, 4, 4}, {u"現基本給"_s, 5, 5}, {u"新基本給"_s, 6, 6}});
     f->close();
 }
 

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QtWidgets/qtestsupport_widgets.h>
 #include <QStringList>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -670,11 +671,12 @@ inline void wheelOver(QWidget* box, int notches) {
     settle();
 }
 
-// The lists and spin boxes of screen a wheel can turn: on view and enabled.
+// The lists, spin boxes and tab bars of screen a wheel can turn: on view and enabled.
 inline QList<QWidget*> wheelBoxes(QWidget* screen) {
     QList<QWidget*> found;
     for (QWidget* w : screen->findChildren<QWidget*>())
-        if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->isVisible() && w->isEnabled())
+        if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTabBar*>(w)) && w->isVisible() &&
+            w->isEnabled())
             found << w;
     return found;
 }
@@ -685,10 +687,12 @@ inline QString wheelState(const QWidget* w) {
         return QStringLiteral("%1:%2").arg(c->currentIndex()).arg(c->currentText());
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
         return s->text();
+    if (auto* t = qobject_cast<const QTabBar*>(w))
+        return QStringLiteral("page %1").arg(t->currentIndex());
     return {};
 }
 
-// The wheel, both ways, over every list and spin box on view in screen that the user has not
+// The wheel, both ways, over every list, spin box and tab bar on view in screen that the user has not
 // entered: none of them changes and the focus stays where it was; then the screen's save (given)
 // stores what was stored before. Adds a line to the listing.
 inline void checkWheelWithoutFocus(QWidget* screen, const std::function<void()>& save = {},
@@ -716,7 +720,7 @@ inline void checkWheelWithoutFocus(QWidget* screen, const std::function<void()>&
         EXPECT_EQ(stored(), before) << "the wheel changed what was stored";
     }
     walked() << screen->objectName() + QStringLiteral("\twheel without the focus, unchanged\t") + turned.join(u',');
-    leftByWay()[screen->objectName()][QStringLiteral("wheel over a list or spin box without the focus")] += int(turned.size());
+    leftByWay()[screen->objectName()][QStringLiteral("wheel over a list, spin box or tab bar without the focus")] += int(turned.size());
 }
 
 // ---- Real message boxes ----
@@ -813,6 +817,18 @@ private:
 
 // ---- The program's moves, then typing at once ----
 
+// The four moves to another record, each between the first and the second of two listed: the
+// index (0, 1) of the one it moves from and of the one it shows.
+struct MoveKey {
+    Qt::Key key;
+    const char* name;
+    int from, to;
+};
+inline constexpr MoveKey kMoveKeys[] = {{Qt::Key_F1, "F1 (first)", 1, 0},
+                                        {Qt::Key_F2, "F2 (previous)", 1, 0},
+                                        {Qt::Key_F3, "F3 (next)", 0, 1},
+                                        {Qt::Key_F4, "F4 (last)", 0, 1}};
+
 // A function key that moves to another record or clears the screen, pressed while the user is in
 // a box, and a figure typed at once after it: the box the focus is in then is entered anew, so
 // the figure replaces what it shows; left, it is shown, stored and paid as typed.
@@ -821,6 +837,7 @@ struct KeyMove {
     QString name;    // the key as the listing names it ("F3 次移動")
     Qt::Key key = Qt::Key_unknown;
     QLineEdit* box = nullptr;  // the box the user is in as the key is pressed; the focus stays in it
+    QLineEdit* to = nullptr;   // where the key brings the focus instead (the screen's first box)
     QString typed;             // typed at once after the key
     QString shown;             // what the box shows once it is left by Enter
     std::function<void()> answered;  // waits until the messages the key brings are answered
@@ -836,19 +853,20 @@ struct KeyMove {
 inline void checkKeyMove(const KeyMove& m, QStringList& messages) {
     SCOPED_TRACE((m.screen + QLatin1Char(' ') + m.name).toStdString());
     ASSERT_NE(m.box, nullptr);
+    QLineEdit* const at = m.to ? m.to : m.box;
     const QStringList before = messages;
     QTest::keyClick(m.box, m.key);
     if (m.answered)
         m.answered();
     const QStringList said = messages.mid(before.size());
-    ASSERT_TRUE(m.box->hasFocus()) << "the focus went to " << focusName().toStdString();
-    EXPECT_EQ(m.box->selectedText(), m.box->text()) << "the box the key moved under is not entered anew";
-    typeKeys(m.box, m.typed);
-    EXPECT_EQ(m.box->text(), m.typed) << "what was typed joined what the box showed";
-    QTest::keyClick(m.box, Qt::Key_Return);
+    ASSERT_TRUE(at->hasFocus()) << "the focus went to " << focusName().toStdString();
+    EXPECT_EQ(at->selectedText(), at->text()) << "the box the key moved under is not entered anew";
+    typeKeys(at, m.typed);
+    EXPECT_EQ(at->text(), m.typed) << "what was typed joined what the box showed";
+    QTest::keyClick(at, Qt::Key_Return);
     if (m.answered)
         m.answered();
-    const QString shown = m.box->text();
+    const QString shown = at->text();
     EXPECT_EQ(shown, m.shown);
     const QString paid = m.paid ? m.paid() : QString();
     if (m.paid) {
@@ -872,6 +890,53 @@ inline void checkKeyMove(const KeyMove& m, QStringList& messages) {
                     QStringLiteral(" then ") + m.typed + QStringLiteral("\t→ ") + shown +
                     QStringLiteral(", stored %1").arg(after ? after->toString() : QStringLiteral("nothing")) +
                     (m.paid ? QStringLiteral(", paid ") + paid : QString());
+}
+
+// Types text where the focus is, key by key, whatever holds it (a list, a button, a box).
+inline void typeWhereTheFocusIs(const QString& text) {
+    for (const QChar c : text)
+        if (QWidget* at = QApplication::focusWidget()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(at, &press);
+        }
+}
+
+// A function key that clears the screen (a cancel, a save that empties it), pressed while the
+// user is in a box, and a figure typed at once after it: nobody is shown, so the figure goes into
+// no box of the record and nothing of it is stored.
+struct KeyClear {
+    QString screen;  // the form name (the year version)
+    QString name;    // the key as the listing names it ("F9 ｷｬﾝｾﾙ")
+    Qt::Key key = Qt::Key_unknown;
+    QLineEdit* box = nullptr;     // the box the user is in as the key is pressed
+    QList<QLineEdit*> record;     // the boxes of the record, each left as the key left it
+    QString typed;
+    std::function<void()> answered;  // waits until the messages the key brings are answered
+    std::function<QString()> stored;  // the row as stored
+    QString expected;                 // what it holds after the key
+};
+
+inline void checkKeyClear(const KeyClear& c, QStringList& messages) {
+    SCOPED_TRACE((c.screen + QLatin1Char(' ') + c.name).toStdString());
+    ASSERT_NE(c.box, nullptr);
+    const qsizetype before = messages.size();
+    QTest::keyClick(c.box, c.key);
+    if (c.answered)
+        c.answered();
+    const qsizetype said = messages.size() - before;
+    QStringList cleared;
+    for (const QLineEdit* b : c.record) cleared << b->text();
+    const QString focus = focusName();
+    typeWhereTheFocusIs(c.typed);
+    settle();
+    if (c.answered)
+        c.answered();
+    for (qsizetype i = 0; i < c.record.size(); ++i)
+        EXPECT_EQ(c.record[i]->text(), cleared[i]) << c.record[i]->objectName().toStdString() << " took what was typed after the key";
+    EXPECT_EQ(c.stored(), c.expected);
+    ++leftByWay()[c.screen][c.name + QStringLiteral(" then typing")];
+    walked() << c.screen + QStringLiteral("\t") + c.name + (said ? QStringLiteral(" (said: %1)").arg(said) : QString()) +
+                    QStringLiteral(" then ") + c.typed + QStringLiteral("\tfocus %1, no box took it, stored %2").arg(focus, c.stored());
 }
 
 // Clicks into each box that takes no entry while the user is in box with its text selected, each

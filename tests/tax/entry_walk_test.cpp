@@ -159,6 +159,26 @@ TEST_F(ZeihyoEntry, EverySettingsBoxOfEveryVersionKeepsWhatIsTypedOrStopsIt) {
     entry::printWalked("tax-table editor: box, probes");
 }
 
+// The wheel over the tabs of each page, none of them entered, turns no tab of any version: the
+// clerk scrolling over the editor stays on the table she reads.
+TEST_F(ZeihyoEntry, TheWheelTurnsNoTabTheClerkHasNotEntered) {
+    for (const YearVersion& v : yearVersions()) {
+        if (v.family != u"FrmZeihyo"_s) continue;
+        SCOPED_TRACE(v.formName.toStdString());
+        FrmZeihyoBase* w = openFromHub(v.fromNengetu == 0 ? 2006 : v.fromNengetu / 100);
+        ASSERT_NE(w, nullptr);
+        for (int page = 0; page < w->CmdSyurui->count(); ++page) {
+            (*w->CmdSyurui)[page]->click();
+            w->CmdEnd->setFocus();
+            entry::settle();
+            entry::checkWheelWithoutFocus(w);
+        }
+        w->CmdEnd->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    entry::printWalked("tax-table editor under the wheel:");
+}
+
 // The tables' grids of every version, each cell of a band typed into as the grid's editor takes
 // it and stored when Enter leaves it: a number its column holds is kept (full-width digits as
 // digits); anything else is refused with the column's caption, the editor keeping the text,

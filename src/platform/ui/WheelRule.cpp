@@ -4,16 +4,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPointer>
+#include <QTabBar>
 #include <QWheelEvent>
 
 namespace pelkan::ui {
 
 namespace {
 
-// The list or spin box a wheel event aimed at w would turn (w itself or the box it is part of).
+// What the wheel turns: a list, a spin box, a tab bar (its page changes under the wheel).
+bool turns(const QWidget* w) {
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTabBar*>(w);
+}
+
+// The box a wheel event aimed at w would turn (w itself or the box it is part of).
 QWidget* turnedBy(QWidget* w) {
     for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+        if (turns(p))
             return p;
     return nullptr;
 }
@@ -36,7 +42,7 @@ public:
         if (e->type() == QEvent::Polish) {
             // The wheel would give these boxes the focus before turning them: only a click or
             // a key enters them.
-            if ((qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)) && w->focusPolicy() == Qt::WheelFocus)
+            if (turns(w) && w->focusPolicy() == Qt::WheelFocus)
                 w->setFocusPolicy(Qt::StrongFocus);
             return false;
         }

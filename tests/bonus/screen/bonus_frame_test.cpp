@@ -109,6 +109,15 @@ protected:
         menu = ShowMenu();
         ASSERT_NE(menu, nullptr);
     }
+    // The screen from the menu, 山田 shown with his bonus computed at the rate 2.5 (750,000).
+    FrmSho0Base* openShowingYamada() {
+        FrmSho0Base* s = openFromMenu();
+        if (s) {
+            type(s->TxtId, QStringLiteral("7"));
+            type(s->TxtSantei, QStringLiteral("2.5"));
+        }
+        return s;
+    }
     bool menuShown() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frmMenu") && sub->isVisible())
@@ -560,10 +569,8 @@ TEST_F(BonusFrame, AMonthWhoseLawDiffersIsSaidOnOpeningAndBeforeTheBatch) {
 
 // The batch's start leaves no figures on screen, and closing the screen takes the dialog with it.
 TEST_F(BonusFrame, TheBatchStartsOnAnEmptyScreenAndEndsWithIt) {
-    FrmSho0Base* s = openFromMenu();
+    FrmSho0Base* s = openShowingYamada();
     ASSERT_NE(s, nullptr);
-    type(s->TxtId, QStringLiteral("7"));
-    type(s->TxtSantei, QStringLiteral("2.5"));
     ASSERT_EQ(s->TxtSikyu[1]->text(), QStringLiteral("750,000"));
     s->KeyFunc[5]->click();
     EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 750000);  // saved first
@@ -725,8 +732,9 @@ TEST_F(BonusFrame, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
 }
 
 // In the manual modes a total line is worked out again after every edit, so it takes no typing:
-// a click into it passes the focus on to the next line in use of its column, in both columns
-// (a deduction total took the focus, and the sum then replaced what was typed into it).
+// reached by the keyboard or a move of the program's it passes the focus on to the next line in
+// use of its column, in both columns (a deduction total took the focus, and the sum then replaced
+// what was typed into it); a click into it leaves the focus where it was.
 TEST_F(BonusFrame, TheTotalLinesPassTheFocusOnInTheManualModes) {
     FrmSho0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
@@ -750,8 +758,11 @@ TEST_F(BonusFrame, TheTotalLinesPassTheFocusOnInTheManualModes) {
         ASSERT_GT(s->CmbMode->currentIndex(), 0);
         for (const auto& c : cases) {
             SCOPED_TRACE(c.total->objectName().toStdString());
-            pelkan::test::entry::clickInto(c.total, false);
+            c.total->setFocus(Qt::TabFocusReason);
             EXPECT_EQ(QApplication::focusWidget(), c.next) << pelkan::test::entry::focusName().toStdString();
+            pelkan::test::entry::clickInto(c.total, false);
+            EXPECT_EQ(QApplication::focusWidget(), c.next) << "the click took the focus to "
+                                                           << pelkan::test::entry::focusName().toStdString();
         }
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -853,10 +864,8 @@ TEST_F(BonusFrame, NoBonusIsStoredOverATaxThatCouldNotBeComputed) {
         const BonusTaxTables t = LoadBonusTaxTables(kyuyo(), QStringLiteral("2020"));
         const QString why = t.kouran.ok() ? QStringLiteral("税表「%1」に該当する行がありません。").arg(kouran) : t.kouran.error;
         messages.clear();
-        FrmSho0Base* s = openFromMenu();
+        FrmSho0Base* s = openShowingYamada();
         ASSERT_NE(s, nullptr);
-        type(s->TxtId, QStringLiteral("7"));
-        type(s->TxtSantei, QStringLiteral("2.5"));
         QTest::keyClick(s->TxtSantei, Qt::Key_F10);
         QTest::qWait(0);
         EXPECT_EQ(find<FrmSho0Base>(), s);
@@ -885,4 +894,167 @@ TEST_F(BonusFrame, NoBonusIsStoredOverATaxThatCouldNotBeComputed) {
         ASSERT_EQ(find<FrmSho0Base>(), nullptr);
         setMonth(2021, 7);
     }
+}
+
+// F1-F4 while the clerk is in the rate or in a typed line, and a rate typed at once: the key
+// brings the focus to the next employee's rate, entered anew, so 3 replaces the rate it shows and
+// the bonus is computed from it (3 × 200,000), shown, stored and paid, never joined to it; the
+// rate typed before the key is the one stored for the employee left.
+TEST_F(BonusFrame, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
+    namespace entry = pelkan::test::entry;
+    staff(8, "鈴木", 0, 3, 0);
+    master(8, 200000, 0, 0);
+    entry::RealMessageBoxes real(messages);
+    const int ids[] = {7, 8};
+    const qint64 base[] = {300000, 200000};  // 算定基礎 of each
+    for (const entry::MoveKey& k : entry::kMoveKeys)
+        for (const bool fromLine : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (fromLine ? " from a typed line" : " from the rate"));
+            const int from = ids[k.from], to = ids[k.to];
+            kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+            menu = ShowMenu();
+            FrmSho0Base* s = openFromMenu();
+            ASSERT_NE(s, nullptr);
+            // From the list's first or last entry, which F2 and F3 move from.
+            s->KeyFunc_Click(k.from == 0 ? 0 : 3);
+            entry::boxesAnswered(frame);
+            ASSERT_EQ(s->DispId->text(), QString::number(from));
+            entry::clickInto(s->TxtSantei, false);
+            s->TxtSantei->selectAll();
+            entry::typeKeys(s->TxtSantei, QStringLiteral("2"));
+            QLineEdit* in = s->TxtSantei;
+            if (fromLine) {
+                QTest::keyClick(s->TxtSantei, Qt::Key_Return);
+                in = s->TxtSikyu[4];
+                entry::clickInto(in, true);
+                entry::typeKeys(in, QStringLiteral("5000"));
+            }
+            messages.clear();
+            entry::KeyMove m;
+            m.screen = s->objectName() + (fromLine ? QStringLiteral(" (from a line)") : QString());
+            m.name = QString::fromUtf8(k.name);
+            m.key = k.key;
+            m.box = in;
+            m.to = s->TxtSantei;
+            m.typed = QStringLiteral("3");
+            m.shown = QStringLiteral("3.000");
+            m.answered = [this] { pelkan::test::entry::boxesAnswered(frame); };
+            m.save = [s] { s->KeyFunc_Click(9); };
+            m.stored = [this, to]() -> std::optional<QVariant> {
+                const QVariant v = bonus(to, QStringLiteral("算定率"));
+                return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+            };
+            m.expected = 3;
+            m.paid = [s] { return s->TxtSikyu[1]->text(); };
+            m.expectedPaid = QString::number(3 * base[k.to] / 1000) + QStringLiteral(",000");
+            m.paidStored = [this, to]() -> std::optional<QVariant> { return bonus(to, QStringLiteral("支給1")); };
+            m.storedPaid = QString::number(3 * base[k.to]);
+            entry::checkKeyMove(m, messages);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_DOUBLE_EQ(bonus(from, QStringLiteral("算定率")).toDouble(), 2.0);
+            EXPECT_EQ(bonus(from, QStringLiteral("支給4")).toLongLong(), fromLine ? 5000 : 0);
+        }
+    entry::printWalked("bonus input: a function key, then typing");
+}
+
+// F7 (キャンセル) and F8 (削除) while the clerk is in the rate she edited, and digits typed at
+// once: nobody is shown, so the digits go into no box of the bonus (the number box has the focus)
+// and nothing of them is stored.
+TEST_F(BonusFrame, AKeyThatClearsThenTypingPutsNothingIntoTheBonus) {
+    namespace entry = pelkan::test::entry;
+    entry::RealMessageBoxes real(messages);
+    const struct {
+        Qt::Key key;
+        const char* name;
+        const char* stored;  // the rate stored afterwards
+    } keys[] = {{Qt::Key_F7, "F7 ｷｬﾝｾﾙ", "2.5"}, {Qt::Key_F8, "F8 削除", ""}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+        menu = ShowMenu();
+        FrmSho0Base* s = openShowingYamada();
+        ASSERT_NE(s, nullptr);
+        s->KeyFunc_Click(0);  // stored, shown again
+        entry::boxesAnswered(frame);
+        ASSERT_DOUBLE_EQ(bonus(7, QStringLiteral("算定率")).toDouble(), 2.5);
+        entry::clickInto(s->TxtSantei, false);
+        s->TxtSantei->selectAll();
+        entry::typeKeys(s->TxtSantei, QStringLiteral("4"));
+        messages.clear();
+        entry::KeyClear c;
+        c.screen = s->objectName();
+        c.name = QString::fromUtf8(k.name);
+        c.key = k.key;
+        c.box = s->TxtSantei;
+        c.record << s->TxtSantei << s->txtBikou;
+        for (int i = 1; i <= kLines; ++i) c.record << s->TxtSikyu[i] << s->TxtKojo[i];
+        c.typed = QStringLiteral("12000");
+        c.answered = [this] { pelkan::test::entry::boxesAnswered(frame); };
+        c.stored = [this] { return bonus(7, QStringLiteral("算定率")).toString(); };
+        c.expected = QString::fromLatin1(k.stored);
+        entry::checkKeyClear(c, messages);
+        EXPECT_TRUE(s->DispId->text().isEmpty());
+        s->KeyFunc_Click(9);
+        entry::boxesAnswered(frame);
+    }
+    entry::printWalked("bonus input: a key that clears, then typing");
+}
+
+// A click into a line that takes no entry (a computed line in 自動計算, a total, a line without
+// item) while the clerk is in a typed line with its figure selected: the focus and the selection
+// stay, so 12000 typed next is that line's, shown and stored as such, and the rate keeps 2.500.
+TEST_F(BonusFrame, AClickIntoALineThatTakesNoEntryLeavesTheFocusWhereItWas) {
+    namespace entry = pelkan::test::entry;
+    FrmSho0Base* s = openShowingYamada();
+    ASSERT_NE(s, nullptr);
+    const BonusLayout& l = s->screen().layout();
+    for (const bool manual : {false, true}) {
+        if (manual) {
+            QTest::keyClick(s->CmbMode, Qt::Key_End);  // 手打２, by the keyboard
+            ASSERT_EQ(s->CmbMode->currentText(), QStringLiteral("手打２"));
+        }
+        QList<QPair<QLineEdit*, QString>> noEntry;
+        for (int i = 1; i <= kLines; ++i)
+            for (const SyoyoFamily f : {SyoyoFamily::Sikyu, SyoyoFamily::Kojo}) {
+                const bool kojo = f == SyoyoFamily::Kojo;
+                const int keisan = (kojo ? l.kojo(i) : l.pay(i)).keisan;
+                if (!(kojo ? l.kojoNamed(i) : l.payNamed(i)) || keisan >= 93 || (!manual && keisan != 0))
+                    noEntry.push_back({kojo ? s->TxtKojo[i] : s->TxtSikyu[i],
+                                       (kojo ? QStringLiteral("控除%1 ") : QStringLiteral("支給%1 ")).arg(i) + l.captions[kojo ? kLines + i : i]});
+            }
+        ASSERT_FALSE(noEntry.isEmpty());
+        messages.clear();
+        QLineEdit* line = s->TxtSikyu[4];
+        entry::checkNoEntryClicks(s->objectName() + (manual ? QStringLiteral(" 手打２") : QStringLiteral(" 自動計算")), line,
+                                  noEntry, QStringLiteral("12000"));
+        QTest::keyClick(line, Qt::Key_Return);
+        entry::boxesAnswered(frame);
+        EXPECT_EQ(line->text(), QStringLiteral("12,000"));
+        EXPECT_EQ(s->TxtSantei->text(), QStringLiteral("2.500"));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    }
+    s->KeyFunc_Click(9);
+    entry::boxesAnswered(frame);
+    EXPECT_EQ(bonus(7, QStringLiteral("支給4")).toLongLong(), 12000);
+    EXPECT_DOUBLE_EQ(bonus(7, QStringLiteral("算定率")).toDouble(), 2.5);
+    entry::printWalked("bonus input: clicks into lines without entry");
+}
+
+// The wheel over the input mode list, not entered, changes nothing, and the save stores the
+// bonus as it was computed.
+TEST_F(BonusFrame, TheWheelTurnsNoListTheClerkHasNotEntered) {
+    namespace entry = pelkan::test::entry;
+    FrmSho0Base* s = openShowingYamada();
+    ASSERT_NE(s, nullptr);
+    s->KeyFunc_Click(0);
+    entry::boxesAnswered(frame);
+    entry::clickInto(s->TxtSantei, false);
+    const auto stored = [this] {
+        return QStringLiteral("%1|%2|%3").arg(bonus(7, QStringLiteral("算定率")).toString(), bonus(7, QStringLiteral("支給1")).toString(),
+                                              bonus(7, QStringLiteral("計算区分")).toString());
+    };
+    entry::checkWheelWithoutFocus(s, [this, s] { s->KeyFunc_Click(0); entry::boxesAnswered(frame); }, stored);
+    EXPECT_EQ(s->CmbMode->currentText(), QStringLiteral("自動計算"));
+    s->KeyFunc_Click(9);
+    entry::printWalked("bonus input under the wheel:");
 }

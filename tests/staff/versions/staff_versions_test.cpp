@@ -368,7 +368,7 @@ TEST_P(Versions, TheModeLabelShowsEitherTextWhole) {
     }
 }
 
-// The wheel over a list the clerk has not entered (給与支給 / 賞与支給 split by 振込 among them)
+// The wheel over a list or the page tabs the clerk has not entered (給与支給 / 賞与支給 split by 振込 among them)
 // changes nothing, on every page, and the save then stores what the row held.
 TEST_P(Versions, TheWheelTurnsNoListTheClerkHasNotEntered) {
     pick(0);
@@ -394,6 +394,89 @@ TEST_P(Versions, TheWheelTurnsNoListTheClerkHasNotEntered) {
         entry::checkWheelWithoutFocus(form, [this] { store(); }, stored);
     }
     entry::printWalked("職員登録 under the wheel:");
+}
+
+// F1-F4 while the clerk is in 名前, and a name typed at once: the next employee's name shown in
+// the box is entered anew, so what is typed replaces it and is shown and stored for him as typed,
+// never joined to it. Once with nothing edited; once after an edit of the employee left (the save
+// question answered Yes where the version asks it, the window activated a moment after the
+// answer), which is stored for him.
+TEST_P(Versions, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
+    entry::RealMessageBoxes real(asked);
+    const int ids[] = {2, 4};  // the rows of the list: 青木, 石井
+    const char* names[] = {"一", "二"};
+    for (const entry::MoveKey& k : entry::kMoveKeys)
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (edited ? " after an edit" : ""));
+            for (int i = 0; i < 2; ++i)
+                syokuin().execute(u"UPDATE 基本情報 SET 名前 = ? WHERE 職員ID = ?"_s, {QString::fromUtf8(names[i]), ids[i]});
+            pick(k.from);
+            entry::boxesAnswered(form->window());
+            ASSERT_EQ(form->TxtId->text().toInt(), ids[k.from]);
+            QLineEdit* in = form->Namae;
+            entry::clickInto(in, false);
+            in->selectAll();
+            if (edited)
+                entry::typeKeys(in, u"花子"_s);
+            real.activateLate(edited ? 150 : 0);
+            asked.clear();
+            entry::KeyMove m;
+            m.screen = form->objectName() + (edited ? u" (after an edit)"_s : QString());
+            m.name = QString::fromUtf8(k.name);
+            m.key = k.key;
+            m.box = in;
+            m.typed = u"三郎"_s;
+            m.shown = u"三郎"_s;
+            m.answered = [this] { entry::boxesAnswered(form->window()); };
+            m.save = [this] { store(); };
+            const int to = ids[k.to];
+            m.stored = [this, to]() -> std::optional<QVariant> { return col("基本情報", "名前", to); };
+            m.expected = u"三郎"_s;
+            entry::checkKeyMove(m, asked);
+            EXPECT_EQ(asked.filter(u"保存しますか？"_s).size(), edited && !is(Version::Tou0) ? 1 : 0)
+                << asked.join(u'|').toStdString();
+            EXPECT_EQ(col("基本情報", "名前", ids[k.from]).toString(), edited ? u"花子"_s : QString::fromUtf8(names[k.from]));
+            real.activateLate(0);
+        }
+    entry::printWalked("職員登録: a function key, then typing");
+}
+
+// F9 (キャンセル, answered Yes) and F10 (登録) while the clerk is in 名前 she edited, and a name
+// typed at once: nobody is shown, so the name goes into no box of the record and nothing of it is
+// stored; F9 keeps the name stored, F10 stores what was typed before it. The oldest form has
+// neither key.
+TEST_P(Versions, AKeyThatClearsThenTypingPutsNothingIntoTheRecord) {
+    if (is(Version::Tou0)) return;
+    entry::RealMessageBoxes real(asked);
+    const struct {
+        Qt::Key key;
+        const char* name;
+        const char* stored;
+    } keys[] = {{Qt::Key_F9, "F9 ｷｬﾝｾﾙ", "一"}, {Qt::Key_F10, "F10 登録", "花子"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        syokuin().execute(u"UPDATE 基本情報 SET 名前 = '一' WHERE 職員ID = 2"_s);
+        pick(0);
+        entry::boxesAnswered(form->window());
+        QLineEdit* in = form->Namae;
+        entry::clickInto(in, false);
+        in->selectAll();
+        entry::typeKeys(in, u"花子"_s);
+        asked.clear();
+        entry::KeyClear c;
+        c.screen = form->objectName();
+        c.name = QString::fromUtf8(k.name);
+        c.key = k.key;
+        c.box = in;
+        for (const char* name : {"Myouji", "Namae", "Furigana", "Yuubinno", "Jusyo1", "Jusyo2", "Birthday", "Telno"})
+            if (auto* b = form->findChild<QLineEdit*>(QString::fromLatin1(name))) c.record << b;
+        c.typed = u"三郎"_s;
+        c.answered = [this] { entry::boxesAnswered(form->window()); };
+        c.stored = [this] { return col("基本情報", "名前", 2).toString(); };
+        c.expected = QString::fromUtf8(k.stored);
+        entry::checkKeyClear(c, asked);
+    }
+    entry::printWalked("職員登録: a key that clears, then typing");
 }
 
 TEST_P(Versions, DatesAreCheckedWhereTyped) {

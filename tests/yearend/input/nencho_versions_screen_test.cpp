@@ -339,6 +339,126 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
     entry::printWalked("year-end input: box, probes");
 }
 
+// F1-F4 while the clerk is in an amount, and a figure typed at once: the key brings the focus to
+// the next employee's first amount, entered anew, so 150000 replaces what it shows and is shown
+// and stored as typed, never joined to it. Once with nothing edited; once after an edit of the
+// employee left (the question answered Yes where the version asks it, the window activated only
+// a moment after the answer), which is stored for him.
+TEST_P(NenchoEntryWalk, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
+    namespace entry = test::entry;
+    test::nencho_rows::staff(dbs().DbSyokuin, {8, u"鈴木"_s});
+    test::nencho_rows::months(dbs().DbKyuyo, 8, 1, 12, 200000, 30000, 4000, u"鈴木 太郎"_s);
+    entry::RealMessageBoxes real(messages);
+    const auto amount = [](int id, const QString& column) {
+        return dbs().DbKyuyo.scalar(u"SELECT [%1] FROM [年調] WHERE [職員ID] = ?"_s.arg(column), {id});
+    };
+    const int ids[] = {7, 8};
+    for (const entry::MoveKey& k : entry::kMoveKeys)
+        for (const bool edited : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (edited ? " after an edit" : ""));
+            const int from = ids[k.from], to = ids[k.to];
+            dbs().DbKyuyo.execute(u"DELETE FROM [年調]"_s);
+            menu = ShowMenu();  // the menu that closing the screen brought back
+            FrmNen0Base* s = openFromMenu();
+            ASSERT_NE(s, nullptr);
+            s->Timer1->stop();
+            const NenchoInputProfile& p = s->model().profile();
+            pick(s, k.from);
+            entry::boxesAnswered(frame);
+            ASSERT_EQ(s->DispId->text().toInt(), from);
+            QLineEdit* in = s->TxtKingaku[edited ? 1 : 0];
+            entry::clickInto(in, true);
+            if (edited)
+                entry::typeKeys(in, u"3000"_s);
+            real.activateLate(edited ? 150 : 0);
+            messages.clear();
+            entry::KeyMove m;
+            m.screen = p.formName + (edited ? u" (after an edit)"_s : QString());
+            m.name = QString::fromUtf8(k.name);
+            m.key = k.key;
+            m.box = in;
+            m.to = s->TxtKingaku[0];
+            m.typed = u"150000"_s;
+            m.shown = u"150,000"_s;
+            m.answered = [this] { test::entry::boxesAnswered(frame); };
+            const bool tenKeys = p.tenKeys;
+            m.save = [s, tenKeys] {
+                s->KeyFunc_Click(9);  // 登録, or 閉じる (which saves) on the ten keys
+                if (!tenKeys)
+                    s->KeyFunc_Click(11);
+            };
+            const QString column = p.kingakuColumn[0], edit = p.kingakuColumn[1];
+            m.stored = [amount, to, column]() -> std::optional<QVariant> {
+                const QVariant v = amount(to, column);
+                return v.isNull() ? std::nullopt : std::optional<QVariant>(v);
+            };
+            m.expected = 150000;
+            const QStringList before = messages;
+            entry::checkKeyMove(m, messages);
+            EXPECT_EQ(messages.filter(u"保存しますか？"_s).size(), edited && !tenKeys ? 1 : 0)
+                << messages.join(u'|').toStdString();
+            EXPECT_EQ(amount(from, edit).toLongLong(), edited ? 3000 : 0);
+            real.activateLate(0);
+            entry::boxesAnswered(frame);
+            ASSERT_TRUE(menuShown());
+        }
+    entry::printWalked("year-end input: a function key, then typing");
+}
+
+// F9 (キャンセル, answered Yes) and F10 (登録) while the clerk is in an amount she edited, and
+// digits typed at once: nobody is shown, so the digits go into no box and nothing of them is
+// stored; F9 keeps what was stored, F10 stores what was typed before it. The versions with ten
+// keys close on F10 and have no キャンセル.
+TEST_P(NenchoEntryWalk, AKeyThatClearsThenTypingPutsNothingIntoTheRecord) {
+    namespace entry = test::entry;
+    entry::RealMessageBoxes real(messages);
+    const struct {
+        Qt::Key key;
+        const char* name;
+        qint64 stored;
+    } keys[] = {{Qt::Key_F9, "F9 ｷｬﾝｾﾙ", 1000}, {Qt::Key_F10, "F10 登録", 2000}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        menu = ShowMenu();  // the menu that closing the screen brought back
+        FrmNen0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        const NenchoInputProfile& p = s->model().profile();
+        if (p.tenKeys) {
+            s->KeyFunc_Click(9);
+            entry::boxesAnswered(frame);
+            return;
+        }
+        s->Timer1->stop();
+        pick(s, 0);
+        QLineEdit* in = s->TxtKingaku[0];
+        entry::clickInto(in, true);
+        entry::typeKeys(in, u"1000"_s);
+        QTest::keyClick(in, Qt::Key_F1);  // stored, shown again
+        entry::boxesAnswered(frame);
+        ASSERT_EQ(nencho(p.kingakuColumn[0]).toLongLong(), 1000);
+        entry::clickInto(in, true);
+        entry::typeKeys(in, u"2000"_s);
+        messages.clear();
+        entry::KeyClear c;
+        c.screen = p.formName;
+        c.name = QString::fromUtf8(k.name);
+        c.key = k.key;
+        c.box = in;
+        for (int i = 0; i < kKingakuCount; ++i) c.record << s->TxtKingaku[i];
+        c.record << s->TxtKyojuDate[0] << s->TxtKyojuDate[1] << s->TxtTekiyo[0] << s->TxtTekiyo[1];
+        c.typed = u"12000"_s;
+        c.answered = [this] { test::entry::boxesAnswered(frame); };
+        const QString column = p.kingakuColumn[0];
+        c.stored = [this, column] { return nencho(column).toString(); };
+        c.expected = QString::number(k.stored);
+        entry::checkKeyClear(c, messages);
+        EXPECT_FALSE(s->model().shown());
+        s->KeyFunc_Click(11);
+        entry::boxesAnswered(frame);
+    }
+    entry::printWalked("year-end input: a key that clears, then typing");
+}
+
 // A refused amount, typed as a clerk types: the box clicked into, the amount typed and the box
 // left by Tab. After the message closes and the window is active again, the focus is in the
 // refused box with the refused text selected, so the correction typed next replaces it (it
