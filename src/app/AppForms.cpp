@@ -5,7 +5,6 @@
 #include "app/formAbout.h"
 #include "app/frmMenu.h"
 #include "app/frmStart.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 

@@ -1,7 +1,7 @@
 #include "app/FrmTaisyoku.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"

@@ -1,7 +1,6 @@
 #include "app/MDIFormTop.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/SchemaHelpers.h"
 #include "common/SharedSettings.h"

@@ -2,7 +2,7 @@
 // What the two progress windows share: their labels, and the slot that loads a window once into
 // the frame, shows it again afresh and hides it on unload. Private to the progress windows.
 #include "app/MDIFormTop.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Twips.h"
 

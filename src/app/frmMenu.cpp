@@ -2,7 +2,6 @@
 
 #include "app/DataSwitch.h"
 #include "app/MenuServices.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 

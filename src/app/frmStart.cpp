@@ -3,12 +3,12 @@
 #include "app/MDIFormTop.h"
 #include "common/FormWindows.h"
 #include "app/Password.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>

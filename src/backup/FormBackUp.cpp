@@ -2,7 +2,6 @@
 
 #include "backup/BrowseFolder.h"
 #include "common/FileHelpers.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/settings/Settings.h"

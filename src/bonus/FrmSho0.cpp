@@ -2,7 +2,6 @@
 
 #include "bonus/FrmSyoyoAuto.h"
 #include "common/FormActivation.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -11,6 +10,7 @@
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/FitText.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"

@@ -1,6 +1,6 @@
 #include "bonus/FrmSyoyoAuto.h"
 
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "monthly/KyuyoAuto.h"

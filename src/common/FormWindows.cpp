@@ -1,9 +1,10 @@
 #include "common/FormWindows.h"
 
 #include "common/FormActivation.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -22,6 +24,11 @@ namespace {
 
 std::function<QMdiArea*()>& areaSource() {
     static std::function<QMdiArea*()> f;
+    return f;
+}
+
+std::function<double()>& titleBandSource() {
+    static std::function<double()> f;
     return f;
 }
 
@@ -113,6 +120,37 @@ QMdiSubWindow* subWindowOf(const QWidget* form) {
 void SetFrameAreaSource(std::function<QMdiArea*()> source) { areaSource() = std::move(source); }
 
 QMdiArea* FrameArea() { return areaSource() ? areaSource()() : nullptr; }
+
+void SetTitleBandHeightSource(std::function<double()> twips) { titleBandSource() = std::move(twips); }
+
+double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : TitleBandDesignHeight; }
+
+void CenterForm(QWidget* form) {
+    QWidget* holder = ui::formWindow(form);
+    if (!holder->isWindow()) {
+        // A sub-window: the middle of the client area it lives in, never above its top edge.
+        if (QWidget* client = holder->parentWidget()) {
+            const QSize room = client->size() - holder->size();
+            holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
+        }
+        return;
+    }
+    if (QMdiArea* area = FrameArea(); area && holder->isAncestorOf(area)) return;  // the frame itself
+    if (!form->parentWidget()) form->setProperty(CenterOnShowProperty, true);
+    const QScreen* s = ui::screenOf(form);
+    const QSize screen = ui::screenSizePixels(s);
+    const QSize window = ui::formSizePixels(form);
+    ui::CenterMetrics m;
+    m.screenWidth = ui::pixelsToTwips(screen.width());
+    m.screenHeight = ui::pixelsToTwips(screen.height());
+    m.windowWidth = ui::pixelsToTwips(window.width());
+    m.windowHeight = ui::pixelsToTwips(window.height());
+    m.titleBandHeight = TitleBandHeight();
+    m.taskbarPixels = ui::panelHeightPixels(s);
+    m.twipsPerPixelY = ui::TwipsPerPixel;
+    const QPointF p = ui::centeredPositionTwips(m);
+    ui::moveFormTwips(form, p.x(), p.y());
+}
 
 QEvent::Type FormActivateEvent() {
     static const auto type = QEvent::Type(QEvent::registerEventType());

@@ -1,7 +1,7 @@
 #pragma once
 // How every window of the program opens and closes inside the main frame: screens, hubs and
 // lists as sub-windows of the frame at their own size, the one main menu, modal dialogs that
-// hold the frame, and a caller kept disabled while its dialog is open.
+// hold the frame, a caller kept disabled while its dialog is open, and where a window is placed.
 #include <QEvent>
 #include <QString>
 #include <functional>
@@ -17,6 +17,21 @@ namespace pelkan {
 // source (a test of a form on its own) forms open as windows of their own.
 void SetFrameAreaSource(std::function<QMdiArea*()> source);
 QMdiArea* FrameArea();
+
+// Height in twips of the title band PictureLabel of MDIFormTop. The main frame installs its
+// own source (reading it brings the frame up); until then the band's design height is used.
+inline constexpr double TitleBandDesignHeight = 588;
+void SetTitleBandHeightSource(std::function<double()> twips);
+double TitleBandHeight();
+
+// A window inside the main frame is centred in the frame's client area (the area below the
+// title band that the formula below stood for with the frame maximized); a form that has no
+// sub-window yet is marked, and centred so when it is shown in the frame. A window of its own
+// is placed at left = (screen width - width) / 2 and
+// top = (screen height - height - 2 x title band - task-bar height) / 2, in twips; the task-bar
+// height is what the desktop's panels take from the screen's height. The frame never moves.
+void CenterForm(QWidget* form);
+inline constexpr const char* CenterOnShowProperty = "pelkanCenterOnShow";
 
 // Sent to a form each time its sub-window becomes the active window of the frame, as it opens or
 // comes back from another window of the frame (and to a window of its own when it is

@@ -1,7 +1,7 @@
 #include "items/FormSyoKeisan.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"

@@ -3,7 +3,6 @@
 #include "items/CheckedCellDelegate.h"
 #include "items/ItemPrints.h"
 
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
@@ -11,6 +10,7 @@
 #include "platform/text/HalfWidth.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>

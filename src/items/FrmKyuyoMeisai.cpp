@@ -1,12 +1,13 @@
 #include "items/FrmKyuyoMeisai.h"
 
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "items/CheckedCellDelegate.h"
 #include "items/ItemPrints.h"
+#include "platform/ui/InputMethod.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>

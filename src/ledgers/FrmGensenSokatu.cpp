@@ -1,11 +1,11 @@
 #include "ledgers/FrmGensenSokatu.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "ledgers/LedgerReport.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,6 @@
 #include "ledgers/FrmTingin.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/TableNames.h"
@@ -10,6 +9,7 @@
 #include "ledgers/rules/NenchoTouroku.h"
 #include "ledgers/rules/TinginDaicho.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QComboBox>

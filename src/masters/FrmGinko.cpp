@@ -1,7 +1,6 @@
 #include "masters/FrmGinko.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/RecordBindingView.h"
 #include "common/SharedSettings.h"
@@ -12,7 +11,9 @@
 #include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/RecordsetTableModel.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TypedLength.h"
 #include "platform/ui/RecordGridView.h"
 

@@ -1,7 +1,6 @@
 #include "masters/FrmGinkoConvert.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/TableNames.h"

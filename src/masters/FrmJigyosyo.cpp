@@ -1,7 +1,6 @@
 #include "masters/FrmJigyosyo.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/RecordBindingView.h"
@@ -13,7 +12,9 @@
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
 #include "tax/YearTables.h"
 
 #include <QApplication>

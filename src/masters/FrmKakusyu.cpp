@@ -1,6 +1,5 @@
 #include "masters/FrmKakusyu.h"
 
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 #include "masters/MastersForms.h"

@@ -1,7 +1,6 @@
 #include "masters/MasterGridForm.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/OtherClerkGrid.h"
 #include "common/MsgBox.h"

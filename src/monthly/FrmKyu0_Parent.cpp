@@ -1,7 +1,6 @@
 #include "monthly/FrmKyu0_Parent.h"
 
 #include "common/FormActivation.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -9,6 +8,7 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"

@@ -1,6 +1,6 @@
 #include "monthly/FrmKyuyoAuto.h"
 
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/ui/Twips.h"

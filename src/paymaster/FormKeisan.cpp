@@ -1,6 +1,6 @@
 #include "paymaster/FormKeisan.h"
 
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "paymaster/KeisanTarget.h"
 #include "platform/ui/RunProgress.h"

@@ -4,7 +4,7 @@
 #include "paymaster/FrmTou1_Parent.h"
 
 #include "common/FormActivation.h"
-#include "common/FormHelpers.h"
+#include "common/FormControls.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"

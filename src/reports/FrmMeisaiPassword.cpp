@@ -1,11 +1,12 @@
 #include "reports/FrmMeisaiPassword.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/CellEditDelegate.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 #include "reports/FrmPrint.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Screen.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/MonthPasswords.h"
 

@@ -1,11 +1,12 @@
 #include "reports/FrmPrintTouroku.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,14 +1,15 @@
 #include "staff/FrmSyokyu.h"
 
 #include "common/Databases.h"
+#include "common/FormWindows.h"
 #include "common/TableNames.h"
 #include "paymaster/KeisanTarget.h"
-#include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/ColumnHeadings.h"
 #include "platform/ui/CellEditDelegate.h"
+#include "platform/ui/Screen.h"
 #include "staff/FrmYukyu.h"
 
 #include <QCloseEvent>

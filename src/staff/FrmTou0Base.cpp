@@ -1,6 +1,6 @@
 #include "staff/FrmTou0Base.h"
 
-#include "common/FormHelpers.h"
+#include "common/FormControls.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/LoadedRow.h"
@@ -11,6 +11,7 @@
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"

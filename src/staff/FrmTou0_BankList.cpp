@@ -1,7 +1,7 @@
 #include "staff/FrmTou0_BankList.h"
 
-#include "common/FormHelpers.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/InputMethod.h"
 #include "staff/BankList.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "tax/FrmZeihyo.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"

@@ -1,13 +1,13 @@
 #include "tokugen/FrmTokuGen.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/report/Format.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "tokugen/rules/TokuGenData.h"
 

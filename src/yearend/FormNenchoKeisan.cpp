@@ -2,7 +2,7 @@
 
 #include "app/frmMenu.h"
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/ui/Twips.h"
 #include "yearend/rules/NenchoKeisan.h"

@@ -9,7 +9,6 @@
 #include "backup/FormBackUp.h"
 #include "common/Databases.h"
 #include "common/FormDataSelect.h"
-#include "common/FormHelpers.h"
 #include "common/FormRegistry.h"
 #include "common/FormActivation.h"
 #include "common/FormWindows.h"

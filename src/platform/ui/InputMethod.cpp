@@ -103,3 +103,13 @@ void installAmountKeyFilter(QWidget* w) {
 }
 
 }  // namespace pelkan::ui
+
+namespace pelkan {
+
+void OpenIme(QWidget* w, int /*mode*/) { ui::setInputMethodOpen(w, true); }
+
+void CloseIme(QWidget* w) { ui::setInputMethodOpen(w, false); }
+
+bool IsNumericKey(int keyAscii) { return ui::isAmountKey(keyAscii); }
+
+}  // namespace pelkan

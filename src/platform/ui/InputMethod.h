@@ -22,3 +22,15 @@ bool isAmountKey(int charCode);
 void installAmountKeyFilter(QWidget* w);
 
 }  // namespace pelkan::ui
+
+namespace pelkan {
+
+// The forms' own calls. The input method of a window (or of the text controls of a container)
+// on or off; the mode of the original call (276 is the only one used) has no counterpart here.
+void OpenIme(QWidget* w, int mode = 276);
+void CloseIme(QWidget* w);
+
+// Keys an amount box takes: 8 (backspace), 44 (comma), 46 (point), 48-57 (digits).
+bool IsNumericKey(int keyAscii);
+
+}  // namespace pelkan

@@ -25,3 +25,12 @@ QPointF centeredPositionTwips(const CenterMetrics& m) {
 }
 
 }  // namespace pelkan::ui
+
+namespace pelkan {
+
+QRect ReportWindowRect() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return QRect(QPoint(0, 0), ui::screenSizePixels(s));
+}
+
+}  // namespace pelkan

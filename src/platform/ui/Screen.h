@@ -1,7 +1,9 @@
 #pragma once
 // The screen as the forms measure it, in twips: its size, the part the desktop's panels take
-// (the task bar of the original platform), and the arithmetic of centring a window.
+// (the task bar of the original platform), the arithmetic of centring a window, and the report
+// window over the whole screen.
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 
 class QScreen;
@@ -31,3 +33,22 @@ struct CenterMetrics {
 QPointF centeredPositionTwips(const CenterMetrics& m);
 
 }  // namespace pelkan::ui
+
+namespace pelkan {
+
+// The report preview window over the whole screen: 0, 0, the screen's width and height in pixels.
+QRect ReportWindowRect();
+template <class Report>
+void MaximizeReportWindow(Report& report) {
+    const QRect r = ReportWindowRect();
+    if constexpr (requires { report.setWindowGeometry(r); }) {
+        report.setWindowGeometry(r);
+    } else {
+        report.WindowTop = r.top();
+        report.WindowLeft = r.left();
+        report.WindowWidth = r.width();
+        report.WindowHeight = r.height();
+    }
+}
+
+}  // namespace pelkan

@@ -1,7 +1,6 @@
 #include "slips/forms/FormSelPrinter.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"

@@ -1,7 +1,6 @@
 #include "slips/forms/FrmGensenPrint.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "platform/db/JetError.h"

@@ -1,12 +1,12 @@
 #include "transfer/forms/FrmGinkoFurikomi.h"
 
 #include "common/Databases.h"
-#include "common/FormHelpers.h"
 #include "common/MsgBox.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RunProgress.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "transfer/forms/FrmGinkoSave.h"
 #include "common/FormWindows.h"

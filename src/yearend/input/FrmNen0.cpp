@@ -2,12 +2,12 @@
 
 #include "common/Databases.h"
 #include "common/FormActivation.h"
-#include "common/FormHelpers.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 #include "tax/LaterLaw.h"
 

@@ -1,7 +1,7 @@
 #include "yearend/input/FrmNen0Old.h"
 
-#include "common/FormHelpers.h"
 #include "monthly/ScreenParts.h"
+#include "common/FormWindows.h"
 #include "platform/ui/Twips.h"
 #include "yearend/input/NenchoProfileOld.h"
 

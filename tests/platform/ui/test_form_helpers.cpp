@@ -1,6 +1,10 @@
+#include "common/FormControls.h"
 #include "common/FormDataSelect.h"
-#include "common/FormHelpers.h"
+#include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "platform/ui/InputMethod.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/WindowLong.h"
 
 #include <QApplication>
 #include <QCheckBox>

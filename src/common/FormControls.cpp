@@ -1,9 +1,4 @@
-#include "common/FormHelpers.h"
-
-#include "common/FormWindows.h"
-#include "platform/ui/InputMethod.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Twips.h"
+#include "common/FormControls.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -11,24 +6,16 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabBar>
 #include <QTextEdit>
 
 namespace pelkan {
 namespace {
-
-std::function<double()>& titleBandSource() {
-    static std::function<double()> f;
-    return f;
-}
 
 enum class Kind { Text, Check, Option, Combo, Label, Other, Container };
 
@@ -97,46 +84,6 @@ void uncheckOption(QRadioButton* r) {
 
 }  // namespace
 
-void SetTitleBandHeightSource(std::function<double()> twips) { titleBandSource() = std::move(twips); }
-
-double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : TitleBandDesignHeight; }
-
-void CenterForm(QWidget* form) {
-    QWidget* holder = ui::formWindow(form);
-    if (!holder->isWindow()) {
-        // A sub-window: the middle of the client area it lives in, never above its top edge.
-        if (QWidget* client = holder->parentWidget()) {
-            const QSize room = client->size() - holder->size();
-            holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
-        }
-        return;
-    }
-    if (QMdiArea* area = FrameArea(); area && holder->isAncestorOf(area)) return;  // the frame itself
-    if (!form->parentWidget()) form->setProperty(CenterOnShowProperty, true);
-    const QScreen* s = ui::screenOf(form);
-    const QSize screen = ui::screenSizePixels(s);
-    const QSize window = ui::formSizePixels(form);
-    ui::CenterMetrics m;
-    m.screenWidth = ui::pixelsToTwips(screen.width());
-    m.screenHeight = ui::pixelsToTwips(screen.height());
-    m.windowWidth = ui::pixelsToTwips(window.width());
-    m.windowHeight = ui::pixelsToTwips(window.height());
-    m.titleBandHeight = TitleBandHeight();
-    m.taskbarPixels = ui::panelHeightPixels(s);
-    m.twipsPerPixelY = ui::TwipsPerPixel;
-    const QPointF p = ui::centeredPositionTwips(m);
-    ui::moveFormTwips(form, p.x(), p.y());
-}
-
-void OpenIme(QWidget* w, int /*mode*/) { ui::setInputMethodOpen(w, true); }
-
-void CloseIme(QWidget* w) { ui::setInputMethodOpen(w, false); }
-
-QRect ReportWindowRect() {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return QRect(QPoint(0, 0), ui::screenSizePixels(s));
-}
-
 void ClearControls(QWidget* form, const QList<const QWidget*>& excluded, const QList<const QLabel*>& labels,
                    QWidget* child) {
     forEachControl(form, child, [&](QWidget* w, Kind k) {
@@ -186,28 +133,6 @@ QString ControlsSignature(QWidget* form, const QList<const QWidget*>& excluded, 
         });
     }
     return sig;
-}
-
-bool IsNumericKey(int keyAscii) { return ui::isAmountKey(keyAscii); }
-
-namespace {
-QByteArray windowLongProperty(qint32 index) { return "pelkanWindowLong" + QByteArray::number(index); }
-}  // namespace
-
-qint32 CallSetWindowLong(QWidget* window, qint32 index, qint32 newValue) {
-    (void)GetPlatformId();
-    const qint32 previous = GetWindowLongValue(window, index);
-    window->setProperty(windowLongProperty(index).constData(), newValue);
-    return previous;
-}
-
-qint32 GetWindowLongValue(const QWidget* window, qint32 index) {
-    return window->property(windowLongProperty(index).constData()).toInt();
-}
-
-qint32 GetPlatformId() {
-    static const qint32 id = 2;
-    return id;
 }
 
 }  // namespace pelkan
