@@ -1,0 +1,266 @@
+#include "platform/report/FormulaEvaluator.h"
+
+#include "platform/report/Format.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace report::formula {
+
+using Op = FormulaNode::Op;
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
+
+namespace {
+
+bool isNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}
+bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; }
+QDateTime asDateTime(const QVariant& v) {
+    return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+}
+
+}  // namespace
+
+QString typeName(const QVariant& v) {
+    if (isNumber(v)) return QStringLiteral("数値");
+    if (isText(v)) return QStringLiteral("文字列");
+    if (isDate(v)) return QStringLiteral("日付");
+    if (isBool(v)) return QStringLiteral("真偽値");
+    return QStringLiteral("空の値");
+}
+
+namespace {
+
+[[noreturn]] void fault(const QString& reason) { throw Fault{reason}; }
+
+int compareValues(const QVariant& a, const QVariant& b) {
+    if (isNumber(a) && isNumber(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isText(a) && isText(b)) return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    if (isDate(a) && isDate(b)) {
+        const QDateTime x = asDateTime(a), y = asDateTime(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isBool(a) && isBool(b)) return int(a.toBool()) - int(b.toBool());
+    fault(QStringLiteral("%1 と %2 は比べられません").arg(typeName(a), typeName(b)));
+}
+
+double toNumberValue(const QVariant& v, const QString& fn) {
+    if (isNumber(v)) return v.toDouble();
+    if (isBool(v)) return v.toBool() ? 1 : 0;
+    if (isText(v)) {
+        QString t = v.toString().normalized(QString::NormalizationForm_KC).trimmed();
+        t.remove(QLatin1Char(','));
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok) return d;
+        fault(QStringLiteral("%1: 「%2」は数値ではありません").arg(fn, v.toString()));
+    }
+    fault(QStringLiteral("%1: %2 は数値にできません").arg(fn, typeName(v)));
+}
+
+QString textOf(const QVariant& v) { return formatValue(v); }
+
+class Evaluator {
+public:
+    explicit Evaluator(FormulaContext& c) : c_(c) {}
+
+    QVariant eval(const Node& n) {
+        switch (n.op) {
+        case Op::Const: return n.value;
+        case Op::Field: return normalise(c_.fieldValue(n.key, false));
+        case Op::FormulaRef: return c_.namedFormula(n.name);
+        case Op::Special: return c_.special(n.special);
+        case Op::Neg: {
+            const QVariant v = eval(*n.kids[0]);
+            if (isNull(v)) return {};
+            if (!isNumber(v)) fault(QStringLiteral("%1 に - は付けられません").arg(typeName(v)));
+            return -v.toDouble();
+        }
+        case Op::Not: {
+            const QVariant v = eval(*n.kids[0]);
+            if (isNull(v)) return {};
+            return !boolOf(v, "Not");
+        }
+        case Op::And:
+        case Op::Or: return logic(n);
+        case Op::If: {
+            const QVariant cond = eval(*n.kids[0]);
+            const bool yes = !isNull(cond) && boolOf(cond, "If");
+            if (yes) return eval(*n.kids[1]);
+            return n.kids.size() > 2 ? eval(*n.kids[2]) : QVariant();
+        }
+        case Op::In: return inList(n);
+        case Op::List: fault(QStringLiteral("[ ] の一覧は in の右側にだけ書けます"));
+        case Op::Call: return call(n);
+        default: return arithmetic(n);
+        }
+    }
+
+private:
+    static QVariant normalise(const QVariant& v) {
+        if (isNumber(v) && v.typeId() != QMetaType::Double) return v.toDouble();
+        return v;
+    }
+
+    static bool boolOf(const QVariant& v, const char* where) {
+        if (!isBool(v))
+            fault(QStringLiteral("%1 には真偽値が要りますが %2 です").arg(QLatin1String(where), typeName(v)));
+        return v.toBool();
+    }
+
+    QVariant logic(const Node& n) {
+        const bool isAnd = n.op == Op::And;
+        const char* word = isAnd ? "And" : "Or";
+        const QVariant a = eval(*n.kids[0]);
+        if (!isNull(a) && boolOf(a, word) != isAnd) return !isAnd;  // decided by the left side
+        const QVariant b = eval(*n.kids[1]);
+        if (!isNull(b) && boolOf(b, word) != isAnd) return !isAnd;
+        if (isNull(a) || isNull(b)) return {};
+        return isAnd;
+    }
+
+    QVariant inList(const Node& n) {
+        const QVariant x = eval(*n.kids[0]);
+        const Node& right = *n.kids[1];
+        if (right.op == Op::List) {
+            if (isNull(x)) return {};
+            for (const auto& k : right.kids) {
+                const QVariant v = eval(*k);
+                if (!isNull(v) && compareValues(x, v) == 0) return true;
+            }
+            return false;
+        }
+        const QVariant hay = eval(right);
+        if (isNull(x) || isNull(hay)) return {};
+        if (!isText(x) || !isText(hay))
+            fault(QStringLiteral("in の右側は [ ] の一覧か文字列です"));
+        return hay.toString().contains(x.toString(), Qt::CaseInsensitive);
+    }
+
+    QVariant arithmetic(const Node& n) {
+        const QVariant a = eval(*n.kids[0]);
+        const QVariant b = eval(*n.kids[1]);
+        if (n.op == Op::Concat) return textOf(a) + textOf(b);
+        if (isNull(a) || isNull(b)) return {};
+        switch (n.op) {
+        case Op::Eq: return compareValues(a, b) == 0;
+        case Op::Ne: return compareValues(a, b) != 0;
+        case Op::Lt: return compareValues(a, b) < 0;
+        case Op::Gt: return compareValues(a, b) > 0;
+        case Op::Le: return compareValues(a, b) <= 0;
+        case Op::Ge: return compareValues(a, b) >= 0;
+        default: break;
+        }
+        if (isNumber(a) && isNumber(b)) {
+            const double x = a.toDouble(), y = b.toDouble();
+            switch (n.op) {
+            case Op::Add: return x + y;
+            case Op::Sub: return x - y;
+            case Op::Mul: return x * y;
+            case Op::Div:
+                if (y == 0) fault(QStringLiteral("0 で割ることはできません"));
+                return x / y;
+            default: break;
+            }
+        }
+        if (n.op == Op::Add && isText(a) && isText(b)) return a.toString() + b.toString();
+        if ((n.op == Op::Add || n.op == Op::Sub) && isDate(a) && isNumber(b)) {
+            const double days = n.op == Op::Add ? b.toDouble() : -b.toDouble();
+            if (a.typeId() == QMetaType::QDate) return a.toDate().addDays(qint64(std::floor(days)));
+            return a.toDateTime().addSecs(qint64(std::llround(days * 86400)));
+        }
+        if (n.op == Op::Sub && isDate(a) && isDate(b))
+            return double(asDateTime(b).secsTo(asDateTime(a))) / 86400.0;
+        static const char* const names[] = {"+", "-", "*", "/"};
+        const int idx = n.op == Op::Add ? 0 : n.op == Op::Sub ? 1 : n.op == Op::Mul ? 2 : 3;
+        fault(QStringLiteral("%1 %2 %3 は計算できません").arg(typeName(a), QLatin1String(names[idx]), typeName(b)));
+    }
+
+    QVariant call(const Node& n) {
+        const QString& fn = n.name;
+        if (n.func == Func::IsNull) {
+            const Node& arg = *n.kids[0];
+            return arg.op == Op::Field ? isNull(c_.fieldValue(arg.key, true)) : isNull(eval(arg));
+        }
+        std::vector<QVariant> a;
+        for (const auto& k : n.kids) a.push_back(eval(*k));
+        for (const QVariant& v : a)
+            if (isNull(v)) return {};
+        auto num = [&](size_t i) { return toNumberValue(a[i], fn); };
+        auto text = [&](size_t i) {
+            if (!isText(a[i])) fault(QStringLiteral("%1 には文字列が要りますが %2 です").arg(fn, typeName(a[i])));
+            return a[i].toString();
+        };
+        auto date = [&](size_t i) {
+            if (!isDate(a[i])) fault(QStringLiteral("%1 には日付が要りますが %2 です").arg(fn, typeName(a[i])));
+            return asDateTime(a[i]).date();
+        };
+        auto count = [&](size_t i) {
+            const double d = num(i);
+            return d < 0 ? qsizetype(0) : qsizetype(std::floor(d));
+        };
+        switch (n.func) {
+        case Func::ToNumber: return toNumberValue(a[0], fn);
+        case Func::ToText:
+            if (a.size() == 2) {
+                if (isText(a[1])) return formatValue(a[0], a[1].toString());
+                const int dec = int(num(1));
+                QString f = QStringLiteral("#,##0");
+                if (dec > 0) f += QLatin1Char('.') + QString(dec, QLatin1Char('0'));
+                return formatNumber(toNumberValue(a[0], fn), f);
+            }
+            return textOf(a[0]);
+        case Func::Round: return roundHalfAway(num(0), a.size() > 1 ? int(num(1)) : 0);
+        case Func::Date: {
+            if (a.size() == 1) {
+                if (isDate(a[0])) return asDateTime(a[0]).date();
+                const QDate d = QDate::fromString(text(0), QStringLiteral("yyyy/M/d"));
+                if (!d.isValid()) fault(QStringLiteral("%1: 「%2」は日付ではありません").arg(fn, a[0].toString()));
+                return d;
+            }
+            const QDate d(int(num(0)), int(num(1)), int(num(2)));
+            if (!d.isValid()) fault(QStringLiteral("%1: その日付はありません").arg(fn));
+            return d;
+        }
+        case Func::Trim: return text(0).trimmed();
+        case Func::Len: return double(text(0).size());
+        case Func::Left: return text(0).left(count(1));
+        case Func::Right: return text(0).right(count(1));
+        case Func::Mid: {
+            const qsizetype start = std::max<qsizetype>(count(1), 1) - 1;
+            return a.size() > 2 ? text(0).mid(start, count(2)) : text(0).mid(start);
+        }
+        case Func::Year: return double(date(0).year());
+        case Func::Month: return double(date(0).month());
+        case Func::Day: return double(date(0).day());
+        case Func::IsNull: break;
+        }
+        return {};
+    }
+
+    FormulaContext& c_;
+};
+
+}  // namespace
+
+QVariant evaluate(const Node& n, FormulaContext& context) { return Evaluator(context).eval(n); }
+
+}  // namespace report::formula
