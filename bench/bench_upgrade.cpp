@@ -6,6 +6,7 @@
 #include "app/SchemaUpgrade.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Database.h"
+#include "platform/db/SqliteSupport.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -107,7 +108,7 @@ private:
 // The files are current: nothing in them changes from one upgrade to the next.
 qint64 totalChanges(Three& t) {
     qint64 n = 0;
-    for (int i = 0; i < 3; ++i) n += sqlite3_total_changes(t[i].handle());
+    for (int i = 0; i < 3; ++i) n += sqlite3_total_changes(jet::lite::nativeHandle(t[i]));
     return n;
 }
 
@@ -126,9 +127,9 @@ int main(int argc, char** argv) {
         Three t = openThree();
         runUpgrade(t);  // the statements the layer keeps prepared are made
         Tracer tracers[3];
-        for (int i = 0; i < 3; ++i) sqlite3_trace_v2(t[i].handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, onTrace, &tracers[i]);
+        for (int i = 0; i < 3; ++i) sqlite3_trace_v2(jet::lite::nativeHandle(t[i]), SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, onTrace, &tracers[i]);
         runUpgrade(t);
-        for (int i = 0; i < 3; ++i) sqlite3_trace_v2(t[i].handle(), 0, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i) sqlite3_trace_v2(jet::lite::nativeHandle(t[i]), 0, nullptr, nullptr);
         const Trace traces[3] = {tracers[0].trace, tracers[1].trace, tracers[2].trace};
         Replay replay(traces);
         bench_ratio::require(replay.statements() > 0, "the upgrade ran no statement");

@@ -592,21 +592,21 @@ Database Database::create(const QString& path) {
 FileInspection inspectDatabase(const QString& path) {
     Database db = Database::open(path, true);
     // The check reads every page once: a small cache keeps a large file's check small.
-    lite::exec(db.handle(), QStringLiteral("PRAGMA cache_size=-4096"));
+    lite::exec(lite::nativeHandle(db), QStringLiteral("PRAGMA cache_size=-4096"));
     FileInspection r;
     {
-        lite::Stmt id(db.handle(), QStringLiteral("PRAGMA application_id"));
+        lite::Stmt id(lite::nativeHandle(db), QStringLiteral("PRAGMA application_id"));
         r.ours = id.step() && sqlite3_column_int(id.get(), 0) == kApplicationId;
     }
     {
-        lite::Stmt check(db.handle(), QStringLiteral("PRAGMA integrity_check(20)"));
+        lite::Stmt check(lite::nativeHandle(db), QStringLiteral("PRAGMA integrity_check(20)"));
         while (check.step()) {
             const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)));
             if (line != u"ok") r.damage << line;
         }
     }
     {
-        lite::Stmt objects(db.handle(), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
+        lite::Stmt objects(lite::nativeHandle(db), QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY name"));
         while (objects.step())
             r.triggersAndViews << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
     }
@@ -620,7 +620,7 @@ void Database::compact(const QString& src, const QString& dst) {
     Database from = open(src, true);
     qint64 freePages = -1;
     {
-        lite::Stmt free(from.handle(), QStringLiteral("PRAGMA freelist_count"));
+        lite::Stmt free(lite::nativeHandle(from), QStringLiteral("PRAGMA freelist_count"));
         if (free.step()) freePages = sqlite3_column_int64(free.get(), 0);
     }  // finished before the copy: VACUUM refuses while a statement runs
     if (freePages == 0) {
@@ -633,7 +633,7 @@ void Database::compact(const QString& src, const QString& dst) {
         if (rc == SQLITE_OK) {
             // A copy made afresh needs no journal; the caller keeps it only once it is whole.
             sqlite3_exec(to, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-            sqlite3_backup* b = sqlite3_backup_init(to, "main", from.handle(), "main");
+            sqlite3_backup* b = sqlite3_backup_init(to, "main", lite::nativeHandle(from), "main");
             rc = b ? sqlite3_backup_step(b, -1) : sqlite3_errcode(to);
             if (b) sqlite3_backup_finish(b);
         }
@@ -644,7 +644,7 @@ void Database::compact(const QString& src, const QString& dst) {
         }
         return;
     }
-    lite::Stmt st(from.handle(), QStringLiteral("VACUUM INTO ?1"));
+    lite::Stmt st(lite::nativeHandle(from), QStringLiteral("VACUUM INTO ?1"));
     lite::bindValue(st.get(), 1, QFileInfo(dst).absoluteFilePath());
     st.step();
 }
@@ -664,7 +664,9 @@ void closeForGood(Database& db) {
 
 QString Database::name() const { return d_ ? d_->path : QString(); }
 
-sqlite3* Database::handle() const { return d_ ? d_->db : nullptr; }
+namespace lite {
+sqlite3* nativeHandle(const Database& db) { return db.impl() ? db.impl()->db : nullptr; }
+}  // namespace lite
 
 static DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d) {
     if (!d || !d->db) raise(ErrDatabaseClosed);

@@ -8,8 +8,6 @@
 #include <QVariantList>
 #include <memory>
 
-struct sqlite3;
-
 namespace jet {
 
 class DatabaseImpl;
@@ -65,7 +63,6 @@ public:
     void attach(const QString& alias, const QString& path);
     void detach(const QString& alias);
 
-    sqlite3* handle() const;
     std::shared_ptr<DatabaseImpl> impl() const { return d_; }
     explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
 

@@ -8,7 +8,7 @@ namespace jet {
 namespace {
 
 sqlite3* handleOf(const Database& db) {
-    sqlite3* h = db.handle();
+    sqlite3* h = lite::nativeHandle(db);
     if (!h) lite::raise(ErrDatabaseClosed);
     return h;
 }

@@ -12,7 +12,15 @@
 
 #include <sqlite3.h>
 
+namespace jet {
+class Database;
+}
+
 namespace jet::lite {
+
+// The engine's connection beneath a database (nullptr when it is closed), for this layer and
+// for the tests and benchmarks that measure it against the engine.
+sqlite3* nativeHandle(const Database& db);
 
 // "name" with embedded quotes doubled: every identifier we put into SQL goes through this.
 QString quoteId(const QString& name);

@@ -2,6 +2,7 @@
 // stores, and follow changes of the schema.
 #include "dao_fixture.h"
 #include "platform/db/Bulk.h"
+#include "platform/db/SqliteSupport.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,7 +23,7 @@ protected:
     std::vector<std::string> raw(const char* table, Database* from = nullptr) {
         std::vector<std::string> rows;
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2((from ? *from : db).handle(), QByteArray("SELECT L, S, B, D, C, F, W, X, M FROM ").append(table).append(" ORDER BY rowid").constData(),
+        sqlite3_prepare_v2(jet::lite::nativeHandle(from ? *from : db), QByteArray("SELECT L, S, B, D, C, F, W, X, M FROM ").append(table).append(" ORDER BY rowid").constData(),
                            -1, &st, nullptr);
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList row;
@@ -51,7 +52,7 @@ const char* const kOddRows[] = {
 // Field by field, the reader's values and conversions equal the snapshot's of the same query,
 // for stored, computed and joined columns.
 TEST_F(BulkTest, ReaderGivesWhatARecordsetGives) {
-    for (const char* sql : kOddRows) ASSERT_EQ(sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    for (const char* sql : kOddRows) ASSERT_EQ(sqlite3_exec(jet::lite::nativeHandle(db), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     const QStringList queries = {
         QStringLiteral("T"),
         QStringLiteral("SELECT *, ID + 1 AS Next, W AS Again, IIf(ID > 2, 1.5, 2) AS Pick, 'x' AS Lit FROM T WHERE ID > ?"),
@@ -171,7 +172,7 @@ TEST_F(BulkTest, ReadersOfOneQueryShareNoRows) {
     }
     const std::shared_ptr<const void> before = Reader::open(db, q, {3}).shape();
     EXPECT_EQ(Reader::open(db, q, {3}).toString(1), QStringLiteral("c"));
-    ASSERT_EQ(sqlite3_exec(db.handle(), "DROP TABLE T; CREATE TABLE T (X TEXT, L REAL); INSERT INTO T VALUES ('z', 2.5)",
+    ASSERT_EQ(sqlite3_exec(jet::lite::nativeHandle(db), "DROP TABLE T; CREATE TABLE T (X TEXT, L REAL); INSERT INTO T VALUES ('z', 2.5)",
                            nullptr, nullptr, nullptr), SQLITE_OK);
     Reader r = Reader::open(db, q, {1});
     ASSERT_FALSE(r.eof());

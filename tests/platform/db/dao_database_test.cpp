@@ -2,6 +2,7 @@
 #include "dao_fixture.h"
 #include "platform/db/Expression.h"
 #include "platform/db/FileCopy.h"
+#include "platform/db/SqliteSupport.h"
 #include "platform/db/UseLock.h"
 #include "platform/shell/Files.h"
 
@@ -48,11 +49,11 @@ TEST_F(DaoTest, RollbackJournalWithFullSync) {
     Database reopened = Database::open(path("test.mdb"));
     EXPECT_EQ(reopened.scalar("SELECT 1").toInt(), 1);
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(reopened.handle(), "PRAGMA journal_mode", -1, &st, nullptr);
+    sqlite3_prepare_v2(jet::lite::nativeHandle(reopened), "PRAGMA journal_mode", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "delete");
     sqlite3_finalize(st);
-    sqlite3_prepare_v2(reopened.handle(), "PRAGMA synchronous", -1, &st, nullptr);
+    sqlite3_prepare_v2(jet::lite::nativeHandle(reopened), "PRAGMA synchronous", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(st, 0), 2);  // FULL
     sqlite3_finalize(st);
@@ -111,7 +112,7 @@ TEST_F(DaoTest, InsertConvertsValuesAsJet) {
         EXPECT_EQ(db.recordsAffected(), 1);
         // The raw stored value, not the read form.
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db.handle(), QStringLiteral("SELECT %1 FROM T").arg(QLatin1String(c.column)).toUtf8(), -1,
+        sqlite3_prepare_v2(jet::lite::nativeHandle(db), QStringLiteral("SELECT %1 FROM T").arg(QLatin1String(c.column)).toUtf8(), -1,
                            &st, nullptr);
         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
         if (c.stored.typeId() == QMetaType::QString) {
@@ -319,7 +320,7 @@ TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
 
     // Another clerk writing the file past the busy timeout.
     Database other = Database::open(path("test.mdb"));
-    sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_exec(jet::lite::nativeHandle(other), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
     try {
         jet::writeDatabaseCopy(db, copy);
         ADD_FAILURE() << "no failure";
@@ -329,7 +330,7 @@ TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
                                 "/'）。ほかの端末の保存や処理が終わるのを待ってから、もう一度実行してください。");
     }
     EXPECT_FALSE(QFileInfo::exists(copy));
-    sqlite3_exec(other.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(jet::lite::nativeHandle(other), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 TEST_F(DaoTest, WorkspaceClosesItsDatabases) {

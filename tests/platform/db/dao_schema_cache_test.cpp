@@ -3,6 +3,7 @@
 // rolled back, and another connection to the same file.
 #include "dao_fixture.h"
 #include "platform/db/Bulk.h"
+#include "platform/db/SqliteSupport.h"
 
 #include <QFile>
 #include <functional>
@@ -15,7 +16,7 @@ namespace {
 // The raw stored value and its storage class.
 std::pair<QString, int> stored(Database& db, const char* sql) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db.handle(), sql, -1, &st, nullptr);
+    sqlite3_prepare_v2(jet::lite::nativeHandle(db), sql, -1, &st, nullptr);
     std::pair<QString, int> out{QString(), SQLITE_NULL};
     if (sqlite3_step(st) == SQLITE_ROW) {
         out.second = sqlite3_column_type(st, 0);
@@ -26,7 +27,7 @@ std::pair<QString, int> stored(Database& db, const char* sql) {
     return out;
 }
 
-void rawExec(Database& db, const char* sql) { ASSERT_EQ(sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+void rawExec(Database& db, const char* sql) { ASSERT_EQ(sqlite3_exec(jet::lite::nativeHandle(db), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
 
 }  // namespace
 
@@ -314,7 +315,7 @@ TEST_F(DaoTest, OpensReadWhileAnotherConnectionChangesTheSchema) {
         }
     } changer;
     ASSERT_EQ(sqlite3_open(path("test.mdb").toUtf8().constData(), &changer.other), SQLITE_OK);
-    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, [](unsigned, void* c, void* st, void*) {
+    sqlite3_trace_v2(jet::lite::nativeHandle(db), SQLITE_TRACE_STMT, [](unsigned, void* c, void* st, void*) {
         if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("FROM \"T\"")) static_cast<Changer*>(c)->start();
         return 0;
     }, &changer);
@@ -338,7 +339,7 @@ TEST_F(DaoTest, OpensReadWhileAnotherConnectionChangesTheSchema) {
             changer.left = 0;
         }
     }
-    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    sqlite3_trace_v2(jet::lite::nativeHandle(db), 0, nullptr, nullptr);
     sqlite3_close(changer.other);
 }
 

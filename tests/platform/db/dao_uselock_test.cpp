@@ -1,6 +1,7 @@
 // Who has a database open: the use lock of every open, taking a database for one's own use, and
 // the in-use answer that an open gets instead of "damaged" while another holds the file.
 #include "dao_fixture.h"
+#include "platform/db/SqliteSupport.h"
 #include "platform/db/UseLock.h"
 #include "support/DeadWriter.h"
 
@@ -99,7 +100,7 @@ TEST_F(UseLockTest, AFileHeldByAnotherWriterIsInUseNotDamaged) {
     writeFile("garbage.mdb", QByteArray(4096, 'Z'));
     // Another clerk's long write holds the engine's lock past the busy timeout.
     jet::Database writer = jet::Database::open(file);
-    ASSERT_EQ(sqlite3_exec(writer.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(jet::lite::nativeHandle(writer), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const struct {
         const char* name;
         int error;
@@ -114,7 +115,7 @@ TEST_F(UseLockTest, AFileHeldByAnotherWriterIsInUseNotDamaged) {
             EXPECT_TRUE(e.text().contains(dir.path())) << e.text().toStdString();  // the folder is named
         }
     }
-    sqlite3_exec(writer.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(jet::lite::nativeHandle(writer), "ROLLBACK", nullptr, nullptr, nullptr);
     EXPECT_EQ(openError(file), 0);
 }
 
@@ -126,7 +127,7 @@ TEST_F(UseLockTest, InspectionTellsOursWholeAndWhatRunsByItself) {
     EXPECT_TRUE(seen.triggersAndViews.isEmpty());
 
     jet::Database d = jet::Database::open(file);
-    ASSERT_EQ(sqlite3_exec(d.handle(), "CREATE TRIGGER t1 AFTER INSERT ON T BEGIN SELECT 1; END; CREATE VIEW v1 AS SELECT * FROM T; "
+    ASSERT_EQ(sqlite3_exec(jet::lite::nativeHandle(d), "CREATE TRIGGER t1 AFTER INSERT ON T BEGIN SELECT 1; END; CREATE VIEW v1 AS SELECT * FROM T; "
                                        "PRAGMA application_id = 0",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
