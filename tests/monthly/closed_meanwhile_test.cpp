@@ -4,35 +4,25 @@
 #include "app/Close.h"
 #include "common/ClosedPeriod.h"
 #include "monthly/KyuyoAuto.h"
-#include "monthly/KyuyoScreen.h"
-#include "monthly_fixture.h"
-#include "platform/db/Database.h"
-#include "support/TwoClerks.h"
-
-#include <optional>
+#include "two_clerks_fixture.h"
 
 using namespace pelkan;
 using namespace pelkan::monthly;
 
 namespace {
 
-using Clerk = pelkan::test::Clerk<KyuyoScreen>;
+using Clerk = pelkan::test::MonthlyClerk;
 
-class ClosedMeanwhileMonthly : public pelkan::test::MonthlyDb {
+class ClosedMeanwhileMonthly : public pelkan::test::TwoClerkScreens {
 protected:
     void SetUp() override {
-        MonthlyDb::SetUp();
-        smallLayout();
-        staff(7, QStringLiteral("山田"), 0);
-        fullMaster(7, 250000);
+        TwoClerkScreens::SetUp();
         staff(8, QStringLiteral("鈴木"), 0);
         fullMaster(8, 300000);
-        other.emplace(kyuyo(), syokuin());
     }
     void TearDown() override {
         b.screen.reset();
-        other.reset();
-        MonthlyDb::TearDown();
+        TwoClerkScreens::TearDown();
     }
     // The month open for input, nothing of it stored yet.
     void month(int m, bool yearReady = false) {
@@ -44,13 +34,9 @@ protected:
     void open(Clerk& c, jet::Database& k, jet::Database& s, int id) {
         const SharedSettings& set = sharedSettings();
         ScreenHooks h;
-        h.askYesNo = c.ask();
         h.showMsg = [this](const QString& t) { told << t; };
         h.askTitled = [](const QString&, const QString&) { return true; };
-        MonthlyContext ctx = ContextFrom(set, set.GenzaiNendo, set.GenzaiGetu);
-        ctx.meisaiSu = 24;
-        c.screen = std::make_unique<KyuyoScreen>(k, s, ProfileH27(), ctx, PayDays{set.GenzaiNendo, set.GenzaiGetu, 25, 0},
-                                                 QStringLiteral("FrmKyu0_Parent_H27"), h);
+        makeScreen(c, k, s, set.GenzaiNendo, set.GenzaiGetu, h);
         c.screen->holdPeriod(PeriodOf(set));
         c.screen->Open();
         if (id) {
@@ -85,7 +71,6 @@ protected:
         EXPECT_TRUE(told[0].contains(QStringLiteral("月次更新されました"))) << told[0].toStdString();
     }
 
-    std::optional<pelkan::test::OtherConnections> other;
     Clerk b;
     QStringList told;
 };

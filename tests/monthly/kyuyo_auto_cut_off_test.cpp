@@ -12,16 +12,13 @@
 #include "platform/ui/MessageBox.h"
 #include "support/DeadWriter.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/KillSwitch.h"
 #include "tax/TaxTables.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -98,16 +95,7 @@ TEST_F(KyuyoAutoCutOff, ChildRunsTheBatchAndIsKilledAfterTwo) {
     ASSERT_NE(d, nullptr);
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("160"));
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [folder] {
-        if (noted(folder) < 2)
-            return;
-        std::fputs("two stored, killing\n", stdout);
-        std::fflush(stdout);
-        ::kill(::getpid(), SIGKILL);
-    });
-    watch.start();
+    const auto watch = pelkan::test::killWhen([folder] { return noted(folder) >= 2; }, "two stored, killing");
     d->CmdRun->click();
     for (int i = 0; i < 6000; ++i)
         QTest::qWait(5);

@@ -12,15 +12,12 @@
 #include "platform/ui/MessageBox.h"
 #include "support/DeadWriter.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/KillSwitch.h"
 #include "tax/TaxTables.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QTimer>
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -88,16 +85,7 @@ TEST_F(KyuyoAutoKilledChild, RunsTheBatchAndIsKilledRightAfterItsLastMessage) {
     d->TxtNisu->setText(QStringLiteral("20"));
     d->TxtJikan->setText(QStringLiteral("160"));
     // The first look after the message, before anything else the clerk could do.
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [d] {
-        if (d->LblHelp->text() != kHelpDone)
-            return;
-        std::fputs("batch ended, killing\n", stdout);
-        std::fflush(stdout);
-        ::kill(::getpid(), SIGKILL);
-    });
-    watch.start();
+    const auto watch = pelkan::test::killWhen([d] { return d->LblHelp->text() == kHelpDone; }, "batch ended, killing");
     d->CmdRun->click();
     for (int i = 0; i < 6000; ++i)
         QTest::qWait(5);

@@ -1,41 +1,23 @@
 // Two clerks with one employee's month on their screens, each on a connection of her own to the
 // same data: whoever saves second is told that the other saved meanwhile, and chooses.
-#include "monthly/KyuyoScreen.h"
-#include "monthly_fixture.h"
-#include "platform/db/Database.h"
-#include "support/TwoClerks.h"
-
-#include <optional>
+#include "two_clerks_fixture.h"
 
 using namespace pelkan;
 using namespace pelkan::monthly;
 
 namespace {
 
-using Clerk = pelkan::test::Clerk<KyuyoScreen>;
+using Clerk = pelkan::test::MonthlyClerk;
 
-class TwoClerksMonthly : public pelkan::test::MonthlyDb {
+class TwoClerksMonthly : public pelkan::test::TwoClerkScreens {
 protected:
-    void SetUp() override {
-        MonthlyDb::SetUp();
-        smallLayout();
-        staff(7, QStringLiteral("山田"), 0);
-        fullMaster(7, 250000);
-        other.emplace(kyuyo(), syokuin());
-    }
     void TearDown() override {
         a.screen.reset();
         b.screen.reset();
-        other.reset();
-        MonthlyDb::TearDown();
+        TwoClerkScreens::TearDown();
     }
     void open(Clerk& c, jet::Database& k, jet::Database& s) {
-        ScreenHooks h;
-        h.askYesNo = c.ask();
-        MonthlyContext ctx = ContextFrom(sharedSettings(), 2021, 4);
-        ctx.meisaiSu = 24;
-        c.screen = std::make_unique<KyuyoScreen>(k, s, ProfileH27(), ctx, PayDays{2021, 4, 25, 0},
-                                                 QStringLiteral("FrmKyu0_Parent_H27"), h);
+        makeScreen(c, k, s, 2021, 4);
         c.screen->Open();
         c.screen->txtId = QStringLiteral("7");
         ASSERT_TRUE(c.screen->ShowStaff());
@@ -56,7 +38,6 @@ protected:
     qint64 storedTuukin() { return monthly(7, 4, QStringLiteral("支給4")).toLongLong(); }
     QString storedNote() { return monthly(7, 4, QStringLiteral("備考")).toString(); }
 
-    std::optional<pelkan::test::OtherConnections> other;
     Clerk a, b;
 };
 
