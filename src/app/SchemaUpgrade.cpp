@@ -1,3 +1,4 @@
+// The upgrade of an older installation's three databases, each group of changes in a transaction of its own.
 #include "app/SchemaUpgrade.h"
 
 #include "common/Databases.h"

@@ -1,3 +1,4 @@
+// The bonus input screen's widgets: a thin view over SyoyoScreen for every year version.
 #include "bonus/FrmSho0.h"
 
 #include "bonus/FrmSyoyoAuto.h"

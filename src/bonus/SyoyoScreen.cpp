@@ -1,3 +1,4 @@
+// The bonus input screen without widgets: the employee list, the shown employee's bonus row, its saves.
 #include "bonus/SyoyoScreen.h"
 
 #include "common/ByteText.h"

@@ -1,3 +1,4 @@
+// The pay and attendance item settings screen: item grids, pick lists, formula boxes, unit-price rules.
 #include "items/FrmKyuyoKintai.h"
 
 #include "items/CheckedCellDelegate.h"

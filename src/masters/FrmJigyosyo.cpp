@@ -1,3 +1,4 @@
+// The business settings editor's widgets over JigyosyoRecord.
 #include "masters/FrmJigyosyo.h"
 
 #include "common/Databases.h"

@@ -1,3 +1,4 @@
+// The business settings record (事業所データ) loaded and stored for its editor, without widgets.
 #include "masters/JigyosyoRecord.h"
 
 #include "common/BoxMessages.h"

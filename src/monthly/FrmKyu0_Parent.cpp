@@ -1,3 +1,4 @@
+// The monthly input screen's widgets: a thin view over KyuyoScreen for every year version.
 #include "monthly/FrmKyu0_Parent.h"
 
 #include "common/FormActivation.h"

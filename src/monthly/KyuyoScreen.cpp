@@ -1,3 +1,4 @@
+// The monthly input screen without widgets: the employee list, the shown employee's month, its saves.
 #include "monthly/KyuyoScreen.h"
 
 #include "common/ClassDatetime.h"

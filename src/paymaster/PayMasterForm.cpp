@@ -1,3 +1,4 @@
+// The pay master screens' widgets (基本データ登録): one view over PayMasterSession.
 #include "paymaster/PayMasterForm.h"
 
 #include "paymaster/FrmTou1.h"

@@ -1,3 +1,4 @@
+// The pay master record (給与マスター) as the screen shows it, and its load and save.
 #include "paymaster/PayMasterRecord.h"
 
 #include "common/Databases.h"

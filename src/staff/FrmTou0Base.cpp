@@ -1,3 +1,4 @@
+// The employee registration screen's widgets (職員登録): one view over SyokuinRecord for every year version.
 #include "staff/FrmTou0Base.h"
 
 #include "common/FormControls.h"

@@ -1,3 +1,4 @@
+// One employee's staff record moved between its four tables and the registration screen.
 #include "staff/SyokuinRecord.h"
 
 #include "common/ClassDatetime.h"

@@ -1,3 +1,4 @@
+// One employee's bonus as values, recomputed in order: pay, insurance, tax, deductions, net pay.
 #include "bonus/rules/BonusModel.h"
 
 #include "common/KoyoHoken.h"

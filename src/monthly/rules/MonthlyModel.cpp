@@ -1,3 +1,4 @@
+// One employee's month as values, and the chain that recomputes them in its fixed order.
 #include "monthly/rules/MonthlyModel.h"
 
 #include "common/KoyoHoken.h"

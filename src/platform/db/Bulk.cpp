@@ -1,3 +1,4 @@
+// Many rows read and written at the engine's pace: the forward-only reader and the prepared insert.
 #include "platform/db/Bulk.h"
 
 #include "platform/db/Convert.h"

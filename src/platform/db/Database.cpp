@@ -1,3 +1,4 @@
+// The Jet database over an SQLite file: opening, statements, table definitions, transactions.
 #include "platform/db/Database.h"
 
 #include "platform/db/Convert.h"

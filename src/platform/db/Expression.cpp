@@ -1,3 +1,4 @@
+// Stored Jet formulas evaluated directly over the names their caller gives, never in a statement.
 #include "platform/db/Expression.h"
 
 #include "platform/db/JetFunctions.h"

@@ -1,3 +1,4 @@
+// The Jet functions of statements and formulas: one table for the evaluator and for SQLite.
 #include "platform/db/JetFunctions.h"
 
 #include "platform/db/JetValue.h"

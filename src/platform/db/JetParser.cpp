@@ -1,3 +1,4 @@
+// The parser of Jet SQL statements and Jet expressions over the lexer's tokens.
 #include "platform/db/JetParser.h"
 
 #include "platform/db/JetFunctions.h"

@@ -1,3 +1,4 @@
+// Jet's value semantics (coercion, Null, comparison, arithmetic) shared by both roads of a formula.
 #include "platform/db/JetValue.h"
 
 #include "platform/text/HalfWidth.h"

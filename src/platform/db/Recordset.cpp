@@ -1,3 +1,4 @@
+// DAO-style recordsets (table, dynaset, snapshot): moves, fields, edits, finds and bookmarks.
 #include "platform/db/Recordset.h"
 
 #include "platform/db/Convert.h"

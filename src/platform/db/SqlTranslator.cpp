@@ -1,3 +1,4 @@
+// Jet SQL translated to SQLite's dialect from its parsed tree, never by text substitution.
 #include "platform/db/SqlTranslator.h"
 
 #include "platform/db/JetFunctions.h"

@@ -1,3 +1,4 @@
+// Helpers over the SQLite C API: statements, values both ways, quoting, engine errors as Jet errors.
 #include "platform/db/SqliteSupport.h"
 #include "platform/db/UseLock.h"
 

@@ -1,3 +1,4 @@
+// The report run: records read and selected, sorted and grouped, bands laid out page by page.
 #include "platform/report/ReportEngine.h"
 
 #include "platform/report/Format.h"

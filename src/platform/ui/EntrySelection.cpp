@@ -1,3 +1,4 @@
+// The one rule of entry into a box, and the selection of its text on entry.
 #include "platform/ui/EntrySelection.h"
 
 #include "platform/ui/WheelRule.h"

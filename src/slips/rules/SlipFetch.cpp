@@ -1,3 +1,4 @@
+// The data of a withholding-slip run, read once, and the filling of every field of one slip.
 #include "slips/rules/SlipFetch.h"
 
 #include "common/ClassDatetime.h"

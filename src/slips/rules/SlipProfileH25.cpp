@@ -1,3 +1,4 @@
+// The withholding slip from 2013 on: its ruled frame, captions and boxes, and the changes of 2016 and 2018.
 #include "slips/rules/SlipProfiles.h"
 
 #include "slips/rules/SlipGrid.h"

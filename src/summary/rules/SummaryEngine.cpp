@@ -1,3 +1,4 @@
+// The department summary of a month's pay or bonus, gathered in memory and written in one transaction.
 #include "summary/rules/SummaryEngine.h"
 
 #include "common/SharedSettings.h"

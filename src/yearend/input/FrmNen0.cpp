@@ -1,3 +1,4 @@
+// The year-end input screen's widgets (年末調整入力): a thin view over NenchoInput for every year version.
 #include "yearend/input/FrmNen0.h"
 
 #include "common/Databases.h"

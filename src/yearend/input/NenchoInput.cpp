@@ -1,3 +1,4 @@
+// The year-end input screen without widgets: the employee list, the shown employee's 年調 row, its save.
 #include "yearend/input/NenchoInput.h"
 
 #include "common/ByteText.h"

@@ -1,3 +1,4 @@
+// What the year-end calculation reads and writes, for one employee or for the whole batch at once.
 #include "yearend/rules/NenchoData.h"
 
 #include "common/TableNames.h"

@@ -1,3 +1,4 @@
+// The year-end adjustment of one employee and of the whole staff, each employee stored whole or not at all.
 #include "yearend/rules/NenchoKeisan.h"
 
 #include "common/ClassDatetime.h"
