@@ -2,7 +2,9 @@
 #include "ProgramForms.h"
 #include "app/CloseRun.h"
 #include "app/Startup.h"
+#include "common/MsgBox.h"
 #include "platform/ui/ProgramLook.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     // Every subsystem's windows are reachable by their form names.
     pelkan::RegisterProgramForms();
     pelkan::app::installMenuServices();
+    // A box's refusal of what was typed is told as the program's other refusals are.
+    pelkan::ui::SetTypedTextTeller([](const QString& m) { pelkan::ShowMsg(m); });
     switch (pelkan::app::Main(QCoreApplication::applicationDirPath())) {
     case pelkan::app::StartOutcome::Running:
         return app.exec();

@@ -10,6 +10,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -31,7 +32,8 @@ frmStart::frmStart(QWidget* parent) : QWidget(parent) {
     PassWord->setEchoMode(QLineEdit::Password);
     // One "*" per digit typed, whatever the style would draw instead.
     PassWord->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    PassWord->setMaxLength(4);
+    ui::SetTypedMaxLength(PassWord, 4);
+    ui::SetBoxCaption(PassWord, QStringLiteral("パスワード"));
     CloseIme(PassWord);  // no kana-kanji conversion in the code box
     ui::placeTwips(PassWord, 1800, 1560, 1800, 360);
 

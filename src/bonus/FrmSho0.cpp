@@ -15,6 +15,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -192,7 +193,7 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     monthly::CaptionLabel(this, u"備考"_s, kX0, 5460, 720);
     txtBikou = new QLineEdit(this);
     txtBikou->setObjectName(u"txtBikou"_s);
-    txtBikou->setMaxLength(100);
+    ui::SetTypedMaxLength(txtBikou, 100);
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, kX0 + 720, 5430, 7080, 360);
     monthly::CaptionLabel(this, u"税額計算"_s, kX0, 5910, 960);

@@ -19,7 +19,7 @@ inline QLineEdit* box(QWidget* parent, const QString& name, int length, bool num
     b->setObjectName(name);
     // Only typing is limited: a number box gets its digit-group commas from the program, and a
     // stored text longer than the box is shown, and saved again, whole.
-    ui::SetTypedMaxLength(b, length);
+    ui::SetTypedMaxLength(b, length, numeric ? ui::LengthUnit::AmountCharacters : ui::LengthUnit::Characters);
     if (numeric) b->setAlignment(Qt::AlignRight);
     b->setMaximumWidth(numeric ? 24 + length * 10 : 16777215);
     return b;

@@ -46,6 +46,11 @@ FrmGinko::FrmGinko(QWidget* parent)
     // A reading made half-width may grow past what was typed; it is shown as it is stored.
     for (QLineEdit* k : {txtHontenKana, txtSitenKana}) ui::SetTypedMaxLength(k, 15);
     txtSitenCode = box(this, u"txtSitenCode"_s, 3, true);
+    // Named as the readings' and codes' own refusals name them: two boxes share each label.
+    ui::SetBoxCaption(txtHontenKana, u"銀行名のﾌﾘｶﾞﾅ"_s);
+    ui::SetBoxCaption(txtHontenCode, u"銀行名のｺｰﾄﾞ"_s);
+    ui::SetBoxCaption(txtSitenKana, u"支店名のﾌﾘｶﾞﾅ"_s);
+    ui::SetBoxCaption(txtSitenCode, u"支店名のｺｰﾄﾞ"_s);
     OpenIme(txtHontenKana);
     OpenIme(txtSitenKana);
     CloseIme(txtHontenCode);

@@ -139,6 +139,12 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
                 ui::KeepRefused(b);  // the correction replaces what was refused
             }
         });
+    // Refusals name a box as its column is named, a number box by its caption.
+    for (const auto& f : jigyosyoBinding())
+        if (auto* b = findChild<QLineEdit*>(f.control)) {
+            const QString caption = jigyosyoCaption(f.control);
+            ui::SetBoxCaption(b, !caption.isEmpty() ? caption : f.control.startsWith(u"TelNo"_s) ? u"電話番号"_s : f.column);
+        }
     for (QLineEdit* b : {Jigyosyo, Jusyo1, Jusyo2}) OpenIme(b);
     for (QLineEdit* b : findChildren<QLineEdit*>())
         if (b != Jigyosyo && b != Jusyo1 && b != Jusyo2 && b != TelNo2) CloseIme(b);

@@ -67,12 +67,13 @@ MeisaiGrid::MeisaiGrid(int p, const QString& formName, QWidget* parent)
             auto* box = new QLineEdit(Frame2);
             box->setAlignment(Qt::AlignRight);
             // Limits typing only: the amount the screen formats (123,456,789) is shown whole.
-            ui::SetTypedMaxLength(box, b.maxLength);
+            ui::SetTypedMaxLength(box, b.maxLength, ui::LengthUnit::AmountCharacters);
             ui::setInputMethodOpen(box, false);
             ui::placeTwips(box, kLeft + kStepX * c, top + kRowH * row + kCaptionH, kBoxW, kBoxH);
             // A nine-digit amount with its commas is wider than the box in the screen's font.
             ui::FitTextToWidth(box);
             b.boxes->add(i, box);
+            ui::SetBoxCaption(box, label);  // a refusal names the item the caption above shows
         }
         for (int s = 0; s < 2; ++s) {
             auto* side = new QLabel(QString::fromUtf8(b.side[s]), Frame2);

@@ -33,7 +33,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Kingaku_%1").arg(i));
         box->setAlignment(Qt::AlignRight);
-        ui::SetTypedMaxLength(box, 10);  // the amount with its commas is shown whole
+        ui::SetTypedMaxLength(box, 10, ui::LengthUnit::AmountCharacters);  // the amount with its commas is shown whole
         box->setAttribute(Qt::WA_InputMethodEnabled, false);
         ui::placeTwips(box, 540 + 1080 * col, tops[row], 1095, 330);
         ui::FitTextToWidth(box);  // an amount wider than the box is drawn whole
@@ -43,6 +43,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         ui::placeTwips(label, 540 + 1080 * col, tops[row] - 315, 1095, 330);
         tint(label, i <= half ? QColor(192, 192, 255) : QColor(255, 192, 192));
         LblTanka.add(i, label);
+        ui::SetBoxCaption(box, label);  // a refusal names the item the caption above shows
     }
     auto* june = new QLabel(QStringLiteral("6月住民税"), this);
     ui::placeTwips(june, 540, 480, 1095, 300);
@@ -50,7 +51,7 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     KingakuJuminZei6 = new QLineEdit(this);
     KingakuJuminZei6->setObjectName(QStringLiteral("KingakuJuminZei6"));
     KingakuJuminZei6->setAlignment(Qt::AlignRight);
-    ui::SetTypedMaxLength(KingakuJuminZei6, 10);
+    ui::SetTypedMaxLength(KingakuJuminZei6, 10, ui::LengthUnit::AmountCharacters);
     KingakuJuminZei6->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui::placeTwips(KingakuJuminZei6, 1620, 480, 1095, 300);
     ui::FitTextToWidth(KingakuJuminZei6);

@@ -63,7 +63,7 @@ QLineEdit* box(QWidget* parent, const char* name, double l, double t, double w, 
     e->setAlignment(Qt::AlignRight);
     // Only typing is limited: a stored value longer than the box is shown, and saved, whole.
     if (maxLength > 0)
-        ui::SetTypedMaxLength(e, maxLength);
+        ui::SetTypedMaxLength(e, maxLength, ui::LengthUnit::AmountCharacters);
     ui::placeTwips(e, l, t, w, 300);
     return e;
 }
@@ -128,6 +128,7 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     ui::placeTwips(CmbHokyu, 4200, 1260, 1500, 300);
     label(this, QStringLiteral("ｺｰﾄﾞ"), 5760, 1260, 500);
     TxtHokyu = box(this, "TxtHokyu", 6300, 1260, 500, 2);
+    ui::SetBoxCaption(TxtHokyu, QStringLiteral("俸給ｺｰﾄﾞ"));  // its own label reads only ｺｰﾄﾞ
     label(this, QStringLiteral("級"), 6900, 1260, 300);
     TxtKyu = box(this, "TxtKyu", 7200, 1260, 500, 1);
     label(this, QStringLiteral("号"), 7800, 1260, 300);

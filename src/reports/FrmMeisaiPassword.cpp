@@ -8,6 +8,7 @@
 #include "platform/ui/CellEditDelegate.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -43,7 +44,7 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         auto* e = new QLineEdit(parent);
-        e->setMaxLength(MonthPasswordMaxLength);
+        ui::SetTypedMaxLength(e, MonthPasswordMaxLength);
         e->setFrame(false);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, kEditBack);

@@ -78,6 +78,17 @@ QLineEdit* makeBox(const char* name, const StaffProfile& profile) {
     return e;
 }
 
+// How refusals name the boxes: two share the label 氏名, two 住所, and the others' labels are spaced.
+void nameBoxes(QWidget* form) {
+    static const char* const names[][2] = {
+        {"TxtId", "職員番号"},       {"Myouji", "名字"},         {"Namae", "名前"},           {"Furigana", "ﾌﾘｶﾞﾅ"},
+        {"Yuubinno", "郵便番号"},    {"Jusyo1", "住所１"},       {"Jusyo2", "住所２"},        {"Birthday", "生年月日"},
+        {"Telno", "電話番号"},       {"Syozoku", "所属"},        {"Haizoku", "配属"},         {"ComboKamoku", "支払科目"},
+        {"Ginkou", "振込先銀行"},    {"Kouzano", "口座番号"},    {"SyugyoYear", "就職年月日"}, {"TaisyokuYear", "退職年月日"}};
+    for (const auto& [control, caption] : names)
+        if (auto* w = form->findChild<QWidget*>(QString::fromLatin1(control))) ui::SetBoxCaption(w, QString::fromUtf8(caption));
+}
+
 QComboBox* combo(const char* name, bool editable) {
     auto* c = new QComboBox;
     c->setObjectName(QString::fromLatin1(name));
@@ -96,6 +107,7 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     limitToColumns();
+    nameBoxes(this);
     connectHandlers();
     // The older forms are windows of a fixed size; the latest is as large as its layout needs.
     if (profile_.widthTwips > 0) setFixedSize(ui::twipsToPixels(profile_.widthTwips), ui::twipsToPixels(profile_.heightTwips));

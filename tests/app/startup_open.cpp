@@ -338,7 +338,7 @@ TEST_F(StartupRoad, PasswordWindowRefusesAWrongCodeAndOpensTheMenuOnARightOne) {
     frmStart* w = frmStart::showInFrame();
     QPointer<frmStart> alive(w);
     EXPECT_TRUE(MDIFormTop::instance().isVisible());
-    EXPECT_EQ(w->PassWord->maxLength(), 4);
+    EXPECT_EQ(ui::TypedMaxLength(w->PassWord), 4);
     EXPECT_EQ(w->PassWord->echoMode(), QLineEdit::Password);
     EXPECT_FALSE(w->PassWord->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(w->cmdOK->text(), "実行");
@@ -474,10 +474,12 @@ TEST_F(StartupRoad, ThePasswordBoxTakesWhatIsTypedOrRefusesIt) {
     struct Try {
         QString typed, shown;
         bool taken;
+        QString told = {};  // said as it was typed
     };
+    const QString tooLong = QStringLiteral("パスワードは４文字までです．");
     const Try tries[] = {
-        {"12345", "1234", true},          // the fifth character is stopped at typing
-        {"12345678901", "1234", true},
+        {"12345", "1234", true, tooLong},  // the fifth character is refused at typing
+        {"12345678901", "1234", true, tooLong},
         {"１２３４", "１２３４", true},  // full-width digits are the digits they show
         {"abc", "abc", false},
         {"-500", "-500", false},
@@ -492,6 +494,11 @@ TEST_F(StartupRoad, ThePasswordBoxTakesWhatIsTypedOrRefusesIt) {
         QPointer<frmStart> alive(w);
         test::entry::typeKeys(w->PassWord, t.typed);
         EXPECT_EQ(w->PassWord->text(), t.shown);
+        QApplication::processEvents();
+        QStringList told;
+        for (const ui::MsgBoxRequest& r : boxes.shown) told << r.text;
+        EXPECT_EQ(told, t.told.isEmpty() ? QStringList() : QStringList{t.told});
+        boxes.shown.clear();
         w->cmdOK->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (t.taken) {

@@ -17,6 +17,7 @@
 #include "platform/ui/RecordGridView.h"
 #include "masters_fixture.h"
 #include "support/EntryCheck.h"
+#include "platform/text/Cp932.h"
 #include "support/EntryCheckDialogs.h"
 
 #include <QApplication>
@@ -128,6 +129,10 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
             b.bytes = limit;
         }
         if (f.control.startsWith(u"TelNo"_s)) {
+            // The number is stored without the spaces at the ends of its parts.
+            b.probes = entry::probesOf(b);
+            for (entry::Probe& p : b.probes)
+                if (!p.stopped && !p.refused) p.stored = p.stored.toString().trimmed();
             // One column: the part of its box, either side of the dash.
             const bool first = f.control == u"TelNo1"_s;
             b.stored = [read, first]() -> std::optional<QVariant> {
@@ -155,7 +160,8 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
         } else if (amount) {
             b.probes = {{u"123456789"_s, false, u"123,456,789"_s, 123456789},
                         {u"１２３４"_s, false, u"1,234"_s, 1234},
-                        {u"12345678901"_s, false, u"123,456,789"_s, 123456789},
+                        {u"12345678901"_s, false, u"123,456,789"_s, 123456789, false,
+                         ui::TooLongMessage(b.caption, limit, ui::LengthUnit::AmountCharacters)},
                         {u"-500"_s, true, {}, {}},
                         {u"1.5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
@@ -164,7 +170,8 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
             const bool signedNumber = f.control == u"SiyouNo"_s || f.control == u"DataVer"_s;
             const QString all = QString(limit + 1, u'7');
             b.probes = {{u"１２"_s, false, u"１２"_s, 12 * factor},
-                        {all, false, all.left(limit), all.left(limit).toLongLong() * factor},
+                        {all, false, all.left(limit), all.left(limit).toLongLong() * factor, false,
+                         ui::TooLongMessage(b.caption, limit, ui::LengthUnit::AmountCharacters)},
                         signedNumber ? entry::Probe{u"-5"_s, false, u"-5"_s, -5 * factor} : entry::Probe{u"-5"_s, true, {}, {}},
                         {u"abc"_s, true, {}, {}}};
             // Fractions, as many places as the column keeps of them and one more: 労働保険掛率 5.5
@@ -241,6 +248,41 @@ TEST_F(MastersEntry, AStoredNameLongerThanItsBoxIsShownAndSavedWhole) {
     EXPECT_EQ(kyuyo().scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString(), name);
 }
 
+// A business name is typed as a clerk types it, a character at a time as the input method gives
+// it: one that code page 932 cannot hold is refused as it is typed, naming the box and the
+// character, and never reaches the record, whose name the backup record and the ini must write.
+TEST_F(MastersEntry, ABusinessNameTakesOnlyWhatItsFilesCanHold) {
+    auto* w = openFromHub<masters::FrmJigyosyo>(0);
+    ASSERT_NE(w, nullptr);
+    entry::clickInto(w->Jigyosyo, false);
+    entry::selectByKeys(w->Jigyosyo);
+    const auto type = [&](const QString& text) {
+        for (char32_t c : text.toUcs4()) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&c, 1));
+            QApplication::sendEvent(w->Jigyosyo, &key);
+        }
+        entry::settle();
+    };
+    asked.clear();
+    type(u"株式会社𠮷"_s);
+    EXPECT_EQ(asked, QStringList{u"事業所名に使えない文字(U+20BB7)があります．"_s});
+    EXPECT_EQ(w->Jigyosyo->text(), u"株式会社"_s);
+    EXPECT_TRUE(w->Jigyosyo->hasFocus()) << entry::focusName().toStdString();
+    asked.clear();
+    type(u"吉野家😀"_s);
+    EXPECT_EQ(asked, QStringList{u"事業所名に使えない文字(U+1F600)があります．"_s});
+    asked.clear();
+    entry::pasteKeys(w->Jigyosyo, u"\t本店\r\n"_s);  // a cell copied from a sheet
+    EXPECT_EQ(w->Jigyosyo->text(), u"株式会社吉野家本店"_s);
+    entry::clickInto(w->SiyouNo, false);
+    w->CmdSave_Click();
+    entry::settle();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+    const QString stored = kyuyo().scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString();
+    EXPECT_EQ(stored, u"株式会社吉野家本店"_s);
+    EXPECT_EQ(text::firstUnmappable(stored), -1);
+}
+
 // The bank master's detail boxes, stored as each is left: the codes take digits (full-width ones
 // as the digits they are) and are shown and stored with their leading zeros; the readings are
 // stored in the banks' half-width characters, whole, and a character no bank reads is refused.
@@ -271,20 +313,22 @@ TEST_F(MastersEntry, EveryDetailBoxOfTheBankMasterKeepsWhatIsTypedOrRefusesIt) {
             const QString zeros(limit, u'0');
             const auto padded = [&zeros](const QString& d) { return (zeros + d).right(zeros.size()); };
             const QString all = QString(limit + 1, u'7');
-            b.probes = {{u"1"_s, false, padded(u"1"_s), padded(u"1"_s)},
-                        {u"１２"_s, false, padded(u"12"_s), padded(u"12"_s)},
-                        {all, false, all.left(limit), all.left(limit)},
-                        {u"-5"_s, true, {}, {}},
-                        {u"abc"_s, true, {}, {}}};
             // Both code boxes are labelled ｺｰﾄﾞ: the refusal names the frame as well.
             b.names = f.column.startsWith(u"本店"_s) ? u"銀行名のｺｰﾄﾞ"_s : u"支店名のｺｰﾄﾞ"_s;
+            b.typedNames = b.names;
+            b.probes = {{u"1"_s, false, padded(u"1"_s), padded(u"1"_s)},
+                        {u"１２"_s, false, padded(u"12"_s), padded(u"12"_s)},
+                        {all, false, all.left(limit), all.left(limit), false, ui::TooLongMessage(b.names, limit, ui::LengthUnit::AmountCharacters)},
+                        {u"-5"_s, true, {}, {}},
+                        {u"abc"_s, true, {}, {}}};
             b.fix = u"1"_s;
         } else {
             const QString many = QString(limit + 1, u'ｱ');
-            b.probes = {{u"みずほ"_s, false, u"ﾐｽﾞﾎ"_s, u"ﾐｽﾞﾎ"_s},
-                        {many, false, many.left(limit), many.left(limit)},
-                        {u"漢字"_s, true, {}, {}}};
             b.names = f.column.startsWith(u"本店"_s) ? u"銀行名のﾌﾘｶﾞﾅ"_s : u"支店名のﾌﾘｶﾞﾅ"_s;
+            b.typedNames = b.names;
+            b.probes = {{u"みずほ"_s, false, u"ﾐｽﾞﾎ"_s, u"ﾐｽﾞﾎ"_s},
+                        {many, false, many.left(limit), many.left(limit), false, ui::TooLongMessage(b.names, limit, ui::LengthUnit::Characters)},
+                        {u"漢字"_s, true, {}, {}}};
             b.fix = u"ｱ"_s;
         }
         boxes.push_back(b);
@@ -432,11 +476,11 @@ TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
     const Part parts[] = {
         {"銀行名", &masters::FrmGinkoConvert::txtGinko,
          {{u"あおば銀行"_s, false, u"あおば銀行"_s, u"あおば銀行  本店|あおば銀行  本店"_s},
-          {twenty + u'x', false, twenty, twenty + u"  本店|"_s + twenty + u"  本店"_s},
+          {twenty + u'x', false, twenty, twenty + u"  本店|"_s + twenty + u"  本店"_s, u"銀行名は２０文字までです．"_s},
           {u"ABC１２３-5"_s, false, u"ABC１２３-5"_s, u"ABC１２３-5  本店|ABC１２３-5  本店"_s}}},
         {"支店名", &masters::FrmGinkoConvert::txtSiten,
          {{u"駅前"_s, false, u"駅前"_s, u"みずほ銀行 駅前|みずほ銀行 駅前"_s},
-          {twenty + u'x', false, twenty, u"みずほ銀行 "_s + twenty + u"|みずほ銀行 "_s + twenty},
+          {twenty + u'x', false, twenty, u"みずほ銀行 "_s + twenty + u"|みずほ銀行 "_s + twenty, u"支店名は２０文字までです．"_s},
           {u"12345678901"_s, false, u"12345678901"_s, u"みずほ銀行 12345678901|みずほ銀行 12345678901"_s}}},
     };
     for (const Part& p : parts) {

@@ -13,6 +13,7 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
 #include "platform/ui/FitText.h"
+#include "platform/ui/TypedLength.h"
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 
@@ -177,7 +178,7 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
             b.clickedAgain = true;
             boxes.push_back(b);
         }
-        // 級 takes one character: the second digit is stopped at typing.
+        // 級 takes one character: the second digit is refused at typing, the limit named.
         entry::Box kyu;
         kyu.screen = f->objectName();
         kyu.caption = QStringLiteral("級");
@@ -186,7 +187,9 @@ void PayMasterEntry::walkBothForms(std::array<size_t, 2> amountBoxes, const char
         kyu.leave = [f] { entry::clickInto(f->TxtGo, false); };
         kyu.save = save;
         kyu.stored = column(QStringLiteral("俸給表_級"));
-        kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3}, {QStringLiteral("a"), true, {}, {}}};
+        kyu.probes = {{QStringLiteral("３４"), false, QStringLiteral("３"), 3, false,
+                       ui::TooLongMessage(kyu.caption, 1, ui::LengthUnit::AmountCharacters)},
+                      {QStringLiteral("a"), true, {}, {}}};
         kyu.selectsOnEntry = true;
         kyu.clickedAgain = true;
         boxes.push_back(kyu);

@@ -14,6 +14,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -216,11 +217,28 @@ struct Probe {
     QString shown;
     QVariant stored;  // kept: the value read back
     // Stopped at typing, for a box that takes only some characters: typed after its text,
-    // nothing of it is taken, nothing said, and the save keeps the stored value.
+    // nothing of it is taken, nothing said (or warned said as it was typed), and the save
+    // keeps the stored value.
     bool stopped = false;    // Kept after a warning: the message told as the box is left, the text kept and stored all
     // the same (empty: kept without a word).
-    QString warned;
+    QString warned = {};
+    // Pasted (Ctrl+V) rather than typed key by key; a stopped paste replaces the whole text.
+    bool pasted = false;
 };
+
+// Pastes text into the box as the clerk does, by Ctrl+V.
+inline void pasteKeys(QLineEdit* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QApplication::sendEvent(box, &paste);
+}
+
+inline void enterText(QLineEdit* box, const Probe& p) {
+    if (p.pasted)
+        pasteKeys(box, p.typed);
+    else
+        typeKeys(box, p.typed);
+}
 
 // One box as its screen's tables give it.
 struct Box {
@@ -237,6 +255,8 @@ struct Box {
     ui::LengthUnit unit = ui::LengthUnit::Cp932Bytes;
     // What a refusal must name; the caption unless the screen's own message is fixed.
     QString names;
+    // How the box names itself when it refuses what is typed beyond its limit (empty: caption).
+    QString typedNames;
     // A box whose values mean something else than an amount or a text (a month, a rate kept in
     // hundredths) gives its own probes; empty: the probes of its kind.
     std::vector<Probe> probes;
@@ -300,25 +320,82 @@ inline void asGridCell(Box& b, ui::RecordGridView* grid, const QModelIndex& at, 
     b.save = [grid] { grid->commitPending(); };
 }
 
+// The hard texts pasted into every text box: characters code page 932 cannot hold (refused, named),
+// the NEC and IBM rows it holds, both mappings of 〜 and −, half-width kana with their voiced marks,
+// TAB and line breaks (taken out), spaces at both ends (kept), a pair at the box's limit and a
+// paste one character too long (refused).
+struct HardText {
+    QString typed;  // empty: the box's limit less one in x, then pair; "+1": one x over the limit
+    QString shown;  // kept: what the box shows and stores
+    char32_t refused = 0;  // refused: the character named (1: the limit named)
+    QString pair = {};
+};
+
+inline const std::vector<HardText>& hardTexts() {
+    static const std::vector<HardText> texts = {
+        {QStringLiteral("𠮷"), {}, 0x20BB7},
+        {QStringLiteral("😀"), {}, 0x1F600},
+        {QStringLiteral("Ⅻ"), {}, 0x216B},
+        {QStringLiteral("①髙"), QStringLiteral("①髙")},
+        {QStringLiteral("﨑№"), QStringLiteral("﨑№")},
+        {QStringLiteral("〜−"), QStringLiteral("〜−")},
+        {QStringLiteral("～－"), QStringLiteral("～－")},
+        {QStringLiteral("ｶﾞﾊﾟ"), QStringLiteral("ｶﾞﾊﾟ")},
+        {QStringLiteral("A\tB"), QStringLiteral("AB")},
+        {QStringLiteral("A\r\nB\n"), QStringLiteral("AB")},
+        {QStringLiteral("　A "), QStringLiteral("　A ")},
+        {QString(), {}, 0x1F600, QStringLiteral("😀")},
+        {QStringLiteral("+1"), {}, 1},
+    };
+    return texts;
+}
+
+inline QString typedNamesOf(const Box& b) { return b.typedNames.isEmpty() ? b.caption : b.typedNames; }
+
 // The probes of a box, from its kind and limits.
 inline std::vector<Probe> probesOf(const Box& b) {
     if (!b.probes.empty())
         return b.probes;
     std::vector<Probe> p;
+    const QString names = typedNamesOf(b);
     if (b.kind == Box::Kind::Text) {
-        // One full-width character over the byte limit is stopped at typing, so is one byte
-        // more in ASCII; what was taken is stored whole.
+        // One full-width character over the byte limit is refused as it is typed, so is one byte
+        // more in ASCII, the limit named; what was taken is stored whole.
         const int whole = b.unit == ui::LengthUnit::Cp932Bytes ? b.bytes / 2 : b.bytes;
-        p.push_back({QString(whole + 1, QChar(u'漢')), false, QString(whole, QChar(u'漢')), QString(whole, QChar(u'漢'))});
-        p.push_back({QString(b.bytes + 1, QChar(u'x')), false, QString(b.bytes, QChar(u'x')), QString(b.bytes, QChar(u'x'))});
+        const QString tooLong = ui::TooLongMessage(names, b.bytes, b.unit);
+        // Exactly at the limit: kept whole, nothing said.
+        p.push_back({QString(whole, QChar(u'漢')), false, QString(whole, QChar(u'漢')), QString(whole, QChar(u'漢'))});
+        p.push_back({QString(whole + 1, QChar(u'漢')), false, QString(whole, QChar(u'漢')), QString(whole, QChar(u'漢')),
+                     false, tooLong});
+        p.push_back({QString(b.bytes + 1, QChar(u'x')), false, QString(b.bytes, QChar(u'x')), QString(b.bytes, QChar(u'x')),
+                     false, tooLong});
+        for (const HardText& h : hardTexts()) {
+            const QString typed = h.typed.isEmpty() ? QString(b.bytes - 1, QChar(u'x')) + h.pair
+                                  : h.typed == u"+1" ? QString(b.bytes + 1, QChar(u'x'))
+                                                     : h.typed;
+            if (h.typed.isEmpty() || h.typed == u"+1") {
+                if (b.bytes <= 1) continue;
+            } else if (!h.refused && ui::TextLength(h.shown, b.unit) > b.bytes) {
+                continue;  // a box too short for it
+            }
+            Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true};
+            if (h.refused)
+                probe.warned = h.typed == u"+1" ? tooLong : ui::UnusableCharacterMessage(names, h.refused);
+            p.push_back(probe);
+        }
         return p;
     }
     p.push_back({QStringLiteral("123456789"), false, QStringLiteral("123,456,789"), 123456789});
     p.push_back({QStringLiteral("１２３４"), false, QStringLiteral("1,234"), 1234});
+    // Typed with its digit-group commas, as the box shows it: the commas count nothing against
+    // the limit.
+    if (b.typedLimit >= 9)
+        p.push_back({QStringLiteral("123,456,789"), false, QStringLiteral("123,456,789"), 123456789});
     // Eleven digits: a box whose limit stops the eleventh keeps the ten it took; any other
     // refuses them, as it refuses ten digits beyond what the column holds.
     if (b.typedLimit > 0 && b.typedLimit < 11)
-        p.push_back({QStringLiteral("12345678901"), false, QStringLiteral("1,234,567,890"), 1234567890});
+        p.push_back({QStringLiteral("12345678901"), false, QStringLiteral("1,234,567,890"), 1234567890, false,
+                     ui::TooLongMessage(names, b.typedLimit, ui::LengthUnit::AmountCharacters)});
     else
         p.push_back({QStringLiteral("12345678901"), true, {}, {}});
     p.push_back({QStringLiteral("9999999999"), true, {}, {}});
@@ -395,7 +472,10 @@ inline QString screenOf(const QWidget* w) {
 
 // A typed or shown text as the listing names it: a long one by its first character and length.
 inline QString shortText(const QString& t) {
-    return t.size() > 12 ? t.left(1) + QStringLiteral("×%1").arg(t.size()) : t;
+    if (t.size() > 12)
+        return t.left(1) + QStringLiteral("×%1").arg(t.size());
+    QString shown = t;  // a TAB or line break shown as its escape, on the listing's one line
+    return shown.replace(u'\t', QStringLiteral("\\t")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
 }
 
 // Enters the box of b as the user does and selects its text, so that what is typed next
@@ -455,12 +535,16 @@ inline void check(const Box& b, QStringList& messages) {
             box()->setFocus();
             settle();
             const QString was = box()->text();
-            box()->end(false);
-            typeKeys(box(), p.typed);
+            if (p.pasted)
+                box()->selectAll();
+            else
+                box()->end(false);
+            enterText(box(), p);
             EXPECT_EQ(box()->text(), was) << "taken at typing";
             leaveNoted(b.screen, b.leave);
             settle();
-            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(messages, p.warned.isEmpty() ? QStringList() : QStringList{p.warned}) << messages.join(u'|').toStdString();
+            messages.clear();
             b.save();
             settle();
             EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
@@ -469,18 +553,26 @@ inline void check(const Box& b, QStringList& messages) {
             if (after && before) {
                 EXPECT_EQ(after->toString(), before->toString());
             }
-            outcomes << shortText(p.typed) + QStringLiteral(" stopped");
+            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted") : QString()) +
+                            (p.warned.isEmpty() ? QStringLiteral(" stopped") : QStringLiteral(" refused: ") + p.warned);
             continue;
         }
         enterForTyping(b, box());
         // What is typed replaces the whole text the box showed.
         EXPECT_EQ(box()->selectedText(), box()->text());
-        typeKeys(box(), p.typed);
+        enterText(box(), p);
         const int limit = b.typedLimit;
         const QString typed = limit > 0 ? p.typed.left(limit) : p.typed;
         leaveNoted(b.screen, b.leave);
         settle();
         if (p.refused) {
+            // Typed beyond the box's limit: the rest refused as it was typed, the limit named.
+            // (Told as the key was typed; keys sent at once, it may come after the leaving's.)
+            if (limit > 0 && ui::TextLength(p.typed, ui::LengthUnit::AmountCharacters) > limit) {
+                const qsizetype at = messages.indexOf(ui::TooLongMessage(typedNamesOf(b), limit, ui::LengthUnit::AmountCharacters));
+                EXPECT_GE(at, 0) << "typed beyond the limit without a word: " << messages.join(u'|').toStdString();
+                if (at >= 0) messages.removeAt(at);
+            }
             // Refused: told why, naming the box; the text stays; the save keeps the stored value.
             ASSERT_FALSE(messages.isEmpty()) << "taken without a word";
             EXPECT_TRUE(messages.first().contains(b.names.isEmpty() ? b.caption : b.names))
@@ -543,7 +635,8 @@ inline void check(const Box& b, QStringList& messages) {
             const std::optional<QVariant> after = b.stored();
             ASSERT_TRUE(after.has_value()) << "no row stored";
             EXPECT_EQ(after->toString(), p.stored.toString());
-            outcomes << shortText(p.typed) + (p.warned.isEmpty() ? QString() : QStringLiteral(" warned")) +
+            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted") : QString()) +
+                            (p.warned.isEmpty() ? QString() : QStringLiteral(" warned")) +
                             QStringLiteral(" → ") + shortText(p.shown);
         }
     }
@@ -612,7 +705,8 @@ inline void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
         return;
     std::optional<Probe> kept;
     for (const Probe& p : probesOf(b))
-        if (!p.refused && !p.stopped && p.typed.size() >= 2 && (b.typedLimit == 0 || p.typed.size() <= b.typedLimit)) {
+        if (!p.refused && !p.stopped && p.warned.isEmpty() && !p.pasted && p.typed.size() >= 2 &&
+            (b.typedLimit == 0 || p.typed.size() <= b.typedLimit)) {
             kept = p;
             break;
         }

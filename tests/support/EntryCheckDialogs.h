@@ -28,6 +28,7 @@ struct Try {
     bool refused = false;
     QString shown;  // the box's text once left (a refusal: what the box took, empty for all typed)
     QString used;   // kept: what the run stored or used of it
+    QString told = {};  // kept: what the box said as it was typed (a part refused), empty: nothing
 };
 
 // One box of a dialog with the dialog's own moves.
@@ -44,13 +45,13 @@ struct DialogBox {
 };
 
 // A box's own tries for its length limit: one character (or one full-width character of two
-// bytes) over the limit is stopped at typing and the rest kept and used whole. used maps what
-// the box shows to what the run keeps of it.
-inline std::vector<Try> overLimit(int limit, ui::LengthUnit unit, QChar c,
+// bytes) over the limit is refused at typing, the box and its limit named, and the rest kept
+// and used whole. used maps what the box shows to what the run keeps of it.
+inline std::vector<Try> overLimit(int limit, ui::LengthUnit unit, QChar c, const QString& caption,
                                   const std::function<QString(const QString&)>& used = {}) {
     const int width = unit == ui::LengthUnit::Cp932Bytes ? ui::TextLength(QString(c), unit) : 1;
     const QString taken(limit / width, c);
-    return {{QString(limit / width + 1, c), false, taken, used ? used(taken) : taken}};
+    return {{QString(limit / width + 1, c), false, taken, used ? used(taken) : taken, ui::TooLongMessage(caption, limit, unit)}};
 }
 
 // Enters the box by a click, selects its text where the click left it unselected, types text
@@ -109,7 +110,7 @@ inline void checkDialogBox(const DialogBox& b, QStringList& messages) {
             outcomes << shortText(t.typed) + (atLeaving ? QStringLiteral(" refused on leaving (focus %1)").arg(path)
                                                         : QStringLiteral(" refused at the run"));
         } else {
-            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+            EXPECT_EQ(messages, t.told.isEmpty() ? QStringList() : QStringList{t.told}) << messages.join(u'|').toStdString();
             EXPECT_EQ(b.box->text(), t.shown);
             messages.clear();
             b.run();

@@ -711,11 +711,11 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
         b.used = header(from, to);
         boxes.push_back(std::move(b));
     };
-    std::vector<Try> itakuCode = entry::overLimit(10, ui::LengthUnit::Characters, u'9');
+    std::vector<Try> itakuCode = entry::overLimit(10, ui::LengthUnit::Characters, u'9', u"委託者コード"_s);
     for (Try t : code(10, u"１２３"_s, u"123"_s, u"0000000123"_s)) itakuCode.push_back(t);
     add(s->txtItakuCode, u"委託者コード"_s, u"123"_s, itakuCode, s->txtItakuMei, 5, 14);
-    std::vector<Try> itakuMei = entry::overLimit(40, ui::LengthUnit::Characters, u'ｱ', spaced);
-    itakuMei.push_back({QString(41, u'漢'), true, QString(40, u'漢'), {}});
+    std::vector<Try> itakuMei = entry::overLimit(40, ui::LengthUnit::Characters, u'ｱ', u"委託者名"_s, spaced);
+    itakuMei.push_back({QString(40, u'漢'), true, {}, {}});
     // Full-width kana become the banks' half-width ones, a voiced mark a character of its own:
     // a name that then needs more than the header's 40 is refused, not cut.
     itakuMei.push_back({QString(20, u'ペ'), false, u"ﾍﾟ"_s.repeated(20), u"ﾍﾟ"_s.repeated(20)});
@@ -723,15 +723,15 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
     itakuMei.push_back({u"abc"_s, false, u"ABC"_s, spaced(u"ABC"_s)});
     itakuMei.push_back({u"-500"_s, false, u"-500"_s, spaced(u"-500"_s)});
     add(s->txtItakuMei, u"委託者名"_s, u"ﾍﾟﾙｶﾝ"_s, itakuMei, s->txtGinkoCode, 15, 54);
-    std::vector<Try> ginko = entry::overLimit(4, ui::LengthUnit::Characters, u'1');
+    std::vector<Try> ginko = entry::overLimit(4, ui::LengthUnit::Characters, u'1', u"取引銀行コード"_s);
     for (Try t : code(4, u"０００１"_s, u"0001"_s, u"0001"_s)) ginko.push_back(t);
     add(s->txtGinkoCode, u"取引銀行コード"_s, u"0001"_s, ginko, s->txtSitenCode, 59, 62);
-    std::vector<Try> siten = entry::overLimit(3, ui::LengthUnit::Characters, u'2');
+    std::vector<Try> siten = entry::overLimit(3, ui::LengthUnit::Characters, u'2', u"取引支店コード"_s);
     for (Try t : code(3, u"１００"_s, u"100"_s, u"100"_s)) siten.push_back(t);
     add(s->txtSitenCode, u"取引支店コード"_s, u"100"_s, siten, s->txtKozaNo, 78, 80);
-    std::vector<Try> kouza = entry::overLimit(7, ui::LengthUnit::Characters, u'3');
+    std::vector<Try> kouza = entry::overLimit(7, ui::LengthUnit::Characters, u'3', u"口座番号"_s);
     for (Try t : code(7, u"７６５４３２１"_s, u"7654321"_s, u"7654321"_s)) kouza.push_back(t);
-    kouza.push_back({u"12345678901"_s, false, u"1234567"_s, u"1234567"_s});
+    kouza.push_back({u"12345678901"_s, false, u"1234567"_s, u"1234567"_s, ui::TooLongMessage(u"口座番号"_s, 7, ui::LengthUnit::Characters)});
     add(s->txtKozaNo, u"口座番号"_s, u"1234567"_s, kouza, s->txtFurikomiDate, 97, 103);
     const std::vector<Try> date = {
         {u"５月２０日"_s, false, u"５月２０日"_s, u"0520"_s},

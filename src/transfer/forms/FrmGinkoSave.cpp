@@ -99,6 +99,13 @@ FrmGinkoSave::FrmGinkoSave(QWidget* parent) : QWidget(parent) {
 
     lblFurikomiDate = label(this, QString(), 240, 3880, 4000);
     txtFurikomiDate = box(this, 20, u"振り込み日が違う場合修正してください"_s, 4300, 3850, 2000);
+    // Named as the dialog's own refusals name them.
+    ui::SetBoxCaption(txtItakuCode, u"委託者コード"_s);
+    ui::SetBoxCaption(txtItakuMei, u"委託者名"_s);
+    ui::SetBoxCaption(txtGinkoCode, u"取引銀行コード"_s);
+    ui::SetBoxCaption(txtSitenCode, u"取引支店コード"_s);
+    ui::SetBoxCaption(txtKozaNo, u"口座番号"_s);
+    ui::SetBoxCaption(txtFurikomiDate, u"振込日"_s);
 
     auto* sums = new QGroupBox(u"集計情報"_s, this);
     ui::placeTwips(sums, 240, 4300, 6100, 1650);

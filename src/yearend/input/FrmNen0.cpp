@@ -10,6 +10,7 @@
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 #include "tax/LaterLaw.h"
 
 #include <QApplication>
@@ -223,7 +224,7 @@ void FrmNen0Base::build() {
         leftCaption(this, k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s, kXm, y + k * 390, 960);
         auto* t = new QLineEdit(this);
         t->setObjectName(u"TxtTekiyo_%1"_s.arg(k));
-        t->setMaxLength(p.tekiyoBytes);
+        ui::SetTypedMaxLength(t, p.tekiyoBytes, ui::LengthUnit::Cp932Bytes);
         ui::placeTwips(t, kXm + 960, y + k * 390 - 15, 4440, 330);
         OpenIme(t);
         TxtTekiyo.add(k, t);

@@ -104,9 +104,6 @@ void FrmNen0Pre2013::arrange() {
     for (int k = 0; k < 2; ++k) {
         leftCaption(Frame2, k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s, gx, y, kCapW);
         put(TxtTekiyo[k], Frame2, gx + kCapW, y, 3 * kColW - 30);
-        // Typed text is cut by its bytes; a longer stored remark must show whole.
-        if (p.keepStoredTekiyo)
-            TxtTekiyo[k]->setMaxLength(32767);
         y += kRow;
     }
 

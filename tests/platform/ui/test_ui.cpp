@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace pelkan::ui;
@@ -600,12 +601,33 @@ TEST(CellEditDelegate, AnEditorOutlastsTheWindowsDeactivationAndEndsWhenLeft) {
     }
 }
 
+namespace {
+// What the boxes told while a test ran (no message box is shown).
+struct ToldMessages {
+    QStringList said;
+    ToldMessages() { SetTypedTextTeller([this](const QString& m) { said << m; }); }
+    ~ToldMessages() { SetTypedTextTeller({}); }
+    QStringList take() {
+        QApplication::processEvents();
+        return std::exchange(said, {});
+    }
+};
+
+void pasteInto(QLineEdit* box, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+}
+}  // namespace
+
 TEST(TypedLength, LimitsTypingButNeverWhatTheProgramWrites) {
+    ToldMessages told;
     QLineEdit box;
     SetTypedMaxLength(&box, 10);
+    SetBoxCaption(&box, QStringLiteral("金額"));
     EXPECT_EQ(TypedMaxLength(&box), 10);
     QTest::keyClicks(&box, "123456789012");
-    EXPECT_EQ(box.text(), "1234567890");  // typing stops at the limit
+    EXPECT_EQ(box.text(), "1234567890");  // typing stops at the limit, and says so once
+    EXPECT_EQ(told.take(), QStringList{QStringLiteral("金額は１０文字までです．")});
     box.setText("1,234,567,890");
     EXPECT_EQ(box.text(), "1,234,567,890");  // the program's text stays whole
     QTest::keyClicks(&box, "5");
@@ -617,12 +639,16 @@ TEST(TypedLength, LimitsTypingButNeverWhatTheProgramWrites) {
     EXPECT_EQ(box.text(), "77");
     EXPECT_TRUE(box.hasAcceptableInput());
 
-    QLineEdit plain;  // a box without the limit keeps Qt's own
+    QLineEdit plain;  // Qt's own limit, given by a screen, becomes the rule's: never cut, told
     plain.setMaxLength(4);
+    GuardTypedText(&plain);
     EXPECT_EQ(TypedMaxLength(&plain), 4);
+    plain.setText(QStringLiteral("ABCDEFG"));
+    EXPECT_EQ(plain.text(), QStringLiteral("ABCDEFG"));
 }
 
 TEST(TypedLength, ABytesLimitCountsFullWidthCharactersTwice) {
+    ToldMessages told;
     QLineEdit box;
     SetTypedMaxLength(&box, 8, LengthUnit::Cp932Bytes);
     EXPECT_EQ(TypedLengthUnit(&box), LengthUnit::Cp932Bytes);
@@ -630,7 +656,8 @@ TEST(TypedLength, ABytesLimitCountsFullWidthCharactersTwice) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(&box, &key);
     }
-    EXPECT_EQ(box.text(), QStringLiteral("山田太郎"));  // eight bytes: the fifth character is stopped
+    EXPECT_EQ(box.text(), QStringLiteral("山田太郎"));  // eight bytes: the fifth character is refused
+    EXPECT_EQ(told.take().size(), 1);
     box.clear();
     for (const QChar c : QStringLiteral("ｱｲｳ山田太郎")) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -639,6 +666,93 @@ TEST(TypedLength, ABytesLimitCountsFullWidthCharactersTwice) {
     EXPECT_EQ(box.text(), QStringLiteral("ｱｲｳ山田"));  // half-width kana count one byte: 7, then 9 refused
     EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Cp932Bytes), 3);
     EXPECT_EQ(TextLength(QStringLiteral("ｱ山"), LengthUnit::Characters), 2);
+    // A character beyond the basic plane is one character, not two.
+    EXPECT_EQ(TextLength(QStringLiteral("𠮷野家"), LengthUnit::Characters), 3);
+    // The commas the program writes between digit groups count nothing in an amount.
+    const struct { const char* text; int length; } amounts[] = {
+        {"123,456,789", 9}, {"-1,234", 5}, {"12,34", 5}, {"1,2345", 6}, {",123", 4}, {"1,234.5", 6}};
+    for (const auto& a : amounts)
+        EXPECT_EQ(TextLength(QString::fromLatin1(a.text), LengthUnit::AmountCharacters), a.length) << a.text;
+}
+
+// What a clerk pastes, into boxes of each kind of limit: a character code page 932 cannot hold is
+// refused naming the box (by the label beside it) and the character; control characters are taken
+// out before the box shows them; a paste too long is refused naming the limit. Nothing refused
+// changes the box.
+TEST(TypedLength, HardTextsPastedIntoTheBoxes) {
+    ToldMessages told;
+    QWidget window;
+    auto* label = new QLabel(QStringLiteral("名字："), &window);
+    label->setGeometry(0, 10, 60, 20);
+    auto* bytes = new QLineEdit(&window);
+    bytes->setGeometry(70, 10, 200, 20);
+    SetTypedMaxLength(bytes, 8, LengthUnit::Cp932Bytes);
+    auto* above = new QLabel(QStringLiteral("事業所名"), &window);
+    above->setGeometry(0, 40, 100, 20);
+    auto* chars = new QLineEdit(&window);
+    chars->setGeometry(0, 62, 300, 20);
+    SetTypedMaxLength(chars, 5);
+    auto* amountLabel = new QLabel(QStringLiteral("支給額"), &window);
+    amountLabel->setGeometry(0, 100, 60, 20);
+    auto* amount = new QLineEdit(&window);  // guarded as it is shown, its limit given after
+    amount->setGeometry(70, 100, 200, 20);
+    window.show();
+    SetTypedMaxLength(amount, 10, LengthUnit::AmountCharacters);
+
+    const QString refusedPair = QStringLiteral("名字に使えない文字(U+1F600)があります．");
+    const struct Case {
+        QLineEdit* box;
+        QString pasted;
+        QString shown;  // from an empty box
+        QString told;   // empty: nothing said
+    } cases[] = {
+        {bytes, QStringLiteral("𠮷田"), {}, QStringLiteral("名字に使えない文字(U+20BB7)があります．")},
+        {bytes, QStringLiteral("😀"), {}, refusedPair},
+        {bytes, QStringLiteral("Ⅻ"), {}, QStringLiteral("名字に使えない文字(U+216B)があります．")},
+        {bytes, QStringLiteral("①髙﨑№"), QStringLiteral("①髙﨑№"), {}},       // NEC and IBM rows: in the code page
+        {bytes, QStringLiteral("〜～−－"), QStringLiteral("〜～−－"), {}},     // both mappings of each sign
+        {bytes, QStringLiteral("ｶﾞｷﾞﾊﾟﾎﾟ"), QStringLiteral("ｶﾞｷﾞﾊﾟﾎﾟ"), {}},  // eight half-width bytes
+        {bytes, QStringLiteral("A\tB"), QStringLiteral("AB"), {}},
+        {bytes, QStringLiteral("ABC\r\nDEF\n"), QStringLiteral("ABCDEF"), {}},
+        {bytes, QStringLiteral("　A "), QStringLiteral("　A "), {}},  // spaces kept where they stand
+        {bytes, QStringLiteral("1234567😀"), {}, refusedPair},          // the pair named, not the length
+        {bytes, QStringLiteral("ABCDEFG山"), {}, QStringLiteral("名字は半角８文字までです．")},
+        {bytes, QStringLiteral("山田\t太郎"), QStringLiteral("山田太郎"), {}},  // the limit counts what is shown
+        {chars, QStringLiteral("𠮷野家"), {}, QStringLiteral("事業所名に使えない文字(U+20BB7)があります．")},
+        {chars, QStringLiteral("株式会社髙"), QStringLiteral("株式会社髙"), {}},
+        {chars, QStringLiteral("株式会社髙橋"), {}, QStringLiteral("事業所名は５文字までです．")},
+        {amount, QStringLiteral("123,456,789"), QStringLiteral("123,456,789"), {}},
+        {amount, QStringLiteral("12345678901"), {}, QStringLiteral("支給額は１０文字までです．")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        c.box->clear();
+        c.box->setFocus();
+        pasteInto(c.box, c.pasted);
+        EXPECT_EQ(c.box->text(), c.shown);
+        EXPECT_EQ(told.take(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        if (!c.shown.isEmpty()) EXPECT_TRUE(c.box->isModified());
+    }
+    // Into the middle of a text: the caret stays after what was taken.
+    bytes->setText(QStringLiteral("AD"));
+    bytes->setCursorPosition(1);
+    pasteInto(bytes, QStringLiteral("B\nC"));
+    EXPECT_EQ(bytes->text(), QStringLiteral("ABCD"));
+    EXPECT_EQ(bytes->cursorPosition(), 3);
+    // A text the program wrote keeps what it holds; what is typed after is still checked.
+    bytes->setText(QStringLiteral("A😀"));
+    EXPECT_EQ(bytes->text(), QStringLiteral("A😀"));
+    bytes->end(false);
+    QTest::keyClicks(bytes, "B");
+    EXPECT_EQ(bytes->text(), QStringLiteral("A😀B"));
+    EXPECT_TRUE(told.take().isEmpty());
+    // A password's refused character is not shown.
+    QLineEdit password;
+    password.setEchoMode(QLineEdit::Password);
+    SetBoxCaption(&password, QStringLiteral("パスワード"));
+    GuardTypedText(&password);
+    pasteInto(&password, QStringLiteral("😀"));
+    EXPECT_EQ(told.take(), QStringList{QStringLiteral("パスワードに使えない文字があります．")});
 }
 
 // The monthly grid's box (1095 twips) and the bonus screen's (930): every amount a pay row can

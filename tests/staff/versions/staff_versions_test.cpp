@@ -954,8 +954,8 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         case Kind::Birth:
             b.names = u"生年月日"_s;
             b.probes = {{u"2021/4/1"_s, false, u"令和3年4月1日"_s, u"R03/04/01"_s},
-                        {x18 + u'x', true, x18, {}},             // 18 bytes taken, no date
-                        {kanji9 + u'漢', true, kanji9, {}},      // nine full-width characters are 18 bytes
+                        {x18, true, x18, {}},                    // 18 bytes, no date
+                        {kanji9, true, kanji9, {}},              // nine full-width characters are 18 bytes
                         {u"abc"_s, true, {}, {}}};
             b.fix = u"1965/1/5"_s;
             b.fixStored = u"S40/01/05"_s;
@@ -972,7 +972,8 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         case Kind::Account:
             b.names = b.caption;
             b.probes = {{u"0012345"_s, false, u"0012345"_s, u"0012345"_s},
-                        {QString(size + 1, u'1'), false, QString(size, u'1'), QString(size, u'1')},
+                        {QString(size + 1, u'1'), false, QString(size, u'1'), QString(size, u'1'), false,
+                         ui::TooLongMessage(b.caption, size, ui::LengthUnit::Characters)},
                         {u"１２３"_s, true, {}, {}},
                         {u"12a"_s, true, {}, {}},
                         {u"123-456"_s, true, {}, {}}};

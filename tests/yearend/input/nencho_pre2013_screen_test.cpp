@@ -4,6 +4,7 @@
 #include "nencho_screen_fixture.h"
 
 #include "platform/ui/Twips.h"
+#include "platform/ui/TypedLength.h"
 #include "yearend/input/FrmNen0Old.h"
 #include "yearend/input/NenchoProfileOld.h"
 
@@ -96,13 +97,16 @@ TEST_P(Pre2013Screen, TheVersionOfTheProcessingYear) {
         enter(s->TxtKingaku[from]);
         EXPECT_EQ(QApplication::focusWidget(), box(s, to)) << "Enter after " << from;
     }
-    // A remark stops at the version's width: one double-byte character more is taken off at once.
+    // A remark stops at the version's width: one double-byte character more is refused at once,
+    // the width named in half-width characters.
     QLineEdit* t = s->TxtTekiyo[0];
     t->setFocus();
     type(t, QString(c.remarkBytes / 2 + 1, QChar(0x6F22)));
     EXPECT_EQ(t->text(), QString(c.remarkBytes / 2, QChar(0x6F22)));
     EXPECT_EQ(t->cursorPosition(), c.remarkBytes / 2);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    QApplication::processEvents();
+    EXPECT_EQ(messages, QStringList{ui::TooLongMessage(u"摘要欄１"_s, c.remarkBytes, ui::LengthUnit::Cp932Bytes)});
+    messages.clear();
 
     // 閉じる saves and brings the menu back.
     QTest::keyClick(t, Qt::Key_F10);
