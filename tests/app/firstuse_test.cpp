@@ -370,6 +370,7 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
         const char* query;    // what is stored, after the screen's save
         QVariant stored;
         Act save;
+        const char* told = "";  // said as it was typed (what passed the box's limit refused)
     };
     const std::vector<Case> cases = {
         {"基準日数", jigyosyo, QStringLiteral("ab"), "１～３１までの数値を入力して下さい．", QStringLiteral("ab"),
@@ -380,9 +381,9 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
          "SELECT [本店コード] FROM [銀行マスター] WHERE [銀行ID] = 1", QStringLiteral("0001"), leaveIsTheSave},
         {"支店コード", bankCode(true), QStringLiteral("1A"), "支店名のｺｰﾄﾞは数字で入力して下さい．", QStringLiteral("1A"),
          "SELECT [支店コード] FROM [銀行マスター] WHERE [銀行ID] = 1", QStringLiteral("001"), leaveIsTheSave},
-        // Where the length is limited the box takes what its column holds, and shows it whole.
+        // Where the length is limited the box takes what its column holds, says so, and shows it whole.
         {"事業所名 of 59 characters", jigyosyoName, name59, "", name59.left(40), "SELECT [事業所名] FROM [事業所データ]",
-         name59.left(40), saveJigyosyo},
+         name59.left(40), saveJigyosyo, "事業所名は４０文字までです．"},
         {"単価金額 of 10 digits", amount, QStringLiteral("1234567890"), "", QStringLiteral("1,234,567,890"),
          "SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 7", 1234567890, saveAmount},
     };
@@ -410,7 +411,7 @@ TEST_F(FirstEntries, InputIsRefusedWhereTypedOrStoredAsShown) {
             EXPECT_EQ(messages.first(), QString::fromUtf8(c.message)) << messages.join(u'|').toStdString();
             EXPECT_TRUE(box->hasFocus());  // back where it was typed
         } else {
-            EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+            EXPECT_EQ(messages, *c.told ? QStringList{QString::fromUtf8(c.told)} : QStringList()) << messages.join(u'\n').toStdString();
         }
         EXPECT_EQ(box->text(), c.shown) << box->text().toStdString();
         c.save(screen);
