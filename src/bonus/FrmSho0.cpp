@@ -193,7 +193,11 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     monthly::CaptionLabel(this, u"備考"_s, kX0, 5460, 720);
     txtBikou = new QLineEdit(this);
     txtBikou->setObjectName(u"txtBikou"_s);
-    ui::SetTypedMaxLength(txtBikou, 100);
+    // The earlier forms count the remark in Shift-JIS bytes, the later in characters.
+    if (profile.bikouBytes > 0)
+        ui::SetTypedMaxLength(txtBikou, profile.bikouBytes, ui::LengthUnit::Cp932Bytes);
+    else
+        ui::SetTypedMaxLength(txtBikou, kBikouChars);
     OpenIme(txtBikou);
     ui::placeTwips(txtBikou, kX0 + 720, 5430, 7080, 360);
     monthly::CaptionLabel(this, u"税額計算"_s, kX0, 5910, 960);

@@ -346,7 +346,11 @@ bool SyoyoScreen::SaveSyoyo() {
 QString SyoyoScreen::LimitBikou(const QString& text) const {
     if (profile_.bikouBytes > 0)
         return LeftByByte(text, profile_.bikouBytes);
-    return text.left(kBikouChars);
+    // Counted by characters: a pair beyond the basic plane is one, and never split.
+    qsizetype end = 0;
+    for (int n = 0; n < kBikouChars && end < text.size(); ++n)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
 }
 
 void SyoyoScreen::SetBikou(const QString& text) { bikou_ = LimitBikou(text); }

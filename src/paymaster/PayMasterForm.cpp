@@ -133,6 +133,9 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     TxtKyu = box(this, "TxtKyu", 7200, 1260, 500, 1);
     label(this, QStringLiteral("号"), 7800, 1260, 300);
     TxtGo = box(this, "TxtGo", 8100, 1260, 600, 3);
+    // The older layout puts each unit after its box: the label left of 級 reads ｺｰﾄﾞ.
+    ui::SetBoxCaption(TxtKyu, QStringLiteral("級"));
+    ui::SetBoxCaption(TxtGo, QStringLiteral("号"));
     LabelKeiyaku = label(this, QStringLiteral("契約時間"), 8900, 1260, 900);
     TextKeiyaku = box(this, "TextKeiyaku", 9800, 1260, 700, 2);
     LabelKeiyaku->hide();

@@ -45,6 +45,7 @@ public:
     {
         auto* e = new QLineEdit(parent);
         ui::SetTypedMaxLength(e, MonthPasswordMaxLength);
+        ui::SetBoxCaption(e, u"パスワード"_s);  // the grid's heading row, not a header of the view
         e->setFrame(false);
         QPalette p = e->palette();
         p.setColor(QPalette::Base, kEditBack);

@@ -297,7 +297,8 @@ TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
 
 // The entry check of the month password grid, opened by the print dialog's password button: one
 // month a text, each typed into its cell as a user types; ＯＫ stores them. A password is text:
-// kept as typed but for the spaces around it, twenty characters at most, the 21st stopped.
+// kept as typed but for the spaces around it, twenty characters at most, the 21st refused with
+// the limit named.
 TEST_F(PayDocScreen, ThePasswordCellsKeepWhatIsTyped) {
     thirtyItems();
     ASSERT_NE(open(KyuyoMeisai), nullptr);
@@ -327,7 +328,8 @@ TEST_F(PayDocScreen, ThePasswordCellsKeepWhatIsTyped) {
     });
     boxes.clear();
     dlg->cmdPassword->click();
-    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join(u'|').toStdString();
+    const QString tooLong = u"パスワードは２０文字までです．"_s;  // months 4 and 6
+    EXPECT_EQ(boxTexts(), QStringList({tooLong, tooLong}));
     QStringList listing;
     for (const auto& t : tries) {
         EXPECT_EQ(GetMonthPassword(kyuyo(), t.month), t.stored) << t.month;

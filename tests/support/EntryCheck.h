@@ -16,9 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QMenu>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
@@ -222,20 +225,59 @@ struct Probe {
     bool stopped = false;    // Kept after a warning: the message told as the box is left, the text kept and stored all
     // the same (empty: kept without a word).
     QString warned = {};
-    // Pasted (Ctrl+V) rather than typed key by key; a stopped paste replaces the whole text.
+    // Pasted rather than typed key by key (the way below); a stopped paste replaces the whole text.
     bool pasted = false;
+    // The clerk's ways of pasting: Ctrl+V, Shift+Insert, or 貼り付け of the box's context menu.
+    enum class Paste { CtrlV, ShiftInsert, Menu } way = Paste::CtrlV;
 };
 
-// Pastes text into the box as the clerk does, by Ctrl+V.
-inline void pasteKeys(QLineEdit* box, const QString& text) {
+inline QString pasteName(Probe::Paste way) {
+    switch (way) {
+    case Probe::Paste::CtrlV: return QStringLiteral("Ctrl+V");
+    case Probe::Paste::ShiftInsert: return QStringLiteral("Shift+Insert");
+    case Probe::Paste::Menu: return QStringLiteral("menu");
+    }
+    return {};
+}
+
+// Pastes text into the box as the clerk does: by a key, or by the paste entry of the context menu
+// the right button opens over the box, clicked.
+inline void pasteKeys(QLineEdit* box, const QString& text, Probe::Paste way = Probe::Paste::CtrlV) {
     QApplication::clipboard()->setText(text);
-    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
-    QApplication::sendEvent(box, &paste);
+    if (way != Probe::Paste::Menu) {
+        QKeyEvent paste(QEvent::KeyPress, way == Probe::Paste::CtrlV ? Qt::Key_V : Qt::Key_Insert,
+                        way == Probe::Paste::CtrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+        QApplication::sendEvent(box, &paste);
+        return;
+    }
+    QWidget* active = QApplication::activeWindow();
+    const QPoint at(3, box->height() / 2);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu over " << box->objectName().toStdString();
+    QAction* paste = nullptr;
+    QStringList offered;
+    for (QAction* a : menu->actions()) {
+        const QString t = a->text().remove(u'&');
+        offered << t;
+        if (t.startsWith(QLatin1String("Paste")) || t.startsWith(QStringLiteral("貼り付け"))) paste = a;
+    }
+    ASSERT_NE(paste, nullptr) << "the context menu has no paste: " << offered.join(u'|').toStdString();
+    EXPECT_TRUE(paste->isEnabled()) << "paste is not offered";
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(paste).center());
+    settle();
+    // The window manager gives the window back its activation once the menu is gone.
+    if (active && QApplication::activeWindow() != active) {
+        QApplication::setActiveWindow(active);
+        (void)QTest::qWaitForWindowActive(active);
+        settle();
+    }
 }
 
 inline void enterText(QLineEdit* box, const Probe& p) {
     if (p.pasted)
-        pasteKeys(box, p.typed);
+        pasteKeys(box, p.typed, p.way);
     else
         typeKeys(box, p.typed);
 }
@@ -369,7 +411,8 @@ inline std::vector<Probe> probesOf(const Box& b) {
                      false, tooLong});
         p.push_back({QString(b.bytes + 1, QChar(u'x')), false, QString(b.bytes, QChar(u'x')), QString(b.bytes, QChar(u'x')),
                      false, tooLong});
-        for (const HardText& h : hardTexts()) {
+        for (size_t i = 0; i < hardTexts().size(); ++i) {
+            const HardText& h = hardTexts()[i];
             const QString typed = h.typed.isEmpty() ? QString(b.bytes - 1, QChar(u'x')) + h.pair
                                   : h.typed == u"+1" ? QString(b.bytes + 1, QChar(u'x'))
                                                      : h.typed;
@@ -378,7 +421,8 @@ inline std::vector<Probe> probesOf(const Box& b) {
             } else if (!h.refused && ui::TextLength(h.shown, b.unit) > b.bytes) {
                 continue;  // a box too short for it
             }
-            Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true};
+            // Each way of pasting in turn, so every box meets all three.
+            Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true, Probe::Paste(i % 3)};
             if (h.refused)
                 probe.warned = h.typed == u"+1" ? tooLong : ui::UnusableCharacterMessage(names, h.refused);
             p.push_back(probe);
@@ -472,8 +516,8 @@ inline QString screenOf(const QWidget* w) {
 
 // A typed or shown text as the listing names it: a long one by its first character and length.
 inline QString shortText(const QString& t) {
-    if (t.size() > 12)
-        return t.left(1) + QStringLiteral("×%1").arg(t.size());
+    if (t.size() > 12)  // counted in characters, a pair one
+        return t.left(1) + QStringLiteral("×%1").arg(t.toUcs4().size());
     QString shown = t;  // a TAB or line break shown as its escape, on the listing's one line
     return shown.replace(u'\t', QStringLiteral("\\t")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
 }
@@ -553,7 +597,7 @@ inline void check(const Box& b, QStringList& messages) {
             if (after && before) {
                 EXPECT_EQ(after->toString(), before->toString());
             }
-            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted") : QString()) +
+            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted by ") + pasteName(p.way) : QString()) +
                             (p.warned.isEmpty() ? QStringLiteral(" stopped") : QStringLiteral(" refused: ") + p.warned);
             continue;
         }
@@ -635,7 +679,7 @@ inline void check(const Box& b, QStringList& messages) {
             const std::optional<QVariant> after = b.stored();
             ASSERT_TRUE(after.has_value()) << "no row stored";
             EXPECT_EQ(after->toString(), p.stored.toString());
-            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted") : QString()) +
+            outcomes << shortText(p.typed) + (p.pasted ? QStringLiteral(" pasted by ") + pasteName(p.way) : QString()) +
                             (p.warned.isEmpty() ? QString() : QStringLiteral(" warned")) +
                             QStringLiteral(" → ") + shortText(p.shown);
         }

@@ -212,10 +212,11 @@ QString cellCaption(const QWidget* box) {
         if (!view) continue;
         const QModelIndex at = view->currentIndex();
         if (!at.isValid() || !view->model()) return {};
+        // A header that only numbers its section names nothing.
         QString h = view->model()->headerData(at.column(), Qt::Horizontal).toString().simplified();
         if (h.isEmpty() || h == QString::number(at.column() + 1))
             h = view->model()->headerData(at.row(), Qt::Vertical).toString().simplified();
-        return h;
+        return h == QString::number(at.row() + 1) ? QString() : h;
     }
     return {};
 }

@@ -950,7 +950,16 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
         };
         const QString x18(18, u'x'), kanji9(9, u'漢');
         switch (r.kind) {
-        case Kind::Text: break;
+        case Kind::Text:
+            // The later forms store the reading narrowed to half-width, full-width signs and
+            // spaces with it.
+            if (box == form->Furigana && !is(Version::Tou0)) {
+                b.probes = entry::probesOf(b);
+                for (entry::Probe& p : b.probes)
+                    if (p.stored.toString() == u"～－"_s) p.stored = u"~-"_s;
+                    else if (p.stored.toString() == u"　A "_s) p.stored = u" A "_s;
+            }
+            break;
         case Kind::Birth:
             b.names = u"生年月日"_s;
             b.probes = {{u"2021/4/1"_s, false, u"令和3年4月1日"_s, u"R03/04/01"_s},
