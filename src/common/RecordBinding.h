@@ -211,7 +211,7 @@ Field<V> flag(QString on, QString off, FlagRef<V> ref, QString table, QString co
 
 // A column of codes shown by a group of option buttons (each named with its code); a stored
 // code without a button chooses none. Stored as a small integer, none chosen as `unchosen`
-// (invalid: the column is not written).
+// (none given: the column keeps what it holds).
 template <class V>
 Field<V> choice(ChoiceRef<V> ref, QString table, QString column, std::vector<std::pair<QString, int>> options,
                 std::function<std::optional<int>(const QVariant&)> load, QVariant unchosen = {}) {
@@ -220,6 +220,7 @@ Field<V> choice(ChoiceRef<V> ref, QString table, QString column, std::vector<std
         [ref, load](const QVariant& stored, V& v) { ref(v) = load(stored); },
         [ref, unchosen](const V& v) {
             const std::optional<int> c = ref(const_cast<V&>(v));
+            if (!c && !unchosen.isValid()) throw Keep();
             return c ? QVariant(qint16(*c)) : unchosen;
         });
     f.options = std::move(options);

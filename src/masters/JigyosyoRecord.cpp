@@ -4,6 +4,7 @@
 #include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
 #include "common/ClosedPeriod.h"
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
@@ -264,45 +265,15 @@ void ShowJigyosyoData(jet::Recordset& rs, JigyosyoValues& v) {
     binding::load(jigyosyoBinding(), v, [&rs](const QString&, const QString& column) { return value(rs, column); });
 }
 
-void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v) {
-    // Each column stands alone: a value its column refuses leaves the column as it was.
-    binding::save(jigyosyoBinding(), v, QString(), [&rs](const QString& column, const auto& make) {
-        try {
-            rs.setValue(column, make());
-        } catch (const jet::JetError&) {
-        } catch (const binding::Keep&) {
-        }
-    });
-    rs.update();
-}
-
-LoadedRow ReadJigyosyoRow(jet::Database& kyuyo) {
-    return LoadedRow::of(kyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Snapshot));
-}
+LoadedRow ReadJigyosyoRow(jet::Database& kyuyo) { return readRow(kyuyo, {tables::Jigyosyo, {}, {}}); }
 
 JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, const LoadedRow& loaded) {
-    JigyosyoSave out;
-    jet::Transaction tx(kyuyo);
-    jet::Recordset rs = kyuyo.openRecordset(tables::Jigyosyo, jet::RecordsetType::Table);
-    if (loaded.taken()) {
-        QStringList written;
-        binding::save(jigyosyoBinding(), v, QString(), [&written](const QString& column, const auto&) { written << column; });
-        // Under this transaction nobody else writes: what is stored now is what we replace.
-        if (LoadedRow now = LoadedRow::of(rs); !loaded.matches(now, written)) {
-            out.otherClerk = true;
-            out.stored = std::move(now);
-            return out;
-        }
-    }
-    if (rs.eof())
-        rs.addNew();
-    else
-        rs.edit();
-    SaveJigyosyoData(rs, v);
-    rs.close();
-    out.stored = ReadJigyosyoRow(kyuyo);
-    tx.commit();
-    return out;
+    RowColumns columns;
+    columns.putBound(jigyosyoBinding(), v);
+    // Each column stands alone: a value its column refuses leaves the column as it was.
+    const StoredRow s = storeRow(kyuyo, {tables::Jigyosyo, {}, {}}, columns, loaded, RowWrite::AddOrEdit,
+                                 RefusedValue::KeepsTheColumn);
+    return {s.otherClerk, s.stored};
 }
 
 InputCheck CheckInput(const JigyosyoValues& v) {

@@ -44,19 +44,16 @@ std::optional<double> numberOf(const QString& text);
 // The two grant options stay as they are when 有給付与更新月 is 0 or Null.
 void ShowJigyosyoData(jet::Recordset& rs, JigyosyoValues& v);
 
-// Writes every column from the values into the row being edited or added, each column on its
-// own: a box its column cannot take leaves that column as it was. Then updates the row; a
-// failed update throws jet::JetError, so the caller can tell the user and keep the boxes.
-void SaveJigyosyoData(jet::Recordset& rs, const JigyosyoValues& v);
-
 // The row of 事業所データ as a save compares it. Throws on an engine error.
 LoadedRow ReadJigyosyoRow(jet::Database& kyuyo);
 struct JigyosyoSave {
     bool otherClerk = false;  // another clerk saved the row after `loaded`: nothing written
     LoadedRow stored;         // the row after the write, or as the other clerk left it
 };
-// SaveJigyosyoData on the single row (added when there is none) in one transaction, while the
-// stored row is still `loaded` on the columns written. Throws jet::JetError when it fails.
+// Writes every column from the values into the single row (added when there is none) in one
+// transaction, while the stored row is still `loaded` on the columns written. Each column
+// stands alone: a box its column cannot take leaves that column as it was. Throws
+// jet::JetError when the write fails, so the caller can tell the user and keep the boxes.
 JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, const LoadedRow& loaded);
 
 // What a save must ask before 現在年度 / 現在月 typed over the stored ones move the processing

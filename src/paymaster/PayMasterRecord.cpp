@@ -3,6 +3,7 @@
 
 #include "common/Databases.h"
 #include "common/SchemaHelpers.h"
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "monthly/rules/Money.h"
 #include "platform/db/JetValue.h"
@@ -386,47 +387,20 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
         }
         ensureColumns(d.DbKyuyo, {QStringLiteral("普通残業単価"), QStringLiteral("深夜残業単価"), QStringLiteral("日時割給"),
                                   QStringLiteral("契約時間")});
-        jet::Transaction tx(d.DbKyuyo);
-        jet::Recordset rs = d.DbKyuyo.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE [職員ID] = ?").arg(kMaster),
-                                                    jet::RecordsetType::Dynaset, {id});
-        if (v.loaded.taken()) {
-            QStringList written{QStringLiteral("職員ID"), QStringLiteral("有給付与更新月")};
-            binding::save(payMasterBinding(ctx), v, QString(), [&written](const QString& column, const auto&) { written << column; });
-            for (int k = 1; k <= 2 * setup.half(); ++k)
-                written << amountColumn(k, setup.half());
-            // Under this transaction nobody else writes: what is stored now is what we replace.
-            if (LoadedRow now = LoadedRow::of(rs); !v.loaded.matches(now, written)) {
-                Outcome o{false, QString(), true, std::move(now)};
-                return o;
-            }
-        }
-        // A row edited keeps its key: assigned again, the key's index entry would be rewritten.
-        if (rs.eof()) {
-            rs.addNew();
-            rs.setValue(QStringLiteral("職員ID"), id);
-        } else {
-            rs.edit();
-        }
-        binding::save(payMasterBinding(ctx), v, QString(), [&rs](const QString& column, const auto& make) {
-            try {
-                rs.setValue(column, make());
-            } catch (const binding::Keep&) {
-            }
-        });
+        RowColumns columns;
+        columns.putBound(payMasterBinding(ctx), v);
         if (!ctx.juneJuminzei)
-            rs.setValue(QStringLiteral("6月住民税"), 0);
+            columns.putValue(QStringLiteral("6月住民税"), 0);
         const int n = setup.half();
-        for (int k = 1; k <= 2 * n; ++k) {
-            rs.setValue(amountColumn(k, n), setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));
-        }
+        for (int k = 1; k <= 2 * n; ++k)
+            columns.putValue(amountColumn(k, n), setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));
         // The zero date stands for a missing hire date: its month counts as 12.
-        rs.setValue(QStringLiteral("有給付与更新月"), YukyuFuyoMonth(s.YukyuFuyoTuki, hireMonth.value_or(12)));
-        rs.update();
-        rs.close();
-        // Read back before the commit, so that the next save compares with this row.
+        columns.putValue(QStringLiteral("有給付与更新月"), YukyuFuyoMonth(s.YukyuFuyoTuki, hireMonth.value_or(12)));
+        StoredRow stored = storeRow(d.DbKyuyo, {kMaster, {QStringLiteral("職員ID")}, {id}}, columns, v.loaded);
         Outcome o;
-        o.stored = LoadedRow::read(d.DbKyuyo, kMaster, {QStringLiteral("職員ID")}, {id});
-        tx.commit();
+        o.ok = !stored.otherClerk;
+        o.otherClerk = stored.otherClerk;
+        o.stored = std::move(stored.stored);
         return o;
     } catch (const jet::JetError& e) {
         return {false, failed(QStringLiteral("基本データを登録できませんでした。"), e)};

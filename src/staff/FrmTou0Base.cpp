@@ -531,9 +531,13 @@ void FrmTou0Base::showRecord(const SyokuinRecord& r) {
 
 void FrmTou0Base::LoadSyokuin() {
     std::optional<SyokuinRecord> r;
+    SyokuinRows rows;
     const auto id = ParseSyokuinId(TxtId->text());
     try {
-        if (id) r = staff::LoadSyokuin(*id, profile_);
+        if (id) {
+            rows = ReadSyokuinRows(*id, profile_);
+            r = SyokuinOf(rows, *id, profile_);
+        }
     } catch (const jet::JetError&) {
     }
     // Nothing of the employee shown before may stay for a later save of this one.
@@ -541,7 +545,7 @@ void FrmTou0Base::LoadSyokuin() {
     ClearControls(this, ExceptControls);
     TxtId->setText(idText);
     if (r) showRecord(*r);
-    LoadedRecord = r;
+    LoadedRows = rows;
     MyoujiChanged = NamaeChanged = false;
     SinkiMode = false;
     LoadedSignature = signature();
@@ -577,7 +581,7 @@ bool FrmTou0Base::CheckSameName() {
 bool FrmTou0Base::SaveSyokuin() {
     const SyokuinRecord r = recordFromControls();
     if (r.myouji.isEmpty() || r.id <= 0) Bid->clear();
-    SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_, &LoadedRecord);
+    SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_, &LoadedRows);
     while (res.outcome == SaveOutcome::OtherClerk) {
         if (AskOtherClerk([](const QString& q) { return AskYesNo(q) == ui::vbYes; }, r.myouji + u"　"_s + r.namae,
                           u"職員データ"_s)
@@ -586,7 +590,7 @@ bool FrmTou0Base::SaveSyokuin() {
             LoadSyokuin();
             return false;
         }
-        const std::optional<SyokuinRecord> seen = res.stored;
+        const SyokuinRows seen = res.storedRows;
         res = staff::SaveSyokuin(r, SinkiMode, profile_, &seen);
     }
     if (!res.ok()) {
@@ -599,7 +603,7 @@ bool FrmTou0Base::SaveSyokuin() {
         Touroku->setText(QString::number(NameList->count()));
     }
     SinkiMode = false;
-    LoadedRecord = res.stored;
+    LoadedRows = res.storedRows;
     LoadedSignature = signature();
     return true;
 }

@@ -54,8 +54,8 @@ public:
 
     bool SinkiMode = false;
     QString LoadedSignature;
-    // The employee as loaded (or last saved), for the save to see another clerk's change.
-    std::optional<SyokuinRecord> LoadedRecord;
+    // The employee's rows as loaded (or last saved), for the save to see another clerk's change.
+    SyokuinRows LoadedRows;
     bool MyoujiChanged = false, NamaeChanged = false;
     bool LoadCompleted = false;
     bool KanaSearch = false;

@@ -4,6 +4,7 @@
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "platform/db/Expression.h"
 #include "platform/db/JetError.h"
@@ -33,7 +34,11 @@ QString storedDateText(const QVariant& v) {
     return d ? LongEraText(*d) : QString();
 }
 
-QVariant choiceValue(const Choice& c) { return c ? QVariant(qint16(*c)) : QVariant(); }
+// A choice's code; none chosen keeps the column.
+QVariant choiceValue(const Choice& c) {
+    if (!c) throw binding::Keep();
+    return QVariant(qint16(*c));
+}
 
 // A birth date's stored form: the short era text; an empty box keeps the stored date (invalid:
 // not written); none when the text is no date.
@@ -90,10 +95,17 @@ binding::Binding<R> makeBinding(const StaffProfile& profile) {
     // 性別 is an optional flag (none chosen keeps the column); the screen sets its pair itself.
     b.push_back(binding::field<R>(QString(), {}, kihon, u"性別"_s,
                       [](const QVariant& v, R& r) { r.onna = isTrue(v) || v.isNull(); },
-                      [](const R& r) { return r.onna ? QVariant(*r.onna) : QVariant(); }));
+                      [](const R& r) {
+                          if (!r.onna) throw binding::Keep();
+                          return QVariant(*r.onna);
+                      }));
     Field birth = binding::textColumn<R>(u"Birthday"_s, &R::birthday, kihon, u"生年月日"_s);
     birth.load = [](const QVariant& v, R& r) { r.birthday = storedDateText(v); };
-    birth.store = [profile](const R& r) { return orKeep(birthStored(r.birthday, profile)); };
+    birth.store = [profile](const R& r) {
+        const QVariant stored = orKeep(birthStored(r.birthday, profile));
+        if (!stored.isValid()) throw binding::Keep();  // an empty box keeps the stored date
+        return stored;
+    };
     b.push_back(birth);
     b.push_back(binding::textColumn<R>(u"Yuubinno"_s, &R::yuubinno, kihon, u"郵便番号"_s));
     b.push_back(binding::textColumn<R>(u"Jusyo1"_s, &R::jusyo1, kihon, u"住所１"_s));
@@ -170,26 +182,6 @@ binding::Binding<R> makeBinding(const StaffProfile& profile) {
                       [](const R& r) { return QVariant(qint16(r.syoyoSikyu.value_or(5))); }));
     return b;
 }
-
-// One table's columns: name and value; a column whose value is invalid is not written.
-using Columns = QList<QPair<QString, QVariant>>;
-
-void writeRow(jet::Database& db, const QString& table, qint32 id, const Columns& cols, bool sinki) {
-    if (sinki) db.execute(u"INSERT INTO ["_s + table + u"] ([職員ID]) VALUES (?)"_s, {id});
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [name, value] : cols) {
-        if (!value.isValid()) continue;
-        sets << u'[' + name + u"] = ?"_s;
-        params << value;
-    }
-    params << id;
-    if (sets.isEmpty()) sets << u"[職員ID] = [職員ID]"_s;
-    db.execute(u"UPDATE ["_s + table + u"] SET "_s + sets.join(u", "_s) + u" WHERE [職員ID] = ?"_s, params);
-    if (db.recordsAffected() != 1)
-        throw jet::JetError(3021, table + u" に職員番号 "_s + QString::number(id) + u" の行がありません。"_s);
-}
-
 
 }  // namespace
 
@@ -268,22 +260,32 @@ SyokuinRecord InitSyokuin(qint32 id) {
     return r;
 }
 
-std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile) {
-    jet::Recordset rs = dbs().DbSyokuin.openRecordset(
-        u"SELECT * FROM ((%1 INNER JOIN %2 ON %1.職員ID = %2.職員ID) "
-        u"INNER JOIN %3 ON %1.職員ID = %3.職員ID) "
-        u"INNER JOIN %4 ON %1.職員ID = %4.職員ID WHERE %1.職員ID = ?"_s.arg(tables::KihonJoho, tables::HoninKubun,
-                                                                       tables::KazokuKubun, tables::KeisanKubun),
-        jet::RecordsetType::Snapshot, {id});
-    if (rs.eof()) return std::nullopt;
+namespace {
+RowPlace rowOf(const QString& table, qint32 id) { return {table, {u"職員ID"_s}, {id}}; }
+}  // namespace
+
+SyokuinRows ReadSyokuinRows(qint32 id, const StaffProfile& profile) {
+    SyokuinRows rows;
+    jet::Database& db = dbs().DbSyokuin;
+    for (const QString& table : binding::tablesOf(syokuinBinding(profile)))
+        rows.append(readRow(db, rowOf(table, id)));
+    return rows;
+}
+
+std::optional<SyokuinRecord> SyokuinOf(const SyokuinRows& rows, qint32 id, const StaffProfile& profile) {
+    const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
+    const QStringList tables = binding::tablesOf(b);
+    if (rows.size() != tables.size()) return std::nullopt;
+    for (const LoadedRow& row : rows)
+        if (!row.exists()) return std::nullopt;
     SyokuinRecord r;
     r.id = id;
-    // The join names every column once, so the table is not needed to find it.
-    binding::load(syokuinBinding(profile), r, [&rs](const QString&, const QString& column) {
-        const int i = rs.fieldIndex(column);
-        return i < 0 ? QVariant() : rs.value(i);
-    });
+    binding::load(b, r, [&](const QString& table, const QString& column) { return rows[tables.indexOf(table)].value(column); });
     return r;
+}
+
+std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile) {
+    return SyokuinOf(ReadSyokuinRows(id, profile), id, profile);
 }
 
 bool CheckKafu(const SyokuinRecord& rec, QString* why) {
@@ -302,7 +304,7 @@ bool ExistsSameName(const QString& myouji, const QString& namae, qint32 id) {
 }
 
 SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile,
-                       const std::optional<SyokuinRecord>* loaded) {
+                       const SyokuinRows* loaded) {
     SaveResult res;
     res.outcome = SaveOutcome::Refused;
     if (rec.myouji.isEmpty() || rec.id <= 0) {
@@ -343,40 +345,51 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
     bool unchanged = false;
     if (!sinki) {
         try {
-            const auto stored = LoadSyokuin(rec.id, profile);
+            SyokuinRows rows = ReadSyokuinRows(rec.id, profile);
+            const auto stored = SyokuinOf(rows, rec.id, profile);
             unchanged = stored && *stored == rec;
-            if (unchanged) res.stored = stored;
+            if (unchanged) {
+                res.stored = stored;
+                res.storedRows = std::move(rows);
+            }
         } catch (const jet::JetError&) {
         }
     }
 
     if (!unchanged) {
         const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
+        const QStringList tables = binding::tablesOf(b);
         jet::Database& db = dbs().DbSyokuin;
         try {
-            jet::Transaction tr(db);
-            if (loaded && !sinki) {
-                // Under this transaction nobody else writes: what is stored now is what we replace.
-                std::optional<SyokuinRecord> now = LoadSyokuin(rec.id, profile);
-                if (now != *loaded) {
-                    res.outcome = SaveOutcome::OtherClerk;
-                    res.stored = std::move(now);
-                    return res;
+            bool otherClerk = false;
+            {
+                jet::Transaction tr(db);
+                SyokuinRows rows;
+                for (qsizetype i = 0; i < tables.size() && !otherClerk; ++i) {
+                    RowColumns columns;
+                    columns.putBound(b, rec, tables[i]);
+                    // A new employee's rows are compared with nothing: none were loaded.
+                    const LoadedRow was = loaded && !sinki ? loaded->value(i, LoadedRow::none()) : LoadedRow();
+                    StoredRow s = storeRow(db, rowOf(tables[i], rec.id), columns, was, sinki ? RowWrite::Add : RowWrite::Edit);
+                    otherClerk = s.otherClerk;
+                    rows.append(std::move(s.stored));
+                }
+                // Read back before the commit, so that the next save compares with this record.
+                if (!otherClerk) {
+                    if (loaded) {
+                        res.stored = SyokuinOf(rows, rec.id, profile);
+                        res.storedRows = std::move(rows);
+                    }
+                    tr.commit();
                 }
             }
-            for (const QString& table : binding::tablesOf(b)) {
-                Columns cols;
-                binding::save(b, rec, table, [&cols](const QString& column, const auto& make) {
-                    try {
-                        cols.append({column, make()});
-                    } catch (const binding::Keep&) {
-                    }
-                });
-                writeRow(db, table, rec.id, cols, sinki);
+            if (otherClerk) {
+                // The tables written before the one found changed are rolled back with it.
+                res.outcome = SaveOutcome::OtherClerk;
+                res.storedRows = ReadSyokuinRows(rec.id, profile);
+                res.stored = SyokuinOf(res.storedRows, rec.id, profile);
+                return res;
             }
-            // Read back before the commit, so that the next save compares with this record.
-            if (loaded) res.stored = LoadSyokuin(rec.id, profile);
-            tr.commit();
         } catch (const jet::JetError& e) {
             res.outcome = SaveOutcome::Failed;
             res.message = u"職員データを登録できませんでした．\r\n"_s + e.text();

@@ -3,9 +3,11 @@
 // screen shows it, and the operations that move it between the four tables and the screen.
 // The operations work on the shared database handles of dbs(); where the year versions store
 // differently, the version's profile says how.
+#include "common/LoadedRow.h"
 #include "common/RecordBinding.h"
 #include "staff/StaffProfile.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -60,8 +62,14 @@ extern const std::array<const char*, 8> kFuyouColumns;
 // The defaults of a new employee; every field is set, 介護保険 無 (it depends on age, so it is chosen by hand).
 SyokuinRecord InitSyokuin(qint32 id = 0);
 
-// The employee's record from the inner join of the four tables; none when a row is missing
-// or the number is unknown. Null texts show empty, Null counts 0.
+// The employee's rows of the four tables as a save compares them, in the order of the binding's
+// tables (none for a row that is missing). Throws on an engine error.
+using SyokuinRows = QList<LoadedRow>;
+SyokuinRows ReadSyokuinRows(qint32 id, const StaffProfile& profile = staffProfile(StaffVersion::R2));
+// The record the rows hold; none when a row is missing. Null texts show empty, Null counts 0.
+std::optional<SyokuinRecord> SyokuinOf(const SyokuinRows& rows, qint32 id,
+                                       const StaffProfile& profile = staffProfile(StaffVersion::R2));
+// The employee's record from the four tables; none when a row is missing or the number is unknown.
 std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile = staffProfile(StaffVersion::R2));
 
 // The record's fields: control, member, table and column with the conversions both ways, in the
@@ -91,9 +99,10 @@ enum class SaveOutcome { Saved, Unchanged, Refused, Failed, OtherClerk };
 struct SaveResult {
     SaveOutcome outcome = SaveOutcome::Failed;
     QString message;  // why it was refused or failed
-    // With a loaded record given: the record as stored after the save, or as the other clerk
-    // left it (none: an employee no longer whole).
+    // With loaded rows given: the record as stored after the save, or as the other clerk left
+    // it (none: an employee no longer whole), and its rows for the next save to compare with.
     std::optional<SyokuinRecord> stored;
+    SyokuinRows storedRows;
     bool ok() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Unchanged; }
 };
 
@@ -102,10 +111,10 @@ struct SaveResult {
 // but its 年調 row is marked all the same. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
 // unreadable date or count, 振込 without its split, a new employee without a 障害者 choice:
 // refused, nothing written. Any engine error rolls the four tables back. With `loaded` (the
-// stored employee as the screen loaded it), a stored employee is written only while the four
-// tables still hold that record.
+// stored employee's rows as the screen loaded them), a stored employee is written only while
+// the four tables still hold those rows on the columns the save writes.
 SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile& profile = staffProfile(StaffVersion::R2),
-                       const std::optional<SyokuinRecord>* loaded = nullptr);
+                       const SyokuinRows* loaded = nullptr);
 
 // True when 給与（月次） holds a row of the employee with 支給合計 or 控除合計 above 0.
 bool ExistKyuyoData(qint32 id);

@@ -18,11 +18,7 @@ struct Row {
         ShowJigyosyoData(rs, v);
         return v;
     }
-    void save(const JigyosyoValues& v) {
-        jet::Recordset rs = f.kyuyo().openRecordset(u"事業所データ"_s, jet::RecordsetType::Table);
-        rs.edit();
-        SaveJigyosyoData(rs, v);
-    }
+    void save(const JigyosyoValues& v) { SaveJigyosyoRow(f.kyuyo(), v, {}); }
     QVariant stored(const QString& column) {
         return f.kyuyo().scalar(u"SELECT ["_s + column + u"] FROM [事業所データ]"_s);
     }
@@ -131,10 +127,8 @@ TEST(JigyosyoRecord, FailedUpdateThrowsAndLeavesTheRow) {
     JigyosyoValues v = r.shown();
     v.Jigyosyo = QString(41, u'あ');  // longer than the column holds: the column step fails alone
     v.GenzaiTuki = u"5"_s;
-    jet::Recordset rs = r.f.kyuyo().openRecordset(u"事業所データ"_s, jet::RecordsetType::Table);
-    rs.edit();
     r.f.kyuyo().execute(u"DROP TABLE [事業所データ]"_s);  // the row is gone under the editor
-    EXPECT_THROW(SaveJigyosyoData(rs, v), jet::JetError);
+    EXPECT_THROW(SaveJigyosyoRow(r.f.kyuyo(), v, {}), jet::JetError);
 }
 
 TEST(JigyosyoRecord, CheckInputStopsAtTheFirstMissingField) {

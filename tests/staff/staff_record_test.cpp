@@ -278,9 +278,10 @@ TEST_F(Record, TheSecondSaveOfOneEmployeeFindsTheFirstOnesRecord) {
         for (const QString& t : {u"本人区分"_s, u"家族区分"_s, u"計算区分"_s})
             syokuin().execute(u"DELETE FROM ["_s + t + u"] WHERE 職員ID = 7"_s);
         saved(7);
-        const std::optional<SyokuinRecord> loaded = LoadSyokuin(7);
-        ASSERT_TRUE(loaded);
-        SyokuinRecord a = *loaded, b = *loaded;
+        const SyokuinRows loaded = ReadSyokuinRows(7);
+        const std::optional<SyokuinRecord> shown = SyokuinOf(loaded, 7);
+        ASSERT_TRUE(shown);
+        SyokuinRecord a = *shown, b = *shown;
         a.telno = u"03-1111-1111"_s;  // A: the telephone
         b.jusyo1 = u"東京都港区"_s;   // B: the address
         const SyokuinRecord& first = aFirst ? a : b;
@@ -293,7 +294,7 @@ TEST_F(Record, TheSecondSaveOfOneEmployeeFindsTheFirstOnesRecord) {
         EXPECT_EQ(res.stored->jusyo1, first.jusyo1);
         EXPECT_EQ(LoadSyokuin(7), res.stored);  // nothing of the second written
         // Kept over the record she has now been told of: hers stands whole.
-        const SaveResult again = SaveSyokuin(second, false, staffProfile(StaffVersion::R2), &res.stored);
+        const SaveResult again = SaveSyokuin(second, false, staffProfile(StaffVersion::R2), &res.storedRows);
         ASSERT_EQ(again.outcome, SaveOutcome::Saved);
         EXPECT_EQ(again.stored, LoadSyokuin(7));
         EXPECT_EQ(LoadSyokuin(7)->telno, second.telno);
