@@ -1,7 +1,8 @@
 #pragma once
 // One record screen's fields in one table: each entry names the control that shows a field, the
 // member of the screen's values that holds it, the column that stores it (with the conversions
-// both ways) and its entry rules (the check on leaving, Enter, selection on entry). Loading,
+// both ways) and its entry rules (the check on leaving, Enter, selection on entry, the input
+// method and the length typed). A control with rules and no value has an entry too. Loading,
 // saving, showing and gathering are one loop each over the table, so a field is listed once. No
 // widgets here: the screens' side is RecordBindingView.h.
 #include <QString>
@@ -34,6 +35,10 @@ using ChoiceRef = std::function<std::optional<int>&(V&)>;
 template <class V>
 using Ref = std::variant<std::monostate, TextRef<V>, FlagRef<V>, IndexRef<V>, ChoiceRef<V>>;
 
+// The input method a box wants on entry: none set, switched off for good (a number box),
+// closed, or opened for hiragana or half-width katakana.
+enum class ImeMode { None, Disabled, Off, Hiragana, HalfKatakana };
+
 template <class V>
 struct Field {
     QString control;     // object name of the control; empty: the column has no control of its own
@@ -50,6 +55,9 @@ struct Field {
     QString offControl;                             // a flag's other option button (該当 / 非該当)
     std::vector<std::pair<QString, int>> options;   // a choice's option buttons and their codes
     std::function<void(V&)> initial;                // a new record's value; none: the field keeps it
+    ImeMode ime = ImeMode::None;                    // the input method on entering the box
+    int maxLength = 0;                              // code page 932 bytes the box takes; 0: no rule
+    bool passEnter = false;                         // Enter also reaches the control (a combo's list)
 };
 
 template <class V>
@@ -106,8 +114,10 @@ QStringList columns(const Binding<V>& b, const QString& table) {
     return out;
 }
 
+// The entry of a control by its name; none for an unnamed one.
 template <class V>
 const Field<V>* findControl(const Binding<V>& b, const QString& control) {
+    if (control.isEmpty()) return nullptr;
     for (const Field<V>& f : b)
         if (f.control == control || (!f.offControl.isEmpty() && f.offControl == control)) return &f;
     return nullptr;

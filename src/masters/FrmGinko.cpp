@@ -62,6 +62,7 @@ FrmGinko::FrmGinko(QWidget* parent)
     layout_->addWidget(row(this, {new QLabel(u"銀行名  ﾌﾘｶﾞﾅ"_s, this), txtHontenKana, new QLabel(u"ｺｰﾄﾞ"_s, this), txtHontenCode}), 5, 0, 1, 2);
     layout_->addWidget(row(this, {new QLabel(u"支店名  ﾌﾘｶﾞﾅ"_s, this), txtSitenKana, new QLabel(u"ｺｰﾄﾞ"_s, this), txtSitenCode}), 6, 0, 1, 2);
     layout_->addWidget(row(this, {cmdConvert, CmdDel, cmdPrint, cmdExit}), 3, 0, 1, 2);
+    binder_.resolve(this);
     setTabOrder(grid_, txtHontenKana);
     setTabOrder(txtHontenKana, txtHontenCode);
     setTabOrder(txtHontenCode, txtSitenKana);
@@ -96,11 +97,11 @@ void FrmGinko::showCurrent() {
         binding::load(ginkoBinding(), shown,
                       [this, r](const QString&, const QString& column) { return model_->loadedValue(r, column); });
     }
-    binding::show(ginkoBinding(), shown, this);
+    binder_.show(shown);
 }
 
 void FrmGinko::leaveDetail(QLineEdit* b) {
-    const auto* f = binding::findControl(ginkoBinding(), b->objectName());
+    const auto* f = binder_.fieldOf(b);
     if (!f) return;
     if (f->check) {
         if (const QString refused = f->check(b->text()); !refused.isEmpty()) {
@@ -114,7 +115,7 @@ void FrmGinko::leaveDetail(QLineEdit* b) {
     const int r = currentRecord();
     if (r < 0) return;
     GinkoDetail typed;
-    binding::gather(ginkoBinding(), typed, this);
+    binder_.gather(typed);
     // Through the grid's row, so that another clerk's change of it is said before it is written.
     if (model_->storeField(r, f->column, f->store(typed), f->column) == ui::RecordsetTableModel::Stored::TheirsShown)
         showCurrent();

@@ -1,5 +1,7 @@
 #pragma once
 // The bank master, with the detail boxes of the current bank and its list print.
+#include "common/RecordBindingView.h"
+#include "masters/GinkoRules.h"
 #include "masters/MasterGridForm.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -26,6 +28,7 @@ protected:
 
 private:
     void leaveDetail(QLineEdit* box);
+    binding::FormBinder<GinkoDetail> binder_{ginkoBinding()};
 };
 
 }  // namespace pelkan::masters

@@ -124,12 +124,13 @@ FrmJigyosyo::FrmJigyosyo(QWidget* parent) : QWidget(parent) {
     add(right, u"年調特別減税率"_s, {NenTokuZeiRitu, label(this, u"/100"_s)});
     add(right, u"年調特減上限額"_s, {NenTokuZeiGaku, label(this, u"円"_s)});
 
+    binder_.resolve(this);
     for (QLineEdit* b : findChildren<QLineEdit*>()) b->installEventFilter(this);
     ui::OnEntry(
         this,
-        [](QWidget* w) {
+        [this](QWidget* w) {
             auto* b = qobject_cast<QLineEdit*>(w);
-            if (const auto* f = b ? binding::findControl(jigyosyoBinding(), b->objectName()) : nullptr; f && f->selectAll)
+            if (const auto* f = b ? binder_.fieldOf(b) : nullptr; f && f->selectAll)
                 ui::SelectOnEntry(b);
         },
         [this](QWidget* w) {
@@ -256,11 +257,11 @@ FrmJigyosyo::~FrmJigyosyo() {
     }
 }
 
-void FrmJigyosyo::fromValues(const JigyosyoValues& v) { binding::show(jigyosyoBinding(), v, this); }
+void FrmJigyosyo::fromValues(const JigyosyoValues& v) { binder_.show(v); }
 
 JigyosyoValues FrmJigyosyo::values() const {
     JigyosyoValues v;
-    binding::gather(jigyosyoBinding(), v, this);
+    binder_.gather(v);
     return v;
 }
 
@@ -305,7 +306,7 @@ void FrmJigyosyo::MarkMeisaiOption(int count) {
 }
 
 QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
-    const auto* f = binding::findControl(jigyosyoBinding(), b->objectName());
+    const auto* f = binder_.fieldOf(b);
     if (!f || !f->check) return {};
     if (const QString refused = f->check(b->text()); !refused.isEmpty()) return refused;
     if (f->tidy) b->setText(f->tidy(b->text()));
@@ -315,7 +316,7 @@ QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
 bool FrmJigyosyo::eventFilter(QObject* o, QEvent* e) {
     auto* b = qobject_cast<QLineEdit*>(o);
     if (!b) return QWidget::eventFilter(o, e);
-    const auto field = [b] { return binding::findControl(jigyosyoBinding(), b->objectName()); };
+    const auto field = [this, b] { return binder_.fieldOf(b); };
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;

@@ -1,6 +1,8 @@
 #pragma once
 // The editor of the business settings record.
 #include "common/LoadedRow.h"
+#include "common/RecordBindingView.h"
+#include "masters/JigyosyoRecord.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include <QComboBox>
@@ -58,6 +60,7 @@ private:
     void fromValues(const JigyosyoValues& v);
     JigyosyoValues values() const;
     QString leaveCheck(QLineEdit* box);
+    binding::FormBinder<JigyosyoValues> binder_{jigyosyoBinding()};
     bool activated_ = false;
     bool centred_ = false;
     int mark_ = 0;

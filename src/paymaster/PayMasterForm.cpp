@@ -209,6 +209,8 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     child_->KingakuJuminZei6->setEnabled(session_.ctx.juneJuminzei);
     child_->move(0, 0);
     child_->show();
+    // The record's controls, found once: the set-up that chooses the binding is read above.
+    binder_ = binding::FormBinder<PayMasterView>(payMasterBinding(session_.ctx), this);
     exclude_ = {TxtId, TxtFurigana, NameList, Touroku};
     // The pay and tax kind, the overtime flag and the years of service are the shown
     // employee's too: with nobody shown none of them may stay.
@@ -393,7 +395,7 @@ void PayMasterForm::fillNameList(int mode) {
 void PayMasterForm::pull() {
     PayMasterView& v = session_.view;
     v.txtId = TxtId->text();
-    binding::gather(payMasterBinding(session_.ctx), v, this);
+    binder_.gather(v);
     // Boxes the grid does not show (items 21..26 on the standalone form) keep their values.
     v.boxes.resize(session_.ctx.setup.boxCount());
     for (int i = 1; i <= child_->boxCount(); ++i)
@@ -405,7 +407,7 @@ void PayMasterForm::push() {
     fillComboTanka();
     // The condition's change chooses its entry in the list just filled, even when it is unchanged.
     TxtTankaSansyutu->clear();
-    binding::show(payMasterBinding(session_.ctx), v, this);
+    binder_.show(v);
     LabelKeiyaku->setVisible(v.keiyakuVisible);
     TextKeiyaku->setVisible(v.keiyakuVisible);
     for (int i = 1; i <= child_->boxCount() && slot(i) < v.boxes.size(); ++i)
@@ -494,8 +496,7 @@ void PayMasterForm::Zangyo() {
 }
 
 QString PayMasterForm::leaveRefusal(const QLineEdit* box) const {
-    const binding::Binding<PayMasterView> b = payMasterBinding(session_.ctx);
-    const auto* f = binding::findControl(b, box->objectName());
+    const auto* f = binder_.fieldOf(box);
     return f && f->check ? f->check(box->text()) : QString();
 }
 

@@ -3,6 +3,7 @@
 // and the function keys. One view over PayMasterSession, which holds the record, for both forms:
 // FrmTou1_Parent, which the menu opens, and the older standalone FrmTou1; the profile says how
 // they differ.
+#include "common/RecordBindingView.h"
 #include "paymaster/FrmTou1_Meisai.h"
 #include "paymaster/PayMasterSession.h"
 #include "platform/ui/ControlArray.h"
@@ -112,6 +113,7 @@ private:
 
     PayMasterProfile profile_;
     PayMasterSession session_;
+    binding::FormBinder<PayMasterView> binder_;
     AmountGrid* child_ = nullptr;
     QList<const QWidget*> exclude_;
     QList<const QLabel*> clearLabels_;

@@ -16,7 +16,6 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
-#include "staff/FieldRules.h"
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmYukyu.h"
 #include "staff/FrmSyokyu.h"
@@ -67,13 +66,13 @@ QGroupBox* frame(const QString& caption, std::initializer_list<Option> opts) {
     return g;
 }
 
-QLineEdit* makeBox(const char* name, const StaffProfile& profile) {
+QLineEdit* makeBox(const char* name, const binding::Binding<SyokuinRecord>& b) {
     auto* e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
-    if (const FieldRule* r = FindFieldRule(e->objectName())) {
+    if (const auto* f = binding::findControl(b, e->objectName())) {
         // The limits count Shift-JIS bytes, a full-width character two; they bound typing only.
-        if (r->maxLength > 0) ui::SetTypedMaxLength(e, r->maxLength, ui::LengthUnit::Cp932Bytes);
-        if (ImeOf(*r, profile) == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        if (f->maxLength > 0) ui::SetTypedMaxLength(e, f->maxLength, ui::LengthUnit::Cp932Bytes);
+        if (f->ime == ImeMode::Disabled) e->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     return e;
 }
@@ -101,11 +100,12 @@ bool isNumber(const QString& t) { return ParseSyokuinId(t).has_value(); }
 }  // namespace
 
 FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
-    : QWidget(parent), profile_(std::move(profile)), binding_(syokuinBinding(profile_)) {
+    : QWidget(parent), profile_(std::move(profile)), binder_(syokuinBinding(profile_)) {
     setObjectName(profile_.formName);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    binder_.resolve(this);
     limitToColumns();
     nameBoxes(this);
     connectHandlers();
@@ -143,7 +143,7 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
 FrmTou0Base::~FrmTou0Base() { qApp->removeEventFilter(this); }
 
 void FrmTou0Base::build() {
-    const auto box = [this](const char* name) { return makeBox(name, profile_); };
+    const auto box = [this](const char* name) { return makeBox(name, binder_.binding()); };
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(3);
@@ -411,9 +411,8 @@ void FrmTou0Base::connectHandlers() {
 void FrmTou0Base::limitToColumns() {
     // A box its entry rules give no length takes no more than its column holds: a longer text
     // could not be stored, and the save would fail naming no box.
-    for (const auto& f : binding_) {
-        if (f.column.isEmpty() || f.control.isEmpty()) continue;
-        if (const FieldRule* r = FindFieldRule(f.control); r && r->maxLength > 0) continue;
+    for (const auto& f : binder_.binding()) {
+        if (f.column.isEmpty() || f.control.isEmpty() || f.maxLength > 0) continue;
         QLineEdit* e = findChild<QLineEdit*>(f.control);
         if (auto* c = findChild<QComboBox*>(f.control); c && c->lineEdit()) e = c->lineEdit();
         if (!e) continue;
@@ -496,7 +495,7 @@ void FrmTou0Base::FillNameList() {
 SyokuinRecord FrmTou0Base::recordFromControls() const {
     SyokuinRecord r;
     r.id = ParseSyokuinId(TxtId->text()).value_or(0);
-    binding::gather(binding_, r, this);
+    binder_.gather(r);
     if (Otoko->isChecked() || Onna->isChecked()) r.onna = Onna->isChecked();
     // 振込 without a split is told at the save, never taken for cash.
     const auto split = [](const QComboBox* c) { return c->currentIndex() < 0 ? kNoSplit : c->currentIndex() + 1; };
@@ -509,7 +508,7 @@ SyokuinRecord FrmTou0Base::recordFromControls() const {
 }
 
 void FrmTou0Base::showRecord(const SyokuinRecord& r) {
-    binding::show(binding_, r, this);
+    binder_.show(r);
     if (r.onna) (*r.onna ? Onna : Otoko)->setChecked(true);
     // The option first, then the split, so that the stored split wins over the option's default.
     if (r.kyuyoSikyu) {
@@ -860,7 +859,6 @@ void FrmTou0Base::leaveFuyou(int index) {
 }
 
 void FrmTou0Base::entered(QWidget* w) {
-    const QString name = w->objectName();
     if (w == TxtId || w == NameList || w == Syozokumei || w == Haizokumei) offerSaveOnLeave();
     if (w == TxtId) SinkiMode = false;
     if ((w == Myouji || w == Namae) && TxtId->text().trimmed().isEmpty()) {
@@ -868,11 +866,10 @@ void FrmTou0Base::entered(QWidget* w) {
         return;
     }
     if (w == Birthday) Birthday->setText(DateOnEnter(Birthday->text(), profile_.twoDigitYears));
-    if (const FieldRule* r = FindFieldRule(name)) {
-        const ImeMode ime = ImeOf(*r, profile_);
-        if (ime == ImeMode::Hiragana || ime == ImeMode::HalfKatakana) OpenIme(w);
-        else if (ime == ImeMode::Off) CloseIme(w);
-        if (r->selectAll)
+    if (const auto* f = binder_.fieldOf(w)) {
+        if (f->ime == ImeMode::Hiragana || f->ime == ImeMode::HalfKatakana) OpenIme(w);
+        else if (f->ime == ImeMode::Off) CloseIme(w);
+        if (f->selectAll)
             if (auto* e = qobject_cast<QLineEdit*>(w)) ui::SelectOnEntry(e);
     }
 }
@@ -902,7 +899,6 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
     // The screen's own controls only (the filter sits on the application).
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !isAncestorOf(w)) return false;
-    const QString name = w->objectName();
     if (event->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter) return false;
@@ -917,12 +913,11 @@ bool FrmTou0Base::eventFilter(QObject* watched, QEvent* event) {
             pickSelected();
             return true;
         }
-        QString target = name;
-        if (auto* c = qobject_cast<QComboBox*>(w)) target = c->objectName();
-        if (const FieldRule* r = FindFieldRule(target)) {
-            if (r->enterTo)
-                if (QWidget* next = findChild<QWidget*>(QString::fromLatin1(r->enterTo))) next->setFocus();
-            return !r->passEnter;
+        // The option buttons have no rule of Enter: the key reaches them.
+        if (const auto* f = qobject_cast<QAbstractButton*>(w) ? nullptr : binder_.fieldOf(w)) {
+            if (!f->enterTo.isEmpty())
+                if (QWidget* next = findChild<QWidget*>(f->enterTo)) next->setFocus();
+            return !f->passEnter;
         }
     }
     return false;

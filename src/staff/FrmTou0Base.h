@@ -4,6 +4,7 @@
 // anything is saved or dropped. What differs by year comes from the version's StaffProfile; each
 // version is a small class with the version's form name.
 #include "staff/StaffProfile.h"
+#include "common/RecordBindingView.h"
 #include "staff/SyokuinRecord.h"
 
 #include <QWidget>
@@ -123,7 +124,7 @@ private:
     QList<QWidget*> pickers() const;
 
     StaffProfile profile_;
-    binding::Binding<SyokuinRecord> binding_;
+    binding::FormBinder<SyokuinRecord> binder_;
     bool asking_ = false;
 };
 

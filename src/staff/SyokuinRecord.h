@@ -73,9 +73,13 @@ std::optional<SyokuinRecord> SyokuinOf(const SyokuinRows& rows, qint32 id,
 std::optional<SyokuinRecord> LoadSyokuin(qint32 id, const StaffProfile& profile = staffProfile(StaffVersion::R2));
 
 // The record's fields: control, member, table and column with the conversions both ways, in the
-// order a save writes each table's columns. The version's profile says how it stores its dates
-// and readings and which columns it stores otherwise. 性別 and the two payment methods have no
-// control of their own here: the screen shows and gathers their options itself.
+// order a save writes each table's columns, and the entry rules of the screen's boxes (the
+// number and reading search boxes among them, which hold no field): input method, length,
+// selection on entry, where Enter goes. The version's profile says how it stores its dates and
+// readings, which columns it stores otherwise and how its count boxes take the input method.
+// 性別 and the two payment methods have no control of their own here: the screen shows and
+// gathers their options itself.
+using binding::ImeMode;
 binding::Binding<SyokuinRecord> syokuinBinding(const StaffProfile& profile);
 
 // Display forms of the dates: "令和2年12月1日" and "R02/12/01"; empty when the number is no date.
@@ -84,6 +88,34 @@ QString ShortEraText(qint32 yyyymmdd);
 // A stored or typed date read by the era-date class (Gregorian or era forms); none when unreadable.
 // With twoDigitYears a year of one or two digits is 2000..2029 or 1930..1999.
 std::optional<qint32> ReadDate(const QString& text, bool twoDigitYears = false);
+
+// Birth date: entering shows a readable date in the short era form (R03/04/01); leaving shows
+// it in the long form (令和3年4月1日). Other texts stay as they are.
+QString DateOnEnter(const QString& text, bool twoDigitYears = false);
+struct DateLeave {
+    QString text;     // what the box shows after leaving
+    QString message;  // non-empty: the text is refused, the focus goes back to the box
+};
+// Leaving a date box: a readable date is shown in the long era form, an empty box is accepted,
+// anything else is refused with the message (caption: 生年月日, 就職年月日, 退職年月日).
+DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigitYears = false);
+
+// The account number box: empty, or half-width digits only; else the message that refuses it.
+// How many digits a bank takes is the transfer file's check.
+QString CheckKouzano(const QString& text);
+
+// A dependant count box's number of persons; none when its text is no whole number from 0 to
+// what the column holds.
+std::optional<qint64> CountOfPersons(const QString& text);
+// Leaving a dependant count box: a text that is no count of persons (a fraction, below zero,
+// too large, no number at all) is refused with a message naming the box by its caption; an
+// empty box passes, and becomes 0 as the check below has it.
+QString CheckFuyouCount(const QString& text, const QString& caption);
+
+// Leaving dependant count box index (0..7): every box that holds no number is set to "0";
+// the warning for that box, empty when none. spouseNone: the spouse option 無 is chosen.
+QString CheckFuyou(std::array<QString, 8>& counts, int index, bool spouseNone,
+                   FuyouCheck rule = FuyouCheck::WithSpouse);
 
 // The employee number typed into the number box: full-width digits are read as digits; none
 // when the text is no whole number that fits 職員ID.

@@ -1,5 +1,6 @@
-// Entry rules of the registration boxes: the rule table, date forms and dependant warnings.
-#include "staff/FieldRules.h"
+// Entry rules of the registration boxes: the rules in the record's binding, date forms and
+// dependant warnings.
+#include "staff/SyokuinRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,19 @@ TEST(FieldRules, InputMethodLengthAndEnterOrder) {
         {"Fuyou6", ImeMode::Disabled, 0, nullptr, false},
         {"Fuyou7", ImeMode::Disabled, 0, nullptr, false},
     };
+    const pelkan::binding::Binding<SyokuinRecord> b = syokuinBinding(staffProfile(StaffVersion::R2));
     for (const Case& c : cases) {
-        const FieldRule* r = FindFieldRule(QString::fromLatin1(c.control));
+        const auto* r = pelkan::binding::findControl(b, QString::fromLatin1(c.control));
         ASSERT_NE(r, nullptr) << c.control;
         EXPECT_EQ(r->ime, c.ime) << c.control;
         EXPECT_EQ(r->maxLength, c.maxLength) << c.control;
-        EXPECT_STREQ(r->enterTo, c.enterTo) << c.control;
+        EXPECT_EQ(r->enterTo, QString::fromLatin1(c.enterTo)) << c.control;
         EXPECT_EQ(r->passEnter, c.passEnter) << c.control;
     }
     // Every Enter target is a box of the table: the order never leads nowhere.
-    for (const FieldRule& r : FieldRules())
-        if (r.enterTo) {
-            EXPECT_NE(FindFieldRule(QString::fromLatin1(r.enterTo)), nullptr) << r.enterTo;
+    for (const auto& r : b)
+        if (!r.enterTo.isEmpty()) {
+            EXPECT_NE(pelkan::binding::findControl(b, r.enterTo), nullptr) << r.enterTo.toStdString();
         }
 }
 

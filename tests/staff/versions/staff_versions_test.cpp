@@ -16,7 +16,6 @@
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
-#include "staff/FieldRules.h"
 #include "staff/FrmTou0.h"
 #include "staff/FrmTou0_H23.h"
 #include "staff/FrmTou0_R2.h"
