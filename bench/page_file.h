@@ -347,10 +347,11 @@ inline int drawPageFile(const QString& path, const QString& pdf) {
             }
             at += ph->bytes;
             ++drawn;
-            // The pages drawn are let go of: the floor holds one page of the file at a time, as
-            // the program lays out one page at a time.
+            // The pages drawn are let go of, a few MB at a time (each release costs the system a
+            // flush): the floor holds hardly more of the file than the page it draws, as the
+            // program lays out one page at a time.
             const char* upTo = base + ((at - base) / pageBytes) * pageBytes;
-            if (upTo > released) {
+            if (upTo - released >= (4 << 20)) {
                 ::madvise(const_cast<char*>(released), size_t(upTo - released), MADV_DONTNEED);
                 released = upTo;
             }
