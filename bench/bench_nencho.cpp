@@ -114,8 +114,7 @@ void restoreDecember(Fixture& f) {
 
 // The batch as the user runs it: every employee's year-end calculation, stored.
 void batch(Fixture& f) {
-    NenchoProgress quiet;
-    const BatchResult r = NenchoKeisan(f.kyuyo, f.syokuin, f.ctx, quiet);
+    const BatchResult r = NenchoKeisan(f.kyuyo, f.syokuin, f.ctx);
     bench_ratio::require(r.calculated == kEmployees && r.message().isEmpty(),
                          QStringLiteral("%1 calculated: %2").arg(r.calculated).arg(r.message()).toStdString());
 }

@@ -39,7 +39,7 @@ CloseCopies::~CloseCopies() {
     for (const Part& p : parts_) QFile::remove(p.part);
 }
 
-void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int)>& step) {
+void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, Progress* progress) {
     try {
         QStringList folders;
         int written = 0;
@@ -72,7 +72,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
                 checkCopy(part, target, size);
                 if (!folders.contains(dir)) folders << dir;
             }
-            if (step && !step(++written)) throw CloseStopped();
+            if (!stepOn(progress, ++written, items.size())) throw CloseStopped();
         }
         for (const QString& f : folders) shell::syncFolderChecked(f);
     } catch (...) {
@@ -99,9 +99,9 @@ void CloseCopies::place() {
     }
 }
 
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int)>& step) {
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, Progress* progress) {
     CloseCopies copies;
-    copies.write(items, subFolder, step);
+    copies.write(items, subFolder, progress);
     copies.place();
 }
 

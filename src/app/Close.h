@@ -3,6 +3,8 @@
 // (NenjiKousin) and the database copies they make (CopyDatabases). Each close changes the
 // payroll database in one transaction, so a failure leaves every table and the processing
 // month as they were.
+#include "platform/Progress.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -34,9 +36,9 @@ public:
     CloseCopies(const CloseCopies&) = delete;
     CloseCopies& operator=(const CloseCopies&) = delete;
     // Writes the copies into dataFolder + subFolder (made when missing). Throws naming the file
-    // and the folder; nothing of the copies is left then and the old copies stand. step is told
-    // how many copies are written after each; false stops there with CloseStopped.
-    void write(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int done)>& step = {});
+    // and the folder; nothing of the copies is left then and the old copies stand. The progress
+    // is told how many copies are written after each; a stop ends there with CloseStopped.
+    void write(const QList<CopyItem>& items, const QString& subFolder, Progress* progress = nullptr);
     // Puts every copy written in place of its old one and forces the folders onto the disk.
     // Throws naming the file and the folder; CopiesFolderUnsynced when only a folder's sync failed.
     void place();
@@ -63,7 +65,7 @@ struct CloseStopped : std::runtime_error {
 
 // Writes and places the copies in one go (the year archive, the sibling product's copy); the
 // databases stay open.
-void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, const std::function<bool(int done)>& step = {});
+void CopyDatabases(const QList<CopyItem>& items, const QString& subFolder, Progress* progress = nullptr);
 
 // Position (1-20) of the first of the first 20 attendance kinds that is 5 (paid leave); 0 when none.
 int paidLeaveItem(const QList<int>& kinds);
@@ -81,9 +83,9 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& kyuyo, int genzaiGetu,
                                         const std::function<void()>& beforeCommit = {});
 
 // The database part of the yearly close: taxable totals into 前年末課税対象額, the year-end
-// amounts cleared, the year's rows deleted, January of the next year. One transaction. step is
-// told after each pay-master employee how many of them are written.
-void yearlyCloseDatabase(jet::Database& kyuyo, const std::function<void(int done, int total)>& step = {});
+// amounts cleared, the year's rows deleted, January of the next year. One transaction. The
+// progress is told before each pay-master employee how many of them are written; it offers no stop.
+void yearlyCloseDatabase(jet::Database& kyuyo, Progress* progress = nullptr);
 
 // The year-end amounts the yearly close clears.
 const QStringList& nenchoClearedColumns();

@@ -67,7 +67,7 @@ const QStringList& nenchoClearedColumns() {
     return c;
 }
 
-void yearlyCloseDatabase(jet::Database& db, const std::function<void(int, int)>& step) {
+void yearlyCloseDatabase(jet::Database& db, Progress* progress) {
     // Each employee's taxable pay of the year, summed row by row in the currency type: the engine's
     // Sum adds binary fractions.
     QHash<qint64, Currency> totals;
@@ -97,14 +97,14 @@ void yearlyCloseDatabase(jet::Database& db, const std::function<void(int, int)>&
     jet::Transaction tx(db);
     for (int n = 0; n < ids.size(); ++n) {
         const qint64 id = ids[n];
-        if (step) step(n, int(ids.size()));
+        stepOn(progress, n, ids.size());
         // To the yen, a half to the even neighbour.
         const qint64 t = totals.value(id).mulDiv(1, Currency::kScale).raw();
         if (t > 2147483647 || t < -2147483647) fail(QStringLiteral("職員ID %1 の課税対象額の合計が大きすぎます。").arg(id));
         db.execute(QStringLiteral("UPDATE [%1] SET [前年末課税対象額] = ? WHERE [職員ID] = ?").arg(tables::KyuyoMaster),
                    {static_cast<qint32>(t), id});
     }
-    if (step) step(int(ids.size()), int(ids.size()));
+    stepOn(progress, ids.size(), ids.size());
     db.execute(QStringLiteral("UPDATE [%1] SET %3 WHERE [職員ID] IN (SELECT [職員ID] FROM [%2])")
                    .arg(tables::Nencho, tables::KyuyoMaster, sets.join(QStringLiteral(", "))));
     db.execute(QStringLiteral("DELETE FROM [%1]").arg(tables::Getuji));

@@ -59,15 +59,15 @@ QString errorText(const std::exception& e) { return QString::fromUtf8(e.what());
 const QString kProgressTitle = QStringLiteral("メッセージダイアログ");
 
 // The progress of a close: the working text and the count of what it goes through.
-using Progress = std::optional<ui::RunProgress>;
+using CloseWindow = std::optional<ui::RunProgress>;
 
 // The finished text in the same window, shown once as the run ends.
-void progressEnd(Progress& p, const QString& text) {
+void progressEnd(CloseWindow& p, const QString& text) {
     if (!p) p.emplace(kProgressTitle, text, 0, false);
     p->setStage(text, 0);
     p.reset();
 }
-void failed(Progress& p, const QString& what, const std::exception& e) {
+void failed(CloseWindow& p, const QString& what, const std::exception& e) {
     p.reset();
     svc().showMsg(what + errorText(e));
 }
@@ -79,7 +79,7 @@ void GetujiKousin(frmMenu& menu) {
     // is committed, and replace the previous month's copies once it is. Until the commit 中止
     // rolls the whole close back and leaves the old copies.
     CloseCopies copies;
-    Progress progress;
+    CloseWindow progress;
     const QList<CopyItem> items = copyItems(false);
     try {
         const auto r = monthlyCloseDatabase(
@@ -88,7 +88,7 @@ void GetujiKousin(frmMenu& menu) {
             [&] {
                 progress->setDetail(QStringLiteral("BackUp の控え"));
                 if (!progress->step(0)) throw CloseStopped();
-                copies.write(items, QStringLiteral("BackUp/"), [&](int n) { return progress->step(n); });
+                copies.write(items, QStringLiteral("BackUp/"), &*progress);
                 progress->setCancellable(false);
             });
         if (r == MonthlyCloseResult::NoRows) {
@@ -151,18 +151,15 @@ void NenjiKousin(frmMenu& menu) {
     // No 中止: the archive is written before the year's transaction, and what follows the
     // commit (the retiree list, the new year's tables) belongs to the new year.
     const QList<CopyItem> archive = copyItems(true);
-    Progress progress(std::in_place, kProgressTitle, kMsgYearlyRunning, archive.size(), false);
+    CloseWindow progress(std::in_place, kProgressTitle, kMsgYearlyRunning, archive.size(), false);
     try {
         // The archives are whole on the disk before the year's rows are deleted.
         progress->setDetail(QStringLiteral("%1年の控え").arg(year));
-        CopyDatabases(archive, yearArchiveSubFolder(year), [&](int n) { return progress->step(n); });
+        CopyDatabases(archive, yearArchiveSubFolder(year), &*progress);
         ExportYearCopy(year, copyItems(false));
         progress->setStage(kMsgYearlyRunning, 0);
         progress->setDetail(QStringLiteral("前年末課税対象額"));
-        yearlyCloseDatabase(dbs().DbKyuyo, [&](int n, int total) {
-            if (progress->total() != total) progress->setTotal(total);
-            progress->step(n);
-        });
+        yearlyCloseDatabase(dbs().DbKyuyo, &*progress);
     } catch (const std::exception& e) {
         failed(progress, QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
         return;

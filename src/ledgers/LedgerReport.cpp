@@ -20,10 +20,10 @@ void applyRequest(const ReportRequest& req, report::ReportControl& rc)
 
 const QString kPrintStopped = QStringLiteral("印刷の準備を中止しました。作業表は元のままで、何も印刷していません。");
 
-YieldFn stageOf(pelkan::ui::RunProgress& run, const QString& what)
+Progress* stageOf(Progress& run, const QString& what)
 {
     run.setStage(what, 0);
-    return [&run](qint64 done, qint64 total) { return run.step(done, total); };
+    return &run;
 }
 
 void runRequest(const ReportRequest& req, report::ReportControl& rc)

@@ -13,8 +13,8 @@ void applyRequest(const ReportRequest& req, report::ReportControl& rc);
 // applyRequest, then runs the report (in the window of the print's run, when one is going).
 void runRequest(const ReportRequest& req, report::ReportControl& rc);
 
-// A fill of work tables as a stage of the print's run, shown as `what`: its yield.
-YieldFn stageOf(pelkan::ui::RunProgress& run, const QString& what);
+// A fill of work tables as a stage of the print's run, shown as `what`: the progress it tells.
+Progress* stageOf(Progress& run, const QString& what);
 // What a print stopped while its work tables were being made tells.
 extern const QString kPrintStopped;
 

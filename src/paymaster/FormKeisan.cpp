@@ -70,7 +70,7 @@ void FormKeisan::CommandExec_Click() {
     {
         KeisanTarget* t = FindKeisanTarget();
         ui::RunProgress progress(windowTitle(), kRunning, chosen && c.option == 1 && t ? t->listCount() : 0);
-        o = RunBatch(t, c, [&](int done, int) { return progress.step(done); });
+        o = RunBatch(t, c, &progress);
     }
     if (!o.message.isEmpty())
         ShowMsg(o.message);

@@ -26,7 +26,7 @@ KeisanTarget* FindKeisanTarget() {
     return nullptr;
 }
 
-BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, const std::function<bool(int, int)>& step) {
+BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, Progress* progress) {
     BatchOutcome out;
     if (!(c.nenpo || c.gekkyu || c.nikkyu || c.jikyu) || (c.option != 0 && c.option != 1)) {
         out.message = kChooseTargets;
@@ -62,7 +62,7 @@ BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& c, const std::fun
                     ++out.saved;
                 }
                 out.visited = i + 1;
-                if (step && !step(i + 1, n) && i + 1 < n) {
+                if (!stepOn(progress, i + 1, n) && i + 1 < n) {
                     out.stopped = true;
                     out.message = StoppedText(n, i + 1);
                     return out;

@@ -1,6 +1,8 @@
 #pragma once
 // What the batch calculation drives: an open pay master form, reached through these members
 // rather than by looking a form up by its name and calling it by name.
+#include "platform/Progress.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -53,10 +55,9 @@ inline QString StoppedText(int total, int done) {
     return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total).arg(done);
 }
 
-// A run of the batch over target (nullptr: no target, nothing is called). step is told after
-// each employee of a "全員" run how many of the list are done; false stops the run there (each
-// employee's master is saved whole before the next is loaded).
-BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& choice,
-                      const std::function<bool(int done, int total)>& step = {});
+// A run of the batch over target (nullptr: no target, nothing is called). The progress is told
+// after each employee of a "全員" run how many of the list are done; a stop ends the run there
+// (each employee's master is saved whole before the next is loaded).
+BatchOutcome RunBatch(KeisanTarget* target, const BatchChoice& choice, Progress* progress = nullptr);
 
 }  // namespace pelkan::paymaster

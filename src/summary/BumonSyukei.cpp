@@ -56,7 +56,7 @@ void BumonSyukei(int kind) {
         }
         // Nothing is written until every row is read: stopping leaves the work tables as they were.
         progress->setStage(summaryTitleLine(kind) + u"\n集計処理中です．．．．．しばらくお待ちください．"_s, rows);
-        result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx, [&](int n) { return progress->step(n); });
+        result = CalcBumonSyukei(d.DbKyuyo, d.DbSyokuin, ctx, &*progress);
         if (result.stopped) {
             const QString done = progress->countText();
             progress.reset();

@@ -24,30 +24,6 @@ namespace pelkan::yearend {
 
 namespace {
 
-// The progress window of the batch: the working text, the employee in hand and the count, with
-// 中止 (the batch then stores nothing); its questions go to the user.
-struct WindowProgress : NenchoProgress {
-    std::unique_ptr<ui::RunProgress> progress;
-    void begin(const QString& message) override {
-        if (!progress)
-            progress = std::make_unique<ui::RunProgress>(QStringLiteral("メッセージダイアログ"), message);
-    }
-    void line(const QString& text) override {
-        if (progress)
-            progress->setDetail(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    }
-    bool step(int done, int total) override {
-        if (!progress)
-            return true;
-        if (progress->total() != total)
-            progress->setTotal(total);
-        return progress->step(done);
-    }
-    void end() override { progress.reset(); }
-    bool rewriteLocked(const QString& question) override { return AskYesNo(question) == 6; }
-    bool goOnUnsettled(const QString& question) override { return AskYesNo(question) == 6; }
-};
-
 // A second press brings the open dialog forward and starts nothing.
 QWidget* openDialog() {
     if (OpenedForm(QStringLiteral("FormNenchoKeisan"))) {
@@ -67,8 +43,14 @@ void NenchoKeisanShared() {
     ctx.meisaiSu = s.MeisaiSu;
     ctx.tokugenRitu = s.NenchoTokugenRitu;
     ctx.tokugenJogen = s.NenchoTokugenJogen;
-    WindowProgress ui;
-    const BatchResult r = NenchoKeisan(dbs().DbKyuyo, dbs().DbSyokuin, ctx, ui);
+    // The batch's window: the working text, the employee in hand and the count, with 中止 (the
+    // batch then stores nothing); its questions go to the user.
+    const auto yes = [](const QString& question) { return AskYesNo(question) == 6; };
+    BatchResult r;
+    {
+        ui::RunProgress progress(QStringLiteral("メッセージダイアログ"), kNenchoProgressMessage);
+        r = NenchoKeisan(dbs().DbKyuyo, dbs().DbSyokuin, ctx, &progress, {.rewriteLocked = yes, .goOnUnsettled = yes});
+    }
     const QString message = r.message();
     if (!message.isEmpty())
         ShowMsg(message);

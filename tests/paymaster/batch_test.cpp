@@ -1,5 +1,6 @@
 #include "paymaster/PayMasterSession.h"
 #include "paymaster_fixture.h"
+#include "support/RecordedProgress.h"
 
 using namespace pelkan;
 using namespace pelkan::paymaster;
@@ -36,8 +37,9 @@ TEST_F(PayMasterBatch, EveryoneOfTheCheckedPayTypes) {
     BatchChoice c;
     c.option = 1;
     c.gekkyu = true;
-    int yields = 0;
-    const BatchOutcome o = RunBatch(FindKeisanTarget(), c, [&yields](int, int) { return ++yields, true; });
+    test::RecordedProgress progress;
+    const BatchOutcome o = RunBatch(FindKeisanTarget(), c, &progress);
+    const int yields = int(progress.steps.size());
     EXPECT_TRUE(o.ran);
     EXPECT_EQ(o.saved, 2);
     EXPECT_EQ(yields, 5);

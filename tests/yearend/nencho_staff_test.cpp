@@ -12,25 +12,36 @@ using pelkan::test::NenchoDb;
 namespace {
 
 // Answers the locked-row question and records what the batch showed.
-struct Recorder : NenchoProgress {
+struct Recorder : Progress {
     bool answer = false;
     int asked = 0, begun = 0, ended = 0;
     QStringList lines;
-    void begin(const QString& m) override {
+    qint64 whole = 0;
+    void setStage(const QString& m, qint64 total) override {
         EXPECT_EQ(m, kNenchoProgressMessage);
         ++begun;
+        whole = total;
     }
-    void line(const QString& t) override { lines << t; }
-    void end() override { ++ended; }
-    bool rewriteLocked(const QString&) override {
-        ++asked;
-        return answer;
+    void setDetail(const QString& t) override { lines << t; }
+    bool step(qint64, qint64 total) override {
+        whole = total;
+        return true;
     }
+    qint64 total() const override { return whole; }
+    void finish() override { ++ended; }
     bool goOn = true;
     QStringList unsettledAsked;
-    bool goOnUnsettled(const QString& q) override {
-        unsettledAsked << q;
-        return goOn;
+    NenchoQuestions questions() {
+        return {.rewriteLocked =
+                    [this](const QString&) {
+                        ++asked;
+                        return answer;
+                    },
+                .goOnUnsettled =
+                    [this](const QString& q) {
+                        unsettledAsked << q;
+                        return goOn;
+                    }};
     }
 };
 
@@ -296,7 +307,7 @@ TEST_F(NenchoYear, BatchCalculatesEachEmployeeOnceAndReportsTheOneThatFails) {
     // An adjusted row is passed over.
     kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [総支払額]) VALUES (4, '高橋 太郎', '調整', 1)"_s);
     Recorder ui;
-    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(r.calculated, 4);  // 1, 2, 3 and 6
     ASSERT_EQ(r.failed.size(), 1);
@@ -320,7 +331,7 @@ TEST_F(NenchoYear, BatchNamesSomeoneWithoutAStaffRecordByHisPayRows) {
     kyuyo.execute(u"INSERT INTO [賞与] ([職員ID], [氏名], [計算月], [計算区分], [課税対象額], [社会保険計], [所得税]) "
                   u"VALUES (9, '退職者 C', 12, 0, 300000, 0, 10000)"_s);
     Recorder ui;
-    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
     EXPECT_TRUE(r.message().isEmpty()) << r.message().toStdString();
     EXPECT_EQ(nencho(7, u"氏名"_s).toString(), u"元職員 B"_s);
     EXPECT_EQ(nencho(9, u"氏名"_s).toString(), u"退職者 C"_s);
@@ -344,7 +355,7 @@ TEST_F(NenchoYear, BatchReadsTheTypedDeclarationsAsTheOneEmployeeCalculationDoes
                            u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s});
     };
     Recorder ui;
-    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
     ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
     EXPECT_EQ(amount(1, u"給与総支給額"_s), 4140000 + 800000);
     EXPECT_EQ(amount(21, u"居住借入金残高"_s), 12000000);
@@ -381,7 +392,7 @@ TEST_F(NenchoYear, TheBatchSumsAndSettlesAsTheOneEmployeeCalculationDoes) {
         if (c.edit)
             kyuyo.execute(QString::fromUtf16(c.edit));
         Recorder ui;
-        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
         ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
         const QStringList batch = storedRows(queries);
         ResetNenchoRows(kyuyo);
@@ -399,7 +410,7 @@ TEST_F(NenchoYear, AConfirmedDecemberRowIsRewrittenOnlyWithTheUsersWord) {
         ResetNenchoRows(kyuyo);
         Recorder ui;
         ui.answer = yes;
-        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
         EXPECT_EQ(ui.asked, 1) << "asked once for all";
         EXPECT_EQ(r.lockedKept.size(), yes ? 0 : 4) << yes;  // 1, 3, 4 and 5
         EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), yes ? -17100 : 0);
@@ -538,7 +549,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         kyuyo.execute(u"DELETE FROM [年調]"_s);
         Recorder no;
         no.goOn = false;
-        BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, no);
+        BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &no, no.questions());
         EXPECT_EQ(no.unsettledAsked, QStringList{question}) << c.label;
         EXPECT_TRUE(r.stopped) << c.label;
         EXPECT_TRUE(r.message().isEmpty()) << c.label;
@@ -546,7 +557,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         EXPECT_EQ(no.ended, 1) << c.label;
         // Yes: every year-end row, December as it was, and the result says whose difference is left.
         Recorder yes;
-        r = NenchoKeisan(kyuyo, syokuin, ctx, yes);
+        r = NenchoKeisan(kyuyo, syokuin, ctx, &yes, yes.questions());
         EXPECT_EQ(yes.unsettledAsked, QStringList{question}) << c.label;
         EXPECT_EQ(r.calculated, 4) << c.label;
         EXPECT_EQ(r.unsettled, c.unsettled) << c.label;
@@ -557,7 +568,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100) << c.label;
         // Those already adjusted are not named again.
         Recorder again;
-        r = NenchoKeisan(kyuyo, syokuin, ctx, again);
+        r = NenchoKeisan(kyuyo, syokuin, ctx, &again, again.questions());
         EXPECT_TRUE(again.unsettledAsked.isEmpty()) << c.label;
         EXPECT_TRUE(r.message().isEmpty()) << c.label;
     }
@@ -567,7 +578,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
     ctx.meisaiSu = 24;
     ResetNenchoRows(kyuyo);
     Recorder ui;
-    EXPECT_TRUE(NenchoKeisan(kyuyo, syokuin, ctx, ui).message().isEmpty());
+    EXPECT_TRUE(NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions()).message().isEmpty());
     EXPECT_TRUE(ui.unsettledAsked.isEmpty());
     EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), -17100);
 }
@@ -590,7 +601,7 @@ TEST_F(NenchoYear2012, TheDeliveredRowsAdjustAsTheLawOfThoseYears) {
     months(8, 1, 12, 1200000, 100000, 200000);
     kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調], [生命保険控除]) VALUES (8, '渡辺 太郎', '未調整', 39000)"_s);
     Recorder ui;
-    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
     ASSERT_TRUE(r.message().isEmpty()) << r.message().toStdString();
     EXPECT_EQ(r.calculated, 2);
     const struct {
@@ -658,7 +669,7 @@ TEST_F(NenchoYear2012, ATableWithoutRowsOrOfAnotherPeriodStopsTheBatchAndNamesIt
             kyuyo.execute(u"DELETE FROM [%1]"_s.arg(QString::fromUtf16(c.emptied)));
         ctx.year = c.year;
         Recorder ui;
-        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, ui);
+        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
         EXPECT_EQ(r.error, c.reason) << label.toStdString();
         EXPECT_TRUE(r.message().contains(c.reason)) << label.toStdString();
         EXPECT_TRUE(nencho(1, u"年調"_s).isNull()) << label.toStdString();

@@ -36,7 +36,7 @@ bool bookBonusDate(const QDate& d, int n) { return d.isValid() && (n < 2 ? d.yea
 }  // namespace
 
 int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerContext& ctx,
-                 const QList<qint64>& employees, const YieldFn& yield)
+                 const QList<qint64>& employees, Progress* progress)
 {
     const QString& book = tables::InsatuGensenbo;
     kyuyo.execute(u"DELETE * FROM %1;"_s.arg(book));
@@ -69,7 +69,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
     int written = 0;
     qint64 done = 0;
     for (const qint64 id : employees) {
-        tell(yield, done++, employees.size());
+        tell(progress, done++, employees.size());
         jet::Recordset rows = kyuyo.openRecordset(salarySql, jet::RecordsetType::Snapshot, {id});
         const bool bonusOnly = rows.eof();
         if (bonusOnly) {
@@ -103,7 +103,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
             ++written;
         }
     }
-    tell(yield, done, employees.size());
+    tell(progress, done, employees.size());
     return written;
 }
 

@@ -9,7 +9,7 @@ namespace pelkan::ledgers {
 // rows but no staff record stops the run (LedgerError). No transaction of its own. Returns the
 // number of rows written.
 int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerContext& ctx,
-                 const QList<qint64>& employees, const YieldFn& yield = {});
+                 const QList<qint64>& employees, Progress* progress = nullptr);
 
 // "（令和02年分）　　給与所得に対する所得税源泉徴収簿".
 QString gensenBoTitle(const QDate& firstDay);

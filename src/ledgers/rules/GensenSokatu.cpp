@@ -173,7 +173,7 @@ QString sokatuPayDate(int month, int day)
     return toFullWidth(u"%1"_s.arg(month, 2)) + u"月"_s + toFullWidth(u"%1"_s.arg(day, 2)) + u"日"_s;
 }
 
-BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope, const YieldFn& yield)
+BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope, Progress* progress)
 {
     BreakdownFill out;
     kyuyo.execute(u"DELETE * FROM %1;"_s.arg(tables::InsatuSokatu));
@@ -214,14 +214,14 @@ BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, 
     qint64 lines = 0, done = 0;
     for (const QDate& d : ctx.syoyoSikyuDate) lines += breakdownDate(d) ? 1 : 0;
     lines = (12 + lines) * departments.size();
-    tell(yield, done, lines);
+    tell(progress, done, lines);
     auto writeAll = [&](int kind, int month, const QString& payDate, const std::map<QString, Figures>* groups) {
         for (const QString& d : departments) {
             if (groups) {
                 const auto it = groups->find(d);
                 write(kind, month, payDate, d, it == groups->end() ? nullptr : &it->second);
             }
-            tell(yield, ++done, lines);
+            tell(progress, ++done, lines);
         }
     };
 

@@ -31,9 +31,9 @@ struct BreakdownFill {
     std::map<int, QString> formulas;   // what the settlement row set (slots 1 to 4)
     int rows = 0;
 };
-// Empties the three work tables and refills them, telling yield the breakdown's lines as they
+// Empties the three work tables and refills them, telling its progress the breakdown's lines as they
 // are written. No transaction of its own.
-BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope, const YieldFn& yield = {});
+BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, Scope scope, Progress* progress = nullptr);
 ReportRequest breakdownRequest(const LedgerContext& ctx, Scope scope, const std::map<int, QString>& formulas);
 
 }  // namespace pelkan::ledgers

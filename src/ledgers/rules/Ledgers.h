@@ -2,6 +2,8 @@
 // What the ledger and summary prints share: the settings a run reads, the employees a run
 // covers, what a run hands the report control, and the small text helpers of their reports.
 // No widgets.
+#include "platform/Progress.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -58,14 +60,13 @@ struct ReportRequest {
     QString selection;                   // empty: the report's own
 };
 
-// Told as a fill goes, with what of its whole is done (employees, or the rows of a breakdown);
-// false asks it to stop, and the fill throws LedgerStopped: the caller's transaction then
-// leaves the work tables as they were.
-using YieldFn = std::function<bool(qint64 done, qint64 total)>;
+// A fill tells its progress what of its whole is done (employees, or the rows of a breakdown);
+// a stop asked for throws LedgerStopped: the caller's transaction then leaves the work tables
+// as they were.
 struct LedgerStopped {};
-inline void tell(const YieldFn& yield, qint64 done, qint64 total)
+inline void tell(Progress* progress, qint64 done, qint64 total)
 {
-    if (yield && !yield(done, total)) throw LedgerStopped{};
+    if (!stepOn(progress, done, total)) throw LedgerStopped{};
 }
 
 // A value between apostrophes with inner apostrophes doubled: any name reaches the report whole.

@@ -116,7 +116,7 @@ void GetSyukkinKaisuNo(jet::Database& kyuyo, int& count)
 }
 
 int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary, const QList<qint64>& employees,
-                     const YieldFn& yield)
+                     Progress* progress)
 {
     int days = 0, leave = 0, count = 0;
     GetSyukkinYukyuNo(kyuyo, days, leave);
@@ -147,7 +147,7 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
         Employee* run = nullptr;
         qint64 runKey = 0;
         for (; !rs.eof(); rs.moveNext()) {
-            tell(yield, 0, employees.size());  // the year's rows are read before any employee is done
+            tell(progress, 0, employees.size());  // the year's rows are read before any employee is done
             const QVariant id = rs.value(0);
             const qint64 key = id.toLongLong();
             if (!run || key != runKey) {
@@ -173,14 +173,14 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
             u"SELECT [職員ID], [所属名], [配属名] FROM [%1] ORDER BY [職員ID], [計算月] DESC"_s.arg(tables::Getuji),
             jet::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
-            tell(yield, 0, employees.size());
+            tell(progress, 0, employees.size());
             const qint64 key = rs.value(0).toLongLong();
             if (!salaryDept.contains(key)) salaryDept.insert(key, {rs.value(1), rs.value(2)});
         }
     }
     qint64 done = 0;
     for (const qint64 id : employees) {
-        tell(yield, done++, employees.size());
+        tell(progress, done++, employees.size());
         const auto found = rowsOf.constFind(id);
         if (found == rowsOf.constEnd()) continue;  // no line at all, not even placeholders
         const std::vector<Row>& rows = found->rows;
@@ -248,7 +248,7 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
             }
         }
     }
-    tell(yield, done, employees.size());
+    tell(progress, done, employees.size());
     return written;
 }
 

@@ -15,7 +15,7 @@ void GetSyukkinKaisuNo(jet::Database& kyuyo, int& count);
 // Empties 印刷用賃金台帳 and writes the lines of the employees, in their order. Holds no
 // transaction of its own: the caller's run does. Returns the number of rows written.
 int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary, const QList<qint64>& employees,
-                     const YieldFn& yield = {});
+                     Progress* progress = nullptr);
 
 // "（令和０２年）" and the ledger's title word.
 QString tinginTitle(const QDate& firstDay, bool salary);

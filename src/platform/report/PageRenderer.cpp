@@ -246,7 +246,7 @@ void paintPage(QPainter& p, const Page& page) {
     p.restore();
 }
 
-bool writePdf(const ReportDocument& doc, const QString& path, const PageProgress& progress) {
+bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress) {
     const int total = int(doc.pages.size());
     if (total == 0)
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
@@ -274,7 +274,7 @@ bool writePdf(const ReportDocument& doc, const QString& path, const PageProgress
             }
             paintPage(painter, page);
             page = Page();  // dropped before the next is laid out
-            if (progress && !progress(i + 1, total)) {
+            if (!pelkan::stepOn(progress, i + 1, total)) {
                 stopped = true;
                 break;
             }
@@ -289,7 +289,7 @@ bool writePdf(const ReportDocument& doc, const QString& path, const PageProgress
     return true;
 }
 
-bool printDocument(const ReportDocument& doc, QPrinter& printer, const PageProgress& progress) {
+bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progress* progress) {
     if (doc.pages.isEmpty()) return true;
     keepPageBuffers();
     Page page = doc.pages.first();
@@ -320,7 +320,7 @@ bool printDocument(const ReportDocument& doc, QPrinter& printer, const PageProgr
         paintPage(painter, page);
         painter.restore();
         page = Page();
-        if (progress && !progress(int(i - from + 1), total)) {
+        if (!pelkan::stepOn(progress, int(i - from + 1), total)) {
             printer.abort();
             painter.end();
             // A print to a PDF file leaves no half-written file behind: the printer's abort keeps it.

@@ -1,8 +1,7 @@
 #pragma once
 // Draws laid-out pages with QPainter: on screen, on a printer and into PDF files.
+#include "platform/Progress.h"
 #include "platform/report/PageModel.h"
-
-#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -13,16 +12,14 @@ namespace report {
 // the scale from twips to its device).
 void paintPage(QPainter& painter, const Page& page);
 
-// Told after each page is drawn: the pages drawn and the whole; answering false stops the output.
-using PageProgress = std::function<bool(int done, int total)>;
-
 // Writes the pages to a PDF file with the Japanese fonts embedded, one page laid out and drawn at
-// a time. The file appears whole or not at all: it is written beside its place and put there at
-// the end. False when the progress stopped it (no file written); a failure throws ReportError.
-bool writePdf(const ReportDocument& doc, const QString& path, const PageProgress& progress = {});
+// a time, the progress told the pages drawn of the whole. The file appears whole or not at all:
+// it is written beside its place and put there at the end. False when the progress stopped it
+// (no file written); a failure throws ReportError.
+bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress = nullptr);
 
 // Prints the pages on a set-up printer (page range as the printer says), one at a time; false
 // when the progress stopped it (the print job is aborted); a failure throws.
-bool printDocument(const ReportDocument& doc, QPrinter& printer, const PageProgress& progress = {});
+bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progress* progress = nullptr);
 
 }  // namespace report

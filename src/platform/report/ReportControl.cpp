@@ -59,9 +59,9 @@ void ReportControl::setAction(int value) {
     if (value == 1) PrintReport();
 }
 
-ReportDocument ReportControl::run() const { return run({}); }
+ReportDocument ReportControl::run() const { return run(nullptr); }
 
-ReportDocument ReportControl::run(const RowProgress& progress) const {
+ReportDocument ReportControl::run(pelkan::Progress* progress) const {
     if (ReportFileName.trimmed().isEmpty())
         throw ReportError(ErrReportFileNotFound, QStringLiteral("レポートファイルが指定されていません。"));
     const ReportDefinition def = ReportDefinition::load(localPath(ReportFileName));
@@ -104,9 +104,8 @@ void ReportControl::PrintReport() {
         RunProgress& progress = outer ? *outer : *own;
         const OuterStage restore(outer);
         if (outer) progress.setStage(QStringLiteral("レポートを作成しています"), 0);
-        const auto told = [&](int done, int total) { return progress.step(done, total); };
         try {
-            doc = run(told);
+            doc = run(&progress);
         } catch (const RunStopped&) {
             return stopped(QStringLiteral("レポートの作成を中止しました（%1 件まで作成）。何も出力していません。")
                                .arg(progress.countText()));
@@ -117,7 +116,7 @@ void ReportControl::PrintReport() {
             if (info.isNull()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
             QPrinter printer(info, QPrinter::HighResolution);
             progress.setStage(QStringLiteral("印刷しています"), doc.pages.size());
-            if (!printDocument(doc, printer, told))
+            if (!printDocument(doc, printer, &progress))
                 stopped(QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));
             return;
         }
@@ -126,7 +125,7 @@ void ReportControl::PrintReport() {
                 throw ReportError(ErrOutput, QStringLiteral("出力先のファイルが指定されていません。"));
             const QString path = localPath(PrintFileName);
             progress.setStage(QStringLiteral("PDF ファイルに書いています"), doc.pages.size());
-            if (!writePdf(doc, path, told))
+            if (!writePdf(doc, path, &progress))
                 stopped(QStringLiteral("PDF ファイルへの出力を中止しました（%1 ページまで処理）。ファイル「%2」は作っていません。")
                             .arg(progress.countText(), path));
             return;

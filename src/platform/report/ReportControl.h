@@ -38,7 +38,7 @@ public:
     // each page when it is asked for.
     ReportDocument run() const;
     // The same, telling the progress of the rows; a stop throws RunStopped.
-    ReportDocument run(const RowProgress& progress) const;
+    ReportDocument run(pelkan::Progress* progress) const;
 
     // Sets the window geometry to the screen's available area (above the task bar).
     void maximizeWindow();

@@ -231,7 +231,7 @@ public:
 
     // Reads, sorts and totals the rows, then lays out every page once to find where each begins
     // (and every failure of its formulas), keeping none.
-    void execute(DataProvider& data, const RowProgress& progress) {
+    void execute(DataProvider& data, pelkan::Progress* progress) {
         prepareFormulas();
         readRows(data);
         sortRows();
@@ -691,7 +691,7 @@ private:
     }
 
     // Lays out every page once, dropping each, to learn where the pages begin.
-    void paginate(const RowProgress& progress) {
+    void paginate(pelkan::Progress* progress) {
         const int n = int(rows_.size());
         pageNumber_ = 1;
         pageStarts_ = {0};
@@ -706,7 +706,7 @@ private:
                 beginPage(step.row, false);
             }
             place(step, breaks);
-            if (progress && step.detail && !progress(step.row + 1, n)) throw RunStopped();
+            if (step.detail && !pelkan::stepOn(progress, step.row + 1, n)) throw RunStopped();
         }
         finishPage();
         page_.reset();
@@ -754,7 +754,7 @@ private:
 }  // namespace
 
 ReportDocument runReport(const ReportDefinition& def, const RunOptions& options, DataProvider& data,
-                         const RowProgress& progress) {
+                         pelkan::Progress* progress) {
     auto run = std::make_shared<Run>(def, options);
     run->execute(data, progress);
     ReportDocument doc;

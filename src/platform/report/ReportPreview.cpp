@@ -147,10 +147,7 @@ bool ReportPreview::printWithDialog() {
     if (dialog.exec() != QDialog::Accepted) return false;
     try {
         pelkan::ui::RunProgress progress(windowTitle(), QStringLiteral("印刷しています"), 0);
-        const bool whole = printDocument(doc_, printer, [&](int done, int total) {
-            if (progress.total() != total) progress.setTotal(total);
-            return progress.step(done);
-        });
+        const bool whole = printDocument(doc_, printer, &progress);
         if (!whole) {
             QMessageBox::information(this, windowTitle(),
                                      QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));

@@ -78,6 +78,13 @@ RunProgress::~RunProgress() {
 
 RunProgress* RunProgress::current() { return innermost(); }
 
+void RunProgress::finish() {
+    finished_ = true;
+    delete window_.data();
+    if (cursor_) QGuiApplication::restoreOverrideCursor();
+    cursor_ = false;
+}
+
 void RunProgress::setHook(Hook h) { hook() = std::move(h); }
 
 void RunProgress::setShowAfter(int ms) { showAfter() = ms; }
@@ -87,7 +94,8 @@ void RunProgress::setPumpEvery(int ms) { pumpInterval() = std::max(0, ms); }
 int RunProgress::pumpEvery() { return pumpInterval(); }
 
 void RunProgress::setDetail(const QString& detail) {
-    detail_ = detail;
+    // The rules write their lines as the message boxes take them; the window takes "\n".
+    detail_ = QString(detail).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     pump(false);
 }
 
@@ -128,6 +136,7 @@ QString RunProgress::countText() const {
 }
 
 void RunProgress::pump(bool force) {
+    if (finished_) return;
     if (!force && pumped_.elapsed() < pumpEvery()) return;
     pumped_.restart();
     if (!window_ && started_.elapsed() >= showAfter()) show();
@@ -138,7 +147,7 @@ void RunProgress::pump(bool force) {
 }
 
 void RunProgress::show() {
-    if (window_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (finished_ || window_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     QWidget* parent = QApplication::activeWindow();
     auto* w = new ProgressWindow(parent, [this] { cancel(); });
     w->setObjectName(QStringLiteral("RunProgress"));

@@ -4,7 +4,9 @@
 // nothing half done. The run calls step() as it goes; the window is brought up to date and lets
 // events through (its own painting, the 中止 button) at most every kPumpMs, so a fast loop does
 // not spend its time on the window. The window is application-modal: while it is up the user
-// cannot start other work in the program.
+// cannot start other work in the program. The rules see it as their Progress.
+#include "platform/Progress.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -17,7 +19,7 @@ class QPushButton;
 
 namespace pelkan::ui {
 
-class RunProgress {
+class RunProgress : public Progress {
 public:
     // How often the window is brought up to date and events are let through.
     static constexpr int kPumpMs = 50;
@@ -32,13 +34,13 @@ public:
     RunProgress& operator=(const RunProgress&) = delete;
 
     // A new stage of the same run, with its own whole; the count starts again at 0.
-    void setStage(const QString& what, qint64 total);
+    void setStage(const QString& what, qint64 total) override;
     void setTotal(qint64 total);
     // For a run that goes back to the event loop between its steps (a timer paces it): step()
     // then only brings the window up to date, the loop paints it and lets 中止 through.
     void setEventsBetweenSteps(bool yes) { eventsBetweenSteps_ = yes; }
     // A line under the work: who or what is in hand ("山田　太郎"); empty shows none.
-    void setDetail(const QString& detail);
+    void setDetail(const QString& detail) override;
     QString detail() const { return detail_; }
     // From the step past which stopping would leave something half done, 中止 is withdrawn
     // (a stop asked before it still counts).
@@ -48,17 +50,19 @@ public:
     bool step(qint64 done);
     bool advance() { return step(done_ + 1); }
     // The same where the whole is told with each step (it may grow as the work finds more).
-    bool step(qint64 done, qint64 total) {
+    bool step(qint64 done, qint64 total) override {
         if (total != total_) setTotal(total);
         return step(done);
     }
+    // The run is over: the window goes and the cursor comes back, before its result is told.
+    void finish() override;
     // Whether the user has asked to stop (the run stops at its next safe point).
     bool cancelled() const { return cancelled_; }
     // Asks to stop, as the 中止 button does.
     void cancel();
 
     qint64 done() const { return done_; }
-    qint64 total() const { return total_; }
+    qint64 total() const override { return total_; }
     QString what() const { return what_; }
     // "1,234 / 10,000" (only the count while the whole is not known).
     QString countText() const;
@@ -86,7 +90,7 @@ private:
 
     QString caption_, what_, detail_;
     qint64 total_ = 0, done_ = 0;
-    bool cancellable_ = true, cancelled_ = false, cursor_ = false, eventsBetweenSteps_ = false;
+    bool cancellable_ = true, cancelled_ = false, cursor_ = false, eventsBetweenSteps_ = false, finished_ = false;
     QElapsedTimer started_, pumped_;
     QPointer<QDialog> window_;
     QLabel* whatLabel_ = nullptr;

@@ -165,7 +165,7 @@ public:
     }
 
     // The employees whose slip leaves a box empty because a count was wrong, told row by row.
-    QStringList notices(const report::RowProgress& progress) const {
+    QStringList notices(Progress* progress) const {
         QStringList out;
         const int n = int(rows_.size());
         for (int i = 0; i < n; ++i) {
@@ -173,7 +173,7 @@ public:
             const SlipRecord row(rows_, i);
             const SlipValues v = values(row, &othersBelowZero);
             if (othersBelowZero) out << u"職員ID %1　%2"_s.arg(idOf(row)).arg(v.value(u"Fld氏名"_s).toString());
-            if (progress && !progress(i + 1, n)) throw report::RunStopped();
+            if (!stepOn(progress, i + 1, n)) throw report::RunStopped();
         }
         return out;
     }
@@ -203,7 +203,7 @@ private:
 
 report::ReportDocument RunSlips(const SlipProfile& designer, jet::Database& kyuyo, jet::Database& syokuin,
                                 const SlipSelection& sel, int genzaiNendo, QStringList* notices,
-                                const report::RowProgress& progress) {
+                                Progress* progress) {
     const SlipProfile& profile = SlipProfileOfYear(designer, genzaiNendo);
     // Set-up: the settings record, the staff join and the selected rows, each read once.
     SlipSelection chosen = sel;
@@ -233,10 +233,7 @@ void SlipReport::MeShow(qint32 syozoku, qint16 taisoku) {
         ui::RunProgress progress(u"給与支払報告書"_s, u"給与支払報告書を作成しています"_s);
         try {
             doc = RunSlips(p_, dbs().DbKyuyo, dbs().DbSyokuin, {Syozoku, Taisoku}, sharedSettings().GenzaiNendo, &notices,
-                           [&](int done, int total) {
-                               if (progress.total() != total) progress.setTotal(total);
-                               return progress.step(done);
-                           });
+                           &progress);
         } catch (const jet::JetError& e) {
             ShowMsg(u"給与支払報告書を作成できませんでした。\r\n"_s + e.text());
             return;

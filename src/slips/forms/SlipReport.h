@@ -45,7 +45,7 @@ private:
 // gone through for it once, telling progress (a stop throws report::RunStopped).
 report::ReportDocument RunSlips(const SlipProfile& profile, jet::Database& kyuyo, jet::Database& syokuin,
                                 const SlipSelection& sel, int genzaiNendo, QStringList* notices = nullptr,
-                                const report::RowProgress& progress = {});
+                                Progress* progress = nullptr);
 
 class SlipReport : public QObject {
     Q_OBJECT

@@ -243,7 +243,7 @@ struct Gathered {
 }  // namespace
 
 SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx,
-                              const std::function<bool(int)>& step) {
+                              Progress* progress) {
     SummaryResult result;
     const QString& table = monthTable(ctx);
     const SummaryLayout layout = SummaryLayout::read(kyuyo, ctx);
@@ -304,7 +304,7 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
     QString lastName;
     int at = -1;
     for (bool first = true; !month.eof(); month.moveNext()) {
-        if (step && !step(result.monthRows)) {
+        if (progress && !progress->step(result.monthRows)) {
             result.stopped = true;
             return result;
         }
@@ -400,7 +400,7 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
         }
     }
 
-    if (step && !step(result.monthRows)) {
+    if (progress && !progress->step(result.monthRows)) {
         result.stopped = true;
         return result;
     }

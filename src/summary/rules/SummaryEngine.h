@@ -6,6 +6,7 @@
 // two work tables in one transaction, so the tables never hold half a run. No widgets.
 #include "common/Currency.h"
 #include "common/TableNames.h"
+#include "platform/Progress.h"
 #include "summary/rules/KintaiValue.h"
 
 #include <QList>
@@ -119,9 +120,10 @@ struct SummaryResult {
 
 // The whole summary of the month: departments, seeded rows, the employee loop, the bonus
 // premiums and the grand totals. Reads only; an engine error throws and nothing is written.
-// step is told after each month row how many are read; false stops the run there (stopped).
+// The progress is told after each month row how many are read, of the stage's whole; a stop
+// ends the run there (stopped).
 SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, const SummaryContext& ctx,
-                              const std::function<bool(int done)>& step = {});
+                              Progress* progress = nullptr);
 
 // Empties both work tables and writes the result, in one transaction; a missing work table is
 // created first. An empty result only empties them.

@@ -78,8 +78,7 @@ void FrmGinkoFurikomi::CmdPrint_Click() {
         ui::RunProgress run(windowTitle(), u"振込先の銀行名を用意しています"_s);
         PrintContext c = CurrentPrintContext();
         c.furikomiKind = kind_;
-        const QString refused = PrepareForm1(Report1, choice(), c, dbs().DbSyokuin, dbs().DbKihon,
-                                             [&run](qint64 done, qint64 total) { return run.step(done, total); });
+        const QString refused = PrepareForm1(Report1, choice(), c, dbs().DbSyokuin, dbs().DbKihon, &run);
         if (!refused.isEmpty()) ShowMsg(refused);
         else Report1.PrintReport();
     });

@@ -65,14 +65,14 @@ QString TextFormula(const QString& name, const QString& value) {
     return name + u"='"_s + v.replace(u"'"_s, u"''"_s) + u"'"_s;
 }
 
-bool FillPrintBankNames(jet::Database& syokuin, const FillStep& step) {
+bool FillPrintBankNames(jet::Database& syokuin, Progress* progress) {
     jet::Transaction t(syokuin);
     syokuin.execute(u"DELETE FROM [%1]"_s.arg(tables::InsatuGinko));
     jet::Recordset rs = syokuin.openRecordset(u"SELECT [職員ID], [振込銀行名] FROM [%1]"_s.arg(tables::KihonJoho),
                                               jet::RecordsetType::Snapshot);
     const qint64 staff = syokuin.scalar(u"SELECT COUNT(*) FROM [%1]"_s.arg(tables::KihonJoho)).toLongLong();
     for (qint64 done = 0; !rs.eof(); rs.moveNext()) {
-        if (step && !step(done++, staff)) return false;  // the transaction gives the table back as it was
+        if (!stepOn(progress, done++, staff)) return false;  // the transaction gives the table back as it was
         const QString name = rs[u"振込銀行名"_s].toString().trimmed();
         // The first line takes what fits in 24 bytes, a double-byte character never split.
         const QString first = LeftByByte(name, 24);
@@ -80,7 +80,7 @@ bool FillPrintBankNames(jet::Database& syokuin, const FillStep& step) {
                         {rs[u"職員ID"_s].value(), first, name.mid(first.size())});
     }
     rs.close();
-    if (step) step(staff, staff);  // a stop asked now reaches the report, which then writes nothing
+    stepOn(progress, staff, staff);  // a stop asked now reaches the report, which then writes nothing
     t.commit();
     return true;
 }
@@ -93,7 +93,7 @@ std::optional<QString> OwnBankName(jet::Database& kihon) {
 }
 
 QString PrepareForm1(report::ReportControl& rc, PrintChoice choice, const PrintContext& c, jet::Database& syokuin,
-                     jet::Database& kihon, const FillStep& step) {
+                     jet::Database& kihon, Progress* progress) {
     for (int i = 0; i <= 10; ++i) rc.DataFiles(i).clear();
     rc.Formulas(0) = TextFormula(u"IraiNin"_s, c.jigyosyoMei);
     rc.Formulas(1) = TextFormula(u"Tuki"_s, QString::number(c.getu));
@@ -104,7 +104,7 @@ QString PrepareForm1(report::ReportControl& rc, PrintChoice choice, const PrintC
     const QDate date = FurikomiDateOf(c, c.furikomiKind);
     if (!date.isValid()) return NoFurikomiDateMessage(c, c.furikomiKind);
     rc.Formulas(4) = TextFormula(u"FurikomiSitei"_s, EraDateText(date));
-    if (!FillPrintBankNames(syokuin, step)) return MsgStopped;
+    if (!FillPrintBankNames(syokuin, progress)) return MsgStopped;
 
     const bool bonus = c.furikomiKind == 1;
     const QString kind = bonus ? u"（賞与）"_s : u"（給与）"_s;

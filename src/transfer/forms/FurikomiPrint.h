@@ -1,6 +1,7 @@
 #pragma once
 // What the transfer print dialog does without its widgets: the transfer date of the kind, the
 // era text of a date, the print bank-name table, the form 1 report jobs and the form 2 pages.
+#include "platform/Progress.h"
 #include "platform/db/Database.h"
 #include "platform/report/PageModel.h"
 
@@ -43,12 +44,10 @@ QString EraDateText(const QDate& date);
 // A text formula: Name='value', the quote inside the value doubled.
 QString TextFormula(const QString& name, const QString& value);
 
-// Told after each employee (done, the whole); false stops.
-using FillStep = std::function<bool(qint64 done, qint64 total)>;
-
 // Empties 印刷用銀行名 and fills it with every employee's bank name cut at 24 bytes, in one
-// transaction; false when step stopped it, the table then as it was.
-bool FillPrintBankNames(jet::Database& syokuin, const FillStep& step = {});
+// transaction, telling the progress after each employee; false when it was stopped, the table
+// then as it was.
+bool FillPrintBankNames(jet::Database& syokuin, Progress* progress = nullptr);
 
 // The 銀行名 of the lowest 銀行ID, or nothing when no bank is registered.
 std::optional<QString> OwnBankName(jet::Database& kihon);
@@ -61,7 +60,7 @@ inline const QString MsgStopped = QStringLiteral("印刷の準備を中止しま
 // and refills 印刷用銀行名. Returns the message to show instead of printing, or empty when the
 // control is ready to run.
 QString PrepareForm1(report::ReportControl& rc, PrintChoice choice, const PrintContext& c, jet::Database& syokuin,
-                     jet::Database& kihon, const FillStep& step = {});
+                     jet::Database& kihon, Progress* progress = nullptr);
 
 // Form 2, our own layout: the request (kind 0) lists the month's transfers by receiving bank
 // with subtotals; the notice (kind 1) is one slip per employee. furikomiKind says salary or

@@ -167,10 +167,13 @@ bool sameSettlement(const DecemberRow& stored, const DecemberRow& settled, const
 
 QString staffLabel(const QString& name, qint32 id) { return u"%1（%2）"_s.arg(name).arg(id); }
 
-// Unloads the progress whatever way the batch ends.
+// Finishes the progress whatever way the batch ends.
 struct ProgressGuard {
-    NenchoProgress& ui;
-    ~ProgressGuard() { ui.end(); }
+    Progress* progress;
+    ~ProgressGuard() {
+        if (progress)
+            progress->finish();
+    }
 };
 
 QString reasonOf(const std::exception& e) {
@@ -449,9 +452,10 @@ QString BatchResult::message() const {
     return lines.join(u"\r\n"_s);
 }
 
-BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx, NenchoProgress& ui) {
+BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx, Progress* progress,
+                         const NenchoQuestions& ask) {
     BatchResult result;
-    ProgressGuard guard{ui};
+    ProgressGuard guard{progress};
     try {
         jet::Transaction batch(kyuyo);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
@@ -498,7 +502,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 result.noSettleLine = noSettle;
                 const QString question = result.noSettleLine + u"\r\n次の職員（%1人）の12月分は精算されないままになります。\r\n"_s.arg(left.size()) +
                                          left.join(u"\r\n"_s) + u"\r\n計算しますか？"_s;
-                if (!ui.goOnUnsettled(question)) {
+                if (ask.goOnUnsettled && !ask.goOnUnsettled(question)) {
                     result.stopped = true;
                     return result;
                 }
@@ -510,7 +514,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             total += int(std::count_if(pass->begin(), pass->end(), pending));
         // Stopping rolls the whole batch back, so every employee's row stays as it was.
         auto stopHere = [&] {
-            if (ui.step(done, total))
+            if (stepOn(progress, done, total))
                 return false;
             result = BatchResult{};
             result.stopped = true;
@@ -521,7 +525,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         for (const QList<qint32>* pass : {&monthly, &bonusOnly}) {
             if (pass->isEmpty())
                 continue;
-            ui.begin(kNenchoProgressMessage);
+            if (progress)
+                progress->setStage(kNenchoProgressMessage, total);
             if (stopHere())
                 return result;
             for (qint32 id : *pass) {
@@ -542,12 +547,13 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 try {
                     StaffResult r = CalcNenchoStaff(ctx, shared, std::move(in));
                     name = r.name;
-                    ui.line(r.progress);
+                    if (progress)
+                        progress->setDetail(r.progress);
                     if (r.december && r.december->locked) {
                         if (!rewriteLocked)
-                            rewriteLocked = ui.rewriteLocked(
-                                u"確定済の12月分の%1データがあります。\r\n年末調整の過不足額で書き換えますか？"_s.arg(
-                                    ctx.bonusSettles() ? u"賞与"_s : u"給与"_s));
+                            rewriteLocked = ask.rewriteLocked &&
+                                            ask.rewriteLocked(u"確定済の12月分の%1データがあります。\r\n年末調整の過不足額で書き換えますか？"_s.arg(
+                                                ctx.bonusSettles() ? u"賞与"_s : u"給与"_s));
                         if (!*rewriteLocked) {
                             r.december.reset();
                             result.lockedKept << staffLabel(name, id);

@@ -3,7 +3,10 @@
 // the deductions, the annual tax, the December settlement and the print category, stored in the
 // year-end row. Each employee is stored whole or not at all, and the batch goes on past one that
 // fails; the batch as a whole is one transaction, so a batch that cannot finish changes nothing.
+#include "platform/Progress.h"
 #include "yearend/rules/NenchoData.h"
+
+#include <functional>
 
 namespace pelkan::yearend {
 
@@ -63,21 +66,13 @@ void StoreNenchoStaff(NenchoWriter& writer, jet::Database& kyuyo, const NenchoCo
 StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
                               const NenchoShared& shared, qint32 id, QString& name, bool rewriteLocked = false);
 
-// What the batch shows and asks while it runs.
-class NenchoProgress {
-public:
-    virtual ~NenchoProgress() = default;
-    virtual void begin(const QString& /*message*/) {}
-    virtual void line(const QString& /*text*/) {}
-    virtual void end() {}
-    // After each employee of the batch: done of the total are through; false asks to stop, and
-    // the batch then stores nothing (its one transaction is rolled back).
-    virtual bool step(int /*done*/, int /*total*/) { return true; }
-    // Asked once, at the first confirmed December row: may the settlement rewrite such rows?
-    virtual bool rewriteLocked(const QString& /*question*/) { return false; }
+// What the batch asks while it runs; a question left unset is answered as its default says.
+struct NenchoQuestions {
+    // Asked once, at the first confirmed December row: may the settlement rewrite such rows? (No)
+    std::function<bool(const QString& question)> rewriteLocked;
     // Asked before anything is calculated when the layout has no line to settle into: go on and
-    // leave the December rows named unsettled?
-    virtual bool goOnUnsettled(const QString& /*question*/) { return true; }
+    // leave the December rows named unsettled? (Yes)
+    std::function<bool(const QString& question)> goOnUnsettled;
 };
 
 struct BatchResult {
@@ -99,8 +94,11 @@ struct BatchResult {
 void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year);
 
 // The whole staff: every employee with monthly or bonus rows whose year-end row is missing or not
-// marked 調整. The progress window is closed at the end whatever happened.
-BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx, NenchoProgress& ui);
+// marked 調整. Each pass is a stage of the progress (kNenchoProgressMessage) naming the employee
+// in hand and counting the employees; a stop asked for there stores nothing (the batch's one
+// transaction is rolled back). The progress is finished at the end whatever happened.
+BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
+                         Progress* progress = nullptr, const NenchoQuestions& ask = {});
 
 // 全員計算: every row back to 未調整 with the totals of the last run cleared, in one transaction.
 // The typed special reduction stays.

@@ -6,6 +6,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
+#include "support/RecordedProgress.h"
 
 #include <QDialog>
 #include <QDir>
@@ -290,8 +291,10 @@ TEST_F(ManyPages, APrintToAPdfFileStoppedLeavesNoFile) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("印刷.pdf")));
-    EXPECT_FALSE(printDocument(doc, printer, [](int done, int) { return done < 3; }));
+    pelkan::test::RecordedProgress untilThree, whole;
+    untilThree.goOn = [](qint64 done, qint64) { return done < 3; };
+    EXPECT_FALSE(printDocument(doc, printer, &untilThree));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
-    EXPECT_TRUE(printDocument(doc, printer, [](int, int) { return true; }));
+    EXPECT_TRUE(printDocument(doc, printer, &whole));
     EXPECT_TRUE(QFile::exists(printer.outputFileName()));
 }
