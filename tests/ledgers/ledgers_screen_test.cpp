@@ -362,8 +362,9 @@ TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
 
 // Each print that makes work tables, from its click to its last page: one progress window (the
 // dialog's) counting the employees, or the breakdown's lines, of the whole while the tables are
-// made, then the report's work. 中止 while the tables are made leaves them as they were, prints
-// nothing and says so.
+// made, then the report's work counting the employees of the table it prints (not its rows), or
+// the breakdown's pages. 中止 while the tables are made leaves them as they were, prints nothing
+// and says so.
 TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
     struct Dialog {
         QDialog* window = nullptr;
@@ -374,13 +375,14 @@ TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
         const char* what;   // the stage stopped in
         const char* count;  // its whole, done
         const char* table;
+        bool byEmployee;  // the report counts the table's employees, else its pages
         std::function<Dialog()> open;
     } cases[] = {
-        {"賃金台帳の作業表を作っています", "3 / 3", "印刷用賃金台帳",
+        {"賃金台帳の作業表を作っています", "3 / 3", "印刷用賃金台帳", true,
          [this] { return open(5) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
-        {"源泉徴収簿の作業表を作っています", "3 / 3", "印刷用源泉徴収簿",
+        {"源泉徴収簿の作業表を作っています", "3 / 3", "印刷用源泉徴収簿", true,
          [this] { return open(4) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
-        {"源泉総括内訳票の作業表を作っています", "12 / 12", "印刷用源泉総括表",
+        {"源泉総括内訳票の作業表を作っています", "12 / 12", "印刷用源泉総括表", false,
          [this] {
              if (!openSokatu()) return Dialog{};
              sok->ChkSel[1]->click();
@@ -402,6 +404,10 @@ TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
                                     [&](const QString& l) { return l.startsWith(caption); }))
                 << watch.listing().toStdString();
             EXPECT_TRUE(watch.listing().contains(caption + u"PDF ファイルに書いています"_s)) << watch.listing().toStdString();
+            const QString laidOut = c.byEmployee ? u"%1 / %1"_s.arg(rows(u"SELECT DISTINCT [職員ID] FROM ["_s + table + u"]"_s).size())
+                                                 : u"1"_s;  // the breakdown's one page
+            EXPECT_TRUE(watch.listing().contains(caption + u"レポートを作成しています | "_s + laidOut + u'\n'))
+                << laidOut.toStdString() << "\n" << watch.listing().toStdString();
         }
         ASSERT_TRUE(QFile::exists(d.pdf));
         const QStringList before = rows(u"SELECT * FROM ["_s + table + u"]"_s);

@@ -103,7 +103,6 @@ void ReportControl::PrintReport() {
         if (!outer) own.emplace(caption, QStringLiteral("レポートを作成しています"));
         RunProgress& progress = outer ? *outer : *own;
         const OuterStage restore(outer);
-        if (outer) progress.setStage(QStringLiteral("レポートを作成しています"), 0);
         try {
             doc = run(&progress);
         } catch (const RunStopped&) {

@@ -33,6 +33,9 @@ struct FoldedKeyHash {
 };
 using FieldIndex = std::unordered_map<FieldKey, int, FoldedKeyHash>;
 
+const QString kReading = QStringLiteral("レポートのデータを読んでいます");
+const QString kLayingOut = QStringLiteral("レポートを作成しています");
+
 bool isNullValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 int typeRank(const QVariant& v) {
@@ -231,9 +234,11 @@ public:
 
     // Reads, sorts and totals the rows, then lays out every page once to find where each begins
     // (and every failure of its formulas), keeping none.
+    // The progress counts the employees of the whole (told apart by the 職員ID of the main table,
+    // where the report reads it) as they are read and then laid out, otherwise the pages.
     void execute(DataProvider& data, pelkan::Progress* progress) {
         prepareFormulas();
-        readRows(data);
+        readRows(data, progress);
         sortRows();
         prepareGroups();
         prepareSummaries();
@@ -414,7 +419,7 @@ private:
         return where;
     }
 
-    void readRows(DataProvider& data) {
+    void readRows(DataProvider& data, pelkan::Progress* progress) {
         auto* selective = dynamic_cast<SelectiveProvider*>(&data);
         std::unique_ptr<RowSource> src = selective
                                              ? selective->openWhere(def_.data, fields_, opt_.dataFiles, selectionConditions())
@@ -431,17 +436,31 @@ private:
                 throw ReportError(ErrDataSource, QStringLiteral("レポートファイル「%1」の項目 %2 がデータにありません")
                                                      .arg(def_.fileName, k.text()));
             fieldIndex_.insert_or_assign(k, found);
+            if (!def_.data.tables.isEmpty() && k.field.compare(QStringLiteral("職員ID"), Qt::CaseInsensitive) == 0 &&
+                k.table.compare(def_.data.tables.first().name, Qt::CaseInsensitive) == 0)
+                countColumn_ = found;
         }
+        if (progress) progress->setStage(kReading, 0);
         QVariantList row;
+        QHash<QString, quint32> employeeOf;
         while (src->fetch(&row)) {
+            bool keep = true;
             if (!selection_.isEmpty()) {
                 current_ = &row;
                 ++rowSerial_;
-                const bool keep = selection_.isTrue(*this);
+                keep = selection_.isTrue(*this);
                 current_ = nullptr;
-                if (!keep) continue;
             }
-            rows_.add(row);
+            if (keep) {
+                rows_.add(row);
+                if (countColumn_ >= 0) {
+                    const auto it = employeeOf.constFind(row[countColumn_].toString());
+                    rowEmployee_.push_back(it != employeeOf.constEnd() ? *it
+                                                                       : *employeeOf.insert(row[countColumn_].toString(), employees_++));
+                }
+            }
+            // Told of every row read, so that the window stays alive while a selection drops many.
+            if (!pelkan::stepOn(progress, countColumn_ >= 0 ? qint64(employees_) : qint64(rows_.size()), 0)) throw RunStopped();
         }
     }
 
@@ -472,6 +491,11 @@ private:
         for (size_t r = 0; r < n; ++r)
             for (int g = 0; g < groups; ++g) groupKeys_[r * size_t(groups) + size_t(g)] = std::move(k[order[r] * w + size_t(g)]);
         rows_.reorder(order);
+        if (!rowEmployee_.empty()) {
+            std::vector<quint32> sorted(n);
+            for (size_t r = 0; r < n; ++r) sorted[r] = rowEmployee_[order[r]];
+            rowEmployee_ = std::move(sorted);
+        }
         unpacked_ = -1;
         setRow(-1);
     }
@@ -693,6 +717,10 @@ private:
     // Lays out every page once, dropping each, to learn where the pages begin.
     void paginate(pelkan::Progress* progress) {
         const int n = int(rows_.size());
+        const bool byEmployee = countColumn_ >= 0;
+        if (progress) progress->setStage(kLayingOut, byEmployee ? employees_ : 0);
+        std::vector<bool> laidOut(byEmployee ? employees_ : 0);
+        qint64 employeesDone = 0;
         pageNumber_ = 1;
         pageStarts_ = {0};
         beginPage(n > 0 ? 0 : -1, true);
@@ -706,7 +734,16 @@ private:
                 beginPage(step.row, false);
             }
             place(step, breaks);
-            if (step.detail && !pelkan::stepOn(progress, step.row + 1, n)) throw RunStopped();
+            if (!step.detail) continue;
+            if (byEmployee) {
+                const quint32 e = rowEmployee_[size_t(step.row)];
+                if (!laidOut[e]) {
+                    laidOut[e] = true;
+                    ++employeesDone;
+                }
+            }
+            if (!pelkan::stepOn(progress, byEmployee ? employeesDone : qint64(pageStarts_.size()), byEmployee ? employees_ : 0))
+                throw RunStopped();
         }
         finishPage();
         page_.reset();
@@ -728,6 +765,9 @@ private:
     QList<Column> columns_;
 
     RowStore rows_;
+    int countColumn_ = -1;               // the main table's 職員ID, where the report reads it
+    std::vector<quint32> rowEmployee_;   // per row, the number of its employee
+    quint32 employees_ = 0;
     QVariantList row_;  // the row set, unpacked
     int unpacked_ = -1;
     std::vector<QVariant> groupKeys_;  // per row, its group keys, until the groups are found

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/Format.h"
+#include "support/RecordedProgress.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -91,6 +92,49 @@ TEST(ReportLayout, SelectionFromTheControlReplacesTheReportsOwn) {
     RunOptions may;
     may.formulas = {{QStringLiteral("Tuki"), QStringLiteral("'5'")}};
     EXPECT_EQ(column(textsNamed(runSample(may), QStringLiteral("職員ID"))), (QStringList{"0001", "0500"}));
+}
+
+// A run's progress counts the employees of the whole, each once however many rows he has, as the
+// rows are read and as they are laid out, never the rows; a report that reads no employee of its
+// main table counts the pages it lays out.
+TEST(ReportLayout, TheProgressCountsEmployeesOfTheWholeOrPages) {
+    // 50 employees of April with three rows each (all pages of 製造部), and May rows the selection drops.
+    QList<QVariantList> rows;
+    for (int turn = 0; turn < 3; ++turn)
+        for (int id = 100; id < 150; ++id)
+            rows << QVariantList{double(id), 4.0, QStringLiteral("製造部"), 1000.0, 0.0, 0.0, QStringLiteral("製造 %1").arg(id)};
+    for (int id = 1; id <= 5; ++id) rows << QVariantList{double(id), 5.0, QStringLiteral("営業部"), 1000.0, 0.0, 0.0, QString()};
+    struct Case {
+        const char* label;
+        bool fromQuery;  // the data source a query: no main table to tell employees by
+    } cases[] = {{"employees of the main table", false}, {"pages", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ReportDefinition def = ReportDefinition::load(sampleReportPath());
+        if (c.fromQuery) {
+            def.data.tables.clear();
+            def.data.sql = QStringLiteral("SELECT * FROM [給与（月次）]");
+        }
+        MemoryDataProvider data(sampleColumns(), rows);
+        pelkan::test::RecordedProgress progress;
+        const ReportDocument doc = runReport(def, RunOptions{}, data, &progress);
+        ASSERT_GT(doc.pages.size(), 2);
+        EXPECT_EQ(progress.stages, (QStringList{QStringLiteral("レポートのデータを読んでいます"), QStringLiteral("レポートを作成しています")}));
+        // Every row read is told (the window stays alive), the count of what is kept so far.
+        const auto layingOut = progress.steps.begin() + qsizetype(rows.size());
+        ASSERT_GE(progress.steps.size(), size_t(rows.size()));
+        const qint64 read = c.fromQuery ? 150 : 50;
+        EXPECT_EQ(*(layingOut - 1), std::make_pair(read, qint64(0)));
+        // Then the laying out: up to the whole, never past it, never back.
+        const qint64 whole = c.fromQuery ? 0 : 50, last = c.fromQuery ? doc.pages.size() : 50;
+        qint64 before = 0;
+        for (auto it = layingOut; it != progress.steps.end(); ++it) {
+            EXPECT_EQ(it->second, whole);
+            EXPECT_GE(it->first, before);
+            before = it->first;
+        }
+        EXPECT_EQ(progress.steps.back(), std::make_pair(last, whole));
+    }
 }
 
 TEST(ReportLayout, NoRecordsStillPrintsOnePageWithZeroTotals) {
