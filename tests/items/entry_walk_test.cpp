@@ -351,6 +351,15 @@ TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
         b.probes = {{QString(c.length, u'漢'), false, QString(c.length, u'漢'), QString(c.length, u'漢')},
                     {QString(c.length, u'ｱ'), false, QString(c.length, u'ｱ'), QString(c.length, u'ｱ')},
                     {QString(c.length + 1, u'x'), true, {}, {}}};
+        // The names a clerk pastes: the length is the cell's own check as it is left.
+        b.kind = entry::Box::Kind::Text;
+        b.bytes = c.length;
+        b.unit = ui::LengthUnit::Characters;
+        for (entry::Probe h : entry::hardTextProbes(b, false)) {
+            // A name is kept without the spaces around it, shown as it is stored.
+            if (h.shown == u"　A "_s) h.shown = u"A"_s, h.stored = u"A"_s;
+            b.probes.push_back(h);
+        }
         b.fix = u"本給"_s;
         boxes.push_back(b);
     }

@@ -374,6 +374,16 @@ TEST_F(MastersEntry, EveryCellOfTheMasterGridsKeepsWhatIsTypedOrRefusesIt) {
                 const int size = f->size ? f->size : 255;
                 b.probes = {{QString(size, u'漢'), false, QString(size, u'漢'), QString(size, u'漢')},
                             {QString(size + 1, u'x'), true, {}, {}}};
+                // The names a clerk pastes: the length is the cell's own check as it is left.
+                b.kind = entry::Box::Kind::Text;
+                b.bytes = size;
+                b.unit = ui::LengthUnit::Characters;
+                b.typedNames = QString(b.caption).remove(QChar(0x3000));  // the heading as it reads
+                for (entry::Probe h : entry::hardTextProbes(b, false)) {
+                    // A name is kept without the spaces around it, shown as it is stored.
+                    if (h.shown == u"　A "_s) h.shown = u"A"_s, h.stored = u"A"_s;
+                    b.probes.push_back(h);
+                }
                 b.fix = u"本社"_s;
             } else {
                 b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},

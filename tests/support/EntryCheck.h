@@ -394,6 +394,32 @@ inline const std::vector<HardText>& hardTexts() {
 
 inline QString typedNamesOf(const Box& b) { return b.typedNames.isEmpty() ? b.caption : b.typedNames; }
 
+// The hard texts as probes of a text box b of b.bytes (in b.unit), pasted each way in turn. A box
+// whose limit is the screen's own check as it is left, not the typed one, takes those of its
+// characters only (limitTyped false).
+inline std::vector<Probe> hardTextProbes(const Box& b, bool limitTyped = true) {
+    std::vector<Probe> p;
+    const QString names = typedNamesOf(b);
+    for (size_t i = 0; i < hardTexts().size(); ++i) {
+        const HardText& h = hardTexts()[i];
+        const QString typed = h.typed.isEmpty() ? QString(b.bytes - 1, QChar(u'x')) + h.pair
+                              : h.typed == u"+1" ? QString(b.bytes + 1, QChar(u'x'))
+                                                 : h.typed;
+        if (h.typed.isEmpty() || h.typed == u"+1") {
+            if (b.bytes <= 1 || (!limitTyped && h.typed == u"+1")) continue;
+        } else if (!h.refused && ui::TextLength(h.shown, b.unit) > b.bytes) {
+            continue;  // a box too short for it
+        }
+        // Each way of pasting in turn, so every box meets all three.
+        Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true, Probe::Paste(i % 3)};
+        if (h.refused)
+            probe.warned = h.typed == u"+1" ? ui::TooLongMessage(names, b.bytes, b.unit)
+                                            : ui::UnusableCharacterMessage(names, h.refused);
+        p.push_back(probe);
+    }
+    return p;
+}
+
 // The probes of a box, from its kind and limits.
 inline std::vector<Probe> probesOf(const Box& b) {
     if (!b.probes.empty())
@@ -411,22 +437,7 @@ inline std::vector<Probe> probesOf(const Box& b) {
                      false, tooLong});
         p.push_back({QString(b.bytes + 1, QChar(u'x')), false, QString(b.bytes, QChar(u'x')), QString(b.bytes, QChar(u'x')),
                      false, tooLong});
-        for (size_t i = 0; i < hardTexts().size(); ++i) {
-            const HardText& h = hardTexts()[i];
-            const QString typed = h.typed.isEmpty() ? QString(b.bytes - 1, QChar(u'x')) + h.pair
-                                  : h.typed == u"+1" ? QString(b.bytes + 1, QChar(u'x'))
-                                                     : h.typed;
-            if (h.typed.isEmpty() || h.typed == u"+1") {
-                if (b.bytes <= 1) continue;
-            } else if (!h.refused && ui::TextLength(h.shown, b.unit) > b.bytes) {
-                continue;  // a box too short for it
-            }
-            // Each way of pasting in turn, so every box meets all three.
-            Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true, Probe::Paste(i % 3)};
-            if (h.refused)
-                probe.warned = h.typed == u"+1" ? tooLong : ui::UnusableCharacterMessage(names, h.refused);
-            p.push_back(probe);
-        }
+        for (const Probe& h : hardTextProbes(b)) p.push_back(h);
         return p;
     }
     p.push_back({QStringLiteral("123456789"), false, QStringLiteral("123,456,789"), 123456789});

@@ -212,10 +212,14 @@ QString cellCaption(const QWidget* box) {
         if (!view) continue;
         const QModelIndex at = view->currentIndex();
         if (!at.isValid() || !view->model()) return {};
-        // A header that only numbers its section names nothing.
-        QString h = view->model()->headerData(at.column(), Qt::Horizontal).toString().simplified();
+        // A header that only numbers its section names nothing; one spaced out to its column's
+        // width ("所　　属　　名") is named as it reads.
+        const auto header = [view](int section, Qt::Orientation o) {
+            return view->model()->headerData(section, o).toString().remove(QChar(0x3000)).simplified();
+        };
+        QString h = header(at.column(), Qt::Horizontal);
         if (h.isEmpty() || h == QString::number(at.column() + 1))
-            h = view->model()->headerData(at.row(), Qt::Vertical).toString().simplified();
+            h = header(at.row(), Qt::Vertical);
         return h == QString::number(at.row() + 1) ? QString() : h;
     }
     return {};
