@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
         makeFixture(dir.path());
         PayMasterSession s;
         s.Open();
-        s.FillNameList(0);
+        s.FillNameList(NameListMode::All);
         bench_ratio::require(s.listCount() == kEmployees, "the fixture lists " + std::to_string(s.listCount()) + " employees");
         batch(s);
         MasterFloor floor(dir.path());

@@ -352,7 +352,7 @@ void FrmSho0Base::push() {
     NameList->setCurrentRow(s.listIndex());
 }
 
-void FrmSho0Base::fillNameList() { monthly::FillNameListWidget(NameList, screen_->names()); }
+void FrmSho0Base::fillNameList() { FillNameListWidget(NameList, screen_->names()); }
 
 // ---- the activation check and closing ----
 
@@ -578,7 +578,7 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == TxtFurigana) {
-            screen_->FillNameList(1, TxtFurigana->text());
+            screen_->FillNameList(NameListMode::Furigana, TxtFurigana->text());
             fillNameList();
             NameList->setFocus();
             if (NameList->count() > 0)

@@ -78,27 +78,28 @@ void SyoyoScreen::Open() {
     overSix_ = LoadOverSixMonths(kyuyo_, ctx_.year * 100 + ctx_.month);
     date_ = SyoyoDateOf(ctx_.syoyoDates, ctx_.month);
     model_ = std::make_unique<BonusModel>(profile_, layout_, calcCtx_, tables_, taxes_);
-    FillNameList(0);
+    FillNameList(NameListMode::All);
     bikou_.clear();
 }
 
 QString SyoyoScreen::SetupRefusal() const { return layout_.anyPayNamed() ? QString() : kMsgSetSyoyoMeisai; }
 
-void SyoyoScreen::FillNameList(int mode, const QString& furigana) {
+void SyoyoScreen::FillNameList(NameListMode mode, const QString& furigana) {
+    EmployeeQuery q = monthly::ActiveStaffQuery(mode, furigana);
+    // No bonus (賞与支給 5) and a Null code are left out.
+    q.keepColumn = u"賞与支給"_s;
+    q.keep = [](const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 5; };
     try {
-        // No bonus (賞与支給 5) and a Null code are left out.
-        names_ = monthly::ListActiveStaff(syokuin_, mode, furigana, u"賞与支給"_s,
-                                          [](const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 5; });
-        listIndex_ = -1;
+        names_.fill(ListEmployees(syokuin_, q));
     } catch (const std::exception&) {
         // A list that cannot be read again stays as it was.
     }
 }
 
 void SyoyoScreen::selectEntry(int i) {
-    if (i < 0 || i >= names_.size())
+    if (!names_.holds(i))
         return;  // no such entry: the selection and the ID box stay
-    listIndex_ = i;
+    names_.select(i);
     txtId = QString::number(names_[i].id);
 }
 
@@ -407,26 +408,10 @@ void SyoyoScreen::Delete() {
 bool SyoyoScreen::Move(int key) {
     if (!SaveSyoyo())
         return false;
-    const int count = int(names_.size());
-    switch (key) {
-    case 0: selectEntry(0); break;
-    case 1:
-        if (listIndex_ == 0) {
-            tell(monthly::kMsgAtFirst);
-            return false;
-        }
-        selectEntry(listIndex_ - 1);
-        break;
-    case 2:
-        if (listIndex_ >= count - 1) {
-            tell(monthly::kMsgAtLast);
-            return false;
-        }
-        selectEntry(listIndex_ + 1);
-        break;
-    case 3: selectEntry(count - 1); break;
-    default: return false;
-    }
+    const std::optional<int> target = names_.moveTarget(key, [this](const QString& m) { tell(m); });
+    if (!target)
+        return false;
+    selectEntry(*target);
     // The ID box names whom to show, even when no entry could be selected.
     dispId.clear();  // saved above
     return ShowStaff();

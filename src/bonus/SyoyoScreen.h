@@ -69,9 +69,9 @@ public:
     // What the user is told when the screen has opened: the tables cannot tax this year's months.
     QString OpeningNotice() const;
 
-    void FillNameList(int mode, const QString& furigana = {});
-    const QList<NameEntry>& names() const { return names_; }
-    int listIndex() const { return listIndex_; }
+    void FillNameList(NameListMode mode, const QString& furigana = {});
+    const QList<NameEntry>& names() const { return names_.entries(); }
+    int listIndex() const { return names_.index(); }
     void selectEntry(int i);
 
     QString txtId;      // the ID box
@@ -166,8 +166,7 @@ private:
     monthly::WithholdingCache taxes_;
     std::unique_ptr<BonusModel> model_;
     std::optional<QDate> date_;
-    QList<NameEntry> names_;
-    int listIndex_ = -1;
+    EmployeeList names_;
     bool kakutei_ = false;
     bool overSix_ = false;
     bool saveFailed_ = false;

@@ -1,6 +1,7 @@
 #include "common/NameList.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace pelkan {
 
@@ -14,6 +15,21 @@ int FindNameListIndex(qint32 syokuinId, const QListWidget* nameList) {
             return i;
     }
     return -1;
+}
+
+void AddNameItems(QListWidget* nameList, const QList<NameEntry>& names) {
+    for (const NameEntry& e : names) {
+        auto* item = new QListWidgetItem(e.text, nameList);
+        item->setData(Qt::UserRole, e.id);
+    }
+}
+
+void FillNameListWidget(QListWidget* nameList, const QList<NameEntry>& names) {
+    const QSignalBlocker block(nameList);
+    nameList->clear();
+    AddNameItems(nameList, names);
+    // The list that gets the focus selects nobody by itself: an entry is picked by the user or a key.
+    nameList->setCurrentIndex(QModelIndex());
 }
 
 } // namespace pelkan

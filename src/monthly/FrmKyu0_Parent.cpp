@@ -514,7 +514,7 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (enter && watched == TxtFurigana) {
-            screen_->FillNameList(1, TxtFurigana->text());
+            screen_->FillNameList(NameListMode::Furigana, TxtFurigana->text());
             fillNameList();
             NameList->setFocus();
             if (NameList->count() > 0)

@@ -31,31 +31,12 @@ std::optional<qint32> StaffIdOf(const QString& text) {
     return qint32(n);
 }
 
-QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString& furigana, const QString& extraColumn,
-                                 const std::function<bool(const QVariant&)>& keep) {
-    const QString& kihon = tables::KihonJoho;
-    const QString& keisan = tables::KeisanKubun;
-    QString sql = QStringLiteral("SELECT %1.職員ID, 名字, 名前, %2.在職状況, %3 "
-                                 "FROM %1 INNER JOIN %2 ON %1.職員ID = %2.職員ID")
-                      .arg(kihon, keisan,
-                           extraColumn.isEmpty() ? kihon + QStringLiteral(".勤務種別") : keisan + u'.' + extraColumn);
-    QVariantList params;
-    if (mode == 1) {
-        // A literal prefix: * ? # [ typed into the box are plain characters.
-        sql += QStringLiteral(" WHERE Left(%1.ﾌﾘｶﾞﾅ, Len(?)) = ?").arg(kihon);
-        params << furigana << furigana;
-    }
-    sql += QStringLiteral(" ORDER BY %1.職員ID").arg(kihon);
-    QList<NameEntry> names;
-    jet::Recordset rs = syokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-    for (; !rs.eof(); rs.moveNext()) {
-        if (rs.value(3).toLongLong() != 0 || jet::isNull(rs.value(3)))
-            continue;  // 休職, 退職, 保留 are typed in by number only
-        if (keep && !keep(rs.value(4)))
-            continue;
-        names << NameEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(), qint32(rs.value(0).toLongLong())};
-    }
-    return names;
+EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana) {
+    EmployeeQuery q;
+    q.mode = mode;
+    q.furigana = furigana;
+    q.inServiceOnly = true;
+    return q;
 }
 
 QString MeimokuText(const PayDays& d, bool padMonth) {
@@ -103,7 +84,7 @@ void KyuyoScreen::Open() {
         return ask(text);
     };
     model_ = std::make_unique<MonthlyModel>(profile_, layout_, ctx_, taxes_, mh);
-    FillNameList(0);
+    FillNameList(NameListMode::All);
     RegisterKyuyoAutoTarget(this);
 }
 
@@ -117,19 +98,18 @@ QString KyuyoScreen::SetupRefusal() const {
     return {};
 }
 
-void KyuyoScreen::FillNameList(int mode, const QString& furigana) {
+void KyuyoScreen::FillNameList(NameListMode mode, const QString& furigana) {
     names_.clear();
-    listIndex_ = -1;
     try {
-        names_ = ListActiveStaff(syokuin_, mode, furigana);
+        names_.fill(ListEmployees(syokuin_, ActiveStaffQuery(mode, furigana)));
     } catch (const std::exception&) {
     }
 }
 
 void KyuyoScreen::selectEntry(int i) {
-    listIndex_ = i >= 0 && i < names_.size() ? i : -1;
-    if (listIndex_ >= 0)
-        txtId = QStringLiteral("%1").arg(names_[listIndex_].id, 7, 10, QLatin1Char('0'));
+    names_.select(i);
+    if (names_.index() >= 0)
+        txtId = QStringLiteral("%1").arg(names_[names_.index()].id, 7, 10, QLatin1Char('0'));
 }
 
 void KyuyoScreen::clearDisplay() {
@@ -311,34 +291,11 @@ void KyuyoScreen::ForcedEdit() {
 bool KyuyoScreen::Move(int key) {
     if (!SaveKyuyo())
         return false;
-    const int count = int(names_.size());
-    int target = -1;
-    switch (key) {
-    case 0: target = count > 0 ? 0 : -1; break;
-    case 1:
-        if (listIndex_ == 0) {
-            tell(kMsgAtFirst);
-            return false;
-        }
-        if (listIndex_ < 0)
-            return false;
-        target = listIndex_ - 1;
-        break;
-    case 2:
-        if (listIndex_ < count - 1) {
-            target = listIndex_ + 1;
-        } else {
-            tell(kMsgAtLast);
-            return false;
-        }
-        break;
-    case 3: target = count - 1; break;
-    default: return false;
-    }
-    if (target < 0)
+    const std::optional<int> target = names_.moveTarget(key, [this](const QString& m) { tell(m); });
+    if (!target || *target < 0)
         return false;
-    listIndex_ = target;
-    txtId = QString::number(names_[target].id);
+    names_.select(*target);
+    txtId = QString::number(names_[*target].id);
     return ShowStaff();
 }
 

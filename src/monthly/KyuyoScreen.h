@@ -3,6 +3,7 @@
 // employee, the save points with the confirmed-row lock and the forced edit, cancel, delete
 // and the moves between employees. It drives the month's calculation model and stores the
 // month's rows; the year versions of the screen differ only by their profile.
+#include "common/EmployeeList.h"
 #include "monthly/KyuyoAuto.h"
 #include "monthly/MonthlyStore.h"
 #include "monthly/rules/MonthlyModel.h"
@@ -30,10 +31,9 @@ struct PayDays {
 QString MeimokuText(const PayDays& d, bool padMonth = true);
 QString SiharaiText(const PayDays& d);
 
-struct NameEntry {
-    QString text;  // 名字　名前
-    qint32 id = 0;
-};
+using pelkan::kMsgAtFirst;
+using pelkan::kMsgAtLast;
+using pelkan::NameEntry;
 
 // An era date as the title labels write it: 令和03年04月, or 令和03年04月25日 with the day;
 // without padMonth a month alone has no leading zero (令和03年4月).
@@ -42,12 +42,9 @@ QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth = true);
 std::optional<qint32> StaffIdOf(const QString& text);
 // The caption of a unit-price condition: 1 俸給(8H), 2 賃金, 3 俸給(10H), else empty.
 QString KyuyoTypeCaption(int tankaJoken);
-// The employees in service (在職状況 0) in 職員ID order, for the input screens' lists; mode 1:
-// those whose ﾌﾘｶﾞﾅ begins with the text, taken literally. A row is listed only when keep (if
-// given) accepts its extraColumn of 計算区分. Throws on an engine error.
-QList<NameEntry> ListActiveStaff(jet::Database& syokuin, int mode, const QString& furigana,
-                                 const QString& extraColumn = {},
-                                 const std::function<bool(const QVariant&)>& keep = {});
+// The query of the input screens' lists: the employees in service, all of them or those whose
+// ﾌﾘｶﾞﾅ begins with the text.
+EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana);
 
 // What the screen asks of the user.
 struct ScreenHooks {
@@ -72,10 +69,10 @@ public:
     // What the user is told when the screen has opened: the tables cannot tax this year's months.
     QString OpeningNotice() const;
 
-    // Mode 0: all active employees; 1: those whose ﾌﾘｶﾞﾅ begins with the text.
-    void FillNameList(int mode, const QString& furigana = {});
-    const QList<NameEntry>& names() const { return names_; }
-    int listIndex() const { return listIndex_; }
+    // All active employees, or those whose ﾌﾘｶﾞﾅ begins with the text.
+    void FillNameList(NameListMode mode, const QString& furigana = {});
+    const QList<NameEntry>& names() const { return names_.entries(); }
+    int listIndex() const { return names_.index(); }
     // Selects an entry; its number goes into the number box ("0######").
     void selectEntry(int i);
 
@@ -158,8 +155,7 @@ private:
     LoadedRow loaded_;  // the same row, every column as last read or written by this screen
     std::optional<ProcessingPeriod> period_;
     QString kyuyoType_;
-    QList<NameEntry> names_;
-    int listIndex_ = -1;
+    EmployeeList names_;
     bool staffLoading_ = false;
     bool saveFailed_ = false;
 };
@@ -168,8 +164,6 @@ inline const QString kMsgSetKintai = QStringLiteral("［各種登録］［勤怠
 inline const QString kMsgSetMeisai = QStringLiteral("［各種登録］［給与明細］を設定して下さい．");
 inline const QString kMsg30ItemsRefused =
     QStringLiteral("給与明細が３０項目の設定では、この年の給与変動項目入力はできません．");
-inline const QString kMsgAtFirst = QStringLiteral("先頭に移動しています．");
-inline const QString kMsgAtLast = QStringLiteral("最終に移動しています．");
 inline const QString kForcedEditTitle = QStringLiteral("給与計算");
 inline const QString kAskForcedEdit =
     QStringLiteral("すでに給与は支給されています。強制的にデータを修正しますか？\r\n"

@@ -25,17 +25,6 @@ QLabel* CaptionLabel(QWidget* parent, const QString& text, double l, double t, d
     return x;
 }
 
-void FillNameListWidget(QListWidget* list, const QList<NameEntry>& names) {
-    const QSignalBlocker block(list);
-    list->clear();
-    for (const NameEntry& e : names) {
-        auto* item = new QListWidgetItem(e.text, list);
-        item->setData(Qt::UserRole, e.id);
-    }
-    // The list that gets the focus selects nobody by itself: an entry is picked by the user or a key.
-    list->setCurrentIndex(QModelIndex());
-}
-
 void ShowMenuBeside(QWidget*) { ShowMenu(); }
 
 void CloseScreenWindow(QWidget* screen) { CloseForm(screen); }

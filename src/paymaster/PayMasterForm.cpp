@@ -222,7 +222,7 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     ClearControls(this, exclude_, clearLabels_, child_);
     takeSnapshot();
     CenterForm(this);
-    fillNameList(0);
+    fillNameList(NameListMode::All);
     // The item set-up: captions and the tints of formula and unit-price boxes.
     for (int i = 1; i <= child_->boxCount(); ++i) {
         const PayItem& it = session_.ctx.setup.items.value(slot(i));
@@ -380,13 +380,10 @@ void PayMasterForm::fillComboTanka() {
         ComboTanka->addItem(text, code);
 }
 
-void PayMasterForm::fillNameList(int mode) {
+void PayMasterForm::fillNameList(NameListMode mode) {
     session_.FillNameList(mode, TxtFurigana->text());
     NameList->clear();
-    for (const NameEntry& e : session_.names) {
-        auto* it = new QListWidgetItem(e.text, NameList);
-        it->setData(Qt::UserRole, e.id);
-    }
+    AddNameItems(NameList, session_.names.entries());
     NameList->setCurrentRow(-1);
     NameList->clearSelection();
     Touroku->setText(QString::number(NameList->count()));
@@ -600,16 +597,9 @@ void PayMasterForm::KingakuJuminZei6_LostFocus() {
 void PayMasterForm::moveAndLoad(int index) {
     if (offerSave(hasChanged(), QStringLiteral("保存しますか？")) == Asked::Refused)
         return;
-    const int n = NameList->count();
-    const int cur = listIndex();
-    int target = -1;
-    switch (index) {
-    case 0: target = 0; break;
-    case 1: target = cur > 0 ? cur - 1 : 0; break;
-    case 2: target = cur < 0 ? 0 : qMin(cur + 1, n - 1); break;
-    case 3: target = n - 1; break;
-    }
-    if (n > 0 && target >= 0) {
+    const std::optional<NameMove> move = NameMoveOfKey(index);
+    const int target = move ? StepThrough(*move, listIndex(), NameList->count(), ListEnds::Stay).target : -1;
+    if (target >= 0) {
         setListIndex(target);
         TxtId->setText(QString::number(NameList->item(target)->data(Qt::UserRole).toInt()));
     }
@@ -836,7 +826,7 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == TxtFurigana) {
-            fillNameList(1);
+            fillNameList(NameListMode::Furigana);
             if (NameList->count() > 0)
                 setListIndex(0);
             return true;

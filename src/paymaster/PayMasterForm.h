@@ -95,7 +95,7 @@ private:
     void clearInputs();  // the inputs emptied with the labels of the employee, nobody current
     void clearToList();  // the full clear after a cancel or a save, the focus off the record's boxes
     bool itemCheck();    // false: no item is set up, the window closes
-    void fillNameList(int mode);
+    void fillNameList(NameListMode mode);
     void fillComboTanka();
     // What became of a save question: not asked or answered No, saved, or the save refused.
     enum class Asked { Skipped, Saved, Refused };

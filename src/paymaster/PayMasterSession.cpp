@@ -48,30 +48,21 @@ void PayMasterSession::Open() {
     view.comboTanka = TankaEntriesFor(QVariant(), Hokyu10HOffered());
 }
 
-void PayMasterSession::FillNameList(int mode, const QString& furigana) {
+void PayMasterSession::FillNameList(NameListMode mode, const QString& furigana) {
     names.clear();
-    listIndex_ = -1;
+    EmployeeQuery q;
+    q.mode = mode;
+    q.furigana = furigana;
     try {
-        QString sql = QStringLiteral("SELECT [%1].[職員ID], [名字], [名前] FROM [%1] INNER JOIN [%2] "
-                                     "ON [%1].[職員ID] = [%2].[職員ID]")
-                          .arg(tables::KihonJoho, tables::KeisanKubun);
-        QVariantList params;
-        if (mode == 1) {
-            sql += QStringLiteral(" WHERE [ﾌﾘｶﾞﾅ] Like ?");
-            params << LikeLiteral(furigana) + u'*';  // a typed prefix matches literally
-        }
-        sql += QStringLiteral(" ORDER BY [%1].[職員ID]").arg(tables::KihonJoho);
-        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-        for (; !rs.eof(); rs.moveNext())
-            names << NameEntry{rs[1].toString() + QChar(0x3000) + rs[2].toString(), qint32(rs[0].toLongLong())};
+        names.fill(ListEmployees(dbs().DbSyokuin, q));
     } catch (const jet::JetError&) {
     }
 }
 
 void PayMasterSession::setListIndex(int i) {
-    listIndex_ = i >= 0 && i < names.size() ? i : -1;
-    if (listIndex_ >= 0)
-        view.txtId = QString::number(names[listIndex_].id);
+    names.select(i);
+    if (names.index() >= 0)
+        view.txtId = QString::number(names[names.index()].id);
 }
 
 void PayMasterSession::told(const Outcome& o) {

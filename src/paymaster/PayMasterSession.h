@@ -1,17 +1,13 @@
 #pragma once
 // The pay master screen without its widgets: the item set-up, the employee list with its
 // selection, and the shown record. The screen shows it; the batch and the tests drive it.
+#include "common/EmployeeList.h"
 #include "paymaster/KeisanTarget.h"
 #include "paymaster/PayMasterRecord.h"
 
 #include <functional>
 
 namespace pelkan::paymaster {
-
-struct NameEntry {
-    QString text;  // 名字　名前
-    qint32 id = 0;
-};
 
 class PayMasterSession : public KeisanTarget {
 public:
@@ -22,14 +18,14 @@ public:
     // The opening's set-up: item count, items, attendance kind, wage rates and rules, the
     // unit-price list. Each step that fails is skipped, as the opening goes on.
     void Open();
-    // Mode 0 all staff with a 計算区分 row, 1 those whose ﾌﾘｶﾞﾅ starts with furigana.
-    void FillNameList(int mode, const QString& furigana = {});
+    // All staff with a 計算区分 row, or those whose ﾌﾘｶﾞﾅ starts with furigana.
+    void FillNameList(NameListMode mode, const QString& furigana = {});
 
     // KeisanTarget
     QString formName() const override { return formName_; }
     void setTargetEnabled(bool enabled) override { enabled_ = enabled; }
     bool targetEnabled() const { return enabled_; }
-    int listIndex() const override { return listIndex_; }
+    int listIndex() const override { return names.index(); }
     int listCount() const override { return int(names.size()); }
     void setListIndex(int i) override;
     QString lblKyuyo() const override { return view.lblKyuyo; }
@@ -52,14 +48,13 @@ public:
 
     RecordContext ctx;
     PayMasterView view;
-    QList<NameEntry> names;
+    EmployeeList names;
 
 private:
     void told(const Outcome& o);
 
     QString formName_;
     bool enabled_ = true;
-    int listIndex_ = -1;
     Outcome last_;
     bool showedOther_ = false;
 };

@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/NameList.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
@@ -220,24 +221,18 @@ void FrmPrint::FillSyozokuCombo()
 void FrmPrint::FillNameList()
 {
     NameList->clear();
-    const QString& kihon = tables::KihonJoho;
-    QString sql = u"SELECT DISTINCTROW %1.職員ID,%1.名字,%1.名前,%2.在職状況,%2.賞与支給 "
-                  u"FROM %1 INNER JOIN %2 ON %1.職員ID = %2.職員ID "_s.arg(kihon, tables::KeisanKubun);
-    QVariantList params;
+    EmployeeQuery q;
+    q.inServiceOnly = true;
     if (SearchMode == 1) {
-        sql += u"WHERE %1.ﾌﾘｶﾞﾅ LIKE ? "_s.arg(kihon);
-        params << TxtFurigana->text() + u'*';
+        q.mode = NameListMode::Furigana;
+        q.furigana = TxtFurigana->text();
     }
-    sql += u"ORDER BY %1.職員ID"_s.arg(kihon);
+    if (isBonusKind(kind_)) {
+        q.keepColumn = u"賞与支給"_s;
+        q.keep = [](const QVariant& v) { return !v.isNull() && v.toInt() != 5; };
+    }
     try {
-        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QVariant zaisyoku = rs.value(3), syoyo = rs.value(4);
-            if (zaisyoku.isNull() || zaisyoku.toInt() != 0) continue;
-            if (isBonusKind(kind_) && (syoyo.isNull() || syoyo.toInt() == 5)) continue;
-            auto* item = new QListWidgetItem(rs.value(1).toString() + u"　"_s + rs.value(2).toString(), NameList);
-            item->setData(Qt::UserRole, rs.value(0).toLongLong());
-        }
+        AddNameItems(NameList, ListEmployees(dbs().DbSyokuin, q));
     } catch (const jet::JetError& e) {
         NameList->clear();
         ShowMsg(u"職員の一覧を読み込めませんでした。\r\n"_s + e.text());

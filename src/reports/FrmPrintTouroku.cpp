@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/NameList.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
@@ -113,22 +114,16 @@ void FrmPrintTouroku::FillSyozokuCombo()
 void FrmPrintTouroku::FillNameList()
 {
     NameList->clear();
-    QString sql = u"SELECT 職員ID, 名字, 名前 FROM %1"_s.arg(tables::KihonJoho);
-    QVariantList params;
+    EmployeeQuery q;
+    q.withKeisanRow = false;
     if (CmdSyozoku->currentIndex() > 0) {
-        sql += u" WHERE 所属名 = ?"_s;
-        params << CmdSyozoku->currentText();
+        q.syozoku = CmdSyozoku->currentText();
     } else if (!TxtFurigana->text().trimmed().isEmpty()) {
-        sql += u" WHERE ﾌﾘｶﾞﾅ LIKE ?"_s;
-        params << TxtFurigana->text() + u'*';
+        q.mode = NameListMode::Furigana;
+        q.furigana = TxtFurigana->text();
     }
-    sql += u" ORDER BY 職員ID"_s;
     try {
-        jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-        for (; !rs.eof(); rs.moveNext()) {
-            auto* item = new QListWidgetItem(rs[1].toString() + u"　"_s + rs[2].toString(), NameList);
-            item->setData(Qt::UserRole, rs[0].toLongLong());
-        }
+        AddNameItems(NameList, ListEmployees(dbs().DbSyokuin, q));
     } catch (const jet::JetError&) {
         NameList->clear();
     }

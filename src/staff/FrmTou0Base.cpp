@@ -7,6 +7,7 @@
 #include "common/LoadedRow.h"
 #include "common/SharedSettings.h"
 #include "common/MsgBox.h"
+#include "common/NameList.h"
 #include "common/RecordBindingView.h"
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"
@@ -483,10 +484,7 @@ void FrmTou0Base::FillNameList() {
     }
     NameList->clear();
     try {
-        for (const ListEntry& e : staff::FillNameList(q)) {
-            auto* item = new QListWidgetItem(e.text, NameList);
-            item->setData(Qt::UserRole, e.id);
-        }
+        AddNameItems(NameList, staff::FillNameList(q));
     } catch (const jet::JetError&) {
     }
     Touroku->setText(QString::number(NameList->count()));
@@ -597,8 +595,7 @@ bool FrmTou0Base::SaveSyokuin() {
         return false;
     }
     if (res.outcome == SaveOutcome::Saved && SinkiMode) {
-        auto* item = new QListWidgetItem(r.myouji + u"　"_s + r.namae, NameList);
-        item->setData(Qt::UserRole, r.id);
+        AddNameItems(NameList, {{r.myouji + u"　"_s + r.namae, r.id}});
         Touroku->setText(QString::number(NameList->count()));
     }
     SinkiMode = false;
@@ -762,33 +759,29 @@ void FrmTou0Base::offerSaveOnLeave() {
 }
 
 void FrmTou0Base::KeyFuncClick(int index) {
-    const int n = NameList->count();
-    const int cur = NameList->currentRow();
     const KeyAction action = profile_.action(index);
-    if (profile_.edgeMessages) {
-        // The older form says so at either end of the list instead of loading the same again.
-        if (action == KeyAction::Previous && cur == 0) {
-            ShowMsg(u"先頭に移動しています．"_s);
-            return;
-        }
-        if (action == KeyAction::Next && cur >= n - 1) {
-            ShowMsg(u"最終に移動しています．"_s);
-            return;
-        }
-    }
     switch (action) {
     case KeyAction::First:
-        if (saveQuestion()) moveTo(0);
-        break;
     case KeyAction::Previous:
-        if (saveQuestion()) moveTo(cur < 0 || (cur == 0 && profile_.firstStaysSelected) ? 0 : cur - 1);
-        break;
     case KeyAction::Next:
-        if (saveQuestion()) moveTo(cur < 0 ? 0 : std::min(cur + 1, n - 1));
+    case KeyAction::Last: {
+        const NameMove move = action == KeyAction::First      ? NameMove::First
+                              : action == KeyAction::Previous ? NameMove::Previous
+                              : action == KeyAction::Next     ? NameMove::Next
+                                                              : NameMove::Last;
+        const int n = NameList->count();
+        const int cur = NameList->currentRow();
+        // The older form says so at either end of the list instead of loading the same again.
+        if (profile_.edgeMessages) {
+            if (const ListEdge edge = StepThrough(move, cur, n, ListEnds::Tell).edge; edge != ListEdge::None) {
+                ShowMsg(ListEdgeMessage(edge));
+                return;
+            }
+        }
+        const ListEnds ends = profile_.firstStaysSelected ? ListEnds::Stay : ListEnds::Unselect;
+        if (saveQuestion()) moveTo(StepThrough(move, cur, n, ends).target);
         break;
-    case KeyAction::Last:
-        if (saveQuestion()) moveTo(n - 1);
-        break;
+    }
     case KeyAction::Delete:
         deleteSelected();
         break;

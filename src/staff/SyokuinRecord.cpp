@@ -542,31 +542,17 @@ const std::array<QString, 4>& SikyuSplitEntries() {
     return e;
 }
 
-std::vector<ListEntry> FillNameList(const NameListQuery& q) {
-    QStringList where;
-    QVariantList params;
-    // The reading by Like with "*" after it; * ? # [ typed by the user stay plain characters.
+QList<NameEntry> FillNameList(const NameListQuery& q) {
+    EmployeeQuery e;
+    e.withKeisanRow = false;  // a registration without its 計算区分 row is listed too
     if (q.kana) {
-        where << u"ﾌﾘｶﾞﾅ Like ?"_s;
-        params << LikeLiteral(*q.kana) + u'*';
+        e.mode = NameListMode::Furigana;
+        e.furigana = *q.kana;
     } else {
-        if (!q.syozoku.isEmpty()) {
-            where << u"所属名 = ?"_s;
-            params << q.syozoku;
-        }
-        if (!q.haizoku.isEmpty()) {
-            where << u"配属名 = ?"_s;
-            params << q.haizoku;
-        }
+        e.syozoku = q.syozoku;
+        e.haizoku = q.haizoku;
     }
-    QString sql = u"SELECT 職員ID, 名字, 名前 FROM %1"_s.arg(tables::KihonJoho);
-    if (!where.isEmpty()) sql += u" WHERE "_s + where.join(u" AND "_s);
-    sql += u" ORDER BY 職員ID"_s;
-    std::vector<ListEntry> out;
-    jet::Recordset rs = dbs().DbSyokuin.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-    for (; !rs.eof(); rs.moveNext())
-        out.push_back({rs.value(1).toString() + u"　"_s + rs.value(2).toString(), qint32(rs.value(0).toLongLong())});
-    return out;
+    return ListEmployees(dbs().DbSyokuin, e);
 }
 
 QString DateOnEnter(const QString& text, bool twoDigitYears) {

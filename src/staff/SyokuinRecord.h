@@ -3,6 +3,7 @@
 // screen shows it, and the operations that move it between the four tables and the screen.
 // The operations work on the shared database handles of dbs(); where the year versions store
 // differently, the version's profile says how.
+#include "common/EmployeeList.h"
 #include "common/LoadedRow.h"
 #include "common/RecordBinding.h"
 #include "staff/StaffProfile.h"
@@ -180,7 +181,7 @@ struct NameListQuery {
     std::optional<QString> kana;
     QString syozoku, haizoku;
 };
-std::vector<ListEntry> FillNameList(const NameListQuery& q);
+QList<NameEntry> FillNameList(const NameListQuery& q);
 
 // Half-width katakana of a reading typed in hiragana or full-width forms.
 QString ToNarrowKana(const QString& text);

@@ -279,9 +279,9 @@ TEST_F(KyuyoScreenTest, ListAndMoves) {
     s->selectEntry(0);
     EXPECT_EQ(s->txtId, QStringLiteral("0000007"));
 
-    s->FillNameList(1, QStringLiteral("ﾀ"));
+    s->FillNameList(NameListMode::Furigana, QStringLiteral("ﾀ"));
     EXPECT_EQ(s->names().size(), 2);
-    s->FillNameList(1, QStringLiteral("ﾀ*"));  // typed wildcards are plain characters
+    s->FillNameList(NameListMode::Furigana, QStringLiteral("ﾀ*"));  // typed wildcards are plain characters
     EXPECT_TRUE(s->names().isEmpty());
     EXPECT_EQ(s->dispId, QStringLiteral("8"));  // the shown employee stays
 }

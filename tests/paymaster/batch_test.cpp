@@ -24,7 +24,7 @@ protected:
                                            "VALUES (?, 300000, 7, 1)"),
                             {id});
         session.Open();
-        session.FillNameList(0);
+        session.FillNameList(NameListMode::All);
     }
     QVariant column(qint32 id, const char* col) { return master(id, QString::fromUtf8(col)); }
     PayMasterSession session;
@@ -136,7 +136,7 @@ TEST_F(PayMasterBatch, TheSecondSaveOfOneMasterIsToldAndTheClerkChooses) {
         kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [有給日数] = 10, [6月住民税] = 0 WHERE [職員ID] = 1"));
         PayMasterSession other(QStringLiteral("FrmTou1_Parent"), false);
         other.Open();
-        other.FillNameList(0);
+        other.FillNameList(NameListMode::All);
         QStringList asked[2];
         bool answers[2] = {false, false};
         PayMasterSession* clerks[2] = {&session, &other};

@@ -251,7 +251,7 @@ TEST_F(Record, NameListMatchesLiterally) {
     syokuin().execute(u"UPDATE 基本情報 SET ﾌﾘｶﾞﾅ = 'ｱｵｷ', 所属名 = '総務', 配属名 = '本社' WHERE 職員ID = 1"_s);
     syokuin().execute(u"UPDATE 基本情報 SET ﾌﾘｶﾞﾅ = '*ｲｼｲ', 所属名 = '総務', 配属名 = '支店' WHERE 職員ID = 2"_s);
     syokuin().execute(u"UPDATE 基本情報 SET ﾌﾘｶﾞﾅ = Null, 所属名 = '営業' WHERE 職員ID = 3"_s);
-    const auto ids = [](const std::vector<ListEntry>& l) {
+    const auto ids = [](const QList<pelkan::NameEntry>& l) {
         QList<qint32> out;
         for (const auto& e : l) out << e.id;
         return out;

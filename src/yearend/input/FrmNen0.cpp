@@ -5,6 +5,7 @@
 #include "common/FormActivation.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/NameList.h"
 #include "common/SharedSettings.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
@@ -391,14 +392,7 @@ void FrmNen0Base::push() {
     NameList->setCurrentRow(m.listIndex());
 }
 
-void FrmNen0Base::fillNameList() {
-    const QSignalBlocker block(NameList);
-    NameList->clear();
-    for (const NenchoListEntry& e : model_->names()) {
-        auto* item = new QListWidgetItem(e.text, NameList);
-        item->setData(Qt::UserRole, e.id);
-    }
-}
+void FrmNen0Base::fillNameList() { FillNameListWidget(NameList, model_->names()); }
 
 // ---- the pickers ----
 

@@ -122,32 +122,19 @@ bool NenchoInput::ask(const QString& text) const { return hooks_.ask && hooks_.a
 void NenchoInput::Open() {
     Clear();
     tokuteiEnabled = {false, false};
-    FillNameList(0);
+    FillNameList(NameListMode::All);
 }
 
 // ---- the list ----
 
-void NenchoInput::FillNameList(int mode) {
+void NenchoInput::FillNameList(NameListMode mode) {
     names_.clear();
-    listIndex_ = -1;
-    const QString& kihon = tables::KihonJoho;
-    QString sql = u"SELECT %1.職員ID, 名字, 名前, 在職状況 FROM %1 INNER JOIN %2 "
-                  u"ON %1.職員ID = %2.職員ID"_s.arg(kihon, tables::KeisanKubun);
-    QVariantList params;
-    if (mode == 1) {
-        // A literal prefix: * ? # [ typed into the box are plain characters.
-        sql += u" WHERE Left(%1.ﾌﾘｶﾞﾅ, Len(?)) = ?"_s.arg(kihon);
-        params << txtFurigana << txtFurigana;
-    } else if (mode == 2) {
-        sql += u" WHERE %1.職員ID = ?"_s.arg(kihon);
-        params << QVariant::fromValue(idOf(txtId).value_or(0));
-    }
-    sql += u" ORDER BY %1.職員ID"_s.arg(kihon);
+    EmployeeQuery q;
+    q.mode = mode;
+    q.furigana = txtFurigana;
+    q.id = idOf(txtId).value_or(0);
     try {
-        jet::Recordset rs = syokuin_.openRecordset(sql, jet::RecordsetType::Snapshot, params);
-        for (; !rs.eof(); rs.moveNext())
-            names_ << NenchoListEntry{rs.value(1).toString() + QChar(0x3000) + rs.value(2).toString(),
-                                      qint32(rs.value(0).toLongLong())};
+        names_.fill(ListEmployees(syokuin_, q));
     } catch (const std::exception&) {
         // An unreadable staff database lists nobody.
     }
@@ -155,13 +142,13 @@ void NenchoInput::FillNameList(int mode) {
 }
 
 void NenchoInput::selectEntry(int i) {
-    listIndex_ = i >= 0 && i < names_.size() ? i : -1;
-    if (listIndex_ >= 0)
-        txtId = u"%1"_s.arg(names_[listIndex_].id, 7, 10, QLatin1Char('0'));
+    names_.select(i);
+    if (names_.index() >= 0)
+        txtId = u"%1"_s.arg(names_[names_.index()].id, 7, 10, QLatin1Char('0'));
 }
 
 void NenchoInput::FuriganaEnter() {
-    FillNameList(1);
+    FillNameList(NameListMode::Furigana);
     if (!names_.isEmpty())
         selectEntry(0);
 }
@@ -169,7 +156,7 @@ void NenchoInput::FuriganaEnter() {
 void NenchoInput::IdEnter() {
     if (!profile_.idSearch)
         return;
-    FillNameList(idOf(txtId) ? 2 : 0);
+    FillNameList(idOf(txtId) ? NameListMode::Number : NameListMode::All);
     txtFurigana.clear();
 }
 
@@ -555,38 +542,16 @@ bool NenchoInput::saveQuestion(const QString& second) {
 
 void NenchoInput::showEntry(int i) {
     selectEntry(i);
-    if (profile_.moveShowsPlainId && listIndex_ >= 0)
-        txtId = QString::number(names_[listIndex_].id);
+    if (profile_.moveShowsPlainId && names_.index() >= 0)
+        txtId = QString::number(names_[names_.index()].id);
     Load();
 }
 
 void NenchoInput::move(int key) {
     if (!(profile_.tenKeys ? Save() : saveQuestion(u"保存しますか？"_s)))
         return;  // the edits stay on the screen with the reason told
-    const int n = int(names_.size());
-    switch (key) {
-    case 0:
-        if (n > 0)
-            showEntry(0);
-        break;
-    case 1:
-        if (listIndex_ == 0)
-            tell(kMsgAtFirst);
-        else if (listIndex_ > 0)
-            showEntry(listIndex_ - 1);
-        break;
-    case 2:
-        if (n == 0 || listIndex_ == n - 1)
-            tell(kMsgAtLast);
-        else
-            showEntry(listIndex_ + 1);
-        break;
-    case 3:
-        if (n > 0)
-            showEntry(n - 1);
-        break;
-    default: break;
-    }
+    if (const std::optional<int> target = names_.moveTarget(key, [this](const QString& m) { tell(m); }); target && *target >= 0)
+        showEntry(*target);
 }
 
 NenchoAction NenchoInput::KeyFunc(int index) {

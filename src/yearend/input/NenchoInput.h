@@ -5,6 +5,7 @@
 // with its change test, and the function keys with their questions. The view mirrors its
 // controls into `in` and shows what the model holds; each year version is a profile.
 #include "common/ClosedPeriod.h"
+#include "common/EmployeeList.h"
 #include "common/LoadedRow.h"
 #include "yearend/input/NenchoProfile.h"
 #include "yearend/rules/NenchoData.h"
@@ -34,10 +35,6 @@ struct NenchoInputs {
     bool operator==(const NenchoInputs&) const = default;
 };
 
-struct NenchoListEntry {
-    QString text;  // 名字　名前
-    qint32 id = 0;
-};
 
 // What the screen asks of the user.
 struct NenchoHooks {
@@ -71,10 +68,10 @@ public:
 
     // The list: mode 0 every employee, 1 those whose ﾌﾘｶﾞﾅ begins with txtFurigana, 2 the one
     // whose number is in txtId.
-    void FillNameList(int mode);
-    const QList<NenchoListEntry>& names() const { return names_; }
+    void FillNameList(NameListMode mode);
+    const QList<NameEntry>& names() const { return names_.entries(); }
     QString toroku() const { return toroku_; }
-    int listIndex() const { return listIndex_; }
+    int listIndex() const { return names_.index(); }
     // A click on an entry: its number into the ID box; nobody is shown yet.
     void selectEntry(int i);
     void FuriganaEnter();  // lists by kana and selects the first entry
@@ -150,9 +147,8 @@ private:
     jet::Database& syokuin_;
     const NenchoInputProfile& profile_;
     NenchoHooks hooks_;
-    QList<NenchoListEntry> names_;
+    EmployeeList names_;
     QString toroku_;
-    int listIndex_ = -1;
     NenchoInputs base_;
     // The screen's own copy of the row from the load to the save, so that nothing another
     // window reads in between can take it away.
@@ -164,8 +160,6 @@ private:
 };
 
 inline const QString kMsgSelectStaff = QStringLiteral("職員を選択して下さい。");
-inline const QString kMsgAtFirst = QStringLiteral("先頭に移動しています．");
-inline const QString kMsgAtLast = QStringLiteral("最終に移動しています．");
 inline const QString kMsgChanged = QStringLiteral("データは変更されています。");
 inline const QString kMsgSougakuChanged = QStringLiteral("総支給額が変更されました");
 

@@ -50,7 +50,7 @@ TEST_F(BonusScreen, TitleListAndANewRowReckonedAndSaved) {
     EXPECT_EQ(s->siharai(), QStringLiteral("令和03年07月10日"));
     staff(8, "鈴木", 0, 5, 0);  // no bonus: never listed
     staff(9, "佐藤", 0, 0, 0, 2);  // retired
-    s->FillNameList(0);
+    s->FillNameList(NameListMode::All);
     ASSERT_EQ(s->names().size(), 1);
     EXPECT_EQ(s->names()[0].text, QStringLiteral("山田　太郎"));
 
@@ -189,7 +189,7 @@ TEST_F(BonusScreen, MovesAtTheEndsOfTheList) {
     EXPECT_EQ(bonusRows(), 2);  // every move saves the employee shown first
 
     // A filter that matches nobody: the first and last keys show the employee of the ID box.
-    s->FillNameList(1, QStringLiteral("ﾝ"));
+    s->FillNameList(NameListMode::Furigana, QStringLiteral("ﾝ"));
     EXPECT_EQ(s->nameListCount(), 0);
     s->txtId = QStringLiteral("7");
     EXPECT_TRUE(s->Move(0));
