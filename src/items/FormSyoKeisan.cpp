@@ -42,7 +42,7 @@ bool ExistSyoyoSetting(qint32 kind, qint16 number) {
                                              {kind, number}));
 }
 
-void write(int kind, int number, double v) {
+void write(int kind, int number, const QVariant& v) {
     jet::Database& db = dbs().DbKyuyo;
     if (ExistSyoyoSetting(kind, qint16(number)))
         db.execute(u"UPDATE [%1] SET [内容] = ? WHERE [種類] = ? AND [番号] = ?"_s.arg(tables::SyoyoKeisan), {v, kind, number});
@@ -70,12 +70,17 @@ void GetSyoyoData() {
     }
     jet::Recordset rs = dbs().DbKyuyo.openRecordset(u"SELECT [種類], [番号], [内容] FROM [%1] ORDER BY [種類], [番号]"_s.arg(tables::SyoyoKeisan),
                                                     jet::RecordsetType::Snapshot);
+    // The kind and number are whole; the value an item number or a multiplier, to four places.
+    const auto whole = [](const std::optional<Currency>& c) -> std::optional<int> {
+        if (!c || c->raw() % Currency::kScale != 0 || *c < Currency::fromYen(-1000) || *c > Currency::fromYen(1000))
+            return std::nullopt;
+        return int(c->toYen(Rounding::TowardZero));
+    };
     for (; !rs.eof(); rs.moveNext()) {
-        const auto num = [&](int i) { return jet::isNull(rs.value(i)) ? std::nullopt : readNumber(rs.value(i).toString()); };
-        const std::optional<double> kind = num(0), number = num(1), value = num(2);
-        if (!kind || !number || !value || *value < 0) continue;
-        if (QVariant* slot = valueOf(d, int(*kind), int(*number)); slot && *kind == int(*kind) && *number == int(*number))
-            *slot = *value;
+        const std::optional<int> kind = whole(currencyOf(rs.value(0))), number = whole(currencyOf(rs.value(1)));
+        const std::optional<Currency> value = currencyOf(rs.value(2));
+        if (!kind || !number || !value || *value < Currency()) continue;
+        if (QVariant* slot = valueOf(d, *kind, *number)) *slot = DoubleColumnValue(*value);
     }
 }
 
@@ -94,11 +99,7 @@ bool SaveSyoyoSetting(const SyoyoChoice& c, QString* why) {
             if (c.kijun[k]) write(1, k + 1, *c.kijun[k]);
         for (int k = 0; k < 2; ++k)
             if (c.keisan[k]) write(2, k + 1, *c.keisan[k]);
-        for (int k = 0; k < 2; ++k) {
-            QString t = c.kakeritu[k].trimmed();
-            t.remove(u',');
-            write(3, k + 1, readNumber(t).value_or(-1.0));
-        }
+        for (int k = 0; k < 2; ++k) write(3, k + 1, DoubleColumnValue(readAmount(c.kakeritu[k]).value_or(Currency::fromYen(-1))));
         tr.commit();
     } catch (const jet::JetError& e) {
         if (why) *why = u"賞与基準額・計算式を保存できませんでした．\n"_s + e.text();
@@ -162,7 +163,10 @@ FormSyoKeisan::FormSyoKeisan(QWidget* parent) : QDialog(parent) {
     step([this] { ShowSyoyoLabels(); });
     step([] { GetSyoyoData(); });
     SelectSyoyoCombos();
-    const auto text = [](const QVariant& v) { return v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString(); };
+    const auto text = [](const QVariant& v) {
+        const std::optional<Currency> c = v.typeId() == QMetaType::Double ? currencyOf(v) : std::nullopt;
+        return c ? DecimalText(*c) : v.toString();
+    };
     TextKeisan1->setText(text(syoyoData().SyoyoKakeritu[0]));
     TextKeisan2->setText(text(syoyoData().SyoyoKakeritu[1]));
 }

@@ -194,9 +194,7 @@ QWidget* FrmKyuyoKintai::makeRulesPage() {
                     // is typed replaces it (1.00 then 160 is 160, never 1.0016).
                     e, [e](QWidget*) { ui::SelectOnEntry(e, ui::Retype::ReplaceUntilTyped); },
                     [e](QWidget*) {
-                        QString t = e->text().trimmed();
-                        t.remove(u',');
-                        if (const std::optional<double> v = readNumber(t)) e->setText(FormatTankaValue(*v));
+                        if (const std::optional<Currency> v = readAmount(e->text())) e->setText(FormatTankaValue(*v));
                     });
                 Suti[l.id - 1][b] = e;
                 g->addWidget(e, r, col++);

@@ -45,6 +45,23 @@ std::optional<double> readNumber(const QString& text) {
     return v;
 }
 
+std::optional<Currency> readAmount(const QString& text) { return parseAmount(text); }
+
+QString DecimalText(Currency v, int minDecimals) {
+    const qint64 raw = v.raw();
+    const quint64 mag = raw < 0 ? 0 - quint64(raw) : quint64(raw);
+    QString fraction = u"%1"_s.arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
+    while (fraction.size() > minDecimals && fraction.endsWith(u'0')) fraction.chop(1);
+    return (raw < 0 ? u"-"_s : QString()) + QString::number(mag / Currency::kScale) +
+           (fraction.isEmpty() ? QString() : u'.' + fraction);
+}
+
+QVariant DoubleColumnValue(Currency v) {
+    // Four places below 2^53 ten-thousandths: the quotient is rounded once, to the double
+    // nearest the decimal, the one its text reads as.
+    return QVariant(v.toDouble());
+}
+
 namespace {
 const CodeList& keisanCodes() {
     static const CodeList l{{u"入力"_s, 0}, {u"自動計算"_s, 90}, {u"集１"_s, 91}, {u"集２"_s, 92}, {u"不集"_s, 93}};
@@ -151,9 +168,9 @@ CellCheck CheckItemCell(ItemPage page, int column, const QString& text) {
         }
         {
             // Above 10 (or no number) marks a unit-price item; the formula box is next.
-            const std::optional<double> v = readNumber(text);
-            if (!v || *v > 10) {
-                c.stored = v ? QVariant(*v) : QVariant(0);
+            const std::optional<Currency> v = readAmount(text);
+            if (!v || *v > Currency::fromYen(10)) {
+                c.stored = v ? DoubleColumnValue(*v) : QVariant(0);
                 c.select = 11;
                 c.toFormula = true;
                 return c;

@@ -1,6 +1,7 @@
 #pragma once
 // The code tables of the item and layout tables with their labels, the completion of the
 // item tables, and the checks of a cell typed into the item grids. Widget-free.
+#include "common/Currency.h"
 #include "platform/db/Database.h"
 
 #include <QList>
@@ -27,8 +28,19 @@ const CodeList& KintaiSyubetuCodes();   // 勤怠種別
 QString CodeLabel(const CodeList& list, int code);
 bool HasCode(const CodeList& list, int code);
 // The number a typed text reads as, full-width digits and signs as the ASCII ones; none for
-// text that is no number, and for empty text.
+// text that is no number, and for empty text. For codes and the test of an unchanged cell,
+// which must see every decimal typed.
 std::optional<double> readNumber(const QString& text);
+// An amount or a unit-price rule's number a typed text reads as, to four places (a half to
+// even), full-width digits as the digits they are, thousands commas dropped; none for text
+// that is no number, and for empty text.
+std::optional<Currency> readAmount(const QString& text);
+// The value an amount is handed to a Double column (or a whole-number one, which the engine
+// rounds) as: the double nearest the decimal.
+QVariant DoubleColumnValue(Currency v);
+// The decimal with at least minDecimals places and no trailing zero beyond them ("1.5",
+// "173.333", with 2 "160.00").
+QString DecimalText(Currency v, int minDecimals = 0);
 QString GetNyuryokuKubunName(int code);
 QString GetZangyoKubunName(int code);
 QString GetKeisanKubunName(int code);

@@ -5,8 +5,6 @@
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
 
-#include <QLocale>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -39,11 +37,9 @@ QString ruleName(int id) {
 }
 
 // A box's value; empty text is 0, as a missing value reads.
-std::optional<double> boxValue(const QString& text) {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return 0.0;
-    t.remove(u',');
-    return readNumber(t);
+std::optional<Currency> boxValue(const QString& text) {
+    if (text.trimmed().isEmpty()) return Currency();
+    return readAmount(text);
 }
 
 }  // namespace
@@ -94,12 +90,10 @@ void ItemRangeModel::askOtherClerk(const QString& where) {
     AskOtherClerkOnRows(*table(), [where](const ui::OtherClerkRow& r) { return OtherClerkRowLabel(where, r); });
 }
 
-QString FormatTankaValue(double v) {
-    // Two decimals, as the rules are shown; a value with more (a divisor of 173.333) keeps them
-    // all, so that the box never shows, and its save never stores, less than was typed.
-    const QString two = QLocale::c().toString(v, 'f', 2);
-    if (QLocale::c().toDouble(two) == v) return two;
-    return QLocale::c().toString(v, 'f', QLocale::FloatingPointShortest);
+QString FormatTankaValue(Currency v) {
+    // Two decimals, as the rules are shown; a value with more (a divisor of 173.333) keeps all
+    // four places the rules hold, so that the box never shows, and its save never stores, less.
+    return DecimalText(v, 2);
 }
 
 KyuyoKintaiModel::KyuyoKintaiModel(jet::Database& db, int meisaiCount, QObject* parent)
@@ -179,15 +173,12 @@ void KyuyoKintaiModel::showTankaJoken() {
             }
             loadedRules_[id - 1] = LoadedRow::of(rs);
             TankaRule& r = rules_[id - 1];
-            for (int b = 0; b < 4; ++b) {
-                const QVariant v = rs.value(u"数値%1"_s.arg(b + 1));
-                const std::optional<double> d = jet::isNull(v) ? std::nullopt : readNumber(v.toString());
-                r.suti[b] = FormatTankaValue(d.value_or(0.0));
-            }
-            const QVariant h = rs.value(u"端数"_s);
-            const std::optional<double> hd = jet::isNull(h) ? std::nullopt : readNumber(h.toString());
+            for (int b = 0; b < 4; ++b)
+                r.suti[b] = FormatTankaValue(currencyOf(rs.value(u"数値%1"_s.arg(b + 1))).value_or(Currency()));
+            const std::optional<Currency> h = currencyOf(rs.value(u"端数"_s));
             // A rounding outside the list shows none chosen.
-            r.hasu = hd && *hd >= 0 && *hd <= 3 && *hd == std::floor(*hd) ? int(*hd) : -1;
+            const bool listed = h && h->raw() % Currency::kScale == 0 && *h >= Currency() && *h <= Currency::fromYen(3);
+            r.hasu = listed ? int(h->toYen(Rounding::TowardZero)) : -1;
         }
     } catch (const jet::JetError& e) {
         errors_ << kTanka + u"："_s + e.text();
@@ -230,7 +221,7 @@ KyuyoKintaiModel::RulesSaved KyuyoKintaiModel::saveTankaJoken(QString* why,
                     } else {
                         rs.edit();
                     }
-                    for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), *boxValue(r.suti[b]));
+                    for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), DoubleColumnValue(*boxValue(r.suti[b])));
                     rs.setValue(u"端数"_s, r.hasu);
                     rs.update();
                 }

@@ -49,7 +49,7 @@ struct TankaRule {
 inline constexpr int kTankaRuleCount = 6;
 
 // "###0.#0" for rules 1-4, "##0.#0" for 5 and 6: the same digits, at least two decimals.
-QString FormatTankaValue(double v);
+QString FormatTankaValue(Currency v);
 
 class KyuyoKintaiModel : public QObject {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "items/ItemTables.h"
+#include "items/KyuyoKintaiModel.h"
 #include "items_fixture.h"
 
 #include "common/RecordHelpers.h"
@@ -88,6 +89,32 @@ TEST(ItemCellChecks, RefusedAndAcceptedCodes) {
     EXPECT_TRUE(unit.toFormula);
     EXPECT_EQ(unit.select, 11);
     EXPECT_EQ(CheckItemCell(K, 3, QStringLiteral("2")).select, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The rules' numbers are decimals of four places end to end: what the box shows is what the
+// save stores, and no binary fraction decides a digit.
+TEST(ItemAmounts, RuleNumbersReadAndShowAsDecimals) {
+    const struct {
+        const char* typed;
+        const char* shown;  // empty: no number
+    } cases[] = {
+        {"173", "173.00"},        {"１７３．５", "173.50"}, {"2,000.5", "2000.50"}, {"173.333", "173.333"},
+        {"0.1", "0.10"},          {"1.0005", "1.0005"},     {"1.00005", "1.00"},    // to four places, a half to even
+        {"-2.5", "-2.50"},        {"0", "0.00"},            {"abc", ""},            {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Currency> v = readAmount(QString::fromUtf8(c.typed));
+        EXPECT_EQ(v ? FormatTankaValue(*v) : QString(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(DecimalText(Currency::fromRaw(15000)), QStringLiteral("1.5"));
+    EXPECT_EQ(DecimalText(Currency::fromYen(7)), QStringLiteral("7"));
+    // The column gets the double nearest the decimal, the one its text reads as.
+    EXPECT_EQ(DoubleColumnValue(*readAmount(QStringLiteral("173.333"))), QVariant(173.333));
+    EXPECT_EQ(DoubleColumnValue(*readAmount(QStringLiteral("0.1"))), QVariant(0.1));
 }
 
 }  // namespace
