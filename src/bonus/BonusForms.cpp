@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 namespace pelkan::bonus {
 
 void registerForms() {
-    FormRegistry::add(u"FrmSho0"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0(parent); });
-    FormRegistry::add(u"FrmSho0_H25"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H25(parent); });
-    FormRegistry::add(u"FrmSho0_H27"_s, [](QWidget* parent) -> QWidget* { return new FrmSho0_H27(parent); });
+    FormRegistry::addVersion<FrmSho0>();
+    FormRegistry::addVersion<FrmSho0_H25>();
+    FormRegistry::addVersion<FrmSho0_H27>();
 }
 
 }  // namespace pelkan::bonus

@@ -295,9 +295,9 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
 
 FrmSho0Base::~FrmSho0Base() { endBatch(); }
 
-FrmSho0::FrmSho0(QWidget* parent) : FrmSho0Base(ProfileSho0(), u"FrmSho0"_s, parent) {}
-FrmSho0_H25::FrmSho0_H25(QWidget* parent) : FrmSho0Base(ProfileH25(), u"FrmSho0_H25"_s, parent) {}
-FrmSho0_H27::FrmSho0_H27(QWidget* parent) : FrmSho0Base(ProfileH27(), u"FrmSho0_H27"_s, parent) {}
+FrmSho0::FrmSho0(QWidget* parent) : FrmSho0Base(ProfileSho0(), kFormName, parent) {}
+FrmSho0_H25::FrmSho0_H25(QWidget* parent) : FrmSho0Base(ProfileH25(), kFormName, parent) {}
+FrmSho0_H27::FrmSho0_H27(QWidget* parent) : FrmSho0Base(ProfileH27(), kFormName, parent) {}
 
 QLineEdit* FrmSho0Base::box(SyoyoFamily f, int i) const {
     return f == SyoyoFamily::Sikyu ? TxtSikyu.value(i) : TxtKojo.value(i);

@@ -91,18 +91,21 @@ private:
 // The screen for processing years before 2013.
 class FrmSho0 : public FrmSho0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmSho0");
     explicit FrmSho0(QWidget* parent = nullptr);
 };
 
 // The screen for processing years 2013 and 2014.
 class FrmSho0_H25 : public FrmSho0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmSho0_H25");
     explicit FrmSho0_H25(QWidget* parent = nullptr);
 };
 
 // The screen for processing years from 2015 on.
 class FrmSho0_H27 : public FrmSho0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmSho0_H27");
     explicit FrmSho0_H27(QWidget* parent = nullptr);
 };
 

@@ -286,22 +286,22 @@ FrmKyu0_Parent::~FrmKyu0_Parent() {
 }
 
 FrmKyu0_Parent_H27::FrmKyu0_Parent_H27(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH27(), QStringLiteral("FrmKyu0_Parent_H27"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(ProfileH27(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 FrmKyu0_H25::FrmKyu0_H25(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH25(), QStringLiteral("FrmKyu0_H25"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(ProfileH25(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 FrmKyu0_H19::FrmKyu0_H19(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH19(), QStringLiteral("FrmKyu0_H19"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(ProfileH19(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 FrmKyu0_24_ITEM::FrmKyu0_24_ITEM(QWidget* parent)
-    : FrmKyu0_Parent(Profile24Item(), QStringLiteral("FrmKyu0_24_ITEM"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(Profile24Item(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 FrmKyu0_H27::FrmKyu0_H27(QWidget* parent)
-    : FrmKyu0_Parent(ProfileKyu0H27(), QStringLiteral("FrmKyu0_H27"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(ProfileKyu0H27(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 FrmKyu0::FrmKyu0(QWidget* parent)
-    : FrmKyu0_Parent(ProfileKyu0(), QStringLiteral("FrmKyu0"), QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(ProfileKyu0(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 // ---- showing the model ----
 

@@ -99,18 +99,21 @@ private:
 // The screen for processing years from 2015 on.
 class FrmKyu0_Parent_H27 : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0_Parent_H27");
     explicit FrmKyu0_Parent_H27(QWidget* parent = nullptr);
 };
 
 // The screen for 2013 and 2014: 24 pay and deduction boxes on the form, the 2013 tables.
 class FrmKyu0_H25 : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0_H25");
     explicit FrmKyu0_H25(QWidget* parent = nullptr);
 };
 
 // The screen for 2007 to 2012 (layout numbers below 200): 20 and 20 boxes, the unprefixed tables.
 class FrmKyu0_H19 : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0_H19");
     explicit FrmKyu0_H19(QWidget* parent = nullptr);
 };
 
@@ -118,18 +121,21 @@ public:
 // boxes, the unprefixed tables.
 class FrmKyu0_24_ITEM : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0_24_ITEM");
     explicit FrmKyu0_24_ITEM(QWidget* parent = nullptr);
 };
 
 // The standalone 2015 screen, which no menu opens: 24 and 24 boxes, the 2015 tables.
 class FrmKyu0_H27 : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0_H27");
     explicit FrmKyu0_H27(QWidget* parent = nullptr);
 };
 
 // The screen for processing years before 2007: 20 and 20 boxes, the unprefixed tables.
 class FrmKyu0 : public FrmKyu0_Parent {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmKyu0");
     explicit FrmKyu0(QWidget* parent = nullptr);
 };
 

@@ -7,14 +7,13 @@
 namespace pelkan::monthly {
 
 void registerForms() {
-    FormRegistry::add(QStringLiteral("FrmKyu0_Parent_H27"),
-                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_Parent_H27(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H25"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H25(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H19"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H19(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0"), [](QWidget* parent) -> QWidget* { return new FrmKyu0(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_24_ITEM"),
-                      [](QWidget* parent) -> QWidget* { return new FrmKyu0_24_ITEM(parent); });
-    FormRegistry::add(QStringLiteral("FrmKyu0_H27"), [](QWidget* parent) -> QWidget* { return new FrmKyu0_H27(parent); });
+    FormRegistry::addVersion<FrmKyu0_Parent_H27>();
+    FormRegistry::addVersion<FrmKyu0_H25>();
+    FormRegistry::addVersion<FrmKyu0_H19>();
+    FormRegistry::addVersion<FrmKyu0>();
+    FormRegistry::addVersion<FrmKyu0_24_ITEM>();
+    // No month is served by the standalone form: it is opened by its name only.
+    FormRegistry::add(FrmKyu0_H27::kFormName, [](QWidget* parent) -> QWidget* { return new FrmKyu0_H27(parent); });
     FormRegistry::add(QStringLiteral("FrmKyuyoAuto"), [](QWidget* parent) -> QWidget* { return new FrmKyuyoAuto(parent); });
 }
 

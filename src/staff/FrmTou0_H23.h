@@ -7,6 +7,7 @@ namespace pelkan::staff {
 class FrmTou0_H23 : public FrmTou0Base {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmTou0_H23");
     explicit FrmTou0_H23(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::H23), parent) {}
 };
 

@@ -13,9 +13,9 @@ using namespace Qt::StringLiterals;
 namespace pelkan::staff {
 
 void registerForms() {
-    FormRegistry::add(u"FrmTou0_R2"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_R2(p); });
-    FormRegistry::add(u"FrmTou0_H23"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_H23(p); });
-    FormRegistry::add(u"FrmTou0"_s, [](QWidget* p) -> QWidget* { return new FrmTou0(p); });
+    FormRegistry::addVersion<FrmTou0_R2>();
+    FormRegistry::addVersion<FrmTou0_H23>();
+    FormRegistry::addVersion<FrmTou0>();
     FormRegistry::add(u"FrmTou0_BankList"_s, [](QWidget* p) -> QWidget* { return new FrmTou0_BankList(p); });
     FormRegistry::add(u"FrmYukyu"_s, [](QWidget* p) -> QWidget* { return new FrmYukyu(p); });
     FormRegistry::add(u"FrmSyokyu"_s, [](QWidget* p) -> QWidget* { return new FrmSyokyu(p); });

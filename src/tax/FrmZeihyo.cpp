@@ -389,11 +389,11 @@ void registerForms(std::function<int()> processingYear, std::function<void()> sh
     auto context = [processingYear, showHub] {
         return ZeihyoContext{&dbs().DbKyuyo, &dbs().RsWork, processingYear ? processingYear() : 0, showHub};
     };
-    FormRegistry::add(u"FrmZeihyo"_s, [context](QWidget* p) -> QWidget* { return new FrmZeihyo(context(), p); });
-    FormRegistry::add(u"FrmZeihyo_H19"_s, [context](QWidget* p) -> QWidget* { return new FrmZeihyo_H19(context(), p); });
-    FormRegistry::add(u"FrmZeihyo_H25"_s, [context](QWidget* p) -> QWidget* { return new FrmZeihyo_H25(context(), p); });
-    FormRegistry::add(u"FrmZeihyo_H27"_s, [context](QWidget* p) -> QWidget* { return new FrmZeihyo_H27(context(), p); });
-    FormRegistry::add(u"FrmZeihyo_H28"_s, [context](QWidget* p) -> QWidget* { return new FrmZeihyo_H28(context(), p); });
+    FormRegistry::addVersion<FrmZeihyo>([context](QWidget* p) -> QWidget* { return new FrmZeihyo(context(), p); });
+    FormRegistry::addVersion<FrmZeihyo_H19>([context](QWidget* p) -> QWidget* { return new FrmZeihyo_H19(context(), p); });
+    FormRegistry::addVersion<FrmZeihyo_H25>([context](QWidget* p) -> QWidget* { return new FrmZeihyo_H25(context(), p); });
+    FormRegistry::addVersion<FrmZeihyo_H27>([context](QWidget* p) -> QWidget* { return new FrmZeihyo_H27(context(), p); });
+    FormRegistry::addVersion<FrmZeihyo_H28>([context](QWidget* p) -> QWidget* { return new FrmZeihyo_H28(context(), p); });
 }
 
 }  // namespace pelkan::tax

@@ -86,30 +86,35 @@ private:
 class FrmZeihyo : public FrmZeihyoBase {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmZeihyo");
     explicit FrmZeihyo(const ZeihyoContext& c, QWidget* parent = nullptr)
         : FrmZeihyoBase(ZeihyoVersion::Zeihyo, c, parent) {}
 };
 class FrmZeihyo_H19 : public FrmZeihyoBase {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmZeihyo_H19");
     explicit FrmZeihyo_H19(const ZeihyoContext& c, QWidget* parent = nullptr)
         : FrmZeihyoBase(ZeihyoVersion::H19, c, parent) {}
 };
 class FrmZeihyo_H25 : public FrmZeihyoBase {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmZeihyo_H25");
     explicit FrmZeihyo_H25(const ZeihyoContext& c, QWidget* parent = nullptr)
         : FrmZeihyoBase(ZeihyoVersion::H25, c, parent) {}
 };
 class FrmZeihyo_H27 : public FrmZeihyoBase {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmZeihyo_H27");
     explicit FrmZeihyo_H27(const ZeihyoContext& c, QWidget* parent = nullptr)
         : FrmZeihyoBase(ZeihyoVersion::H27, c, parent) {}
 };
 class FrmZeihyo_H28 : public FrmZeihyoBase {
     Q_OBJECT
 public:
+    static inline const QString kFormName = QStringLiteral("FrmZeihyo_H28");
     explicit FrmZeihyo_H28(const ZeihyoContext& c, QWidget* parent = nullptr)
         : FrmZeihyoBase(ZeihyoVersion::H28, c, parent) {}
 };

@@ -76,13 +76,13 @@ void registerForms() {
     FormRegistry::add(QStringLiteral("FormNenchoKeisan"),
                       [](QWidget* parent) -> QWidget* { return new FormNenchoKeisan(parent); });
     app::MenuServices::instance().nenchoFlow = [] { NenchoFlow(); };
-    FormRegistry::add(QStringLiteral("FrmNen0_R2"), [](QWidget* parent) -> QWidget* { return new FrmNen0_R2(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0_H25"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H25(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0_H30"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H30(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0_H24"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H24(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0_H21"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H21(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0_H19"), [](QWidget* parent) -> QWidget* { return new FrmNen0_H19(parent); });
-    FormRegistry::add(QStringLiteral("FrmNen0"), [](QWidget* parent) -> QWidget* { return new FrmNen0(parent); });
+    FormRegistry::addVersion<FrmNen0_R2>();
+    FormRegistry::addVersion<FrmNen0_H25>();
+    FormRegistry::addVersion<FrmNen0_H30>();
+    FormRegistry::addVersion<FrmNen0_H24>();
+    FormRegistry::addVersion<FrmNen0_H21>();
+    FormRegistry::addVersion<FrmNen0_H19>();
+    FormRegistry::addVersion<FrmNen0>();
 }
 
 }  // namespace pelkan::yearend

@@ -82,8 +82,7 @@ TEST_F(ProfileTables, MonthlyAndBonusVersions) {
          monthly::ProfileH27().lastYear, monthly::ProfileH27().taxPrefix},
         {"monthly H25", monthly::ProfileH25().firstYear, monthly::ProfileH25().lastYear, monthly::ProfileH25().taxPrefix},
         {"monthly standalone H27", 2015, 2015, monthly::ProfileKyu0H27().taxPrefix},
-        {"bonus " + bonus::ProfileH27().name.toStdString(), bonus::ProfileH27().firstYear, bonus::ProfileH27().lastYear,
-         bonus::ProfileH27().taxPrefix},
+        {"bonus H27", 2015, 9999, bonus::ProfileH27().taxPrefix},  // FrmSho0_H27 from 2015 on
     };
     for (const Served& s : served)
         for (int year = s.first; year <= std::min(s.last, kLastYear); ++year)

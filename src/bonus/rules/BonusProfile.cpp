@@ -13,20 +13,31 @@ QString prefixH25(int) { return QStringLiteral("2013"); }
 
 const BonusProfile& ProfileSho0() {
     // The monthly rules of 2007-2012 serve the older years too: theirs are the delivered tables.
-    static const BonusProfile p{QString(), 0, 2012, &prefixSho0, &monthly::ProfileH19(), false,
-                                NenchoMark::WhenSettledHere, 100, false};
+    // The row keeps its staff codes, the year-end row is marked only where the bonus settles it,
+    // the remark counts bytes and the window has no close box.
+    static const BonusProfile p{.taxPrefix = &prefixSho0,
+                                .monthly = &monthly::ProfileH19(),
+                                .writesStaffCodes = false,
+                                .nenchoMark = NenchoMark::WhenSettledHere,
+                                .bikouBytes = 100,
+                                .closeBox = false};
     return p;
 }
 
 const BonusProfile& ProfileH25() {
-    static const BonusProfile p{QStringLiteral("H25"), 2013, 2014, &prefixH25, &monthly::ProfileH25(), true,
-                                NenchoMark::EverySave, 100, false};
+    // As the older form but on the 2013 tables, the staff codes written and every save marking
+    // the year-end row.
+    static const BonusProfile p{.taxPrefix = &prefixH25,
+                                .monthly = &monthly::ProfileH25(),
+                                .bikouBytes = 100,
+                                .closeBox = false};
     return p;
 }
 
 const BonusProfile& ProfileH27() {
-    // The bonus tables follow the same year sets as the monthly ones (2020, 2017, 2016, 2015).
-    static const BonusProfile p{QStringLiteral("H27"), 2015, 9999, &monthly::PrefixH27, &monthly::ProfileH27()};
+    // The bonus tables follow the same year sets as the monthly ones (2020, 2017, 2016, 2015);
+    // the remark counts characters and the window has its close box.
+    static const BonusProfile p{.taxPrefix = &monthly::PrefixH27, .monthly = &monthly::ProfileH27()};
     return p;
 }
 

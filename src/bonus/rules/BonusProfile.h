@@ -15,10 +15,9 @@ enum class NenchoMark {
     WhenSettledHere,   // only where the year-end adjustment is settled in the bonus (年末調整区分 1)
 };
 
+// The defaults are the latest form's; each older form names what it does otherwise. Which form
+// serves a processing month is the year-version table's to say.
 struct BonusProfile {
-    QString name;  // the form suffix it belongs to, e.g. "H27"; empty for the oldest form
-    int firstYear = 0;
-    int lastYear = 9999;
     // The year prefix of the bonus rate tables (and of the monthly set) for a processing year.
     QString (*taxPrefix)(int year) = nullptr;
     // The monthly withholding rules used where the bonus table must not be used.

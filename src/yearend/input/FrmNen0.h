@@ -82,6 +82,7 @@ private:
 // The screen for processing years from 2020 on.
 class FrmNen0_R2 : public FrmNen0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_R2");
     explicit FrmNen0_R2(QWidget* parent = nullptr);
 };
 

@@ -20,21 +20,25 @@ private:
 
 class FrmNen0_H24 : public FrmNen0Pre2013 {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_H24");
     explicit FrmNen0_H24(QWidget* parent = nullptr);
 };
 
 class FrmNen0_H21 : public FrmNen0Pre2013 {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_H21");
     explicit FrmNen0_H21(QWidget* parent = nullptr);
 };
 
 class FrmNen0_H19 : public FrmNen0Pre2013 {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_H19");
     explicit FrmNen0_H19(QWidget* parent = nullptr);
 };
 
 class FrmNen0 : public FrmNen0Pre2013 {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0");
     explicit FrmNen0(QWidget* parent = nullptr);
 };
 

@@ -6,11 +6,13 @@ namespace pelkan::yearend {
 
 class FrmNen0_H25 : public FrmNen0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_H25");
     explicit FrmNen0_H25(QWidget* parent = nullptr);
 };
 
 class FrmNen0_H30 : public FrmNen0Base {
 public:
+    static inline const QString kFormName = QStringLiteral("FrmNen0_H30");
     explicit FrmNen0_H30(QWidget* parent = nullptr);
 };
 
