@@ -20,6 +20,7 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "staff/FrmTou0_R2.h"
 #include "staff/StaffForms.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QDir>
@@ -287,10 +288,7 @@ protected:
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : ui::buttonAnswers(r.buttons).first();
         });
-        MDIFormTop& frame = MDIFormTop::instance();
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        ASSERT_TRUE(pelkan::test::activeFrame());
     }
 
 public:

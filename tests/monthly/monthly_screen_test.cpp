@@ -9,6 +9,7 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/FrameAndMenu.h"
 #include "support/TwoClerks.h"
 
 #include <QApplication>
@@ -51,10 +52,7 @@ protected:
         };
         m.runInstaller = [](const QString&) {};
         frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(pelkan::test::activeFrame(QSize(1400, 900)));
         menu = FormRegistry::create(QStringLiteral("frmMenu"));
         frame->showChild(menu);
     }

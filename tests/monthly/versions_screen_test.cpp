@@ -17,6 +17,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 
+#include "support/FrameAndMenu.h"
 #include "support/Screenshots.h"
 #include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
@@ -91,10 +92,7 @@ protected:
         app::registerFrmMenu();
         monthly::registerForms();
         frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(pelkan::test::activeFrame(QSize(1400, 900)));
     }
     void TearDown() override {
         app::MDIFormTop::unload();

@@ -11,6 +11,7 @@
 #include "paymaster_fixture.h"
 #include "platform/ui/MessageBox.h"
 #include "support/BindingChecks.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -46,10 +47,8 @@ protected:
     }
     // Opened by its form name inside the main frame.
     PayMasterForm* open(const char* name) {
+        if (!pelkan::test::activeFrame()) return nullptr;
         app::MDIFormTop& frame = app::MDIFormTop::instance();
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        if (!QTest::qWaitForWindowActive(&frame)) return nullptr;
         OpenForm(QString::fromLatin1(name));
         for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
             if (auto* f = dynamic_cast<PayMasterForm*>(sub->widget()); f && f->objectName() == QString::fromLatin1(name))

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/FrameAndMenu.h"
 #include "support/ProgressWatch.h"
 #include "transfer/forms/FrmGinkoFurikomi.h"
 #include "transfer/forms/FrmGinkoSave.h"
@@ -183,12 +184,7 @@ struct TransferScreens : ::testing::Test {
     }
     QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
     // Focus events reach the boxes only in the active window, as on the user's desktop.
-    static bool activateFrame() {
-        MDIFormTop& frame = MDIFormTop::instance();
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        return QTest::qWaitForWindowActive(&frame);
-    }
+    static bool activateFrame() { return pelkan::test::activeFrame(); }
 };
 
 TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrailer) {

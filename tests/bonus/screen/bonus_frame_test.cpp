@@ -7,6 +7,7 @@
 #include "bonus/BonusForms.h"
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
+#include "support/FrameAndMenu.h"
 #include "support/ProgressWatch.h"
 #include "bonus/rules/BonusTax.h"
 #include "bonus_db_fixture.h"
@@ -63,10 +64,7 @@ protected:
         };
         m.runInstaller = [](const QString&) {};
         frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(pelkan::test::activeFrame(QSize(1400, 900)));
         menu = FormRegistry::create(QStringLiteral("frmMenu"));
         frame->showChild(menu);
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/EntryCheck.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/FrameAndMenu.h"
 #include "support/Screenshots.h"
 #include "staff/FrmTou0_BankList.h"
 #include "staff/FrmSyokyu.h"
@@ -76,11 +77,7 @@ protected:
     // 職員登録 from the menu; the window the frame then holds.
     QWidget* openFromMenu(const QDate& month) {
         sharedSettings().SyoriDate = month;
-        app::MDIFormTop& frame = app::MDIFormTop::instance();
-        frame.show();
-        QApplication::setActiveWindow(&frame);
-        if (!QTest::qWaitForWindowActive(&frame)) return nullptr;
-        auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());
+        auto* menu = pelkan::test::menuInTheFrame();
         if (!menu) return nullptr;
         menu->cmdtou[0]->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,41 @@
+#pragma once
+// The one set-up of a screen test inside the program's frame: the main frame on view and the
+// active window, the menu in it, and the windows it then shows.
+#include "app/MDIFormTop.h"
+#include "app/MenuServices.h"
+#include "app/frmMenu.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSize>
+#include <functional>
+
+namespace pelkan::test {
+
+// The main frame shown (at size, when one is given) and made the active window, as the clerk
+// finds it after the password window; false when it did not become active.
+bool activeFrame(QSize size = {});
+
+// The active frame and the one menu in it, from which a test opens its screens as the clerk
+// does; nullptr when the frame did not become active.
+app::frmMenu* menuInTheFrame(QSize size = {});
+
+// The menu's settings for a processing month of meisaiSu payslip items, with a bonus paid on
+// bonusDay of that month when one is given: the month a test opens its screen for.
+app::MenuSettings menuMonth(int year, int month, int meisaiSu, int bonusDay = 0);
+
+// The menu inside the main frame (1,400 x 900) for the month of settings (menuMonth), the
+// installer stood down and the forms of the screens to be opened registered by registerForms:
+// where a test opens its screens as the user does. Null when the frame could not be made active.
+app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::function<void()>& registerForms);
+
+// The visible window of type W the frame shows; one closed a moment ago may not be gone yet.
+template <class W>
+W* inTheFrame() {
+    for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+        if (auto* w = dynamic_cast<W*>(sub->widget()); w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+}  // namespace pelkan::test
