@@ -45,13 +45,15 @@ TEST_F(RunProgressTest, ShowsWhatAndTheCountWithABusyCursorUntilTheEnd) {
         EXPECT_EQ(RunProgress::current(), &p);
         EXPECT_EQ(label(p, "What"), QStringLiteral("給与支払報告書を作成しています"));
         EXPECT_EQ(label(p, "Count"), QStringLiteral("0 / 12,000"));
-        EXPECT_TRUE(stepAndPump(p, 4321));
-        EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
         // A fast loop is not slowed by the window: the steps between two pumps change nothing shown,
         // so the window is brought up to date at most once a pump interval however busy the machine.
-        const qsizetype pumpsBefore = counts.size();
+        // The clock starts before the pump of 4,321, so a loop shorter than the interval cannot pump.
+        QThread::msleep(RunProgress::kPumpMs + 5);
         QElapsedTimer loop;
         loop.start();
+        EXPECT_TRUE(p.step(4321));
+        EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
+        const qsizetype pumpsBefore = counts.size();
         for (int i = 4322; i < 4400; ++i) p.step(i);
         const qint64 ms = loop.elapsed();
         EXPECT_LE(counts.size() - pumpsBefore, ms / RunProgress::kPumpMs + 1);
