@@ -122,11 +122,11 @@ public:
         file_.close();
         QByteArray fonts;
         for (const Face& f : faces_) {
-            const QByteArray spec = f.font.toString().toUtf8();
-            const std::uint32_t n = std::uint32_t(spec.size());
+            const QByteArray fontText = f.font.toString().toUtf8();
+            const std::uint32_t n = std::uint32_t(fontText.size());
             fonts.append(reinterpret_cast<const char*>(&n), 4);
-            fonts.append(spec);
-            fonts.append(QByteArray((4 - spec.size() % 4) % 4, '\0'));
+            fonts.append(fontText);
+            fonts.append(QByteArray((4 - fontText.size() % 4) % 4, '\0'));
         }
         FileHead head{{'P', 'A', 'G', 'E', 'S', '0', '0', '1'}, std::uint32_t(faces_.size()), pages_};
         QFile body(file_.fileName()), out(path_ + QStringLiteral(".new"));
