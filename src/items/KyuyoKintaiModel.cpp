@@ -1,6 +1,7 @@
 #include "items/KyuyoKintaiModel.h"
 
 #include "common/OtherClerkGrid.h"
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "platform/db/Convert.h"
 #include "platform/db/JetFunctions.h"
@@ -201,33 +202,25 @@ KyuyoKintaiModel::RulesSaved KyuyoKintaiModel::saveTankaJoken(QString* why,
         if (why) *why = bad;
         return RulesSaved::Refused;
     }
-    const QString sql = u"SELECT * FROM [%1] WHERE [ID] = ?"_s.arg(kTanka);
     try {
         for (;;) {
             {
                 // The check and the writes in one transaction: nobody else writes between.
                 jet::Transaction tr(db_);
+                std::array<LoadedRow, kTankaRuleCount> stored;
                 bool theirs = false;
                 for (int id = 1; id <= kTankaRuleCount && !theirs; ++id) {
-                    jet::Recordset rs = db_.openRecordset(sql, jet::RecordsetType::Dynaset, {id});
-                    if (!loadedRules_[id - 1].matches(LoadedRow::of(rs))) {
-                        theirs = true;
-                        break;
-                    }
                     const TankaRule& r = rules_[id - 1];
-                    if (rs.eof()) {
-                        rs.addNew();
-                        rs.setValue(u"ID"_s, id);
-                    } else {
-                        rs.edit();
-                    }
-                    for (int b = 0; b < 4; ++b) rs.setValue(u"数値%1"_s.arg(b + 1), DoubleColumnValue(*boxValue(r.suti[b])));
-                    rs.setValue(u"端数"_s, r.hasu);
-                    rs.update();
+                    RowColumns columns;
+                    for (int b = 0; b < 4; ++b) columns.putValue(u"数値%1"_s.arg(b + 1), DoubleColumnValue(*boxValue(r.suti[b])));
+                    columns.putValue(u"端数"_s, r.hasu);
+                    StoredRow s = storeRow(db_, {kTanka, {u"ID"_s}, {id}}, columns, loadedRules_[id - 1]);
+                    theirs = s.otherClerk;
+                    stored[id - 1] = std::move(s.stored);
                 }
                 if (!theirs) {
                     tr.commit();
-                    for (int id = 1; id <= kTankaRuleCount; ++id) loadedRules_[id - 1] = LoadedRow::read(db_, kTanka, {u"ID"_s}, {id});
+                    loadedRules_ = std::move(stored);
                     return RulesSaved::Yes;
                 }
             }

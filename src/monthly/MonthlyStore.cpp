@@ -1,5 +1,6 @@
 #include "monthly/MonthlyStore.h"
 
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "monthly/rules/RulesFields.h"
 #include "platform/db/Bulk.h"
@@ -202,8 +203,18 @@ SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNe
     return SaveKeyedRow(db, tables::Getuji, row.syokuinId, row.keisanTuki, columnsOf(row), markNencho, loaded, opened);
 }
 
+namespace {
+
+// The row of (職員ID, 計算月), found by the key alone, never through the pay master: a row whose
+// employee lost the master is still the employee's row of the month and never gets a second.
+RowPlace keyedPlace(const QString& table, qint32 syokuinId, int month) {
+    return {table, {QStringLiteral("職員ID"), QStringLiteral("計算月")}, {syokuinId, month}};
+}
+
+}  // namespace
+
 LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month) {
-    return LoadedRow::read(db, table, {QStringLiteral("職員ID"), QStringLiteral("計算月")}, {syokuinId, month});
+    return readRow(db, keyedPlace(table, syokuinId, month));
 }
 
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
@@ -212,42 +223,19 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
     SaveOutcome out;
     try {
         jet::Transaction t(db);
-        // Found by the key alone, never through the pay master: a row whose employee lost
-        // the master is still the employee's row of the month and never gets a second.
-        jet::Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM [%1] WHERE 職員ID = ? AND 計算月 = ?").arg(table),
-                                             jet::RecordsetType::Dynaset, {syokuinId, month});
-        const bool adding = rs.eof();
         if (opened && (out.closed = ClosedSinceLoad(db, table, syokuinId, month, loaded, *opened)) != ClosedSince::No)
             return out;
-        if (loaded.taken()) {
-            // Under this transaction nobody else writes: what is stored now is what we replace.
-            QStringList written;
-            for (const auto& c : columns)
-                written << c.first;
-            if (LoadedRow now = LoadedRow::of(rs); !loaded.matches(now, written)) {
-                out.otherClerk = true;
-                out.stored = std::move(now);
-                return out;
-            }
-        }
-        if (adding)
-            rs.addNew();
-        else
-            rs.edit();
-        for (const auto& [name, value] : columns) {
-            // A found row already holds its key: assigning it again would rewrite the key's
-            // index page, one more page journaled and synced on every save.
-            const bool key = (name == u"職員ID" && value == QVariant(syokuinId))
-                             || (name == u"計算月" && value == QVariant(month));
-            if (!adding && key)
-                continue;
-            rs.setValue(name, value);
-        }
-        rs.update();
-        rs.close();
-        // Read back before the commit, so that the next save compares with our own row.
-        if (loaded.taken())
-            out.stored = ReadKeyedRow(db, table, syokuinId, month);
+        const RowPlace place = keyedPlace(table, syokuinId, month);
+        // The key is the place's: a row found holds it already, a new row takes it from there.
+        pelkan::RowColumns written;
+        for (const auto& [name, value] : columns)
+            if (!place.keyColumns.contains(name))
+                written.putValue(name, value);
+        StoredRow s = storeRow(db, place, written, loaded);
+        out.otherClerk = s.otherClerk;
+        out.stored = std::move(s.stored);
+        if (out.otherClerk)
+            return out;
         t.commit();
         out.written = true;
     } catch (const jet::JetError& e) {

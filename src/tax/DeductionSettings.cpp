@@ -1,6 +1,8 @@
 #include "tax/DeductionSettings.h"
 
 #include "common/BoxMessages.h"
+#include "common/Currency.h"
+#include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
@@ -50,7 +52,9 @@ namespace {
 struct Parsed {
     bool wellFormed = false;  // only allowed characters
     bool hasDigit = false;
-    double value = 0;
+    double value = 0;  // a factor's DOUBLE: the double nearest the decimal typed
+    // The number typed, for the boxes of whole yen and 万円; none past what the currency type holds.
+    std::optional<Currency> amount;
     int places = 0;  // decimals typed, trailing zeros aside
 };
 
@@ -80,13 +84,21 @@ Parsed parse(BoxKind, const QString& text) {
         p.hasDigit = true;
         digits = u"0"_s;
     }
-    if (p.hasDigit) p.value = digits.toDouble();
+    if (p.hasDigit) {
+        p.value = digits.toDouble();
+        // Leading zeros are no digits of the number.
+        qsizetype lead = 0;
+        while (lead + 1 < digits.size() && digits[lead] == u'0' && digits[lead + 1] != u'.') ++lead;
+        p.amount = currencyOfText(QStringView(digits).mid(lead));
+    }
     return p;
 }
 
 qint64 maxOf(BoxKind kind) { return kind == BoxKind::Man ? kManMax : kYenMax; }
 // The decimals a box's column keeps as typed: the factors one, as they are shown.
 int placesOf(BoxKind kind) { return kind == BoxKind::Factor ? 1 : 0; }
+// A number past what a box of whole yen or 万円 takes.
+bool pastMax(const Parsed& p, BoxKind kind) { return !p.amount || *p.amount > Currency::fromYen(maxOf(kind)); }
 
 }  // namespace
 
@@ -94,7 +106,7 @@ TypedState checkTyped(BoxKind kind, const QString& text) {
     const Parsed p = parse(kind, text);
     if (!p.wellFormed) return TypedState::Invalid;
     if (!p.hasDigit) return TypedState::Intermediate;
-    if (kind != BoxKind::Factor && p.value > double(maxOf(kind))) return TypedState::Invalid;
+    if (kind != BoxKind::Factor && pastMax(p, kind)) return TypedState::Invalid;
     if (!std::isfinite(p.value)) return TypedState::Invalid;
     // A fraction where the column keeps fewer places stays on view, to be refused as it is left.
     if (p.places > placesOf(kind)) return TypedState::Intermediate;
@@ -119,11 +131,12 @@ QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
         return {};
     }
     if (box.kind == BoxKind::Factor) return p.value;
-    if (p.value > double(maxOf(box.kind))) {
+    if (pastMax(p, box.kind)) {
         if (error) *error = wholeRangeMessage(box);
         return {};
     }
-    return qint64(p.value);
+    // No fraction is left here (refused above): the whole yen are the number.
+    return p.amount->toYen(Rounding::TowardZero);
 }
 
 QString leaveRefusal(const SettingsBox& box, const QString& text) {
@@ -147,7 +160,6 @@ struct DeductionSettings::RowSpec {
 
 void DeductionSettings::open(const RowSpec& row) {
     rs_ = db_.openRecordset(u"SELECT * FROM ["_s + row.table + u"] WHERE [ID] = 1;"_s, jet::RecordsetType::Dynaset);
-    openTable_ = row.table;
     if (rs_.eof()) {
         rs_.addNew();
         rs_.setValue(u"ID"_s, 1);
@@ -186,34 +198,22 @@ SaveResult DeductionSettings::save(const RowSpec& row, const QStringList& texts)
         if (!v.isValid()) return {false, failed + why};
         values << v;
     }
+    RowColumns columns;
+    for (int i = 0; i < row.boxes.size(); ++i) columns.putValue(row.boxes[i].column, values[i]);
+    const RowPlace place{row.table, {u"ID"_s}, {1}};
     try {
         for (;;) {
-            {
-                // The check and the write in one transaction: nobody else writes between.
-                jet::Transaction tx(db_);
-                const LoadedRow now = LoadedRow::read(db_, row.table, {u"ID"_s}, {1});
-                if (loaded_.matches(now)) {
-                    // After a failed store the row is opened afresh, so a second try starts clean.
-                    if (openTable_ != row.table || !rs_.isOpen() || rs_.editMode() == jet::EditMode::None) open(row);
-                    rs_.setValue(u"ID"_s, 1);
-                    for (int i = 0; i < row.boxes.size(); ++i) rs_.setValue(row.boxes[i].column, values[i]);
-                    rs_.update();
-                    tx.commit();
-                    rs_.close();
-                    openTable_.clear();
-                    loaded_ = LoadedRow();
-                    return {};
-                }
+            const StoredRow s = storeRow(db_, place, columns, loaded_);
+            // The row held open for editing is given up either way: the store wrote the row.
+            discard();
+            if (!s.otherClerk) {
+                loaded_ = LoadedRow();
+                return {};
             }
             // Asked with the transaction rolled back: nobody waits on this clerk's answer.
-            const LoadedRow now = LoadedRow::read(db_, row.table, {u"ID"_s}, {1});
-            if (AskOtherClerk(askYesNo_, QString(), row.table) == OtherClerkChoice::SeeTheirs) {
-                discard();
-                return {false, {}, true};
-            }
-            // Hers over the row as she was told of it, which the row held open may not be.
-            discard();
-            loaded_ = now;
+            if (AskOtherClerk(askYesNo_, QString(), row.table) == OtherClerkChoice::SeeTheirs) return {false, {}, true};
+            // Hers over the row as she was told of it.
+            loaded_ = s.stored;
         }
     } catch (const jet::JetError& e) {
         discard();
@@ -230,7 +230,6 @@ void DeductionSettings::discard() {
             // The row is given up either way.
         }
     }
-    openTable_.clear();
 }
 
 QStringList DeductionSettings::LoadKyuyoFuyo() { return load({tables::KyuyoFuyo, kyuyoFuyoBoxes(), u"#,##0"_s}); }

@@ -109,7 +109,6 @@ private:
 
     jet::Database& db_;
     jet::Recordset& rs_;
-    QString openTable_;  // the table whose row rs_ holds for editing; empty: none
     std::function<bool(const QString&)> askYesNo_;
     LoadedRow loaded_;  // the row as loaded, for the other clerk's check
 };

@@ -242,6 +242,33 @@ TEST(SettingsBoxes, TypingIsRefusedWhereTheColumnCannotHoldIt) {
     EXPECT_EQ(boxValue(kyuyoFuyoBoxes()[2], u"."_s, &why), QVariant(0.0));  // "###.#" of zero
 }
 
+// A box of whole yen or 万円 stores the number typed, read as a decimal: leading zeros are no
+// digits of it, and a number past what any column holds is refused with the box's range.
+TEST(SettingsBoxes, WholeBoxesStoreTheNumberTyped) {
+    const SettingsBox yen = kyuyoFuyoBoxes()[0], man = nenchoKisoBoxes()[0];
+    const struct {
+        const SettingsBox& box;
+        const char* text;
+        QVariant stored;  // invalid: refused naming the range
+    } cases[] = {
+        {yen, "2,147,483,647", QVariant(qint64(2147483647))},
+        {yen, "0000000000000000000031667", QVariant(qint64(31667))},
+        {yen, "31667.0", QVariant(qint64(31667))},
+        {yen, "99999999999999999999", QVariant()},
+        {man, "000000000000000000038", QVariant(qint64(38))},
+        {man, "123456789012345678901234567890", QVariant()},
+    };
+    for (const auto& c : cases) {
+        QString why;
+        EXPECT_EQ(boxValue(c.box, QString::fromLatin1(c.text), &why), c.stored) << c.text;
+        if (!c.stored.isValid())
+            EXPECT_TRUE(why.contains(u"までの整数"_s)) << c.text << ": " << why.toStdString();
+        EXPECT_EQ(checkTyped(c.box.kind, QString::fromLatin1(c.text)),
+                  c.stored.isValid() ? TypedState::Acceptable : TypedState::Invalid)
+            << c.text;
+    }
+}
+
 TEST(SettingsBoxes, FormatsOnLeavingABox) {
     EXPECT_EQ(leaveFormat(BoxKind::Yen, u"1234567"_s, {}), u"1,234,567"_s);
     EXPECT_EQ(leaveFormat(BoxKind::Factor, u"3"_s, u"###.0"_s), u"3.0"_s);
