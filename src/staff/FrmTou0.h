@@ -8,7 +8,7 @@ class FrmTou0 : public FrmTou0Base {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("FrmTou0");
-    explicit FrmTou0(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::Tou0), parent) {}
+    explicit FrmTou0(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::Tou0), kFormName, parent) {}
 };
 
 }  // namespace pelkan::staff

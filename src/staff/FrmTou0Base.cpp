@@ -100,9 +100,9 @@ bool isNumber(const QString& t) { return ParseSyokuinId(t).has_value(); }
 
 }  // namespace
 
-FrmTou0Base::FrmTou0Base(StaffProfile profile, QWidget* parent)
+FrmTou0Base::FrmTou0Base(StaffProfile profile, const QString& formName, QWidget* parent)
     : QWidget(parent), profile_(std::move(profile)), binder_(syokuinBinding(profile_)) {
-    setObjectName(profile_.formName);
+    setObjectName(formName);
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     build();

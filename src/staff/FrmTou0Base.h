@@ -27,7 +27,8 @@ namespace pelkan::staff {
 class FrmTou0Base : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmTou0Base(StaffProfile profile, QWidget* parent = nullptr);
+    // formName: the version's thin class names it.
+    FrmTou0Base(StaffProfile profile, const QString& formName, QWidget* parent = nullptr);
     ~FrmTou0Base() override;
 
     const StaffProfile& profile() const { return profile_; }

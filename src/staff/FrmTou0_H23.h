@@ -8,7 +8,7 @@ class FrmTou0_H23 : public FrmTou0Base {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("FrmTou0_H23");
-    explicit FrmTou0_H23(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::H23), parent) {}
+    explicit FrmTou0_H23(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::H23), kFormName, parent) {}
 };
 
 }  // namespace pelkan::staff

@@ -8,7 +8,7 @@ class FrmTou0_R2 : public FrmTou0Base {
     Q_OBJECT
 public:
     static inline const QString kFormName = QStringLiteral("FrmTou0_R2");
-    explicit FrmTou0_R2(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::R2), parent) {}
+    explicit FrmTou0_R2(QWidget* parent = nullptr) : FrmTou0Base(staffProfile(StaffVersion::R2), kFormName, parent) {}
 };
 
 }  // namespace pelkan::staff

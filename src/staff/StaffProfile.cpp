@@ -6,27 +6,21 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::staff {
 
-QString staffFormName(StaffVersion version) {
-    switch (version) {
-    case StaffVersion::Tou0: return u"FrmTou0"_s;
-    case StaffVersion::H23: return u"FrmTou0_H23"_s;
-    case StaffVersion::R2: return u"FrmTou0_R2"_s;
-    }
-    return {};
-}
+namespace {
+const QString kFamily = u"FrmTou0"_s;
+}  // namespace
+
+QString staffFormName(StaffVersion version) { return versionForms(kFamily).value(int(version)); }
 
 StaffVersion staffVersionFor(int nengetu) {
-    const QString form = versionForm(u"FrmTou0"_s, nengetu);
-    for (StaffVersion v : {StaffVersion::R2, StaffVersion::H23})
-        if (staffFormName(v) == form) return v;
-    return StaffVersion::Tou0;
+    const qsizetype at = versionForms(kFamily).indexOf(versionForm(kFamily, nengetu));
+    return at > 0 ? StaffVersion(at) : StaffVersion::Tou0;
 }
 
 StaffProfile staffProfile(StaffVersion version) {
     using enum KeyAction;
     StaffProfile p;
     p.version = version;
-    p.formName = staffFormName(version);
     p.keyCaptions = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, u"削　 除"_s, u""_s,
                      u""_s,         u""_s,         u"ｷｬﾝｾﾙ"_s,    u"登　録"_s,   u"印　刷"_s, u"閉じる"_s};
     p.keys = {First, Previous, Next, Last, Delete, None, None, None, Cancel, Register, Print, Close};

@@ -8,6 +8,7 @@
 
 namespace pelkan::staff {
 
+// In the order of the family's rows of the year-version table, oldest first.
 enum class StaffVersion { Tou0, H23, R2 };
 
 enum class KeyAction { None, First, Previous, Next, Last, Delete, Cancel, Register, Print, Close };
@@ -27,7 +28,6 @@ struct ColumnChange {
 
 struct StaffProfile {
     StaffVersion version = StaffVersion::R2;
-    QString formName;
     int widthTwips = 0, heightTwips = 0;  // the fixed client area; 0: as the layout needs
     std::array<QString, 12> keyCaptions;
     std::array<KeyAction, 12> keys{};
@@ -53,6 +53,8 @@ struct StaffProfile {
     }
 };
 
+// The version's form name, read from the year-version table, whose rows of the family number the
+// versions oldest first.
 QString staffFormName(StaffVersion version);
 StaffProfile staffProfile(StaffVersion version);
 // The version the registration button opens for the processing month yyyymm.

@@ -7,24 +7,17 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::tax {
 
-QString zeihyoFormName(ZeihyoVersion version) {
-    switch (version) {
-    case ZeihyoVersion::Zeihyo: return u"FrmZeihyo"_s;
-    case ZeihyoVersion::H19: return u"FrmZeihyo_H19"_s;
-    case ZeihyoVersion::H25: return u"FrmZeihyo_H25"_s;
-    case ZeihyoVersion::H27: return u"FrmZeihyo_H27"_s;
-    case ZeihyoVersion::H28: return u"FrmZeihyo_H28"_s;
-    }
-    return {};
-}
+namespace {
+const QString kFamily = u"FrmZeihyo"_s;
+}  // namespace
 
-QString zeihyoFormForYear(int year) { return versionForm(u"FrmZeihyo"_s, year * 100 + 1); }
+QString zeihyoFormName(ZeihyoVersion version) { return versionForms(kFamily).value(int(version)); }
+
+QString zeihyoFormForYear(int year) { return versionForm(kFamily, year * 100 + 1); }
 
 ZeihyoVersion zeihyoVersionForYear(int year) {
-    const QString form = zeihyoFormForYear(year);
-    for (ZeihyoVersion v : {ZeihyoVersion::H28, ZeihyoVersion::H27, ZeihyoVersion::H25, ZeihyoVersion::H19})
-        if (zeihyoFormName(v) == form) return v;
-    return ZeihyoVersion::Zeihyo;
+    const qsizetype at = versionForms(kFamily).indexOf(zeihyoFormForYear(year));
+    return at > 0 ? ZeihyoVersion(at) : ZeihyoVersion::Zeihyo;
 }
 
 std::optional<TablePeriod> zeihyoUnprefixedPeriod(ZeihyoVersion version) {
@@ -34,7 +27,7 @@ std::optional<TablePeriod> zeihyoUnprefixedPeriod(ZeihyoVersion version) {
     const QString form = zeihyoFormName(version);
     std::optional<TablePeriod> p;
     for (const YearVersion& v : yearVersions()) {
-        if (v.family != u"FrmZeihyo"_s)
+        if (v.family != kFamily)
             continue;
         if (p && p->last == 9999)
             p->last = v.fromNengetu / 100 - 1;

@@ -11,8 +11,11 @@
 
 namespace pelkan::tax {
 
+// In the order of the family's rows of the year-version table, oldest first.
 enum class ZeihyoVersion { Zeihyo, H19, H25, H27, H28 };
 
+// The version's form name, read from the year-version table, whose rows of the family number the
+// versions oldest first.
 QString zeihyoFormName(ZeihyoVersion version);
 // The version the registrations hub opens for the calendar year of the processing month.
 ZeihyoVersion zeihyoVersionForYear(int year);

@@ -55,10 +55,10 @@ void setText(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
+FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, const QString& formName, QWidget* parent)
     : QWidget(parent), TxtKingaku(this), TxtKyojuDate(this), TxtTekiyo(this), OptJukyo_1(this), OptJukyo_2(this),
       KeyFunc(this) {
-    setObjectName(profile.formName);
+    setObjectName(formName);
     setWindowTitle(profile.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     if (!profile.closeBox)
@@ -90,7 +90,7 @@ FrmNen0Base::FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent)
 
 FrmNen0Base::~FrmNen0Base() = default;
 
-FrmNen0_R2::FrmNen0_R2(QWidget* parent) : FrmNen0Base(ProfileR2(), parent) {}
+FrmNen0_R2::FrmNen0_R2(QWidget* parent) : FrmNen0Base(ProfileR2(), kFormName, parent) {}
 
 // ---- the controls ----
 

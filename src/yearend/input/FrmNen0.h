@@ -23,7 +23,8 @@ namespace pelkan::yearend {
 
 class FrmNen0Base : public QWidget {
 public:
-    FrmNen0Base(const NenchoInputProfile& profile, QWidget* parent = nullptr);
+    // formName: the version's thin class names it.
+    FrmNen0Base(const NenchoInputProfile& profile, const QString& formName, QWidget* parent = nullptr);
     ~FrmNen0Base() override;
 
     NenchoInput& model() { return *model_; }

@@ -43,15 +43,15 @@ QGroupBox* frame(QWidget* parent, const QString& name, double l, double t, doubl
 
 }  // namespace
 
-FrmNen0Pre2013::FrmNen0Pre2013(const NenchoInputProfile& profile, QWidget* parent)
-    : FrmNen0Base(profile, parent), LblKingaku(this) {
+FrmNen0Pre2013::FrmNen0Pre2013(const NenchoInputProfile& profile, const QString& formName, QWidget* parent)
+    : FrmNen0Base(profile, formName, parent), LblKingaku(this) {
     arrange();
 }
 
-FrmNen0_H24::FrmNen0_H24(QWidget* parent) : FrmNen0Pre2013(ProfileH24(), parent) {}
-FrmNen0_H21::FrmNen0_H21(QWidget* parent) : FrmNen0Pre2013(ProfileH21(), parent) {}
-FrmNen0_H19::FrmNen0_H19(QWidget* parent) : FrmNen0Pre2013(ProfileH19(), parent) {}
-FrmNen0::FrmNen0(QWidget* parent) : FrmNen0Pre2013(ProfileNen0(), parent) {}
+FrmNen0_H24::FrmNen0_H24(QWidget* parent) : FrmNen0Pre2013(ProfileH24(), kFormName, parent) {}
+FrmNen0_H21::FrmNen0_H21(QWidget* parent) : FrmNen0Pre2013(ProfileH21(), kFormName, parent) {}
+FrmNen0_H19::FrmNen0_H19(QWidget* parent) : FrmNen0Pre2013(ProfileH19(), kFormName, parent) {}
+FrmNen0::FrmNen0(QWidget* parent) : FrmNen0Pre2013(ProfileNen0(), kFormName, parent) {}
 
 // The controls are those of the shared view; what the later years add stays hidden and the rest
 // moves into the frames of these years.

@@ -8,7 +8,7 @@ namespace pelkan::yearend {
 
 class FrmNen0Pre2013 : public FrmNen0Base {
 public:
-    FrmNen0Pre2013(const NenchoInputProfile& profile, QWidget* parent = nullptr);
+    FrmNen0Pre2013(const NenchoInputProfile& profile, const QString& formName, QWidget* parent = nullptr);
 
     QGroupBox *Frame2, *Frame4;  // Frame4 only in 2012
     // The caption beside each amount box this version shows.

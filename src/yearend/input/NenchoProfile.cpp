@@ -18,7 +18,6 @@ namespace {
 
 NenchoInputProfile makeR2() {
     NenchoInputProfile p;
-    p.formName = u"FrmNen0_R2"_s;
     p.caption = u"年末調整入力"_s;
     p.kingakuColumn = {u"前職総支給額"_s, u"前職社保控除"_s, u"前職所得税"_s,    u"社保申告分"_s,     u"小規模共済"_s,
                        u"生命保険控除"_s, u"個人年金控除"_s, u"損害保険控除"_s,  u"長期損害保険料"_s, u"特別配偶控除"_s,

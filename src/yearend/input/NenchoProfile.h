@@ -19,8 +19,8 @@ struct NenchoField {
     bool operator==(const NenchoField&) const = default;
 };
 
+// The form a profile serves names itself (its thin class's kFormName).
 struct NenchoInputProfile {
-    QString formName;
     QString caption;
     // The 年調 column each amount box stands for; empty for a box the version lacks.
     std::array<QString, kKingakuCount> kingakuColumn;

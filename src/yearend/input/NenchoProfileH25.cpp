@@ -8,7 +8,6 @@ namespace {
 
 NenchoInputProfile makeH30() {
     NenchoInputProfile p = ProfileR2();
-    p.formName = u"FrmNen0_H30"_s;
     p.syotokuShinsei = false;
     p.headerFrame = true;
     p.moveShowsPlainId = true;
@@ -18,7 +17,6 @@ NenchoInputProfile makeH30() {
 
 NenchoInputProfile makeH25() {
     NenchoInputProfile p = ProfileH30();
-    p.formName = u"FrmNen0_H25"_s;
     p.kingakuShown.fill(true);
     p.resultPanel = false;
     p.idSearch = false;

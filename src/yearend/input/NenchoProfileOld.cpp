@@ -19,9 +19,8 @@ QList<NenchoField> boxes(std::initializer_list<int> list) {
 
 // What every screen before 2013 shares: the fifteen boxes of 2012 under their columns, no second
 // residence, no housing kinds, no results panel, no check boxes.
-NenchoInputProfile pre2013(const QString& formName) {
+NenchoInputProfile pre2013() {
     NenchoInputProfile p;
-    p.formName = formName;
     p.caption = u"年末調整入力"_s;
     const std::array<QString, 15> columns = {
         u"前職総支給額"_s, u"前職社保控除"_s, u"前職所得税"_s,   u"社保申告分"_s,   u"小規模共済"_s,
@@ -54,7 +53,7 @@ NenchoInputProfile pre2013(const QString& formName) {
 }
 
 NenchoInputProfile makeH24() {
-    NenchoInputProfile p = pre2013(u"FrmNen0_H24"_s);
+    NenchoInputProfile p = pre2013();
     const QString premiums[4][2] = {{u"旧生命保険料"_s, u"（旧生命保険料）"_s},
                                     {u"新生命保険料"_s, u"（新生命保険料）"_s},
                                     {u"新個人年金保険料"_s, u"（新年金保険料）"_s},
@@ -79,7 +78,7 @@ NenchoInputProfile makeH24() {
 }
 
 NenchoInputProfile makeH21() {
-    NenchoInputProfile p = pre2013(u"FrmNen0_H21"_s);
+    NenchoInputProfile p = pre2013();
     p.enterWalk = boxes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     p.enterWalk << NenchoField{K::KyojuDate, 0} << boxes({12, 13, 14}) << NenchoField{K::Tekiyo, 0}
                 << NenchoField{K::Tekiyo, 1};
@@ -91,8 +90,8 @@ NenchoInputProfile makeH21() {
     return p;
 }
 
-NenchoInputProfile makeH19(const QString& formName) {
-    NenchoInputProfile p = pre2013(formName);
+NenchoInputProfile makeH19() {
+    NenchoInputProfile p = pre2013();
     p.enterWalk = boxes({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     p.enterWalk << NenchoField{K::Tekiyo, 0} << NenchoField{K::Tekiyo, 1};
     p.tabOrder = {NenchoField{K::Tekiyo, 0}, NenchoField{K::Tekiyo, 1}};
@@ -105,7 +104,7 @@ NenchoInputProfile makeH19(const QString& formName) {
 
 NenchoInputProfile makeNen0() {
     // The 2007-2008 screen under the casualty insurance captions of before.
-    NenchoInputProfile p = makeH19(u"FrmNen0"_s);
+    NenchoInputProfile p = makeH19();
     p.kingakuCaption[7] = u"損害保険料控除"_s;
     p.kingakuCaption[8] = u"（長期損害保険料）"_s;
     return p;
@@ -124,7 +123,7 @@ const NenchoInputProfile& ProfileH21() {
 }
 
 const NenchoInputProfile& ProfileH19() {
-    static const NenchoInputProfile p = makeH19(u"FrmNen0_H19"_s);
+    static const NenchoInputProfile p = makeH19();
     return p;
 }
 

@@ -111,7 +111,7 @@ TEST_F(MenuFrame, TheRegistrationButtonOpensTheVersionOfTheProcessingMonth) {
         EXPECT_EQ(w->objectName(), QString::fromLatin1(c.form)) << label;
         auto* form = dynamic_cast<FrmTou0Base*>(w);
         ASSERT_NE(form, nullptr) << label;
-        EXPECT_EQ(form->profile().formName, QString::fromLatin1(c.form)) << label;
+        EXPECT_EQ(staffFormName(form->profile().version), QString::fromLatin1(c.form)) << label;
         EXPECT_EQ(w->windowTitle(), u"職員登録"_s);
         EXPECT_FALSE(menuOpen()) << label;
         // The close key brings the menu back.

@@ -1,12 +1,33 @@
 #pragma once
 // The year-end fixture of December 2020 with the year-end input model on it: each test adds its
 // staff and rows, answers the model's questions through a script and records what it was told.
+#include "yearend/input/FrmNen0.h"
+#include "yearend/input/FrmNen0Old.h"
+#include "yearend/input/FrmNen0_H25.h"
 #include "yearend/input/NenchoInput.h"
+#include "yearend/input/NenchoProfileH25.h"
+#include "yearend/input/NenchoProfileOld.h"
 #include "yearend/nencho_fixture.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace pelkan::test {
+
+// The form whose thin class runs the profile, named as the class names it: how the tests name a version.
+inline QString formOf(const yearend::NenchoInputProfile& p) {
+    using namespace yearend;
+    const std::pair<const NenchoInputProfile*, QString> forms[] = {
+        {&ProfileR2(), FrmNen0_R2::kFormName},   {&ProfileH30(), FrmNen0_H30::kFormName},
+        {&ProfileH25(), FrmNen0_H25::kFormName}, {&ProfileH24(), FrmNen0_H24::kFormName},
+        {&ProfileH21(), FrmNen0_H21::kFormName}, {&ProfileH19(), FrmNen0_H19::kFormName},
+        {&ProfileNen0(), FrmNen0::kFormName},
+    };
+    for (const auto& [profile, form] : forms)
+        if (profile == &p)
+            return form;
+    return {};
+}
 
 class NenchoInputDb : public NenchoDb {
 protected:

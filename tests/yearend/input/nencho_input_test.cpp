@@ -10,6 +10,7 @@
 
 using namespace pelkan;
 using namespace pelkan::yearend;
+using pelkan::test::formOf;
 using pelkan::test::NenchoInputDb;
 using namespace Qt::StringLiterals;
 
@@ -361,7 +362,7 @@ TEST_P(NenchoChangeTest, KindsAndCheckBoxesAreStoredAsShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NenchoChangeTest, testing::Values(&ProfileR2(), &ProfileH30(), &ProfileH25()),
-                         [](const auto& info) { return info.param->formName.toStdString(); });
+                         [](const auto& info) { return formOf(*info.param).toStdString(); });
 
 TEST_F(NenchoInputDb, RemarksAreCutToEightyBytesNeverInsideACharacter) {
     const QString wide40 = QString(40, QChar(0x3042));
@@ -377,7 +378,7 @@ TEST_F(NenchoInputDb, RemarksAreCutToEightyBytesNeverInsideACharacter) {
     person(7, u"山田"_s);
     for (const NenchoInputProfile* p : {&ProfileR2(), &ProfileH30(), &ProfileH25()}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(p->formName.toStdString());
+            SCOPED_TRACE(formOf(*p).toStdString());
             useProfile(*p);
             show(7);
             model->in.tekiyo[0] = c.typed;

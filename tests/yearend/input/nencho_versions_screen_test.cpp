@@ -6,6 +6,7 @@
 #include "support/EntryCheck.h"
 #include "platform/db/Convert.h"
 #include "yearend/input/NenchoProfileH25.h"
+#include "yearend/input/NenchoProfileOld.h"
 
 #include <algorithm>
 
@@ -24,11 +25,13 @@ protected:
 using NenchoMenuRouting = NenchoVersionScreen;
 
 TEST_P(NenchoMenuRouting, TheMenuOpensTheVersionOfTheProcessingMonth) {
-    static const QHash<int, QString> want = {
-        {201212, u"FrmNen0_H24"_s}, {201301, u"FrmNen0_H25"_s}, {201712, u"FrmNen0_H25"_s},
-        {201801, u"FrmNen0_H30"_s}, {201912, u"FrmNen0_H30"_s}, {202001, u"FrmNen0_R2"_s},
+    // The form of the month and the profile its thin class runs.
+    static const QHash<int, std::pair<QString, const NenchoInputProfile*>> want = {
+        {201212, {u"FrmNen0_H24"_s, &ProfileH24()}}, {201301, {u"FrmNen0_H25"_s, &ProfileH25()}},
+        {201712, {u"FrmNen0_H25"_s, &ProfileH25()}}, {201801, {u"FrmNen0_H30"_s, &ProfileH30()}},
+        {201912, {u"FrmNen0_H30"_s, &ProfileH30()}}, {202001, {u"FrmNen0_R2"_s, &ProfileR2()}},
     };
-    const QString name = want.value(GetParam());
+    const QString name = want.value(GetParam()).first;
     ASSERT_EQ(formName(), name);
     FrmNen0Base* s = openFromMenu();
     if (!FormRegistry::has(name)) {
@@ -37,6 +40,7 @@ TEST_P(NenchoMenuRouting, TheMenuOpensTheVersionOfTheProcessingMonth) {
     }
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->objectName(), name);
+    EXPECT_EQ(&s->model().profile(), want.value(GetParam()).second);
     EXPECT_EQ(qobject_cast<QMdiSubWindow*>(s->parentWidget())->mdiArea(), frame->mdiArea());
     EXPECT_FALSE(menuShown());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
@@ -52,7 +56,7 @@ TEST_P(NenchoVersionScreen, EachVersionShowsItsBoxesWalksItsColumnAndSavesWhatWa
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     const NenchoInputProfile& p = s->model().profile();
-    ASSERT_EQ(p.formName, formName());
+    ASSERT_EQ(s->objectName(), formName());
     EXPECT_EQ(s->windowTitle(), u"年末調整入力"_s);
     EXPECT_EQ(s->TxtKingaku[13]->isVisible(), p.kingakuShown[13]);
     EXPECT_EQ(s->TxtKingaku[14]->isVisible(), p.kingakuShown[14]);
@@ -281,7 +285,7 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
         }
         ASSERT_FALSE(p.kingakuColumn[i].isEmpty()) << i;
         entry::Box b;
-        b.screen = p.formName;
+        b.screen = s->objectName();
         b.caption = p.kingakuCaption[i].trimmed();
         b.box = s->TxtKingaku[i];
         b.negative = false;
@@ -300,7 +304,7 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
             continue;
         }
         entry::Box b;
-        b.screen = p.formName;
+        b.screen = s->objectName();
         b.caption = p.kyojuDates > 1 ? (k == 0 ? u"居住１の居住開始年月日"_s : u"住居２の居住開始年月日"_s) : u"居住開始年月日"_s;
         b.names = u"「"_s + b.caption + u"」"_s;
         b.box = s->TxtKyojuDate[k];
@@ -320,11 +324,11 @@ TEST_P(NenchoEntryWalk, EveryEntryBoxKeepsWhatIsTypedOrRefusesIt) {
     }
     for (int k = 0; k < 2; ++k) {
         entry::Box b;
-        b.screen = p.formName;
+        b.screen = s->objectName();
         b.caption = k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s;
         b.box = s->TxtTekiyo[k];
         b.kind = entry::Box::Kind::Text;
-        b.bytes = remarkBytes(p.formName);
+        b.bytes = remarkBytes(s->objectName());
         b.selectsOnEntry = true;
         b.leave = clickAway(s->TxtKingaku[0]);
         b.save = save;
@@ -373,7 +377,7 @@ TEST_P(NenchoEntryWalk, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
             real.activateLate(edited ? 150 : 0);
             messages.clear();
             entry::KeyMove m;
-            m.screen = p.formName + (edited ? u" (after an edit)"_s : QString());
+            m.screen = s->objectName() + (edited ? u" (after an edit)"_s : QString());
             m.name = QString::fromUtf8(k.name);
             m.key = k.key;
             m.box = in;
@@ -440,7 +444,7 @@ TEST_P(NenchoEntryWalk, AKeyThatClearsThenTypingPutsNothingIntoTheRecord) {
         entry::typeKeys(in, u"2000"_s);
         messages.clear();
         entry::KeyClear c;
-        c.screen = p.formName;
+        c.screen = s->objectName();
         c.name = QString::fromUtf8(k.name);
         c.key = k.key;
         c.box = in;

@@ -9,6 +9,7 @@
 
 using namespace pelkan;
 using namespace pelkan::yearend;
+using pelkan::test::formOf;
 using pelkan::test::NenchoInputDb;
 using namespace Qt::StringLiterals;
 
@@ -40,7 +41,7 @@ TEST(NenchoVersions, EnterWalksTheRightColumnOfEachVersion) {
         {&ProfileR2(), walkOf({0, 1, 2, 16, 15, 18, 17, 6, 5, 8, 7, 3, 4, 9, 10, 11}), {K::Kingaku, 13}, {K::Kingaku, 14}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.p->formName.toStdString());
+        SCOPED_TRACE(formOf(*c.p).toStdString());
         EXPECT_EQ(c.p->enterWalk, c.walk);
         // Walked by Enter from the first box, every field once and back to the first.
         NenchoField f = c.walk[0];
@@ -69,7 +70,7 @@ TEST(NenchoVersions, WhatEachVersionShows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.p->formName, QString::fromUtf8(c.name));
+        EXPECT_EQ(formOf(*c.p), QString::fromUtf8(c.name));
         EXPECT_EQ(c.p->caption, u"年末調整入力"_s);
         EXPECT_EQ(c.p->kingakuShown[13], c.tokugenShown);
         EXPECT_EQ(c.p->kingakuShown[14], c.tokugenShown);
@@ -352,6 +353,6 @@ TEST_P(NenchoVersionDb, TheListsOwnQueryLeavesTheShownEmployeesRowToHisSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, NenchoVersionDb, testing::ValuesIn(kVersions),
-                         [](const auto& info) { return info.param->formName.toStdString(); });
+                         [](const auto& info) { return formOf(*info.param).toStdString(); });
 
 }  // namespace
