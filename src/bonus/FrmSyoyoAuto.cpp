@@ -6,6 +6,7 @@
 #include "monthly/KyuyoAuto.h"
 #include "monthly/rules/Money.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/TypedLength.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,8 @@ FrmSyoyoAuto::FrmSyoyoAuto(QWidget* owner, SyoyoAutoTarget* target) : QWidget(nu
         auto* u = new QLabel(unit, this);
         ui::placeTwips(u, 4320, top, 600, 300);
         b->installEventFilter(this);
+        // Named by its own label: inside the frame the bonus screen's labels stand beside it too.
+        ui::SetBoxCaption(b, l);
         ui::OnEntry(b, [b](QWidget*) { ui::SelectOnEntry(b); });
         return b;
     };

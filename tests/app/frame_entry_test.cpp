@@ -115,7 +115,8 @@ using frame_test::PayMasterFrame;
 
 // The boxes of the windows the pay master screen opens, each opened by its key inside the frame:
 // the start month of the paid-leave list (使用実績 lays the months out from it; 0 or below
-// counts as 12), and the kana search of the print dialog (Enter lists what begins with it).
+// counts as 12), and the kana search of the print dialog (Enter lists what begins with it), the
+// hard texts pasted into both.
 TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt) {
     paymaster::FrmTou1_Parent* pm = payMasterOfThree();
     ASSERT_NE(pm, nullptr);
@@ -135,6 +136,8 @@ TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt
         {u"abc"_s, true, {}, {}},
         {u"12345678901"_s, true, {}, {}},
     };
+    start.takes = entry::takesOnly(start.good, {u"1"_s, u"1月"_s});
+    for (const Try& t : entry::hardTextTries(start)) start.tries.push_back(t);
     entry::expectEveryBoxWalked(yukyu, {start});
     entry::checkDialogBox(start, messages);
     CloseForm(yukyu);
@@ -158,6 +161,14 @@ TEST_F(PayMasterFrame, ThePayMastersListsAndPrintDialogKeepWhatIsTypedOrRefuseIt
         {u"-500"_s, false, u"-500"_s, QString()},
         {u"ｱ"_s.repeated(41), false, u"ｱ"_s.repeated(41), QString()},
     };
+    // One employee filed under each hard text the rule lets in: a search pasted with it lists
+    // that one alone.
+    const QStringList kept = entry::keptHardTexts();
+    for (int i = 0; i < kept.size(); ++i)
+        dbs().DbSyokuin.execute("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ]) VALUES (?, '貼付', ?, ?)",
+                                {20 + i, QString::number(i), kept[i] + u"ﾃｽﾄ"_s});
+    kana.takes = entry::searchFinds(kana.good, u"石井　太郎,石田　太郎"_s, [](int i) { return u"貼付　%1"_s.arg(i); });
+    for (const Try& t : entry::hardTextTries(kana)) kana.tries.push_back(t);
     entry::expectEveryBoxWalked(print, {kana});
     entry::checkDialogBox(kana, messages);
     print->CmdCancel->click();

@@ -667,7 +667,8 @@ TEST_F(BackupScreen, FolderPickerOffersNewFoldersForBackupsOnly)
 
 // The entry check of the backup dialog: its folder box typed as a user types, left, and the
 // backup run; what the run used is the folders that then hold a backup record. The folder is
-// trimmed, a missing one made once the user agrees, one that cannot be made refused by name.
+// trimmed, a missing one made once the user agrees, one that cannot be made refused by name; the
+// hard texts pasted after the path name the folder made.
 TEST_F(BackupScreen, TheFolderBoxTakesWhatIsTypedOrRefusesIt)
 {
     namespace entry = pelkan::test::entry;
@@ -707,6 +708,23 @@ TEST_F(BackupScreen, TheFolderBoxTakesWhatIsTypedOrRefusesIt)
     };
     entry::expectEveryBoxWalked(f, {b});
     entry::checkDialogBox(b, said);
+    // The hard texts pasted as a folder's name, each run the only backup there: the folder the
+    // run made and wrote is the name the box shows, but for the space it ends with.
+    entry::DialogBox hard = b;
+    hard.tries.clear();
+    hard.run = [this, f] {
+        for (const QString& d : QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFile::exists(root.filePath(d + u'/' + RecordFileName))) QDir(root.filePath(d)).removeRecursively();
+        f->CommandExec->click();
+    };
+    hard.pastedAfter = at;
+    hard.names = u"保存先ﾌｫﾙﾀﾞ"_s;
+    hard.takes = [at](const QString& t) -> std::optional<entry::Taken> {
+        const QString name = t.mid(at.size());
+        return entry::Taken{t, name == u"a/"_s ? u"a"_s : name == u"　A "_s ? u"　A"_s : name};
+    };
+    hard.tries = entry::hardTextTries(hard);
+    entry::checkDialogBox(hard, said);
     entry::printWalked("backup dialog: box, tries");
 }
 

@@ -462,7 +462,8 @@ TEST_F(MastersEntry, ARefusedCodeKeepsItsCellThroughARealMessageBox) {
 // The bank rename dialog, opened by 変換 of the bank master: its two boxes take any text up to
 // their 20 characters, and the bank and its employees are renamed to what the boxes show (the
 // branch box of a name already split keeps the space before the branch, so the bank part's
-// rename joins with a second one).
+// rename joins with a second one). The hard texts pasted into each box: what the text rule lets
+// in is the name stored, in the bank's row and the employee's alike.
 TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
     kihon().execute(u"INSERT INTO [銀行マスター] ([銀行ID], [銀行名]) VALUES (1, 'みずほ銀行 本店')"_s);
     syokuin().execute(u"INSERT INTO [基本情報] ([職員ID], [名字], [振込銀行名]) VALUES (7, '山田', 'みずほ銀行 本店')"_s);
@@ -482,17 +483,29 @@ TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
         const char* caption;
         QLineEdit* masters::FrmGinkoConvert::*box;
         std::vector<entry::Try> tries;
+        // What the bank and the employee are renamed to for a text the box shows.
+        std::function<QString(const QString&)> renamed;
     };
-    const Part parts[] = {
+    Part parts[] = {
         {"銀行名", &masters::FrmGinkoConvert::txtGinko,
          {{u"あおば銀行"_s, false, u"あおば銀行"_s, u"あおば銀行  本店|あおば銀行  本店"_s},
           {twenty + u'x', false, twenty, twenty + u"  本店|"_s + twenty + u"  本店"_s, u"銀行名は２０文字までです．"_s},
-          {u"ABC１２３-5"_s, false, u"ABC１２３-5"_s, u"ABC１２３-5  本店|ABC１２３-5  本店"_s}}},
+          {u"ABC１２３-5"_s, false, u"ABC１２３-5"_s, u"ABC１２３-5  本店|ABC１２３-5  本店"_s}},
+         [](const QString& s) { return s + u"  本店|"_s + s + u"  本店"_s; }},
         {"支店名", &masters::FrmGinkoConvert::txtSiten,
          {{u"駅前"_s, false, u"駅前"_s, u"みずほ銀行 駅前|みずほ銀行 駅前"_s},
           {twenty + u'x', false, twenty, u"みずほ銀行 "_s + twenty + u"|みずほ銀行 "_s + twenty, u"支店名は２０文字までです．"_s},
-          {u"12345678901"_s, false, u"12345678901"_s, u"みずほ銀行 12345678901|みずほ銀行 12345678901"_s}}},
+          {u"12345678901"_s, false, u"12345678901"_s, u"みずほ銀行 12345678901|みずほ銀行 12345678901"_s}},
+         [](const QString& s) { return u"みずほ銀行 "_s + s + u"|みずほ銀行 "_s + s; }},
     };
+    for (Part& p : parts) {
+        entry::DialogBox hard;
+        hard.caption = QString::fromUtf8(p.caption);
+        hard.good = p.tries.front().shown;
+        hard.limit = 20;
+        hard.takes = [&p](const QString& s) -> std::optional<entry::Taken> { return entry::Taken{s, p.renamed(s)}; };
+        for (const entry::Try& t : entry::hardTextTries(hard)) p.tries.push_back(t);
+    }
     for (const Part& p : parts) {
         for (const entry::Try& t : p.tries) {
             SCOPED_TRACE(t.typed.toStdString());
@@ -509,7 +522,7 @@ TEST_F(MastersEntry, TheBankRenameDialogRenamesToWhatIsTyped) {
                 b.screen = d->objectName();
                 b.caption = QString::fromUtf8(p.caption);
                 b.box = d->*p.box;
-                b.good = t.shown;
+                b.good = t.stopped ? p.tries.front().shown : t.shown;
                 b.leave = [d, &p] { entry::clickInto(p.box == &masters::FrmGinkoConvert::txtGinko ? d->txtSiten : d->txtGinko, false); };
                 b.run = [d] { d->cmdStart->click(); };
                 b.used = names;

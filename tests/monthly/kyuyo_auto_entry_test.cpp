@@ -89,6 +89,11 @@ TEST_F(KyuyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
                 [d] { entry::clickInto(d->TxtJikan, false); }, run, kintai(7)};
     boxes[1] = {d->objectName(), QStringLiteral("出勤時間"), d->TxtJikan, QStringLiteral("101"), tries(QStringLiteral("101")),
                 [d] { entry::clickInto(d->TxtNisu, false); }, run, kintai(8)};
+    // The hard texts pasted into each: an attendance figure takes none of them.
+    for (entry::DialogBox& b : boxes) {
+        b.takes = entry::takesOnly(b.good, {b.good, b.good});
+        for (const Try& t : entry::hardTextTries(b)) b.tries.push_back(t);
+    }
     entry::expectEveryBoxWalked(d, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
     entry::printWalked("monthly batch registration: box, tries");

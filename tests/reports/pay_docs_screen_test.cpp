@@ -263,7 +263,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
 
 // The entry check of the print dialog: its one box, the kana search, typed as a user types and
 // searched by Enter; what the search used is the list it left. A search takes any text and
-// finds what begins with it.
+// finds what begins with it, a pasted hard text too.
 TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
     namespace entry = pelkan::test::entry;
     ASSERT_NE(open(KyuyoList), nullptr);
@@ -290,6 +290,12 @@ TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
         {u"-500"_s, false, u"-500"_s, QString()},
         {u"ｱ"_s.repeated(41), false, u"ｱ"_s.repeated(41), QString()},
     };
+    // One employee in service filed under each hard text the rule lets in: a search pasted with
+    // it lists that one alone.
+    const QStringList kept = entry::keptHardTexts();
+    for (int i = 0; i < kept.size(); ++i) staff(20 + i, u"貼付"_s, QString::number(i), kept[i] + u"ﾃｽﾄ"_s, u"総務"_s);
+    b.takes = entry::searchFinds(b.good, u"石井　二,石田　三"_s, [](int i) { return u"貼付　%1"_s.arg(i); });
+    for (const entry::Try& t : entry::hardTextTries(b)) b.tries.push_back(t);
     entry::expectEveryBoxWalked(dlg, {b});
     entry::checkDialogBox(b, said);
     entry::printWalked("pay document print dialog: box, tries");

@@ -234,8 +234,8 @@ inline std::vector<Probe> hardTextProbes(const Box& b, bool limitTyped = true) {
                                                  : h.typed;
         if (h.typed.isEmpty() || h.typed == u"+1") {
             if (b.bytes <= 1 || (!limitTyped && h.typed == u"+1")) continue;
-        } else if (!h.refused && ui::TextLength(h.shown, b.unit) > b.bytes) {
-            continue;  // a box too short for it
+        } else if (!h.refused && b.bytes > 0 && ui::TextLength(h.shown, b.unit) > b.bytes) {
+            continue;  // a box too short for it (0: a box without a limit takes them all)
         }
         // Each way of pasting in turn, so every box meets all three.
         Probe probe{typed, false, h.shown, h.shown, h.refused != 0, {}, true, Probe::Paste(i % 3)};

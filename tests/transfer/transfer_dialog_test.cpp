@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -650,7 +651,8 @@ TEST_F(TransferScreens, EnterMovesThroughTheBoxesWithoutPressingOk) {
 }
 
 // The entry check over both transfer dialogs: each box of the data file dialog typed as a user
-// types, left, and ＯＫ pressed; what the written header holds of the box is read back.
+// types, and the hard texts pasted, left, and ＯＫ pressed; what the written header holds of the
+// box is read back.
 TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt) {
     namespace entry = pelkan::test::entry;
     FrmGinkoFurikomi* print = openFromMenu(false);
@@ -737,6 +739,24 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
         {u"12345678901"_s, true, {}, {}},
     };
     add(s->txtFurikomiDate, u"振込日"_s, u"5月25日"_s, date, s->txtItakuCode, 55, 58);
+    // The hard texts pasted into each box: a code or the date takes none of them; the consignor's
+    // name keeps what the banks' characters hold, and the header holds it trimmed as the
+    // consignor's settings keep it; the rest is refused.
+    const int limits[] = {10, 40, 4, 3, 7, 20};
+    const entry::Taken goods[] = {{u"123"_s, u"0000000123"_s}, {}, {u"0001"_s, u"0001"_s}, {u"100"_s, u"100"_s},
+                                  {u"1234567"_s, u"1234567"_s}, {u"5月25日"_s, u"0525"_s}};
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        boxes[i].limit = limits[i];
+        boxes[i].takes = entry::takesOnly(boxes[i].good, goods[i]);
+    }
+    boxes[1].takes = [spaced](const QString& t) -> std::optional<entry::Taken> {
+        const QHash<QString, QString> banks = {
+            {u"ﾍﾟﾙｶﾝ"_s, u"ﾍﾟﾙｶﾝ"_s}, {u"ｶﾞﾊﾟ"_s, u"ｶﾞﾊﾟ"_s}, {u"AB"_s, u"AB"_s}, {u"　A "_s, u" A "_s}};
+        if (!banks.contains(t)) return std::nullopt;
+        return entry::Taken{banks[t], spaced(banks[t].trimmed())};
+    };
+    for (entry::DialogBox& b : boxes)
+        for (const Try& t : entry::hardTextTries(b)) b.tries.push_back(t);
     entry::expectEveryBoxWalked(s, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
     entry::printWalked("bank transfer dialogs: box, tries");

@@ -87,6 +87,11 @@ TEST_F(SyoyoAutoEntry, EveryBoxOfTheBatchDialogKeepsWhatIsTypedOrRefusesIt) {
         {d->objectName(), QStringLiteral("時給に乗ずる算定時間数"), d->TxtJikan, QStringLiteral("1"),
          tries(QStringLiteral("999.99"), QStringLiteral("1000")), [d] { entry::clickInto(d->TxtTuki, false); }, run, rateOf(9)},
     };
+    // The hard texts pasted into each: a rate takes none of them.
+    for (entry::DialogBox& b : boxes) {
+        b.takes = entry::takesOnly(b.good, {b.good, b.good});
+        for (const Try& t : entry::hardTextTries(b)) b.tries.push_back(t);
+    }
     entry::expectEveryBoxWalked(d, boxes);
     for (const entry::DialogBox& b : boxes) entry::checkDialogBox(b, said);
     entry::printWalked("bonus batch registration: box, tries");

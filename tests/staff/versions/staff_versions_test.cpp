@@ -1042,7 +1042,8 @@ TEST_P(Versions, ARefusedAccountNumberIsReplacedByTheCorrectionTyped) {
 }
 
 // The bank picker, opened by 参照... as the user opens it: its search box searches what is typed
-// (* and ? its own wildcards, # and ' themselves), and lists nothing of a text no bank holds.
+// (* and ? its own wildcards, # and ' themselves), and lists nothing of a text no bank holds; a
+// pasted hard text finds the bank named with it.
 TEST_P(Versions, TheBankPickersSearchBoxSearchesWhatIsTyped) {
     namespace entry = pelkan::test::entry;
     if (!form->CmdBankSelect) GTEST_SKIP() << "this form has no bank picker";
@@ -1050,6 +1051,10 @@ TEST_P(Versions, TheBankPickersSearchBoxSearchesWhatIsTyped) {
                     u"VALUES (1, 'みなと銀行 本店', '0005', '001', 'ﾐﾅﾄ', 'ﾎﾝﾃﾝ')"_s);
     kihon().execute(u"INSERT INTO 銀行マスター (銀行ID, 銀行名, 本店コード, 支店コード, 本店フリガナ, 支店フリガナ) "
                     u"VALUES (2, 'あおば銀行 駅前', '0002', '010', 'ｱｵﾊﾞ', 'ｴｷﾏｴ')"_s);
+    // One bank named after each hard text the rule lets in: a search pasted with it lists that one
+    // alone, but for the spaces around a search, which it drops.
+    const QStringList kept = entry::keptHardTexts();
+    const auto filed = [&kept](int i) { return u"貼付"_s + kept[i] + u"銀行"_s; };
     QStringList said;
     ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
         said << r.text;
@@ -1084,7 +1089,17 @@ TEST_P(Versions, TheBankPickersSearchBoxSearchesWhatIsTyped) {
             {u"銀行'"_s, false, u"銀行'"_s, QString()},
             {u"銀"_s.repeated(41), false, u"銀"_s.repeated(41), QString()},
         };
+        const auto finds = entry::searchFinds(b.good, u"みなと銀行 本店"_s, filed);
+        b.takes = [finds, filed, &kept](const QString& t) -> std::optional<entry::Taken> {
+            if (t == u"　A "_s) return entry::Taken{t, filed(kept.indexOf(u"AB"_s)) + u","_s + filed(kept.indexOf(t))};
+            return finds(t);
+        };
         entry::expectEveryBoxWalked(picker, {b});
+        entry::checkDialogBox(b, said);
+        for (int i = 0; i < kept.size(); ++i)
+            kihon().execute(u"INSERT INTO 銀行マスター (銀行ID, 銀行名, 本店コード, 支店コード) VALUES (?, ?, ?, '001')"_s,
+                            {10 + i, filed(i), u"%1"_s.arg(100 + i, 4, 10, QChar(u'0'))});
+        b.tries = entry::hardTextTries(b);
         entry::checkDialogBox(b, said);
         entry::printWalked("bank picker: box, tries");
         walked = true;
