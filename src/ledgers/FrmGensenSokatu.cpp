@@ -69,9 +69,10 @@ void FrmGensenSokatu::CmdPrint_Click()
     // A failed or stopped run is told; the work tables keep what they held before it.
     try {
         // From the click to the last page: the busy cursor at once, one window for the work
-        // tables and the report.
+        // tables and the report, up before the first read of the year.
         ui::RunProgress run(windowTitle(), kPreparing);
-        if (ChkSel[0]->isChecked()) PrintKobetuCheck();
+        if (ChkSel[0]->isChecked() || ChkSel[1]->isChecked()) run.showNow();  // before the first read
+        if (ChkSel[0]->isChecked()) PrintKobetuCheck(run);
         else if (ChkSel[1]->isChecked()) PrintSokatuUtiwake(run, CheckBumon->isChecked() ? Scope::Department : Scope::Whole);
     } catch (const LedgerStopped&) {
         ShowMsg(kPrintStopped);
@@ -102,10 +103,11 @@ void FrmGensenSokatu::ClearSokatuReport()
     }
 }
 
-void FrmGensenSokatu::PrintKobetuCheck()
+void FrmGensenSokatu::PrintKobetuCheck(ui::RunProgress& run)
 {
     ClearSokatuReport();
     if (!checkListHasRows(dbs().DbKyuyo)) {
+        run.finish();
         ShowMsg(u"印刷するデータがありません．"_s);
         return;
     }
@@ -126,6 +128,7 @@ void FrmGensenSokatu::PrintSokatuUtiwake(ui::RunProgress& run, Scope scope)
         tx.commit();
     }
     if (!fill.hasData) {
+        run.finish();
         ShowMsg(u"印刷するデータが見つかりません．"_s);
         return;
     }

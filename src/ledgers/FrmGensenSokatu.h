@@ -37,7 +37,7 @@ private:
     void CmdPrint_Click();
     void CmdCancel_Click();
     void ClearSokatuReport();
-    void PrintKobetuCheck();
+    void PrintKobetuCheck(ui::RunProgress& run);
     void PrintSokatuUtiwake(ui::RunProgress& run, Scope scope);
 };
 

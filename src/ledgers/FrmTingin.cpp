@@ -189,8 +189,10 @@ void FrmTingin::CmdPrint_Click()
     // A failed or stopped run is told and leaves the work tables as they were; the button comes back.
     try {
         // From the click to the last page: the busy cursor at once, one window for the work
-        // tables and the report.
+        // tables and the report, up before the first read of the year (which may take seconds
+        // before its first row).
         ui::RunProgress run(windowTitle(), kPreparing);
+        run.showNow();
         switch (mode_) {
         case 0: PrintNenchoTouroku(); break;
         case 1: PrintGensenBo(run); break;
@@ -254,6 +256,7 @@ void FrmTingin::MakeTinginDaicho(ui::RunProgress& run)
 {
     const bool salary = ChkSel[0]->isChecked();
     if (!salary && !ChkSel[1]->isChecked()) {
+        run.finish();
         ShowMsg(u"印刷する賃金台帳を選択して下さい．"_s);
         return;
     }
@@ -266,6 +269,7 @@ void FrmTingin::MakeTinginDaicho(ui::RunProgress& run)
         tx.commit();
     }
     if (rows == 0) {
+        run.finish();
         ShowMsg(u"印刷するデータが見つかりません．"_s);
         return;
     }

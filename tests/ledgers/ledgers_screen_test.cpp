@@ -11,12 +11,14 @@
 #include "ledgers/FrmTingin.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/LedgersForms.h"
+#include "platform/db/SqliteSupport.h"
 #include "support/ProgressWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -26,7 +28,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace pelkan;
@@ -283,6 +284,33 @@ TEST_F(TinginScreen, RegistrationModeFromTheYearEndScreen) {
 
 class SokatuScreen : public TinginScreen {
 protected:
+    // A print dialog as the progress tests drive it, opened from the menu for one of the prints
+    // that make work tables.
+    struct Dialog {
+        QDialog* window = nullptr;
+        QPushButton* print = nullptr;
+        QString pdf;
+    };
+    enum class Print { WageLedger, WithholdingBook, Breakdown };
+    Dialog openPrint(Print print) {
+        if (print != Print::Breakdown)
+            return open(print == Print::WageLedger ? 5 : 4) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{};
+        if (!openSokatu()) return Dialog{};
+        sok->ChkSel[1]->click();
+        return Dialog{sok, sok->CmdPrint, sok->CrystalReport1.PrintFileName};
+    }
+    // A print stopped while its work tables were made: told so, the table as it was, no file, no
+    // window left, the button back; then the dialog is closed.
+    void expectStoppedAndClose(const Dialog& d, const QString& table, const QStringList& before) {
+        EXPECT_EQ(boxes, QStringList{u"印刷の準備を中止しました。作業表は元のままで、何も印刷していません。"_s});
+        EXPECT_EQ(rows(u"SELECT * FROM ["_s + table + u"]"_s), before);
+        EXPECT_FALSE(QFile::exists(d.pdf));
+        EXPECT_FALSE(test::progressWindowOpen());
+        EXPECT_TRUE(d.print->isEnabled());
+        boxes.clear();
+        d.window->reject();
+        settle();
+    }
     FrmGensenSokatu* openSokatu() {
         auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
         if (!m) return nullptr;
@@ -366,33 +394,21 @@ TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
 // the breakdown's pages. 中止 while the tables are made leaves them as they were, prints nothing
 // and says so.
 TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
-    struct Dialog {
-        QDialog* window = nullptr;
-        QPushButton* print = nullptr;
-        QString pdf;
-    };
     const struct {
         const char* what;   // the stage stopped in
         const char* count;  // its whole, done
         const char* table;
         bool byEmployee;  // the report counts the table's employees, else its pages
-        std::function<Dialog()> open;
+        Print print;
     } cases[] = {
-        {"賃金台帳の作業表を作っています", "3 / 3", "印刷用賃金台帳", true,
-         [this] { return open(5) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
-        {"源泉徴収簿の作業表を作っています", "3 / 3", "印刷用源泉徴収簿", true,
-         [this] { return open(4) ? Dialog{dlg, dlg->CmdPrint, dlg->CrystalReport1.PrintFileName} : Dialog{}; }},
-        {"源泉総括内訳票の作業表を作っています", "12 / 12", "印刷用源泉総括表", false,
-         [this] {
-             if (!openSokatu()) return Dialog{};
-             sok->ChkSel[1]->click();
-             return Dialog{sok, sok->CmdPrint, sok->CrystalReport1.PrintFileName};
-         }},
+        {"賃金台帳の作業表を作っています", "3 / 3", "印刷用賃金台帳", true, Print::WageLedger},
+        {"源泉徴収簿の作業表を作っています", "3 / 3", "印刷用源泉徴収簿", true, Print::WithholdingBook},
+        {"源泉総括内訳票の作業表を作っています", "12 / 12", "印刷用源泉総括表", false, Print::Breakdown},
     };
     for (const auto& c : cases) {
         const QString what = QString::fromUtf8(c.what), table = QString::fromUtf8(c.table);
         SCOPED_TRACE(c.what);
-        const Dialog d = c.open();
+        const Dialog d = openPrint(c.print);
         ASSERT_NE(d.window, nullptr);
         const QString caption = d.window->windowTitle() + u" | "_s;
         {
@@ -404,6 +420,8 @@ TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
                                     [&](const QString& l) { return l.startsWith(caption); }))
                 << watch.listing().toStdString();
             EXPECT_TRUE(watch.listing().contains(caption + u"PDF ファイルに書いています"_s)) << watch.listing().toStdString();
+            // The report gives the dialog's run its stage back without showing that stage again.
+            EXPECT_TRUE(watch.shown.last().startsWith(caption + u"PDF ファイルに書いています | "_s)) << watch.listing().toStdString();
             const QString laidOut = c.byEmployee ? u"%1 / %1"_s.arg(rows(u"SELECT DISTINCT [職員ID] FROM ["_s + table + u"]"_s).size())
                                                  : u"1"_s;  // the breakdown's one page
             EXPECT_TRUE(watch.listing().contains(caption + u"レポートを作成しています | "_s + laidOut + u'\n'))
@@ -419,15 +437,85 @@ TEST_F(SokatuScreen, OneProgressWindowFromTheClickAndAStopKeepsTheTables) {
             d.print->click();
             EXPECT_TRUE(watch.stopped()) << watch.listing().toStdString();
         }
-        EXPECT_EQ(boxes, QStringList{u"印刷の準備を中止しました。作業表は元のままで、何も印刷していません。"_s});
-        EXPECT_EQ(rows(u"SELECT * FROM ["_s + table + u"]"_s), before);
-        EXPECT_FALSE(QFile::exists(d.pdf));
-        EXPECT_FALSE(test::progressWindowOpen());
-        EXPECT_TRUE(d.print->isEnabled());
-        boxes.clear();
-        d.window->reject();
-        settle();
+        expectStoppedAndClose(d, table, before);
     }
+}
+
+// However long the fill's first statement holds the thread before its first row, the window is
+// up and painted with the stage before it starts (here the 300 ms that would bring a window up
+// never pass), and 中止 clicked while it runs stops the run at its first step: the work tables as
+// they were, nothing printed, and the user told.
+TEST_F(SokatuScreen, TheStageIsPaintedBeforeTheFirstReadAndAStopThereKeepsTheTables) {
+    // The text of the progress window's work line each time it was painted.
+    struct Painted : QObject {
+        QString what;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->objectName() == u"What"_s)
+                if (auto* l = qobject_cast<QLabel*>(o); l && l->window()->objectName() == u"RunProgress"_s) what = l->text();
+            return false;
+        }
+    } painted;
+    // At the fill's first statement: what the window showed painted, and 中止 clicked.
+    struct AtFirst {
+        bool armed = false, seen = false, visible = false, clicked = false;
+        QString painted;
+        const Painted* from = nullptr;
+        void at() {
+            armed = false;
+            seen = true;
+            painted = from->what;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != u"RunProgress"_s || !w->isVisible()) continue;
+                visible = true;
+                if (auto* stop = w->findChild<QPushButton*>(u"Stop"_s); stop && stop->isEnabled()) {
+                    stop->click();
+                    clicked = true;
+                }
+            }
+        }
+    } first;
+    first.from = &painted;
+    const struct {
+        const char* what;
+        const char* table;
+        Print print;
+    } cases[] = {
+        {"賃金台帳の作業表を作っています", "印刷用賃金台帳", Print::WageLedger},
+        {"賃金台帳の作業表を作っています", "印刷用源泉徴収簿", Print::WithholdingBook},  // the ledger's table is made first
+        {"源泉総括内訳票の作業表を作っています", "印刷用源泉総括表", Print::Breakdown},
+    };
+    sqlite3* const db = jet::lite::nativeHandle(kyuyo());
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, [](unsigned, void* c, void* st, void*) {
+        auto* f = static_cast<AtFirst*>(c);
+        const QByteArray sql = QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).trimmed().toUpper();
+        if (f->armed && (sql.startsWith("SELECT") || sql.startsWith("DELETE") || sql.startsWith("INSERT"))) f->at();
+        return 0;
+    }, &first);
+    qApp->installEventFilter(&painted);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString table = QString::fromUtf8(c.table);
+        const Dialog d = openPrint(c.print);
+        ASSERT_NE(d.window, nullptr);
+        d.print->click();  // the tables filled once, to be kept by the stop
+        ASSERT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+        const QStringList before = rows(u"SELECT * FROM ["_s + table + u"]"_s);
+        ASSERT_FALSE(before.isEmpty());
+        QFile::remove(d.pdf);
+
+        ui::RunProgress::setShowAfter(3600 * 1000);
+        first = AtFirst{true, false, false, false, {}, &painted};
+        painted.what.clear();
+        d.print->click();
+        ui::RunProgress::setShowAfter(ui::RunProgress::kShowAfterMs);
+        EXPECT_TRUE(first.seen);
+        EXPECT_TRUE(first.visible);
+        EXPECT_EQ(first.painted, QString::fromUtf8(c.what));
+        EXPECT_TRUE(first.clicked);
+        expectStoppedAndClose(d, table, before);
+    }
+    qApp->removeEventFilter(&painted);
+    sqlite3_trace_v2(db, 0, nullptr, nullptr);
 }
 
 TEST_F(SokatuScreen, BreakdownWithoutMonthlyRows) {

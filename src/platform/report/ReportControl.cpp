@@ -31,9 +31,7 @@ public:
         done_ = run_->done();
     }
     ~OuterStage() {
-        if (!run_) return;
-        run_->setStage(what_, total_);
-        run_->step(done_);
+        if (run_) run_->resumeStage(what_, total_, done_);
     }
     OuterStage(const OuterStage&) = delete;
     OuterStage& operator=(const OuterStage&) = delete;

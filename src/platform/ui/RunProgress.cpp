@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace pelkan::ui {
 
@@ -108,7 +109,33 @@ void RunProgress::setStage(const QString& what, qint64 total) {
     what_ = what;
     total_ = std::max<qint64>(0, total);
     done_ = 0;
-    pump(true);
+    pump(true, true);
+}
+
+void RunProgress::showNow() {
+    if (finished_) return;
+    const bool fresh = !window_;
+    show();
+    if (!window_) return;
+    pumped_.restart();
+    refresh();
+    if (fresh) {
+        // A window just shown is painted once the window system has exposed it; the caller's next
+        // statement holds the thread, so it is waited for here (briefly: a system that never
+        // says so gets the window painted all the same).
+        QElapsedTimer waited;
+        waited.start();
+        while (!(window_->windowHandle() && window_->windowHandle()->isExposed()) && waited.elapsed() < 100)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    paint();
+    if (hook()) hook()(*this);
+}
+
+void RunProgress::resumeStage(const QString& what, qint64 total, qint64 done) {
+    what_ = what;
+    total_ = std::max<qint64>(0, total);
+    done_ = std::max<qint64>(0, done);
 }
 
 void RunProgress::setTotal(qint64 total) {
@@ -135,12 +162,14 @@ QString RunProgress::countText() const {
     return total_ > 0 ? QStringLiteral("%1 / %2").arg(grouped(std::min(done_, total_)), grouped(total_)) : grouped(done_);
 }
 
-void RunProgress::pump(bool force) {
+void RunProgress::pump(bool force, bool newStage) {
     if (finished_) return;
     if (!force && pumped_.elapsed() < pumpEvery()) return;
     pumped_.restart();
     if (!window_ && started_.elapsed() >= showAfter()) show();
     refresh();
+    // A new stage is on the screen before the run's next statement, however long that holds.
+    if (newStage) paint();
     if (hook()) hook()(*this);
     // Paint the window and let 中止 through; the window is modal, so no other work starts.
     if (window_ && !eventsBetweenSteps_) QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMs / 2);
@@ -186,6 +215,10 @@ void RunProgress::show() {
     w->adjustSize();
     if (parent) w->move(parent->frameGeometry().center() - w->rect().center());
     w->show();
+}
+
+void RunProgress::paint() {
+    if (window_ && window_->isVisible()) window_->repaint();
 }
 
 void RunProgress::refresh() {

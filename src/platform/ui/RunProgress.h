@@ -23,7 +23,9 @@ class RunProgress : public Progress {
 public:
     // How often the window is brought up to date and events are let through.
     static constexpr int kPumpMs = 50;
-    // A run shorter than this shows the busy cursor only.
+    // A run shorter than this shows the busy cursor only, so that a quick save or batch does not
+    // flash a window; a run that knows its next statement may hold the thread for long before
+    // its first step brings the window up at once (showNow).
     static constexpr int kShowAfterMs = 300;
 
     // caption: the window's title; what: the work ("給与支払報告書を作成しています");
@@ -33,8 +35,17 @@ public:
     RunProgress(const RunProgress&) = delete;
     RunProgress& operator=(const RunProgress&) = delete;
 
-    // A new stage of the same run, with its own whole; the count starts again at 0.
+    // A new stage of the same run, with its own whole; the count starts again at 0. A window
+    // that is up shows it painted before the call returns.
     void setStage(const QString& what, qint64 total) override;
+    // The window comes up and is painted now, before the run's next statement: for a document
+    // whose preparation begins with a read that may take seconds before its first row, where
+    // the window would otherwise come up only at the first step after it.
+    void showNow();
+    // Takes back a stage the run had before an inner piece of work used its window (its what,
+    // whole and count), without bringing the window up to date: it keeps showing the inner
+    // work's last state rather than the old stage at its old count, until the run goes on.
+    void resumeStage(const QString& what, qint64 total, qint64 done);
     void setTotal(qint64 total);
     // For a run that goes back to the event loop between its steps (a timer paces it): step()
     // then only brings the window up to date, the loop paints it and lets 中止 through.
@@ -84,9 +95,10 @@ public:
     static int pumpEvery();
 
 private:
-    void pump(bool force);
+    void pump(bool force, bool newStage = false);
     void show();
     void refresh();
+    void paint();
 
     QString caption_, what_, detail_;
     qint64 total_ = 0, done_ = 0;

@@ -150,4 +150,41 @@ TEST_F(RunProgressTest, AShortRunShowsOnlyTheCursor) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 }
 
+// A run whose next statement may hold the thread for long brings its window up painted at once,
+// whatever the delay for short runs says; each new stage is painted before the run goes on. A
+// stage taken back after inner work is not shown again: the window keeps the inner work's state.
+TEST_F(RunProgressTest, AWindowShownNowIsPaintedAtOnceAndATakenBackStageIsNotShown) {
+    struct Painted : QObject {
+        QStringList what;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->objectName() == QStringLiteral("What"))
+                if (auto* l = qobject_cast<QLabel*>(o)) what << l->text();
+            return false;
+        }
+    } painted;
+    qApp->installEventFilter(&painted);
+    RunProgress::setShowAfter(60000);
+    int pumps = 0;
+    RunProgress::setHook([&](RunProgress&) { ++pumps; });
+    {
+        RunProgress p(QStringLiteral("t"), QStringLiteral("準備しています"));
+        EXPECT_EQ(p.window(), nullptr);
+        p.showNow();
+        ASSERT_NE(p.window(), nullptr);
+        EXPECT_TRUE(p.window()->isVisible());
+        ASSERT_FALSE(painted.what.isEmpty());
+        EXPECT_EQ(painted.what.last(), QStringLiteral("準備しています"));
+        p.setStage(QStringLiteral("作業表を作っています"), 0);
+        EXPECT_EQ(painted.what.last(), QStringLiteral("作業表を作っています"));
+        p.setStage(QStringLiteral("PDF ファイルに書いています"), 8);
+        p.step(8);
+        const int before = pumps;
+        p.resumeStage(QStringLiteral("作業表を作っています"), 0, 0);
+        EXPECT_EQ(pumps, before);
+        EXPECT_EQ(label(p, "What"), QStringLiteral("PDF ファイルに書いています"));
+        EXPECT_EQ(p.what(), QStringLiteral("作業表を作っています"));
+    }
+    qApp->removeEventFilter(&painted);
+}
+
 }  // namespace
