@@ -176,6 +176,9 @@ QPen penFor(const PageItem& it) {
     return pen;
 }
 
+// What the heap keeps free for reuse, at its top as between documents.
+constexpr size_t kKeptForReuse = 64 * 1024 * 1024;
+
 // Qt's PDF writer takes two buffers of 10 MB for every page it compresses. With a document of many
 // pages held in memory they land at the top of the heap, glibc hands them back to the system when
 // they are freed, and the next page faults them in again: thousands of page faults a document.
@@ -184,7 +187,7 @@ QPen penFor(const PageItem& it) {
 void keepPageBuffers() {
 #if defined(__GLIBC__)
     static const bool kept = [] {
-        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024) == 1;
+        return mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, int(kKeptForReuse)) == 1;
     }();
     Q_UNUSED(kept);
 #endif
@@ -196,11 +199,11 @@ void giveBackMemory() {
     faces().clear();
     jet::releaseCacheMemory();
 #if defined(__GLIBC__)
-    // Trimmed only when there is something worth giving back: each stretch handed back costs the
-    // system a flush on every processor the program's threads ran on, and a document of a few
-    // pages leaves little free in the heap.
-    constexpr size_t kWorthTrimming = 16 * 1024 * 1024;
-    if (mallinfo2().fordblks >= kWorthTrimming) malloc_trim(0);
+    // Trimmed only when more is free than the heap keeps for reuse: each stretch handed back costs
+    // the system a flush on every processor the program's threads ran on, and the next document
+    // faults it in again. A document of a few pages leaves free about the PDF writer's page
+    // buffers, which the next one takes again; a large one leaves far more, and that goes back.
+    if (mallinfo2().fordblks > kKeptForReuse) malloc_trim(0);
 #endif
 }
 

@@ -5,6 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <list>
 
 namespace report {
 
@@ -217,7 +221,32 @@ ReportDefinition ReportDefinition::load(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(ErrReportFileInvalid,
                           QStringLiteral("レポートファイル「%1」を開けません: %2").arg(path, f.errorString()));
-    return fromJson(f.readAll(), path);
+    const QByteArray json = f.readAll();
+    // A print reads the same few report files again and again: each is parsed once and kept
+    // with the text it was parsed from (its definition holds nothing of a run), so a file that
+    // has changed in any way is parsed afresh.
+    struct Parsed {
+        QString path;
+        QByteArray json;
+        ReportDefinition def;
+    };
+    static QMutex mutex;
+    static std::list<Parsed> parsed;  // the latest first
+    constexpr size_t kKept = 16;
+    {
+        QMutexLocker lock(&mutex);
+        for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+            if (it->path != path || it->json != json) continue;
+            parsed.splice(parsed.begin(), parsed, it);
+            return parsed.front().def;
+        }
+    }
+    ReportDefinition def = fromJson(json, path);
+    QMutexLocker lock(&mutex);
+    parsed.remove_if([&](const Parsed& p) { return p.path == path; });
+    parsed.push_front({path, json, def});
+    if (parsed.size() > kKept) parsed.pop_back();
+    return def;
 }
 
 }  // namespace report

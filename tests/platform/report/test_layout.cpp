@@ -3,6 +3,7 @@
 #include "platform/report/Format.h"
 #include "support/RecordedProgress.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -186,4 +187,36 @@ TEST(ReportLayout, ClearErrors) {
     const ReportError invalid = errorOf([] { ReportDefinition::fromJson("{\"pelkanReport\": 1, \"data\": {}}", "x.rpt"); });
     EXPECT_EQ(invalid.number(), ErrReportFileInvalid);
     EXPECT_TRUE(invalid.text().contains(QStringLiteral("x.rpt")));
+}
+
+// A report file read again is taken as it is now: one rewritten in place, even at once and at the
+// same length, gives its new content, and one that has become unreadable fails as before.
+TEST(ReportLayout, AReportFileReadAgainIsTakenAsItIsNow) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("t.rpt"));
+    QFile sample(sampleReportPath());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray json = sample.readAll();
+    ASSERT_TRUE(json.contains("\"title\""));
+    const auto write = [&](const QByteArray& text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(text), text.size());
+    };
+    write(json);
+    const QString title = ReportDefinition::load(path).title;
+    EXPECT_EQ(ReportDefinition::load(path).title, title);
+    ASSERT_FALSE(title.isEmpty());
+    QString other = title;
+    other[0] = other[0] == u'Ｘ' ? u'Ｙ' : u'Ｘ';  // the same length in the file
+    QByteArray changed = json;
+    changed.replace(title.toUtf8(), other.toUtf8());
+    ASSERT_EQ(changed.size(), json.size());
+    write(changed);
+    EXPECT_EQ(ReportDefinition::load(path).title, other);
+    write("{");
+    EXPECT_THROW(ReportDefinition::load(path), ReportError);
+    QFile::remove(path);
+    EXPECT_THROW(ReportDefinition::load(path), ReportError);
 }
