@@ -66,6 +66,21 @@ QString versionForm(const QString& family, int nengetu, const VersionSettings& s
     return v ? v->formName : QString();
 }
 
+std::optional<VersionMonths> versionMonths(const QString& formName) {
+    const YearVersion* row = nullptr;
+    for (const YearVersion& v : yearVersions())
+        if (v.formName == formName) row = &v;
+    if (!row) return std::nullopt;
+    VersionMonths m{row->fromNengetu};
+    for (const YearVersion& v : yearVersions())
+        if (v.family == row->family && v.fromNengetu > row->fromNengetu) {
+            // The month before the next version's first (rows of a family stand oldest first).
+            m.last = v.fromNengetu % 100 == 1 ? (v.fromNengetu / 100 - 1) * 100 + 12 : v.fromNengetu - 1;
+            break;
+        }
+    return m;
+}
+
 QStringList versionForms(const QString& family) {
     QStringList forms;
     for (const YearVersion& v : yearVersions()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace pelkan {
 
@@ -42,5 +43,13 @@ const YearVersion* versionFor(const QString& family, int nengetu, const VersionS
 QString versionForm(const QString& family, int nengetu, const VersionSettings& s = {});
 // The form names of a family, oldest first.
 QStringList versionForms(const QString& family);
+
+// The processing months (yyyymm) a version serves: from its row's first month to the month before
+// the family's next version begins (999912 for the latest).
+struct VersionMonths {
+    int first = 0, last = 999912;
+};
+// None for a form the table does not name.
+std::optional<VersionMonths> versionMonths(const QString& formName);
 
 }  // namespace pelkan

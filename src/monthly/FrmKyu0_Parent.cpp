@@ -285,23 +285,29 @@ FrmKyu0_Parent::~FrmKyu0_Parent() {
         child_->KyuyoForm = nullptr;
 }
 
+const MonthlyProfile& FrmKyu0_Parent_H27::versionProfile() { return ProfileH27(); }
 FrmKyu0_Parent_H27::FrmKyu0_Parent_H27(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH27(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
+const MonthlyProfile& FrmKyu0_H25::versionProfile() { return ProfileH25(); }
 FrmKyu0_H25::FrmKyu0_H25(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH25(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
+const MonthlyProfile& FrmKyu0_H19::versionProfile() { return ProfileH19(); }
 FrmKyu0_H19::FrmKyu0_H19(QWidget* parent)
-    : FrmKyu0_Parent(ProfileH19(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
+const MonthlyProfile& FrmKyu0_24_ITEM::versionProfile() { return Profile24Item(); }
 FrmKyu0_24_ITEM::FrmKyu0_24_ITEM(QWidget* parent)
-    : FrmKyu0_Parent(Profile24Item(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
+const MonthlyProfile& FrmKyu0_H27::versionProfile() { return ProfileKyu0H27(); }
 FrmKyu0_H27::FrmKyu0_H27(QWidget* parent)
-    : FrmKyu0_Parent(ProfileKyu0H27(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
+const MonthlyProfile& FrmKyu0::versionProfile() { return ProfileKyu0(); }
 FrmKyu0::FrmKyu0(QWidget* parent)
-    : FrmKyu0_Parent(ProfileKyu0(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
+    : FrmKyu0_Parent(versionProfile(), kFormName, QStringLiteral("給与変動項目入力"), parent) {}
 
 // ---- showing the model ----
 

@@ -100,6 +100,7 @@ private:
 class FrmKyu0_Parent_H27 : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0_Parent_H27");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0_Parent_H27(QWidget* parent = nullptr);
 };
 
@@ -107,6 +108,7 @@ public:
 class FrmKyu0_H25 : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0_H25");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0_H25(QWidget* parent = nullptr);
 };
 
@@ -114,6 +116,7 @@ public:
 class FrmKyu0_H19 : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0_H19");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0_H19(QWidget* parent = nullptr);
 };
 
@@ -122,6 +125,7 @@ public:
 class FrmKyu0_24_ITEM : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0_24_ITEM");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0_24_ITEM(QWidget* parent = nullptr);
 };
 
@@ -129,6 +133,7 @@ public:
 class FrmKyu0_H27 : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0_H27");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0_H27(QWidget* parent = nullptr);
 };
 
@@ -136,6 +141,7 @@ public:
 class FrmKyu0 : public FrmKyu0_Parent {
 public:
     static inline const QString kFormName = QStringLiteral("FrmKyu0");
+    static const MonthlyProfile& versionProfile();
     explicit FrmKyu0(QWidget* parent = nullptr);
 };
 

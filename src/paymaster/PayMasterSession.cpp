@@ -4,6 +4,7 @@
 #include "common/RecordHelpers.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
+#include "monthly/MonthlyForms.h"
 #include "monthly/rules/MonthlyProfile.h"
 
 namespace pelkan::paymaster {

@@ -23,18 +23,11 @@ ZeihyoVersion zeihyoVersionForYear(int year) {
 std::optional<TablePeriod> zeihyoUnprefixedPeriod(ZeihyoVersion version) {
     if (version != ZeihyoVersion::Zeihyo && version != ZeihyoVersion::H19)
         return std::nullopt;
-    // The span of the version's row in the year-version table, up to the next version's first month.
-    const QString form = zeihyoFormName(version);
-    std::optional<TablePeriod> p;
-    for (const YearVersion& v : yearVersions()) {
-        if (v.family != kFamily)
-            continue;
-        if (p && p->last == 9999)
-            p->last = v.fromNengetu / 100 - 1;
-        if (v.formName == form)
-            p = TablePeriod{v.fromNengetu / 100, 9999};
-    }
-    return p;
+    // The years of the version's row in the year-version table.
+    const std::optional<VersionMonths> m = versionMonths(zeihyoFormName(version));
+    if (!m)
+        return std::nullopt;
+    return TablePeriod{m->first / 100, m->last / 100};
 }
 
 QStringList zeihyoTabCaptions(ZeihyoPage page) {

@@ -4,6 +4,7 @@
 // first month of that year.
 #include "bonus/rules/BonusProfile.h"
 #include "common/TableNames.h"
+#include "common/YearVersions.h"
 #include "monthly/rules/MonthlyProfile.h"
 #include "platform/db/Database.h"
 #include "support/DeliveredDatabases.h"
@@ -77,10 +78,17 @@ TEST_F(ProfileTables, MonthlyAndBonusVersions) {
         int first, last;
         QString (*prefix)(int);
     };
+    // The years the year-version table gives a form.
+    const auto years = [](const QString& form) {
+        const std::optional<VersionMonths> m = versionMonths(form);
+        return m ? std::pair{m->first / 100, m->last / 100} : std::pair{0, -1};
+    };
+    ASSERT_TRUE(versionMonths(QStringLiteral("FrmKyu0_Parent_H27")) && versionMonths(QStringLiteral("FrmKyu0_H25")));
+    const auto [h27From, h27To] = years(QStringLiteral("FrmKyu0_Parent_H27"));
+    const auto [h25From, h25To] = years(QStringLiteral("FrmKyu0_H25"));
     const Served served[] = {
-        {"monthly " + monthly::ProfileH27().name.toStdString(), monthly::ProfileH27().firstYear,
-         monthly::ProfileH27().lastYear, monthly::ProfileH27().taxPrefix},
-        {"monthly H25", monthly::ProfileH25().firstYear, monthly::ProfileH25().lastYear, monthly::ProfileH25().taxPrefix},
+        {"monthly " + monthly::ProfileH27().name.toStdString(), h27From, h27To, monthly::ProfileH27().taxPrefix},
+        {"monthly H25", h25From, h25To, monthly::ProfileH25().taxPrefix},
         {"monthly standalone H27", 2015, 2015, monthly::ProfileKyu0H27().taxPrefix},
         {"bonus H27", 2015, 9999, bonus::ProfileH27().taxPrefix},  // FrmSho0_H27 from 2015 on
     };

@@ -55,6 +55,25 @@ TEST(YearVersions, TheMonthlyInputByMonthAndLayoutNumber) {
     }
 }
 
+// A version serves up to the month before the next version of its family; the latest, on and on.
+TEST(YearVersions, TheMonthsAVersionServes) {
+    const struct {
+        const char* form;
+        int first, last;
+    } cases[] = {
+        {"FrmTou0", 0, 201012},         {"FrmTou0_H23", 201101, 202011}, {"FrmTou0_R2", 202012, 999912},
+        {"FrmKyu0_H19", 200701, 201212}, {"FrmKyu0_24_ITEM", 200701, 201212},
+        {"FrmZeihyo_H27", 201501, 201512}, {"FrmSho0_H27", 201501, 999912},
+    };
+    for (const auto& c : cases) {
+        const std::optional<VersionMonths> m = versionMonths(QString::fromLatin1(c.form));
+        ASSERT_TRUE(m) << c.form;
+        EXPECT_EQ(m->first, c.first) << c.form;
+        EXPECT_EQ(m->last, c.last) << c.form;
+    }
+    EXPECT_FALSE(versionMonths(QStringLiteral("FrmKyu0_H27")));  // opened by its name only
+}
+
 TEST(YearVersions, TheMonthBeforeAVersionStillHasTheEarlierForm) {
     const struct {
         const char* family;

@@ -36,6 +36,17 @@ using namespace pelkan::monthly;
 
 namespace {
 
+// June takes the pay master's 6月住民税 where the menu's screen of the year reads it: from 2013.
+TEST(MonthlyVersions, JuneResidentTaxIsReadFromTheVersionsOf2013On) {
+    const struct {
+        int year;
+        bool read;
+    } cases[] = {{2000, false}, {2006, false}, {2007, false}, {2012, false}, {2013, true},
+                 {2014, true},  {2015, true},  {2020, true},  {2031, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(JuneJuminzeiRead(c.year), c.read) << c.year;
+}
+
 // A layout of P pay and P deduction lines: days worked, paid leave and overtime; base pay, an
 // allowance, the overtime line and the pay total; health insurance, employment insurance,
 // income tax, resident tax, a tax refund and the three total lines.

@@ -9,13 +9,6 @@ QString PrefixH27(int year) {
     return QStringLiteral("2015");  // the screen opens from 2015
 }
 
-bool JuneJuminzeiRead(int year) {
-    for (const MonthlyProfile* p : {&ProfileKyu0(), &ProfileH19(), &ProfileH25(), &ProfileH27()})
-        if (year >= p->firstYear && year <= p->lastYear)
-            return p->juneJuminzei;
-    return true;
-}
-
 namespace {
 
 QString noPrefix(int) { return {}; }
@@ -24,11 +17,9 @@ QString prefix2015(int) { return QStringLiteral("2015"); }
 
 // The 2007 and 2013 screens: boxes on the form, K1..K20 for the formulas, the title month
 // without a leading zero, every pay caption read by the opening check.
-MonthlyProfile earlyProfile(const QString& name, int first, int last, int boxes) {
+MonthlyProfile earlyProfile(const QString& name, int boxes) {
     MonthlyProfile x;
     x.name = name;
-    x.firstYear = first;
-    x.lastYear = last;
     x.fixedBoxes = boxes;
     x.formulaColumns = 20;
     x.gridWindow = false;
@@ -45,7 +36,6 @@ const MonthlyProfile& ProfileH27() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x;
         x.name = QStringLiteral("Parent_H27");
-        x.firstYear = 2015;
         x.taxPrefix = &PrefixH27;
         return x;
     }();
@@ -54,7 +44,7 @@ const MonthlyProfile& ProfileH27() {
 
 const MonthlyProfile& ProfileH25() {
     static const MonthlyProfile p = [] {
-        MonthlyProfile x = earlyProfile(QStringLiteral("H25"), 2013, 2014, 24);
+        MonthlyProfile x = earlyProfile(QStringLiteral("H25"), 24);
         x.taxPrefix = &prefix2013;
         x.otsuran = OtsuranMethod::BandsWithSurtax;
         // Its 24-item layout numbers the deductions 25-48; a 30-item one cannot be read so.
@@ -66,7 +56,7 @@ const MonthlyProfile& ProfileH25() {
 
 const MonthlyProfile& ProfileH19() {
     static const MonthlyProfile p = [] {
-        MonthlyProfile x = earlyProfile(QStringLiteral("H19"), 2007, 2012, 20);
+        MonthlyProfile x = earlyProfile(QStringLiteral("H19"), 20);
         x.taxPrefix = &noPrefix;
         x.otsuran = OtsuranMethod::BandsNoSurtax;
         x.wholePercentRates = true;
@@ -87,8 +77,6 @@ const MonthlyProfile& ProfileKyu0() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x = ProfileH19();
         x.name = QStringLiteral("Kyu0");
-        x.firstYear = 0;
-        x.lastYear = 2006;
         x.kintaiPart = KintaiPartRounding::HalfUpOfPart;
         x.rounensyaBeforeYear = 2005;
         x.pricesChoka = false;
@@ -126,8 +114,6 @@ const MonthlyProfile& ProfileKyu0H27() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x = Profile24Item();
         x.name = QStringLiteral("H27");
-        x.firstYear = 2015;
-        x.lastYear = 2015;
         x.taxPrefix = &prefix2015;
         // The basic deduction stays one more person whatever the year.
         x.kisoTableFromYear = 10000;

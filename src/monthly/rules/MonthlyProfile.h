@@ -29,8 +29,6 @@ enum class KintaiPartRounding { WholeUnitPerPart, HalfUpOfPart };
 
 struct MonthlyProfile {
     QString name;  // the form suffix it belongs to, e.g. "H25"
-    int firstYear = 0;
-    int lastYear = 9999;
     // The year prefix of the withholding tables for a processing year.
     QString (*taxPrefix)(int year) = nullptr;
     // From this year the primary column subtracts the monthly basic-deduction table; before it
@@ -102,9 +100,5 @@ const MonthlyProfile& ProfileKyu0H27();
 
 // The prefix rule of that screen: 2020 from 2020, 2017 for 2017-2019, 2016, else 2015.
 QString PrefixH27(int year);
-
-// Whether June of the processing year takes the pay master's 6月住民税: the menu's monthly
-// screen of that year reads it (from 2013), or not (before: June deducts the standing amount).
-bool JuneJuminzeiRead(int year);
 
 }  // namespace pelkan::monthly
