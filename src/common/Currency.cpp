@@ -1,5 +1,6 @@
 #include "common/Currency.h"
 
+#include "platform/db/Convert.h"
 #include "platform/text/HalfWidth.h"
 
 #include <algorithm>
@@ -176,6 +177,21 @@ std::optional<Currency> parseAmount(const QString& text) {
     return currencyOfText(t);
 }
 
+std::optional<Currency> amountOfNumberText(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    try {
+        const QVariant n = jet::toNumber(text);
+        if (jet::isNull(n))
+            return std::nullopt;
+        if (const std::optional<Currency> c = parseAmount(text))
+            return c;
+        return currencyOf(n);
+    } catch (const jet::JetError&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<Currency> currencyOf(const QVariant& v) {
     if (!v.isValid() || v.isNull())
         return std::nullopt;
@@ -184,8 +200,14 @@ std::optional<Currency> currencyOf(const QVariant& v) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
-    case QMetaType::Bool:
-        return Currency::fromYen(v.toLongLong());
+    case QMetaType::Bool: {
+        // A whole number past what four places in 64 bits hold is none, not a wrapped amount.
+        const qint64 yen = v.toLongLong();
+        constexpr qint64 kMaxYen = std::numeric_limits<qint64>::max() / Currency::kScale;
+        if (yen > kMaxYen || yen < -kMaxYen)
+            return std::nullopt;
+        return Currency::fromYen(yen);
+    }
     case QMetaType::Double:
     case QMetaType::Float: {
         // A whole amount is that amount (what its shortest text would read back as).
@@ -198,6 +220,23 @@ std::optional<Currency> currencyOf(const QVariant& v) {
     default:
         return currencyOfText(v.toString());
     }
+}
+
+QVariant columnValueOf(Currency c) {
+    const qint64 raw = c.raw();
+    const quint64 mag = raw < 0 ? 0 - quint64(raw) : quint64(raw);
+    // Below 2^53 the ten-thousandths and the scale are exact reals and their quotient is rounded
+    // once, to the real nearest the decimal; above, the decimal's text is read, rounded once too.
+    constexpr quint64 kExact = quint64(1) << 53;
+    if (raw % Currency::kScale == 0)
+        return qlonglong(raw / Currency::kScale);
+    if (mag < kExact)
+        return double(raw) / double(Currency::kScale);
+    const QString text = QStringLiteral("%1%2.%3")
+                             .arg(raw < 0 ? QStringLiteral("-") : QString())
+                             .arg(mag / Currency::kScale)
+                             .arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
+    return text.toDouble();
 }
 
 std::optional<qint64> wholeYenOf(const QVariant& v) {

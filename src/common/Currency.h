@@ -34,7 +34,6 @@ public:
     static Currency fromDouble(double v);
 
     constexpr qint64 raw() const { return raw_; }
-    double toDouble() const { return double(raw_) / kScale; }
     // The amount in whole yen, rounded as asked.
     qint64 toYen(Rounding r) const { return divideRounded(raw_, kScale, r); }
     // The amount in whole yen, rounded as asked to a multiple of unitYen (10, 100, 1000 ...).
@@ -65,9 +64,17 @@ std::optional<qint64> wholeYenOf(const QVariant& v);
 // product. None for Null and for text that is no number.
 std::optional<Currency> currencyOf(const QVariant& v);
 std::optional<Currency> currencyOfText(QStringView text);
+// The value a numeric column stores for an amount: whole yen as the whole number, else the real
+// nearest its decimal (what reading its text gives), so that currencyOf reads back the same four
+// places and a long-integer column rounds the decimal itself.
+QVariant columnValueOf(Currency c);
 // A box's text as the screen shows it ("1,234", "20.3", "-150"), full-width digits and signs read
 // as the digits and signs they are; None when it is no number.
 std::optional<Currency> parseAmount(const QString& text);
+// A text the engine reads as a number (what a number box accepts: besides parseAmount's forms an
+// exponent, a hexadecimal, a currency sign ...) as the decimal it shows; None for empty text and
+// for text that is no number.
+std::optional<Currency> amountOfNumberText(const QString& text);
 
 // Whole yen as the screens and lists show them ("#,##0": thousands commas, a leading minus).
 QString formatYen(qint64 yen);

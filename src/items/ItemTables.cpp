@@ -56,11 +56,7 @@ QString DecimalText(Currency v, int minDecimals) {
            (fraction.isEmpty() ? QString() : u'.' + fraction);
 }
 
-QVariant DoubleColumnValue(Currency v) {
-    // Four places below 2^53 ten-thousandths: the quotient is rounded once, to the double
-    // nearest the decimal, the one its text reads as.
-    return QVariant(v.toDouble());
-}
+QVariant DoubleColumnValue(Currency v) { return columnValueOf(v); }
 
 namespace {
 const CodeList& keisanCodes() {

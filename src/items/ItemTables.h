@@ -36,7 +36,7 @@ std::optional<double> readNumber(const QString& text);
 // that is no number, and for empty text.
 std::optional<Currency> readAmount(const QString& text);
 // The value an amount is handed to a Double column (or a whole-number one, which the engine
-// rounds) as: the double nearest the decimal.
+// rounds) as: columnValueOf it, the whole number or the double nearest the decimal.
 QVariant DoubleColumnValue(Currency v);
 // The decimal with at least minDecimals places and no trailing zero beyond them ("1.5",
 // "173.333", with 2 "160.00").

@@ -44,15 +44,7 @@ std::optional<double> ReadNumber(const QString& text) {
     }
 }
 
-std::optional<Currency> ReadAmount(const QString& text) {
-    // What the box accepts is what the engine reads as a number; its value is read as the
-    // decimal it shows, never through a binary fraction.
-    if (!ReadNumber(text))
-        return std::nullopt;
-    if (const std::optional<Currency> c = parseAmount(text))
-        return c;
-    return currencyOf(jet::toNumber(text));
-}
+std::optional<Currency> ReadAmount(const QString& text) { return amountOfNumberText(text); }
 
 QList<std::optional<Currency>> AmountsOf(const QStringList& boxes) {
     QList<std::optional<Currency>> out;
@@ -83,11 +75,11 @@ QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
         const std::optional<Currency> amount = typed.value(i - 1);
         if (setup.items[i - 1].nyuryoku == 2 || !amount)
             continue;
-        try {
-            row[QStringLiteral("K%1").arg(i)] = jet::coerceToField(amount->toDouble(), jet::FieldType::Long);
-        } catch (const jet::JetError&) {
-            // an amount the column cannot hold gives no value, as a failed write would
-        }
+        // As a long-integer column takes it, a half to even; an amount the column cannot hold
+        // gives no value, as a failed write would.
+        const qint64 yen = amount->toYen(Rounding::HalfEven);
+        if (yen >= -2147483648LL && yen <= 2147483647LL)
+            row[QStringLiteral("K%1").arg(i)] = QVariant(qlonglong(yen));
     }
     const jet::Expression::Resolver names = [&row](const QString& name) -> std::optional<QVariant> {
         const auto it = row.constFind(name.toUpper());

@@ -97,7 +97,7 @@ QString checkKaisaFormula(const QString& formula) {
 
 std::optional<Currency> evaluateKaisaFormula(const QString& formula, Currency k) {
     const jet::Expression expr = jet::Expression::parseOnce(formula);
-    const QVariant v = expr.evaluate(QHash<QString, QVariant>{{kKaisaName, k.toDouble()}});
+    const QVariant v = expr.evaluate(QHash<QString, QVariant>{{kKaisaName, columnValueOf(k)}});
     if (jet::isNull(v))
         return std::nullopt;
     return currencyOf(jet::toNumber(v));

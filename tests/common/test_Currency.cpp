@@ -93,3 +93,16 @@ TEST(Currency, WholeYenFormatsWithThousandsCommas) {
     };
     for (const auto& c : cases) EXPECT_EQ(pelkan::formatYen(c.yen), QString::fromLatin1(c.text)) << c.text;
 }
+
+// What a currency column stores for an amount reads back as the same four places, also just past
+// 2^53 ten-thousandths, where the ten-thousandths are no longer an exact real.
+TEST(Currency, ColumnValueReadsBackAsTheSameAmount) {
+    const qint64 raws[] = {1, -1, 1234567890123456, -1234567890123456, (qint64(1) << 53) - 1,
+                           9007199254740995, -9007199254740995};
+    for (qint64 raw : raws) {
+        const QVariant stored = pelkan::columnValueOf(Currency::fromRaw(raw));
+        EXPECT_EQ(stored.typeId(), QMetaType::Double) << raw;
+        EXPECT_EQ(pelkan::currencyOf(stored), Currency::fromRaw(raw)) << raw;
+    }
+    EXPECT_EQ(pelkan::columnValueOf(Currency::fromYen(-922337203685477)), QVariant(qlonglong(-922337203685477)));
+}

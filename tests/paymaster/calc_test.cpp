@@ -135,8 +135,8 @@ TEST(PayCalcZangyo, RoundingCodes) {
         st.ZangyoTankaJoken[0] = {1, 173, 0, 1, 0};
         const ZangyoFigures f = ZangyoValues(s, AmountsOf(boxes), {PayType::Gekkyu, 1}, st);
         EXPECT_EQ(f.base, Currency::fromYen(230000));
-        EXPECT_NEAR(f.futu->toDouble(), 1661.85, 0.005);
-        EXPECT_NEAR(f.sinya->toDouble(), 1994.22, 0.005);
+        EXPECT_NEAR(f.futu->raw(), 16618500, 50);
+        EXPECT_NEAR(f.sinya->raw(), 19942200, 50);
     }
     struct Case {
         int hasu;

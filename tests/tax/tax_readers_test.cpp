@@ -189,7 +189,7 @@ TEST(KisoKojo, AmountsAtTheBoundsOfEachRow) {
         {yen(10000000), 0},     {yen(-1), 0},          {Currency::fromDouble(2162499.5), 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetKisoKojoGaku(c.amount), yen(c.kojo)) << c.amount.toDouble();
+        EXPECT_EQ(GetKisoKojoGaku(c.amount), yen(c.kojo)) << c.amount.raw();
 }
 
 TEST(Prefixes, ChosenByTheYearOfTheProcessingMonth) {

@@ -547,7 +547,7 @@ void WriteSummaryTables(jet::Database& kyuyo, const SummaryResult& result) {
         }
         // The premiums keep their four places in the currency columns.
         for (const std::optional<Currency>& a : h.amounts) {
-            if (a) hoken.set(i, a->toDouble());
+            if (a) hoken.set(i, columnValueOf(*a));
             else hoken.setNull(i);
             ++i;
         }
