@@ -3,6 +3,7 @@
 #include "tax/DeductionSettings.h"
 #include "tax/TaxTables.h"
 #include "yearend/rules/ModuleKyoju.h"
+#include "yearend/rules/NenchoData.h"
 #include "yearend/rules/NenchoRules.h"
 
 #include <gtest/gtest.h>
@@ -425,5 +426,31 @@ TEST(ModuleKyoju, CodesMarksAndOptions) {
         QList<std::optional<bool>> opts(4, false);
         opts[code - 1] = true;
         EXPECT_EQ(GetKyojuKubun(GetOptionIndex(opts)), code);
+    }
+}
+
+// A year-end amount is the whole yen of the decimal stored, a half away from zero: a real, a long
+// past a real's exact range and an amount's text alike, never through a binary product.
+TEST(NenchoRowAmount, IsTheWholeYenOfTheStoredDecimal) {
+    const struct {
+        QVariant stored;
+        qint64 yen;
+    } cases[] = {
+        {QVariant(0.0001), 0},
+        {QVariant(123456789012.3456), 123456789012},
+        {QVariant(-123456789012.5), -123456789013},
+        {QVariant(2.5), 3},
+        {QVariant(qlonglong((qint64(1) << 53) + 1)), (qint64(1) << 53) + 1},
+        {QVariant(u"140737488355328.49"_s), 140737488355328},
+        {QVariant(u"1,234.5"_s), 1235},
+        {QVariant(u"１２３"_s), 123},
+        {QVariant(u"abc"_s), 0},
+        {QVariant(), 0},
+    };
+    const NenchoColumn column(u"金額"_s);
+    for (const auto& c : cases) {
+        NenchoRow row;
+        row.hold(column, c.stored);
+        EXPECT_EQ(row.amount(column), c.yen) << c.stored.toString().toStdString();
     }
 }

@@ -1,6 +1,7 @@
 // What the year-end calculation reads and writes, for one employee or for the whole batch at once.
 #include "yearend/rules/NenchoData.h"
 
+#include "common/Currency.h"
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Convert.h"
@@ -25,7 +26,8 @@ namespace {
 
 QString bracket(const QString& name) { return u'[' + name + u']'; }
 
-// Rounding through a double, as values other than whole numbers are, gives the same up to 2^53.
+// The engine's reals hold whole numbers exactly below 2^53: a stored value or a sum beyond is not
+// taken as the whole number stored.
 constexpr qint64 kExact = qint64(1) << 53;
 
 // The whole number the variant holds as read (an int or a long long); none for anything else.
@@ -78,18 +80,16 @@ std::optional<qint64> storedWhole(const QVariant& v) {
     return n && *n > -kExact && *n < kExact ? n : std::nullopt;
 }
 
-// The number a stored value stands for; Null and text that is no number count 0.
+// The whole yen a stored value stands for, a half away from zero; Null, text that is no number
+// and amounts past the currency type count 0. A real or a number's text is read as its decimal,
+// never through a binary product.
 qint64 wholeOf(const QVariant& v) {
-    if (const std::optional<qint64> n = storedWhole(v))
+    if (const std::optional<qint64> n = heldWhole(v))
         return *n;
     if (jet::isNull(v))
         return 0;
-    try {
-        const QVariant n = jet::toNumber(v);
-        return jet::isNull(n) ? 0 : qint64(std::llround(n.toDouble()));
-    } catch (const jet::JetError&) {
-        return 0;
-    }
+    const std::optional<Currency> c = v.typeId() == QMetaType::QString ? amountOfNumberText(v.toString()) : currencyOf(v);
+    return c ? c->toYen(Rounding::HalfAwayFromZero) : 0;
 }
 
 // wholeOf the reader's field, and whether it is a whole number as stored: the common case in
