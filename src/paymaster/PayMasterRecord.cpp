@@ -19,10 +19,10 @@ const QString& kMaster = tables::KyuyoMaster;
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 std::optional<qint32> idOf(const QString& txt) {
-    const auto n = ReadNumber(txt);
-    if (!n || *n < -2147483648.0 || *n > 2147483647.0)
+    const std::optional<Currency> n = ReadAmount(txt);
+    if (!n || *n < Currency::fromYen(-2147483648LL) || *n > Currency::fromYen(2147483647LL))
         return std::nullopt;
-    return qint32(std::llround(*n));
+    return qint32(n->toYen(Rounding::HalfAwayFromZero));
 }
 
 QString daysText(const QVariant& v, bool quarter) {
@@ -50,22 +50,28 @@ QString amountColumn(int k, int n) {
     return names[i];
 }
 
+// A count, a code, days or hours as typed.
 QVariant number(const QString& t) {
     const auto n = ReadNumber(t);
     return n ? QVariant(*n) : QVariant();
 }
-QVariant numberOrZero(const QString& t) {
-    const QVariant n = number(t);
-    return n.isNull() ? QVariant(0) : n;
+// An amount as the decimal its box shows.
+QVariant amount(const QString& t) {
+    const std::optional<Currency> c = ReadAmount(t);
+    return c ? columnValueOf(*c) : QVariant();
 }
+QVariant zeroIfNone(const QVariant& n) { return n.isNull() ? QVariant(0) : n; }
 // A box left without a number keeps what the column holds.
-QVariant numberOrKeep(const QString& t) {
-    const QVariant n = number(t);
+QVariant keepIfNone(const QVariant& n) {
     if (n.isNull()) throw binding::Keep();
     return n;
 }
-// A derived caption: empty stores Null.
-QVariant captionOrNull(const QString& t) { return t.isEmpty() ? QVariant() : number(t); }
+QVariant numberOrZero(const QString& t) { return zeroIfNone(number(t)); }
+QVariant amountOrZero(const QString& t) { return zeroIfNone(amount(t)); }
+QVariant numberOrKeep(const QString& t) { return keepIfNone(number(t)); }
+QVariant amountOrKeep(const QString& t) { return keepIfNone(amount(t)); }
+// A derived unit price: empty stores Null.
+QVariant captionOrNull(const QString& t) { return t.isEmpty() ? QVariant() : amount(t); }
 QString amountOrEmpty(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(currencyOf(v).value_or(Currency())); }
 
 using V = PayMasterView;
@@ -166,7 +172,7 @@ binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondi
 
     // The overtime figures are worked out from the boxes, not read; the total is stored only
     // when it is a number, the unit prices as Null when empty.
-    Field syukei = storedCaption("ZangyoSyukei", &V::syukei, "残業集計額", numberOrKeep);
+    Field syukei = storedCaption("ZangyoSyukei", &V::syukei, "残業集計額", amountOrKeep);
     syukei.initial = [](V& v) { v.syukei = QStringLiteral("0"); };
 
     return {
@@ -182,7 +188,7 @@ binding::Binding<PayMasterView> makePayMasterBinding(bool quarter, bool anyCondi
         numberBox("TxtYukyu", &V::yukyu, "有給日数", days, numberOrKeep, "有給付与", "0"),
         numberBox("TxtYukyuZan", &V::yukyuZan, "有給残日数", days, numberOrZero, "有給残数", "0"),
         tanka,
-        numberBox("KingakuJuminZei6", &V::juminZei6, "6月住民税", amountOrEmpty, numberOrZero, "6月住民税", ""),
+        numberBox("KingakuJuminZei6", &V::juminZei6, "6月住民税", amountOrEmpty, amountOrZero, "6月住民税", ""),
         code,
         scale,
         numberBox("TxtKyu", &V::kyu, "俸給表_級", wholeOrEmpty, numberOrZero, "級", ""),
@@ -393,7 +399,7 @@ Outcome KyuyoMasterSave(const PayMasterView& v, const RecordContext& ctx, const 
             columns.putValue(QStringLiteral("6月住民税"), 0);
         const int n = setup.half();
         for (int k = 1; k <= 2 * n; ++k)
-            columns.putValue(amountColumn(k, n), setup.items[k - 1].named() ? numberOrZero(v.boxes.value(k - 1)) : QVariant(0));
+            columns.putValue(amountColumn(k, n), setup.items[k - 1].named() ? amountOrZero(v.boxes.value(k - 1)) : QVariant(0));
         // The zero date stands for a missing hire date: its month counts as 12.
         columns.putValue(QStringLiteral("有給付与更新月"), YukyuFuyoMonth(s.YukyuFuyoTuki, hireMonth.value_or(12)));
         StoredRow stored = storeRow(d.DbKyuyo, {kMaster, {QStringLiteral("職員ID")}, {id}}, columns, v.loaded);
