@@ -4,6 +4,7 @@
 #include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
 #include "common/ClosedPeriod.h"
+#include "common/Currency.h"
 #include "common/StoreRow.h"
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
@@ -33,12 +34,11 @@ QVariant value(jet::Recordset& rs, const QString& column) {
     }
 }
 
+// A stored value as the whole number it stands for, a half away from zero.
 std::optional<qint64> wholeOf(const QVariant& v) {
-    if (jet::isNull(v)) return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return std::nullopt;
-    return qint64(std::llround(d));
+    const std::optional<Currency> c = currencyOf(v);
+    if (!c) return std::nullopt;
+    return c->toYen(Rounding::HalfAwayFromZero);
 }
 
 // How a stored value shows in its box.
@@ -86,11 +86,18 @@ QVariant numberOrNull(const QString& text) {
     return n ? QVariant(*n) : QVariant();
 }
 
-binding::Store numberOrZero(double factor) {
+// The amounts and rates (in hundredths) as their decimals, rounded as the whole-number column
+// rounds; a number past the currency type goes as typed, for the column to refuse.
+binding::Store numberOrZero(qint64 factor) {
     return [factor](const QString& text) {
-        const auto n = numberOf(text);
-        return n ? QVariant(jet::roundHalfEven(*n * factor)) : QVariant(0);
+        if (const std::optional<Currency> n = amountOfNumberText(text))
+            return QVariant(qlonglong(n->mulDiv(factor, 1).toYen(Rounding::HalfEven)));
+        return numberOf(text) ? QVariant(text) : QVariant(0);
     };
+}
+QVariant amountOrNull(const QString& text) {
+    if (const std::optional<Currency> n = amountOfNumberText(text)) return columnValueOf(*n);
+    return numberOf(text) ? QVariant(text) : QVariant();
 }
 
 QVariant year(const QString& text) {
@@ -215,7 +222,7 @@ binding::Binding<V> makeBinding() {
                                     formattedWhenSet(u"##0.00"_s, 100), formattedWhenSet(u"#,##0"_s, 1),
                                     hundredths,                        formattedWhenSet(u"#,##0"_s, 1),
                                     formattedWhenSet(u"##0.0"_s, 100)};
-    const double factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
+    const qint64 factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};
     // The decimals a rate keeps: those of its hundredths, and no more than its box shows again
     // (児童拠出金 shows one).
     const int places[8] = {0, 2, 2, 2, 0, 2, 0, 1};
@@ -226,13 +233,13 @@ binding::Binding<V> makeBinding() {
     b.push_back(comboField(u"CmbSyukin"_s, &V::CmbSyukin, u"出金区分"_s));
     b.push_back(comboField(u"CmbNenCho"_s, &V::CmbNenCho, u"年末調整区分"_s));
     b.push_back(binding::text<V>(u"NenTokuZeiRitu"_s, binding::ref(&V::NenTokuZeiRitu), u"年調特別減税率"_s, number, numberOrNull, numberCheck(u"NenTokuZeiRitu"_s)));
-    Field nenGaku = binding::text<V>(u"NenTokuZeiGaku"_s, binding::ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, numberOrNull,
+    Field nenGaku = binding::text<V>(u"NenTokuZeiGaku"_s, binding::ref(&V::NenTokuZeiGaku), u"年調特別減税上限額"_s, amount, amountOrNull,
                               numberCheck(u"NenTokuZeiGaku"_s));
     nenGaku.tidy = FormatAmount;
     b.push_back(nenGaku);
     b.push_back(binding::text<V>(u"TokuZeiTuki"_s, binding::ref(&V::TokuZeiTuki), u"特別減税月"_s, number, numberOrNull, CheckMonth));
     b.push_back(binding::text<V>(u"TokuZeiRitu"_s, binding::ref(&V::TokuZeiRitu), u"特別減税率"_s, number, numberOrNull, numberCheck(u"TokuZeiRitu"_s)));
-    Field gaku = binding::text<V>(u"TokuZeiGaku"_s, binding::ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, numberOrNull,
+    Field gaku = binding::text<V>(u"TokuZeiGaku"_s, binding::ref(&V::TokuZeiGaku), u"特別減税上限額"_s, amount, amountOrNull,
                            numberCheck(u"TokuZeiGaku"_s));
     gaku.tidy = FormatAmount;
     b.push_back(gaku);
