@@ -568,3 +568,22 @@ TEST(SlipFetch, YearCaptions) {
 }
 
 }  // namespace
+
+// A run's rows keep each amount as the decimal it is: a whole amount as a whole number, a
+// fraction to its four places; a real that is no such decimal stays the real it was.
+TEST(SlipTable, AmountsReadBackAsTheDecimalsTheyAre) {
+    const QVariant values[] = {QVariant(300000.0), QVariant(0.0001),  QVariant(123456789012.3456), QVariant(-2.5),
+                               QVariant(1.0 / 3), QVariant(1e300),   QVariant(qlonglong(1) << 60), Null,
+                               QVariant(u"3,600,000"_s)};
+    const int n = int(std::size(values));
+    QStringList names;
+    for (int i = 0; i < n; ++i) names << QString::number(i);
+    SlipTable table(names);
+    table.append(values);
+    EXPECT_EQ(table.value(0, 0).typeId(), QMetaType::LongLong);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(table.value(0, i), values[i]) << i;
+        if (values[i].typeId() == QMetaType::Double)
+            EXPECT_EQ(table.value(0, i).toDouble(), values[i].toDouble()) << i;
+    }
+}

@@ -28,6 +28,9 @@ QVariant col(const SlipRecord& row, const QString& name) { return row.value(name
 // A code or a count as a number; none for Null or a value that is no number.
 std::optional<qint64> number(const QVariant& v) {
     if (isNull(v)) return std::nullopt;
+    // A real is the decimal it stands for, a half away from zero.
+    if (v.typeId() == QMetaType::Double)
+        if (const std::optional<Currency> c = currencyOf(v)) return c->toYen(Rounding::HalfAwayFromZero);
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     if (ok) return n;
@@ -169,7 +172,7 @@ void fillRemarkLines(SlipValues& f, const SlipRecord& n, bool credit) {
 
 namespace {
 
-enum Tag : char { kNull, kFalse, kTrue, kInt, kLong, kDouble, kText, kNullText, kOther };
+enum Tag : char { kNull, kFalse, kTrue, kInt, kLong, kDouble, kText, kNullText, kOther, kDecimal };
 
 quint64 zigzag(qint64 n) { return (quint64(n) << 1) ^ quint64(n >> 63); }
 qint64 unzigzag(quint64 n) { return qint64(n >> 1) ^ -qint64(n & 1); }
@@ -188,6 +191,7 @@ void skipCell(const char*& at) {
     switch (Tag(*at++)) {
     case kInt:
     case kLong:
+    case kDecimal:
     case kOther: readUnsigned(at); break;
     case kDouble: at += sizeof(double); break;
     case kText: at += 2 * readUnsigned(at); break;
@@ -225,6 +229,19 @@ void SlipTable::put(const QVariant& v) {
         putUnsigned(zigzag(v.toLongLong()));
         return;
     case QMetaType::Double: {
+        // An amount as the decimal it stands for: whole yen as a whole number, a fraction as its
+        // ten-thousandths (fewer bytes than the real, and no binary fraction); a real that is no
+        // such decimal as it is.
+        if (const std::optional<Currency> c = currencyOf(v); c && columnValueOf(*c) == v) {
+            if (c->raw() % Currency::kScale == 0) {
+                bytes_.append(kLong);
+                putUnsigned(zigzag(c->raw() / Currency::kScale));
+            } else {
+                bytes_.append(kDecimal);
+                putUnsigned(zigzag(c->raw()));
+            }
+            return;
+        }
         const double d = v.toDouble();
         bytes_.append(kDouble);
         bytes_.append(reinterpret_cast<const char*>(&d), sizeof d);
@@ -268,6 +285,7 @@ QVariant SlipTable::value(int row, int column) const {
     case kTrue: return true;
     case kInt: return int(unzigzag(readUnsigned(at)));
     case kLong: return qlonglong(unzigzag(readUnsigned(at)));
+    case kDecimal: return columnValueOf(Currency::fromRaw(unzigzag(readUnsigned(at))));
     case kDouble: {
         double d;
         std::memcpy(&d, at, sizeof d);
