@@ -28,6 +28,17 @@ ValueKind kindOf(jet::FieldType t) {
     }
 }
 
+// Whether the numbers of a column are decimals of at most four places.
+bool exactNumber(jet::FieldType t) {
+    switch (t) {
+    case jet::FieldType::Byte:
+    case jet::FieldType::Integer:
+    case jet::FieldType::Long:
+    case jet::FieldType::Currency: return true;
+    default: return false;
+    }
+}
+
 // Reads the rows forward, one at a time; keeps its database open while it lives.
 class ReaderSource : public RowSource {
 public:
@@ -220,7 +231,8 @@ std::unique_ptr<RowSource> openRows(const DataSourceDef& source, const QList<Fie
     for (int i = 0; i < rows.fieldCount(); ++i) {
         const QString name = named && i < fields.size() ? fields[i].table + QLatin1Char('.') + fields[i].field
                                                         : rows.fieldName(i);
-        columns << Column{name, kindOf(rows.fieldType(i))};
+        const jet::FieldType type = rows.fieldType(i);
+        columns << Column{name, kindOf(type), exactNumber(type)};
     }
     return std::make_unique<ReaderSource>(std::move(db), std::move(rows), std::move(columns));
 }

@@ -1,9 +1,12 @@
 #include "platform/report/Format.h"
 
+#include "platform/report/Formula.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace report {
 
@@ -26,6 +29,8 @@ const Era& eraOf(const QDate& date, int* yearInEra) {
 
 namespace {
 
+void roundedTextDigits(const QString& s, int decimals, QString* ip, QString* fp);
+
 // The decimal digits of a non-negative value rounded half up at `decimals` places: integer part
 // and exactly `decimals` fraction digits. Works on the shortest decimal text of the value, so
 // that 2.675 rounds as the 2.675 the user sees, not as its binary neighbour.
@@ -38,7 +43,16 @@ void roundedDigits(double a, int decimals, QString* ip, QString* fp) {
     }
     const int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 1;
     const int prec = std::clamp(15 - intDigits, 0, 15);
-    const QString s = QString::number(a, 'f', std::max(prec, decimals + 1));
+    roundedTextDigits(QString::number(a, 'f', std::max(prec, decimals + 1)), decimals, ip, fp);
+}
+
+// The same of a decimal's own digits (ten-thousandths of a non-negative amount).
+void roundedDecimalDigits(quint64 raw, int decimals, QString* ip, QString* fp) {
+    roundedTextDigits(QStringLiteral("%1.%2").arg(raw / 10000).arg(raw % 10000, 4, 10, QLatin1Char('0')), decimals, ip, fp);
+}
+
+// The digits of a number's text ("123.4567") rounded half up at `decimals` places.
+void roundedTextDigits(const QString& s, int decimals, QString* ip, QString* fp) {
     const qsizetype dot = s.indexOf(QLatin1Char('.'));
     *ip = dot < 0 ? s : s.left(dot);
     QString frac = dot < 0 ? QString() : s.mid(dot + 1);
@@ -188,15 +202,16 @@ const QList<NumberPattern>& patternsOf(const QString& format) {
 
 }  // namespace
 
-QString formatNumber(double value, const QString& format) {
-    if (format.isEmpty()) return plainNumber(value);
+namespace {
+
+// A number in a format, its digits given by digitsOf(percent, decimals, &ip, &fp).
+template <typename Digits>
+QString formatDigits(bool negative, const QString& format, Digits digitsOf) {
     const QList<NumberPattern> sections = patternsOf(format);
-    const bool negative = value < 0;
     const int pick = negative && sections.size() >= 2 ? 1 : 0;
     const NumberPattern& p = sections[pick];
-    double a = std::fabs(value) * (p.percent ? 100.0 : 1.0);
     QString ip, fp;
-    roundedDigits(a, p.decimals, &ip, &fp);
+    digitsOf(p.percent, p.decimals, &ip, &fp);
     if (allZero(ip) && allZero(fp)) {
         if (sections.size() >= 3) {
             const NumberPattern& z = sections[2];
@@ -207,6 +222,31 @@ QString formatNumber(double value, const QString& format) {
         return applyPattern(p, ip, fp, false);  // no "-0"
     }
     return applyPattern(p, ip, fp, negative && pick == 0);
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString& format) {
+    if (format.isEmpty()) return plainNumber(value);
+    return formatDigits(value < 0, format, [value](bool percent, int decimals, QString* ip, QString* fp) {
+        roundedDigits(std::fabs(value) * (percent ? 100.0 : 1.0), decimals, ip, fp);
+    });
+}
+
+QString formatDecimal(qint64 raw, const QString& format) {
+    const quint64 mag = raw < 0 ? 0 - quint64(raw) : quint64(raw);
+    if (format.isEmpty()) {
+        QString text = QStringLiteral("%1%2.%3").arg(raw < 0 ? QStringLiteral("-") : QString()).arg(mag / 10000).arg(mag % 10000, 4, 10, QLatin1Char('0'));
+        while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+        if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+        return text;
+    }
+    return formatDigits(raw < 0, format, [mag](bool percent, int decimals, QString* ip, QString* fp) {
+        // A percent is the decimal moved two places, while it fits; beyond, the real.
+        if (!percent) return roundedDecimalDigits(mag, decimals, ip, fp);
+        if (mag <= std::numeric_limits<quint64>::max() / 100) return roundedDecimalDigits(mag * 100, decimals, ip, fp);
+        roundedDigits(double(mag) / 100.0, decimals, ip, fp);
+    });
 }
 
 QString formatDateTime(const QDateTime& value, const QString& format) {
@@ -284,7 +324,9 @@ QString formatValue(const QVariant& value, const QString& format) {
         return formatDateTime(dt, dt.time() == QTime(0, 0) ? QStringLiteral("yyyy/mm/dd")
                                                              : QStringLiteral("yyyy/mm/dd hh:nn:ss"));
     }
-    default: return value.toString();
+    default:
+        if (isDecimal(value)) return formatDecimal(decimalOf(value).raw, format);
+        return value.toString();
     }
 }
 

@@ -21,6 +21,8 @@ const Era& eraOf(const QDate& date, int* yearInEra);
 // "," grouping by thousands, "." decimals, "%" percent; other characters, "quoted text" and \x
 // print as they stand. Up to three sections "positive;negative;zero". Rounds half away from zero.
 QString formatNumber(double value, const QString& format);
+// The same of an exact decimal (ten-thousandths), rounded on its own digits.
+QString formatDecimal(qint64 raw, const QString& format);
 
 // A date (and time) in a format of y, m, d, g (era letter), gg/ggg (era name), e/ee (era year),
 // h, n (minutes; m right after h is minutes too), s; other characters print as they stand.

@@ -4,12 +4,41 @@
 #include "platform/report/FormulaParser.h"
 #include "platform/report/Selection.h"
 
+#include <cmath>
+
 namespace report {
 
 using formula::isBool;
 using formula::isNull;
 using formula::typeName;
 using Op = FormulaNode::Op;
+
+bool isDecimal(const QVariant& v) { return v.metaType() == QMetaType::fromType<Decimal>(); }
+Decimal decimalOf(const QVariant& v) { return *static_cast<const Decimal*>(v.constData()); }
+QVariant decimalValue(qint64 raw) { return QVariant::fromValue(Decimal{raw}); }
+
+double realOf(Decimal d) {
+    const quint64 mag = d.raw < 0 ? 0 - quint64(d.raw) : quint64(d.raw);
+    // Below 2^53 both are exact reals and the quotient is rounded once; above, the text is read.
+    if (mag < (quint64(1) << 53)) return double(d.raw) / double(Decimal::kScale);
+    return QStringLiteral("%1%2.%3")
+        .arg(d.raw < 0 ? QStringLiteral("-") : QString())
+        .arg(mag / Decimal::kScale)
+        .arg(mag % Decimal::kScale, 4, 10, QLatin1Char('0'))
+        .toDouble();
+}
+
+double realOf(const QVariant& v) { return isDecimal(v) ? realOf(decimalOf(v)) : v.toDouble(); }
+
+std::optional<Decimal> decimalOfReal(double d) {
+    if (!std::isfinite(d) || std::fabs(d) >= 9.0e14) return std::nullopt;
+    // The decimal is the ten-thousandth whose own nearest real is d: the product rounds to it
+    // below 2^50 ten-thousandths, and lies within two of it below 2^53.
+    const qint64 near = std::llround(d * double(Decimal::kScale));
+    for (const qint64 step : {0, -1, 1, -2, 2})
+        if (realOf(Decimal{near + step}) == d) return Decimal{near + step};
+    return std::nullopt;
+}
 
 Formula::Formula() = default;
 

@@ -12,8 +12,26 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace report {
+
+// An exact number of a currency or whole-number column, in ten-thousandths: the formulas add,
+// subtract and total such numbers without a binary fraction. Every other number is a real.
+struct Decimal {
+    static constexpr qint64 kScale = 10000;
+    qint64 raw = 0;
+};
+bool isDecimal(const QVariant& v);
+Decimal decimalOf(const QVariant& v);  // of a value isDecimal says holds one
+QVariant decimalValue(qint64 raw);
+// The real nearest the decimal: what reading its text gives.
+double realOf(Decimal d);
+// A number as a real (a decimal as its nearest real).
+double realOf(const QVariant& v);
+// The decimal of at most four places whose nearest real d is; none for a real with more places,
+// or beyond what a decimal holds.
+std::optional<Decimal> decimalOfReal(double d);
 
 enum class Special { PageNumber, TotalPageCount, PrintDate, PrintTime };
 
@@ -74,3 +92,5 @@ bool splitTextFormula(const QString& slot, QString* name, QString* text);
 QString formulaLiteral(const QString& text);
 
 }  // namespace report
+
+Q_DECLARE_METATYPE(report::Decimal)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace report::formula {
 
@@ -25,7 +27,7 @@ bool isNumber(const QVariant& v) {
     case QMetaType::Float:
     case QMetaType::Short:
     case QMetaType::UShort: return true;
-    default: return false;
+    default: return isDecimal(v);
     }
 }
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
@@ -48,11 +50,12 @@ namespace {
 
 [[noreturn]] void fault(const QString& reason) { throw Fault{reason}; }
 
+template <typename T>
+int ordered(T x, T y) { return x < y ? -1 : (x > y ? 1 : 0); }
+
 int compareValues(const QVariant& a, const QVariant& b) {
-    if (isNumber(a) && isNumber(b)) {
-        const double x = a.toDouble(), y = b.toDouble();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
+    if (isDecimal(a) && isDecimal(b)) return ordered(decimalOf(a).raw, decimalOf(b).raw);
+    if (isNumber(a) && isNumber(b)) return ordered(realOf(a), realOf(b));
     if (isText(a) && isText(b)) return a.toString().compare(b.toString(), Qt::CaseInsensitive);
     if (isDate(a) && isDate(b)) {
         const QDateTime x = asDateTime(a), y = asDateTime(b);
@@ -63,7 +66,7 @@ int compareValues(const QVariant& a, const QVariant& b) {
 }
 
 double toNumberValue(const QVariant& v, const QString& fn) {
-    if (isNumber(v)) return v.toDouble();
+    if (isNumber(v)) return realOf(v);
     if (isBool(v)) return v.toBool() ? 1 : 0;
     if (isText(v)) {
         QString t = v.toString().normalized(QString::NormalizationForm_KC).trimmed();
@@ -77,6 +80,46 @@ double toNumberValue(const QVariant& v, const QString& fn) {
 }
 
 QString textOf(const QVariant& v) { return formatValue(v); }
+
+// Sums, differences and products of decimals that stay decimals of four places; none when the
+// result would not (a product with more places, or beyond 64 bits), which is then a real.
+std::optional<QVariant> exactArithmetic(Op op, Decimal a, Decimal b) {
+    qint64 r = 0;
+    switch (op) {
+    case Op::Add:
+        if (__builtin_add_overflow(a.raw, b.raw, &r)) return std::nullopt;
+        return decimalValue(r);
+    case Op::Sub:
+        if (__builtin_sub_overflow(a.raw, b.raw, &r)) return std::nullopt;
+        return decimalValue(r);
+    case Op::Mul: {
+        const __int128 p = __int128(a.raw) * b.raw;
+        if (p % Decimal::kScale != 0) return std::nullopt;
+        const __int128 q = p / Decimal::kScale;
+        if (q < std::numeric_limits<qint64>::min() || q > std::numeric_limits<qint64>::max()) return std::nullopt;
+        return decimalValue(qint64(q));
+    }
+    default: return std::nullopt;
+    }
+}
+
+// A decimal, or a number written in the formula that is one (a whole number or a decimal of at
+// most four places): an amount and the figures written beside it stay exact. Any other real,
+// a Double column's too, is a real.
+std::optional<Decimal> exactOperand(const QVariant& v, const Node& node) {
+    if (isDecimal(v)) return decimalOf(v);
+    if (node.op == Op::Const && v.typeId() == QMetaType::Double) return decimalOfReal(v.toDouble());
+    return std::nullopt;
+}
+
+// A decimal rounded half away from zero to `places` (0 to 4) decimals, as Round rounds a real.
+QVariant roundedDecimal(Decimal d, int places) {
+    qint64 unit = 1;
+    for (int i = places; i < 4; ++i) unit *= 10;
+    const qint64 mag = d.raw < 0 ? -d.raw : d.raw;
+    const qint64 rounded = (mag / unit + (mag % unit * 2 >= unit ? 1 : 0)) * unit;
+    return decimalValue(d.raw < 0 ? -rounded : rounded);
+}
 
 class Evaluator {
 public:
@@ -92,7 +135,8 @@ public:
             const QVariant v = eval(*n.kids[0]);
             if (isNull(v)) return {};
             if (!isNumber(v)) fault(QStringLiteral("%1 に - は付けられません").arg(typeName(v)));
-            return -v.toDouble();
+            if (isDecimal(v)) return decimalValue(-decimalOf(v).raw);
+            return -realOf(v);
         }
         case Op::Not: {
             const QVariant v = eval(*n.kids[0]);
@@ -116,7 +160,7 @@ public:
 
 private:
     static QVariant normalise(const QVariant& v) {
-        if (isNumber(v) && v.typeId() != QMetaType::Double) return v.toDouble();
+        if (isNumber(v) && v.typeId() != QMetaType::Double && !isDecimal(v)) return v.toDouble();
         return v;
     }
 
@@ -169,8 +213,13 @@ private:
         case Op::Ge: return compareValues(a, b) >= 0;
         default: break;
         }
+        if ((isDecimal(a) || isDecimal(b)) && n.op != Op::Div) {
+            const std::optional<Decimal> x = exactOperand(a, *n.kids[0]), y = exactOperand(b, *n.kids[1]);
+            if (x && y)
+                if (const std::optional<QVariant> exact = exactArithmetic(n.op, *x, *y)) return *exact;
+        }
         if (isNumber(a) && isNumber(b)) {
-            const double x = a.toDouble(), y = b.toDouble();
+            const double x = realOf(a), y = realOf(b);
             switch (n.op) {
             case Op::Add: return x + y;
             case Op::Sub: return x - y;
@@ -183,7 +232,7 @@ private:
         }
         if (n.op == Op::Add && isText(a) && isText(b)) return a.toString() + b.toString();
         if ((n.op == Op::Add || n.op == Op::Sub) && isDate(a) && isNumber(b)) {
-            const double days = n.op == Op::Add ? b.toDouble() : -b.toDouble();
+            const double days = n.op == Op::Add ? realOf(b) : -realOf(b);
             if (a.typeId() == QMetaType::QDate) return a.toDate().addDays(qint64(std::floor(days)));
             return a.toDateTime().addSecs(qint64(std::llround(days * 86400)));
         }
@@ -218,17 +267,21 @@ private:
             return d < 0 ? qsizetype(0) : qsizetype(std::floor(d));
         };
         switch (n.func) {
-        case Func::ToNumber: return toNumberValue(a[0], fn);
+        case Func::ToNumber: return isDecimal(a[0]) ? a[0] : QVariant(toNumberValue(a[0], fn));
         case Func::ToText:
             if (a.size() == 2) {
                 if (isText(a[1])) return formatValue(a[0], a[1].toString());
                 const int dec = int(num(1));
                 QString f = QStringLiteral("#,##0");
                 if (dec > 0) f += QLatin1Char('.') + QString(dec, QLatin1Char('0'));
-                return formatNumber(toNumberValue(a[0], fn), f);
+                return isDecimal(a[0]) ? formatDecimal(decimalOf(a[0]).raw, f) : formatNumber(toNumberValue(a[0], fn), f);
             }
             return textOf(a[0]);
-        case Func::Round: return roundHalfAway(num(0), a.size() > 1 ? int(num(1)) : 0);
+        case Func::Round: {
+            const int places = a.size() > 1 ? int(num(1)) : 0;
+            if (isDecimal(a[0]) && places >= 0 && places <= 4) return roundedDecimal(decimalOf(a[0]), places);
+            return roundHalfAway(num(0), places);
+        }
         case Func::Date: {
             if (a.size() == 1) {
                 if (isDate(a[0])) return asDateTime(a[0]).date();

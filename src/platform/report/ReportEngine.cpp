@@ -63,7 +63,11 @@ int orderCompare(const QVariant& a, const QVariant& b) {
     }
     case 4: return int(a.toBool()) - int(b.toBool());
     default: {
-        const double x = a.toDouble(), y = b.toDouble();
+        if (isDecimal(a) && isDecimal(b)) {
+            const qint64 x = decimalOf(a).raw, y = decimalOf(b).raw;
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = realOf(a), y = realOf(b);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     }
@@ -73,15 +77,20 @@ int orderCompare(const QVariant& a, const QVariant& b) {
 // integers, texts as the number of the text in the run's list of distinct texts. A ledger of
 // a hundred thousand rows of two hundred fields, most of them empty or small and its names
 // repeated month after month, takes a few hundred bytes a row instead of thirty-two a field.
+// The numbers of currency and whole-number columns are kept as the exact decimals they are.
 // Rows stay where they were put (in blocks that never move); sorting orders their places.
 class RowStore {
 public:
     size_t size() const { return places_.size(); }
     bool empty() const { return places_.empty(); }
 
-    void add(const QVariantList& row) {
+    // exact[i]: column i is a currency or whole-number column.
+    void add(const QVariantList& row, const std::vector<bool>& exact) {
         scratch_.clear();
-        for (const QVariant& v : row) put(v);
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (size_t(i) < exact.size() && exact[size_t(i)]) putExact(row[i]);
+            else put(row[i]);
+        }
         if (blocks_.empty() || used_ + scratch_.size() > blockSize_) {
             blockSize_ = std::max(kBlock, scratch_.size());
             blocks_.push_back(std::make_unique<char[]>(blockSize_));
@@ -109,7 +118,7 @@ public:
     }
 
 private:
-    enum Tag : char { Null, Whole, Real, Text, False, True, Other };
+    enum Tag : char { Null, Whole, Real, Text, False, True, Other, ExactWhole, ExactRaw };
     static constexpr size_t kBlock = 1 << 20;
     struct Place {
         const char* bytes;
@@ -133,6 +142,35 @@ private:
         }
     }
 
+    void putZigzag(Tag tag, qint64 w) {
+        scratch_.push_back(tag);
+        putNumber((quint64(w) << 1) ^ quint64(w >> 63));
+    }
+    static qint64 takeZigzag(const char*& at) {
+        const quint64 z = takeNumber(at);
+        return qint64(z >> 1) ^ -qint64(z & 1);
+    }
+
+    // A number of an exact column: whole yen as they are, a fraction as its ten-thousandths.
+    void putExact(const QVariant& v) {
+        constexpr qint64 kWholeLimit = 900000000000000;  // whole yen whose ten-thousandths fit
+        std::optional<Decimal> d;
+        if (isDecimal(v)) {
+            d = decimalOf(v);
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            const qint64 w = v.toLongLong();
+            if (w > -kWholeLimit && w < kWholeLimit) return putZigzag(ExactWhole, w);
+        } else if (v.typeId() == QMetaType::Double) {
+            const double x = v.toDouble();
+            if (x == std::trunc(x) && std::fabs(x) < double(kWholeLimit) && !(x == 0 && std::signbit(x)))
+                return putZigzag(ExactWhole, qint64(x));
+            d = decimalOfReal(x);
+        }
+        if (!d) return put(v);
+        if (d->raw % Decimal::kScale == 0) return putZigzag(ExactWhole, d->raw / Decimal::kScale);
+        putZigzag(ExactRaw, d->raw);
+    }
+
     void put(const QVariant& v) {
         if (!v.isValid() || v.isNull()) {
             scratch_.push_back(Null);
@@ -143,9 +181,7 @@ private:
             const double d = v.toDouble();
             // Whole amounts and counts as integers; -0, fractions and the very large as they are.
             if (d == std::trunc(d) && std::fabs(d) < 9.0e15 && !(d == 0 && std::signbit(d))) {
-                const auto w = qint64(d);
-                scratch_.push_back(Whole);
-                putNumber((quint64(w) << 1) ^ quint64(w >> 63));
+                putZigzag(Whole, qint64(d));
             } else {
                 scratch_.push_back(Real);
                 const char* b = reinterpret_cast<const char*>(&d);
@@ -176,10 +212,9 @@ private:
     QVariant take(const char*& at) const {
         switch (Tag(*at++)) {
         case Null: return {};
-        case Whole: {
-            const quint64 z = takeNumber(at);
-            return double(qint64(z >> 1) ^ -qint64(z & 1));
-        }
+        case Whole: return double(takeZigzag(at));
+        case ExactWhole: return decimalValue(takeZigzag(at) * Decimal::kScale);
+        case ExactRaw: return decimalValue(takeZigzag(at));
         case Real: {
             double d;
             std::memcpy(&d, at, sizeof d);
@@ -209,8 +244,39 @@ struct Summary {
     const ItemDef* item = nullptr;
     enum class Scope { Report, Group, Page } scope = Scope::Report;
     int level = 0;
-    std::vector<double> prefix;  // prefix[r] = total of rows 0 .. r-1
+    // prefix[r] = total of rows 0 .. r-1: exact while every value summed is a decimal (and the
+    // total fits), otherwise as reals.
+    bool exact = true;
+    std::vector<qint64> exactPrefix;
+    std::vector<double> prefix;
+    qint64 exactPageTotal = 0;
     double pageTotal = 0;
+
+    void add(size_t r, const QVariant& v) {
+        if (exact) {
+            if (isDecimal(v) && !__builtin_add_overflow(exactPrefix[r], decimalOf(v).raw, &exactPrefix[r + 1])) return;
+            // From here on reals: what is summed so far, then the rest.
+            prefix.resize(exactPrefix.size());
+            for (size_t i = 0; i <= r; ++i) prefix[i] = realOf(Decimal{exactPrefix[i]});
+            exactPrefix = {};
+            exact = false;
+        }
+        prefix[r + 1] = prefix[r] + realOf(v);
+    }
+    // The total of rows from .. to-1.
+    QVariant total(size_t from, size_t to) const {
+        if (exact) return decimalValue(exactPrefix[to] - exactPrefix[from]);
+        return prefix[to] - prefix[from];
+    }
+    void addRowToPage(size_t row) {
+        if (exact) exactPageTotal += exactPrefix[row + 1] - exactPrefix[row];
+        else pageTotal += prefix[row + 1] - prefix[row];
+    }
+    QVariant pageValue() const { return exact ? decimalValue(exactPageTotal) : QVariant(pageTotal); }
+    void startPage() {
+        exactPageTotal = 0;
+        pageTotal = 0;
+    }
 };
 
 // A page-total summary, filled in when its page is finished.
@@ -269,7 +335,7 @@ public:
         const QVariant& v = (*current_)[it->second];
         if (raw || !isNullValue(v)) return v;
         switch (columns_[it->second].kind) {
-        case ValueKind::Number: return 0.0;
+        case ValueKind::Number: return columns_[it->second].exact ? decimalValue(0) : QVariant(0.0);
         case ValueKind::Text: return QString();
         case ValueKind::Boolean: return false;
         default: return {};
@@ -425,6 +491,8 @@ private:
                                              ? selective->openWhere(def_.data, fields_, opt_.dataFiles, selectionConditions())
                                              : data.open(def_.data, fields_, opt_.dataFiles);
         columns_ = src->columns();
+        exactColumns_.assign(size_t(columns_.size()), false);
+        for (qsizetype i = 0; i < columns_.size(); ++i) exactColumns_[size_t(i)] = columns_[i].exact;
         for (const FieldKey& k : fields_) {
             const QString full = k.table + QLatin1Char('.') + k.field;
             int found = -1;
@@ -452,7 +520,7 @@ private:
                 current_ = nullptr;
             }
             if (keep) {
-                rows_.add(row);
+                rows_.add(row, exactColumns_);
                 if (countColumn_ >= 0) {
                     const auto it = employeeOf.constFind(row[countColumn_].toString());
                     rowEmployee_.push_back(it != employeeOf.constEnd() ? *it
@@ -553,7 +621,7 @@ private:
                     throw ReportError(ErrReportFileInvalid,
                                       QStringLiteral("レポートファイル「%1」: 集計「%2」の group %3 がありません")
                                           .arg(def_.fileName, it.value.name()).arg(s.level));
-                s.prefix.assign(rows_.size() + 1, 0.0);
+                s.exactPrefix.assign(rows_.size() + 1, 0);
                 summaryIndex_.insert(&it, int(summaries_.size()));
                 summaries_.push_back(std::move(s));
             }
@@ -561,32 +629,33 @@ private:
         // One pass over the rows, each unpacked once for all the totals.
         for (size_t r = 0; r < rows_.size(); ++r) {
             setRow(int(r));
-            for (Summary& s : summaries_) s.prefix[r + 1] = s.prefix[r] + summand(*s.item);
+            for (Summary& s : summaries_) s.add(r, summand(*s.item));
         }
         setRow(-1);
     }
 
-    double summand(const ItemDef& it) {
-        if (it.value.isEmpty()) return 1;  // a count of records
+    // A count of records is a real, as the page numbers are; an amount as it is.
+    QVariant summand(const ItemDef& it) {
+        if (it.value.isEmpty()) return 1.0;
         const QVariant v = it.value.evaluate(*this);
-        if (it.function == ItemDef::Function::Count) return isNullValue(v) ? 0 : 1;
-        if (isNullValue(v)) return 0;
+        if (it.function == ItemDef::Function::Count) return isNullValue(v) ? 0.0 : 1.0;
+        if (isNullValue(v)) return decimalValue(0);
         if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::Bool || v.typeId() == QMetaType::QDate ||
             v.typeId() == QMetaType::QDateTime)
             throw ReportError(ErrFormula, QStringLiteral("式「%1」は数値ではないので合計できません").arg(it.value.name()));
-        return v.toDouble();
+        return isDecimal(v) ? v : QVariant(v.toDouble());
     }
 
-    double summaryValue(const Summary& s, int row) const {
-        if (s.scope == Summary::Scope::Page) return s.pageTotal;
-        if (rows_.empty() || row < 0) return 0;
+    QVariant summaryValue(const Summary& s, int row) const {
+        if (s.scope == Summary::Scope::Page) return s.pageValue();
+        if (rows_.empty() || row < 0) return s.exact ? decimalValue(0) : QVariant(0.0);
         int from = 0, to = int(rows_.size());
         if (s.scope == Summary::Scope::Group) {
             from = groupStart_[size_t(s.level)][size_t(row)];
             to = groupEnd_[size_t(s.level)][size_t(row)];
         }
         if (s.item->running) to = row + 1;
-        return s.prefix[size_t(to)] - s.prefix[size_t(from)];
+        return s.total(size_t(from), size_t(to));
     }
 
     // ---- layout
@@ -595,7 +664,7 @@ private:
         page_->paper = def_.paper;
         page_->orientation = def_.orientation;
         page_->size = def_.pageSize;
-        for (Summary& s : summaries_) s.pageTotal = 0;
+        for (Summary& s : summaries_) s.startPage();
         y_ = def_.margins.top();
         bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height;
         bodyPlaced_ = false;
@@ -612,7 +681,7 @@ private:
         render(def_.pageFooter, lastRowOnPage_);
         y_ = keep;
         for (const Deferred& d : pageDeferred_)
-            setText(page_->items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageTotal));
+            setText(page_->items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageValue()));
         pageDeferred_.clear();
     }
 
@@ -631,7 +700,7 @@ private:
         if (!begun) breakPending_ = false;
         if (step.detail)
             for (Summary& s : summaries_) {
-                if (s.scope == Summary::Scope::Page) s.pageTotal += s.prefix[size_t(row) + 1] - s.prefix[size_t(row)];
+                if (s.scope == Summary::Scope::Page) s.addRowToPage(size_t(row));
             }
         render(band, row);
         if (band.height > 0) bodyPlaced_ = true;
@@ -690,7 +759,8 @@ private:
     }
 
     static QString display(const ItemDef& it, const QVariant& v) {
-        if (it.blankWhenZero && v.typeId() == QMetaType::Double && v.toDouble() == 0) return QString();
+        if (it.blankWhenZero && ((v.typeId() == QMetaType::Double && v.toDouble() == 0) || (isDecimal(v) && decimalOf(v).raw == 0)))
+            return QString();
         return formatValue(v, it.format);
     }
 
@@ -763,6 +833,7 @@ private:
     FieldIndex fieldIndex_;
     QHash<QString, QString> lowered_;  // formula names as spelled, lowered
     QList<Column> columns_;
+    std::vector<bool> exactColumns_;
 
     RowStore rows_;
     int countColumn_ = -1;               // the main table's 職員ID, where the report reads it

@@ -15,6 +15,9 @@ enum class ValueKind { Unknown, Number, Text, Date, Boolean };
 struct Column {
     QString name;  // "table.field", or the bare field name when the source cannot tell the table
     ValueKind kind = ValueKind::Unknown;
+    // A currency or whole-number column: its numbers are decimals of at most four places, which
+    // the report keeps exact (a Double column's are reals).
+    bool exact = false;
 };
 
 class RowSource {

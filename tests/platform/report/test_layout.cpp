@@ -220,3 +220,45 @@ TEST(ReportLayout, AReportFileReadAgainIsTakenAsItIsNow) {
     QFile::remove(path);
     EXPECT_THROW(ReportDefinition::load(path), ReportError);
 }
+
+// The amounts of currency and whole-number columns are totalled and computed as the decimals
+// they are: a group's total beside a large one, a sum past 2^53 ten-thousandths and a formula
+// over an amount print their own digits, where reals would round them away.
+TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
+    const ReportDefinition def = ReportDefinition::fromJson(R"({
+      "pelkanReport": 1, "title": "t",
+      "page": {"paper": "A4", "orientation": "portrait", "margins": {"top": 0, "bottom": 0, "left": 0, "right": 0}},
+      "font": {"name": "ＭＳ 明朝", "size": 9},
+      "data": {"tables": [{"name": "t"}]},
+      "formulas": {"Plus": "{t.amount} + 0.0001"},
+      "groups": [{"by": "{t.name}", "footer": {"height": 300, "items": [
+        {"type": "summary", "name": "group", "function": "sum", "value": "{t.amount}", "x": 0, "y": 0, "w": 3000, "h": 300, "format": "#,##0.0"}]}}],
+      "detail": {"height": 300, "items": [
+        {"type": "field", "name": "plus", "x": 0, "y": 0, "w": 3000, "h": 300, "value": "{@Plus}", "format": "#,##0.0000"}]},
+      "reportFooter": {"height": 300, "items": [
+        {"type": "summary", "name": "total", "function": "sum", "value": "{t.amount}", "x": 0, "y": 0, "w": 3000, "h": 300, "format": "#,##0.0000"}]}
+    })",
+                                                            QStringLiteral("exact.rpt"));
+    const QList<Column> columns = {{QStringLiteral("t.name"), ValueKind::Text}, {QStringLiteral("t.amount"), ValueKind::Number, true}};
+    const struct {
+        QList<QVariantList> rows;
+        QStringList groups, plus;
+        QString total;
+    } cases[] = {
+        {{{QStringLiteral("a"), 123456789012.3456}, {QStringLiteral("b"), 3.45}},
+         {QStringLiteral("123,456,789,012.3"), QStringLiteral("3.5")},
+         {QStringLiteral("123,456,789,012.3457"), QStringLiteral("3.4501")},
+         QStringLiteral("123,456,789,015.7956")},
+        {{{QStringLiteral("a"), 450359962737.0497}, {QStringLiteral("a"), 450359962737.0497}},
+         {QStringLiteral("900,719,925,474.1")},
+         {QStringLiteral("450,359,962,737.0498"), QStringLiteral("450,359,962,737.0498")},
+         QStringLiteral("900,719,925,474.0994")},
+    };
+    for (const auto& c : cases) {
+        MemoryDataProvider data(columns, c.rows);
+        const ReportDocument doc = runReport(def, RunOptions{}, data);
+        EXPECT_EQ(column(textsNamed(doc, QStringLiteral("group"))), c.groups);
+        EXPECT_EQ(column(textsNamed(doc, QStringLiteral("plus"))), c.plus);
+        EXPECT_EQ(column(textsNamed(doc, QStringLiteral("total"))), QStringList{c.total});
+    }
+}
