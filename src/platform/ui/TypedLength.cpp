@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QValidator>
@@ -184,6 +185,23 @@ QString cleanCaption(QString t) {
     return t;
 }
 
+// The window a widget belongs to: inside the frame its sub-window, else its top-level window.
+const QWidget* ownWindow(const QWidget* w) {
+    for (const QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(p)) return p;
+    return w->window();
+}
+
+// The labels that may name a box: those of its own window, never those of another form of the
+// frame (a dialog standing over its screen), of the frame, or of a window opened from the form.
+QList<const QLabel*> ownLabels(const QWidget* box) {
+    const QWidget* own = ownWindow(box);
+    QList<const QLabel*> labels;
+    for (const QLabel* l : own->findChildren<QLabel*>())
+        if (ownWindow(l) == own) labels << l;
+    return labels;
+}
+
 // The label beside the box in its window: the nearest left of it on its line, else the nearest
 // above it.
 QString labelBeside(const QWidget* box) {
@@ -192,7 +210,7 @@ QString labelBeside(const QWidget* box) {
     const QLabel* left = nullptr;
     const QLabel* above = nullptr;
     int leftEdge = INT_MIN, aboveEdge = INT_MIN;
-    for (const QLabel* l : window->findChildren<QLabel*>()) {
+    for (const QLabel* l : ownLabels(box)) {
         if (!l->isVisibleTo(window) || cleanCaption(l->text()).isEmpty() || l->text().size() > 40) continue;
         const QRect lr(l->mapTo(window, QPoint(0, 0)), l->size());
         if (lr.right() <= r.left() + 2 && lr.top() <= r.center().y() && lr.bottom() >= r.center().y()) {
@@ -277,7 +295,7 @@ QString BoxCaption(const QLineEdit* box) {
     if (const QVariant c = named->property(kCaptionProperty); c.isValid()) return c.toString();
     if (const auto* l = qobject_cast<const QLabel*>(named->property(kCaptionLabelProperty).value<QPointer<QObject>>().data()))
         return cleanCaption(l->text());
-    for (const QLabel* l : named->window()->findChildren<QLabel*>())
+    for (const QLabel* l : ownLabels(named))
         if (l->buddy() == named) return cleanCaption(l->text());
     if (QString c = cellCaption(box); !c.isEmpty()) return c;
     if (QString c = labelBeside(named); !c.isEmpty()) return c;

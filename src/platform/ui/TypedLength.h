@@ -37,7 +37,9 @@ int TextLength(const QString& text, LengthUnit unit);
 void GuardTypedText(QLineEdit* box);
 
 // How refusals name a box: the caption given here, else the label whose buddy it is, else the
-// caption of its grid column, else the label beside it (left of it, or above it).
+// caption of its grid column, else the label beside it (left of it, or above it), else its
+// object name. Labels are sought in the box's own window only: for a form inside the frame, its
+// sub-window.
 void SetBoxCaption(QWidget* box, const QString& caption);
 // The caption is what label shows when the box refuses (a grid of boxes whose captions change).
 void SetBoxCaption(QWidget* box, const QLabel* label);

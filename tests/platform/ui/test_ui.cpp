@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -753,6 +755,69 @@ TEST(TypedLength, HardTextsPastedIntoTheBoxes) {
     GuardTypedText(&password);
     pasteInto(&password, QStringLiteral("😀"));
     EXPECT_EQ(told.take(), QStringList{QStringLiteral("パスワードに使えない文字があります．")});
+}
+
+// A refusal names a box by a label of its own window only: a dialog shown in the frame over a
+// screen is never named by the screen's labels, the frame's title band or a window opened from
+// it, even where one of them stands nearer the box than its own label.
+TEST(TypedLength, ABoxIsNamedByALabelOfItsOwnWindow) {
+    ToldMessages told;
+    QWidget frame;
+    frame.resize(900, 700);
+    auto* band = new QLabel(QStringLiteral("給与計算"), &frame);  // above every box of the frame
+    band->setGeometry(0, 0, 900, 30);
+    auto* area = new QMdiArea(&frame);
+    area->setGeometry(0, 40, 900, 660);
+    auto* screen = new QWidget;
+    screen->resize(800, 560);
+    auto* other = new QLabel(QStringLiteral("雇用保険"), screen);
+    auto* otherToo = new QLabel(QStringLiteral("健康保険"), screen);
+    auto* dialog = new QWidget;
+    dialog->resize(500, 200);
+    auto* own = new QLabel(QStringLiteral("月額に乗ずる算定月数"), dialog);
+    own->setGeometry(10, 20, 150, 20);
+    auto* tuki = new QLineEdit(dialog);  // its own label far left of it
+    tuki->setGeometry(300, 20, 100, 20);
+    auto* niti = new QLineEdit(dialog);  // no label of its own at all
+    niti->setObjectName(QStringLiteral("TxtNiti"));
+    niti->setGeometry(300, 80, 100, 20);
+    auto* jikan = new QLineEdit(dialog);  // nor this one
+    jikan->setObjectName(QStringLiteral("TxtJikan"));
+    jikan->setGeometry(300, 140, 100, 20);
+    auto* tool = new QWidget(dialog, Qt::Tool);  // a window of its own opened from the dialog
+    tool->resize(200, 100);
+    auto* toolLabel = new QLabel(QStringLiteral("支給日"), tool);
+    toolLabel->setGeometry(0, 0, 60, 20);
+    area->addSubWindow(screen)->move(0, 0);
+    area->addSubWindow(dialog)->move(100, 100);
+    frame.show();
+    tool->show();
+    // Each stranger's label is put just left of a box, nearer than anything of the box's window.
+    const auto justLeftOf = [&frame](QLabel* l, const QLineEdit* box, int width) {
+        l->resize(width, box->height());
+        const QPoint at = box->mapTo(&frame, QPoint(-width - 5, 0));
+        l->move(l->pos() + at - l->mapTo(&frame, QPoint(0, 0)));
+        ASSERT_EQ(l->mapTo(&frame, QPoint(0, 0)), at);
+    };
+    justLeftOf(other, tuki, 60);
+    justLeftOf(otherToo, niti, 60);
+    justLeftOf(toolLabel, jikan, 40);
+
+    const struct { QLineEdit* box; QString named; } cases[] = {
+        {tuki, QStringLiteral("月額に乗ずる算定月数")},
+        {niti, QStringLiteral("TxtNiti")},  // as a box without any label is named
+        {jikan, QStringLiteral("TxtJikan")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        SetTypedMaxLength(c.box, 5);
+        EXPECT_EQ(BoxCaption(c.box), c.named);
+        c.box->setFocus();
+        pasteInto(c.box, QStringLiteral("😀"));
+        EXPECT_EQ(told.take(), QStringList{c.named + QStringLiteral("に使えない文字(U+1F600)があります．")});
+        pasteInto(c.box, QStringLiteral("123456"));
+        EXPECT_EQ(told.take(), QStringList{c.named + QStringLiteral("は５文字までです．")});
+    }
 }
 
 // The monthly grid's box (1095 twips) and the bonus screen's (930): every amount a pay row can
