@@ -11,7 +11,7 @@
 #include "ledgers/FrmTingin.h"
 #include "ledgers/rules/GensenBo.h"
 #include "ledgers/LedgersForms.h"
-#include "platform/db/SqliteSupport.h"
+#include "platform/db/StatementTrace.h"
 #include "support/ProgressWatch.h"
 
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace pelkan;
@@ -484,13 +485,10 @@ TEST_F(SokatuScreen, TheStageIsPaintedBeforeTheFirstReadAndAStopThereKeepsTheTab
         {"賃金台帳の作業表を作っています", "印刷用源泉徴収簿", Print::WithholdingBook},  // the ledger's table is made first
         {"源泉総括内訳票の作業表を作っています", "印刷用源泉総括表", Print::Breakdown},
     };
-    sqlite3* const db = jet::lite::nativeHandle(kyuyo());
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, [](unsigned, void* c, void* st, void*) {
-        auto* f = static_cast<AtFirst*>(c);
-        const QByteArray sql = QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).trimmed().toUpper();
-        if (f->armed && (sql.startsWith("SELECT") || sql.startsWith("DELETE") || sql.startsWith("INSERT"))) f->at();
-        return 0;
-    }, &first);
+    auto trace = std::make_unique<jet::StatementTrace>(kyuyo(), [&first](const QByteArray& text) {
+        const QByteArray sql = text.trimmed().toUpper();
+        if (first.armed && (sql.startsWith("SELECT") || sql.startsWith("DELETE") || sql.startsWith("INSERT"))) first.at();
+    });
     qApp->installEventFilter(&painted);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -515,7 +513,7 @@ TEST_F(SokatuScreen, TheStageIsPaintedBeforeTheFirstReadAndAStopThereKeepsTheTab
         expectStoppedAndClose(d, table, before);
     }
     qApp->removeEventFilter(&painted);
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
+    trace.reset();
 }
 
 TEST_F(SokatuScreen, BreakdownWithoutMonthlyRows) {
