@@ -193,9 +193,9 @@ static DatabaseImpl& liveDb(const std::shared_ptr<DatabaseImpl>& d) {
 }
 
 Reader Reader::open(Database& db, const QString& nameOrSql, const QVariantList& params) {
-    DatabaseImpl& d = liveDb(db.impl());
+    DatabaseImpl& d = liveDb(implOf(db));
     auto r = std::make_shared<ReaderImpl>();
-    r->db = db.impl();
+    r->db = implOf(db);
     const sql::Translated tr = sourceOf(d, nameOrSql, params);
     bool later = false;  // the schema checked as the first row is read
     if (hasSources(tr)) {
@@ -458,9 +458,9 @@ void Inserter::insert() {
 }
 
 Inserter Inserter::open(Database& db, const QString& table, const QStringList& columns) {
-    DatabaseImpl& d = liveDb(db.impl());
+    DatabaseImpl& d = liveDb(implOf(db));
     auto w = std::make_shared<InserterImpl>();
-    w->db = db.impl();
+    w->db = implOf(db);
     w->table = table;
     w->columns = columns;
     w->cells.resize(size_t(columns.size()));
@@ -489,9 +489,9 @@ Statement::Statement() = default;
 Statement::Statement(std::shared_ptr<StatementImpl> d) : d_(std::move(d)) {}
 
 Statement Statement::prepare(Database& db, const QString& jetSql) {
-    DatabaseImpl& d = liveDb(db.impl());
+    DatabaseImpl& d = liveDb(implOf(db));
     auto x = std::make_shared<StatementImpl>();
-    x->db = db.impl();
+    x->db = implOf(db);
     x->jetSql = jetSql;
     x->tr = d.translate(jetSql);
     using K = sql::StatementKind;
@@ -525,7 +525,7 @@ int Statement::execute() {
         // External databases and text files are attached or loaded for each run, as execute does.
         QVariantList params;
         for (const BoundValue& b : x.values) params << b.variant();
-        Database(x.db).execute(x.jetSql, params);
+        databaseOf(x.db).execute(x.jetSql, params);
         return d.recordsAffected;
     }
     QString sql = x.tr.sql;

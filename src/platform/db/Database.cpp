@@ -656,8 +656,11 @@ void Database::close() {
     if (d_) d_->close();
 }
 
+std::shared_ptr<DatabaseImpl> implOf(const Database& db) { return db.d_; }
+Database databaseOf(std::shared_ptr<DatabaseImpl> d) { return Database(std::move(d)); }
+
 void closeForGood(Database& db) {
-    const std::shared_ptr<DatabaseImpl> d = db.impl();
+    const std::shared_ptr<DatabaseImpl> d = implOf(db);
     if (!d) return;
     d->useLock.release();
     d->closeNow();
@@ -666,7 +669,10 @@ void closeForGood(Database& db) {
 QString Database::name() const { return d_ ? d_->path : QString(); }
 
 namespace lite {
-sqlite3* nativeHandle(const Database& db) { return db.impl() ? db.impl()->db : nullptr; }
+sqlite3* nativeHandle(const Database& db) {
+    const std::shared_ptr<DatabaseImpl> d = implOf(db);
+    return d ? d->db : nullptr;
+}
 }  // namespace lite
 
 static DatabaseImpl& live(const std::shared_ptr<DatabaseImpl>& d) {

@@ -63,10 +63,12 @@ public:
     void attach(const QString& alias, const QString& path);
     void detach(const QString& alias);
 
-    std::shared_ptr<DatabaseImpl> impl() const { return d_; }
-    explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
-
 private:
+    explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
+    // The layer's own files reach the connection through these (platform/db/DatabaseImpl.h).
+    friend std::shared_ptr<DatabaseImpl> implOf(const Database& db);
+    friend Database databaseOf(std::shared_ptr<DatabaseImpl> d);
+
     std::shared_ptr<DatabaseImpl> d_;
 };
 

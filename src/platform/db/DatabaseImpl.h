@@ -189,4 +189,8 @@ private:
 // The path of a file named in a statement's IN clause: Windows separators allowed.
 QString statementPath(const QString& folder, const QString& file = {});
 
+// A database's connection and the database of a connection, for the layer's own files.
+std::shared_ptr<DatabaseImpl> implOf(const Database& db);
+Database databaseOf(std::shared_ptr<DatabaseImpl> d);
+
 }  // namespace jet

@@ -55,7 +55,7 @@ private:
 }  // namespace
 
 qint64 writeDatabaseCopy(const Database& db, const QString& path) {
-    const std::shared_ptr<DatabaseImpl> d = db.impl();
+    const std::shared_ptr<DatabaseImpl> d = implOf(db);
     if (!d || !d->db)
         lite::raise(ErrDatabaseClosed);
     const QString target = QFileInfo(path).absoluteFilePath();
