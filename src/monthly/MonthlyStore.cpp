@@ -109,17 +109,10 @@ RowColumns columnsOf(const MonthlyRow& r) {
 QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
 QVariant DecimalColumnValue(Currency d) {
-    const qint64 raw = d.raw(), mag = raw < 0 ? -raw : raw;
-    // Below 2^53 the ten-thousandths and the scale are exact doubles and their quotient is
-    // rounded once, to the double nearest the decimal, as reading its text gives: no text made.
-    constexpr qint64 kExact = qint64(1) << 53;
-    if (mag < kExact)
-        return double(raw) / double(Currency::kScale);
-    const QString text = QStringLiteral("%1%2.%3")
-                             .arg(raw < 0 ? QStringLiteral("-") : QString())
-                             .arg(mag / Currency::kScale)
-                             .arg(mag % Currency::kScale, 4, 10, QLatin1Char('0'));
-    return text.toDouble();
+    // The columns are reals: a whole amount, which columnValueOf gives as a whole number, is
+    // stored as the real it is (exact below 2^53, the nearest one above, as reading its text gives).
+    const QVariant v = columnValueOf(d);
+    return v.typeId() == QMetaType::LongLong ? QVariant(double(v.toLongLong())) : v;
 }
 
 bool SameAsStored(const MonthlyRow& g, const MonthlyRow& s) {
