@@ -281,11 +281,18 @@ void LoadTankaJoken() {
         Closer closer{rs};
         if (rs.eof())
             continue;
+        TankaJoken& rule = *target[id - 1];
         for (int k = 0; k < 5; ++k) {
             const QVariant v = rs.value(QString::fromUtf8(kColumns[k]));
             if (jet::isNull(v))
                 throw jet::JetError(jet::ErrTypeMismatch, QStringLiteral("Null の値は使えません。"));
-            (*target[id - 1])[k] = jet::toNumber(v).toDouble();
+            // Text that is no number is the engine's type error; a number past the currency
+            // type is no rule's number and reads as 0, a rounding past it as none listed.
+            const std::optional<Currency> c = currencyOf(jet::toNumber(v));
+            if (k < 4)
+                rule.n[k] = c.value_or(Currency());
+            else
+                rule.hasu = c ? int(c->toYen(Rounding::TowardZero)) : -1;
         }
     }
 }

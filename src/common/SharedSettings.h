@@ -3,6 +3,8 @@
 // the business settings record (事業所データ) that every screen reads, the wage rates and
 // unit-price rules of the salary screens, and the payslip item count. Start-up owns them;
 // the loaders below are the only writers besides the configuration reader and the data switch.
+#include "common/Currency.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -17,8 +19,13 @@ inline bool IsBonusDateUsed(const QDate& d) { return d.isValid() && d.year() > 1
 
 constexpr int PassSlotCount = 100;
 
-// One unit-price rule: 数値1..数値4 and 端数 of its row of 単価算出条件.
-using TankaJoken = std::array<double, 5>;
+// One unit-price rule: 数値1..数値4 and 端数 of its row of 単価算出条件, the numbers as the
+// decimals they are, so the unit prices worked from them never pass through binary fractions.
+struct TankaJoken {
+    std::array<Currency, 4> n{};
+    int hasu = 0;  // 0 なし, 1 切り上げ, 2 切り捨て, 3 四捨五入
+    bool operator==(const TankaJoken&) const = default;
+};
 
 struct SharedSettings {
     // Configuration file.

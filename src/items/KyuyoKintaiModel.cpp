@@ -68,11 +68,22 @@ ui::RecordsetTableModel::Stored ItemRangeModel::writeIfChanged(int row, int colu
     using Stored = ui::RecordsetTableModel::Stored;
     const QModelIndex idx = index(row, column);
     if (!idx.isValid()) return Stored::Refused;
-    const QString now = data(idx, Qt::EditRole).toString();
-    const QString next = jet::isNull(value) ? QString() : jet::fn::format(value, QString()).toString();
-    const std::optional<double> a = readNumber(now), b = readNumber(next);
-    if (now == next || (a && b && *a == *b)) return Stored::Yes;
-    return table()->storeCell(mapToSource(idx).row(), column, jet::isNull(value) ? QVariant(QString()) : value);
+    const int sourceRow = mapToSource(idx).row();
+    // A name keeps its text as typed: "1.0" over "1" is a change to store. A code or amount is
+    // compared as the decimal stored, so "15.0" over 15 writes nothing.
+    const auto number = [](const QVariant& v) -> std::optional<Currency> {
+        if (jet::isNull(v) || v.typeId() == QMetaType::QString) return std::nullopt;
+        return currencyOf(v);
+    };
+    const std::optional<Currency> a = number(table()->storedValue(sourceRow, column)), b = number(value);
+    if (a && b) {
+        if (*a == *b) return Stored::Yes;
+    } else {
+        const QString now = data(idx, Qt::EditRole).toString();
+        const QString next = jet::isNull(value) ? QString() : jet::fn::format(value, QString()).toString();
+        if (now == next) return Stored::Yes;
+    }
+    return table()->storeCell(sourceRow, column, jet::isNull(value) ? QVariant(QString()) : value);
 }
 
 void ItemRangeModel::storeChecked(int row, int column, CellCheck& c) {

@@ -109,7 +109,7 @@ QList<std::optional<qint64>> KeisanValues(const ItemSetup& setup, PayType pay,
 }
 
 QString CheckTankaRule(const TankaJoken& rule) {
-    if (rule[1] == 0)
+    if (rule.n[1] == Currency())
         return QStringLiteral("数値２に０は使用できません．０以外の数値を入力して下さい．");
     return {};
 }
@@ -134,8 +134,8 @@ ZangyoFigures ZangyoValues(const ItemSetup& setup, const QList<std::optional<Cur
         return out;
     const int c = *in.condition;
     // The month's own rules and arithmetic, so the pay master shows what the month computes.
-    const monthly::UnitRule daily = monthly::UnitRuleOf(s.NitigakuTankaJoken[c - 1]);
-    const monthly::UnitRule overtime = monthly::UnitRuleOf(s.ZangyoTankaJoken[c - 1]);
+    const monthly::UnitRule& daily = s.NitigakuTankaJoken[c - 1];
+    const monthly::UnitRule& overtime = s.ZangyoTankaJoken[c - 1];
     const bool nikkyu = in.pay == PayType::Nikkyu;
     const int h = nikkyu ? daily.hasu : overtime.hasu;
     if (!monthly::RoundUnit(h, Currency()))

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -52,8 +51,7 @@ namespace {
 struct Parsed {
     bool wellFormed = false;  // only allowed characters
     bool hasDigit = false;
-    double value = 0;  // a factor's DOUBLE: the double nearest the decimal typed
-    // The number typed, for the boxes of whole yen and 万円; none past what the currency type holds.
+    // The number typed; none past what the currency type holds.
     std::optional<Currency> amount;
     int places = 0;  // decimals typed, trailing zeros aside
 };
@@ -85,7 +83,6 @@ Parsed parse(BoxKind, const QString& text) {
         digits = u"0"_s;
     }
     if (p.hasDigit) {
-        p.value = digits.toDouble();
         // Leading zeros are no digits of the number.
         qsizetype lead = 0;
         while (lead + 1 < digits.size() && digits[lead] == u'0' && digits[lead + 1] != u'.') ++lead;
@@ -106,8 +103,7 @@ TypedState checkTyped(BoxKind kind, const QString& text) {
     const Parsed p = parse(kind, text);
     if (!p.wellFormed) return TypedState::Invalid;
     if (!p.hasDigit) return TypedState::Intermediate;
-    if (kind != BoxKind::Factor && pastMax(p, kind)) return TypedState::Invalid;
-    if (!std::isfinite(p.value)) return TypedState::Invalid;
+    if (!p.amount || (kind != BoxKind::Factor && pastMax(p, kind))) return TypedState::Invalid;
     // A fraction where the column keeps fewer places stays on view, to be refused as it is left.
     if (p.places > placesOf(kind)) return TypedState::Intermediate;
     return TypedState::Acceptable;
@@ -122,7 +118,7 @@ QString wholeRangeMessage(const SettingsBox& box) {
 
 QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
     const Parsed p = parse(box.kind, text.trimmed());
-    if (!p.wellFormed || !p.hasDigit || !std::isfinite(p.value)) {
+    if (!p.wellFormed || !p.hasDigit || (box.kind == BoxKind::Factor && !p.amount)) {
         if (error) *error = u"「"_s + box.label + u"」に数値を入力してください。"_s;
         return {};
     }
@@ -130,7 +126,8 @@ QVariant boxValue(const SettingsBox& box, const QString& text, QString* error) {
         if (error) *error = std::move(why);
         return {};
     }
-    if (box.kind == BoxKind::Factor) return p.value;
+    // A factor's column is a real: the decimal typed goes as the real nearest it.
+    if (box.kind == BoxKind::Factor) return columnValueOf(*p.amount);
     if (pastMax(p, box.kind)) {
         if (error) *error = wholeRangeMessage(box);
         return {};
@@ -148,8 +145,8 @@ QString leaveRefusal(const SettingsBox& box, const QString& text) {
 QString leaveFormat(BoxKind kind, const QString& text, const QString& factorFormat) {
     if (kind == BoxKind::Man) return text;
     const Parsed p = parse(kind, text.trimmed());
-    if (!p.wellFormed || !p.hasDigit) return text;
-    return jet::fn::format(p.value, kind == BoxKind::Yen ? u"#,###,##0"_s : factorFormat).toString();
+    if (!p.wellFormed || !p.hasDigit || !p.amount) return text;
+    return jet::fn::format(columnValueOf(*p.amount), kind == BoxKind::Yen ? u"#,###,##0"_s : factorFormat).toString();
 }
 
 struct DeductionSettings::RowSpec {

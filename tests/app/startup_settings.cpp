@@ -2,10 +2,12 @@
 // small payroll databases.
 #include "common/SharedSettings.h"
 #include "startup_fixture.h"
+#include "support/UnitRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace pelkan;
+using pelkan::test::tankaRule;
 using namespace startup_test;
 
 namespace {
@@ -270,20 +272,25 @@ TEST_F(StartupSettings, UnitPriceRules) {
     };
     makeTable(fx.db(), "単価算出条件", cols, {rule(1), rule(2), rule(3), rule(5), rule(6)});  // no ID 4
     LoadTankaJoken();
-    EXPECT_EQ(s.NitigakuTankaJoken[0], (TankaJoken{11, 12, 13, 1.5, 1}));
-    EXPECT_EQ(s.NitigakuTankaJoken[1], (TankaJoken{21, 22, 23, 2.5, 2}));
-    EXPECT_EQ(s.NitigakuTankaJoken[2], (TankaJoken{51, 52, 53, 5.5, 5}));
-    EXPECT_EQ(s.ZangyoTankaJoken[0], (TankaJoken{31, 32, 33, 3.5, 3}));
-    EXPECT_EQ(s.ZangyoTankaJoken[1], (TankaJoken{0, 0, 0, 0, 0}));
-    EXPECT_EQ(s.ZangyoTankaJoken[2], (TankaJoken{61, 62, 63, 6.5, 6}));
+    EXPECT_EQ(s.NitigakuTankaJoken[0], tankaRule({"11", "12", "13", "1.5"}, 1));
+    EXPECT_EQ(s.NitigakuTankaJoken[1], tankaRule({"21", "22", "23", "2.5"}, 2));
+    EXPECT_EQ(s.NitigakuTankaJoken[2], tankaRule({"51", "52", "53", "5.5"}, 5));
+    EXPECT_EQ(s.ZangyoTankaJoken[0], tankaRule({"31", "32", "33", "3.5"}, 3));
+    EXPECT_EQ(s.ZangyoTankaJoken[1], tankaRule({"0", "0", "0", "0"}, 0));
+    EXPECT_EQ(s.ZangyoTankaJoken[2], tankaRule({"61", "62", "63", "6.5"}, 6));
+
+    // A number past the currency type is no rule's number: 0, and a rounding none listed.
+    fx.db().execute("UPDATE [単価算出条件] SET [数値1] = 1E+20, [端数] = -1E+20 WHERE [ID] = 6");
+    LoadTankaJoken();
+    EXPECT_EQ(s.ZangyoTankaJoken[2], tankaRule({"0", "62", "63", "6.5"}, -1));
 
     // 端数 Null in ID 2: stops there.
     sharedSettings() = SharedSettings{};
     fx.db().execute("UPDATE [単価算出条件] SET [端数] = Null WHERE [ID] = 2");
     EXPECT_ANY_THROW(LoadTankaJoken());
-    EXPECT_EQ(s.NitigakuTankaJoken[0], (TankaJoken{11, 12, 13, 1.5, 1}));
-    EXPECT_EQ(s.NitigakuTankaJoken[1], (TankaJoken{21, 22, 23, 2.5, 0}));
-    EXPECT_EQ(s.ZangyoTankaJoken[0], (TankaJoken{0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.NitigakuTankaJoken[0], tankaRule({"11", "12", "13", "1.5"}, 1));
+    EXPECT_EQ(s.NitigakuTankaJoken[1], tankaRule({"21", "22", "23", "2.5"}, 0));
+    EXPECT_EQ(s.ZangyoTankaJoken[0], tankaRule({"0", "0", "0", "0"}, 0));
 }
 
 TEST_F(StartupSettings, PayslipItemCount) {

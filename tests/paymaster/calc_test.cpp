@@ -1,7 +1,9 @@
 #include "paymaster_fixture.h"
 #include "paymaster/PayMasterRecord.h"
+#include "support/UnitRules.h"
 
 using namespace pelkan;
+using pelkan::test::tankaRule;
 using namespace pelkan::paymaster;
 
 namespace {
@@ -132,7 +134,7 @@ TEST(PayCalcZangyo, RoundingCodes) {
     boxes[2] = "10,000";
     boxes[4] = "9,999";
     {
-        st.ZangyoTankaJoken[0] = {1, 173, 0, 1, 0};
+        st.ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, 0);
         const ZangyoFigures f = ZangyoValues(s, AmountsOf(boxes), {PayType::Gekkyu, 1}, st);
         EXPECT_EQ(f.base, Currency::fromYen(230000));
         EXPECT_NEAR(f.futu->raw(), 16618500, 50);
@@ -144,14 +146,14 @@ TEST(PayCalcZangyo, RoundingCodes) {
     };
     const Case cases[] = {{0, "1,662", "1,994"}, {1, "1,662", "1,995"}, {2, "1,661", "1,994"}, {3, "1,662", "1,994"}};
     for (const Case& c : cases) {
-        st.ZangyoTankaJoken[0] = {1, 173, 0, 1, double(c.hasu)};
+        st.ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, c.hasu);
         const ZangyoResult r = Zangyo(s, boxes, {kGekkyu, kZangyoAri, "1"}, st);
         EXPECT_EQ(r.syukei, "230,000") << c.hasu;
         EXPECT_EQ(r.futu, c.futu) << c.hasu;
         EXPECT_EQ(r.sinya, c.sinya) << c.hasu;
         EXPECT_EQ(r.nitiji, "") << c.hasu;
     }
-    st.ZangyoTankaJoken[0] = {1, 173, 0, 1, 1};
+    st.ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, 1);
     const ZangyoResult nashi = Zangyo(s, boxes, {kGekkyu, QStringLiteral("残業無"), "1"}, st);
     EXPECT_EQ(nashi.syukei, "230,000");
     EXPECT_EQ(nashi.futu, "");
@@ -169,18 +171,18 @@ TEST(PayCalcZangyo, AwkwardRulesAgainstFiguresComputedApart) {
         qint64 unit, futu, sinya;  // in ten-thousandths
     };
     const Case cases[] = {
-        {"a division that does not end, none", 200000, {1, 173, 0, 1, 0}, 11560694, 14450867, 17341040},
-        {"a division that does not end, up", 200000, {1, 173, 0, 1, 1}, 11570000, 14460000, 17350000},
-        {"a division that does not end, down", 200000, {1, 173, 0, 1, 2}, 11560000, 14450000, 17340000},
-        {"a division that does not end, half up", 200000, {1, 173, 0, 1, 3}, 11560000, 14450000, 17340000},
-        {"an exact whole result, up", 173000, {1, 173, 0, 1, 1}, 10000000, 12500000, 15000000},
-        {"a third times three is whole, down", 1000, {1, 3, 0, 3, 2}, 10000000, 12500000, 15000000},
-        {"a third times three is whole, up", 1000, {1, 3, 0, 3, 1}, 10000000, 12500000, 15000000},
-        {"an exact half, half up", 2001, {1, 2, 0, 1, 3}, 10010000, 12510000, 15010000},
-        {"a half binary fractions miss, half up", 10, {1, 1, 0, 1.15, 3}, 120000, 140000, 170000},
-        {"weeks and hours, up", 250000, {12, 52, 0, 0.025, 1}, 14430000, 18030000, 21640000},
-        {"a negative addend, down", 9001, {1, 8, -0.5, 1, 2}, 11240000, 14050000, 16860000},
-        {"thirds unrounded", 100000, {1, 3, 0, 1, 0}, 333333333, 416666667, 500000000},
+        {"a division that does not end, none", 200000, tankaRule({"1", "173", "0", "1"}, 0), 11560694, 14450867, 17341040},
+        {"a division that does not end, up", 200000, tankaRule({"1", "173", "0", "1"}, 1), 11570000, 14460000, 17350000},
+        {"a division that does not end, down", 200000, tankaRule({"1", "173", "0", "1"}, 2), 11560000, 14450000, 17340000},
+        {"a division that does not end, half up", 200000, tankaRule({"1", "173", "0", "1"}, 3), 11560000, 14450000, 17340000},
+        {"an exact whole result, up", 173000, tankaRule({"1", "173", "0", "1"}, 1), 10000000, 12500000, 15000000},
+        {"a third times three is whole, down", 1000, tankaRule({"1", "3", "0", "3"}, 2), 10000000, 12500000, 15000000},
+        {"a third times three is whole, up", 1000, tankaRule({"1", "3", "0", "3"}, 1), 10000000, 12500000, 15000000},
+        {"an exact half, half up", 2001, tankaRule({"1", "2", "0", "1"}, 3), 10010000, 12510000, 15010000},
+        {"a half binary fractions miss, half up", 10, tankaRule({"1", "1", "0", "1.15"}, 3), 120000, 140000, 170000},
+        {"weeks and hours, up", 250000, tankaRule({"12", "52", "0", "0.025"}, 1), 14430000, 18030000, 21640000},
+        {"a negative addend, down", 9001, tankaRule({"1", "8", "-0.5", "1"}, 2), 11240000, 14050000, 16860000},
+        {"thirds unrounded", 100000, tankaRule({"1", "3", "0", "1"}, 0), 333333333, 416666667, 500000000},
     };
     SharedSettings st;
     st.FutuZangyoRitu = 1250;
@@ -202,8 +204,8 @@ TEST(PayCalcZangyo, DailyHourlyAndRefusedConditions) {
     SharedSettings st;
     st.FutuZangyoRitu = 1250;
     st.SinyaZangyoRitu = 1500;
-    st.NitigakuTankaJoken[0] = {1, 8, 0, 1, 1};
-    st.ZangyoTankaJoken[0] = {1, 173, 0, 1, 2};
+    st.NitigakuTankaJoken[0] = tankaRule({"1", "8", "0", "1"}, 1);
+    st.ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, 2);
     ItemSetup s = setupOf(20);
     named(s, 1, 3, 1);
     QStringList boxes(40);
@@ -213,7 +215,7 @@ TEST(PayCalcZangyo, DailyHourlyAndRefusedConditions) {
     EXPECT_EQ(r.nitiji, "1,126");
     EXPECT_EQ(r.futu, "66");   // 9001/173*1.25 = 65.04 up
     EXPECT_EQ(r.sinya, "79");  // 78.04 up
-    st.NitigakuTankaJoken[0][4] = 2;
+    st.NitigakuTankaJoken[0].hasu = 2;
     EXPECT_EQ(Zangyo(s, boxes, {kNikkyu, kZangyoAri, "1"}, st).nitiji, "1,125");
     // Hourly staff: the overtime rule over pay item 1, rounded by the overtime rule.
     EXPECT_EQ(Zangyo(s, boxes, {kJikyu, kZangyoAri, "1"}, st).nitiji, "52");
@@ -224,7 +226,7 @@ TEST(PayCalcZangyo, DailyHourlyAndRefusedConditions) {
     EXPECT_EQ(r.futu, "");
     EXPECT_EQ(r.sinya, "0");
     // A rule dividing by zero computes nothing instead of an undefined value.
-    st.ZangyoTankaJoken[0] = {1, 0, 0, 1, 2};
+    st.ZangyoTankaJoken[0] = tankaRule({"1", "0", "0", "1"}, 2);
     r = Zangyo(s, boxes, {kJikyu, kZangyoAri, "1"}, st);
     EXPECT_EQ(r.nitiji, "0");
     EXPECT_EQ(r.futu, "");

@@ -1,8 +1,10 @@
 #include "paymaster/PayMasterRecord.h"
 #include "items/ItemTables.h"
 #include "paymaster_fixture.h"
+#include "support/UnitRules.h"
 
 using namespace pelkan;
+using pelkan::test::tankaRule;
 using namespace pelkan::paymaster;
 
 namespace {
@@ -18,8 +20,8 @@ protected:
         staff(7, "山田", 0, QStringLiteral("2020/04/30"));
         staff(8, "時給", 2, QStringLiteral("2019/10/01"), QStringLiteral("賃金"));
         ctx.today = QDate(2021, 5, 1);
-        sharedSettings().ZangyoTankaJoken[0] = {1, 173, 0, 1, 1};
-        sharedSettings().ZangyoTankaJoken[1] = {1, 160, 0, 1, 2};
+        sharedSettings().ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, 1);
+        sharedSettings().ZangyoTankaJoken[1] = tankaRule({"1", "160", "0", "1"}, 2);
         reset(20);
     }
     void reset(int meisaiSu) {

@@ -222,6 +222,7 @@ TEST(SettingsBoxes, TypingIsRefusedWhereTheColumnCannotHoldIt) {
         {BoxKind::Factor, ".", TypedState::Acceptable},
         {BoxKind::Factor, "12.5", TypedState::Acceptable},
         {BoxKind::Factor, "1.2.3", TypedState::Invalid},
+        {BoxKind::Factor, "99999999999999999999", TypedState::Invalid},  // past any decimal kept
     };
     for (const auto& c : cases)
         EXPECT_EQ(checkTyped(c.kind, QString::fromLatin1(c.text)), c.state) << c.text;

@@ -154,14 +154,6 @@ int intAt(const jet::Reader& rs, int i, int absent = 0) { return int(fields::who
 
 }  // namespace
 
-UnitRule UnitRuleOf(const std::array<double, 5>& t) {
-    UnitRule r;
-    for (int i = 0; i < 4; ++i)
-        r.n[i] = decimalOf(QVariant(t[i])).value_or(Currency());
-    r.hasu = int(t[4]);
-    return r;
-}
-
 std::optional<Currency> ApplyUnitRule(const UnitRule& r, Currency amount, int premium) {
     if (r.n[1] == Currency())
         return std::nullopt;
@@ -194,8 +186,8 @@ MonthlyContext ContextFrom(const SharedSettings& s, int year, int month) {
     c.kyujituSinyaRitu = s.KyujituSinyaRitu;
     c.zangyoChokaRitu = s.ZangyoChokaRitu;
     for (int i = 0; i < 3; ++i) {
-        c.nitigaku[i] = UnitRuleOf(s.NitigakuTankaJoken[i]);
-        c.zangyo[i] = UnitRuleOf(s.ZangyoTankaJoken[i]);
+        c.nitigaku[i] = s.NitigakuTankaJoken[i];
+        c.zangyo[i] = s.ZangyoTankaJoken[i];
     }
     return c;
 }

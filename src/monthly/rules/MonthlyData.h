@@ -1,6 +1,7 @@
 #pragma once
 // The inputs of one employee's month: the settings the chain reads (passed in, never taken
 // from shared state), the staff record, the pay master, and the monthly row as it is stored.
+#include "common/SharedSettings.h"
 #include "monthly/rules/MonthlyLayout.h"
 #include "monthly/rules/Money.h"
 
@@ -15,22 +16,14 @@ class Database;
 class Reader;
 }
 
-namespace pelkan {
-struct SharedSettings;
-}
-
 namespace pelkan::monthly {
 
-// One unit-price rule: (amount × 数値1 ÷ 数値2 + 数値3) × 数値4, rounded by 端数.
-struct UnitRule {
-    std::array<Currency, 4> n{};
-    int hasu = 0;  // 0 なし, 1 切り上げ, 2 切り捨て, 3 四捨五入
-};
+// One unit-price rule: (amount × 数値1 ÷ 数値2 + 数値3) × 数値4, rounded by 端数: the stored
+// condition row itself. The unit prices of the pay master and of the month are worked out by
+// these alone, so both show the same figures: every step to four places, never through binary
+// fractions.
+using UnitRule = TankaJoken;
 
-// The unit prices of the pay master and of the month are worked out by these alone, so both
-// show the same figures: every step to four places, never through binary fractions.
-// A stored condition row (数値1..数値4, 端数) as a rule.
-UnitRule UnitRuleOf(const std::array<double, 5>& stored);
 // (amount × 数値1 ÷ 数値2 + 数値3) × 数値4, times an overtime premium in thousandths (1250:
 // 1.25 times), worked out exactly and taken to four places once: a rule whose exact value is
 // whole stays whole. nullopt when 数値2 is 0.
