@@ -30,7 +30,7 @@ std::unique_ptr<KyuyoScreen> openScreen(const Version& v) {
     MonthlyContext ctx = ContextFrom(sharedSettings(), v.year, 4);
     ctx.meisaiSu = 24;
     auto s = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, *v.profile, ctx, PayDays{v.year, 4, 25, 0},
-                                           QStringLiteral("FrmKyu0_") + v.profile->name, ScreenHooks{});
+                                           QStringLiteral("FrmKyu0_") + QString::fromLatin1(v.name), ScreenHooks{});
     s->Open();
     return s;
 }

@@ -59,7 +59,7 @@ const char16_t* const kGakuNotes[9] = {u"（一人当たり）", u"（一人当�
 FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     const ZeihyoProfile profile = zeihyoProfile(version, context.processingYear);
-    setObjectName(profile.formName);
+    setObjectName(zeihyoFormName(version));
     setWindowTitle(kZeihyoCaption);
     setAttribute(Qt::WA_DeleteOnClose);  // the editor keeps nothing between two openings
     rows_ = std::make_unique<DeductionSettings>(*context_.db, *context_.rsWork,

@@ -115,7 +115,6 @@ void setNencho(ZeihyoProfile& p, const QString& prefix) {
 ZeihyoProfile zeihyoProfile(ZeihyoVersion version, int year) {
     ZeihyoProfile p;
     p.version = version;
-    p.formName = zeihyoFormName(version);
     p.processingYear = year;
 
     const bool older = version == ZeihyoVersion::Zeihyo || version == ZeihyoVersion::H19;

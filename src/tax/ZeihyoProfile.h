@@ -52,7 +52,6 @@ struct GridLayout {
 
 struct ZeihyoProfile {
     ZeihyoVersion version = ZeihyoVersion::Zeihyo;
-    QString formName;
     int processingYear = 0;
     std::array<QString, kZeihyoGridCount> tables;
     std::array<GridLayout, kZeihyoGridCount> grids;

@@ -63,7 +63,7 @@ TEST_F(ProfileTables, TaxEditorVersions) {
         const tax::ZeihyoProfile p = tax::zeihyoProfile(tax::zeihyoVersionForYear(year), year);
         for (int g = 0; g < tax::kZeihyoGridCount; ++g) {
             const QString& table = p.tables[g];
-            const std::string who = p.formName.toStdString() + " " + std::to_string(year) + " grid " + std::to_string(g);
+            const std::string who = tax::zeihyoFormName(p.version).toStdString() + " " + std::to_string(year) + " grid " + std::to_string(g);
             if (table.isEmpty()) continue;
             ASSERT_TRUE(kyuyo.hasTable(table)) << who << ": " << table.toStdString();
             for (const tax::GridColumn& c : p.grids[g].columns)
@@ -87,7 +87,7 @@ TEST_F(ProfileTables, MonthlyAndBonusVersions) {
     const auto [h27From, h27To] = years(QStringLiteral("FrmKyu0_Parent_H27"));
     const auto [h25From, h25To] = years(QStringLiteral("FrmKyu0_H25"));
     const Served served[] = {
-        {"monthly " + monthly::ProfileH27().name.toStdString(), h27From, h27To, monthly::ProfileH27().taxPrefix},
+        {"monthly Parent_H27", h27From, h27To, monthly::ProfileH27().taxPrefix},
         {"monthly H25", h25From, h25To, monthly::ProfileH25().taxPrefix},
         {"monthly standalone H27", 2015, 2015, monthly::ProfileKyu0H27().taxPrefix},
         {"bonus H27", 2015, 9999, bonus::ProfileH27().taxPrefix},  // FrmSho0_H27 from 2015 on

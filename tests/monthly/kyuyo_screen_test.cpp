@@ -1,5 +1,6 @@
 #include "monthly/KyuyoScreen.h"
 #include "monthly_fixture.h"
+#include "support/MonthlyProfileNames.h"
 
 #include <functional>
 
@@ -40,7 +41,7 @@ protected:
         MonthlyContext ctx = ContextFrom(sharedSettings(), 2021, month);
         ctx.meisaiSu = 24;
         auto s = std::make_unique<KyuyoScreen>(kyuyo(), syokuin(), profile, ctx, PayDays{2021, month, 25, 0},
-                                               QStringLiteral("FrmKyu0_") + profile.name, h);
+                                               QString::fromStdString(pelkan::test::profileName(profile)), h);
         s->Open();
         return s;
     }
@@ -154,7 +155,7 @@ TEST_F(KyuyoScreenTest, AnEmployeeWhoCannotBeShownClearsTheDisplay) {
 
 TEST_F(KyuyoScreenTest, BrowsingWritesOnlyWhatChanged) {
     for (const MonthlyProfile* p : kLineProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         kyuyo().execute(QStringLiteral("DELETE FROM [年調]"));
         auto s = open(4, *p);
@@ -188,7 +189,7 @@ TEST_F(KyuyoScreenTest, BrowsingWritesOnlyWhatChanged) {
 
 TEST_F(KyuyoScreenTest, ConfirmedRowChangesOnlyAfterTheForcedEdit) {
     for (const MonthlyProfile* p : kLineProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         storeRow(7, -1, 111);
         setNencho(7, "調整");
@@ -224,7 +225,7 @@ TEST_F(KyuyoScreenTest, ConfirmedRowChangesOnlyAfterTheForcedEdit) {
 
 TEST_F(KyuyoScreenTest, CancelAndDelete) {
     for (const MonthlyProfile* p : kLineProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         questions.clear();
         answer = true;

@@ -22,6 +22,7 @@
 #include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
+#include "support/MonthlyProfileNames.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -639,7 +640,7 @@ protected:
         MonthlyContext ctx = ContextFrom(sharedSettings(), year, month);
         ctx.meisaiSu = meisaiSu;
         auto s = std::make_unique<KyuyoScreen>(kyuyo(), syokuin(), p, ctx, PayDays{year, month, 25, 0},
-                                               QStringLiteral("FrmKyu0_") + p.name, h);
+                                               QString::fromStdString(pelkan::test::profileName(p)), h);
         s->Open();
         return s;
     }
@@ -676,7 +677,7 @@ TEST_F(VersionSaves, RoundTripsByProfile) {
         {&ProfileKyu0H27(), 2015, 12, 1, u"済", u"済"_qs, 8000, -3000, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.p->name.toStdString() + " " + std::to_string(c.month));
+        SCOPED_TRACE(pelkan::test::profileName(c.p) + " " + std::to_string(c.month));
         kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         kyuyo().execute(QStringLiteral("DELETE FROM [年調]"));
         kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [年末調整区分] = ?"), {c.nenmatu});
@@ -724,7 +725,7 @@ TEST_F(VersionSaves, OpeningRefusals) {
     };
     for (const auto& c : cases) {
         auto s = open(*c.p, 2013, 4, c.meisaiSu);
-        EXPECT_EQ(s->SetupRefusal(), c.refused ? kMsg30ItemsRefused : QString()) << c.p->name.toStdString();
+        EXPECT_EQ(s->SetupRefusal(), c.refused ? kMsg30ItemsRefused : QString()) << pelkan::test::profileName(c.p);
     }
     // The opening check reads every pay caption of the screen: a layout whose only pay line is
     // 22 opens the 2013 form, and the 2015 one refuses it.
@@ -736,7 +737,7 @@ TEST_F(VersionSaves, OpeningRefusals) {
         ctx.meisaiSu = 24;
         KyuyoScreen s(kyuyo(), syokuin(), *p, ctx, PayDays{2013, 4, 25, 0}, QStringLiteral("x"), {});
         s.Open();
-        EXPECT_EQ(s.SetupRefusal(), p == &ProfileH25() ? QString() : kMsgSetMeisai) << p->name.toStdString();
+        EXPECT_EQ(s.SetupRefusal(), p == &ProfileH25() ? QString() : kMsgSetMeisai) << pelkan::test::profileName(p);
     }
 }
 

@@ -95,7 +95,7 @@ TEST(ZeihyoProfile, YearEndGridsReadOnlyFrom2013VersionsOn) {
         const bool older = v == ZeihyoVersion::Zeihyo || v == ZeihyoVersion::H19;
         for (int g = 0; g < kZeihyoGridCount; ++g) {
             const bool yearEnd = zeihyoGridPage(ZeihyoGrid(g)) == ZeihyoPage::Nencho;
-            EXPECT_EQ(p.readOnly(ZeihyoGrid(g)), yearEnd && !older) << p.formName.toStdString() << ' ' << g;
+            EXPECT_EQ(p.readOnly(ZeihyoGrid(g)), yearEnd && !older) << zeihyoFormName(p.version).toStdString() << ' ' << g;
         }
     }
 }

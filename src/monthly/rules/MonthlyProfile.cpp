@@ -17,9 +17,8 @@ QString prefix2015(int) { return QStringLiteral("2015"); }
 
 // The 2007 and 2013 screens: boxes on the form, K1..K20 for the formulas, the title month
 // without a leading zero, every pay caption read by the opening check.
-MonthlyProfile earlyProfile(const QString& name, int boxes) {
+MonthlyProfile earlyProfile(int boxes) {
     MonthlyProfile x;
-    x.name = name;
     x.fixedBoxes = boxes;
     x.formulaColumns = 20;
     x.gridWindow = false;
@@ -35,7 +34,6 @@ MonthlyProfile earlyProfile(const QString& name, int boxes) {
 const MonthlyProfile& ProfileH27() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x;
-        x.name = QStringLiteral("Parent_H27");
         x.taxPrefix = &PrefixH27;
         return x;
     }();
@@ -44,7 +42,7 @@ const MonthlyProfile& ProfileH27() {
 
 const MonthlyProfile& ProfileH25() {
     static const MonthlyProfile p = [] {
-        MonthlyProfile x = earlyProfile(QStringLiteral("H25"), 24);
+        MonthlyProfile x = earlyProfile(24);
         x.taxPrefix = &prefix2013;
         x.otsuran = OtsuranMethod::BandsWithSurtax;
         // Its 24-item layout numbers the deductions 25-48; a 30-item one cannot be read so.
@@ -56,7 +54,7 @@ const MonthlyProfile& ProfileH25() {
 
 const MonthlyProfile& ProfileH19() {
     static const MonthlyProfile p = [] {
-        MonthlyProfile x = earlyProfile(QStringLiteral("H19"), 20);
+        MonthlyProfile x = earlyProfile(20);
         x.taxPrefix = &noPrefix;
         x.otsuran = OtsuranMethod::BandsNoSurtax;
         x.wholePercentRates = true;
@@ -76,7 +74,6 @@ const MonthlyProfile& ProfileH19() {
 const MonthlyProfile& ProfileKyu0() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x = ProfileH19();
-        x.name = QStringLiteral("Kyu0");
         x.kintaiPart = KintaiPartRounding::HalfUpOfPart;
         x.rounensyaBeforeYear = 2005;
         x.pricesChoka = false;
@@ -93,7 +90,6 @@ const MonthlyProfile& ProfileKyu0() {
 const MonthlyProfile& Profile24Item() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x = ProfileH19();
-        x.name = QStringLiteral("24_ITEM");
         x.fixedBoxes = 24;
         x.openingPayCaptions = 24;
         x.otsuran = OtsuranMethod::BandsNoSurtaxWholeParts;
@@ -113,7 +109,6 @@ const MonthlyProfile& Profile24Item() {
 const MonthlyProfile& ProfileKyu0H27() {
     static const MonthlyProfile p = [] {
         MonthlyProfile x = Profile24Item();
-        x.name = QStringLiteral("H27");
         x.taxPrefix = &prefix2015;
         // The basic deduction stays one more person whatever the year.
         x.kisoTableFromYear = 10000;

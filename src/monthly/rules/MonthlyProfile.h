@@ -28,7 +28,6 @@ enum class OtsuranMethod {
 enum class KintaiPartRounding { WholeUnitPerPart, HalfUpOfPart };
 
 struct MonthlyProfile {
-    QString name;  // the form suffix it belongs to, e.g. "H25"
     // The year prefix of the withholding tables for a processing year.
     QString (*taxPrefix)(int year) = nullptr;
     // From this year the primary column subtracts the monthly basic-deduction table; before it

@@ -155,13 +155,16 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
 }
 
 namespace {
+// What of a profile the load reads: the 乙欄 method and how the rates are read.
+QString profileKey(const MonthlyProfile& p) { return u"%1%2"_s.arg(int(p.otsuran)).arg(p.wholePercentRates ? u'w' : u'd'); }
 QString setKey(const QString& prefix, const MonthlyProfile* profile) {
-    return profile ? prefix + u'|' + profile->name : prefix;
+    return profile ? prefix + u'|' + profileKey(*profile) : prefix;
 }
 }  // namespace
 
 const WithholdingTables& WithholdingCache::tables(const QString& prefix, const MonthlyProfile& profile) {
-    if (last_ && lastPrefix_ == prefix && lastProfile_ == profile.name)
+    const QString key = profileKey(profile);
+    if (last_ && lastPrefix_ == prefix && lastProfile_ == key)
         return *last_;
     auto it = sets_.find(setKey(prefix, &profile));
     if (it == sets_.end())
@@ -178,7 +181,7 @@ const WithholdingTables& WithholdingCache::tables(const QString& prefix, const M
     }
     last_ = &it.value();
     lastPrefix_ = prefix;
-    lastProfile_ = profile.name;
+    lastProfile_ = key;
     return it.value();
 }
 

@@ -1,5 +1,6 @@
 // The chain from attendance to net pay on small layouts: each link's worked examples.
 #include "rules_fixture.h"
+#include "support/MonthlyProfileNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -316,7 +317,7 @@ TEST_F(MonthlyRulesDb, PaidLeaveBalance) {
                                     &ProfileKyu0H27()}) {
         makeModel(*p);
         for (const Case& c : cases) {
-            SCOPED_TRACE(p->name.toStdString() + " " + QString::fromUtf16(c.balance).toStdString());
+            SCOPED_TRACE(pelkan::test::profileName(p) + " " + QString::fromUtf16(c.balance).toStdString());
             layout.kintai[1].nyuryoku = c.nyuryoku;
             EmployeeData e = employee(0);
             e.staff.zeikin = 0;

@@ -3,6 +3,7 @@
 #include "rules_fixture.h"
 
 #include "tax/TaxTables.h"
+#include "support/MonthlyProfileNames.h"
 
 using namespace Qt::StringLiterals;
 
@@ -72,8 +73,8 @@ TEST_F(Versions, GridSizeAndLinesByProfile) {
         {&ProfileKyu0(), 20, 20, 20},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.p->payBoxes(c.meisaiSu), c.boxes) << c.p->name.toStdString() << c.meisaiSu;
-        EXPECT_EQ(c.p->registerItems(c.meisaiSu), c.items) << c.p->name.toStdString() << c.meisaiSu;
+        EXPECT_EQ(c.p->payBoxes(c.meisaiSu), c.boxes) << pelkan::test::profileName(c.p) << c.meisaiSu;
+        EXPECT_EQ(c.p->registerItems(c.meisaiSu), c.items) << pelkan::test::profileName(c.p) << c.meisaiSu;
     }
     // The 2007 layout's line 23 is the third deduction; the 2013 one's is a pay line.
     for (const MonthlyProfile* p : {&ProfileH19(), &ProfileH25()}) {
@@ -112,7 +113,7 @@ TEST_F(Versions, WorkedExamplesByProfile) {
     };
     for (const Case& c : cases) {
         for (const MonthlyProfile* p : kProfiles) {
-            SCOPED_TRACE(std::string(c.what) + " " + p->name.toStdString());
+            SCOPED_TRACE(std::string(c.what) + " " + pelkan::test::profileName(p));
             clearLayout();
             const int P = p->payBoxes(24);
             kintaiItem(1, u"勤怠"_s, c.nyuryoku, c.kind);
@@ -141,7 +142,7 @@ TEST_F(Versions, WorkedExamplesByProfile) {
 
 TEST_F(Versions, AbsenceAndTheLateNightHolidayRounding) {
     for (const MonthlyProfile* p : kProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         clearLayout();
         const int P = p->payBoxes(24);
         kintaiItem(1, u"欠勤日数"_s, 1, KindKekkin);
@@ -175,7 +176,7 @@ TEST_F(Versions, AbsenceAndTheLateNightHolidayRounding) {
 // counts in that premium's base.
 TEST_F(Versions, ExcessOvertimeAndTheInsuranceBaseByProfile) {
     for (const MonthlyProfile* p : kAllProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         const bool before2007 = p == &ProfileKyu0();
         clearLayout();
         const int P = p->payBoxes(24);
@@ -210,7 +211,7 @@ TEST_F(Versions, WhatTheRowStoresByProfile) {
         {&ProfileKyu0H27(), u"   ", std::nullopt, true}, {&ProfileKyu0H27(), u" 済", u" 済"_s, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(c.p));
         clearLayout();
         layoutFor(c.p->payBoxes(24));
         makeModelFor(*c.p);
@@ -225,7 +226,7 @@ TEST_F(Versions, WhatTheRowStoresByProfile) {
 
 TEST_F(Versions, FormulasSeeTwentyPayBoxesBefore2015) {
     for (const MonthlyProfile* p : kProfiles) {
-        SCOPED_TRACE(p->name.toStdString());
+        SCOPED_TRACE(pelkan::test::profileName(p));
         clearLayout();
         const int P = p->payBoxes(24);
         layoutFor(P);
