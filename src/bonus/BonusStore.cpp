@@ -236,6 +236,4 @@ bool SaveOverSixMonths(jet::Database& db, int yyyymm, bool over, QString* why) {
     return false;
 }
 
-QString SaveFailedMessage(const QString& reason) { return u"賞与データを保存できませんでした。\r\n"_s + reason; }
-
 }  // namespace pelkan::bonus

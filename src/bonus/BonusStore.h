@@ -84,6 +84,4 @@ bool LoadOverSixMonths(jet::Database& db, int yyyymm);
 // False with the reason in why when it cannot be stored.
 bool SaveOverSixMonths(jet::Database& db, int yyyymm, bool over, QString* why);
 
-QString SaveFailedMessage(const QString& reason);
-
 }  // namespace pelkan::bonus

@@ -300,6 +300,25 @@ BonusRow SyoyoScreen::BuildRow() const {
     return r;
 }
 
+monthly::ShownRowScreen SyoyoScreen::shownRow() {
+    const auto changed = [this] {
+        if (hooks_.changed)
+            hooks_.changed();
+    };
+    return {employee().staff.name, u"賞与データ"_s, hooks_.askYesNo, [this](const QString& t) { tell(t); },
+            [this, changed] {
+                // Shown again as stored now; nothing of this screen is written.
+                txtId = dispId;
+                dispId.clear();
+                ShowStaff();
+                changed();
+            },
+            [this, changed] {
+                clearDisplay();
+                changed();
+            }};
+}
+
 bool SyoyoScreen::SaveSyoyo() {
     if (!displayed() || kakutei_)
         return true;  // nobody shown, or a confirmed row, which is never written
@@ -314,34 +333,8 @@ bool SyoyoScreen::SaveSyoyo() {
     }
     const bool markNencho = profile_.nenchoMark == NenchoMark::EverySave || ctx_.nenmatuChoseiKubun == 1;
     const BonusRow row = BuildRow();
-    SaveOutcome o = SaveBonusRow(kyuyo_, row, markNencho, loaded_, period_);
-    while (o.otherClerk) {
-        if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, u"賞与データ"_s) == OtherClerkChoice::SeeTheirs) {
-            // Shown again as stored now; nothing of this screen is written.
-            txtId = dispId;
-            dispId.clear();
-            ShowStaff();
-            if (hooks_.changed)
-                hooks_.changed();
-            return false;
-        }
-        o = SaveBonusRow(kyuyo_, row, markNencho, o.stored, period_);
-    }
-    if (o.closed != ClosedSince::No) {
-        tell(ClosedMeanwhileMessage(o.closed, *period_, model_->employee().staff.name, u"賞与データ"_s));
-        // No save can ever take these entries: leaving the employee or the screen must not
-        // meet the refusal again.
-        clearDisplay();
-        if (hooks_.changed)
-            hooks_.changed();
-        return false;
-    }
-    if (!o.written) {
-        tell(SaveFailedMessage(o.error));
-        return false;
-    }
-    loaded_ = o.stored;
-    return true;
+    const auto write = [&](const LoadedRow& over) { return SaveBonusRow(kyuyo_, row, markNencho, over, period_); };
+    return monthly::SaveShownRow(write, loaded_, period_, shownRow());
 }
 
 QString SyoyoScreen::LimitBikou(const QString& text) const {
@@ -388,20 +381,8 @@ void SyoyoScreen::Delete() {
                                     : name + u"さんの賞与データを削除します。\r\nよろしいですか？"_s;
     if (!ask(question))
         return;
-    try {
-        if (id)
-            if (const ClosedSince c = monthly::DeleteKeyedRow(kyuyo_, tables::Syoyo, *id, ctx_.month, loaded_, period_);
-                c != ClosedSince::No) {
-                tell(ClosedMeanwhileMessage(c, *period_, name, u"賞与データ"_s, true));
-                clearDisplay();
-                if (hooks_.changed)
-                    hooks_.changed();
-                return;
-            }
-    } catch (const std::exception& e) {
-        tell(u"賞与データを削除できませんでした。\r\n"_s + QString::fromLocal8Bit(e.what()));
+    if (!monthly::DeleteShownRow(kyuyo_, tables::Syoyo, id, ctx_.month, loaded_, period_, shownRow()))
         return;
-    }
     clearDisplay();
 }
 

@@ -140,6 +140,8 @@ public:
 
 private:
     void clearDisplay();
+    // What the save and the delete of the shown row name and do on this screen.
+    monthly::ShownRowScreen shownRow();
     void recalc();
     void syncRate();
     void tell(const QString& text) const;

@@ -189,6 +189,24 @@ bool KyuyoScreen::hasUnsavedChanges() const {
 
 bool KyuyoScreen::SaveKyuyo() { return save(true); }
 
+ShownRowScreen KyuyoScreen::shownRow() {
+    const auto changed = [this] {
+        if (hooks_.changed)
+            hooks_.changed();
+    };
+    return {model_->employee().staff.name, QStringLiteral("給与データ"), hooks_.askYesNo,
+            [this](const QString& t) { tell(t); },
+            [this, changed] {
+                txtId = dispId;
+                showEmployee();
+                changed();
+            },
+            [this, changed] {
+                clearDisplay();
+                changed();
+            }};
+}
+
 bool KyuyoScreen::save(bool readBack) {
     if (!hasUnsavedChanges())
         return true;  // nothing to write: locked, nobody shown, or the row as stored
@@ -200,33 +218,9 @@ bool KyuyoScreen::save(bool readBack) {
     const MonthlyRow row = model_->BuildRow();
     // With the adjustment settled by a bonus the 2007 screen leaves the year-end row alone.
     const bool markNencho = profile_.marksNenchoAlways || ctx_.nenmatuChoseiKubun == 0;
-    SaveOutcome o = SaveMonthlyRow(kyuyo_, row, markNencho, loaded_, period_);
-    while (o.otherClerk) {
-        if (AskOtherClerk(hooks_.askYesNo, model_->employee().staff.name, QStringLiteral("給与データ"))
-            == OtherClerkChoice::SeeTheirs) {
-            txtId = dispId;
-            showEmployee();
-            if (hooks_.changed)
-                hooks_.changed();
-            return false;
-        }
-        // Her values over the row she has now been told of, and only over that one.
-        o = SaveMonthlyRow(kyuyo_, row, markNencho, o.stored, period_);
-    }
-    if (o.closed != ClosedSince::No) {
-        tell(ClosedMeanwhileMessage(o.closed, *period_, model_->employee().staff.name, QStringLiteral("給与データ")));
-        // No save can ever take these entries: leaving the employee or the screen must not
-        // meet the refusal again.
-        clearDisplay();
-        if (hooks_.changed)
-            hooks_.changed();
+    const auto write = [&](const LoadedRow& over) { return SaveMonthlyRow(kyuyo_, row, markNencho, over, period_); };
+    if (!SaveShownRow(write, loaded_, period_, shownRow()))
         return false;
-    }
-    if (!o.written) {
-        tell(SaveFailedMessage(o.error));
-        return false;
-    }
-    loaded_ = o.stored;
     if (!readBack) {
         stored_.reset();
         return true;
@@ -261,21 +255,8 @@ void KyuyoScreen::Delete() {
                                     : name + QStringLiteral("さんの月次データを削除します。\r\nよろしいですか？");
     if (!ask(question))
         return;
-    const std::optional<qint32> id = StaffIdOf(dispId);
-    try {
-        if (id)
-            if (const ClosedSince c = DeleteKeyedRow(kyuyo_, tables::Getuji, *id, ctx_.month, loaded_, period_);
-                c != ClosedSince::No) {
-                tell(ClosedMeanwhileMessage(c, *period_, name, QStringLiteral("給与データ"), true));
-                clearDisplay();
-                if (hooks_.changed)
-                    hooks_.changed();
-                return;
-            }
-    } catch (const std::exception& e) {
-        tell(QStringLiteral("給与データを削除できませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
+    if (!DeleteShownRow(kyuyo_, tables::Getuji, StaffIdOf(dispId), ctx_.month, loaded_, period_, shownRow()))
         return;
-    }
     clearByKey();
 }
 

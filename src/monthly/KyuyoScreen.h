@@ -134,6 +134,8 @@ private:
     // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when
     // another employee is shown next and brings its own).
     bool save(bool readBack);
+    // What the save and the delete of the shown row name and do on this screen.
+    ShownRowScreen shownRow();
     // Shows the employee of the number box; the one shown before is given up unsaved.
     bool showEmployee();
     void clearDisplay();

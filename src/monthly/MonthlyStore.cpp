@@ -276,8 +276,44 @@ ClosedSince DeleteKeyedRow(jet::Database& db, const QString& table, qint32 syoku
     return ClosedSince::No;
 }
 
-QString SaveFailedMessage(const QString& reason) {
-    return QStringLiteral("給与データを保存できませんでした。\r\n") + reason;
+bool SaveShownRow(const std::function<SaveOutcome(const LoadedRow& over)>& write, LoadedRow& loaded,
+                  const std::optional<ProcessingPeriod>& opened, const ShownRowScreen& screen) {
+    SaveOutcome o = write(loaded);
+    while (o.otherClerk) {
+        if (AskOtherClerk(screen.askYesNo, screen.name, screen.what) == OtherClerkChoice::SeeTheirs) {
+            screen.showTheirs();
+            return false;
+        }
+        // Her values over the row she has now been told of, and only over that one.
+        o = write(o.stored);
+    }
+    if (o.closed != ClosedSince::No) {
+        screen.tell(ClosedMeanwhileMessage(o.closed, *opened, screen.name, screen.what));
+        screen.clearScreen();
+        return false;
+    }
+    if (!o.written) {
+        screen.tell(screen.what + QStringLiteral("を保存できませんでした。\r\n") + o.error);
+        return false;
+    }
+    loaded = o.stored;
+    return true;
+}
+
+bool DeleteShownRow(jet::Database& db, const QString& table, std::optional<qint32> syokuinId, int month,
+                    const LoadedRow& loaded, const std::optional<ProcessingPeriod>& opened, const ShownRowScreen& screen) {
+    try {
+        if (syokuinId)
+            if (const ClosedSince c = DeleteKeyedRow(db, table, *syokuinId, month, loaded, opened); c != ClosedSince::No) {
+                screen.tell(ClosedMeanwhileMessage(c, *opened, screen.name, screen.what, true));
+                screen.clearScreen();
+                return false;
+            }
+    } catch (const std::exception& e) {
+        screen.tell(screen.what + QStringLiteral("を削除できませんでした。\r\n") + QString::fromLocal8Bit(e.what()));
+        return false;
+    }
+    return true;
 }
 
 QString NoTaxSaveRefusal(const QString& name, const QString& why) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -79,8 +80,28 @@ ClosedSince ClosedSinceLoad(jet::Database& db, const QString& table, qint32 syok
 ClosedSince DeleteKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,
                            const LoadedRow& loaded, const std::optional<ProcessingPeriod>& opened);
 
-// What the screen tells the user when a save fails.
-QString SaveFailedMessage(const QString& reason);
+// What the screen of one employee's row (the monthly and the bonus screen) gives its save and
+// its delete: whom and what they name, how to ask and tell, and its two ways of ending.
+struct ShownRowScreen {
+    QString name;  // the employee, as the questions and messages name her
+    QString what;  // 「給与データ」, 「賞与データ」
+    std::function<bool(const QString&)> askYesNo;
+    std::function<void(const QString&)> tell;
+    std::function<void()> showTheirs;   // the row shown again as another clerk stored it
+    std::function<void()> clearScreen;  // nobody shown: the entries can never be stored
+};
+// The save of the shown row: `write` writes over the row as it was loaded. When another clerk
+// saved the row since, the clerk is asked; seeing hers writes nothing, keeping her own writes it
+// over the row as she was told of it. A close found since the load is told and the screen
+// cleared; a failed write is told with its reason. True when written, `loaded` then the row as
+// stored.
+bool SaveShownRow(const std::function<SaveOutcome(const LoadedRow& over)>& write, LoadedRow& loaded,
+                  const std::optional<ProcessingPeriod>& opened, const ShownRowScreen& screen);
+// The delete of the shown row of (職員ID, 計算月), when it has an ID: a close found since the load
+// is told and the screen cleared, a failure told with its reason. True when the row is gone (or
+// there was none to delete).
+bool DeleteShownRow(jet::Database& db, const QString& table, std::optional<qint32> syokuinId, int month,
+                    const LoadedRow& loaded, const std::optional<ProcessingPeriod>& opened, const ShownRowScreen& screen);
 // What a screen tells the user when it does not save an employee's row whose income tax was not
 // computed (the reason given), the monthly and the bonus row alike.
 QString NoTaxSaveRefusal(const QString& name, const QString& why);
