@@ -156,14 +156,14 @@ WithholdingTables LoadWithholdingTables(jet::Database& db, const QString& prefix
 
 namespace {
 // What of a profile the load reads: the 乙欄 method and how the rates are read.
-QString profileKey(const MonthlyProfile& p) { return u"%1%2"_s.arg(int(p.otsuran)).arg(p.wholePercentRates ? u'w' : u'd'); }
+int profileKey(const MonthlyProfile& p) { return int(p.otsuran) * 2 + (p.wholePercentRates ? 1 : 0); }
 QString setKey(const QString& prefix, const MonthlyProfile* profile) {
-    return profile ? prefix + u'|' + profileKey(*profile) : prefix;
+    return profile ? prefix + u'|' + QString::number(profileKey(*profile)) : prefix;
 }
 }  // namespace
 
 const WithholdingTables& WithholdingCache::tables(const QString& prefix, const MonthlyProfile& profile) {
-    const QString key = profileKey(profile);
+    const int key = profileKey(profile);
     if (last_ && lastPrefix_ == prefix && lastProfile_ == key)
         return *last_;
     auto it = sets_.find(setKey(prefix, &profile));

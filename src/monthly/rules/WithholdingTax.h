@@ -86,7 +86,8 @@ private:
     QHash<QString, WithholdingTables> sets_;
     // The set asked for last: every employee's tax asks for the same one.
     const WithholdingTables* last_ = nullptr;
-    QString lastPrefix_, lastProfile_;
+    QString lastPrefix_;
+    int lastProfile_ = -1;  // what of the profile the set was loaded for
 };
 
 struct TaxInput {
