@@ -301,22 +301,14 @@ BonusRow SyoyoScreen::BuildRow() const {
 }
 
 monthly::ShownRowScreen SyoyoScreen::shownRow() {
-    const auto changed = [this] {
-        if (hooks_.changed)
-            hooks_.changed();
-    };
     return {employee().staff.name, u"賞与データ"_s, hooks_.askYesNo, [this](const QString& t) { tell(t); },
-            [this, changed] {
+            [this] {
                 // Shown again as stored now; nothing of this screen is written.
                 txtId = dispId;
                 dispId.clear();
                 ShowStaff();
-                changed();
             },
-            [this, changed] {
-                clearDisplay();
-                changed();
-            }};
+            [this] { clearDisplay(); }, hooks_.changed};
 }
 
 bool SyoyoScreen::SaveSyoyo() {

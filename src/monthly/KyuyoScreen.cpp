@@ -190,21 +190,13 @@ bool KyuyoScreen::hasUnsavedChanges() const {
 bool KyuyoScreen::SaveKyuyo() { return save(true); }
 
 ShownRowScreen KyuyoScreen::shownRow() {
-    const auto changed = [this] {
-        if (hooks_.changed)
-            hooks_.changed();
-    };
     return {model_->employee().staff.name, QStringLiteral("給与データ"), hooks_.askYesNo,
             [this](const QString& t) { tell(t); },
-            [this, changed] {
+            [this] {
                 txtId = dispId;
                 showEmployee();
-                changed();
             },
-            [this, changed] {
-                clearDisplay();
-                changed();
-            }};
+            [this] { clearDisplay(); }, hooks_.changed};
 }
 
 bool KyuyoScreen::save(bool readBack) {

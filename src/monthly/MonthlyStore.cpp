@@ -282,6 +282,8 @@ bool SaveShownRow(const std::function<SaveOutcome(const LoadedRow& over)>& write
     while (o.otherClerk) {
         if (AskOtherClerk(screen.askYesNo, screen.name, screen.what) == OtherClerkChoice::SeeTheirs) {
             screen.showTheirs();
+            if (screen.changed)
+                screen.changed();
             return false;
         }
         // Her values over the row she has now been told of, and only over that one.
@@ -290,6 +292,8 @@ bool SaveShownRow(const std::function<SaveOutcome(const LoadedRow& over)>& write
     if (o.closed != ClosedSince::No) {
         screen.tell(ClosedMeanwhileMessage(o.closed, *opened, screen.name, screen.what));
         screen.clearScreen();
+        if (screen.changed)
+            screen.changed();
         return false;
     }
     if (!o.written) {
@@ -307,6 +311,8 @@ bool DeleteShownRow(jet::Database& db, const QString& table, std::optional<qint3
             if (const ClosedSince c = DeleteKeyedRow(db, table, *syokuinId, month, loaded, opened); c != ClosedSince::No) {
                 screen.tell(ClosedMeanwhileMessage(c, *opened, screen.name, screen.what, true));
                 screen.clearScreen();
+                if (screen.changed)
+                    screen.changed();
                 return false;
             }
     } catch (const std::exception& e) {

@@ -89,6 +89,7 @@ struct ShownRowScreen {
     std::function<void(const QString&)> tell;
     std::function<void()> showTheirs;   // the row shown again as another clerk stored it
     std::function<void()> clearScreen;  // nobody shown: the entries can never be stored
+    std::function<void()> changed;      // after either, when set: what the screen shows changed
 };
 // The save of the shown row: `write` writes over the row as it was loaded. When another clerk
 // saved the row since, the clerk is asked; seeing hers writes nothing, keeping her own writes it

@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
 
-
 using namespace Qt::StringLiterals;
 
 namespace pelkan::tax {
@@ -103,7 +102,7 @@ TypedState checkTyped(BoxKind kind, const QString& text) {
     const Parsed p = parse(kind, text);
     if (!p.wellFormed) return TypedState::Invalid;
     if (!p.hasDigit) return TypedState::Intermediate;
-    if (!p.amount || (kind != BoxKind::Factor && pastMax(p, kind))) return TypedState::Invalid;
+    if (kind == BoxKind::Factor ? !p.amount : pastMax(p, kind)) return TypedState::Invalid;
     // A fraction where the column keeps fewer places stays on view, to be refused as it is left.
     if (p.places > placesOf(kind)) return TypedState::Intermediate;
     return TypedState::Acceptable;
