@@ -78,6 +78,31 @@ protected:
     QStringList messages;
 };
 
+// A name that reads as a number is still a name: each text typed over one of the same number
+// is stored and shown as typed, on the pay page and the attendance page alike.
+TEST_F(ItemsEntry, NamesThatReadAsTheSameNumberAreStoredAsTyped) {
+    auto* w = fromHub<items::FrmKyuyoKintai>(0);
+    ASSERT_NE(w, nullptr);
+    const auto typeName = [w](int page, int column, const QString& text) {
+        w->showPage(page);
+        QLineEdit* editor = entry::typeIntoCell(w->DBGrid1[size_t(page)], 3, column, text);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        entry::settle();
+    };
+    const auto stored = [](const char* sql) { return dbs().DbKyuyo.scalar(QString::fromUtf8(sql)).toString(); };
+    for (const char* typed : {"10", "10.0", "010", "1E1", "10"}) {
+        const QString text = QString::fromLatin1(typed);
+        typeName(0, 1, text);
+        EXPECT_EQ(stored("SELECT [給与登録項目名] FROM [給与登録テーブル] WHERE [給与登録項目番号] = 4"), text) << typed;
+        EXPECT_EQ(w->model().cellText(items::ItemPage::Kyuyo, 3, 1), text) << typed;
+        typeName(2, 2, text);
+        EXPECT_EQ(stored("SELECT [表示勤怠項目名] FROM [勤怠登録テーブル] WHERE [勤怠項目番号] = 4"), text) << typed;
+        EXPECT_EQ(w->model().cellText(items::ItemPage::Kintai, 3, 2), text) << typed;
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u" / "_s).toStdString();
+}
+
 TEST_F(ItemsEntry, EveryUnitPriceRuleBoxKeepsWhatIsTypedOrStopsIt) {
     auto* w = fromHub<items::FrmKyuyoKintai>(0);
     ASSERT_NE(w, nullptr);

@@ -164,28 +164,6 @@ TEST_F(ItemEditor, CursorMovesWriteOnlyTheCodesTheListsChangeTo) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u" / "_s).toStdString();
 }
 
-// A name that reads as a number is still a name: each text typed over one of the same number
-// is stored as typed, on the pay page and the attendance page alike.
-TEST_F(ItemEditor, NamesThatReadAsTheSameNumberAreStoredAsTyped) {
-    QPointer<FrmKyuyoKintai> w = open();
-    ASSERT_TRUE(w);
-    const auto kintai = [] {
-        return dbs().DbKyuyo.scalar(u"SELECT [表示勤怠項目名] FROM [勤怠登録テーブル] WHERE [勤怠項目番号] = 4"_s);
-    };
-    for (const char* typed : {"10", "10.0", "010", "1E1", "10"}) {
-        const QString text = QString::fromLatin1(typed);
-        w->showPage(0);
-        type(w->DBGrid1[0], 3, 1, text);
-        EXPECT_EQ(item(4, "給与登録項目名").toString(), text) << typed;
-        EXPECT_EQ(w->model().cellText(ItemPage::Kyuyo, 3, 1), text) << typed;
-        w->showPage(2);
-        type(w->DBGrid1[2], 3, 2, text);
-        EXPECT_EQ(kintai().toString(), text) << typed;
-    }
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u" / "_s).toStdString();
-    w->close();
-}
-
 TEST_F(ItemEditor, RulesRefuseWhatIsNoNumberAndKeepTheOthers) {
     dbs().DbKyuyo.execute(u"DELETE FROM [単価算出条件]"_s);
     QPointer<FrmKyuyoKintai> w = open();
