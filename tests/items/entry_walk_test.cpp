@@ -376,6 +376,8 @@ TEST_F(ItemsEntry, EveryNameCellOfTheItemGridsKeepsWhatIsTypedOrRefusesIt) {
         b.probes = {{QString(c.length, u'漢'), false, QString(c.length, u'漢'), QString(c.length, u'漢')},
                     {QString(c.length, u'ｱ'), false, QString(c.length, u'ｱ'), QString(c.length, u'ｱ')},
                     {QString(c.length + 1, u'x'), true, {}, {}}};
+        // Names that read as one number, each typed over the one before: a name, kept as typed.
+        for (const QString& n : {u"10"_s, u"10.0"_s, u"010"_s, u"1E1"_s}) b.probes.push_back({n, false, n, n});
         // The names a clerk pastes: the length is the cell's own check as it is left.
         b.kind = entry::Box::Kind::Text;
         b.bytes = c.length;
