@@ -123,26 +123,18 @@ MenuAction resolveButton(MenuGroup group, int index, const MenuSettings& s) {
     return {};
 }
 
-QString versionLabel(int major, int minor, int revision) {
-    return QStringLiteral("ハルモ  Version %1.%2.%3").arg(major).arg(minor).arg(revision);
-}
+QString versionLabel(const QString& release) { return QStringLiteral("ハルモ  Version ") + release; }
 
 QStringList taxInstallersOnLoad(int year) { return tax::installersOfYear(year); }
 
 QList<YearTaxInstaller> taxInstallersAfterYearlyClose(int newYear) {
-    // The years whose own set the close has always installed, and whether its failure ends the
-    // program; every other installer of the year is run as the menu runs it.
-    QString own;
-    bool fatal = false;
-    switch (newYear) {
-    case 2015: own = QStringLiteral("CreateZeihyo2015"), fatal = true; break;
-    case 2016: own = QStringLiteral("CreateZeihyo2016"), fatal = true; break;
-    case 2017: own = QStringLiteral("CreateZeihyo2017"); break;
-    case 2020: own = QStringLiteral("CreateZeihyo2020"), fatal = true; break;
-    }
+    // The close runs every installer of the year as the menu runs it; where the tax years say so,
+    // a failure of the new year's own set ends the program.
+    const tax::TaxYear& y = tax::taxYearOf(newYear);
+    const QString own = y.fromYear == newYear && y.closeStopsOnOwnSet ? tax::installerName(newYear) : QString();
     QList<YearTaxInstaller> list;
     for (const QString& name : taxInstallersOnLoad(newYear))
-        list.append({name, fatal && name == own});
+        list.append({name, name == own});
     return list;
 }
 

@@ -61,8 +61,9 @@ MenuAction resolveButton(MenuGroup group, int index, const MenuSettings& s);
 // Activation rule of the yearly close button CmdNen(6).
 bool nenjiKousinEnabled(const MenuSettings& s);
 
-// "ハルモ  Version 2.10.9" (no leading zeros).
-QString versionLabel(int major, int minor, int revision);
+// "ハルモ  Version 2.10.9": the release the program was built from, as the build names it
+// ("2.10.9", "2.10.9-4-g1a2b3c4" four commits after it, "1.0.0-g1a2b3c4" before any release).
+QString versionLabel(const QString& release);
 
 // The tax-table installers run whenever a processing year is set (the menu load, the data switch,
 // the yearly close), in order: the set that taxes that year's months, bonuses and year-end, and

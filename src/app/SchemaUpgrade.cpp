@@ -344,7 +344,7 @@ void fillNenchoSettings(Schema& s) {
         });
     }
     tax::fillNenchoKijun(s.db());
-    for (int year : tax::kNenchoYears)
+    for (int year : tax::nenchoSetYears())
         tax::mendNenchoTables(s.db(), year);
 }
 
@@ -440,7 +440,9 @@ void upgradeKyuyo(Schema& s, Schema& syokuin, const SettingReader& readSetting) 
     addMissing(s, kNencho,
                {lng(u"年調区分"_s), lng(u"配偶者控除"_s), lng(u"基礎控除額"_s), lng(u"所得金額調整控除額"_s),
                 lng(u"給与所得調整控除後の金額"_s), yesNo(u"所得金額調整控除申告書"_s)});
-    createNenchoTables(s, 2020);
+    // 2020 and every later year-end set the tax years name (the earlier ones exist by now).
+    for (int year : tax::nenchoSetYears())
+        createNenchoTables(s, year);
     fillKyuyoFuyo(s);
     fillNenchoSettings(s);
     widenBusinessSums(s);

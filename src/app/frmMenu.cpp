@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <QVersionNumber>
 
 namespace pelkan::app {
 
@@ -147,8 +146,7 @@ void frmMenu::load() {
         cmdhos[4]->setVisible(true);
         break;
     }
-    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
-    lblKyuyo->setText(versionLabel(v.majorVersion(), v.minorVersion(), v.microVersion()));
+    lblKyuyo->setText(versionLabel(QCoreApplication::applicationVersion()));
 }
 
 void frmMenu::installYearTables() {

@@ -70,9 +70,7 @@ QList<ColumnDef> nenchoNenzeiLayout() {
     return {{u"ID"_s, u"INTEGER"_s}, {u"課税対象額"_s, u"MONEY"_s}, {u"税率"_s, u"INTEGER"_s}, {u"控除額"_s, u"MONEY"_s}};
 }
 
-bool isWithholdingYear(int year) {
-    return std::find(std::begin(kWithholdingYears), std::end(kWithholdingYears), year) != std::end(kWithholdingYears);
-}
+bool isWithholdingYear(int year) { return withholdingSetYears().contains(year); }
 
 // Names in statements go between brackets: most begin with a digit.
 QString bracket(const QString& name) { return u'[' + name + u']'; }
@@ -121,23 +119,6 @@ QList<TableSpec> withholdingSet(int year) {
     if (year != 2013)
         set.append({tableName(p, Role::KyuyoOtsuKaisa), kaisaLayout(u"TEXT"_s)});
     return set;
-}
-
-QString withholdingPrefix(int year) {
-    if (year >= 2020) return u"2020"_s;
-    if (year >= 2017) return u"2017"_s;
-    if (year == 2016) return u"2016"_s;
-    if (year == 2015) return u"2015"_s;
-    if (year >= 2013) return u"2013"_s;
-    return {};
-}
-
-QString nenchoPrefix(int year) {
-    if (year >= 2020) return u"2020"_s;
-    if (year >= 2017) return u"2017"_s;
-    if (year == 2016) return u"2016"_s;
-    if (year >= 2013) return u"2013"_s;
-    return {};
 }
 
 QString importFolder(const QString& programFolder) { return shell::joinPath(programFolder, u".tempZei"_s); }
@@ -198,31 +179,13 @@ InstallResult CreateZeihyo2017() { return CreateZeihyo2017(dbs().DbKyuyo, defaul
 InstallResult CreateZeihyo2020() { return CreateZeihyo2020(dbs().DbKyuyo, defaultProgramFolder()); }
 
 QList<NenchoBuiltinRow> nenchoKojogoRows(int year) {
-    // The employment income deduction by pay band (thousands of yen), as in force each year.
-    switch (year) {
-    case 2013:
-        return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
-                {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 15000, 5, 1700000}, {12, 20001, 0, 2450000}};
-    case 2016:
-        return {{1, 651, 100, 0},       {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
-                {5, 1624, 40, 1200},    {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000},  {10, 10000, 10, 1200000}, {11, 12000, 5, 1700000}, {12, 20001, 0, 2300000}};
-    case 2017:
-        return {{1, 651, 100, 0},      {2, 1619, 0, 650000},    {3, 1620, 40, 2400},     {4, 1622, 40, 2000},
-                {5, 1624, 40, 1200},   {6, 1628, 40, 400},      {7, 1800, 40, 0},        {8, 3600, 30, 180000},
-                {9, 6600, 20, 540000}, {10, 10000, 10, 1200000}, {12, 20001, 0, 2200000}};
-    case 2020:
-        return {{1, 551, 100, 0},      {2, 1619, 0, 550000},   {3, 1620, 40, -97600},  {4, 1622, 40, -98000},
-                {5, 1624, 40, -98800}, {6, 1628, 40, -99600},  {7, 1800, 40, -100000}, {8, 3600, 30, 80000},
-                {9, 6600, 20, 440000}, {10, 8500, 10, 1100000}, {12, 20001, 0, 1950000}};
-    default:
-        return {};
-    }
+    // A year-end set's rows are data of the year that brings it.
+    const TaxYear& y = taxYearOf(year);
+    return y.fromYear == year && y.nencho == QString::number(year) ? y.nenchoKojogo : QList<NenchoBuiltinRow>{};
 }
 
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year) {
-    if (year != 2013 && year != 2016 && year != 2017 && year != 2020)
+    if (!nenchoSetYears().contains(year))
         return {};
     // The law's income tax bands up to the 40 % band, in every year: whatever the deductions of
     // an employee, a taxable income within the adjustment (pay up to 20,000 thousand yen) finds

@@ -1,6 +1,8 @@
 #pragma once
 // The tax table families of the payroll database: names, layouts, which year instance a
 // calculation reads, and the installers that create a year's tables when they are missing.
+#include "tax/TaxYears.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,17 +40,9 @@ struct TableSpec {
     QList<ColumnDef> columns;
 };
 
-// The withholding years that have a set of their own, and the year-end years with built-in rows.
-inline constexpr int kWithholdingYears[] = {2013, 2015, 2016, 2017, 2020};
-inline constexpr int kNenchoYears[] = {2013, 2016, 2017, 2020};
-
 // The withholding tables of a year's set in the order they are tested and installed
-// (five for 2013, six from 2015); empty for a year without a set of its own.
+// (five for 2013, six from 2015); empty for a year without a set of its own (withholdingSetYears).
 QList<TableSpec> withholdingSet(int year);
-
-// The prefix a calculation reads for the year of the processing month.
-QString withholdingPrefix(int year);  // monthly withholding and bonus tax
-QString nenchoPrefix(int year);       // year-end adjustment
 
 // Outcome of installing one year's withholding set.
 struct InstallResult {
@@ -101,13 +95,7 @@ QStringList CreateNenchoZeihyo2016(jet::Database& db);
 QStringList CreateNenchoZeihyo2017(jet::Database& db);
 QStringList CreateNenchoZeihyo2020(jet::Database& db);
 
-// The built-in rows of a year-end table: ID, bound (thousands of yen), rate (percent), yen.
-struct NenchoBuiltinRow {
-    int id;
-    qint64 bound;
-    int rate;
-    qint64 kojo;
-};
+// The built-in rows of a year-end set (nenchoSetYears); empty for another year.
 QList<NenchoBuiltinRow> nenchoKojogoRows(int year);
 QList<NenchoBuiltinRow> nenchoNenzeiRows(int year);
 

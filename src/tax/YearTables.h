@@ -11,9 +11,9 @@ class Database;
 
 namespace pelkan::tax {
 
-// The installers of the year by name, in order: the set that taxes the year's months, bonuses
-// and year-end (2019 is taxed by the 2017 set), then the next year's set where it is installed
-// a year ahead (2013 from 2004, 2020 in 2019).
+// The installers of the year by name, in order, as the tax years name them: the set that taxes
+// the year's months, bonuses and year-end, then the next year's set where it is installed a year
+// ahead (2013 from 2004, 2020 in 2019).
 QStringList installersOfYear(int year);
 
 // Runs the installer of that name on the payroll database with the import files of the program

@@ -3,6 +3,8 @@
 #include "common/YearVersions.h"
 #include "tax/TaxTables.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::tax {
@@ -110,6 +112,24 @@ void setNencho(ZeihyoProfile& p, const QString& prefix) {
     p.tables[int(ZeihyoGrid::DBGrid1)] = tableName(prefix, Role::NenchoNenzei);
 }
 
+// The processing years whose sets a version shows, the year read within them: withholding and
+// year-end apart, as the 2015 form keeps the 2013 year-end tables, and the 2013 form shows the
+// unprefixed year-end tables before 2013.
+struct SetYears {
+    int withholdingFrom, withholdingTo, nenchoFrom, nenchoTo;
+};
+
+SetYears setYearsOf(ZeihyoVersion version) {
+    switch (version) {
+    case ZeihyoVersion::Zeihyo:
+    case ZeihyoVersion::H19: return {0, 2012, 0, 2012};
+    case ZeihyoVersion::H25: return {2013, 2014, 0, 2014};
+    case ZeihyoVersion::H27: return {2015, 2016, 0, 2015};
+    case ZeihyoVersion::H28: break;
+    }
+    return {2016, 9999, 2016, 9999};
+}
+
 }  // namespace
 
 ZeihyoProfile zeihyoProfile(ZeihyoVersion version, int year) {
@@ -118,28 +138,9 @@ ZeihyoProfile zeihyoProfile(ZeihyoVersion version, int year) {
     p.processingYear = year;
 
     const bool older = version == ZeihyoVersion::Zeihyo || version == ZeihyoVersion::H19;
-    const QString nencho2013 = year < 2013 ? QString() : u"2013"_s;
-    switch (version) {
-    case ZeihyoVersion::Zeihyo:
-    case ZeihyoVersion::H19:
-        setWithholding(p, {});
-        setNencho(p, {});
-        break;
-    case ZeihyoVersion::H25:
-        setWithholding(p, u"2013"_s);
-        setNencho(p, nencho2013);
-        break;
-    case ZeihyoVersion::H27:
-        setWithholding(p, year >= 2016 ? u"2016"_s : u"2015"_s);
-        setNencho(p, nencho2013);
-        break;
-    case ZeihyoVersion::H28: {
-        const QString prefix = year >= 2020 ? u"2020"_s : year >= 2017 ? u"2017"_s : u"2016"_s;
-        setWithholding(p, prefix);
-        setNencho(p, prefix);
-        break;
-    }
-    }
+    const SetYears y = setYearsOf(version);
+    setWithholding(p, taxYearOf(std::clamp(year, y.withholdingFrom, y.withholdingTo)).withholding);
+    setNencho(p, taxYearOf(std::clamp(year, y.nenchoFrom, y.nenchoTo)).nencho);
 
     p.nenchoReadOnly = !older;
     p.showHint = older;

@@ -283,12 +283,12 @@ TEST_F(YearlyClose, TheNewYearsTaxTablesAreInstalled) {
     at(2019, 12, true);
     installed.clear();
     NenjiKousin(*menu);
-    EXPECT_EQ(installed, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(installed, QStringList({"CreateZeihyo2020"}));
     // 2019 is taxed by the 2017 set, which the close makes sure of beside the 2020 set.
     at(2018, 12, true);
     installed.clear();
     NenjiKousin(*menu);
-    EXPECT_EQ(installed, QStringList({"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(installed, QStringList({"CreateZeihyo2017", "CreateZeihyo2020"}));
 
     // A failing installer of such a year ends the program after its message.
     int quit = 0;

@@ -169,13 +169,12 @@ TEST(Activation, YearlyCloseButton) {
 }
 
 TEST(Load, VersionLabelTaxTablesAndDataButton) {
-    EXPECT_EQ(versionLabel(2, 10, 9), QStringLiteral("ハルモ  Version 2.10.9"));
-    EXPECT_EQ(versionLabel(1, 0, 0), QStringLiteral("ハルモ  Version 1.0.0"));
-    EXPECT_EQ(versionLabel(3, 5, 12), QStringLiteral("ハルモ  Version 3.5.12"));
+    EXPECT_EQ(versionLabel(QStringLiteral("2.10.9")), QStringLiteral("ハルモ  Version 2.10.9"));
+    EXPECT_EQ(versionLabel(QStringLiteral("3.5.12-4-g1a2b3c4")), QStringLiteral("ハルモ  Version 3.5.12-4-g1a2b3c4"));
 
     // The set that taxes the year first (2019 by the 2017 set), beside the set installed ahead.
     const QStringList s2013{"CreateZeihyo2013"}, s2017{"CreateZeihyo2017"},
-        s2020{"CreateZeihyo2020", "InitKisoKojoTable"};
+        s2020{"CreateZeihyo2020"};
     const struct {
         int year;
         QStringList installers;
@@ -187,7 +186,7 @@ TEST(Load, VersionLabelTaxTablesAndDataButton) {
                  {2016, {"CreateZeihyo2016"}},
                  {2017, s2017},
                  {2018, s2017},
-                 {2019, {"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}},
+                 {2019, {"CreateZeihyo2017", "CreateZeihyo2020"}},
                  {2020, s2020},
                  {2026, s2020}};
     for (const auto& y : years)

@@ -59,6 +59,9 @@ struct MenuFixture : ::testing::Test {
 };
 
 TEST_F(MenuFixture, LayoutCaptionsAndLoad) {
+    // The release the program was built from, as the build names it between releases.
+    const QString release = QApplication::applicationVersion();
+    QApplication::setApplicationVersion(QStringLiteral("2.10.9-4-g1a2b3c4"));
     registerFrmMenu();
     std::unique_ptr<QWidget> w(FormRegistry::create("frmMenu"));
     auto* m = qobject_cast<frmMenu*>(w.get());
@@ -81,13 +84,16 @@ TEST_F(MenuFixture, LayoutCaptionsAndLoad) {
     EXPECT_FALSE(m->cmdhos[3]->isEnabled());
     EXPECT_FALSE(m->cmdhos[4]->isVisibleTo(m));  // December: no data button
     EXPECT_EQ(m->cmdEnd->text(), QStringLiteral("終了(&X)"));
-    EXPECT_TRUE(m->lblKyuyo->text().startsWith(QStringLiteral("ハルモ  Version ")));
+    EXPECT_EQ(m->lblKyuyo->text(), QStringLiteral("ハルモ  Version 2.10.9-4-g1a2b3c4"));
+    QApplication::setApplicationVersion(release);
     EXPECT_EQ(m->palette().color(QPalette::Window), QColor(224, 224, 224));
-    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020"}));
     EXPECT_TRUE(m->CmdNen[6]->isEnabled());
 }
 
 TEST_F(MenuFixture, FailingInstallerIsReportedAndTheMenuOpens) {
+    // 2019 makes sure of two sets: the second is tried after the first failed.
+    s.SyoriDate = QDate(2019, 12, 1);
     MenuServices::instance().runInstaller = [](const QString&) { throw std::runtime_error("disk full"); };
     frmMenu m;
     ASSERT_EQ(shown.size(), 2);
@@ -186,14 +192,14 @@ TEST_F(MenuFixture, TheDataSwitchInstallsTheTablesOfTheYearOpened) {
     s.NenjiKousinFlag = false;
     s.GenzaiNengetu = s.DataNengetu = 202001;
     frmMenu m;
-    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020"}));
     answer = 6;
     ran.clear();
     m.cmdhos[4]->click();
-    EXPECT_EQ(ran, QStringList({"CreateZeihyo2017", "CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2017", "CreateZeihyo2020"}));
     ran.clear();
     m.cmdhos[4]->click();
-    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020", "InitKisoKojoTable"}));
+    EXPECT_EQ(ran, QStringList({"CreateZeihyo2020"}));
 }
 
 TEST(FindYearFolderTest, TrimmedNameAndAllThreeFiles) {

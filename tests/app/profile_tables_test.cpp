@@ -4,6 +4,7 @@
 // first month of that year.
 #include "bonus/rules/BonusProfile.h"
 #include "common/TableNames.h"
+#include "app/MenuModel.h"
 #include "common/YearVersions.h"
 #include "monthly/rules/MonthlyProfile.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 #include "tax/TaxTables.h"
 #include "tax/ZeihyoProfile.h"
 
+#include <QHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,11 +34,11 @@ struct ProfileTables : ::testing::Test {
         kyuyo = d.kyuyo;
         syokuin = d.syokuin;
         kihon = d.kihon;
-        for (int year : tax::kWithholdingYears) {
+        for (int year : tax::withholdingSetYears()) {
             const tax::InstallResult r = tax::installWithholdingSet(kyuyo, year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax"));
             ASSERT_TRUE(r.complete()) << year << ": " << tax::installProblems(r).toStdString();
         }
-        for (int year : tax::kNenchoYears) tax::installNenchoTables(kyuyo, year);
+        for (int year : tax::nenchoSetYears()) tax::installNenchoTables(kyuyo, year);
     }
     static void TearDownTestSuite() {
         kyuyo = jet::Database();
@@ -97,14 +99,59 @@ TEST_F(ProfileTables, MonthlyAndBonusVersions) {
             expectSet(s.prefix(year), s.who + " " + std::to_string(year));
 }
 
-// The calculations read the set of withholdingPrefix and nenchoPrefix for every year a version serves.
-TEST_F(ProfileTables, CalculationPrefixes) {
-    for (int year = 2013; year <= kLastYear; ++year) {
-        expectSet(tax::withholdingPrefix(year), "withholding " + std::to_string(year));
+// Every set the tax years name is installed from its shipped files with every table, and for
+// every year the month, the bonus, the year-end adjustment, the tax editor, the installers and the
+// close read or install the sets of the year's row: a year added to some of them and not to the
+// others fails here.
+TEST_F(ProfileTables, EveryReaderTakesTheSetsOfTheTaxYear) {
+    for (const tax::TaxYear& y : tax::taxYears()) {
+        for (int set : y.installs)
+            EXPECT_TRUE(tax::withholdingSetYears().contains(set)) << y.fromYear << " installs " << set;
+        if (!y.nencho.isEmpty())
+            EXPECT_FALSE(tax::nenchoKojogoRows(y.nencho.toInt()).isEmpty()) << y.fromYear << " " << y.nencho.toStdString();
+    }
+    const QHash<QString, const monthly::MonthlyProfile*> monthlyForms{
+        {QStringLiteral("FrmKyu0"), &monthly::ProfileKyu0()},
+        {QStringLiteral("FrmKyu0_H19"), &monthly::ProfileH19()},
+        {QStringLiteral("FrmKyu0_24_ITEM"), &monthly::Profile24Item()},
+        {QStringLiteral("FrmKyu0_H25"), &monthly::ProfileH25()},
+        {QStringLiteral("FrmKyu0_Parent_H27"), &monthly::ProfileH27()}};
+    const QHash<QString, const bonus::BonusProfile*> bonusForms{{QStringLiteral("FrmSho0"), &bonus::ProfileSho0()},
+                                                                {QStringLiteral("FrmSho0_H25"), &bonus::ProfileH25()},
+                                                                {QStringLiteral("FrmSho0_H27"), &bonus::ProfileH27()}};
+    const int last = tax::taxYears().last().fromYear + 7;
+    for (int year = 2004; year <= last; ++year) {
+        const tax::TaxYear& y = tax::taxYearOf(year);
+        const std::string at = std::to_string(year);
+        if (!y.withholding.isEmpty())
+            expectSet(y.withholding, "the tax year " + at);
         for (tax::Role role : {tax::Role::NenchoKojogo, tax::Role::NenchoNenzei}) {
             const QString t = tax::tableName(tax::nenchoPrefix(year), role);
-            EXPECT_TRUE(kyuyo.hasTable(t)) << year << ": " << t.toStdString();
+            EXPECT_TRUE(kyuyo.hasTable(t)) << at << ": " << t.toStdString();
         }
+        for (const VersionSettings& vs : {VersionSettings{100, 20}, VersionSettings{200, 24}}) {
+            const QString form = versionForm(QStringLiteral("FrmKyu0"), year * 100 + 1, vs);
+            ASSERT_TRUE(monthlyForms.contains(form)) << at << " " << form.toStdString();
+            EXPECT_EQ(monthlyForms[form]->taxPrefix(year), y.withholding) << at << " " << form.toStdString();
+        }
+        const QString bonusForm = versionForm(QStringLiteral("FrmSho0"), year * 100 + 1);
+        ASSERT_TRUE(bonusForms.contains(bonusForm)) << at << " " << bonusForm.toStdString();
+        EXPECT_EQ(bonusForms[bonusForm]->taxPrefix(year), y.withholding) << at << " " << bonusForm.toStdString();
+
+        const tax::ZeihyoProfile editor = tax::zeihyoProfile(tax::zeihyoVersionForYear(year), year);
+        EXPECT_EQ(editor.table(tax::ZeihyoGrid::KyuyoDB0), tax::tableName(y.withholding, tax::Role::KyuyoKouran)) << at;
+        EXPECT_EQ(editor.table(tax::ZeihyoGrid::SyoyoDB0), tax::tableName(y.withholding, tax::Role::SyoyoKouran)) << at;
+        EXPECT_EQ(editor.table(tax::ZeihyoGrid::NenchoDB1), tax::tableName(y.nencho, tax::Role::NenchoKojogo)) << at;
+        EXPECT_EQ(editor.table(tax::ZeihyoGrid::DBGrid1), tax::tableName(y.nencho, tax::Role::NenchoNenzei)) << at;
+
+        // Opening the year, and closing into it, installs the set the year reads.
+        const QStringList onLoad = app::taxInstallersOnLoad(year);
+        if (!y.withholding.isEmpty())
+            EXPECT_TRUE(onLoad.contains(tax::installerName(y.withholding.toInt()))) << at;
+        QStringList afterClose;
+        for (const app::YearTaxInstaller& i : app::taxInstallersAfterYearlyClose(year))
+            afterClose << i.name;
+        EXPECT_EQ(afterClose, onLoad) << at;
     }
 }
 

@@ -28,7 +28,7 @@ protected:
         openSharedDatabases(dir.path(), 202104);
         // Every year's tax tables, as the menu installs them for each year version's own: without
         // them no month is saved.
-        for (int year : tax::kWithholdingYears)
+        for (int year : tax::withholdingSetYears())
             ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();

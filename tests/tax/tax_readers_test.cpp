@@ -176,10 +176,9 @@ TEST(NenchoNenzei, TaxableIncomeEqualToTheBoundFallsInThatBand) {
 }
 
 TEST(KisoKojo, AmountsAtTheBoundsOfEachRow) {
-    KisoKojoTable = {};
-    EXPECT_EQ(GetKisoKojoGaku(yen(0)), yen(0));  // before the table is filled
-    EXPECT_EQ(GetKisoKojoGaku(yen(100000)), yen(0));
-    InitKisoKojoTable();
+    // A year before the rows: the basic deduction is a dependant's, not an amount of these.
+    EXPECT_EQ(KisoKojoGakuOf(2019, yen(0)), yen(0));
+    EXPECT_EQ(KisoKojoGakuOf(2019, yen(100000)), yen(0));
     const struct {
         Currency amount;
         qint64 kojo;
@@ -188,8 +187,9 @@ TEST(KisoKojo, AmountsAtTheBoundsOfEachRow) {
         {yen(2204167), 13334},  {yen(2245833), 13334}, {yen(2245834), 0},     {yen(9999999), 0},
         {yen(10000000), 0},     {yen(-1), 0},          {Currency::fromDouble(2162499.5), 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(GetKisoKojoGaku(c.amount), yen(c.kojo)) << c.amount.raw();
+    for (int year : {2020, 2026})
+        for (const auto& c : cases)
+            EXPECT_EQ(KisoKojoGakuOf(year, c.amount), yen(c.kojo)) << year << " " << c.amount.raw();
 }
 
 TEST(Prefixes, ChosenByTheYearOfTheProcessingMonth) {
@@ -203,7 +203,7 @@ TEST(Prefixes, ChosenByTheYearOfTheProcessingMonth) {
         {2031, "2020", "2020"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(withholdingPrefix(c.year), QString::fromLatin1(c.withholding)) << c.year;
+        EXPECT_EQ(taxYearOf(c.year).withholding, QString::fromLatin1(c.withholding)) << c.year;
         EXPECT_EQ(nenchoPrefix(c.year), QString::fromLatin1(c.nencho)) << c.year;
     }
 }

@@ -22,13 +22,13 @@ inline void createTable(jet::Database& db, const QString& name, const QStringLis
 inline void addEditorTables(jet::Database& db) {
     db.execute(u"DELETE FROM [給与扶養・他控除]"_s);
     db.execute(u"DELETE FROM [年調基礎・扶養等控除額]"_s);
-    for (int year : pelkan::tax::kWithholdingYears)
+    for (int year : pelkan::tax::withholdingSetYears())
         for (const pelkan::tax::TableSpec& t : pelkan::tax::withholdingSet(year)) {
             QStringList cols;
             for (const pelkan::tax::ColumnDef& c : t.columns) cols << u'[' + c.name + u"] "_s + c.type;
             createTable(db, t.name, cols);
         }
-    for (int year : pelkan::tax::kNenchoYears) pelkan::tax::installNenchoTables(db, year);
+    for (int year : pelkan::tax::nenchoSetYears()) pelkan::tax::installNenchoTables(db, year);
 }
 
 class ZeihyoDb : public ::testing::Test {

@@ -215,7 +215,7 @@ TEST(PersonalDeductions, BasicAndAdjustmentDeductionsOf2020) {
     const std::pair<qint64, qint64> kiso[] = {{24000000, 480000}, {24000001, 320000}, {24500000, 320000},
                                               {24500001, 160000}, {25000000, 160000}, {25000001, 0}};
     for (const auto& [income, yen] : kiso)
-        EXPECT_EQ(CalcKisoKojo(income), yen) << income;
+        EXPECT_EQ(CalcKisoKojo(2020, income), yen) << income;
     const struct {
         qint64 pay;
         bool declared;

@@ -1,12 +1,15 @@
 #include "monthly/rules/MonthlyProfile.h"
 
+#include "common/YearVersions.h"
+#include "tax/TaxYears.h"
+
+#include <algorithm>
+
 namespace pelkan::monthly {
 
 QString PrefixH27(int year) {
-    if (year >= 2020) return QStringLiteral("2020");
-    if (year >= 2017) return QStringLiteral("2017");
-    if (year == 2016) return QStringLiteral("2016");
-    return QStringLiteral("2015");  // the screen opens from 2015
+    static const int first = versionMonths(QStringLiteral("FrmKyu0_Parent_H27")).value_or(VersionMonths{}).first / 100;
+    return tax::taxYearOf(std::max(year, first)).withholding;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // year reads and the withholding method on it, the grid's size, a few roundings of the chain,
 // what the save stores and how the screen opens. The calculation itself is one; each year
 // version of the screen picks its profile.
+#include "tax/KisoKojo.h"
+
 #include <QString>
 
 namespace pelkan::monthly {
@@ -32,7 +34,7 @@ struct MonthlyProfile {
     QString (*taxPrefix)(int year) = nullptr;
     // From this year the primary column subtracts the monthly basic-deduction table; before it
     // the basic deduction is one more person at 甲欄扶養控除.
-    int kisoTableFromYear = 2020;
+    int kisoTableFromYear = tax::firstKisoKojoYear();
     // The monthly basic deduction the secondary-column step subtracts before kisoTableFromYear.
     qint64 flatKisoKojo = 31667;
     OtsuranMethod otsuran = OtsuranMethod::StepWithRateTable;
@@ -97,7 +99,8 @@ const MonthlyProfile& Profile24Item();
 // The standalone 2015 screen (FrmKyu0_H27): 24 and 24 boxes, the 2015 tables whatever the year.
 const MonthlyProfile& ProfileKyu0H27();
 
-// The prefix rule of that screen: 2020 from 2020, 2017 for 2017-2019, 2016, else 2015.
+// The prefix rule of that screen: the withholding set of the year, the years before its first
+// read as its first.
 QString PrefixH27(int year);
 
 }  // namespace pelkan::monthly

@@ -193,7 +193,7 @@ void WithholdingCache::put(WithholdingTables t, const MonthlyProfile* profile) {
 
 Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount) {
     if (year >= profile.kisoTableFromYear)
-        return tax::KisoKojoGakuOf(amount);
+        return tax::KisoKojoGakuOf(year, amount);
     return yen(profile.flatKisoKojo);
 }
 

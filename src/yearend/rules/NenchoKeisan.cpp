@@ -109,7 +109,7 @@ void deductionStage(const NenchoContext& ctx, const NenchoShared& shared, const 
         row.set(col::ChoseiGo, base);
         // The employment income after the adjustment is the total income that the basic, spouse,
         // widow's and single parent's deductions are limited by.
-        const qint64 kiso = CalcKisoKojo(base);
+        const qint64 kiso = CalcKisoKojo(ctx.year, base);
         row.set(col::Kiso, kiso);
         const qint64 fuyo = CalcKisoFuyoKojo(rule, in.family, shared.kojo, base);
         row.set(col::KisoFuyo, fuyo);

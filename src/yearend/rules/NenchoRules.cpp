@@ -1,6 +1,7 @@
 #include "yearend/rules/NenchoRules.h"
 
 #include "common/ClassDatetime.h"
+#include "tax/TaxYears.h"
 
 using namespace Qt::StringLiterals;
 
@@ -127,13 +128,10 @@ qint64 CalcHaigusyaKojo(const std::optional<FamilyData>& f, qint64 income, int& 
     return r.Gaku * 10000;
 }
 
-qint64 CalcKisoKojo(qint64 income) {
-    if (income <= 24000000)
-        return 480000;
-    if (income <= 24500000)
-        return 320000;
-    if (income <= 25000000)
-        return 160000;
+qint64 CalcKisoKojo(int year, qint64 income) {
+    for (const tax::NenchoKisoRow& row : tax::taxYearOf(year).nenchoKiso)
+        if (income <= row.upTo)
+            return row.amount;
     return 0;
 }
 

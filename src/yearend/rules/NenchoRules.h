@@ -83,8 +83,9 @@ HaigusyaKojoKubun GetHaigusyaKubun(qint64 income, int haigu);
 // The spouse deduction from 2018 in yen; sets kubun only when the spouse qualifies. income is the
 // employee's 合計所得: from 2020 after the income-amount adjustment.
 qint64 CalcHaigusyaKojo(const std::optional<FamilyData>& f, qint64 income, int& kubun);
-// The basic deduction by the 合計所得 (after the income-amount adjustment) from 2020.
-qint64 CalcKisoKojo(qint64 income);
+// The basic deduction of the processing year's law by the 合計所得 (after the income-amount
+// adjustment); 0 in a year whose law gives none by income.
+qint64 CalcKisoKojo(int year, qint64 income);
 // The income-amount adjustment: a tenth of the pay above 8,500,000 (counted up to 10,000,000),
 // a fraction of a yen counting as a whole yen; 0 without the declaration.
 qint64 CalcSyotokuChoseiKojo(qint64 sousiharai, bool declared);

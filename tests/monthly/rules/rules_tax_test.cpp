@@ -98,7 +98,7 @@ protected:
 };
 
 TEST_F(ShippedTables, EveryYearSetInstallsFromTheProgramFolder) {
-    for (int year : tax::kWithholdingYears)
+    for (int year : tax::withholdingSetYears())
         install(year);
     // The delivered settings row holds the statutory values.
     const WithholdingTables& t = cache.tables(u"2020"_s, ProfileH27());
@@ -125,14 +125,8 @@ TEST_F(ShippedTables, SecondaryColumnMatchesThePrintedRows) {
         {2019, 638000, 214100}, {2019, 737000, 257400}, {2019, 857000, 319300}, {2019, 860000, 320900},
         {2019, 1720000, 672200},
     };
-    // Whatever screens ran before: the table of the menu load changes nothing.
-    for (bool menuLoaded : {false, true}) {
-        if (menuLoaded)
-            tax::InitKisoKojoTable();
-        for (const Case& c : cases)
-            EXPECT_EQ(tax(c.year, 2, c.taxable), c.tax) << c.year << " " << c.taxable << " " << menuLoaded;
-    }
-    tax::KisoKojoTable = {};
+    for (const Case& c : cases)
+        EXPECT_EQ(tax(c.year, 2, c.taxable), c.tax) << c.year << " " << c.taxable;
 }
 
 TEST_F(ShippedTables, PrimaryColumnAtBandEdges) {
@@ -157,7 +151,7 @@ TEST_F(ShippedTables, PrimaryColumnAtBandEdges) {
 // D = 221,838 × 30% + 6,667 = 73,218.4 → 73,219, plus the basic 40,000: B = 108,619;
 // 108,619 × 5.105% = 5,544.99995 → 5,540 (not 5,550).
 TEST_F(ShippedTables, TenYenTiesRoundTheExactProductOnce) {
-    for (int year : tax::kWithholdingYears)
+    for (int year : tax::withholdingSetYears())
         install(year);
     struct Case {
         const MonthlyProfile* profile;
