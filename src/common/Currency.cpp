@@ -43,6 +43,30 @@ qint64 divRoundHalfEven(__int128 n, __int128 d) {
     return qint64(q);
 }
 
+// n / d rounded as asked (d > 0). Floor division first; the remainder 0 <= rest < d then
+// decides, compared with d - rest so that no sum can overflow.
+template <class T>
+qint64 roundedQuotient(T n, T d, Rounding r) {
+    T q = n / d, rest = n % d;
+    if (rest < 0) {
+        q -= 1;
+        rest += d;
+    }
+    if (rest == 0)
+        return qint64(q);
+    const T other = d - rest;
+    switch (r) {
+    case Rounding::Floor: break;
+    case Rounding::Ceiling: q += 1; break;
+    case Rounding::HalfUp: q += rest >= other ? 1 : 0; break;
+    case Rounding::HalfDown: q += rest > other ? 1 : 0; break;
+    case Rounding::HalfEven: q += rest > other || (rest == other && q % 2 != 0) ? 1 : 0; break;
+    case Rounding::HalfAwayFromZero: q += rest > other || (rest == other && q >= 0) ? 1 : 0; break;
+    case Rounding::TowardZero: q += q < 0 ? 1 : 0; break;
+    }
+    return qint64(q);
+}
+
 }  // namespace
 
 Currency Currency::fromDouble(double v) {
@@ -62,35 +86,14 @@ Currency Currency::fromDouble(double v) {
 
 qint64 Currency::percentFloorYen(Currency rate) const {
     // raw × rate.raw is the product in units of 10^-8 yen·percent; a yen of the result is 10^10.
-    const __int128 n = __int128(raw_) * rate.raw_;
-    const __int128 d = __int128(100) * kScale * kScale;
-    __int128 q = n / d;
-    if (n % d != 0 && n < 0)
-        q -= 1;
-    return qint64(q);
+    return roundedQuotient(__int128(raw_) * rate.raw_, __int128(100) * kScale * kScale, Rounding::Floor);
 }
 
-qint64 divideRounded(qint64 n, qint64 d, Rounding r) {
-    // Floor division first; the remainder 0 <= rest < d then decides, compared with d - rest so
-    // that no sum can overflow.
-    qint64 q = n / d, rest = n % d;
-    if (rest < 0) {
-        q -= 1;
-        rest += d;
-    }
-    if (rest == 0)
-        return q;
-    const qint64 other = d - rest;
-    switch (r) {
-    case Rounding::Floor: return q;
-    case Rounding::Ceiling: return q + 1;
-    case Rounding::HalfUp: return rest >= other ? q + 1 : q;
-    case Rounding::HalfEven: return rest > other || (rest == other && q % 2 != 0) ? q + 1 : q;
-    case Rounding::HalfAwayFromZero: return rest > other || (rest == other && q >= 0) ? q + 1 : q;
-    case Rounding::TowardZero: return q < 0 ? q + 1 : q;
-    }
-    return q;
+qint64 Currency::mulDivYen(qint64 num, qint64 den, Rounding r) const {
+    return roundedQuotient(__int128(raw_) * num, __int128(den) * kScale, r);
 }
+
+qint64 divideRounded(qint64 n, qint64 d, Rounding r) { return roundedQuotient(n, d, r); }
 
 Currency Currency::mulDiv(qint64 num, qint64 den) const {
     __int128 n = __int128(raw_) * num;

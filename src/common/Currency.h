@@ -15,6 +15,7 @@ enum class Rounding {
     Floor,             // towards minus infinity (Int)
     Ceiling,           // towards plus infinity
     HalfUp,            // a half upwards: Int(x + 0.5)
+    HalfDown,          // a half downwards, more than a half up: the premiums' 50-sen rule
     HalfEven,          // a half to the even neighbour, as the engine converts
     HalfAwayFromZero,  // a half away from zero, as "#,##0" shows an amount
     TowardZero,        // the fraction dropped (Fix)
@@ -43,6 +44,8 @@ public:
     Currency mulDiv(qint64 num, qint64 den) const;
     // The whole yen of amount * percent / 100, the product exact and rounded down once.
     qint64 percentFloorYen(Currency ratePercent) const;
+    // The whole yen of amount * num / den (den above 0), the product exact and rounded once as asked.
+    qint64 mulDivYen(qint64 num, qint64 den, Rounding r) const;
 
     constexpr Currency operator+(Currency o) const { return Currency(raw_ + o.raw_); }
     constexpr Currency operator-(Currency o) const { return Currency(raw_ - o.raw_); }

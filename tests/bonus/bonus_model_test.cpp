@@ -215,12 +215,51 @@ TEST(BonusInsurance, HealthAndCareResiduesRoundOnceIntoHealth) {
         }
 }
 
+// Every premium of the bonus drops 50 sen and less and takes more than 50 sen as a yen: the
+// premium is the rate itself on a base of 1,000 yen, the employment premium pay × 1 ‰.
+TEST(BonusInsurance, FiftySenAndLessDroppedMoreIsAYen) {
+    const struct {
+        const char* rate;
+        qint64 premium;
+    } cases[] = {{"100.4999", 100}, {"100.5", 100}, {"100.5001", 101}};
+    for (const BonusVersion& v : kBonusVersions)
+        for (const auto& c : cases) {
+            Chain ch(v);
+            ch.emp.master[1] = 1000;
+            ch.ctx.rates.kenpoJogen = ch.ctx.rates.nenkinJogen = 2000000;
+            ch.ctx.rates.kenpoRitu = ch.ctx.rates.nenkinRitu = dec(c.rate);
+            const BonusState& s = ch.run("1");
+            EXPECT_EQ(s.kenpoGaku, c.premium) << v.name << " health " << c.rate;
+            EXPECT_EQ(s.nenkinGaku, c.premium) << v.name << " pension " << c.rate;
+
+            // Care beside a whole health premium: its residue leaves health as it is.
+            Chain care(v);
+            care.emp.master[1] = 1000;
+            care.emp.kaigoHoken = 1;
+            care.ctx.rates.kenpoJogen = 2000000;
+            care.ctx.rates.kenpoRitu = dec("100");
+            care.ctx.rates.kaigoRitu = dec(c.rate);
+            const BonusState& k = care.run("1");
+            EXPECT_EQ(k.kaigoGaku, c.premium) << v.name << " care " << c.rate;
+            EXPECT_EQ(k.kenpoGaku, 100) << v.name << " health beside care " << c.rate;
+        }
+    // A whole-yen pay at a whole per mille comes in thousandths: 1.499, 1.5 and 1.501 yen.
+    const std::pair<qint64, qint64> koyo[] = {{1499, 1}, {1500, 1}, {1501, 2}};
+    for (const BonusVersion& v : kBonusVersions)
+        for (const auto& [pay, premium] : koyo) {
+            Chain ch(v);
+            ch.ctx.rates.rodoRitu = 1;
+            ch.emp.master[1] = pay;
+            EXPECT_EQ(y(ch.run("1").kojo[1]), premium) << v.name << " employment " << pay;
+        }
+}
+
 TEST(BonusInsurance, EmploymentPremiumByCodeAndPayMonth) {
     struct Case {
         int code, year, month;
         qint64 expected;
     } cases[] = {
-        {1, 2019, 12, 1000},  // 333,333 × 3 ‰ = 999.999 + 0.499
+        {1, 2019, 12, 1000},  // 333,333 × 3 ‰ = 999.999
         {2, 2020, 3, 0},      // older worker, still exempt
         {2, 2020, 4, 1000},   // the exemption ended
         {2, 2021, 1, 1000},

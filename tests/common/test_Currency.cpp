@@ -20,23 +20,23 @@ TEST(Currency, RoundsToFourPlacesHalfToEven) {
 // Every rounding on both sides of zero, at a half, beside it and on a whole yen.
 TEST(Currency, EachRoundingToYenAndToUnits) {
     using R = Rounding;
-    const R all[] = {R::Floor, R::Ceiling, R::HalfUp, R::HalfEven, R::HalfAwayFromZero, R::TowardZero};
-    const struct { qint64 raw; qint64 yen[6]; } cases[] = {
-        // raw ten-thousandths   Floor Ceil HalfUp HalfEven Away Toward
-        {25000, {2, 3, 3, 2, 3, 2}},
-        {35000, {3, 4, 4, 4, 4, 3}},
-        {-25000, {-3, -2, -2, -2, -3, -2}},
-        {-35000, {-4, -3, -3, -4, -4, -3}},
-        {24999, {2, 3, 2, 2, 2, 2}},
-        {25001, {2, 3, 3, 3, 3, 2}},
-        {-24999, {-3, -2, -2, -2, -2, -2}},
-        {-1, {-1, 0, 0, 0, 0, 0}},
-        {1, {0, 1, 0, 0, 0, 0}},
-        {30000, {3, 3, 3, 3, 3, 3}},
-        {-30000, {-3, -3, -3, -3, -3, -3}},
+    const R all[] = {R::Floor, R::Ceiling, R::HalfUp, R::HalfEven, R::HalfAwayFromZero, R::TowardZero, R::HalfDown};
+    const struct { qint64 raw; qint64 yen[7]; } cases[] = {
+        // raw ten-thousandths   Floor Ceil HalfUp HalfEven Away Toward HalfDown
+        {25000, {2, 3, 3, 2, 3, 2, 2}},
+        {35000, {3, 4, 4, 4, 4, 3, 3}},
+        {-25000, {-3, -2, -2, -2, -3, -2, -3}},
+        {-35000, {-4, -3, -3, -4, -4, -3, -4}},
+        {24999, {2, 3, 2, 2, 2, 2, 2}},
+        {25001, {2, 3, 3, 3, 3, 2, 3}},
+        {-24999, {-3, -2, -2, -2, -2, -2, -2}},
+        {-1, {-1, 0, 0, 0, 0, 0, 0}},
+        {1, {0, 1, 0, 0, 0, 0, 0}},
+        {30000, {3, 3, 3, 3, 3, 3, 3}},
+        {-30000, {-3, -3, -3, -3, -3, -3, -3}},
     };
     for (const auto& c : cases)
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(Currency::fromRaw(c.raw).toYen(all[i]), c.yen[i]) << c.raw << " rounding " << i;
     // Whole hundreds and thousands, as the year tax and the bonus base are taken.
     EXPECT_EQ(Currency::fromYen(123456).toUnit(100, R::Floor), 123400);
@@ -105,4 +105,19 @@ TEST(Currency, ColumnValueReadsBackAsTheSameAmount) {
         EXPECT_EQ(pelkan::currencyOf(stored), Currency::fromRaw(raw)) << raw;
     }
     EXPECT_EQ(pelkan::columnValueOf(Currency::fromYen(-922337203685477)), QVariant(qlonglong(-922337203685477)));
+}
+
+// A product in whole yen is rounded once from its exact value, also where it needs 128 bits.
+TEST(Currency, MulDivYenRoundsTheExactProductOnce) {
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct { qint64 raw, num, den; Rounding r; qint64 yen; } cases[] = {
+        {15000000, 1, 1000, Rounding::HalfDown, 1},   // 1,500 yen × 1 ‰ = 1.5
+        {15010000, 1, 1000, Rounding::HalfDown, 2},   // 1.501
+        {15000001, 1, 1000, Rounding::HalfDown, 2},   // 1.5000001: four places first would read 1.5
+        {-15000000, 1, 1000, Rounding::HalfDown, -2},
+        {kMax, 4, 4, Rounding::Floor, kMax / 10000},
+        {kMax, 3, 2, Rounding::Floor, qint64(__int128(kMax) * 3 / 20000)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).mulDivYen(c.num, c.den, c.r), c.yen) << c.raw << " * " << c.num << " / " << c.den;
 }

@@ -35,8 +35,8 @@ qint64 premiumBase(Currency total, qint64 cap) {
 // rate × base / 1000 in ten-millionths of a yen.
 qint64 exactPremium(Currency ratePerMille, qint64 base) { return ratePerMille.raw() * base; }
 
-// Int(E + 0.49) of an exact premium.
-qint64 premiumYen(qint64 exact) { return divideRounded(exact + 4'900'000, kExact, Rounding::Floor); }
+// The yen of an exact premium: 50 sen and less dropped, more than 50 sen a whole yen.
+qint64 premiumYen(qint64 exact) { return divideRounded(exact, kExact, Rounding::HalfDown); }
 
 // Box sums add in whole yen, a half going to the even neighbour after each addition.
 Currency addYen(Currency sum, Currency v) { return yen((sum + v).toYen(Rounding::HalfEven)); }
@@ -287,7 +287,7 @@ void BonusModel::CalcSyakaiHoken() {
     if (koyoRow >= 1 && koyoRow <= kLines && computes) {
         const int code = koyoKubun();
         if (code == 1)
-            d[koyoRow] = yen((P.mulDiv(r.rodoRitu, 1000) + Currency::fromRaw(4990)).toYen(Rounding::Floor));
+            d[koyoRow] = yen(P.mulDivYen(r.rodoRitu, 1000, Rounding::HalfDown));
         else if (code == 0 || code == 2 || code == 3)
             d[koyoRow] = yen(0);
     }

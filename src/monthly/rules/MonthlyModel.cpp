@@ -558,7 +558,7 @@ Currency MonthlyModel::koyoBase() const {
     Currency base;
     for (int n = 1; n <= layout_.P; ++n) {
         const LayoutLine& ln = layout_.payLine(n);
-        if (ln.keisan != 93 && (ln.syubetu != 5 || profile_.koyoBaseWholeTotal) && st_.sikyu[n])
+        if (ln.keisan != 93 && (ln.syubetu != kSyubetuKoyoTaisyogai || profile_.koyoBaseWholeTotal) && st_.sikyu[n])
             base = base + *st_.sikyu[n];
     }
     return base;
@@ -600,14 +600,7 @@ void MonthlyModel::CalcSyakaiHoken() {
         if (st_.mode == InputMode::Manual2) {
             e = st_.kojo[row] ? st_.kojo[row]->toYen(Rounding::Floor) : 0;
         } else {
-            // floor(base × rate / 1000 + 0.499) in integers: a remainder of exactly half goes down.
-            const __int128 x = __int128(st_.koyoTaisyoGaku.raw()) * ctx_.rodoHokenRitu;  // yen × 10^7
-            const __int128 den = __int128(Currency::kScale) * 1000;
-            __int128 n = x + 4990000;
-            __int128 q = n / den;
-            if (n % den != 0 && n < 0)
-                q -= 1;
-            e = qint64(q);
+            e = st_.koyoTaisyoGaku.mulDivYen(ctx_.rodoHokenRitu, 1000, Rounding::HalfDown);
             writeLine(P + row, yen(e));
         }
     }

@@ -1,6 +1,8 @@
 // The department summary of a month's pay or bonus, gathered in memory and written in one transaction.
 #include "summary/rules/SummaryEngine.h"
 
+#include "common/Currency.h"
+#include "common/KoyoHoken.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
@@ -74,7 +76,7 @@ SummaryLayout SummaryLayout::read(jet::Database& kyuyo, const SummaryContext& ct
     const int lastKojo = ctx.bonus() ? 32767 : 2 * side;
     for (; !lines.eof(); lines.moveNext()) {
         const qint64 m = lines.toLongLong(0);
-        if (m >= 1 && m <= side && !lines.isNull(2) && lines.toDouble(2) == 5) l.excludedLines << int(m);
+        if (m >= 1 && m <= side && !lines.isNull(2) && lines.toDouble(2) == kSyubetuKoyoTaisyogai) l.excludedLines << int(m);
         const QString name = lines.toString(1);
         if (m < 1 || m > lastKojo || lines.isNull(1) || name.isEmpty()) continue;
         SummaryItem it;
@@ -194,11 +196,7 @@ void recomputeTotals(SummaryRow& r) {
 }
 
 // The bonus base rounded down to whole thousands (toward minus infinity).
-qint64 thousandsBase(qint64 total) {
-    qint64 q = total / 1000;
-    if (total % 1000 != 0 && total < 0) q -= 1;
-    return q * 1000;
-}
+qint64 thousandsBase(qint64 total) { return divideRounded(total, 1000, Rounding::Floor) * 1000; }
 
 // The staff records, each table read once and joined here by 職員ID: an employee counts with a
 // record in both, the first of each (a record without 職員ID joins none).

@@ -145,7 +145,7 @@ qint64 CalcSyotokuChoseiKojo(qint64 sousiharai, bool declared) {
 
 qint64 KazeiTaisyo(qint64 base, qint64 kakusyuKojo) {
     const qint64 rest = base - kakusyuKojo;
-    return rest < 0 ? 0 : rest / 1000 * 1000;
+    return rest < 0 ? 0 : divideRounded(rest, 1000, Rounding::Floor) * 1000;
 }
 
 TaxResult CalcTax(qint64 nenzei, const TaxInputs& in) {
