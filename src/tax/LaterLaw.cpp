@@ -1,5 +1,7 @@
 #include "tax/LaterLaw.h"
 
+#include "tax/TaxYears.h"
+
 using namespace Qt::StringLiterals;
 
 namespace pelkan::tax {
@@ -19,12 +21,14 @@ QStringList LaterLawDifferences(LawTask task, int year, int month) {
             d << u"2025年4月から2026年3月までの雇用保険料率（被保険者負担）は、一般の事業で1000分の5.5、農林水産・清酒製造の事業と"
                  u"建設の事業で1000分の6.5です。事業所データの「労働保険掛率」は1000分の1単位の整数しか持てないため、"
                  u"このプログラムはこの料率で計算できません。"_s;
-        if (year >= 2026)
+        // Until the tax years hold a set of 2026 or later.
+        if (year >= 2026 && newestWithholdingSet() < 2026)
             d << (task == LawTask::Monthly
                       ? u"2026年1月から改正された源泉徴収税額表（令和%1年分の月額表の甲欄・乙欄）と電子計算機等の特例"
-                        u"（基礎控除と給与所得控除の引上げを織り込んだもの）ではなく、令和2年分の税表で計算します。"_s.arg(reiwa)
+                        u"（基礎控除と給与所得控除の引上げを織り込んだもの）ではなく、令和%2年分の税表で計算します。"_s.arg(reiwa)
+                            .arg(newestWithholdingSet() - 2018)
                       : u"2026年1月から改正された賞与に対する源泉徴収税額の算出率の表（令和%1年分）と、前月の給与がないときなどに"
-                        u"使う月額表ではなく、令和2年分の表で計算します。"_s.arg(reiwa));
+                        u"使う月額表ではなく、令和%2年分の表で計算します。"_s.arg(reiwa).arg(newestWithholdingSet() - 2018));
         break;
     case LawTask::Yearend:
         if (year == 2024)
@@ -71,8 +75,9 @@ QString LaterLawNotice(LawTask task, int year, int month, LawStage stage) {
     const QString when = task == LawTask::Yearend ? u"%1年分の年末調整"_s.arg(year)
                                                   : u"%1年%2月の%3"_s.arg(year).arg(month).arg(
                                                         task == LawTask::Monthly ? u"給与"_s : u"賞与"_s);
-    return u"%1の法令は、このプログラムの税表・規則（最も新しいものは2020年分（令和2年分）から適用されたもの）と"_s
-               u"次の点が異なります。\r\n"_s.arg(when) +
+    const int newest = newestWithholdingSet();
+    return u"%1の法令は、このプログラムの税表・規則（最も新しいものは%2年分（令和%3年分）から適用されたもの）と"_s
+               u"次の点が異なります。\r\n"_s.arg(when).arg(newest).arg(newest - 2018) +
            u"・"_s + d.join(u"\r\n・"_s) +
            (stage == LawStage::Before ? u"\r\nこのまま計算しますので、税額は国税庁の税額表等と照らし合わせてください。"_s
                                       : u"\r\nこのプログラムの税表・規則で計算しました。税額は国税庁の税額表等と照らし合わせてください。"_s);
