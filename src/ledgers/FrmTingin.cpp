@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/SyozokuDialog.h"
 #include "common/TableNames.h"
 #include "ledgers/LedgerReport.h"
 #include "ledgers/rules/GensenBo.h"
@@ -29,7 +30,6 @@ using namespace Qt::StringLiterals;
 namespace pelkan::ledgers {
 
 namespace {
-const QString kAll = u"すべてを表示"_s;
 const QString kPreparing = u"印刷の準備中です．．．．しばらくお待ちください．"_s;
 
 struct ModeText {
@@ -48,19 +48,7 @@ ModeText modeText(int mode)
 
 FrmTingin::FrmTingin(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
 {
-    setObjectName(u"FrmTingin"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* top = new QVBoxLayout(this);
-    top->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto* syozoku = new QHBoxLayout;
-    auto* label1 = new QLabel(u"所属名"_s, this);
-    label1->setObjectName(u"Label1"_s);
-    CmdSyozoku = new QComboBox(this);
-    CmdSyozoku->setMinimumWidth(220);
-    syozoku->addWidget(label1);
-    syozoku->addWidget(CmdSyozoku, 1);
-    top->addLayout(syozoku);
+    QVBoxLayout* top = BeginSyozokuDialog(this, u"FrmTingin"_s, CmdSyozoku);
 
     auto* choices = new QHBoxLayout;
     Frame1 = new QGroupBox(this);
@@ -129,19 +117,7 @@ FrmTingin::FrmTingin(int mode, QWidget* parent) : QDialog(parent), mode_(mode)
     MaximizeReportWindow(CrystalReport1);
 }
 
-void FrmTingin::LoadSyozokuCombo()
-{
-    CmdSyozoku->clear();
-    CmdSyozoku->addItem(kAll);
-    try {
-        jet::Recordset rs = dbs().DbKihon.openRecordset(
-            u"SELECT 所属ID, 所属名 FROM %1 ORDER BY 所属ID"_s.arg(tables::SyozokuMaster), jet::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
-    } catch (const jet::JetError&) {
-        // the box keeps what could be read, at least "すべてを表示"
-    }
-    CmdSyozoku->setCurrentIndex(0);
-}
+void FrmTingin::LoadSyozokuCombo() { FillSyozokuCombo(CmdSyozoku, dbs().DbKihon); }
 
 void FrmTingin::LoadNameList()
 {

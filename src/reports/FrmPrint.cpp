@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "common/SyozokuDialog.h"
 #include "common/NameList.h"
 #include "common/SharedSettings.h"
 #include "common/TableNames.h"
@@ -32,7 +33,6 @@ using namespace Qt::StringLiterals;
 namespace pelkan::reports {
 
 namespace {
-const QString kAll = u"すべてを表示"_s;
 const QString kPick = u"リスト内から印刷する職員をクリックして選択して下さい．"_s;
 const QString kNoData = u"印刷するﾃﾞｰﾀが見つかりません．"_s;
 const QString kAskNoPassword = u"パスワードが設定されていません。印刷を行いますか？"_s;
@@ -64,19 +64,7 @@ QFrame* hLine(QWidget* parent)
 
 FrmPrint::FrmPrint(int kind, QWidget* parent) : QDialog(parent), kind_(kind)
 {
-    setObjectName(u"FrmPrint"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto* top = new QVBoxLayout(this);
-    top->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto* syozoku = new QHBoxLayout;
-    auto* label1 = new QLabel(u"所属名"_s, this);
-    label1->setObjectName(u"Label1"_s);
-    CmdSyozoku = new QComboBox(this);
-    CmdSyozoku->setMinimumWidth(220);
-    syozoku->addWidget(label1);
-    syozoku->addWidget(CmdSyozoku, 1);
-    top->addLayout(syozoku);
+    QVBoxLayout* top = BeginSyozokuDialog(this, u"FrmPrint"_s, CmdSyozoku);
 
     Frame3 = new QGroupBox(u"氏名リスト    　"_s, this);
     auto* fl = new QGridLayout(Frame3);
@@ -203,20 +191,7 @@ bool FrmPrint::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void FrmPrint::FillSyozokuCombo()
-{
-    CmdSyozoku->clear();
-    CmdSyozoku->addItem(kAll);
-    try {
-        jet::Recordset rs = dbs().DbKihon.openRecordset(
-            u"SELECT DISTINCTROW %1.所属ID,%1.所属名 FROM %1 ORDER BY %1.所属ID; "_s.arg(tables::SyozokuMaster),
-            jet::RecordsetType::Snapshot);
-        for (; !rs.eof(); rs.moveNext()) CmdSyozoku->addItem(rs.value(1).toString());
-    } catch (const jet::JetError&) {
-        // the box holds what could be read
-    }
-    CmdSyozoku->setCurrentIndex(0);
-}
+void FrmPrint::FillSyozokuCombo() { pelkan::FillSyozokuCombo(CmdSyozoku, dbs().DbKihon); }
 
 void FrmPrint::FillNameList()
 {

@@ -5,6 +5,7 @@
 #include "app/MenuModel.h"
 #include "common/TableNames.h"
 #include "support/EntryCheck.h"
+#include "support/FrameAndMenu.h"
 #include "yearend/FormNenchoKeisan.h"
 
 #include <QApplication>
@@ -21,9 +22,7 @@ protected:
     void SetUp() override {
         Frame::SetUp();
         // The frame on view and active, as the user has it.
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        ASSERT_TRUE(pelkan::test::activeFrame());
         // Yes to the runs' questions, No to the quit question that Alt+X asks.
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             messages << r.text;

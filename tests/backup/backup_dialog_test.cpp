@@ -22,6 +22,7 @@
 #include "support/EntryCheckDialogs.h"
 #include "support/ProgressWatch.h"
 #include "support/Screenshots.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -125,11 +126,8 @@ struct BackupScreen : ::testing::Test {
     // The menu in the frame, then its maintenance button: 1 backup, 2 restore.
     FormBackUp* openFromMenu(int button)
     {
-        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
-        if (!menu) {
-            menu = new app::frmMenu;
-            MDIFormTop::instance().showChild(menu);
-        }
+        app::frmMenu* menu = test::menuInTheFrame();
+        if (!menu) return nullptr;
         menu->cmdhos[button]->click();
         QApplication::processEvents();
         return qobject_cast<FormBackUp*>(subWidget(u"FormBackUp"_s));

@@ -13,6 +13,7 @@
 #include "ledgers/LedgersForms.h"
 #include "platform/db/StatementTrace.h"
 #include "support/ProgressWatch.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,14 +57,8 @@ protected:
             salary(2, m, u"営業"_s);
         }
         bonus(1, 7);
-        app::installMenuServices();
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::registerFrmMenu();
-        ledgers::registerForms();
         frame = &app::MDIFormTop::instance();
-        frame->resize(1200, 860);
-        frame->show();
-        ShowMenu();
+        ASSERT_TRUE(test::menuOfTheDatabases(QSize(1200, 860), ledgers::registerForms));
         settle();
     }
     void TearDown() override {

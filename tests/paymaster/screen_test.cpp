@@ -6,6 +6,7 @@
 #include "paymaster/FrmTou1_Parent.h"
 #include "paymaster_fixture.h"
 #include "common/FormWindows.h"
+#include "support/FrameAndMenu.h"
 #include "support/ProgressWatch.h"
 #include "platform/ui/MessageBox.h"
 
@@ -257,9 +258,8 @@ protected:
         screen = nullptr;
         paymaster::registerForms();
         app::registerFrmMenu();
-        auto* menu = qobject_cast<app::frmMenu*>(FormRegistry::create(QStringLiteral("frmMenu")));
+        app::frmMenu* menu = test::menuInTheFrame();
         ASSERT_TRUE(menu);
-        app::MDIFormTop::instance().showChild(menu);
         menu->cmdtou[1]->click();
         for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
             if (auto* w = dynamic_cast<FrmTou1_Parent*>(sub->widget())) {

@@ -13,6 +13,7 @@
 #include "reports/MonthPasswords.h"
 #include "reports/ReportsForms.h"
 #include "support/EntryCheckDialogs.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,15 +55,9 @@ protected:
         row(u"給与（月次）"_s, 1, 5, u"青木　一"_s, u"総務"_s, {250000}, {14850});
         row(u"給与（月次）"_s, 3, 5, u"石田　三"_s, u"総務"_s, {180000}, {9900});
         line(u"給与明細テーブル"_s, 1, u"基本給"_s);
-        app::installMenuServices();
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::registerFrmMenu();
-        reports::registerForms();
         frame = &app::MDIFormTop::instance();
-        frame->resize(1200, 860);
-        frame->show();
-        menu = qobject_cast<app::frmMenu*>(FormRegistry::create(u"frmMenu"_s));
-        frame->showChild(menu);
+        menu = test::menuOfTheDatabases(QSize(1200, 860), reports::registerForms);
+        ASSERT_TRUE(menu);
     }
     void TearDown() override {
         app::MDIFormTop::unload();

@@ -19,6 +19,7 @@
 #include "slips/forms/SlipReport.h"
 #include "slips/forms/SlipsForms.h"
 #include "slips/rules/SlipProfiles.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,18 +68,12 @@ protected:
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();
         app::SetProcessingMonthNumbers();
-        app::installMenuServices();
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::registerFrmMenu();
-        slips::registerForms();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return int(ui::vbOK);
         });
         frame = &app::MDIFormTop::instance();
-        frame->resize(1200, 860);
-        frame->show();
-        ShowMenu();
+        ASSERT_TRUE(test::menuOfTheDatabases(QSize(1200, 860), slips::registerForms));
         settle();
     }
     void TearDown() override {

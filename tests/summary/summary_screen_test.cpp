@@ -11,6 +11,7 @@
 #include "summary/BumonSyukei.h"
 #include "summary/SummaryForms.h"
 #include "support/ProgressWatch.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -28,14 +29,8 @@ class SummaryScreen : public summary_test::SummaryDb {
 protected:
     void SetUp() override {
         SummaryDb::SetUp();
-        app::installMenuServices();
-        app::MenuServices::instance().runInstaller = [](const QString&) {};
-        app::registerFrmMenu();
-        summary::registerForms();
         frame = &app::MDIFormTop::instance();
-        frame->resize(1200, 860);
-        frame->show();
-        frame->showChild(FormRegistry::create(u"frmMenu"_s));
+        ASSERT_TRUE(test::menuOfTheDatabases(QSize(1200, 860), summary::registerForms));
     }
     void TearDown() override {
         delete summary::Report1().previewWindow();

@@ -1,5 +1,6 @@
 #include "support/FrameAndMenu.h"
 
+#include "app/CloseRun.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
 
@@ -41,6 +42,14 @@ app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::function
     app::registerFrmMenu();
     if (registerForms) registerForms();
     return menuInTheFrame(QSize(1400, 900));
+}
+
+app::frmMenu* menuOfTheDatabases(QSize size, const std::function<void()>& registerForms) {
+    app::installMenuServices();
+    app::MenuServices::instance().runInstaller = [](const QString&) {};
+    app::registerFrmMenu();
+    if (registerForms) registerForms();
+    return menuInTheFrame(size);
 }
 
 }  // namespace pelkan::test

@@ -13,6 +13,7 @@
 #include "yearend/YearendForms.h"
 #include "nencho_fixture.h"
 #include "support/ProgressWatch.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -73,11 +74,8 @@ struct NenchoScreen : ::testing::Test {
     }
     // The menu in the frame, then 年末処理's 年末調整計算.
     FormNenchoKeisan* openFromMenu() {
-        auto* menu = qobject_cast<app::frmMenu*>(subWidget(u"frmMenu"_s));
-        if (!menu) {
-            menu = new app::frmMenu;
-            MDIFormTop::instance().showChild(menu);
-        }
+        app::frmMenu* menu = test::menuInTheFrame();
+        if (!menu) return nullptr;
         EXPECT_EQ(menu->CmdNen[1]->text(), u"年末調整計算"_s);
         menu->CmdNen[1]->click();
         QApplication::processEvents();

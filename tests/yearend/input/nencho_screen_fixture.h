@@ -17,6 +17,7 @@
 #include "yearend/input/FrmNen0_H25.h"
 #include "yearend/YearendForms.h"
 #include "yearend/nencho_fixture.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -48,27 +49,9 @@ protected:
             titles << r.title;
             return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
         });
-        app::registerFrmMenu();
-        yearend::registerForms();
-        auto& m = app::MenuServices::instance();
-        m.settings = [ym] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(ym / 100, ym % 100, 1);
-            s.GenzaiNendo = ym / 100;
-            s.GenzaiGetu = ym % 100;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.GenzaiNengetu = s.DataNengetu = ym;
-            return s;
-        };
-        m.runInstaller = [](const QString&) {};
         frame = &app::MDIFormTop::instance();
-        frame->resize(1400, 900);
-        frame->show();
-        QApplication::setActiveWindow(frame);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        menu = FormRegistry::create(u"frmMenu"_s);
-        frame->showChild(menu);
+        menu = test::menuOfMonth(test::menuMonth(ym / 100, ym % 100, 24), yearend::registerForms);
+        ASSERT_TRUE(menu);
     }
     void TearDown() override {
         app::MDIFormTop::unload();
