@@ -286,7 +286,7 @@ inline int drawPageFile(const QString& path, const QString& pdf) {
     const long pageBytes = ::sysconf(_SC_PAGESIZE);
     const char* released = base;
     int drawn = 0;
-    PdfFile file(pdf);
+    bench_pdf::PdfFile file(pdf);
     {
         QPdfWriter writer(&file);
         writer.setResolution(int(report::kTwipsPerInch));
