@@ -107,7 +107,7 @@ int main() {
         raw = std::make_unique<RawWriter>(freshDatabase(dir, serial++));
     };
     return bench_ratio::measure("recordset_write", "<=", 1.5,
-                                "one prepared INSERT per row, each its own commit, rollback journal and full sync",
+                                "one prepared INSERT per row, each its own commit, rollback journal, its folder synced after it goes",
                                 {[&] { layer->write(); }, [&] { raw->write(); }, fresh, [&] { written(layer->path); },
                                  [&] { written(raw->path); }});
 }

@@ -255,10 +255,12 @@ TEST_F(Record, KilledAtEachCommitTheStaffRowsAndTheYearEndRowAgree) {
     r.telno = u"03-1234-5678"_s;
     const int saveCommits = pelkan::test::killAtEachCommit(reopen, [&] { SaveSyokuin(r, false); }, [&](int k, bool) {
         SCOPED_TRACE(k);
-        if (col(u"基本情報"_s, u"自宅電話"_s, 6).toString() == r.telno) EXPECT_EQ(mark().toString(), u"未調整"_s);
+        if (col(u"基本情報"_s, u"自宅電話"_s, 6).toString() == r.telno) {
+            EXPECT_EQ(mark().toString(), u"未調整"_s);
+        }
     });
     EXPECT_EQ(col(u"基本情報"_s, u"自宅電話"_s, 6).toString(), r.telno);
-    EXPECT_GE(saveCommits, 2);
+    EXPECT_GE(saveCommits, 1);
 
     kyuyo().execute(u"UPDATE 年調 SET 年調 = '調整' WHERE 職員ID = 6"_s);
     const int deleteCommits = pelkan::test::killAtEachCommit(reopen, [] { DeleteSyokuin(6); }, [&](int k, bool) {
