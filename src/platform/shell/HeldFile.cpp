@@ -9,11 +9,15 @@ namespace pelkan::shell {
 namespace {
 
 // A lock of the open file description: neither another descriptor of the same process nor its
-// closing lets go of it, so the copy writing through its own descriptor keeps it held.
-struct flock wholeFile(short type) {
+// closing lets go of it, so the copy writing through its own descriptor keeps it held. Only the
+// first byte: the engine locks its own bytes near 1 GiB when it opens the copy to write or check
+// it, and a lock over the whole file would refuse it as a file in use.
+struct flock markByte(short type) {
     struct flock l {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 1;
     return l;
 }
 
@@ -23,7 +27,7 @@ HeldFile::HeldFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    struct flock l = wholeFile(F_WRLCK);
+    struct flock l = markByte(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
         ::close(fd);
         return;
@@ -40,7 +44,7 @@ bool heldByWriter(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct flock l = wholeFile(F_WRLCK);
+    struct flock l = markByte(F_WRLCK);
     const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
     ::close(fd);
     return held;
