@@ -2,6 +2,7 @@
 
 #include "tax/YearTables.h"
 
+#include "common/ClassDatetime.h"
 #include "common/YearVersions.h"
 
 namespace pelkan::app {
@@ -11,6 +12,20 @@ bool IsSyoyoMonth(const MenuSettings& s) {
         if (d.isValid() && d.month() == s.GenzaiGetu && d.year() > 1990) return true;
     }
     return false;
+}
+
+QString NotBonusMonthMessage(const MenuSettings& s) {
+    WarekiDate w;
+    DatetimeObj().SeirekiToWareki(s.GenzaiNendo * 10000 + s.GenzaiGetu * 100 + 1, w);
+    QString text = kMsgNotBonusMonth + QStringLiteral("\r\n%1%2年%3月の賞与支給日は登録されていません．")
+                                           .arg(w.Gengou)
+                                           .arg(w.Nen, 2, 10, QLatin1Char('0'))
+                                           .arg(w.Tuki, 2, 10, QLatin1Char('0'));
+    QStringList set;
+    for (const QDate& d : s.SyoyoSikyuDate)
+        if (d.isValid() && d.year() > 1990) set << QStringLiteral("%1月%2日").arg(d.month()).arg(d.day());
+    if (!set.isEmpty()) text += QStringLiteral("\r\n（登録されている賞与支給日：%1）").arg(set.join(QStringLiteral("，")));
+    return text;
 }
 
 bool nenjiKousinEnabled(const MenuSettings& s) { return s.GenzaiGetu == 12 && s.NenjiKousinFlag; }
@@ -71,7 +86,7 @@ MenuAction kyu(int index, int ym, const MenuSettings& s) {
 
 MenuAction syo(int index, int ym, const MenuSettings& s) {
     if (index < 0 || index > 4) return {};
-    if (!IsSyoyoMonth(s)) return message(kMsgNotBonusMonth);
+    if (!IsSyoyoMonth(s)) return message(NotBonusMonthMessage(s));
     switch (index) {
     case 0: return open(versionForm(QStringLiteral("FrmSho0"), ym), true);
     case 1: return open(QStringLiteral("FrmPrint"), true, {QStringLiteral("PrintDocKind"), 2});

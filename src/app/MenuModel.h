@@ -55,6 +55,10 @@ struct MenuAction {
 // i.e. after 1990; the zero date has month 12).
 bool IsSyoyoMonth(const MenuSettings& s);
 
+// The refusal of a bonus button outside a bonus month: the month it looked for and the bonus
+// dates the settings hold.
+QString NotBonusMonthMessage(const MenuSettings& s);
+
 // The action of button `index` of `group` under the settings.
 MenuAction resolveButton(MenuGroup group, int index, const MenuSettings& s);
 

@@ -48,7 +48,8 @@ FrmSyoyoAuto::FrmSyoyoAuto(QWidget* owner, SyoyoAutoTarget* target) : QWidget(nu
     TxtJikan = row(u"時給に乗ずる算定時間数"_s, u"時分[***.**]"_s, u"時"_s, "TxtJikan", 1080);
     LblHelp = new QLabel(this);
     LblHelp->setObjectName(u"LblHelp"_s);
-    ui::placeTwips(LblHelp, 240, 1500, 5040, 300);
+    LblHelp->setWordWrap(true);  // what the run did may take two lines
+    ui::placeTwips(LblHelp, 240, 1470, 5040, 480);
     CmdCan = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
     CmdCan->setObjectName(u"CmdCan"_s);
     ui::placeTwips(CmdCan, 1080, 2040, 1500, 450);

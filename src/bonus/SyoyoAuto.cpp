@@ -53,6 +53,10 @@ bool SyoyoAutoRun::step() {
     }
     if (shown == SyoyoAutoTarget::Shown::Refused)
         return !finished();  // never typed into the employee shown before
+    if (target_->shownLocked()) {
+        ++locked_;  // shown as stored: a close has locked the row
+        return !finished();
+    }
     const QString tingin = target_->lblTingin();
     QString rate;
     if (tingin == QStringLiteral("月給"))
@@ -72,11 +76,16 @@ QString SyoyoAutoRun::finish() {
     // The last employee's row is stored now, not left to the next move on the screen.
     const bool saved = !target_ || saveFailed_ || target_->saveShown();
     const bool complete = !saveFailed_ && next_ >= total_ && saved;
-    if (complete)
+    const QString notLocked = QStringLiteral("確定済の%1人は保存していません．").arg(locked_);
+    if (complete && locked_ == 0)
         return kAutoHelpDone;
+    if (complete && locked_ == next_)
+        return QStringLiteral("%1人とも確定済のため，何も保存していません．").arg(locked_);
+    if (complete)
+        return QStringLiteral("%1人中%2人を計算し保存しました．").arg(total_).arg(next_ - locked_) + notLocked;
     // An employee whose predecessor could not be saved was not computed.
-    const int done = saveFailed_ ? next_ - 1 : next_;
-    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total_).arg(done);
+    const int done = (saveFailed_ ? next_ - 1 : next_) - locked_;
+    return QStringLiteral("%1人中%2人まで計算し，中止しました．").arg(total_).arg(done) + (locked_ > 0 ? notLocked : QString());
 }
 
 }  // namespace pelkan::bonus

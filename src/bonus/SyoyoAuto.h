@@ -22,6 +22,8 @@ public:
     virtual void TxtSantei_KeyPress(int& keyAscii) = 0;
     // Saves the employee on screen; false when the write failed (the screen said why).
     virtual bool saveShown() = 0;
+    // The employee on screen has a row locked by a close (確定済): nothing is computed for it.
+    virtual bool shownLocked() const { return false; }
     // What the screen said of its month when it opened, said again before a batch runs over it.
     virtual QString RunNotice() const { return {}; }
 };
@@ -42,7 +44,7 @@ public:
     void cancel() { cancelled_ = true; }
     bool finished() const;
     // Saves the employee shown last and gives the text that ends the run: a complete run and
-    // a stopped one are told apart.
+    // a stopped one are told apart, and so are the locked rows it left as stored.
     QString finish();
     int visited() const { return next_; }
     int total() const { return total_; }
@@ -52,6 +54,7 @@ private:
     QString tuki_, niti_, jikan_;
     int total_ = 0;
     int next_ = 0;
+    int locked_ = 0;  // employees shown whose rows a close had locked
     bool cancelled_ = false;
     bool saveFailed_ = false;
 };

@@ -136,6 +136,7 @@ public:
     void setTxtSantei(const QString& text) override { txtSantei = text; }
     void TxtSantei_KeyPress(int& keyAscii) override;
     bool saveShown() override { return SaveSyoyo(); }
+    bool shownLocked() const override { return displayed() && kakutei_; }
     QString RunNotice() const override { return OpeningNotice(); }
 
 private:

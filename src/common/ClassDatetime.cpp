@@ -2,6 +2,7 @@
 
 #include "platform/text/HalfWidth.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -229,6 +230,18 @@ bool ClassDatetime::ParseDate(const QString& text, qint32& yyyymmdd) const {
         return false;
     yyyymmdd = v;
     return true;
+}
+
+QDate PayDayOf(int year, int month, int day) {
+    if (year < 1900 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+        return {};
+    const QDate first(year, month, 1);
+    return QDate(year, month, std::min(day, first.daysInMonth()));
+}
+
+bool IsDayOfMonth(int month, int day) {
+    // A leap year holds every day any year has.
+    return month >= 1 && month <= 12 && day >= 1 && day <= QDate(2000, month, 1).daysInMonth();
 }
 
 const ClassDatetime& DatetimeObj() {

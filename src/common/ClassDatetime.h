@@ -2,6 +2,7 @@
 // Japanese era dates (明治 .. 令和) and Gregorian dates held as yyyymmdd numbers
 // (2019-04-30 is 20190430). An era date packs as yymmdd: year within the era × 10000 +
 // month × 100 + day (平成31年4月30日 is 310430).
+#include <QDate>
 #include <QString>
 #include <array>
 
@@ -56,6 +57,14 @@ private:
     bool parse(const QString& text, qint32& yyyymmdd) const;
     std::array<GengouEntry, EraCount> eras_;
 };
+
+// Day `day` of a month as a pay day falls in it: the month's last day when the month is shorter
+// (the 31st of a 30-day month, the 29th to 31st of February in a common year). Invalid for a
+// month outside 1..12, a year before 1900 or a day outside 1..31. Every date shown or printed
+// from a day of the month (給与支給日, a bonus day) goes through here.
+QDate PayDayOf(int year, int month, int day);
+// Whether some year has day `day` in month `month` (2/29 counts; 2/30, 4/31 and 13/1 do not).
+bool IsDayOfMonth(int month, int day);
 
 // The one shared instance, made on first use (start-up touches it first) and never changed.
 const ClassDatetime& DatetimeObj();

@@ -198,8 +198,7 @@ void LoadJigyosyoData() {
                 const QString digit = QString::fromUtf8(kDigits[n]);
                 const QVariant month = rs.value(QStringLiteral("賞与支給日") + digit + QStringLiteral("（月）"));
                 const QVariant day = rs.value(QStringLiteral("賞与支給日") + digit + QStringLiteral("（日）"));
-                const QDate d = dateOfText(QString::number(s.GenzaiNendo) + u'/' + datePart(month) + u'/' + datePart(day));
-                s.SyoyoSikyuDate[n] = d.isValid() ? d : ZeroDate();
+                s.SyoyoSikyuDate[n] = BonusDateOf(s.GenzaiNendo, datePart(month), datePart(day));
             });
         }
         step([&] { s.SiharaiKubun = toWhole<qint16>(col("支払区分")); });
@@ -236,6 +235,15 @@ void LoadJigyosyoData() {
     }
     if (headingListener())
         step([] { headingListener()(); });
+}
+
+QDate BonusDateOf(int year, const QString& month, const QString& day) {
+    bool monthOk = false, dayOk = false;
+    const int m = month.toInt(&monthOk), d = day.toInt(&dayOk);
+    if (!monthOk || !dayOk || !IsDayOfMonth(m, d))
+        return ZeroDate();
+    const QDate date = PayDayOf(year, m, d);
+    return date.isValid() ? date : ZeroDate();
 }
 
 qint32 NengetuOf(const QDate& syoriDate) { return qint32(syoriDate.year()) * 100 + syoriDate.month(); }

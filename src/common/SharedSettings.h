@@ -106,6 +106,11 @@ bool SetSharedValue(const QString& name, int value);
 // The product name shown in titles and message boxes.
 inline QString ProductName() { return QStringLiteral("ハルモ"); }
 
+// Bonus date n of the processing year from its month and day columns as numbers (a Null one
+// empty): a day its month has in some year is a date, the month's last day in a year that lacks
+// it (2/29 in a common year is the 28th); anything else, 2/30 among them, is the zero date.
+QDate BonusDateOf(int year, const QString& month, const QString& day);
+
 // yyyymm of a processing month, the one way GenzaiNengetu and DataNengetu are derived.
 qint32 NengetuOf(const QDate& syoriDate);
 // Once the current data's settings are loaded (start-up, each close, the way back from an

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -309,6 +310,10 @@ QString FrmJigyosyo::leaveCheck(QLineEdit* b) {
     const auto* f = binder_.fieldOf(b);
     if (!f || !f->check) return {};
     if (const QString refused = f->check(b->text()); !refused.isEmpty()) return refused;
+    // A bonus day is a day of the month beside it.
+    if (const qsizetype n = std::find(SyoyoSikyuBi.begin(), SyoyoSikyuBi.end(), b) - SyoyoSikyuBi.begin(); n < 6)
+        if (const QString refused = CheckBonusDay(int(n) + 1, SyoyoSikyuTuki[n]->text(), b->text()); !refused.isEmpty())
+            return refused;
     if (f->tidy) b->setText(f->tidy(b->text()));
     return {};
 }

@@ -6,6 +6,7 @@
 #include "common/ClosedPeriod.h"
 #include "common/Currency.h"
 #include "common/StoreRow.h"
+#include "common/SharedSettings.h"
 #include "common/TableNames.h"
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
@@ -311,6 +312,18 @@ QString checkRange(const QString& text, int hi, const QString& message) {
     return n && *n >= 1 && *n <= hi && *n == std::floor(*n) ? QString() : message;
 }
 }  // namespace
+
+QString CheckBonusDay(int n, const QString& month, const QString& day) {
+    const auto m = numberOf(month), d = numberOf(day);
+    if (!m || !d || !CheckMonth(month).isEmpty() || !CheckDay(day).isEmpty()) return {};
+    const int mm = int(*m), dd = int(*d);
+    if (IsDayOfMonth(mm, dd)) return {};
+    const int last = QDate(2000, mm, 1).daysInMonth();  // a leap year: February's 29th is a day
+    return u"「賞与支給日%1」の%2月に%3日はありません．１～%4までの日を入力して下さい．"_s.arg(kDigits[n - 1])
+        .arg(mm)
+        .arg(dd)
+        .arg(ToFullWidthDigits(QString::number(last)));
+}
 
 QString CheckDay(const QString& text) { return checkRange(text, 31, u"１～３１までの数値を入力して下さい．"_s); }
 QString CheckMonth(const QString& text) { return checkRange(text, 12, u"１～１２までの数値を入力して下さい．"_s); }

@@ -79,6 +79,10 @@ InputCheck CheckInput(const JigyosyoValues& v);
 // passes; text that is no number is refused, as its column could not store it as typed.
 QString CheckDay(const QString& text);
 QString CheckMonth(const QString& text);
+// Bonus date n's day box beside its month box: a day that month never has (2/30, 4/31) is refused
+// naming the box; 2/29 passes, as a leap year has it. Either box blank or refused by its own
+// check passes here.
+QString CheckBonusDay(int n, const QString& month, const QString& day);
 // A number box's check names the box by its caption; atLeastZero refuses a negative number,
 // places a number with more decimals than its column keeps (below 0: any decimals).
 QString CheckNumber(const QString& caption, const QString& text, bool atLeastZero = false, int places = -1);

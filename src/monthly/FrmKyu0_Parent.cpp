@@ -229,6 +229,11 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
         userEdited_ = true;
     });
     connect(CmbMode, &QComboBox::activated, this, [this](int i) {
+        if (screen_->locked()) {
+            CmbMode->setCurrentIndex(int(screen_->model().state().mode));
+            ShowMsg(screen_->LockedRefusal());
+            return;
+        }
         // Takes effect at the next edit and is stored by the next save.
         screen_->model().state().mode = InputMode(i);
         userEdited_ = true;
@@ -371,6 +376,12 @@ void FrmKyu0_Parent::push() {
         pushBox(Family::Sikyu, r);
         pushBox(Family::Kojo, r);
     }
+    // A row a close locked takes no entry: nothing typed could be stored (refuseLocked says why).
+    const bool locked = screen_->locked();
+    for (const Family f : {Family::Kintai, Family::Sikyu, Family::Kojo})
+        for (int i = 1; i <= (f == Family::Kintai ? kKintaiRows : child_->lineCount()); ++i)
+            box(f, i)->setReadOnly(locked);
+    txtBikou->setReadOnly(locked);
     for (int i = 1; i <= 7; ++i)
         TxtKekka[i]->setText(st.kekka[i] ? formatAmount(*st.kekka[i]) : QString());
     const int yukyuRow = screen_->layout().yukyuRow;
@@ -509,6 +520,11 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == txtBikou && !k->text().isEmpty()) {
+            int key = k->text().at(0).unicode();
+            if (refuseLocked(key))
+                return true;
+        }
         if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && watched != NameList)
             NameList->setFocus();
         if (enter && watched == TxtId) {
@@ -587,8 +603,19 @@ void FrmKyu0_Parent::TxtKintai_GotFocus(int index) { gotFocus(Family::Kintai, in
 void FrmKyu0_Parent::TxtSikyu_GotFocus(int index) { gotFocus(Family::Sikyu, index); }
 void FrmKyu0_Parent::TxtKojo_GotFocus(int index) { gotFocus(Family::Kojo, index); }
 
+bool FrmKyu0_Parent::refuseLocked(int& keyAscii) {
+    // The keys that would change the text: characters, backspace, cut and paste; Enter, Tab,
+    // Escape and copy go on as ever.
+    const bool edits = keyAscii >= 0x20 || keyAscii == 0x08 || keyAscii == 0x16 || keyAscii == 0x18;
+    if (!edits || !screen_->locked())
+        return false;
+    keyAscii = 0;
+    ShowMsg(screen_->LockedRefusal());
+    return true;
+}
+
 void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
-    if (keyAscii != 13)
+    if (refuseLocked(keyAscii) || keyAscii != 13)
         return;
     keyAscii = 0;
     QLineEdit* b = box(Family::Kintai, index);
@@ -606,7 +633,7 @@ void FrmKyu0_Parent::TxtKintai_KeyPress(int index, int& keyAscii) {
 }
 
 void FrmKyu0_Parent::amountKeyPress(Family f, int index, int& keyAscii) {
-    if (keyAscii != 13)
+    if (refuseLocked(keyAscii) || keyAscii != 13)
         return;
     keyAscii = 0;
     QLineEdit* b = box(f, index);

@@ -73,6 +73,8 @@ private:
     void focusBox(Family f, int i, bool select);
     void gotFocus(Family f, int i);
     void amountKeyPress(Family f, int i, int& keyAscii);
+    // A key that edits typed into a locked row: refused (true) with what the user can do.
+    bool refuseLocked(int& keyAscii);
     bool amountLostFocus(Family f, int i);
     // false when the box with the focus refused its text: nothing may be saved over it.
     bool commitFocusedBox();

@@ -38,7 +38,8 @@ FrmKyuyoAuto::FrmKyuyoAuto(QWidget* parent) : QWidget(parent) {
     label("時間", 2760, 780, 600);
     LblHelp = new QLabel(this);
     LblHelp->setObjectName(QStringLiteral("LblHelp"));
-    ui::placeTwips(LblHelp, 240, 1260, 4080, 300);
+    LblHelp->setWordWrap(true);  // what the run did may take two lines
+    ui::placeTwips(LblHelp, 240, 1230, 4080, 480);
     CmdRun = new QPushButton(QStringLiteral("実　　行"), this);
     CmdRun->setObjectName(QStringLiteral("CmdRun"));
     ui::placeTwips(CmdRun, 600, 1740, 1500, 450);
@@ -128,16 +129,14 @@ void FrmKyuyoAuto::endRun() {
     const int visited = run_ ? run_->visited() : 0;
     const bool whole = !run_ || run_->finish();
     const int stored = run_ ? run_->stored() : 0;
+    const int locked = run_ ? run_->locked() : 0;
     run_.reset();
     progress_.reset();
     savedWatch_.reset();
     note_.end();
     Jikkochu = false;
     // A run that a failed save ended says how far it got, as one the user stopped does.
-    if (!whole || stored < visited)
-        LblHelp->setText(KyuyoAutoStoppedText(total_, stored));
-    else
-        LblHelp->setText(stopped_ && visited < total_ ? KyuyoAutoStoppedText(total_, visited) : kHelpDone);
+    LblHelp->setText(KyuyoAutoEndText(total_, visited, stored, locked, whole, stopped_));
     CmdRun->setEnabled(true);
     EnableKyu0Forms(true);
 }

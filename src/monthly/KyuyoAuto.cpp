@@ -85,9 +85,21 @@ bool KyuyoAutoRun::finish() {
 }
 
 int KyuyoAutoRun::stored() const {
+    // A locked row's save writes nothing and cannot fail: the ones counted here are shown ones.
     if (lastSaveFailed_)
-        return next_ - 1;
-    return saveFailed_ ? std::max(0, next_ - 2) : next_;
+        return next_ - 1 - locked_;
+    return std::max(0, (saveFailed_ ? next_ - 2 : next_) - locked_);
+}
+
+QString KyuyoAutoEndText(int total, int visited, int stored, int locked, bool whole, bool stopped) {
+    const QString notLocked = QStringLiteral("確定済の%1人は登録していません．").arg(locked);
+    if (!whole || stored + locked < visited || (stopped && visited < total))
+        return KyuyoAutoStoppedText(total, stored) + (locked > 0 ? notLocked : QString());
+    if (locked == 0)
+        return kHelpDone;
+    if (stored == 0)
+        return QStringLiteral("%1人とも確定済のため，何も登録していません．").arg(locked);
+    return QStringLiteral("%1人中%2人を登録しました．").arg(total).arg(stored) + notLocked;
 }
 
 bool KyuyoAutoRun::step() {
@@ -102,6 +114,10 @@ bool KyuyoAutoRun::step() {
     }
     if (shown == KyuyoAutoTarget::Shown::Refused)
         return !finished();  // never typed into the employee shown before
+    if (target_->shownLocked()) {
+        ++locked_;  // shown as stored: a close has locked the row
+        return !finished();
+    }
     const QString tingin = target_->lblTingin();
     QString value;
     if (tingin == QStringLiteral("月給") || tingin == QStringLiteral("日給"))

@@ -29,6 +29,8 @@ public:
     virtual void recalcTotals() = 0;
     // Saves the employee on screen; false when the write failed (the screen said why).
     virtual bool saveShown() = 0;
+    // The employee on screen has a row locked by a close (確定済): nothing is typed into it.
+    virtual bool shownLocked() const { return false; }
     // What the screen said of its month when it opened, said again before a batch runs over it.
     virtual QString RunNotice() const { return {}; }
 };
@@ -51,6 +53,9 @@ inline const QString kHelpDone = QStringLiteral("一括登録を終了しまし�
 inline QString KyuyoAutoStoppedText(int total, int done) {
     return QStringLiteral("%1人中%2人まで登録し，中止しました．").arg(total).arg(done);
 }
+// What a run that has ended says: done, stopped (by the user or a failed save) after `stored`
+// rows, and of the `locked` rows a close had locked (確定済) that none was registered.
+QString KyuyoAutoEndText(int total, int visited, int stored, int locked, bool whole, bool stopped);
 inline const QString kMsgNoScreen = QStringLiteral("給与変動項目入力の画面が開かれていません．");
 inline const QString kMsgNoSyukinRow = QStringLiteral("［勤怠登録］に出勤日数の項目がありません．");
 
@@ -70,14 +75,17 @@ public:
     bool finish();
     int visited() const { return next_; }
     // The employees whose rows the run stored: a failed save stores neither the employee it was
-    // for nor the one the run was about to show.
+    // for nor the one the run was about to show, and a locked row is never written.
     int stored() const;
+    // The employees shown whose rows a close had locked: left as stored.
+    int locked() const { return locked_; }
 
 private:
     KyuyoAutoTarget* target_;
     QString nisu_, jikan_;
     int row_ = 0;
     int next_ = 0;
+    int locked_ = 0;
     bool cancelled_ = false;
     bool saveFailed_ = false;
     bool lastSaveFailed_ = false;

@@ -39,16 +39,25 @@ EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana) {
     return q;
 }
 
+namespace {
+// yyyymmdd of the pay day in the month, the month's last day when it is shorter; a day that is
+// not set (0) stays as it is, so the labels still open.
+int payDayNumber(int year, int month, int day) {
+    const QDate d = PayDayOf(year, month, day);
+    return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : year * 10000 + month * 100 + day;
+}
+}  // namespace
+
 QString MeimokuText(const PayDays& d, bool padMonth) {
     int y = d.year, m = d.month;
     if (d.siharaiKubun == 1 && --m == 0) {
         m = 12;
         --y;
     }
-    return EraMonthText(y * 10000 + m * 100 + d.payDay, false, padMonth) + QStringLiteral("分給与");
+    return EraMonthText(payDayNumber(y, m, d.payDay), false, padMonth) + QStringLiteral("分給与");
 }
 
-QString SiharaiText(const PayDays& d) { return EraMonthText(d.year * 10000 + d.month * 100 + d.payDay, true); }
+QString SiharaiText(const PayDays& d) { return EraMonthText(payDayNumber(d.year, d.month, d.payDay), true); }
 
 KyuyoScreen::KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
                          const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks)
@@ -303,19 +312,25 @@ int KyuyoScreen::kintaiNyuryokuKubun(int row) const {
     return row >= 1 && row <= kKintaiRows && layout_.kintai[row].inUse() ? layout_.kintai[row].nyuryoku : 0;
 }
 
+QString KyuyoScreen::LockedRefusal() const {
+    return EraMonthText(ctx_.year * 10000 + ctx_.month * 100 + 1, false) +
+           QStringLiteral("の給与データは確定済のため入力できません．\r\n"
+                          "修正するときは「確定済」をダブルクリックして下さい．");
+}
+
 void KyuyoScreen::setKintaiText(int row, const QString& text) {
-    if (!displayed() || row < 1 || row > kKintaiRows || !layout_.kintai[row].inUse())
+    if (!displayed() || locked() || row < 1 || row > kKintaiRows || !layout_.kintai[row].inUse())
         return;
     model_->state().kintai[row] = parseAmount(text).value_or(Currency());
 }
 
 void KyuyoScreen::SyukinNisu(int row) {
-    if (displayed())
+    if (displayed() && !locked())
         model_->SyukinNisu(row);
 }
 
 void KyuyoScreen::recalcTotals() {
-    if (!displayed())
+    if (!displayed() || locked())
         return;
     model_->SikyuEdited();
     if (hooks_.changed)

@@ -102,6 +102,10 @@ public:
 
     bool displayed() const { return !dispId.isEmpty(); }
     bool kakutei() const { return model_ && model_->state().kakutei; }
+    // The shown row is locked by a close (確定済) and no forced edit was asked: it takes no entry.
+    bool locked() const { return displayed() && kakutei(); }
+    // What an entry into a locked row is told: the month is 確定済 and how to correct it anyway.
+    QString LockedRefusal() const;
     bool storedRow() const { return stored_.has_value(); }
     bool loading() const { return staffLoading_; }
 
@@ -128,6 +132,7 @@ public:
     void SyukinNisu(int row) override;
     void recalcTotals() override;
     bool saveShown() override { return SaveKyuyo(); }
+    bool shownLocked() const override { return locked(); }
     QString RunNotice() const override { return OpeningNotice(); }
 
 private:

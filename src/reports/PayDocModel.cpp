@@ -47,8 +47,7 @@ RunDate payDay(int year, int month, int day)
     if (!first.isValid() || year < 1900)
         return {{}, u"処理年月（%1年%2月）が正しくありません。"_s.arg(year).arg(month)};
     if (day < 1) return {{}, u"給与支給日が設定されていません。事業所データの給与支給日を確かめて下さい。"_s};
-    // A 31st in a 30-day month (or a 29th in February) is paid on the month's last day.
-    return {QDate(year, month, std::min(day, first.daysInMonth())), {}};
+    return {PayDayOf(year, month, day), {}};
 }
 
 RunDate payMonthDate(const PayDocContext& ctx)

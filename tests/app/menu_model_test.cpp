@@ -150,8 +150,19 @@ TEST(IsSyoyoMonthTest, DatesAndYears) {
         MenuAction a = resolveButton(G::Syo, 0, s);
         if (!c.expected) {
             EXPECT_EQ(a.kind, K::Message) << c.what;
-            EXPECT_EQ(a.message, QStringLiteral("賞与の計算月でないため処理できません．")) << c.what;
+            EXPECT_TRUE(a.message.startsWith(QStringLiteral("賞与の計算月でないため処理できません．\r\n"))) << c.what;
         }
+    }
+    // the refusal names the month it looked for and the dates it has
+    {
+        MenuSettings s = at(2027, 3);
+        EXPECT_EQ(resolveButton(G::Syo, 0, s).message,
+                  QStringLiteral("賞与の計算月でないため処理できません．\r\n令和09年03月の賞与支給日は登録されていません．"));
+        s.SyoyoSikyuDate[1] = QDate(2027, 6, 30);
+        s.SyoyoSikyuDate[4] = QDate(2027, 12, 10);
+        EXPECT_EQ(resolveButton(G::Syo, 0, s).message,
+                  QStringLiteral("賞与の計算月でないため処理できません．\r\n令和09年03月の賞与支給日は登録されていません．"
+                                 "\r\n（登録されている賞与支給日：6月30日，12月10日）"));
     }
     // every bonus button refuses outside a bonus month
     MenuSettings s = at(2024, 3);

@@ -109,7 +109,7 @@ TEST_F(MenuFixture, ButtonsSetSharedValuesAskAndRefuse) {
     EXPECT_EQ(shared, QStringList({"PrintDocKind=1", "TinginMode=2", "BackUpMode=1"}));
 
     m.cmdsyo[0]->click();  // December without a bonus date
-    EXPECT_EQ(shown.last(), QStringLiteral("賞与の計算月でないため処理できません．"));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("賞与の計算月でないため処理できません．"))) << shown.last().toStdString();
 
     ran.clear();
     answer = 7;

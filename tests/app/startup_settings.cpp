@@ -196,6 +196,27 @@ TEST_F(StartupSettings, NullsAndSingleColumns) {
     EXPECT_EQ(s.NenkinJogenGaku, 1500000);  // the steps after a failed one still run
 }
 
+// A bonus day its month lacks in the processing year, but has in another (2/29), is the month's
+// last day, so February is still the bonus month of a common year; a day no year has is no date.
+// Today's fault: 2/29 of a common year was the zero date and blocked February's bonus.
+TEST_F(StartupSettings, ABonusDayItsMonthLacksThisYearIsTheMonthsLastDay) {
+    const struct {
+        int year, month, day;
+        QDate expected;
+    } cases[] = {
+        {2027, 2, 29, QDate(2027, 2, 28)}, {2024, 2, 29, QDate(2024, 2, 29)}, {2027, 2, 30, ZeroDate()},
+        {2027, 4, 31, ZeroDate()},         {2027, 12, 31, QDate(2027, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1/%2/%3").arg(c.year).arg(c.month).arg(c.day).toStdString());
+        PayrollFixture local;
+        local.settings({rowWith({{"現在年度", c.year}, {"現在月", c.month}, {"賞与支給日１（月）", c.month},
+                                 {"賞与支給日１（日）", c.day}})});
+        LoadJigyosyoData();
+        EXPECT_EQ(s.SyoyoSikyuDate[0], c.expected);
+    }
+}
+
 TEST_F(StartupSettings, MissingColumnsKeepTheirSettings) {
     fx.settings({jigyosyoRow()}, without(jigyosyoColumns(), {"年次更新", "介護保険料率", "賞与支給日１（日）", "明細24"}));
     LoadJigyosyoData();

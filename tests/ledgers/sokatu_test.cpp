@@ -55,6 +55,16 @@ TEST_F(Sokatu, WholeBusinessMonthsAndBonusDates) {
               QStringList{u"1|0|-|0|0|-|0|-"_s});
 }
 
+// A pay day a month lacks is that month's last day, as the book and the pay list date it.
+// Today's fault: 「２月３１日」.
+TEST_F(Sokatu, APayDayTheMonthLacksIsItsLastDay) {
+    settings(2027, 12, 31);
+    salary(1, 2, u"総務"_s, 200000);
+    fill(Scope::Whole);
+    EXPECT_EQ(rows(u"SELECT 支給日 FROM 印刷用源泉総括表 WHERE 計算月 IN (1, 2, 4, 12) AND 給与・賞与 = 0 ORDER BY 計算月"_s),
+              (QStringList{u"　１月３１日"_s, u"　２月２８日"_s, u"　４月３０日"_s, u"１２月３１日"_s}));
+}
+
 TEST_F(Sokatu, DepartmentsPairWithAMissingMonth) {
     for (int m : {4, 5, 6}) {
         salary(1, m, u"総務"_s);

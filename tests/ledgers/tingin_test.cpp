@@ -38,6 +38,21 @@ TEST_F(Tingin, SalaryMonthsOneToFour) {
               (QStringList{u"230000|35000|195000"_s, u"-|-|-"_s}));
 }
 
+// A pay day a month lacks is that month's last day on the ledger's line of the month.
+// Today's fault: 「2月31日」.
+TEST_F(Tingin, APayDayTheMonthLacksIsItsLastDay) {
+    settings(2024, 12, 31);
+    staff(1, u"青木"_s, u"一"_s, u"ｱｵｷ"_s, u"総務"_s);
+    for (int m = 1; m <= 5; ++m) salary(1, m);
+    fill(true, {1});
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 12);
+    const QStringList expected = {u"1月31日"_s, u"2月29日"_s, u"3月31日"_s, u"4月30日"_s, u"5月31日"_s};
+    for (int m = 1; m <= 5; ++m) EXPECT_EQ(l[m - 1], u"1|職員1|%1|%2|-1"_s.arg(m).arg(expected[m - 1]));
+    // Every month's amounts still copied once.
+    EXPECT_EQ(rows(u"SELECT COUNT(*) FROM 印刷用賃金台帳 WHERE 支給1 = 230000"_s), QStringList{u"5"_s});
+}
+
 TEST_F(Tingin, SalaryMonthsTwoAndFiveTakeNamesFromTheNextRow) {
     staff(1, u"青木"_s, u"一"_s, u"ｱｵｷ"_s, u"総務"_s);
     salary(1, 2);

@@ -117,6 +117,64 @@ TEST_F(Screens, SettingsEditorSavesThroughTheHubAndReadsBack) {
     EXPECT_EQ(again.NenTokuZeiGaku->text(), u"2,000,000"_s);
 }
 
+// A bonus day its month never has is refused where it is typed, naming the box; 2/29 is a day
+// of February (its leap years have it). Today's fault: 2/30 was stored without a word.
+TEST_F(Screens, SettingsEditorRefusesABonusDayItsMonthNeverHas) {
+    auto* ed = openEditorFromHub();
+    ASSERT_NE(ed, nullptr);
+    const auto typed = [](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    };
+    const struct {
+        const char *month, *day, *refusal;  // refusal empty: the day is taken
+    } cases[] = {
+        {"2", "30", "「賞与支給日２」の2月に30日はありません．１～２９までの日を入力して下さい．"},
+        {"4", "31", "「賞与支給日２」の4月に31日はありません．１～３０までの日を入力して下さい．"},
+        {"2", "29", ""},
+        {"6", "30", ""},
+        {"", "31", ""},  // no month yet: the day alone is a day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month + std::string("/") + c.day);
+        ed->SyoyoSikyuBi[1]->clear();  // the day refused before is corrected first, as the clerk must
+        f.asked.clear();
+        typed(ed->SyoyoSikyuTuki[1], QString::fromLatin1(c.month));
+        typed(ed->SyoyoSikyuBi[1], QString::fromLatin1(c.day));
+        leave(ed->SyoyoSikyuBi[1]);
+        if (*c.refusal) {
+            ASSERT_EQ(f.asked.size(), 1) << f.asked.join(u'|').toStdString();
+            EXPECT_EQ(f.asked[0], QString::fromUtf8(c.refusal));
+            EXPECT_EQ(QApplication::focusWidget(), ed->SyoyoSikyuBi[1]);  // kept for the correction
+        } else {
+            EXPECT_TRUE(f.asked.isEmpty()) << f.asked.join(u'|').toStdString();
+        }
+    }
+    // The month changed under a day it lacks: the save is refused at that day and stores nothing.
+    ed->Jigyosyo->setText(u"山田商店"_s);
+    ed->YubinNo->setText(u"100-0001"_s);
+    ed->Jusyo1->setText(u"東京都千代田区"_s);
+    ed->KijunJikan->setText(u"8"_s);
+    typed(ed->SyoyoSikyuTuki[1], u"6"_s);
+    typed(ed->SyoyoSikyuBi[1], u"30"_s);
+    ed->CmdSave_Click();
+    ASSERT_TRUE(ed->SaveOk);
+    const QVariant stored = f.kyuyo().scalar(u"SELECT [賞与支給日２（月）] FROM [事業所データ]"_s);
+    f.asked.clear();
+    typed(ed->SyoyoSikyuTuki[1], u"2"_s);
+    leave(ed->SyoyoSikyuTuki[1]);
+    EXPECT_TRUE(f.asked.isEmpty());  // the day may be corrected next
+    ed->CmdSave_Click();
+    EXPECT_FALSE(ed->SaveOk);
+    EXPECT_EQ(f.asked.value(0), u"「賞与支給日２」の2月に30日はありません．１～２９までの日を入力して下さい．"_s);
+    EXPECT_EQ(f.kyuyo().scalar(u"SELECT [賞与支給日２（月）] FROM [事業所データ]"_s), stored);
+    ed->SyoyoSikyuBi[1]->clear();  // the window closes with the others
+}
+
 TEST_F(Screens, SettingsEditorEnterLeadsThroughTheBoxesAndStopsAtTheEndOfEachRun) {
     auto* ed = openEditorFromHub();
     ASSERT_NE(ed, nullptr);

@@ -60,9 +60,11 @@ TEST_F(KyuyoAutoTest, RunRegistersEveryListedEmployeeByPayType) {
     EXPECT_DOUBLE_EQ(kintai1(1), 20.0);   // 月給: the days
     EXPECT_DOUBLE_EQ(kintai1(2), 160.3);  // 時給: the hours
     EXPECT_DOUBLE_EQ(kintai1(3), 0.0);    // 年俸: no value, the row as the screen made it
-    EXPECT_DOUBLE_EQ(kintai1(4), 18.0);   // confirmed: shown with the value, never stored
+    EXPECT_DOUBLE_EQ(kintai1(4), 18.0);   // confirmed: left as stored
+    EXPECT_EQ(run.locked(), 1);
+    EXPECT_EQ(run.stored(), 3);
     EXPECT_EQ(s->dispId.toInt(), 4);
-    EXPECT_EQ(s->model().state().kintai[1], parseAmount(QStringLiteral("20")));
+    EXPECT_EQ(s->model().state().kintai[1], parseAmount(QStringLiteral("18")));  // shown as stored, nothing typed
 
     // Each row was saved whole: its totals are those the chain gives when it is shown again.
     for (qint32 id : {1, 2, 3}) {
@@ -130,4 +132,23 @@ TEST_F(KyuyoAutoTest, TheEndOfARunStoresTheEmployeeShownLast) {
     EXPECT_DOUBLE_EQ(kintai1(3), 0.0);   // 年俸: no value
     EXPECT_DOUBLE_EQ(kintai1(4), 18.0);  // confirmed, shown last: never stored
     EXPECT_DOUBLE_EQ(kintai1(1), 21.0);
+}
+
+// What a run says at its end, with rows a close had locked among those it went through.
+TEST(KyuyoAutoEnd, SaysWhatItStoredAndWhatItLeftLocked) {
+    const struct {
+        int total, visited, stored, locked;
+        bool whole, stopped;
+        const char* text;
+    } cases[] = {
+        {4, 4, 4, 0, true, false, "一括登録を終了しました．．．"},
+        {4, 4, 0, 4, true, false, "4人とも確定済のため，何も登録していません．"},
+        {4, 4, 3, 1, true, false, "4人中3人を登録しました．確定済の1人は登録していません．"},
+        {4, 2, 1, 1, true, true, "4人中1人まで登録し，中止しました．確定済の1人は登録していません．"},
+        {4, 3, 1, 1, false, false, "4人中1人まで登録し，中止しました．確定済の1人は登録していません．"},
+        {4, 2, 2, 0, true, true, "4人中2人まで登録し，中止しました．"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KyuyoAutoEndText(c.total, c.visited, c.stored, c.locked, c.whole, c.stopped), QString::fromUtf8(c.text))
+            << c.text;
 }

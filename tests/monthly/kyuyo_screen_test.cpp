@@ -297,6 +297,11 @@ TEST(MonthlyTitles, PayMonthAndPayDate) {
         {{2020, 1, 10, 1}, "令和01年12月分給与", "令和02年01月10日"},
         {{2020, 1, 10, 0}, "令和02年01月分給与", "令和02年01月10日"},
         {{2019, 5, 25, 1}, "平成31年04月分給与", "令和01年05月25日"},
+        // A pay day the month lacks is the month's last day, as the pay list dates it.
+        {{2027, 2, 31, 0}, "令和09年02月分給与", "令和09年02月28日"},
+        {{2024, 2, 30, 0}, "令和06年02月分給与", "令和06年02月29日"},
+        {{2020, 3, 31, 1}, "令和02年02月分給与", "令和02年03月31日"},
+        {{2021, 4, 31, 0}, "令和03年04月分給与", "令和03年04月30日"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MeimokuText(c.days), QString::fromUtf8(c.meimoku));

@@ -70,6 +70,15 @@ protected:
                 return s;
         return nullptr;
     }
+    // The screen's F6 一括登録: its dialog in the frame.
+    FrmKyuyoAuto* openBatch(FrmKyu0_Parent* s) {
+        s->KeyFunc_Click(5);
+        FrmKyuyoAuto* dlg = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
+                dlg = d;
+        return dlg;
+    }
     int shownScreens() const {
         int n = 0;
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
@@ -177,11 +186,7 @@ TEST_F(MonthlyScreen, TheCloseBoxStoresAsTheCloseKeyDoes) {
 TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {
     FrmKyu0_Parent* s = openFromMenu();
     ASSERT_NE(s, nullptr);
-    s->KeyFunc_Click(5);
-    FrmKyuyoAuto* dlg = nullptr;
-    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-        if (auto* d = dynamic_cast<FrmKyuyoAuto*>(sub->widget()))
-            dlg = d;
+    FrmKyuyoAuto* dlg = openBatch(s);
     ASSERT_NE(dlg, nullptr);
     EXPECT_FALSE(s->isEnabled());  // the screen takes no input while the dialog is open
     dlg->TxtNisu->setText(QStringLiteral("20"));
@@ -320,5 +325,94 @@ TEST_F(MonthlyScreen, F3AfterAnotherCopyClosedTheMonthWritesNothing) {
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
         });
+    }
+}
+
+// A row a close locked (確定済) takes no entry, in the copy that closed its month and in one
+// opened before another copy's close: what is typed is refused where it is typed, naming the
+// month, and the batch over the month says that it stored nothing, the rows shown as stored.
+// Today's fault: the box took 4 and showed 4.0, F3 dropped it silently, and the batch showed the
+// new figures and said it had finished.
+TEST_F(MonthlyScreen, ALockedRowRefusesEntryAndTheBatchOverItSaysNothingWasStored) {
+    const struct {
+        const char* what;
+        int month;
+        bool closedByOther;  // the screen was open when another copy closed the month
+        const char* named;
+    } cases[] = {{"December closed here", 12, false, "令和03年12月"}, {"April closed by another copy", 4, true, "令和03年04月"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [年次更新] = False"));
+        processingMonth(2021, c.month);
+        // Both employees' rows stored through the screen, 20 days each.
+        FrmKyu0_Parent* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        MeisaiGrid* g = s->ChildForm();
+        for (const char* id : {"7", "8"}) {
+            type(s->TxtId, QString::fromLatin1(id));
+            type(g->TxtKintai[1], QStringLiteral("20"));
+        }
+        if (!c.closedByOther) {
+            QTest::keyClick(s->TxtId, Qt::Key_F10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(app::monthlyCloseDatabase(kyuyo(), c.month), app::MonthlyCloseResult::Done);
+            processingMonth(2021, c.month);  // the copy that closed reads its settings again
+            s = openFromMenu();
+            ASSERT_NE(s, nullptr);
+            g = s->ChildForm();
+        } else {
+            type(s->TxtId, QStringLiteral("7"));  // 鈴木 stored
+            pelkan::test::OtherConnections a(kyuyo(), syokuin());
+            ASSERT_EQ(app::monthlyCloseDatabase(a.kyuyo, c.month), app::MonthlyCloseResult::Done);
+        }
+        const auto rows = [this] {
+            return pelkan::test::rowsAsText(kyuyo(), QStringLiteral("SELECT * FROM [給与（月次）] ORDER BY [職員ID]"));
+        };
+        const QString asClosed = rows();
+        messages.clear();
+
+        type(s->TxtId, QStringLiteral("8"));
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("8"));
+        ASSERT_TRUE(s->ChkKakutei->isChecked());
+        type(g->TxtKintai[3], QStringLiteral("4"));  // 欠勤 4
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        EXPECT_EQ(messages[0], QString::fromUtf8(c.named) + QStringLiteral("の給与データは確定済のため入力できません．\r\n"
+                                                                        "修正するときは「確定済」をダブルクリックして下さい．"));
+        EXPECT_EQ(g->TxtKintai[3]->text(), QStringLiteral("0.0"));
+        QTest::keyClicks(s->txtBikou, QStringLiteral("x"));
+        EXPECT_EQ(messages.size(), 2);
+        EXPECT_EQ(s->txtBikou->text(), QString());
+        QTest::keyClick(g->TxtKintai[3], Qt::Key_F1);  // to 山田, with nothing to store or say
+        EXPECT_EQ(s->DispId->text(), QStringLiteral("7"));
+        EXPECT_EQ(messages.size(), 2);
+        EXPECT_EQ(rows(), asClosed);
+
+        FrmKyuyoAuto* dlg = openBatch(s);
+        ASSERT_NE(dlg, nullptr);
+        dlg->TxtNisu->setText(QStringLiteral("21"));
+        dlg->TxtJikan->setText(QStringLiteral("160"));
+        dlg->CmdRun_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), QStringLiteral("2人とも確定済のため，何も登録していません．"), 5000);
+        EXPECT_EQ(g->TxtKintai[1]->text(), QStringLiteral("20.0"));  // as stored, not the batch's 21
+        EXPECT_EQ(rows(), asClosed);
+        dlg->CmdCan_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        if (!c.closedByOther) {
+            // The forced edit still corrects a locked row: then the box takes what is typed.
+            answer = ui::vbYes;
+            QTest::mouseDClick(s->ChkKakutei, Qt::LeftButton);
+            ASSERT_FALSE(s->ChkKakutei->isChecked());
+            type(g->TxtKintai[3], QStringLiteral("4"));
+            EXPECT_EQ(g->TxtKintai[3]->text(), QStringLiteral("4.0"));
+            QTest::keyClick(g->TxtKintai[3], Qt::Key_F10);
+            EXPECT_DOUBLE_EQ(monthly(8, c.month, QStringLiteral("勤怠3")).toDouble(), 4.0);
+            EXPECT_EQ(monthly(8, c.month, QStringLiteral("計算区分")).toInt(), -1);
+        } else {
+            QTest::keyClick(s->TxtId, Qt::Key_F10);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreens(), 0);
     }
 }

@@ -76,7 +76,8 @@ TEST_F(SummaryScreen, BonusButtonInTheBonusMonth) {
 
 TEST_F(SummaryScreen, BonusButtonOutsideTheBonusMonthIsRefused) {
     EXPECT_FALSE(press(true));
-    EXPECT_EQ(boxTexts(), QStringList{u"賞与の計算月でないため処理できません．"_s});
+    ASSERT_EQ(boxTexts().size(), 1);
+    EXPECT_TRUE(boxTexts().first().startsWith(u"賞与の計算月でないため処理できません．"_s));
 }
 
 TEST_F(SummaryScreen, AMonthWithoutRowsSaysSoAndPrintsNothing) {

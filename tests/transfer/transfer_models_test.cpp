@@ -51,9 +51,21 @@ TEST(TransferDate, OfTheKindAndItsEraText) {
                         pelkan::ZeroDate(), pelkan::ZeroDate()};
     EXPECT_EQ(FurikomiDateOf(c, 0), QDate(2024, 4, 25));
     EXPECT_EQ(FurikomiDateOf(c, 1), QDate(2023, 4, 10));  // the first set slot of the month; its year not compared
-    c.kyuyoSikyuNiti = 31;
-    EXPECT_FALSE(FurikomiDateOf(c, 0).isValid());
-    EXPECT_TRUE(NoFurikomiDateMessage(c, 0).contains(u"31日"_qs));
+    // A day the month lacks is its last day, February's in a common and a leap year alike.
+    const struct {
+        int year, month, day;
+        QDate expected;
+    } days[] = {{2024, 4, 31, QDate(2024, 4, 30)}, {2027, 2, 31, QDate(2027, 2, 28)}, {2024, 2, 30, QDate(2024, 2, 29)},
+                {2024, 4, 0, QDate()}};
+    for (const auto& d : days) {
+        c.nendo = d.year;
+        c.getu = d.month;
+        c.kyuyoSikyuNiti = d.day;
+        EXPECT_EQ(FurikomiDateOf(c, 0), d.expected) << d.year << "/" << d.month << "/" << d.day;
+    }
+    EXPECT_TRUE(NoFurikomiDateMessage(c, 0).contains(u"（0日）"_qs));
+    c.nendo = 2024;
+    c.getu = 4;
     c.getu = 5;
     EXPECT_FALSE(FurikomiDateOf(c, 1).isValid());
 

@@ -11,6 +11,9 @@ namespace {
 
 QString nameOf(const QVariant& v) { return jet::isNull(v) ? QString() : v.toString(); }
 
+// The day of the month's salary as the book dates it: the month's last day when it is shorter.
+int salaryDay(const LedgerContext& ctx, int month) { return salaryDate(ctx.genzaiNendo, month, ctx.kyuyoSikyuNiti).day(); }
+
 // Counts and sums of a pay table's month: 人員, 課税対象額 + 社会保険計, 社会保険計, 所得税.
 struct Figures {
     std::optional<qint64> people, total, syaho, tax;
@@ -156,7 +159,7 @@ std::optional<qint64> CalcSasihikiZeigaku(jet::Database& kyuyo, const LedgerCont
                   row);
 
     formulas[1] = u"KyuyoSiharai='給与・手当等'"_s;
-    formulas[2] = u"KyuyoSiharaiBI='%1月%2日'"_s.arg(month).arg(ctx.kyuyoSikyuNiti);
+    formulas[2] = u"KyuyoSiharaiBI='%1月%2日'"_s.arg(month).arg(salaryDay(ctx, month));
     if (ctx.nenmatuChoseiKubun != 0) {
         formulas[3] = u"SyoyoSiharai='賞与損金処分'"_s;
         for (const QDate& d : ctx.syoyoSikyuDate) {
@@ -227,7 +230,7 @@ BreakdownFill fillSokatuUtiwake(jet::Database& kyuyo, const LedgerContext& ctx, 
 
     for (int m = 1; m <= 12; ++m) {
         const auto groups = monthGroups(kyuyo, tables::Getuji, m, scope);
-        writeAll(0, m, sokatuPayDate(m, ctx.kyuyoSikyuNiti), &groups);
+        writeAll(0, m, sokatuPayDate(m, salaryDay(ctx, m)), &groups);
     }
     for (int n = 0; n < 6; ++n) {
         const QDate d = ctx.syoyoSikyuDate[n];

@@ -85,9 +85,7 @@ QString toFullWidth(const QString& text)
 
 QDate salaryDate(int year, int month, int day)
 {
-    const QDate first(year, month, 1);
-    if (!first.isValid()) return {};
-    return first.addDays(std::clamp(day, 1, first.daysInMonth()) - 1);
+    return PayDayOf(year, month, std::max(day, 1));
 }
 
 std::optional<qint64> yenOf(const QVariant& v)

@@ -125,7 +125,8 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
 
     const QString& source = salary ? tables::Getuji : tables::Syoyo;
     const Layout l = layoutOf(kyuyo, source, salary, itemCount(ctx.meisaiSu), days, leave, count);
-    const QString payDay = u"月%1日"_s.arg(ctx.kyuyoSikyuNiti);
+    // After the month, as the ledger prints it; a day the month lacks is its last day.
+    const auto payDay = [&ctx](int month) { return u"月%1日"_s.arg(salaryDate(ctx.genzaiNendo, month, ctx.kyuyoSikyuNiti).day()); };
     int written = 0;
 
     // Every employee's rows and, for the bonus ledger, the latest salary month's department,
@@ -197,11 +198,12 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
         syozoku = emptyAsNull(syozoku);
         haizoku = emptyAsNull(haizoku);
 
-        // Consecutive salary months go in one statement; a bonus row takes its own date text.
+        // Consecutive salary months of one pay day go in one statement; a bonus row takes its own
+        // date text.
         int runFrom = 0, runTo = -1;
         auto flush = [&] {
             if (runTo < runFrom) return;
-            kyuyo.execute(l.copy, {syozoku, haizoku, payDay, id, runFrom, runTo});
+            kyuyo.execute(l.copy, {syozoku, haizoku, payDay(runFrom), id, runFrom, runTo});
             written += runTo - runFrom + 1;
             runTo = -1;
         };
@@ -212,6 +214,7 @@ int fillTinginDaicho(jet::Database& kyuyo, const LedgerContext& ctx, bool salary
                 ++written;
                 return;
             }
+            if (runTo >= runFrom && payDay(m) != payDay(runFrom)) flush();
             if (runTo < runFrom) runFrom = m;
             runTo = m;
         };

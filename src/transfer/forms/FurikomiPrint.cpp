@@ -37,7 +37,9 @@ PrintContext CurrentPrintContext() {
 }
 
 QDate FurikomiDateOf(const PrintContext& c, int furikomiKind) {
-    if (furikomiKind == 0) return QDate(c.nendo, c.getu, c.kyuyoSikyuNiti);
+    // A day the month lacks is its last day, as the pay list dates the pay; the data dialog's
+    // box takes another date where the bank's differs.
+    if (furikomiKind == 0) return PayDayOf(c.nendo, c.getu, c.kyuyoSikyuNiti);
     // The year of a bonus date is not compared: the slot's month decides.
     for (const QDate& d : c.syoyoSikyuDate)
         if (IsBonusDateUsed(d) && d.month() == c.getu) return d;
@@ -46,7 +48,7 @@ QDate FurikomiDateOf(const PrintContext& c, int furikomiKind) {
 
 QString NoFurikomiDateMessage(const PrintContext& c, int furikomiKind) {
     if (furikomiKind == 0)
-        return u"給与支給日（%1日）が%2年%3月にないため振込日を決められません．［各種登録］［事業所登録］の給与支給日を確かめてください．"_s
+        return u"給与支給日（%1日）では%2年%3月の振込日を決められません．［各種登録］［事業所登録］の給与支給日を確かめてください．"_s
             .arg(c.kyuyoSikyuNiti)
             .arg(c.nendo)
             .arg(c.getu);

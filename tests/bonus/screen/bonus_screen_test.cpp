@@ -270,6 +270,38 @@ TEST_F(BonusBatch, AStoppedRunSaysSo) {
     EXPECT_EQ(bonusRows(), 1);
 }
 
+// Rows a close locked are shown as stored: the run computes nothing for them and says what it
+// left, never that it computed every employee. Today's fault: 「上記算定率で計算し，終了しました．」
+// over a month whose rows it could not store.
+TEST_F(BonusBatch, LockedRowsAreLeftAndTheEndSaysSo) {
+    const struct {
+        const char* what;
+        bool suzukiLocked;
+        const char* end;
+    } cases[] = {{"every row locked", true, "2人とも確定済のため，何も保存していません．"},
+                 {"one row locked", false, "2人中1人を計算し保存しました．確定済の1人は保存していません．"}};
+    staff(8, "鈴木", 0, 1, 0);
+    master(8, 200000, 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+        for (const int id : {7, 8})
+            if (id == 7 || c.suzukiLocked)
+                kyuyo().execute(QStringLiteral("INSERT INTO [賞与] ([職員ID], [計算月], [計算区分], [算定率], [扶養者数], [支給1], "
+                                               "[支給10], [所得税]) VALUES (?, 7, -1, 1.5, 3, 450000, 450000, 9000)"),
+                                {id});
+        auto s = open();
+        SyoyoAutoRun run(s.get(), QStringLiteral("2"), QString(), QString());
+        while (run.step()) {
+        }
+        EXPECT_EQ(run.finish(), QString::fromUtf8(c.end));
+        EXPECT_EQ(s->txtSantei, c.suzukiLocked ? QStringLiteral("1.500") : QStringLiteral("2.000"));  // 鈴木, shown last
+        EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 450000);
+        EXPECT_EQ(bonus(7, QStringLiteral("計算区分")).toInt(), -1);
+        EXPECT_EQ(bonus(8, QStringLiteral("支給1")).toLongLong(), c.suzukiLocked ? 450000 : 400000);
+    }
+}
+
 TEST(BonusRates, RateTexts) {
     EXPECT_EQ(AutoRateText(QStringLiteral("2.456")), QStringLiteral("2.46"));
     EXPECT_EQ(AutoRateText(QStringLiteral("2.5")), QStringLiteral("2.50"));
