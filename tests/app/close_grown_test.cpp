@@ -3,6 +3,9 @@
 // closed already is not closed again (its typed-back processing month aside); the yearly close
 // takes last year's year-end results out of the new year, whose documents then print none.
 #include "app/Close.h"
+#include "app/DataSwitch.h"
+#include "app/SchemaUpgrade.h"
+#include "app/frmMenu.h"
 #include "close_fixture.h"
 #include "ledgers/rules/GensenSokatu.h"
 #include "ledgers/rules/Ledgers.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 using namespace pelkan;
 using namespace pelkan::app;
@@ -193,6 +197,41 @@ TEST_F(YearClose, TheNewYearCarriesNoYearEndResultOfTheOld) {
     EXPECT_EQ(ledgers::CalcSasihikiZeigaku(kyuyo(), ledgers::LedgerContext::fromSettings(), 0, 12, 7000, QString(),
                                            ledgers::Scope::Whole, formulas),
               7000);
+}
+
+// The archive a yearly close kept with the sums of an earlier layout: opened through データの選択
+// it gets this version's layout, and a value the layout cannot hold is told with its database,
+// table and column, the switch then going back to the current data.
+TEST_F(YearClose, AnArchiveOpenedIsBroughtUpToThisVersion) {
+    at(2023, 12, true);
+    NenjiKousin(*menu);
+    ASSERT_EQ(shown, QStringList());
+    const QString archive = FindYearFolder(dir.path(), 2023);
+    ASSERT_FALSE(archive.isEmpty());
+    auto older = [&](const QVariant& sum) {
+        jet::Database a = jet::Database::open(archive + "/pelkan.mdb");
+        a.alterField("印刷用源泉総括表", jet::fieldOf("総支給額", jet::FieldType::Double));
+        a.execute("DELETE FROM [印刷用源泉総括表]");
+        a.execute("INSERT INTO [印刷用源泉総括表] ([計算月], [総支給額]) VALUES (1, ?)", {sum});
+        jet::closeForGood(a);
+    };
+    older(2400000000.0);
+    frmMenu::LastYearFolder = archive;
+    menu->cmdhos[4]->click();
+    ASSERT_EQ(shown, QStringList());
+    ASSERT_EQ(QFileInfo(kyuyo().name()).absolutePath(), archive);
+    EXPECT_EQ(kyuyo().tableDef("印刷用源泉総括表").field("総支給額")->type, jet::FieldType::Currency);
+    EXPECT_EQ(value("SELECT [総支給額] FROM [印刷用源泉総括表]").toLongLong(), 2400000000LL);
+    menu->cmdhos[4]->click();
+    ASSERT_EQ(QFileInfo(kyuyo().name()).absolutePath() + "/", folder);
+
+    older(1e300);
+    menu->cmdhos[4]->click();
+    ASSERT_EQ(shown.size(), 1);
+    for (const QString& named : {"pelkan.mdb", "印刷用源泉総括表", "総支給額", "オーバーフローしました。"})
+        EXPECT_TRUE(shown[0].contains(named)) << named.toStdString() << "\n" << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(archive + "/"))) << shown[0].toStdString();
+    EXPECT_EQ(QFileInfo(kyuyo().name()).absolutePath() + "/", folder);
 }
 
 }  // namespace
