@@ -10,7 +10,7 @@
 #include "ledgers/rules/GensenSokatu.h"
 #include "ledgers/rules/Ledgers.h"
 #include "platform/db/FileCopy.h"
-#include "platform/db/SqliteSupport.h"
+#include "platform/db/Native.h"
 #include "support/DeadWriter.h"
 
 #include <QDir>
@@ -32,27 +32,18 @@ QByteArray bytesOf(const QString& path) {
 }
 
 qint64 pragma(jet::Database& db, const char* sql) {
-    jet::lite::Stmt st(jet::lite::nativeHandle(db), QString::fromLatin1(sql));
-    return st.step() ? sqlite3_column_int64(st.get(), 0) : -1;
+    return jet::queryNative(db, QString::fromLatin1(sql)).value(0).value(0).toLongLong();
 }
 
-// Every row of a table as the engine stores it, each value with its storage class.
+// Every row of a table as the engine stores it: each value quoted by the engine, so its storage
+// class shows (NULL, a text, a number, a blob).
 QStringList rowsOf(jet::Database& db, const QString& table) {
+    QStringList quoted;
+    for (const QString& c : jet::fieldNames(db, table)) quoted << "quote(\"" + QString(c).replace("\"", "\"\"") + "\")";
     QStringList rows;
-    jet::lite::Stmt st(jet::lite::nativeHandle(db), "SELECT * FROM " + jet::lite::quoteId(table) + " ORDER BY rowid");
-    while (st.step()) {
-        QStringList row;
-        for (int c = 0; c < st.columnCount(); ++c) {
-            switch (sqlite3_column_type(st.get(), c)) {
-            case SQLITE_NULL: row << "null"; break;
-            case SQLITE_INTEGER: row << "i" + QString::number(sqlite3_column_int64(st.get(), c)); break;
-            case SQLITE_FLOAT: row << "f" + QString::number(sqlite3_column_double(st.get(), c), 'g', 17); break;
-            default:
-                row << "b" + QByteArray(static_cast<const char*>(sqlite3_column_blob(st.get(), c)), sqlite3_column_bytes(st.get(), c)).toHex();
-            }
-        }
-        rows << row.join(u'|');
-    }
+    const QString name = "\"" + QString(table).replace("\"", "\"\"") + "\"";
+    for (const QStringList& r : jet::queryNative(db, "SELECT " + quoted.join(" || '|' || ") + " FROM " + name + " ORDER BY rowid"))
+        rows << r.value(0);
     return rows;
 }
 
