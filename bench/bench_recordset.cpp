@@ -67,7 +67,7 @@ struct LayerWriter {
 struct RawWriter {
     explicit RawWriter(const QString& path) : path(path) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     }
     ~RawWriter() { sqlite3_close(db); }
     void write() {
@@ -107,7 +107,7 @@ int main() {
         raw = std::make_unique<RawWriter>(freshDatabase(dir, serial++));
     };
     return bench_ratio::measure("recordset_write", "<=", 1.5,
-                                "one prepared INSERT per row, each its own commit, rollback journal and full sync",
+                                "one prepared INSERT per row, each its own commit, rollback journal, its folder synced after it goes",
                                 {[&] { layer->write(); }, [&] { raw->write(); }, fresh, [&] { written(layer->path); },
                                  [&] { written(raw->path); }});
 }

@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const bench_side::SideArgs side = bench_side::sideArgs(argc, argv);
-    if (side.isSide) return bench_side::tellPeak(runSide(side.program, side.folder));
+    if (side.isSide) return bench_side::tellPeak([&] { return runSide(side.program, side.folder); });
     try {
         makeDatabases();
     } catch (const std::exception& ex) {

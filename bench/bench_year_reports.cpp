@@ -194,17 +194,14 @@ void listen() {
     });
 }
 
-// One side of one line in this process; tells its peak memory.
+// One side of one line in this process.
 int runSide(const Line& line, bool program) {
     bench_pdf::heapAsTheProgram();
     if (program) {
         openYear();
         listen();
         line.print(at(line.pdf), nullptr);
-        if (!told().isEmpty()) {
-            std::fprintf(stderr, "the print said: %s\n", qPrintable(told().join(u' ')));
-            return 1;
-        }
+        bench_ratio::require(told().isEmpty(), "the print said: " + told().join(u' ').toStdString());
     } else {
         line.floorRows();
         bench_pages::drawPageFile(pagesOf(line), floorPdf(line));
@@ -221,7 +218,7 @@ int main(int argc, char** argv) {
     if (side.isSide) {
         gFolder = side.folder;
         for (const Line& line : kLines)
-            if (side.name == line.name) return bench_side::tellPeak(runSide(line, side.program));
+            if (side.name == line.name) return bench_side::tellPeak([&] { return runSide(line, side.program); });
         return 2;
     }
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 // it in place: the texts are used where they lie in the file, nothing is parsed or copied, and
 // the pages drawn are let go of, so that reading the file costs the floor neither time nor memory
 // the program does not spend.
+#include "pdf_file.h"
 #include "platform/report/PageModel.h"
 
 #include <QFile>
@@ -131,10 +132,14 @@ public:
         FileHead head{{'P', 'A', 'G', 'E', 'S', '0', '0', '1'}, std::uint32_t(faces_.size()), pages_};
         QFile body(file_.fileName()), out(path_ + QStringLiteral(".new"));
         if (!body.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the pages");
-        out.write(reinterpret_cast<const char*>(&head), sizeof head);
-        out.write(fonts);
-        while (!body.atEnd()) out.write(body.read(8 << 20));
-        if (!out.flush()) throw std::runtime_error("cannot write the pages");
+        const auto put = [&](const QByteArray& bytes) {
+            if (out.write(bytes) != bytes.size())
+                throw std::runtime_error("cannot write the pages to " + out.fileName().toStdString() + ": " + out.errorString().toStdString());
+        };
+        put(QByteArray(reinterpret_cast<const char*>(&head), sizeof head));
+        put(fonts);
+        while (!body.atEnd()) put(body.read(8 << 20));
+        if (!out.flush()) throw std::runtime_error("cannot write the pages to " + out.fileName().toStdString() + ": " + out.errorString().toStdString());
         out.close();
         body.close();
         QFile::remove(file_.fileName());
@@ -281,8 +286,9 @@ inline int drawPageFile(const QString& path, const QString& pdf) {
     const long pageBytes = ::sysconf(_SC_PAGESIZE);
     const char* released = base;
     int drawn = 0;
+    bench_pdf::PdfFile file(pdf);
     {
-        QPdfWriter writer(pdf);
+        QPdfWriter writer(&file);
         writer.setResolution(int(report::kTwipsPerInch));
         QPainter p;
         std::int32_t paper = -1, orientation = -1;
@@ -359,6 +365,7 @@ inline int drawPageFile(const QString& path, const QString& pdf) {
         if (drawn > 0) p.end();
     }
     ::munmap(map, size);
+    file.finish();
     return drawn;
 }
 

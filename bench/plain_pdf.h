@@ -1,6 +1,7 @@
 #pragma once
 // The floor of the report benchmarks: the rules and texts of laid-out pages, already formatted and
 // placed, written with plain drawLine/drawRect and one font's drawText through QPdfWriter.
+#include "pdf_file.h"
 #include "platform/report/PageModel.h"
 
 #include <QDataStream>
@@ -62,7 +63,7 @@ inline PlainPages plainTexts(const report::ReportDocument& doc) {
 // Plain pages drawn one at a time through QPdfWriter, in one font.
 class PlainPdf {
 public:
-    PlainPdf(const QString& path, int pixelSize) : writer_(path) {
+    PlainPdf(const QString& path, int pixelSize) : file_(path), writer_(&file_) {
         writer_.setResolution(1440);
         writer_.setPageSize(QPageSize(QPageSize::A4));
         writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -89,8 +90,14 @@ public:
         p_.setPen(Qt::black);
         for (const PlainText& t : page.texts) p_.drawText(t.at, t.text);
     }
+    // The document ended and written whole, or the write that failed named.
+    void finish() {
+        p_.end();
+        file_.finish();
+    }
 
 private:
+    PdfFile file_;
     QPdfWriter writer_;
     QPainter p_;
     QPen pen_{Qt::black};
@@ -100,6 +107,7 @@ private:
 inline void writePlainPdf(const PlainPages& pages, const QString& path, int pixelSize) {
     PlainPdf pdf(path, pixelSize);
     for (const auto& page : pages) pdf.draw(page);
+    pdf.finish();
 }
 
 inline constexpr const char* kFloorName =

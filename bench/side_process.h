@@ -17,9 +17,16 @@ namespace bench_side {
 // The process's peak resident memory so far, in MB.
 inline double peakMegabytes() { return bench_ratio::statusKiB("VmHWM:") / 1024.0; }
 
-// What a side's process tells its parent at its end.
-inline int tellPeak(int status) {
-    if (status == 0) std::printf("peak %.1f\n", peakMegabytes());
+// What a side's process tells its parent at its end: its peak memory, or what stopped it (a
+// write that failed, a print that said something), which the parent's line then gives.
+inline int tellPeak(const std::function<int()>& side) {
+    int status = 1;
+    try {
+        status = side();
+        if (status == 0) std::printf("peak %.1f\n", peakMegabytes());
+    } catch (const std::exception& ex) {
+        std::printf("failed %s\n", ex.what());
+    }
     std::fflush(stdout);
     return status;
 }
@@ -31,9 +38,12 @@ inline double spawn(const char* name, bool program, const QString& folder) {
     p.start(QCoreApplication::applicationFilePath(),
             {QStringLiteral("--side"), QLatin1String(name), program ? QStringLiteral("program") : QStringLiteral("floor"), folder});
     const std::string side = std::string(name) + (program ? " program" : " floor");
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("the " + side + " side failed");
+    const bool ended = p.waitForFinished(-1);
     const QByteArray out = p.readAllStandardOutput().trimmed();
+    if (!ended || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        const qsizetype why = out.lastIndexOf("failed ");
+        throw std::runtime_error("the " + side + " side failed" + (why >= 0 ? ": " + out.mid(why + 7).toStdString() : std::string()));
+    }
     const qsizetype at = out.lastIndexOf("peak ");
     if (at < 0) throw std::runtime_error("the " + side + " side told no peak");
     return out.mid(at + 5).toDouble();

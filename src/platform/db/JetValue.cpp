@@ -1,6 +1,8 @@
 // Jet's value semantics (coercion, Null, comparison, arithmetic) shared by both roads of a formula.
 #include "platform/db/JetValue.h"
 
+#include "platform/db/NumberKind.h"
+
 #include "platform/text/HalfWidth.h"
 
 #include <QDate>
@@ -31,27 +33,16 @@ QString errorText(int number) {
 void raise(int number) { throw JetError(number, errorText(number)); }
 
 Kind kindOf(const QVariant& v) {
+    switch (numberKindOf(v)) {
+    case NumberKind::Whole:
+    case NumberKind::Logical: return Kind::Int;
+    case NumberKind::Real: return Kind::Double;
+    case NumberKind::None: break;
+    }
     switch (v.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
         return Kind::Null;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Bool:
-        return Kind::Int;
-    case QMetaType::ULongLong:
-        return v.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? Kind::Double : Kind::Int;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Double;
     case QMetaType::QString:
     case QMetaType::QChar:
         return Kind::Text;

@@ -49,4 +49,44 @@ QList<QStringList> queryNative(const Database& db, const QString& sql) {
     return rows;
 }
 
+namespace {
+
+struct JournalWatch {
+    sqlite3_vfs* base = nullptr;
+    sqlite3_vfs shim{};
+    std::function<void(const QString&)> removed;
+};
+
+JournalWatch& journalWatch() {
+    static JournalWatch w;
+    return w;
+}
+
+int removeWatched(sqlite3_vfs*, const char* name, int syncDir) {
+    JournalWatch& w = journalWatch();
+    const int rc = w.base->xDelete(w.base, name, syncDir);
+    const QString path = QString::fromUtf8(name);
+    if (rc == SQLITE_OK && w.removed && path.endsWith(QStringLiteral("-journal")))
+        w.removed(path);
+    return rc;
+}
+
+}  // namespace
+
+void watchJournalRemovals(std::function<void(const QString& journal)> removed) {
+    JournalWatch& w = journalWatch();
+    if (w.base) {
+        sqlite3_vfs_unregister(&w.shim);
+        w.base = nullptr;
+    }
+    w.removed = std::move(removed);
+    if (!w.removed)
+        return;
+    w.base = sqlite3_vfs_find(nullptr);
+    w.shim = *w.base;
+    w.shim.zName = "pelkan-journal-watch";
+    w.shim.xDelete = &removeWatched;
+    sqlite3_vfs_register(&w.shim, 1);
+}
+
 }  // namespace jet

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace jet {
 
@@ -18,5 +19,10 @@ QStringList queryNames(const Database& db);
 void executeNative(Database& db, const QString& sql);
 // The rows of a query in the engine's own dialect, every value as its text (Null as empty).
 QList<QStringList> queryNative(const Database& db, const QString& sql);
+
+// Tells `removed` of every rollback journal the engine removes from now on (its commit is then
+// on the disk), after the removal, for tests that end a program at its commits. Connections
+// opened before are not watched; an empty function ends the watch.
+void watchJournalRemovals(std::function<void(const QString& journal)> removed);
 
 }  // namespace jet

@@ -4,6 +4,7 @@
 
 #include "platform/db/Convert.h"
 #include "platform/db/JetValue.h"
+#include "platform/db/NumberKind.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QDateTime>
@@ -172,30 +173,14 @@ void bindValue(sqlite3_stmt* st, int index, const QVariant& v) {
         sqlite3_bind_null(st, index);
         return;
     }
-    // The kinds that come most (whole numbers, doubles, texts) are read where the variant holds
-    // them, without a conversion through it.
-    switch (v.typeId()) {
-    case QMetaType::Int: sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData())); return;
-    case QMetaType::LongLong: sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData())); return;
-    case QMetaType::Double: sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData())); return;
-    case QMetaType::Bool: sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0); return;
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong: sqlite3_bind_int64(st, index, v.toLongLong()); return;
-    case QMetaType::ULongLong: {
-        quint64 u = v.toULongLong();
-        if (u <= quint64(std::numeric_limits<qint64>::max()))
-            sqlite3_bind_int64(st, index, qint64(u));
-        else
-            sqlite3_bind_double(st, index, double(u));
-        return;
+    // Numbers as their kind says; the two forms the layer makes are read where the variant holds them.
+    switch (numberKindOf(v)) {
+    case NumberKind::Whole: sqlite3_bind_int64(st, index, wholeOf(v)); return;
+    case NumberKind::Real: sqlite3_bind_double(st, index, realValueOf(v)); return;
+    case NumberKind::Logical: sqlite3_bind_int64(st, index, v.toBool() ? -1 : 0); return;
+    case NumberKind::None: break;
     }
-    case QMetaType::Float: sqlite3_bind_double(st, index, v.toDouble()); return;
+    switch (v.typeId()) {
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
         QByteArray s = dateTimeStorageText(v).toUtf8();

@@ -1,28 +1,18 @@
 #include "platform/db/StoredValue.h"
 
+#include "platform/db/NumberKind.h"
 #include "platform/db/Types.h"
 
 namespace jet {
 
 namespace {
 
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
+bool isNumber(const QVariant& v) { return numberKindOf(v) != NumberKind::None; }
 
+// A Boolean compares as the whole number it reads as.
 bool isWhole(const QVariant& v) {
-    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+    const NumberKind k = numberKindOf(v);
+    return k == NumberKind::Whole || k == NumberKind::Logical;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/report/Format.h"
 
+#include "platform/db/NumberKind.h"
 #include "platform/report/Formula.h"
 
 #include <QDateTime>
@@ -48,6 +49,12 @@ void roundedDigits(double a, int decimals, QString* ip, QString* fp) {
 
 // The same of a decimal's own digits (ten-thousandths of a non-negative amount).
 void roundedDecimalDigits(quint64 raw, int decimals, QString* ip, QString* fp) {
+    // Whole amounts need no rounding.
+    if (raw % 10000 == 0) {
+        *ip = QString::number(raw / 10000);
+        *fp = QString(decimals, QLatin1Char('0'));
+        return;
+    }
     roundedTextDigits(QStringLiteral("%1.%2").arg(raw / 10000).arg(raw % 10000, 4, 10, QLatin1Char('0')), decimals, ip, fp);
 }
 
@@ -307,14 +314,13 @@ QString formatDateTime(const QDateTime& value, const QString& format) {
 
 QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return QString();
+    switch (jet::numberKindOf(value)) {
+    case jet::NumberKind::Logical: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case jet::NumberKind::Whole:
+    case jet::NumberKind::Real: return formatNumber(jet::realValueOf(value), format);
+    case jet::NumberKind::None: break;
+    }
     switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return formatNumber(value.toDouble(), format);
     case QMetaType::QDate:
         return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)),
                               format.isEmpty() ? QStringLiteral("yyyy/mm/dd") : format);

@@ -54,6 +54,35 @@ Formula Formula::parse(const QString& text, const QString& name) {
     return f;
 }
 
+QVariant FormulaContext::fieldAt(int, bool) { return {}; }
+QVariant FormulaContext::namedFormulaAt(int) { return {}; }
+
+namespace {
+
+NodePtr boundCopy(const Node& n, const std::function<int(const FieldKey&)>& column,
+                  const std::function<int(const QString&)>& formula) {
+    auto c = std::make_unique<Node>();
+    c->op = n.op;
+    c->value = n.value;
+    c->key = n.key;
+    c->name = n.name;
+    c->special = n.special;
+    c->func = n.func;
+    c->place = n.op == Op::Field ? column(n.key) : n.op == Op::FormulaRef ? formula(n.name) : n.place;
+    c->kids.reserve(n.kids.size());
+    for (const auto& k : n.kids) c->kids.push_back(boundCopy(*k, column, formula));
+    return c;
+}
+
+}  // namespace
+
+Formula Formula::bound(const std::function<int(const FieldKey&)>& column,
+                       const std::function<int(const QString&)>& formula) const {
+    Formula f = *this;
+    if (root_) f.root_ = boundCopy(*root_, column, formula);
+    return f;
+}
+
 bool Formula::uses(Special which) const { return specials_ & (1u << unsigned(which)); }
 
 QVariant Formula::evaluate(FormulaContext& context) const {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     virtual QVariant fieldValue(const FieldKey& key, bool raw) = 0;
     virtual QVariant namedFormula(const QString& name) = 0;
     virtual QVariant special(Special which) = 0;
+    // What a bound formula reads by place (Formula::bound); only a context that binds its
+    // formulas is asked.
+    virtual QVariant fieldAt(int column, bool raw);
+    virtual QVariant namedFormulaAt(int index);
 };
 
 struct FormulaNode;
@@ -69,6 +74,11 @@ public:
     const QList<FieldKey>& fields() const { return fields_; }         // {table.field} read
     const QStringList& formulaNames() const { return formulaNames_; }  // {@Name} read
     bool uses(Special which) const;
+
+    // The same formula with its fields and named formulas resolved to places, so that a run
+    // reads them without a look-up by name: column(key) and formula(name) give the place, or -1
+    // for one still looked up by name.
+    Formula bound(const std::function<int(const FieldKey&)>& column, const std::function<int(const QString&)>& formula) const;
 
     // Evaluates over the context; an error (types, division by zero ...) throws ReportError.
     QVariant evaluate(FormulaContext& context) const;

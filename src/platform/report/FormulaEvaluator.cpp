@@ -1,5 +1,6 @@
 #include "platform/report/FormulaEvaluator.h"
 
+#include "platform/db/NumberKind.h"
 #include "platform/report/Format.h"
 
 #include <QDate>
@@ -17,18 +18,10 @@ bool isBool(const QVariant& v) { return v.typeId() == QMetaType::Bool; }
 
 namespace {
 
+// A Boolean is no number to a formula.
 bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort: return true;
-    default: return isDecimal(v);
-    }
+    const jet::NumberKind k = jet::numberKindOf(v);
+    return k == jet::NumberKind::Whole || k == jet::NumberKind::Real || isDecimal(v);
 }
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 bool isDate(const QVariant& v) { return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime; }
@@ -128,8 +121,8 @@ public:
     QVariant eval(const Node& n) {
         switch (n.op) {
         case Op::Const: return n.value;
-        case Op::Field: return normalise(c_.fieldValue(n.key, false));
-        case Op::FormulaRef: return c_.namedFormula(n.name);
+        case Op::Field: return normalise(field(n, false));
+        case Op::FormulaRef: return n.place >= 0 ? c_.namedFormulaAt(n.place) : c_.namedFormula(n.name);
         case Op::Special: return c_.special(n.special);
         case Op::Neg: {
             const QVariant v = eval(*n.kids[0]);
@@ -159,6 +152,8 @@ public:
     }
 
 private:
+    QVariant field(const Node& n, bool raw) { return n.place >= 0 ? c_.fieldAt(n.place, raw) : c_.fieldValue(n.key, raw); }
+
     static QVariant normalise(const QVariant& v) {
         if (isNumber(v) && v.typeId() != QMetaType::Double && !isDecimal(v)) return v.toDouble();
         return v;
@@ -247,7 +242,7 @@ private:
         const QString& fn = n.name;
         if (n.func == Func::IsNull) {
             const Node& arg = *n.kids[0];
-            return arg.op == Op::Field ? isNull(c_.fieldValue(arg.key, true)) : isNull(eval(arg));
+            return arg.op == Op::Field ? isNull(field(arg, true)) : isNull(eval(arg));
         }
         std::vector<QVariant> a;
         for (const auto& k : n.kids) a.push_back(eval(*k));

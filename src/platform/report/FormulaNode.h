@@ -22,6 +22,9 @@ struct FormulaNode {
     QString name;
     Special special = Special::PageNumber;
     Func func = Func::ToNumber;
+    // Of a bound formula (Formula::bound): the field's column, the named formula's number; -1
+    // while looked up by name.
+    int place = -1;
     std::vector<std::unique_ptr<FormulaNode>> kids;
 };
 

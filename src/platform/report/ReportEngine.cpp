@@ -329,46 +329,46 @@ public:
     }
 
     // ---- FormulaContext
+    // Before the formulas are bound (the selection's fixed parts): by name.
     QVariant fieldValue(const FieldKey& key, bool raw) override {
         const auto it = fieldIndex_.find(key);
-        if (it == fieldIndex_.end() || !current_) return {};
-        const QVariant& v = (*current_)[it->second];
+        if (it == fieldIndex_.end()) return {};
+        return fieldAt(it->second, raw);
+    }
+
+    QVariant fieldAt(int column, bool raw) override {
+        if (!current_) return {};
+        const QVariant& v = (*current_)[column];
         if (raw || !isNullValue(v)) return v;
-        switch (columns_[it->second].kind) {
-        case ValueKind::Number: return columns_[it->second].exact ? decimalValue(0) : QVariant(0.0);
-        case ValueKind::Text: return QString();
-        case ValueKind::Boolean: return false;
-        default: return {};
-        }
+        return emptyValues_[size_t(column)];
     }
 
     QVariant namedFormula(const QString& name) override {
-        // The names as the formulas spell them, each lowered once: a page asks for them thousands of times.
-        auto low = lowered_.constFind(name);
-        if (low == lowered_.constEnd()) low = lowered_.insert(name, name.toLower());
-        const QString key = *low;
-        if (cacheSerial_ != rowSerial_ || cachePage_ != pageNumber_) {
-            cache_.clear();
-            cacheSerial_ = rowSerial_;
-            cachePage_ = pageNumber_;
-        }
-        const auto hit = cache_.constFind(key);
-        if (hit != cache_.constEnd()) return *hit;
-        const auto f = formulas_.constFind(key);
-        if (f == formulas_.constEnd())
-            throw ReportError(ErrFormula, QStringLiteral("式 {@%1} がありません").arg(name));
-        if (evaluating_.contains(key))
-            throw ReportError(ErrFormula, QStringLiteral("式 {@%1} が自分自身を参照しています").arg(name));
-        evaluating_.insert(key);
+        const int i = namedIndex_.value(name.toLower(), -1);
+        if (i < 0) throw ReportError(ErrFormula, QStringLiteral("式 {@%1} がありません").arg(name));
+        return namedFormulaAt(i);
+    }
+
+    // Each named formula evaluated once for the band being placed; one that reads no record and
+    // no page value, once for the run.
+    QVariant namedFormulaAt(int index) override {
+        Named& f = named_[size_t(index)];
+        if (f.held && (f.fixed || (f.serial == rowSerial_ && f.page == pageNumber_))) return f.value;
+        if (f.evaluating)
+            throw ReportError(ErrFormula, QStringLiteral("式 {@%1} が自分自身を参照しています").arg(f.formula.name()));
+        f.evaluating = true;
         QVariant v;
         try {
-            v = f->evaluate(*this);
+            v = f.formula.evaluate(*this);
         } catch (...) {
-            evaluating_.remove(key);
+            f.evaluating = false;
             throw;
         }
-        evaluating_.remove(key);
-        cache_.insert(key, v);
+        f.evaluating = false;
+        f.value = v;
+        f.serial = rowSerial_;
+        f.page = pageNumber_;
+        f.held = true;
         return v;
     }
 
@@ -385,26 +385,26 @@ public:
 private:
     // ---- formulas
     void prepareFormulas() {
-        for (const auto& [name, text] : def_.formulas)
-            formulas_.insert(name.toLower(), Formula::parse(text, name));
-        for (const auto& [name, text] : opt_.formulas)
-            formulas_.insert(name.toLower(), Formula::parse(text, name));
+        const auto define = [&](const QString& name, const QString& text) {
+            Formula f = Formula::parse(text, name);
+            const QString key = name.toLower();
+            const auto at = namedIndex_.constFind(key);
+            if (at != namedIndex_.constEnd()) {
+                named_[size_t(*at)].formula = std::move(f);
+                return;
+            }
+            namedIndex_.insert(key, int(named_.size()));
+            named_.emplace_back();
+            named_.back().formula = std::move(f);
+        };
+        for (const auto& [name, text] : def_.formulas) define(name, text);
+        for (const auto& [name, text] : opt_.formulas) define(name, text);
         const QString selText = !opt_.selection.trimmed().isEmpty() ? opt_.selection : def_.selection;
         if (!selText.trimmed().isEmpty()) selection_ = Formula::parse(selText, QStringLiteral("レコード選択式"));
 
-        QList<const Formula*> all;
-        for (const Formula& f : std::as_const(formulas_)) all << &f;
-        if (!selection_.isEmpty()) all << &selection_;
-        for (const SortDef& s : def_.sort) all << &s.by;
-        forEachBand([&](const BandDef& b, BandKind, int) {
-            for (const ItemDef& it : b.items)
-                if (!it.value.isEmpty()) all << &it.value;
-        });
-        for (const GroupDef& g : def_.groups) all << &g.by;
-
-        for (const Formula* f : all) {
+        for (const Formula* f : allFormulas()) {
             for (const QString& n : f->formulaNames())
-                if (!formulas_.contains(n.toLower()))
+                if (!namedIndex_.contains(n.toLower()))
                     throw ReportError(ErrFormula, QStringLiteral("式「%1」が参照する {@%2} はこのレポートにありません")
                                                       .arg(f->name(), n));
             for (const FieldKey& k : f->fields())
@@ -414,14 +414,50 @@ private:
         bool grew = true;
         while (grew) {
             grew = false;
-            for (auto it = formulas_.cbegin(); it != formulas_.cend(); ++it) {
-                if (pageCountFormulas_.contains(it.key())) continue;
-                bool uses = it->uses(Special::TotalPageCount);
-                for (const QString& n : it->formulaNames()) uses = uses || pageCountFormulas_.contains(n.toLower());
+            for (Named& f : named_) {
+                if (f.pageCount) continue;
+                bool uses = f.formula.uses(Special::TotalPageCount);
+                for (const QString& n : f.formula.formulaNames()) uses = uses || named_[size_t(namedIndex_.value(n.toLower()))].pageCount;
                 if (uses) {
-                    pageCountFormulas_.insert(it.key());
+                    f.pageCount = true;
                     grew = true;
                 }
+            }
+        }
+        for (Named& f : named_) {
+            QSet<QString> seen;
+            f.fixed = readsNoRecord(f.formula.name(), seen);
+        }
+    }
+
+    // Every formula of the run: the named ones, the selection, the sort, the items and the groups.
+    QList<Formula*> allFormulas() {
+        QList<Formula*> all;
+        for (Named& f : named_) all << &f.formula;
+        if (!selection_.isEmpty()) all << &selection_;
+        for (SortDef& s : def_.sort) all << &s.by;
+        forEachBand([&](BandDef& b, BandKind, int) {
+            for (ItemDef& it : b.items)
+                if (!it.value.isEmpty()) all << &it.value;
+        });
+        for (GroupDef& g : def_.groups) all << &g.by;
+        return all;
+    }
+
+    // Each formula bound to the columns of the rows read and to the named formulas' numbers.
+    void bindFormulas() {
+        const auto column = [this](const FieldKey& k) {
+            const auto it = fieldIndex_.find(k);
+            return it == fieldIndex_.end() ? -1 : it->second;
+        };
+        const auto formula = [this](const QString& name) { return namedIndex_.value(name.toLower(), -1); };
+        for (Formula* f : allFormulas()) *f = f->bound(column, formula);
+        for (const Column& c : std::as_const(columns_)) {
+            switch (c.kind) {
+            case ValueKind::Number: emptyValues_.push_back(c.exact ? decimalValue(0) : QVariant(0.0)); break;
+            case ValueKind::Text: emptyValues_.push_back(QString()); break;
+            case ValueKind::Boolean: emptyValues_.push_back(false); break;
+            default: emptyValues_.push_back(QVariant()); break;
             }
         }
     }
@@ -429,12 +465,12 @@ private:
     bool usesPageCount(const Formula& f) const {
         if (f.uses(Special::TotalPageCount)) return true;
         for (const QString& n : f.formulaNames())
-            if (pageCountFormulas_.contains(n.toLower())) return true;
+            if (named_[size_t(namedIndex_.value(n.toLower()))].pageCount) return true;
         return false;
     }
 
     template <typename Fn>
-    void forEachBand(Fn fn) const {
+    void forEachBand(Fn fn) {
         fn(def_.reportHeader, BandKind::ReportHeader, -1);
         fn(def_.pageHeader, BandKind::PageHeader, -1);
         for (int g = 0; g < def_.groups.size(); ++g) fn(def_.groups[g].header, BandKind::GroupHeader, g);
@@ -461,13 +497,14 @@ private:
     // Whether a named formula reads no record and no page value, directly or through another.
     bool readsNoRecord(const QString& name, QSet<QString>& seen) const {
         const QString key = name.toLower();
-        const auto f = formulas_.constFind(key);
-        if (f == formulas_.constEnd() || seen.contains(key)) return false;
+        const int i = namedIndex_.value(key, -1);
+        if (i < 0 || seen.contains(key)) return false;
         seen.insert(key);
-        if (!f->fields().isEmpty()) return false;
+        const Formula& f = named_[size_t(i)].formula;
+        if (!f.fields().isEmpty()) return false;
         for (Special s : {Special::PageNumber, Special::TotalPageCount, Special::PrintDate, Special::PrintTime})
-            if (f->uses(s)) return false;
-        for (const QString& n : f->formulaNames())
+            if (f.uses(s)) return false;
+        for (const QString& n : f.formulaNames())
             if (!readsNoRecord(n, seen)) return false;
         return true;
     }
@@ -508,6 +545,7 @@ private:
                 k.table.compare(def_.data.tables.first().name, Qt::CaseInsensitive) == 0)
                 countColumn_ = found;
         }
+        bindFormulas();
         if (progress) progress->setStage(kReading, 0);
         QVariantList row;
         QHash<QString, quint32> employeeOf;
@@ -626,6 +664,11 @@ private:
                 summaries_.push_back(std::move(s));
             }
         });
+        forEachBand([&](const BandDef& b, BandKind, int) {
+            BandPlan& plan = plans_[&b];
+            for (const ItemDef& it : b.items)
+                plan.items.push_back({it.kind == ItemDef::Kind::Field && usesPageCount(it.value), summaryIndex_.value(&it, -1)});
+        });
         // One pass over the rows, each unpacked once for all the totals.
         for (size_t r = 0; r < rows_.size(); ++r) {
             setRow(int(r));
@@ -714,8 +757,18 @@ private:
             return;
         }
         setRow(row);
+        const BandPlan& plan = plans_.at(&band);
+        if (totalPages_ == 0) {
+            // The first pass only finds where the pages begin: it evaluates the fields, for their
+            // failures, and places nothing. The page count is known once the pages are found.
+            for (qsizetype i = 0; i < band.items.size(); ++i)
+                if (band.items[i].kind == ItemDef::Kind::Field && !plan.items[size_t(i)].pageCount) band.items[i].value.evaluate(*this);
+            y_ += band.height;
+            return;
+        }
         const QPointF origin(def_.margins.left(), y_);
-        for (const ItemDef& it : band.items) {
+        for (qsizetype i = 0; i < band.items.size(); ++i) {
+            const ItemDef& it = band.items[i];
             PageItem p;
             p.name = it.name;
             p.rect = it.rect.translated(origin);
@@ -728,12 +781,9 @@ private:
             p.lineStyle = it.lineStyle;
             switch (it.kind) {
             case ItemDef::Kind::Text: setText(p, it, it.text); break;
-            case ItemDef::Kind::Field:
-                // The page count is known once the pages are found; the first pass leaves it out.
-                if (totalPages_ > 0 || !usesPageCount(it.value)) setText(p, it, display(it, it.value.evaluate(*this)));
-                break;
+            case ItemDef::Kind::Field: setText(p, it, display(it, it.value.evaluate(*this))); break;
             case ItemDef::Kind::Summary: {
-                const Summary& s = summaries_[size_t(summaryIndex_.value(&it))];
+                const Summary& s = summaries_[size_t(plan.items[size_t(i)].summary)];
                 if (s.scope == Summary::Scope::Page && !it.running)
                     pageDeferred_.push_back({int(page_->items.size()), &it});
                 else
@@ -818,21 +868,31 @@ private:
         finishPage();
         page_.reset();
         setRow(-1);
-        cache_.clear();
+        for (Named& f : named_) f.held = false;
         totalPages_ = int(pageStarts_.size());
     }
 
-    const ReportDefinition def_;
+    ReportDefinition def_;  // its formulas bound for the run
     const RunOptions opt_;
     std::optional<Page> page_;  // the page being laid out
 
-    QHash<QString, Formula> formulas_;  // by lower-case name
-    QSet<QString> pageCountFormulas_;
+    struct Named {
+        Formula formula;
+        bool pageCount = false;  // shows the page count, directly or through another
+        bool fixed = false;      // reads no record and no page value, directly or through another
+        bool evaluating = false;
+        bool held = false;       // value holds its value for the row serial and page below
+        quint64 serial = 0;
+        int page = 0;
+        QVariant value;
+    };
+    std::vector<Named> named_;
+    QHash<QString, int> namedIndex_;  // by lower-case name
     Formula selection_;
     QList<FieldKey> fields_;
     FieldIndex fieldIndex_;
-    QHash<QString, QString> lowered_;  // formula names as spelled, lowered
     QList<Column> columns_;
+    std::vector<QVariant> emptyValues_;  // per column, what its Null reads as
     std::vector<bool> exactColumns_;
 
     RowStore rows_;
@@ -846,12 +906,19 @@ private:
     std::vector<std::vector<int>> groupStart_, groupEnd_;
     std::vector<Summary> summaries_;
     QHash<const ItemDef*, int> summaryIndex_;
+    // What a band's items need at each placing, found once: by item, whether the field shows
+    // the page count, and the number of its summary.
+    struct ItemPlan {
+        bool pageCount;
+        int summary;
+    };
+    struct BandPlan {
+        std::vector<ItemPlan> items;
+    };
+    std::unordered_map<const BandDef*, BandPlan> plans_;
 
     const QVariantList* current_ = nullptr;
-    quint64 rowSerial_ = 0, cacheSerial_ = ~quint64(0);
-    int cachePage_ = -1;
-    QHash<QString, QVariant> cache_;
-    QSet<QString> evaluating_;
+    quint64 rowSerial_ = 0;
 
     int pageNumber_ = 0, totalPages_ = 0;
     double y_ = 0, bodyBottom_ = 0;

@@ -262,3 +262,52 @@ TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
         EXPECT_EQ(column(textsNamed(doc, QStringLiteral("total"))), QStringList{c.total});
     }
 }
+
+namespace {
+
+// Every item of every page as text: kind, name, place, line, font and what prints.
+QString pagesText(const ReportDocument& doc) {
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    QString out;
+    for (int p = 0; p < doc.pages.size(); ++p) {
+        const Page page = doc.pages[p];
+        out += QStringLiteral("page %1 paper %2 orientation %3 size %4x%5\n")
+                   .arg(p + 1).arg(int(page.paper)).arg(int(page.orientation)).arg(n(page.size.width()), n(page.size.height()));
+        for (const PageItem& it : page.items)
+            out += QStringLiteral("  %1 [%2] %3,%4 %5x%6 line %7,%8-%9,%10 font %11 %12%13 align %14/%15 width %16 \"%17\"\n")
+                       .arg(int(it.kind)).arg(it.name, n(it.rect.x()), n(it.rect.y()), n(it.rect.width()), n(it.rect.height()),
+                            n(it.line.x1()), n(it.line.y1()), n(it.line.x2()))
+                       .arg(n(it.line.y2()), it.font.name, n(it.font.size), it.font.bold ? QStringLiteral(" bold") : QString())
+                       .arg(int(it.align)).arg(int(it.valign)).arg(n(it.lineWidth)).arg(it.text);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The sample's pages item by item as the engine laid them out when they were recorded: named and
+// text formulas (one showing the page count through another, one testing a Null), Null texts and
+// amounts, exact and real numbers, groups with their new pages, page, group, running and grand
+// totals. A change to how a run reads its rows or evaluates its formulas must leave them so.
+TEST(ReportLayout, EveryItemOfTheSamplesPagesIsAsRecorded) {
+    RunOptions opt;
+    opt.formulas = {{QStringLiteral("Title"), QStringLiteral("'見本 全' & {@Pages} & '頁'")},
+                    {QStringLiteral("Pages"), QStringLiteral("ToText(TotalPageCount, 0)")},
+                    {QStringLiteral("Kojo(3)"),
+                     QStringLiteral("If IsNull({給与（月次）.控除3}) Then '未' Else If {給与（月次）.控除3} <> 0 Then '減税' Else ''")}};
+    QList<Column> columns = sampleColumns();
+    columns[3].exact = true;  // 支給合計 a currency column
+    QList<QVariantList> rows = sampleRows();
+    rows[0][4] = QVariant();   // a Null deduction
+    rows[1][3] = QVariant();   // a Null amount
+    rows[2][5] = 1234.4;
+    rows[3][5] = QVariant();   // a Null price
+    rows[4][3] = 158000.5;     // an amount with a fraction
+    const ReportDefinition def = ReportDefinition::load(sampleReportPath());
+    MemoryDataProvider data(columns, rows);
+    const QString laidOut = pagesText(runReport(def, opt, data));
+
+    QFile recorded(QStringLiteral(PELKAN_SOURCE_DIR "/tests/platform/report/sample_grouped.pages"));
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly | QIODevice::Text));
+    EXPECT_EQ(laidOut.toStdString(), QString::fromUtf8(recorded.readAll()).toStdString());
+}
