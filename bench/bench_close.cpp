@@ -1,6 +1,6 @@
 // A monthly close over 1,000 employees (carry, lock, advance, and the BackUp copies it makes), on
 // delivered databases holding what an October close finds: January to September closed, October
-// open.
+// open, and no free page: the close's own writes grow the file.
 // Floor: the close's work done plainly through SQLite's C interface: the attendance kinds and the
 // month's rows counted, the carry into the pay masters, the lock of the month's rows and the
 // advance of the month in one transaction, the business row read again, and the files that
@@ -54,15 +54,39 @@ struct Env {
         menu = std::make_unique<app::frmMenu>();
     }
     void fillYearToDate() { bench_data::fillYearToDate(kEmployees, kMonth); }
-    // Back to the month before the close: its rows open again, nothing carried yet. Written
-    // through a connection of its own, so that the program's and the floor's connections both
-    // read the changed pages afresh.
+    QString pristine;
+    qint64 pristinePages = 0;
+    // The pages of one file written over another's through the engine's page copy.
+    static void copyPages(const QString& from, const QString& to) {
+        bench_ratio::Db src(from, true), dst(to);
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        if (b) sqlite3_backup_finish(b);
+        bench_ratio::require(rc == SQLITE_DONE, "cannot copy the pages of " + from.toStdString());
+    }
+    // Back to the month before the close: its rows open again, nothing carried yet, the file's
+    // pages as they were before the first close, so that every close grows it (each lock makes
+    // a row a byte longer, and full pages split). Written through connections of their own, so
+    // that the program's and the floor's connections both read the changed pages afresh.
     void reset() {
-        bench_ratio::resetThrough(pelkan::dbs().DbKyuyo.name(),
-                                  QStringLiteral("BEGIN; UPDATE \"給与（月次）\" SET 計算区分 = 0 WHERE 計算月 = %1; "
-                                                 "UPDATE 給与マスター SET \"%1月有給使用数\" = 0, 有給残日数 = 20; "
-                                                 "UPDATE 事業所データ SET 現在年度 = 2023, 現在月 = %1, 年次更新 = 0; COMMIT")
-                                      .arg(kMonth));
+        const QString kyuyo = pelkan::dbs().DbKyuyo.name();
+        if (pristine.isEmpty()) {
+            bench_ratio::resetThrough(kyuyo,
+                                      QStringLiteral("BEGIN; UPDATE \"給与（月次）\" SET 計算区分 = 0 WHERE 計算月 = %1; "
+                                                     "UPDATE 給与マスター SET \"%1月有給使用数\" = 0, 有給残日数 = 20; "
+                                                     "UPDATE 事業所データ SET 現在年度 = 2023, 現在月 = %1, 年次更新 = 0; COMMIT")
+                                          .arg(kMonth));
+            pristine = folder + QStringLiteral("pristine.mdb");
+            QFile made(pristine);
+            bench_ratio::require(made.open(QIODevice::WriteOnly), "cannot make " + pristine.toStdString());
+            made.close();
+            copyPages(kyuyo, pristine);
+            pristinePages = bench_ratio::countOf(pristine, QStringLiteral("PRAGMA page_count"));
+            bench_ratio::require(bench_ratio::countOf(pristine, QStringLiteral("PRAGMA freelist_count")) == 0,
+                                 "the data have free pages to grow into");
+        } else {
+            copyPages(pristine, kyuyo);
+        }
         pelkan::LoadJigyosyoData();
         // Last month's copies have long been on the disk when the next close comes.
         for (const QString& sub : {QStringLiteral("BackUp"), QStringLiteral("floor-BackUp")})
@@ -75,7 +99,7 @@ struct Env {
             }
     }
     // The month's rows locked and carried, the month advanced, and the BackUp copies in `sub`
-    // holding the databases' bytes; counted afresh from the engine.
+    // holding the databases; counted afresh from the engine.
     void checkClosed(const QString& sub) {
         const QString k = pelkan::dbs().DbKyuyo.name();
         const qint64 locked = bench_ratio::countOf(k, QStringLiteral("SELECT count(*) FROM \"給与（月次）\" WHERE 計算区分 = -1"));
@@ -87,21 +111,36 @@ struct Env {
         bench_ratio::require(carried == kEmployees, std::to_string(carried) + " masters carried");
         bench_ratio::require(bench_ratio::countOf(k, QStringLiteral("SELECT 現在月 FROM 事業所データ")) == kMonth + 1,
                              "the month did not advance");
-        // The payroll copy is taken inside the close's transaction, before the commit moves the
-        // header's change counter: all but that counter are the file's bytes.
-        auto pages = [](QFile& f) {
-            QByteArray b = f.readAll();
-            if (b.size() >= 100) {
-                b.replace(24, 4, QByteArray(4, '\0'));
-                b.replace(92, 8, QByteArray(8, '\0'));
-            }
-            return b;
-        };
-        for (const QString& f : {k, pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()}) {
-            QFile a(f), b(folder + sub + u'/' + QFileInfo(f).fileName().toUpper());
-            bench_ratio::require(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && pages(a) == pages(b),
-                                 "the copy of " + f.toStdString() + " in " + sub.toStdString() + " is not its bytes");
+        bench_ratio::require(bench_ratio::countOf(k, QStringLiteral("PRAGMA page_count")) > pristinePages,
+                             "the close did not grow the file");
+        // Each copy is the engine's copy of its committed file, the payroll's with the close's own
+        // statements made on it: its rows are the file's, table by table (its pages and header
+        // need not be byte for byte the file's).
+        for (const QString& f : {k, pelkan::dbs().DbSyokuin.name(), pelkan::dbs().DbKihon.name()})
+            bench_ratio::require(rowsOf(f) == rowsOf(folder + sub + u'/' + QFileInfo(f).fileName().toUpper()),
+                                 "the copy of " + f.toStdString() + " in " + sub.toStdString() + " does not hold its rows");
+    }
+    // Every table's rows, each value quoted by the engine, read afresh.
+    static std::vector<QString> rowsOf(const QString& path) {
+        bench_ratio::Db db(path, true);
+        std::vector<QString> rows, tables;
+        {
+            bench_ratio::Stmt t(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+            while (t.step()) tables.push_back(t.text(0));
         }
+        for (const QString& table : tables) {
+            const QString name = u'"' + QString(table).replace(u'"', QStringLiteral("\"\"")) + u'"';
+            QStringList quoted;
+            {
+                bench_ratio::Stmt c(db, QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+                c.bind(1, table);
+                while (c.step()) quoted << QStringLiteral("quote(\"%1\")").arg(c.text(0).replace(u'"', QStringLiteral("\"\"")));
+            }
+            rows.push_back(table);
+            bench_ratio::Stmt r(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(quoted.join(QStringLiteral(" || '|' || ")), name));
+            while (r.step()) rows.push_back(r.text(0));
+        }
+        return rows;
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
@@ -40,6 +41,7 @@ CloseCopies::~CloseCopies() {
 }
 
 void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, Progress* progress) {
+    QStringList made;
     try {
         QStringList folders;
         int written = 0;
@@ -47,6 +49,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
             const QString dir = shell::joinPath(it.dataFolder, subFolder);
             if (!shell::folderExists(dir)) {
                 if (!shell::makeFolder(dir)) fail(QStringLiteral("フォルダ '%1' を作成できません。").arg(dir));
+                made << dir;
                 shell::syncFolderChecked(it.dataFolder);  // the new folder's entry
             }
             const QString target = shell::joinPath(dir, it.copyName);
@@ -54,7 +57,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
             parts_.append({part, target, std::make_shared<shell::HeldFile>(part)});
             qint64 size = 0;
             try {
-                size = jet::writeDatabaseCopy(*it.db, part);
+                size = jet::writeDatabaseCopy(*it.db, part, it.change);
             } catch (const shell::FileError&) {
                 throw;  // names the copy and its folder already
             } catch (const std::exception& e) {
@@ -78,6 +81,8 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
     } catch (...) {
         for (const Part& p : parts_) QFile::remove(p.part);
         parts_.clear();
+        // A folder made for these copies goes with them (the close changed nothing).
+        for (const QString& dir : made) QDir().rmdir(dir);
         throw;
     }
 }

@@ -15,7 +15,7 @@ namespace {
 }  // namespace
 
 MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std::function<void()>& beforeChange,
-                                        const std::function<void()>& beforeCommit) {
+                                        const std::function<void(const CloseChange&)>& writeCopies) {
     QList<int> kinds;
     {
         jet::Recordset rs = db.openRecordset(tables::KintaiToroku, jet::RecordsetType::Table);
@@ -28,31 +28,45 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std:
     if (db.scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [計算月] = ?").arg(tables::Getuji), {month})
             .toLongLong() == 0)
         return MonthlyCloseResult::NoRows;
+    // A month whose rows a close locked already is not carried again: its leave would overwrite
+    // what the pay masters hold now.
+    const QString open = QStringLiteral("([%1].[計算区分] Is Null OR [%1].[計算区分] <> True)").arg(tables::Getuji);
+    if (db.scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [計算月] = ? AND %2 AND [職員ID] IN (SELECT [職員ID] FROM [%3])")
+                      .arg(tables::Getuji, open, tables::KyuyoMaster),
+                  {month})
+            .toLongLong() == 0 &&
+        db.scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [計算月] = ? AND [計算区分] = True").arg(tables::Getuji), {month})
+                .toLongLong() > 0)
+        return MonthlyCloseResult::Closed;
     if (beforeChange) beforeChange();
 
+    // The close's changes, made on the database and, before, on its BackUp copy.
+    const std::function<void(jet::Database&)> change = [month, k, open](jet::Database& to) {
+        // Each of the month's rows into its employee's pay master; a row without one is neither
+        // carried nor locked. Without a paid-leave item only the remainder is carried.
+        const QString& m = tables::KyuyoMaster;
+        const QString& g = tables::Getuji;
+        QString carry = QStringLiteral("[%1].[有給残日数] = [%2].[有給残日数]").arg(m, g);
+        if (k)
+            carry.prepend(QStringLiteral("[%1].[%2月有給使用数] = [%3].[勤怠%4], ")
+                              .arg(m, QString::number(month), g, QString::number(k)));
+        // One pass of arg(), so nothing in the assignments is read as a place-holder again.
+        to.execute(QStringLiteral("UPDATE [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID] SET %3 "
+                                  "WHERE [%2].[計算月] = ? AND %4")
+                       .arg(m, g, carry, open),
+                   {month});
+        to.execute(QStringLiteral("UPDATE [%1] SET [計算区分] = True WHERE [計算月] = ? AND %3 AND "
+                                  "[職員ID] IN (SELECT [職員ID] FROM [%2])")
+                       .arg(g, m, open),
+                   {month});
+        to.execute(QStringLiteral("UPDATE [%1] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
+                                  "[年次更新] = ?")
+                       .arg(tables::Jigyosyo),
+                   {month == 12 ? -1 : 0});
+    };
     jet::Transaction tx(db);
-    // Each of the month's rows into its employee's pay master; a row without one is neither
-    // carried nor locked. Without a paid-leave item only the remainder is carried.
-    const QString& m = tables::KyuyoMaster;
-    const QString& g = tables::Getuji;
-    QString carry = QStringLiteral("[%1].[有給残日数] = [%2].[有給残日数]").arg(m, g);
-    if (k)
-        carry.prepend(QStringLiteral("[%1].[%2月有給使用数] = [%3].[勤怠%4], ")
-                          .arg(m, QString::number(month), g, QString::number(k)));
-    // One pass of arg(), so nothing in the assignments is read as a place-holder again.
-    db.execute(QStringLiteral("UPDATE [%1] INNER JOIN [%2] ON [%1].[職員ID] = [%2].[職員ID] SET %3 "
-                              "WHERE [%2].[計算月] = ?")
-                   .arg(m, g, carry),
-               {month});
-    db.execute(QStringLiteral("UPDATE [%1] SET [計算区分] = True WHERE [計算月] = ? AND "
-                              "[職員ID] IN (SELECT [職員ID] FROM [%2])")
-                   .arg(g, m),
-               {month});
-    db.execute(QStringLiteral("UPDATE [%1] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
-                              "[年次更新] = ?")
-                   .arg(tables::Jigyosyo),
-               {month == 12 ? -1 : 0});
-    if (beforeCommit) beforeCommit();
+    if (writeCopies) writeCopies(change);
+    change(db);
     tx.commit();
     return MonthlyCloseResult::Done;
 }
@@ -64,6 +78,13 @@ const QStringList& nenchoClearedColumns() {
         "非課税差額", "特別控除額", "特別控除特記", "特別減税額", "特別減税特記", "源泉所得税計",
         "総支払額", "給与控除後", "基礎・扶養等控除合計", "各種控除計", "課税対象額", "年税額",
         "差引年税額", "旧生命保険料", "新生命保険料", "新個人年金保険料", "介護医療保険料"};
+    return c;
+}
+
+const QStringList& nenchoResultColumns() {
+    static const QStringList c = {"給与総支給額", "賞与総支給額", "給与総所得税額", "賞与総所得税額", "社保控除計",
+                                  "基礎控除額", "配偶者控除", "所得金額調整控除額", "給与所得調整控除後の金額",
+                                  "年調所得税額", "特減差引年税額", "差引超過不足額", "充当金額", "年調定率控除額"};
     return c;
 }
 
@@ -92,6 +113,10 @@ void yearlyCloseDatabase(jet::Database& db, Progress* progress) {
     }
     QStringList sets;
     for (const QString& c : nenchoClearedColumns()) sets << QStringLiteral("[%1] = 0").arg(c);
+    // Last year's results go with its amounts: no document of the new year may print them. A
+    // column an older layout lacks is not there to clear.
+    for (const QString& c : nenchoResultColumns())
+        if (db.hasField(tables::Nencho, c)) sets << QStringLiteral("[%1] = 0").arg(c);
     sets << QStringLiteral("[非課税備考] = Null") << QStringLiteral("[年調区分] = 0");
 
     jet::Transaction tx(db);

@@ -4,6 +4,7 @@
 #include "app/DataSwitch.h"
 #include "app/FrmTaisyoku.h"
 #include "app/MenuServices.h"
+#include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
@@ -80,19 +81,24 @@ void GetujiKousin(frmMenu& menu) {
     // rolls the whole close back and leaves the old copies.
     CloseCopies copies;
     CloseWindow progress;
-    const QList<CopyItem> items = copyItems(false);
+    QList<CopyItem> items = copyItems(false);
     try {
         const auto r = monthlyCloseDatabase(
             dbs().DbKyuyo, sharedSettings().GenzaiGetu,
             [&] { progress.emplace(kProgressTitle, kMsgMonthlyRunning, items.size()); },
-            [&] {
+            [&](const CloseChange& change) {
                 progress->setDetail(QStringLiteral("BackUp の控え"));
                 if (!progress->step(0)) throw CloseStopped();
+                items[0].change = change;  // the payroll database's copy holds the month as closed
                 copies.write(items, QStringLiteral("BackUp/"), &*progress);
                 progress->setCancellable(false);
             });
         if (r == MonthlyCloseResult::NoRows) {
             svc().showMsg(kMsgNoMonthRows);
+            return;
+        }
+        if (r == MonthlyCloseResult::Closed) {
+            svc().showMsg(kMsgMonthClosed.arg(sharedSettings().GenzaiGetu));
             return;
         }
     } catch (const CloseStopped&) {
@@ -128,6 +134,13 @@ bool RefuseYearlyCloseOnNetwork(const QString& payroll) {
 void NenjiKousin(frmMenu& menu) {
     if (RefuseYearlyCloseOnNetwork(dbs().DbKyuyo.name())) return;
     const int year = sharedSettings().GenzaiNendo;
+    // A whole archive of the year stands for good: the year is closed already. (What a failed
+    // close left of one, a file or two, is written again.)
+    for (const CopyItem& it : copyItems(true))
+        if (const QString found = FindYearFolder(it.dataFolder, year); !found.isEmpty()) {
+            svc().showMsg(kMsgYearArchived.arg(year).arg(QDir::toNativeSeparators(found)));
+            return;
+        }
     const QStringList files{dbs().DbKyuyo.name(), dbs().DbSyokuin.name(), dbs().DbKihon.name()};
     // The data are taken for the close alone: no other clerk goes on working on the year that
     // is being archived and emptied.
@@ -236,9 +249,13 @@ void installMenuServices() {
                 openShared(s.KyuyoDbPath, s.SyokuinDbPath, s.KihonDbPath);
                 // The archive's connections would stay parked for a reopen, its files held open.
                 jet::closeParkedConnections();
-            } else
+            } else {
                 openShared(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"),
                            shell::joinPath(f, "kihon.mdb"));
+                // An archive an earlier version kept is read by this one's screens and prints:
+                // it gets the structure the live data got at start-up.
+                upgradeSchema();
+            }
         } catch (const std::exception& e) {
             try {
                 closeShared();

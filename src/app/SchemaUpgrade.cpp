@@ -11,6 +11,8 @@
 #include "tax/DeductionSettings.h"
 #include "tax/TaxTables.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <optional>
@@ -121,6 +123,22 @@ void inGroup(Schema& s, const QString& table, Change change) {
     s.changed(table);
 }
 
+// Changes a column's type; a value the new type cannot hold stops it, told with the database,
+// the table and the column, so the clerk knows where to look (nothing of the group is kept).
+void alterNamed(Schema& s, const QString& table, const FieldDef& c) {
+    try {
+        s.db().alterField(table, c);
+    } catch (const jet::JetError& e) {
+        const QFileInfo file(s.db().name());
+        throw jet::JetError(
+            e.number(),
+            QStringLiteral("データベース '%1'（フォルダ '%2'）の表 '%3' の列 '%4' を新しい型に変えられませんでした。%5\r\n"
+                           "この列に新しい型に収まらない値があります。表と列は変更していません。"
+                           "データのバックアップを取ってから、この列の値を確かめて直してください。")
+                .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath() + u'/'), table, c.name, e.text()));
+    }
+}
+
 // Appends, in the given order, each of the columns that the table lacks.
 void addMissing(Schema& s, const QString& table, const QList<FieldDef>& cols) {
     QList<FieldDef> missing;
@@ -151,7 +169,7 @@ void retype(Schema& s, const QString& table, const QList<FieldDef>& cols) {
         return;
     inGroup(s, table, [&] {
         for (const FieldDef& c : wrong)
-            s.db().alterField(table, c);
+            alterNamed(s, table, c);
         for (const FieldDef& c : append)
             s.db().appendField(table, c);
     });
@@ -294,7 +312,7 @@ void widenRemarks(Schema& s) {
         }
         if (f->type == FieldType::Text && f->size == 100)
             continue;
-        inGroup(s, kNencho, [&] { s.db().alterField(kNencho, wanted); });
+        inGroup(s, kNencho, [&] { alterNamed(s, kNencho, wanted); });
     }
 }
 

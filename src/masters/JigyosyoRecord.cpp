@@ -4,6 +4,7 @@
 #include "common/BoxMessages.h"
 #include "common/ClassDatetime.h"
 #include "common/ClosedPeriod.h"
+#include "common/FileHelpers.h"
 #include "common/Currency.h"
 #include "common/StoreRow.h"
 #include "common/SharedSettings.h"
@@ -16,6 +17,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/text/HalfWidth.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -418,13 +421,68 @@ int loadedMeisaiCount(jet::Recordset& rs) {
     return n ? int(*n) : 24;
 }
 
+namespace {
+
+// The months of the stored year (from `first` on) whose rows are of the kind asked for.
+QStringList monthsWithRows(jet::Database& kyuyo, int year, int first, bool lockedOnly) {
+    QStringList months;
+    jet::Reader rs = jet::Reader::open(
+        kyuyo,
+        QStringLiteral("SELECT DISTINCT [計算月] FROM [%1] WHERE [計算月] >= ?%2 ORDER BY [計算月]")
+            .arg(tables::Getuji, lockedOnly ? QStringLiteral(" AND [計算区分] = True") : QString()),
+        {first});
+    for (; !rs.eof(); rs.moveNext()) months << QStringLiteral("%1年%2月").arg(year).arg(rs.toLongLong(0));
+    return months;
+}
+
+// The processing month typed back over what the closes already did: the months closed from the
+// typed one on (their next close would carry them again and replace BackUp with them), the rows
+// of later months, and the years already archived. Empty when nothing is there.
+QString TypedBackQuestion(jet::Database& kyuyo, const ProcessingPeriod& from, int toYear, int toMonth) {
+    const int first = toYear == from.year ? toMonth : 1;
+    const QStringList closed = monthsWithRows(kyuyo, from.year, first, true);
+    QStringList later;
+    for (const QString& month : monthsWithRows(kyuyo, from.year, toYear == from.year ? toMonth + 1 : 1, false))
+        if (!closed.contains(month)) later << month;
+    const bool rowsOfTheYear =
+        toYear < from.year && (kyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(tables::Getuji)).toLongLong() > 0 ||
+                               kyuyo.scalar(QStringLiteral("SELECT Count(*) FROM [%1]").arg(tables::Syoyo)).toLongLong() > 0);
+    QStringList archived;
+    const QString dataFolder = QFileInfo(kyuyo.name()).absolutePath();
+    for (int year = toYear; year < from.year; ++year)
+        if (const QString f = FindYearFolder(dataFolder, year); !f.isEmpty())
+            archived << QStringLiteral("%1年（年度のフォルダ '%2'）").arg(year).arg(QDir::toNativeSeparators(f));
+    if (closed.isEmpty() && later.isEmpty() && archived.isEmpty() && !rowsOfTheYear)
+        return {};
+    QString q = QStringLiteral("現在年月を%1年%2月から%3年%4月に戻します。\r\n")
+                    .arg(from.year).arg(from.month).arg(toYear).arg(toMonth);
+    if (!closed.isEmpty())
+        q += QStringLiteral("%1は月次繰越処理（月次更新）が済んでいます。このまま戻すと、次の月次繰越処理はその月を締め直せず、"
+                            "有給使用数と有給残日数を給与マスターへもう一度繰り越すこともありません。\r\n")
+                 .arg(closed.join(QStringLiteral("、")));
+    if (!later.isEmpty())
+        q += QStringLiteral("%1の給与データがあります。戻した月の処理をしても、その給与データはそのまま残ります。\r\n")
+                 .arg(later.join(QStringLiteral("、")));
+    if (!archived.isEmpty())
+        q += QStringLiteral("%1は年次繰越処理（年次更新）が済んでいます。このまま戻すと、その年の年次繰越処理は年度のフォルダが"
+                            "あるためできません。\r\n")
+                 .arg(archived.join(QStringLiteral("、")));
+    if (rowsOfTheYear)
+        q += QStringLiteral("今の%1年の給与・賞与データは、%2年のデータとして扱われます。\r\n").arg(from.year).arg(toYear);
+    return q + QStringLiteral("このまま保存しますか？");
+}
+
+}  // namespace
+
 QString SkippedClosesQuestion(jet::Database& kyuyo, const JigyosyoValues& v) {
     const ProcessingPeriod from = StoredPeriod(kyuyo);
     const std::optional<double> y = numberOf(v.GenzaiNen), m = numberOf(v.GenzaiTuki);
     if (!y || !m || from.month < 1 || from.month > 12)
         return {};
     const int toYear = int(*y), toMonth = int(*m);
-    if (toYear * 100 + toMonth <= from.year * 100 + from.month)
+    if (toYear * 100 + toMonth < from.year * 100 + from.month)
+        return TypedBackQuestion(kyuyo, from, toYear, toMonth);
+    if (toYear * 100 + toMonth == from.year * 100 + from.month)
         return {};
     // The year's rows carry no year: every row of the table is one of the stored year.
     const int last = toYear == from.year ? toMonth - 1 : 12;

@@ -59,8 +59,10 @@ JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, cons
 // What a save must ask before 現在年度 / 現在月 typed over the stored ones move the processing
 // month past closes that never ran: the months from the stored one up to the typed one whose rows
 // (of employees with a pay master) no monthly close locked, and the yearly close when the typed
-// year is a later one and the year holds rows. Empty when nothing is passed over: a month typed
-// back, the same month, or a database without rows (a new installation). Throws on an engine error.
+// year is a later one and the year holds rows. A month or year typed back asks too, naming what
+// lies past it: the months closed from it on, the rows of later months, the years archived.
+// Empty when nothing is passed over or typed back over: the same month, or a database without
+// rows or archives (a new installation). Throws on an engine error.
 QString SkippedClosesQuestion(jet::Database& kyuyo, const JigyosyoValues& v);
 
 // The controls the input check can send the focus to.

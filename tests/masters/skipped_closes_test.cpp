@@ -1,6 +1,7 @@
 // 現在年度 / 現在月 typed over the stored ones in 事業所の登録: moving the processing month past
 // months whose rows no close ended asks first, naming the months and what their closes would have
-// done; a new installation without rows is asked nothing.
+// done; moving it back over closed months, later rows or a year's archive asks too, いいえ the
+// default; a new installation without rows is asked nothing.
 #include "common/FormRegistry.h"
 #include "masters/FrmJigyosyo.h"
 #include "masters/FrmKakusyu.h"
@@ -9,6 +10,8 @@
 #include "masters_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -66,7 +69,18 @@ TEST_F(SkippedCloses, TheQuestionNamesTheMonthsAndTheClosesPassedOver) {
         {"April closed, May open, typed June", 2020, 5, false, {{7, 4, true}, {7, 5, false}}, false, 2020, 6,
          {u"2020年5月は月次繰越処理"_s}, {u"2020年4月"_s}},
         {"the month as stored", 2020, 5, false, {{7, 5, false}}, false, 2020, 5, {}, {}},
-        {"a month typed back", 2020, 5, false, {{7, 5, false}}, false, 2020, 3, {}, {}},
+        {"a month typed back over a later month's rows", 2020, 5, false, {{7, 5, false}}, false, 2020, 3,
+         {u"現在年月を2020年5月から2020年3月に戻します。"_s, u"2020年5月の給与データがあります。"_s}, {u"月次繰越処理"_s}},
+        {"a month typed back over closed months", 2020, 12, false, {{7, 10, true}, {7, 11, true}, {7, 12, false}}, false, 2020, 11,
+         {u"現在年月を2020年12月から2020年11月に戻します。"_s, u"2020年11月は月次繰越処理（月次更新）が済んでいます。"_s,
+          u"2020年12月の給与データがあります。"_s},
+         {u"2020年10月"_s, u"年次繰越処理"_s}},
+        {"a month typed back, nothing past it", 2020, 5, false, {{7, 2, true}}, false, 2020, 3, {}, {}},
+        {"a year typed back over the rows of the year", 2021, 2, false, {{7, 1, true}}, false, 2020, 12,
+         {u"現在年月を2021年2月から2020年12月に戻します。"_s, u"2021年1月は月次繰越処理（月次更新）が済んでいます。"_s,
+          u"今の2021年の給与・賞与データは、2020年のデータとして扱われます。"_s},
+         {u"年度のフォルダ"_s}},
+        {"a new installation typed back a year", 2020, 12, false, {}, false, 2019, 4, {}, {}},
         {"a month without rows", 2020, 5, false, {{7, 4, true}}, false, 2020, 6, {}, {}},
         {"only rows no close locks (no pay master)", 2020, 10, false, {{8, 10, false}}, false, 2020, 11, {}, {}},
         {"December closed, typed January: the yearly close alone", 2020, 12, true, {{7, 12, true}}, false, 2021, 1,
@@ -93,6 +107,22 @@ TEST_F(SkippedCloses, TheQuestionNamesTheMonthsAndTheClosesPassedOver) {
     }
 }
 
+// A year typed back over the year's archive names the archive's folder.
+TEST_F(SkippedCloses, AYearTypedBackNamesItsArchive) {
+    stored(2021, 1, false, {});
+    const QString archive = f.dir.path() + u"/ 2020"_s;
+    ASSERT_TRUE(QDir().mkpath(archive));
+    for (const QString& name : {u"PELKAN.MDB"_s, u"SYOKUIN.MDB"_s, u"KIHON.MDB"_s}) {
+        QFile file(archive + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString q = SkippedClosesQuestion(f.kyuyo(), typed(2020, 12));
+    EXPECT_TRUE(q.contains(u"2020年（年度のフォルダ '"_s + QDir::toNativeSeparators(archive) +
+                           u"'）は年次繰越処理（年次更新）が済んでいます。"_s))
+        << q.toStdString();
+    EXPECT_TRUE(SkippedClosesQuestion(f.kyuyo(), typed(2021, 1)).isEmpty());
+}
+
 // The editor opened from the hub: No keeps the month and writes nothing; Yes saves it. Nothing is
 // asked where nothing is passed over.
 TEST_F(SkippedCloses, TheEditorAsksBeforeItSaves) {
@@ -107,10 +137,15 @@ TEST_F(SkippedCloses, TheEditorAsksBeforeItSaves) {
         {"April open, No", {{7, 4, false}}, pelkan::ui::vbNo, true, 4},
         {"April open, Yes", {{7, 4, false}}, pelkan::ui::vbYes, true, 6},
         {"no rows at all", {}, pelkan::ui::vbNo, false, 6},
+        {"typed back over closed months, the default answer", {}, 0, true, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        stored(2020, 4, false, c.rows);
+        const bool back = c.storedAfter == 8;
+        if (back)
+            stored(2020, 8, false, {{7, 6, true}, {7, 7, true}, {7, 8, false}});
+        else
+            stored(2020, 4, false, c.rows);
         QWidget* hub = pelkan::FormRegistry::create(u"FrmKakusyu"_s);
         hub->setAttribute(Qt::WA_DeleteOnClose);
         hub->show();
@@ -125,11 +160,19 @@ TEST_F(SkippedCloses, TheEditorAsksBeforeItSaves) {
         ed->GenzaiTuki->setText(u"6"_s);
         f.asked.clear();
         f.answer = c.answer;
+        if (back)
+            // The clerk presses Enter: the box's default button answers.
+            pelkan::ui::setMsgBoxHook([&](const pelkan::ui::MsgBoxRequest& r) {
+                f.asked << r.text;
+                return pelkan::ui::buttonAnswers(r.buttons).value(r.defaultButton - 1);
+            });
         ed->CmdSave_Click();
         EXPECT_EQ(ed->SaveOk, c.storedAfter == 6);
         EXPECT_EQ(f.asked.size(), c.asked ? 1 : 0);
         if (c.asked)
-            EXPECT_TRUE(f.asked.value(0).contains(u"2020年4月は月次繰越処理"_s)) << f.asked.value(0).toStdString();
+            EXPECT_TRUE(f.asked.value(0).contains(back ? u"2020年6月、2020年7月は月次繰越処理（月次更新）が済んでいます。"_s
+                                                       : u"2020年4月は月次繰越処理"_s))
+                << f.asked.value(0).toStdString();
         EXPECT_EQ(f.kyuyo().scalar(u"SELECT [現在月] FROM [事業所データ]"_s).toInt(), c.storedAfter);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* e = qobject_cast<FrmJigyosyo*>(w))

@@ -3,17 +3,20 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <functional>
 
 namespace jet {
 
-// Writes the database as this connection sees it, its own uncommitted changes included, to
-// path (replaced), a block at a time, never the whole file in memory. It is read in a read
-// transaction of the connection (or, in its write transaction, after the engine has put its
-// pages into the file under its exclusive lock), so no other clerk's save can tear the copy and
-// a dead writer's journal is never met. Every write and the closing sync are checked; a failed
+// Writes the database as committed to path (replaced), with change (when given) then made on the
+// copy: the engine's own page copy, a run of pages at a time, never the whole file in memory, so
+// every page the database holds is in the copy and every page change makes is the engine's. It is
+// read in a read transaction of a connection of its own, so no other clerk's save can tear the
+// copy and a dead writer's journal is played back first. The connection may be in its write
+// transaction only before it has written anything (its lock keeps the file as it is); what the
+// transaction is to change goes as change. Every write and the closing sync are checked; a failed
 // one throws shell::FileError naming path, a failure of the engine (a file another clerk holds)
 // a JetError naming the database; nothing is left at path then. Returns the copy's size in bytes.
-qint64 writeDatabaseCopy(const Database& db, const QString& path);
+qint64 writeDatabaseCopy(const Database& db, const QString& path, const std::function<void(Database&)>& change = {});
 
 // Closes the engine's connection itself rather than keeping it for a reopen: for files outside
 // the data folders (a copy on a memory stick is free to go, its memory given back).

@@ -282,9 +282,9 @@ TEST_F(DaoTest, CompactWritesACopy) {
     EXPECT_EQ(Database::open(path("again.mdb")).scalar("SELECT Sum(ID) FROM W").toInt(), 780);
 }
 
-// A copy through the engine: what this connection sees, its own uncommitted rows included, whole
-// on the disk; a write the disk refuses, or a file another clerk holds, is told by name and
-// leaves no copy behind.
+// A copy through the engine: the committed database with the change a transaction of this
+// connection is about to make made on the copy, whole on the disk; a write the disk refuses, or a
+// file another clerk holds, is told by name and leaves no copy behind.
 TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
     run({"CREATE TABLE W (ID LONG, T MEMO)"});
     // More than one run of pages, so that the copy is written in several writes.
@@ -292,9 +292,9 @@ TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
     for (int i = 0; i < 3000; ++i) db.execute("INSERT INTO W (ID, T) VALUES (?, ?)", {i, QString(500, u'x')});
     db.commitTrans();
     db.beginTrans();
-    db.execute("INSERT INTO W (ID, T) VALUES (-1, 'open')");
+    const auto open = [](Database& to) { to.execute("INSERT INTO W (ID, T) VALUES (-1, 'open')"); };
     const QString copy = path("copy.mdb");
-    const qint64 size = jet::writeDatabaseCopy(db, copy);
+    const qint64 size = jet::writeDatabaseCopy(db, copy, open);
     EXPECT_EQ(size, QFileInfo(copy).size());
     {
         Database c = Database::open(copy, true);
@@ -302,6 +302,9 @@ TEST_F(DaoTest, ACopyThroughTheEngineIsWholeOrNothing) {
         jet::closeForGood(c);
     }
     EXPECT_EQ(jet::inspectDatabase(copy).damage, QStringList());
+    // What the transaction wrote itself is not in the file yet: such a copy is refused.
+    open(db);
+    EXPECT_THROW(jet::writeDatabaseCopy(db, copy), std::logic_error);
     db.rollback();
 
     int writes = 0;
