@@ -11,6 +11,8 @@
 #include "ledgers/rules/Ledgers.h"
 #include "platform/db/FileCopy.h"
 #include "platform/db/Native.h"
+#include "platform/shell/Files.h"
+#include "platform/shell/HeldFile.h"
 #include "support/DeadWriter.h"
 
 #include <QDir>
@@ -101,6 +103,26 @@ TEST_F(GrownClose, AMonthWhoseCloseGrowsTheFileLeavesAWholeCopyOfTheCommittedDat
     GetujiKousin(*menu);
     ASSERT_EQ(shown, QStringList());
     EXPECT_EQ(value("SELECT [現在月] FROM [事業所データ]").toInt(), 12);
+    EXPECT_EQ(differences(kyuyo().name(), folder + "BackUp/PELKAN.MDB"), QStringList());
+}
+
+// Another clerk's start sweeps away a half-written copy that nobody holds: the close holds each of
+// its copies at every write and sync, also where the engine writes the pages itself.
+TEST_F(GrownClose, EachCopyIsHeldWhileItIsWritten) {
+    int steps = 0;
+    QStringList unheld;
+    shell::fileFaultHook() = [&](shell::FileStep, const QString& path) {
+        if (path.endsWith(".part")) {
+            ++steps;
+            if (!shell::heldByWriter(path) && !unheld.contains(path)) unheld << path;
+        }
+        return 0;
+    };
+    GetujiKousin(*menu);
+    shell::fileFaultHook() = {};
+    ASSERT_EQ(shown, QStringList());
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(unheld, QStringList());
     EXPECT_EQ(differences(kyuyo().name(), folder + "BackUp/PELKAN.MDB"), QStringList());
 }
 

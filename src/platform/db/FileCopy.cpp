@@ -138,7 +138,9 @@ void backUpPages(const QString& source, const QString& target) {
         if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED) lite::raiseLocked(source);
         lite::throwSqlite(from.db, code);
     }
-    QFile::remove(target);
+    // Emptied in place rather than replaced: the close holds this very file against the start's
+    // sweep of leftovers while it is written and checked.
+    if (!QFile::resize(target, 0)) QFile::remove(target);
     Connection to;
     rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to.db,
                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, kCheckedVfs);
