@@ -111,6 +111,18 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
     EXPECT_TRUE(t.contains(u"職員2"_s));
     EXPECT_FALSE(t.contains(u"職員1"_s));
     EXPECT_TRUE(t.contains(u"△3,000"_s));
+
+    // The year-end list: each row's taxable income, and their sum in the total.
+    kyuyo().execute(u"UPDATE 年調 SET 課税対象額 = 1592000 WHERE 職員ID = 1"_s);
+    kyuyo().execute(u"UPDATE 年調 SET 課税対象額 = 617000 WHERE 職員ID = 2"_s);
+    report::ReportControl rc;
+    applyRequest(gensenBoRequest(ctx(), false, {}), rc);
+    QStringList taxable;
+    for (const report::Page& p : rc.run().pages)
+        for (const report::PageItem& item : p.items)
+            if (item.name == u"課税所得"_s || item.name == u"総課税所得"_s) taxable << item.name + u' ' + item.text;
+    // 営業 before 総務.
+    EXPECT_EQ(taxable, (QStringList{u"課税所得 617,000"_s, u"課税所得 1,592,000"_s, u"総課税所得 2,209,000"_s}));
 }
 
 // The year-end block of every year's book, line by line, against the year-end rows it prints:

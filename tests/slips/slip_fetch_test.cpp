@@ -80,9 +80,9 @@ const Case kCases[] = {
     {"retired in December", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2020/12/31"_s}}, {{u"Fld源泉徴収税額"_s, u"45600"_s}}},
     {"retired without a date", {{u"打出区分"_s, 2}}, {}, {{u"Fld源泉徴収税額"_s, u"51000"_s}, {u"Fld中途年"_s, u""_s}}},
     {"other, joined this year", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2020/6/15"_s}},
-     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途月"_s, u"6"_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}}},
+     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途月"_s, u"6"_s}, {u"Fld給与所得控除額の金額"_s, u"<null>"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}}},
     {"other, joined before", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2019/6/15"_s}},
-     {{u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}}},
+     {{u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}, {u"Fld給与所得控除額の金額"_s, u"<null>"_s}}},
     {"unknown category", {{u"打出区分"_s, 7}}, {}, {{u"Fld源泉徴収税額"_s, u"45600"_s}, {u"Fld中途就職"_s, u""_s}}},
     // Birth: era box from the year-end row; no box for 令和, its year still shows.
     {"birth", {}, {}, {{u"Fld生年月日昭和"_s, u"*"_s}, {u"Fld生年月日平成"_s, u""_s}, {u"Fld生年月日年"_s, u"55"_s}, {u"Fld生年月日月"_s, u"5"_s}, {u"Fld生年月日日"_s, u"7"_s}}},
