@@ -364,9 +364,8 @@ QStringList OtsuranWithDependants(jet::Database& syokuin) {
 
 QString KyuyoScreen::OpeningNotice() const {
     QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
-                  tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month)};
-    if (ctx_.year >= tax::kOtsuranReductionFrom)
-        n << tax::OtsuranReductionNotice(ctx_.year, ctx_.month, OtsuranWithDependants(syokuin_));
+                  tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month),
+                  tax::OtsuranReductionNotice(ctx_.year, ctx_.month, OtsuranWithDependants(syokuin_))};
     n.removeAll(QString());
     return n.join(QStringLiteral("\r\n\r\n"));
 }

@@ -98,6 +98,27 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui::resizeFormTwips(this, 15300, 9900);
 
+    buildNameList();
+    buildEmployeeHeader();
+    buildPayScale();
+    buildRaiseAndLeave();
+    buildUnitPriceAndOvertime();
+    PictureParent = new QWidget(this);
+    ui::placeTwips(PictureParent, 120, 4380, 15015, 4560);
+    buildFunctionKeys();
+    openSession();
+    showItemSetup();
+    connectInputs();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
+    Timer1->start();
+    RegisterKeisanTarget(this);
+    CheckOnEachActivation(this, [this] { return itemCheck(); });
+}
+
+// The frame of the name list: the ID and フリガナ search boxes over the list, the count below.
+void PayMasterForm::buildNameList() {
     Frame1 = new QGroupBox(QStringLiteral("氏名リスト　"), this);
     ui::placeTwips(Frame1, 120, 60, 3000, 3900);
     label(Frame1, QStringLiteral("職員ID"), 120, 300, 900);
@@ -109,7 +130,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     ui::placeTwips(NameList, 120, 1020, 2760, 2760);
     label(this, QStringLiteral("登録総数"), 120, 4020, 900);
     Touroku = value(this, 1020, 4020, 900);
+}
 
+// The shown employee's staff header.
+void PayMasterForm::buildEmployeeHeader() {
     label(this, QStringLiteral("氏　名"), 3300, 120, 900);
     TxtName = value(this, 4200, 120, 2400, "TxtName");
     label(this, QStringLiteral("所属名"), 3300, 480, 900);
@@ -121,7 +145,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     LblZangyo = value(this, 6720, 840, 900, "LblZangyo");
     label(this, QStringLiteral("経験年数"), 7740, 120, 900);
     LabelKeiken = value(this, 8640, 120, 1200, "LabelKeiken");
+}
 
+// The pay scale's code, grade and step, and the contract hours the standalone form shows.
+void PayMasterForm::buildPayScale() {
     label(this, QStringLiteral("俸給ｺｰﾄﾞ"), 3300, 1260, 900);
     CmbHokyu = new QComboBox(this);
     CmbHokyu->setObjectName(QStringLiteral("CmbHokyu"));
@@ -140,7 +167,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     TextKeiyaku = box(this, "TextKeiyaku", 9800, 1260, 700, 2);
     LabelKeiyaku->hide();
     TextKeiyaku->hide();
+}
 
+// The raise month and count, and the paid leave granted and left.
+void PayMasterForm::buildRaiseAndLeave() {
     label(this, QStringLiteral("昇級月"), 3300, 1680, 900);
     TxtSyokyu = box(this, "TxtSyokyu", 4200, 1680, 600, 2);
     label(this, QStringLiteral("月"), 4850, 1680, 300);
@@ -153,7 +183,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     TxtYukyuZan = box(this, "TxtYukyuZan", 10100, 1680, 800);
     label(this, QStringLiteral("日"), 10950, 1680, 300);
     label(this, QStringLiteral("昇給月を０にすると昇給なしです．"), 3300, 2040, 4000);
+}
 
+// The unit-price condition and the overtime figures derived from it.
+void PayMasterForm::buildUnitPriceAndOvertime() {
     label(this, QStringLiteral("単価算出条件"), 3300, 2460, 1200);
     TxtTankaSansyutu = box(this, "TxtTankaSansyutu", 4500, 2460, 400, 1);
     TxtTankaSansyutu->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -173,10 +206,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     LabelNitiji = value(this, 11000, 2880, 1000, "LabelNitiji");
     for (QLabel* l : {ZangyoSyukei, LabelFutu, LabelSinya, LabelNitiji})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
 
-    PictureParent = new QWidget(this);
-    ui::placeTwips(PictureParent, 120, 4380, 15015, 4560);
-
+// The function keys: their names on a strip over the buttons.
+void PayMasterForm::buildFunctionKeys() {
     static const char* const captions[12] = {"先頭移動", "前　移動", "次　移動", "最後移動", "", "昇給 ﾘｽﾄ",
                                              "有給更新", "一括計算", "ｷｬﾝｾﾙ", "登　録", "印　刷", "閉じる"};
     // The key names stand over their buttons, on a strip without a border.
@@ -193,8 +226,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
         KeyFunc.add(i, b);
     }
     connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
+}
 
-    // Opening.
+// The session opened, the grid of its item count embedded, the record bound and the lists filled.
+void PayMasterForm::openSession() {
     session_.report = [](const QString& m) { ShowMsg(m); };
     session_.askYesNo = [](const QString& q) { return AskYesNo(q) == 6; };
     session_.Open();
@@ -223,7 +258,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     takeSnapshot();
     CenterForm(this);
     fillNameList(NameListMode::All);
-    // The item set-up: captions and the tints of formula and unit-price boxes.
+}
+
+// The item set-up on the grid: captions and the tints of formula and unit-price boxes.
+void PayMasterForm::showItemSetup() {
     for (int i = 1; i <= child_->boxCount(); ++i) {
         const PayItem& it = session_.ctx.setup.items.value(slot(i));
         child_->LblTanka[i]->setText(it.label);
@@ -242,8 +280,10 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
         }
         k->setPalette(p);
     }
+}
 
-    // Input rules of the boxes.
+// The input rules of the boxes, the list's moves and the drop-down lists kept with their boxes.
+void PayMasterForm::connectInputs() {
     for (QLineEdit* e : ruledBoxes())
         e->installEventFilter(this);
     ui::OnEntry(this, [this](QWidget* w) { boxEntered(w); }, [this](QWidget* w) { boxLeft(w); });
@@ -282,13 +322,6 @@ PayMasterForm::PayMasterForm(PayMasterProfile profile, QWidget* parent)
     connect(CmbHokyu, &QComboBox::activated, this, [this](int i) {
         TxtHokyu->setText(i >= 0 ? QString::number(CmbHokyu->itemData(i).toInt()) : QString());
     });
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
-    Timer1->start();
-    RegisterKeisanTarget(this);
-    CheckOnEachActivation(this, [this] { return itemCheck(); });
 }
 
 PayMasterForm::~PayMasterForm() {

@@ -87,6 +87,16 @@ protected:
     void boxLeft(QWidget* watched);
 
 private:
+    // The constructor's steps, a group of the form each.
+    void buildNameList();
+    void buildEmployeeHeader();
+    void buildPayScale();
+    void buildRaiseAndLeave();
+    void buildUnitPriceAndOvertime();
+    void buildFunctionKeys();
+    void openSession();
+    void showItemSetup();
+    void connectInputs();
     bool ask(const QString& question);
     void pull();           // the widgets into the session's record
     void push();           // the session's record into the widgets

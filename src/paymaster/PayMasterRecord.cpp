@@ -244,11 +244,11 @@ const QStringList& HokyuNames() {
     return names;
 }
 
-QString KeikenText(const QVariant& nyusyoku, const QDate& today) {
+QString KeikenText(const QVariant& nyusyoku, const QDate& to) {
     int months = 0;
     if (!nyusyoku.isNull()) {
         if (const auto dt = jet::detail::parseDateText(nyusyoku.toString()); dt && dt->isValid())
-            months = (today.year() * 12 + today.month()) - (dt->date().year() * 12 + dt->date().month());
+            months = (to.year() * 12 + to.month()) - (dt->date().year() * 12 + dt->date().month());
     }
     const int years = int(std::floor(months / 12.0));
     return QStringLiteral("%1年%2ヶ月").arg(years).arg(months % 12);
@@ -308,7 +308,7 @@ Outcome KyuyoMasterLoad(PayMasterView& shown, const RecordContext& ctx, const Sh
                 v.lblZei = zei.isNull() ? QStringLiteral("他")
                          : zei.toInt() == 1 ? QStringLiteral("甲欄")
                          : zei.toInt() == 2 ? QStringLiteral("乙欄") : QStringLiteral("他");
-                v.keiken = KeikenText(st.value(5), ctx.today);
+                v.keiken = KeikenText(st.value(5), ctx.serviceTo);
                 v.comboTanka = TankaEntriesFor(st.value(6), Hokyu10HOffered());
             }
         }

@@ -79,7 +79,9 @@ struct RecordContext {
     // load shows it empty and the save stores 0: a figure typed for a June that deducts the
     // standing amount must not be taken by a later June.
     bool juneJuminzei = true;
-    QDate today = QDate::currentDate();
+    // The month the length of service is counted to: the processing month, as the rest of the
+    // screen reads it (the computer's date only while no processing month is held).
+    QDate serviceTo = QDate::currentDate();
 };
 
 // The record's fields in one table: the staff header shown only, then the master's boxes and
@@ -100,8 +102,8 @@ struct Outcome {
 // list is filled; false when the rules cannot be read.
 bool Hokyu10HOffered();
 
-// "3年5ヶ月" from 入職年月日 to today; no or an invalid date gives 0年0ヶ月.
-QString KeikenText(const QVariant& nyusyoku, const QDate& today);
+// "3年5ヶ月" from 入職年月日 to the month of `to`; no or an invalid date gives 0年0ヶ月.
+QString KeikenText(const QVariant& nyusyoku, const QDate& to);
 
 // Shows the employee of v.txtId. On failure v keeps everything it showed and the outcome says why.
 Outcome KyuyoMasterLoad(PayMasterView& v, const RecordContext& ctx, const SharedSettings& s = sharedSettings());

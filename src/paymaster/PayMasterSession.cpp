@@ -31,8 +31,10 @@ void PayMasterSession::Open() {
     }
     view.boxes = QStringList(ctx.setup.boxCount());
     // Without a processing month the year is unknown: the box stays offered.
-    if (const SharedSettings& s = sharedSettings(); HasProcessingMonth(s))
+    if (const SharedSettings& s = sharedSettings(); HasProcessingMonth(s)) {
         ctx.juneJuminzei = monthly::JuneJuminzeiRead(s.SyoriDate.year());
+        ctx.serviceTo = s.SyoriDate;
+    }
     try {
         // The paid-leave attendance item (勤怠種別 5) decides how its days are written.
         jet::Recordset rs = dbs().DbKyuyo.openRecordset(tables::KintaiToroku, jet::RecordsetType::Snapshot);

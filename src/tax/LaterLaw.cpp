@@ -1,5 +1,6 @@
 #include "tax/LaterLaw.h"
 
+#include "common/Currency.h"
 #include "tax/TaxYears.h"
 
 using namespace Qt::StringLiterals;
@@ -54,17 +55,32 @@ QStringList LaterLawDifferences(LawTask task, int year, int month) {
     return d;
 }
 
+int OtsuranReductionYen(int year) {
+    // The amount of the monthly table by the first year of the tables that give it: 1,580 yen
+    // with the 5 % bottom rate of 2007, 1,610 yen with the 2.1 % surtax of 2013.
+    static constexpr struct {
+        int fromYear, yen;
+    } kAmounts[] = {{2013, 1610}, {2007, 1580}};
+    for (const auto& a : kAmounts)
+        if (year >= a.fromYear)
+            return a.yen;
+    return 0;
+}
+
 QString OtsuranReductionNotice(int year, int month, const QStringList& employees) {
-    if (year < kOtsuranReductionFrom || employees.isEmpty())
+    if (employees.isEmpty())
         return {};
     // A long list is cut: the clerk needs the rule and where to start, not every name in a box.
     constexpr int kShown = 20;
     QString list = u"・"_s + employees.mid(0, kShown).join(u"\r\n・"_s);
     if (employees.size() > kShown)
         list += u"\r\n　ほか%1人"_s.arg(employees.size() - kShown);
+    const int yen = OtsuranReductionYen(year);
+    const QString amount = yen > 0 ? formatYen(yen) + u"円（%1年分の税額表の額）"_s.arg(year)
+                                   : u"%1年分の税額表に定める額"_s.arg(year);
     return u"%1年%2月の給与で、次の乙欄の人は扶養親族等を申告しています。\r\n"_s.arg(year).arg(month) + list +
-           u"\r\n乙欄の税額から、従たる給与についての扶養控除等申告書に記載された扶養親族等1人につき1,610円"_s
-           u"（令和2年分以後の税額表の額）を差し引くことは、このプログラムでは計算しません。"_s
+           u"\r\n乙欄の税額から、従たる給与についての扶養控除等申告書に記載された扶養親族等1人につき"_s + amount +
+           u"を差し引くことは、このプログラムでは計算しません。"_s
            u"この人たちの税額は国税庁の税額表と照らし合わせ、差し引いた額を手打で入力してください。"_s;
 }
 

@@ -2,7 +2,8 @@
 // The law of the years after the newest tables and rules the program holds (those applied from
 // 2020, 令和2年分, which the program applies to every later year): what differs for a processing
 // month's monthly pay or bonus, or for a year's year-end adjustment. The screens and batches say
-// so and go on with the 2020 rules; no tax set of those years is built.
+// so and go on with the 2020 rules; no tax set of those years is built. Also the 乙欄 reduction,
+// which the program computes in no year.
 #include <QString>
 #include <QStringList>
 
@@ -18,11 +19,12 @@ QStringList LaterLawDifferences(LawTask task, int year, int month);
 // The notice of those differences; empty when nothing differs.
 QString LaterLawNotice(LawTask task, int year, int month, LawStage stage = LawStage::Before);
 
-// The tables of 2020 (令和2年分) on, the newest the program holds, give the 乙欄 reduction as
-// 1,610 yen for each dependant declared; the program does not subtract it in any month.
-inline constexpr int kOtsuranReductionFrom = 2020;
-// The notice of that reduction for a month of those years, naming the 乙欄 employees who declared
-// dependants (each as the caller words it, "name（扶養親族等 n人）"); empty when none.
+// The 乙欄 reduction for each dependant declared on the 従たる給与についての扶養控除等申告書: the
+// program does not subtract it in any month. 0 for the years before 2007, whose amount the
+// program does not hold.
+int OtsuranReductionYen(int year);
+// The notice of that reduction for a month, naming the 乙欄 employees who declared dependants
+// (each as the caller words it, "name（扶養親族等 n人）") and the year's amount; empty when none.
 QString OtsuranReductionNotice(int year, int month, const QStringList& employees);
 
 }  // namespace pelkan::tax

@@ -46,6 +46,18 @@ protected:
         return rc.PrintFileName;
     }
     QString print(const ReportRequest& req) { return ledgers_test::pdfText(printPdf(req)); }
+    // The book's pages that carry an employee's year-end block, by employee number.
+    static QList<report::Page> yearEndBlocks(const report::ReportDocument& doc) {
+        QList<report::Page> blocks;
+        for (const report::Page& p : doc.pages)
+            if (p.findByName(u"年調総支払額"_s)) blocks << p;
+        return blocks;
+    }
+    // What the named item of a page shows; "-" where the page has no such item.
+    static QString shown(const report::Page& p, const char* name) {
+        const report::PageItem* item = p.findByName(QString::fromUtf8(name));
+        return item ? item->text : u"-"_s;
+    }
     // The first line of the PDF that holds every one of the texts, or the empty text.
     static QString lineWith(const QStringList& lines, const QStringList& texts) {
         for (const QString& l : lines)
@@ -99,6 +111,18 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
     EXPECT_TRUE(t.contains(u"職員2"_s));
     EXPECT_FALSE(t.contains(u"職員1"_s));
     EXPECT_TRUE(t.contains(u"△3,000"_s));
+
+    // The year-end list: each row's taxable income, and their sum in the total.
+    kyuyo().execute(u"UPDATE 年調 SET 課税対象額 = 1592000 WHERE 職員ID = 1"_s);
+    kyuyo().execute(u"UPDATE 年調 SET 課税対象額 = 617000 WHERE 職員ID = 2"_s);
+    report::ReportControl rc;
+    applyRequest(gensenBoRequest(ctx(), false, {}), rc);
+    QStringList taxable;
+    for (const report::Page& p : rc.run().pages)
+        for (const report::PageItem& item : p.items)
+            if (item.name == u"課税所得"_s || item.name == u"総課税所得"_s) taxable << item.name + u' ' + item.text;
+    // 営業 before 総務.
+    EXPECT_EQ(taxable, (QStringList{u"課税所得 617,000"_s, u"課税所得 1,592,000"_s, u"総課税所得 2,209,000"_s}));
 }
 
 // The year-end block of every year's book, line by line, against the year-end rows it prints:
@@ -163,7 +187,7 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
         {"年調差引年税額", 0, u"20,000"_s, u"0"_s},
         {"年調特別減税額", 0, u""_s, u"3,000"_s},
         {"年調特減差引年税額", 0, u""_s, u"0"_s},
-        {"年調差引超過不足額", 0, u"42,000"_s, u"60,000"_s},
+        {"年調差引超過不足額", 0, u"超過額 42,000"_s, u"超過額 60,000"_s},
     };
     for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
         SCOPED_TRACE(year);
@@ -174,16 +198,9 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
         EXPECT_EQ(notAdjusted, (QList<qint64>{2, 4}));
         report::ReportControl rc;
         applyRequest(gensenBoRequest(ctx(), true, {}, notAdjusted), rc);
-        const report::ReportDocument doc = rc.run();
         // One employee's block per group, the groups by employee number: 1, 2, 3, 4.
-        QList<report::Page> blocks;
-        for (const report::Page& p : doc.pages)
-            if (p.findByName(u"年調総支払額"_s)) blocks << p;
+        const QList<report::Page> blocks = yearEndBlocks(rc.run());
         ASSERT_EQ(blocks.size(), 4);
-        const auto shown = [](const report::Page& p, const char* name) {
-            const report::PageItem* item = p.findByName(QString::fromUtf8(name));
-            return item ? item->text : u"-"_s;
-        };
         for (const auto& l : lines) {
             SCOPED_TRACE(l.field);
             const bool has = year >= l.from;
@@ -205,6 +222,71 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
         EXPECT_TRUE(all.contains(u"住宅借入金等特別控除額"_s)) << all.toStdString();
         EXPECT_EQ(all.contains(u"|年調所得税額|"_s), year >= 2013) << all.toStdString();
         EXPECT_EQ(all.contains(u"地震保険料の控除額"_s), year >= 2007);
+    }
+}
+
+// The book names a refund 超過額 and a shortfall 不足額, each without a sign, in every year's
+// book; a joiner's previous payer has his line above the year-end block, so that the block's
+// total pay is the sum of the lines above it. The breakdown prints the shortfall without a sign
+// beside the refund, for the whole business and by department.
+TEST_F(LedgerPdf, TheRefundAndTheShortfallAreNamedAndThePreviousPayerHasHisLine) {
+    staff(3, u"上田"_s, u"三"_s, u"ｳｴﾀﾞ"_s, u"総務"_s);
+    for (int m = 1; m <= 12; ++m) salary(3, m);
+    nencho(3, u"総務"_s, 0, 0);
+    // 1 (refund 12,000, see SetUp) joined from another payer; 2 a shortfall of 3,000; 3 settled even.
+    kyuyo().execute(u"UPDATE 年調 SET 前職総支給額 = 2400000, 前職社保控除 = 360000, 前職所得税 = 52000, "
+                    u"総支払額 = 5740000 WHERE 職員ID = 1"_s);
+    const struct {
+        const char* field;
+        QString first, second, third;
+    } lines[] = {
+        {"年調差引超過不足額", u"超過額 12,000"_s, u"不足額 3,000"_s, u"0"_s},
+        {"前職分見出し", u"前職分"_s, u""_s, u""_s},
+        {"前職分総支給額", u"2,400,000"_s, u""_s, u""_s},
+        {"前職分社保控除額", u"360,000"_s, u""_s, u""_s},
+        {"前職分控除後", u"2,040,000"_s, u""_s, u""_s},
+        {"前職分税額", u"52,000"_s, u""_s, u""_s},
+        // 2,880,000 of salary, 460,000 of bonus and 2,400,000 before he joined.
+        {"年調総支払額", u"5,740,000"_s, u""_s, u""_s},
+    };
+    for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
+        SCOPED_TRACE(year);
+        settings(year, 12, 25, {{7, 10}});
+        fillGensenBo(kyuyo(), syokuin(), ctx(), {1, 2, 3});
+        report::ReportControl rc;
+        applyRequest(gensenBoRequest(ctx(), true, {}), rc);
+        const report::ReportDocument doc = rc.run();
+        const QList<report::Page> blocks = yearEndBlocks(doc);
+        ASSERT_EQ(blocks.size(), 3);
+        for (const auto& l : lines) {
+            SCOPED_TRACE(l.field);
+            EXPECT_EQ(shown(blocks[0], l.field), l.first);
+            if (QByteArray(l.field) == "年調総支払額") continue;
+            EXPECT_EQ(shown(blocks[1], l.field), l.second);
+            EXPECT_EQ(shown(blocks[2], l.field), l.third);
+        }
+        EXPECT_EQ(shown(blocks[0], "給与・手当等 計総支給額"), u"2,880,000"_s);
+        EXPECT_EQ(shown(blocks[0], "賞与等 計総支給額"), u"460,000"_s);
+        const QStringList faults = report::printedFaults(doc);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+
+    settings(2020, 12, 25, {{7, 10}});
+    for (const Scope scope : {Scope::Whole, Scope::Department}) {
+        SCOPED_TRACE(scope == Scope::Whole ? "whole" : "department");
+        const BreakdownFill f = fillSokatuUtiwake(kyuyo(), ctx(), scope);
+        report::ReportControl rc;
+        applyRequest(breakdownRequest(ctx(), scope, f.formulas), rc);
+        const report::ReportDocument doc = rc.run();
+        const QString prefix = scope == Scope::Whole ? u"総"_s : u"部"_s;
+        QStringList shortfalls, refunds;
+        for (const report::Page& p : doc.pages) {
+            if (const report::PageItem* i = p.findByName(prefix + u"不足額"_s)) shortfalls << i->text;
+            if (const report::PageItem* i = p.findByName(prefix + u"超過額"_s)) refunds << i->text;
+        }
+        // 営業 (2) fell short, 総務 (1 and 3) was refunded.
+        EXPECT_EQ(shortfalls, scope == Scope::Whole ? QStringList{u"3,000"_s} : (QStringList{u"3,000"_s, u"0"_s}));
+        EXPECT_EQ(refunds, scope == Scope::Whole ? QStringList{u"12,000"_s} : (QStringList{u"0"_s, u"12,000"_s}));
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "support/FrameAndMenu.h"
 #include "support/Screenshots.h"
+#include "common/Currency.h"
 #include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 #include "tax/TaxTables.h"
@@ -453,43 +454,82 @@ TEST_F(VersionScreen, TheBatchOfAMonthWhoseLawDiffersSaysSoBeforeItRuns) {
     }
 }
 
-// A 乙欄 employee who declared dependants: the 1,610 yen a dependant the program does not
-// subtract is said when a month from 2020 opens, alone or beside another later-law difference,
-// naming only him (a 乙欄 colleague without dependants and a 甲欄 one with them are not named).
-TEST_F(VersionScreen, TheOtsuranReductionIsSaidWhereverItApplies) {
-    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+// 乙欄 employees of one pay with 0, 1 and 2 dependants declared, in a month of each period of
+// the monthly table: the program withholds the same 乙 tax from all three, so opening the month
+// says the reduction it does not subtract, with that year's amount, naming only those who
+// declared dependants (a 甲欄 colleague with dependants is not named); alone or beside another
+// later-law difference. The clerk types the reduced tax in 手打２ and it is stored so.
+TEST_F(VersionScreen, TheOtsuranReductionIsSaidInEveryYearWithItsAmount) {
+    for (int year : {2016, 2017, 2020})
+        ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
     staff(9, QStringLiteral("佐藤"), 0, 0, 2, 1);  // 甲欄, a spouse and a dependant
-    fullMaster(9, 200000);
-    syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [税金欄] = 2 WHERE [職員ID] IN (7, 8)"));
+    fullMaster(9, 150000);
+    staff(10, QStringLiteral("田中"), 0, 0, 0, 1);
+    fullMaster(10, 150000);
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [単価金額1] = 150000 WHERE [職員ID] IN (7, 8)"));
+    syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [税金欄] = 2 WHERE [職員ID] IN (7, 8, 10)"));
     syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [配偶者] = 2, [その他扶養者] = 1 WHERE [職員ID] = 8"));
     const struct {
-        int year, month;
-        bool otherLaw;  // the month's law differs otherwise too
-    } cases[] = {{2021, 5}, {2023, 12}, {2024, 6, true}, {2026, 1, true}};
+        int year, month, P;
+        const char* amount;  // what the notice says a dependant takes off
+        int yen;             // 0: the program holds no amount of that year
+        bool otherLaw;       // the month's law differs otherwise too
+    } cases[] = {
+        {2006, 12, 20, "扶養親族等1人につき2006年分の税額表に定める額", 0},
+        {2012, 5, 20, "扶養親族等1人につき1,580円（2012年分の税額表の額）", 1580},
+        {2016, 7, 24, "扶養親族等1人につき1,610円（2016年分の税額表の額）", 1610},
+        {2019, 12, 24, "扶養親族等1人につき1,610円（2019年分の税額表の額）", 1610},
+        {2020, 1, 24, "扶養親族等1人につき1,610円（2020年分の税額表の額）", 1610},
+        {2024, 6, 24, "扶養親族等1人につき1,610円（2024年分の税額表の額）", 1610, true},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        tax::RecordUnprefixedPeriod(kyuyo(), c.year < 2007 ? tax::TablePeriod{0, 2006} : tax::kDeliveredPeriod);
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
         messages.clear();
-        FrmKyu0_Parent* s = openFromMenu(c.year, c.month, 24);
-        ASSERT_NE(s, nullptr) << c.year;
+        FrmKyu0_Parent* s = openFromMenu(c.year, c.month, c.P);
+        ASSERT_NE(s, nullptr);
         QTest::qWait(20);
-        ASSERT_EQ(messages.size(), 1) << c.year << "/" << c.month;
-        const QString& told = messages.first();
+        ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+        const QString told = messages.first();
         SCOPED_TRACE(told.toStdString());
         EXPECT_TRUE(told.contains(QStringLiteral("%1年%2月の給与で、次の乙欄の人は扶養親族等を申告しています。").arg(c.year).arg(c.month)));
         EXPECT_TRUE(told.contains(QStringLiteral("・鈴木　太郎（扶養親族等 2人）")));
+        EXPECT_TRUE(told.contains(QStringLiteral("・田中　太郎（扶養親族等 1人）")));
         EXPECT_FALSE(told.contains(QStringLiteral("山田")));
         EXPECT_FALSE(told.contains(QStringLiteral("佐藤")));
-        EXPECT_TRUE(told.contains(QStringLiteral("1人につき1,610円（令和2年分以後の税額表の額）")));
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.amount)));
         EXPECT_TRUE(told.contains(QStringLiteral("手打で入力してください")));
         const QString other = tax::LaterLawNotice(tax::LawTask::Monthly, c.year, c.month);
         EXPECT_EQ(!other.isEmpty(), c.otherLaw);
         EXPECT_TRUE(told.contains(other));
-        s->KeyFunc_Click(9);  // 閉じる
+
+        QLineEdit* taxBox = s->ChildForm()->TxtKojo[3];
+        QStringList taxes;  // with 0, 1 and 2 dependants
+        for (const char* id : {"7", "10", "8"}) {
+            type(s->TxtId, QString::fromLatin1(id));
+            ASSERT_EQ(s->DispId->text(), QString::fromLatin1(id));
+            taxes << taxBox->text();
+        }
+        EXPECT_GT(parseAmount(taxes[0]).value_or(Currency()), Currency());
+        EXPECT_EQ(taxes, QStringList(3, taxes[0]));
+        // 鈴木 (8) shown: his tax less two dependants' amount, typed in 手打２, is what is stored.
+        const qint64 reduced = parseAmount(taxes[2]).value_or(Currency()).toYen(Rounding::TowardZero) - 2 * c.yen;
+        s->CmbMode->setFocus();
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        QTest::keyClick(s->CmbMode, Qt::Key_Down);
+        ASSERT_EQ(s->CmbMode->currentIndex(), 2);
+        type(taxBox, formatYen(reduced));
+        messages.clear();
+        QTest::keyClick(s->ChildForm()->TxtKintai[4], Qt::Key_F10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(shownScreen(), nullptr) << messages.join(u'|').toStdString();
+        EXPECT_EQ(monthly(8, c.month, QStringLiteral("所得税")).toLongLong(), reduced);
         frame->mdiArea()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Nobody of the 乙欄 with dependants: a month of the 2020 law opens without a word.
-    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [配偶者] = 0, [その他扶養者] = 0 WHERE [職員ID] = 8"));
+    // Nobody of the 乙欄 with dependants: the month opens without a word.
+    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [配偶者] = 0, [その他扶養者] = 0 WHERE [職員ID] IN (8, 10)"));
     messages.clear();
     ASSERT_NE(openFromMenu(2021, 5, 24), nullptr);
     QTest::qWait(20);

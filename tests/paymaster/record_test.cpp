@@ -19,7 +19,7 @@ protected:
         item(21, QStringLiteral("健保"), 6, 3);
         staff(7, "山田", 0, QStringLiteral("2020/04/30"));
         staff(8, "時給", 2, QStringLiteral("2019/10/01"), QStringLiteral("賃金"));
-        ctx.today = QDate(2021, 5, 1);
+        ctx.serviceTo = QDate(2021, 5, 1);
         sharedSettings().ZangyoTankaJoken[0] = tankaRule({"1", "173", "0", "1"}, 1);
         sharedSettings().ZangyoTankaJoken[1] = tankaRule({"1", "160", "0", "1"}, 2);
         reset(20);

@@ -436,6 +436,33 @@ TEST_F(PayMasterFromMenu, KeysAndLists) {
     EXPECT_EQ(s->ComboTanka->itemText(1), QStringLiteral("俸給(10H)"));
 }
 
+// The length of service is counted to the processing month, as the rest of the screen reads
+// it, whatever the computer's date: hired in April 2005, January 2017 is 11 years 9 months.
+class PayMasterInAnEarlierYear : public PayMasterFromMenu {
+protected:
+    void moreStaff() override {
+        staff(9, "古参", 0, QStringLiteral("2005/04/30"));
+        staff(10, "今月", 0, QStringLiteral("2017/01/31"));
+        SharedSettings& ss = sharedSettings();
+        ss.GenzaiNendo = 2017;
+        ss.GenzaiGetu = 1;
+        ss.SyoriDate = QDate(2017, 1, 1);
+    }
+};
+
+TEST_F(PayMasterInAnEarlierYear, TheLengthOfServiceIsCountedToTheProcessingMonth) {
+    const struct {
+        const char* id;
+        QString keiken;
+    } cases[] = {{"9", QStringLiteral("11年9ヶ月")}, {"10", QStringLiteral("0年0ヶ月")}};
+    for (const auto& c : cases) {
+        shown->TxtId->setFocus();
+        shown->TxtId->setText(QString::fromLatin1(c.id));
+        enter(shown->TxtId);
+        EXPECT_EQ(shown->LabelKeiken->text(), c.keiken) << c.id;
+    }
+}
+
 TEST_F(PayMasterScreen, KeyNamesOverTheButtonsAndTheGridFont) {
     FrmTou1_Parent* s = screen;
     // The key names stand over their buttons on a strip without a border.

@@ -80,9 +80,9 @@ const Case kCases[] = {
     {"retired in December", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2020/12/31"_s}}, {{u"Fld源泉徴収税額"_s, u"45600"_s}}},
     {"retired without a date", {{u"打出区分"_s, 2}}, {}, {{u"Fld源泉徴収税額"_s, u"51000"_s}, {u"Fld中途年"_s, u""_s}}},
     {"other, joined this year", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2020/6/15"_s}},
-     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途月"_s, u"6"_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}}},
+     {{u"Fld中途就職"_s, u"*"_s}, {u"Fld中途月"_s, u"6"_s}, {u"Fld給与所得控除額の金額"_s, u"<null>"_s}, {u"Fld源泉徴収税額"_s, u"51000"_s}}},
     {"other, joined before", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2019/6/15"_s}},
-     {{u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}, {u"Fld給与所得控除額の金額"_s, u"0"_s}}},
+     {{u"Fld中途就職"_s, u""_s}, {u"Fld中途年"_s, u""_s}, {u"Fld給与所得控除額の金額"_s, u"<null>"_s}}},
     {"unknown category", {{u"打出区分"_s, 7}}, {}, {{u"Fld源泉徴収税額"_s, u"45600"_s}, {u"Fld中途就職"_s, u""_s}}},
     // Birth: era box from the year-end row; no box for 令和, its year still shows.
     {"birth", {}, {}, {{u"Fld生年月日昭和"_s, u"*"_s}, {u"Fld生年月日平成"_s, u""_s}, {u"Fld生年月日年"_s, u"55"_s}, {u"Fld生年月日月"_s, u"5"_s}, {u"Fld生年月日日"_s, u"7"_s}}},
@@ -104,9 +104,9 @@ const Case kCases[] = {
     // Remarks.
     {"second remark alone", {{u"摘要欄２"_s, u"扶養控除等申告書提出"_s}}, {}, {{u"Fld摘要"_s, u"扶養控除等申告書提出"_s}}},
     {"previous employer", {{u"摘要欄１"_s, u"A"_s}, {u"前職総支給額"_s, 1500000}, {u"前職所得税"_s, 30000}, {u"前職社保控除"_s, 200000}}, {},
-     {{u"Fld摘要"_s, u"A\r\n前職分(1500000円) 税額(30000円) 社保(200000円)"_s}}},
+     {{u"Fld摘要"_s, u"A\r\n前職分(1,500,000円) 税額(30,000円) 社保(200,000円)"_s}}},
     {"previous employer, tax unknown", {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, Null}}, {},
-     {{u"Fld摘要"_s, u"前職分(800000円) 税額(円) 社保(0円)"_s}}},
+     {{u"Fld摘要"_s, u"前職分(800,000円) 税額(円) 社保(0円)"_s}}},
     {"housing loan", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2013, 4, 1)}, {u"居住借入金残高"_s, 12345678}, {u"居住区分_1"_s, 1}}, {},
      {{u"Fld摘要"_s, u"居住開始年月日 H25. 4. 1 借入金年末残高 住 12,345,678"_s}}},
     {"housing loan without balance, and an extension", {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2013, 4, 1)},
@@ -153,7 +153,8 @@ const YearCase kYearCases[] = {
     {"category 3 joined this year, mark", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u"*"_s, u""_s, u""_s},
     {"category 3 joined this year, month", {{u"打出区分"_s, 3}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途月"_s, u"6"_s, u""_s, u""_s},
     {"category Null, tax", {{u"打出区分"_s, Null}}, {}, u"Fld源泉徴収税額"_s, u"45600"_s, u"51000"_s, u"51000"_s},
-    {"category Null, income", {{u"打出区分"_s, Null}}, {}, u"Fld給与所得控除額の金額"_s, u"2400000"_s, u"0"_s, u"0"_s},
+    // Where a Null category counts as 3 (not adjusted) the box is blank.
+    {"category Null, income", {{u"打出区分"_s, Null}}, {}, u"Fld給与所得控除額の金額"_s, u"2400000"_s, u"<null>"_s, u"<null>"_s},
     {"category Null, no mark", {{u"打出区分"_s, Null}}, {{u"入職年月日"_s, u"2012/6/15"_s}}, u"Fld中途就職"_s, u""_s, u""_s, u""_s},
     {"December leaver settled", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/12/31"_s}}, u"Fld源泉徴収税額"_s, u"45600"_s, u"45600"_s, u"45600"_s},
     {"November leaver", {{u"打出区分"_s, 2}}, {{u"退職年月日"_s, u"2012/11/30"_s}}, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s, u"51000"_s},
@@ -201,11 +202,11 @@ TEST(SlipFetch, RulesOfEachYearsForm) {
     }
 }
 
-// A leaver who was not adjusted gets no year-end slip: the income after the employment-income
-// deduction, the deductions' total and every deduction box stay blank, whatever the row holds
-// there, and the tax is what was withheld. A December leaver within the pay limit whom the
-// calculation gave his deductions was adjusted and gets the slip of an employee. So on every
-// year's form.
+// A leaver who was not adjusted, and an employee of category 3 (the 乙欄, the secondary
+// employment), get no year-end slip: the income after the employment-income deduction, the
+// deductions' total and every deduction box stay blank, whatever the row holds there, and the
+// tax is what was withheld. A December leaver within the pay limit whom the calculation gave his
+// deductions was adjusted and gets the slip of an employee. So on every year's form.
 TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
     const SlipProfile* forms[] = {&SlipProfileR2(),  &SlipProfileH25From2018(), &SlipProfileH25From2016(),
                                   &SlipProfileH25(), &SlipProfileH24(),         &SlipProfileH23(),
@@ -240,6 +241,9 @@ TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
          false},
         {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2020/12/31"_s, true},
         {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2020/12/31"_s, false},
+        {"category 3 (乙欄), the calculation left 0", {{u"打出区分"_s, 3}, {u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}, Null, false},
+        {"category 3 (乙欄), figures stored", {{u"打出区分"_s, 3}}, Null, false},
+        {"category 3 (乙欄), left in the year", {{u"打出区分"_s, 3}}, u"2020/12/31"_s, false},
         {"employed", {{u"打出区分"_s, 0}}, Null, true},
         {"joined", {{u"打出区分"_s, 1}}, Null, true},
     };
@@ -334,7 +338,7 @@ TEST(SlipFetch, TheLowerRowsFrom2016) {
                           {u"居住区分_1"_s, 1}};
     const SlipRow extension = {{u"増改築居住年月日"_s, QDate(2019, 12, 1)}, {u"増改築借入金残高"_s, 800000}, {u"居住区分_2"_s, 2}};
     const SlipRow prev = {{u"摘要欄１"_s, u"A"_s}, {u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
-    const QString prevLine = u"A\r\n前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const QString prevLine = u"A\r\n前職分(800,000円) 税額(12,000円) 社保(90,000円)"_s;
     const struct {
         const char* what;
         SlipRow nencho;
@@ -474,7 +478,7 @@ TEST(SlipFetch, MarksAndDeductionsOfThe2020Form) {
 // The remark text of the 2012 form, one box of several lines.
 TEST(SlipFetch, RemarksOfThe2012Form) {
     const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
-    const QString prevLine = u"前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const QString prevLine = u"前職分(800,000円) 税額(12,000円) 社保(90,000円)"_s;
     const SlipRow housing = {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}};
     const struct {
         const char* what;
@@ -499,7 +503,7 @@ TEST(SlipFetch, RemarksOfThe2012Form) {
 
 // The three remark lines of the 2011 form.
 TEST(SlipFetch, RemarkLinesOfThe2011Form) {
-    const QString prevLine = u"前職分(800000円) 税額(12000円) 社保(90000円)"_s;
+    const QString prevLine = u"前職分(800,000円) 税額(12,000円) 社保(90,000円)"_s;
     const QString housing = u"居住開始年月日    H21. 4. 1"_s;
     const SlipRow prev = {{u"前職総支給額"_s, 800000}, {u"前職所得税"_s, 12000}, {u"前職社保控除"_s, 90000}};
     const SlipRow credit = {{u"住宅控除"_s, 150000}, {u"居住開始年月日"_s, QDate(2009, 4, 1)}};

@@ -162,7 +162,7 @@ TEST_F(OldSlipScreen, OneSlipOfEachFormToPdf) {
             SCOPED_TRACE(k + 1);
             const QString& text = texts[k];
             for (const QString& t : {u"青木一郎"_s, u"1,234,567"_s, u"150,000"_s, u"北海商店"_s, u"札幌市中央区1-1"_s, sides[k],
-                                     u"前年度分前職分(700000円)税額(9000円)社保(80000円)"_s})
+                                     u"前年度分前職分(700,000円)税額(9,000円)社保(80,000円)"_s})
                 EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
             for (const QString& t : f.present) EXPECT_TRUE(text.contains(t)) << t.toStdString();
             for (const QString& t : f.absent) EXPECT_FALSE(text.contains(t)) << t.toStdString();

@@ -159,7 +159,8 @@ TEST_F(OldSlips, TaxAndHousingBoxes) {
         {"reduction caption", {{u"特別減税額"_s, 12345}}, Null, u"Fldlbl年調特別減税額"_s, u"年調定率控除額"_s, u"-"_s, u"-"_s},
         {"reduction amount", {{u"特別減税額"_s, 12345}}, Null, u"Fld年調特別減税額"_s, u"12,345円"_s, u"-"_s, u"-"_s},
         {"no reduction", {{u"特別減税額"_s, Null}}, Null, u"Fld年調特別減税額"_s, u""_s, u"-"_s, u"-"_s},
-        {"category 3, income", {{u"打出区分"_s, 3}}, Null, u"Fld給与所得控除額の金額"_s, u"0"_s, u"0"_s, u"0"_s},
+        {"category 3, income", {{u"打出区分"_s, 3}}, Null, u"Fld給与所得控除額の金額"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s},
+        {"category 3, deductions", {{u"打出区分"_s, 3}}, Null, u"Fld所得控除の額の合計額"_s, u"<null>"_s, u"<null>"_s, u"<null>"_s},
         {"category 3, tax", {{u"打出区分"_s, 3}, {u"特別減税額"_s, 15000}}, Null, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s, u"51000"_s},
         {"November leaver", {{u"打出区分"_s, 2}}, u"2008/11/30"_s, u"Fld源泉徴収税額"_s, u"51000"_s, u"51000"_s, u"51000"_s},
         // Settled by the year-end calculation: its tax, as the later forms print it.
@@ -201,7 +202,7 @@ TEST_F(OldSlips, TaxAndHousingBoxes) {
 // The three remark lines: the second remark or the previous employer; the third the previous
 // employer, and from 2009 the housing line.
 TEST_F(OldSlips, RemarkLines) {
-    const QString prev = u"前職分(1200000円) 税額(35000円) 社保(170000円)"_s;
+    const QString prev = u"前職分(1,200,000円) 税額(35,000円) 社保(170,000円)"_s;
     const QString housing = u"居住開始年月日    H20. 3. 15"_s;
     const SlipRow previous = {{u"前職総支給額"_s, 1200000}, {u"前職所得税"_s, 35000}, {u"前職社保控除"_s, 170000}};
     const SlipRow credit = {{u"住宅控除"_s, 90000}, {u"居住開始年月日"_s, QDate(2008, 3, 15)}};
@@ -223,7 +224,7 @@ TEST_F(OldSlips, RemarkLines) {
         {"both on line 3", with({{{u"摘要欄２"_s, u"X"_s}}, previous, credit}), u"X"_s, prev, prev + u" "_s + housing},
         {"no previous employer", with({{{u"摘要欄２"_s, u"X"_s}, {u"前職所得税"_s, 35000}}}), u"X"_s, u""_s, u""_s},
         {"previous tax unknown", with({{{u"摘要欄２"_s, u""_s}}, previous, {{u"前職所得税"_s, Null}}}),
-         u"前職分(1200000円) 税額(円) 社保(170000円)"_s, u""_s, u""_s},
+         u"前職分(1,200,000円) 税額(円) 社保(170,000円)"_s, u""_s, u""_s},
         // A Null second remark counts as the empty one: the previous employer still prints.
         {"second remark Null", with({{{u"摘要欄２"_s, Null}}, previous}), prev, u""_s, u""_s},
         {"housing alone", with({{{u"摘要欄２"_s, u""_s}}, credit}), u""_s, u""_s, housing},

@@ -304,7 +304,7 @@ TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
         SCOPED_TRACE(k + 1);
         const QString& text = texts[k];
         EXPECT_TRUE(text.contains(u"青木一郎"_s)) << text.toStdString();
-        EXPECT_TRUE(text.contains(u"前年度分前職分(700000円)税額(9000円)社保(80000円)居住開始年月日H21.4.1"_s));
+        EXPECT_TRUE(text.contains(u"前年度分前職分(700,000円)税額(9,000円)社保(80,000円)居住開始年月日H21.4.1"_s));
         EXPECT_TRUE(text.contains(u"個人年金保険料の金額43,000"_s));
         EXPECT_FALSE(text.contains(u"61,000"_s));
         EXPECT_FALSE(text.contains(u"新生命保険料"_s));

@@ -76,9 +76,11 @@ TEST_F(SummaryEngine, SalaryCellTexts) {
         // deduction lines: line 21 is 控除1 with 20 items
         {"総務", 2, 21, "俸給日給集計値", "120,000"}, {"総務", 2, 21, "総合計", "135,000"},
         {"総務", 2, 22, "俸給月給集計値", "8,000"}, {"総務", 2, 22, "俸給日給集計値", "0"},
-        // payment rows: cash only when above 0, collection when deductions exceed pay
-        {"総務", 3, 1, "俸給月給集計値", "<null>"}, {"総務", 3, 1, "総合計", "<null>"},
-        {"総務", 3, 2, "俸給月給集計値", "292,000"}, {"総務", 3, 2, "俸給日給集計値", "<null>"},
+        // payment rows: cash and transfer add only what is above 0, yet a counted pay column
+        // prints 0 where nothing was added; collection when deductions exceed pay
+        {"総務", 3, 1, "俸給月給集計値", "0"}, {"総務", 3, 1, "総合計", "0"},
+        {"総務", 3, 1, "賃金時給集計値", "<null>"},
+        {"総務", 3, 2, "俸給月給集計値", "292,000"}, {"総務", 3, 2, "俸給日給集計値", "0"},
         {"総務", 3, 3, "俸給月給集計値", "0"}, {"総務", 3, 3, "俸給日給集計値", "17,000"},
         {"総務", 3, 3, "総合計", "17,000"}, {"総務", 3, 4, "俸給日給集計値", "-17,000"},
         {"総務", 3, 4, "総合計", "275,000"}, {"営業", 3, 1, "賃金時給集計値", "171,000"},

@@ -58,23 +58,29 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
     EXPECT_FALSE(LaterLawNotice(LawTask::Yearend, 2025, 12).contains(QStringLiteral("2026年分以後")));
 }
 
-// The 乙欄 reduction is told for the months of the tables whose amount it is, naming the
+// The 乙欄 reduction is told in every year, with the amount of that year's tables, naming the
 // employees it concerns; a long list is cut and says how many it leaves out.
 TEST(LaterLaw, TheOtsuranReductionNamesTheEmployeesItConcerns) {
     QStringList many;
     for (int i = 1; i <= 23; ++i)
         many << QStringLiteral("人%1（扶養親族等 1人）").arg(i);
+    const QStringList one{QStringLiteral("甲　一（扶養親族等 1人）")};
     const struct {
         int year, month;
         QStringList employees;
         std::vector<const char*> named;  // none: no notice
         std::vector<const char*> unnamed;
     } cases[] = {
-        {2019, 12, {"甲　一（扶養親族等 1人）"}, {}, {}},
         {2020, 1, {}, {}, {}},
-        {2020, 1, {"甲　一（扶養親族等 1人）"},
+        {2004, 4, one, {"扶養親族等1人につき2004年分の税額表に定める額を差し引く"}, {"1,580円", "1,610円"}},
+        {2006, 12, one, {"扶養親族等1人につき2006年分の税額表に定める額を差し引く"}, {"1,580円", "1,610円"}},
+        {2007, 1, one, {"扶養親族等1人につき1,580円（2007年分の税額表の額）"}, {"1,610円"}},
+        {2012, 12, one, {"扶養親族等1人につき1,580円（2012年分の税額表の額）"}, {"1,610円"}},
+        {2013, 1, one, {"扶養親族等1人につき1,610円（2013年分の税額表の額）"}, {"1,580円"}},
+        {2019, 12, one, {"扶養親族等1人につき1,610円（2019年分の税額表の額）"}, {}},
+        {2020, 1, one,
          {"2020年1月の給与で、次の乙欄の人は扶養親族等を申告しています。\r\n・甲　一（扶養親族等 1人）\r\n",
-          "扶養親族等1人につき1,610円（令和2年分以後の税額表の額）", "手打で入力してください"},
+          "扶養親族等1人につき1,610円（2020年分の税額表の額）", "手打で入力してください"},
          {"ほか"}},
         {2023, 7, many, {"・人1（", "・人20（", "　ほか3人"}, {"人21（"}},
     };

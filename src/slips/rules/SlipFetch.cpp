@@ -75,9 +75,10 @@ int eraYear(const QDate& d) {
     return w.Nen;
 }
 
-QString plainDigits(const QVariant& v) {
+// An amount of the remarks as the tax office reads it, with thousands commas; nothing for Null.
+QString remarkYen(const QVariant& v) {
     const auto n = number(v);
-    return n ? QString::number(*n) : QString();
+    return n ? formatYen(*n) : QString();
 }
 
 // The two housing loans the year-end input keeps: the home and its extension.
@@ -130,9 +131,11 @@ void fillHousingRows(SlipValues& f, const SlipRecord& n, bool credit) {
     f[u"Fld住宅借入金等特別控除適用数"_s] = count > 0 ? QVariant(qint64(count)) : QVariant();
 }
 
+// The previous payer's figures. His name and address and the date of leaving are not kept: the
+// clerk writes them into a remark.
 QString previousEmployer(const SlipRecord& n) {
-    return u"前職分("_s + plainDigits(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + plainDigits(col(n, u"前職所得税"_s)) +
-           u"円) 社保("_s + plainDigits(col(n, u"前職社保控除"_s)) + u"円)"_s;
+    return u"前職分("_s + remarkYen(col(n, u"前職総支給額"_s)) + u"円) 税額("_s + remarkYen(col(n, u"前職所得税"_s)) +
+           u"円) 社保("_s + remarkYen(col(n, u"前職社保控除"_s)) + u"円)"_s;
 }
 
 // The remarks as one text, a part a line; an empty first remark starts the text empty.
@@ -549,7 +552,7 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
 
     // Amounts.
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
-    f[u"Fld給与所得控除額の金額"_s] = category == 3 ? QVariant(qint64(0)) : amount(col(n, u"給与控除後"_s));
+    f[u"Fld給与所得控除額の金額"_s] = amount(col(n, u"給与控除後"_s));
     f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
     if (fill.form2020) {
         // Only a deduction that applies is written; 0 is the calculation's "none".
@@ -608,9 +611,10 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
                                                                               : amount(col(n, u"差引年税額"_s));
     f[u"Fld源泉徴収税額"_s] = adjusted ? adjustedTax : amount(col(n, u"源泉所得税計"_s));
 
-    if (unadjustedLeaver) {
-        // A leaver the adjustment did not take in has no year-end figures and no deduction on
-        // his slip: the boxes stay blank, also where the row keeps 0 or a declared amount.
+    if (!adjusted) {
+        // An employee the adjustment did not take in (a leaver, category 3: the 乙欄 and the
+        // others) has no year-end figures and no deduction on his slip: the boxes stay blank,
+        // also where the row keeps 0 or a declared amount.
         static const QString blanks[] = {
             u"Fld給与所得控除額の金額"_s, u"Fld所得控除の額の合計額"_s, u"Fld配偶者特別控除の額"_s, u"Fld配偶者の合計所得"_s,
             u"Fld生命保険料の金額"_s, u"Fld損害保険料の控除額"_s, u"Fld個人年金保険料の金額"_s, u"Fld長期損害保険料の金額"_s,
@@ -620,8 +624,8 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
             if (auto it = f.find(field); it != f.end()) *it = QVariant();
     }
 
-    // No housing credit was given to a leaver who was not adjusted: no housing line nor row.
-    const bool credit = !unadjustedLeaver && jutaku && *jutaku > 0;
+    // No housing credit was given to an employee who was not adjusted: no housing line nor row.
+    const bool credit = adjusted && jutaku && *jutaku > 0;
     if (fill.remarkLines) {
         fillRemarkLines(f, n, credit && fill.remarkHousingLine);
     } else {

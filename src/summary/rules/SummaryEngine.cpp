@@ -341,8 +341,10 @@ SummaryResult CalcBumonSyukei(jet::Database& kyuyo, jet::Database& syokuin, cons
 
         const qint64 genkin = month.toLongLong(cGenkin), furikomi = month.toLongLong(cFurikomi);
         const qint64 sikyu = month.toLongLong(cSikyuGokei), kojo = month.toLongLong(cKojoGokei);
-        if (genkin > 0) add(cells[totalsAt][col], genkin);
-        if (furikomi > 0) add(cells[totalsAt + 1][col], furikomi);
+        // A negative or empty amount adds nothing, yet the pay column's cell is begun, so that
+        // it prints 0 as the other rows of the column do.
+        add(cells[totalsAt][col], std::max<qint64>(genkin, 0));
+        add(cells[totalsAt + 1][col], std::max<qint64>(furikomi, 0));
         add(cells[totalsAt + 2][col], sikyu >= kojo ? 0 : kojo - sikyu);
         add(cells[totalsAt + 3][col], month.toLongLong(cSasihiki));
         add(cells[totalsAt + 4][col], 1);
