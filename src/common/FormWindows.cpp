@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -110,6 +111,18 @@ Qt::WindowFlags subWindowFlags(const QWidget* form) {
     return flags;
 }
 
+// A window placed by the area is kept inside its view as far as it fits: its title bar and
+// close box are never left beyond the view's edge.
+void keepInView(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area) return;
+    const QSize view = area->viewport()->size();
+    const QPoint at = sub->pos();
+    const QPoint in(std::clamp(at.x(), 0, std::max(0, view.width() - sub->width())),
+                    std::clamp(at.y(), 0, std::max(0, view.height() - sub->height())));
+    if (in != at) sub->move(in);
+}
+
 QMdiSubWindow* subWindowOf(const QWidget* form) {
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
     return sub && sub->widget() == form ? sub : nullptr;
@@ -128,9 +141,10 @@ double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : Titl
 void CenterForm(QWidget* form) {
     QWidget* holder = ui::formWindow(form);
     if (!holder->isWindow()) {
-        // A sub-window: the middle of the client area it lives in, never above its top edge.
-        if (QWidget* client = holder->parentWidget()) {
-            const QSize room = client->size() - holder->size();
+        // A sub-window: the middle of the area's view; one larger than the view starts at its
+        // top left corner, and the area scrolls to the rest.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(holder); sub && sub->mdiArea()) {
+            const QSize room = sub->mdiArea()->viewport()->size() - holder->size();
             holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
         }
         return;
@@ -249,6 +263,7 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
     form->show();
     sub->show();
     if (form->property(CenterOnShowProperty).toBool()) CenterForm(form);
+    else keepInView(sub);
     // Showing may have activated it already (and told the form); otherwise activate it now.
     if (area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
     return sub;
