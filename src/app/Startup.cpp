@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <pwd.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,10 +118,9 @@ QString IniUtf8Message(const QString& iniPath) {
 }
 
 int DatabasePathLimit() {
-    // The engine's limit for a path holds the name of the file's journal too ("-journal").
-    constexpr int kJournalSuffix = 8;
-    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    return (vfs ? vfs->mxPathname : 512) - kJournalSuffix;
+    // The engine takes paths of up to 512 bytes, the name of the file's journal ("-journal")
+    // included.
+    return 512 - 8;
 }
 
 QString DatabasePathTooLongMessage(int counter, const QString& folder, const QString& filePath) {
