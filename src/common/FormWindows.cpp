@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
@@ -111,6 +112,19 @@ Qt::WindowFlags subWindowFlags(const QWidget* form) {
     return flags;
 }
 
+// The area's view once a window of that size is in it: less the scroll bars it brings up.
+QSize viewWith(QMdiArea* area, QSize window) {
+    const QSize inside = area->contentsRect().size();
+    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) {  // a bar on one side narrows the other
+        across = window.width() > inside.width() - (down ? barWidth : 0);
+        down = window.height() > inside.height() - (across ? barHeight : 0);
+    }
+    return inside - QSize(down ? barWidth : 0, across ? barHeight : 0);
+}
+
 // A window placed by the area is kept inside its view as far as it fits: its title bar and
 // close box are never left beyond the view's edge.
 void keepInView(QMdiSubWindow* sub) {
@@ -144,7 +158,7 @@ void CenterForm(QWidget* form) {
         // A sub-window: the middle of the area's view; one larger than the view starts at its
         // top left corner, and the area scrolls to the rest.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(holder); sub && sub->mdiArea()) {
-            const QSize room = sub->mdiArea()->viewport()->size() - holder->size();
+            const QSize room = viewWith(sub->mdiArea(), holder->size()) - holder->size();
             holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
         }
         return;

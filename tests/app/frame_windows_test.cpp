@@ -119,6 +119,17 @@ masters::FrmJigyosyo* openSettingsEditor(frmMenu* menu) {
     return qobject_cast<masters::FrmJigyosyo*>(OpenedForm("FrmJigyosyo"));
 }
 
+// The preview of the settings list, printed from its editor opened from the menu, over the data
+// of folder; null when it did not open.
+report::ReportPreview* settingsPreview(const QString& folder) {
+    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
+    sharedSettings().KyuyoDbFolder = folder + "/";
+    masters::FrmJigyosyo* ed = openSettingsEditor(qobject_cast<frmMenu*>(OpenedForm("frmMenu")));
+    if (!ed) return nullptr;
+    ed->CmdPrint_Click();
+    return ed->Report1.previewWindow();
+}
+
 TEST_F(Frame, EveryWindowShowsTheProgramsIcon) {
     const QImage own = iconImage(ui::ProgramIcon());
     ASSERT_FALSE(own.isNull());
@@ -135,12 +146,7 @@ TEST_F(Frame, EveryWindowShowsTheProgramsIcon) {
 }
 
 TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
-    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
-    sharedSettings().KyuyoDbFolder = dir.path() + "/";
-    masters::FrmJigyosyo* ed = openSettingsEditor(menu());
-    ASSERT_NE(ed, nullptr);
-    ed->CmdPrint_Click();
-    report::ReportPreview* preview = ed->Report1.previewWindow();
+    report::ReportPreview* preview = settingsPreview(dir.path());
     ASSERT_NE(preview, nullptr) << messages.join('|').toStdString();
     messages.clear();
     QAction* print = nullptr;
@@ -192,12 +198,7 @@ TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
 // A print to the dialog's PDF file (all a desk without printers offers, where Enter prints) says
 // where the file went, and the file is there whole.
 TEST_F(Frame, APrintToThePdfFileSaysWhereItWent) {
-    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
-    sharedSettings().KyuyoDbFolder = dir.path() + "/";
-    masters::FrmJigyosyo* ed = openSettingsEditor(menu());
-    ASSERT_NE(ed, nullptr);
-    ed->CmdPrint_Click();
-    report::ReportPreview* preview = ed->Report1.previewWindow();
+    report::ReportPreview* preview = settingsPreview(dir.path());
     ASSERT_NE(preview, nullptr) << messages.join('|').toStdString();
     messages.clear();
     const QString file = dir.filePath(QStringLiteral("事業所.pdf"));
