@@ -4,12 +4,15 @@
 #include "app/Startup.h"
 #include "common/MsgBox.h"
 #include "platform/ui/ProgramLook.h"
+#include "platform/ui/ToolkitLocale.h"
 #include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    pelkan::ui::JapaneseToolkitLocale japanese;
     QApplication app(argc, argv);
+    japanese.restore();
     QApplication::setApplicationName(QStringLiteral("Pelkan"));
     QApplication::setApplicationVersion(QStringLiteral(PELKAN_VERSION));
     pelkan::ui::InstallProgramLook();

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -145,18 +147,33 @@ void WriteDefaultIni() {
     MakeOwnerOnly(path);
 }
 
+namespace {
+QList<QByteArray> splitIniLines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    for (QByteArray& l : lines)
+        if (l.endsWith('\r')) l.chop(1);
+    return lines;
+}
+}  // namespace
+
 QList<QByteArray> ReadIniLines(const QString& path, bool* ok) {
     QFile f(path);
     const bool opened = f.open(QIODevice::ReadOnly);
     if (ok) *ok = opened;
     if (!opened) return {};
-    QList<QByteArray> lines = f.readAll().split('\n');
-    for (QByteArray& l : lines)
-        if (l.endsWith('\r')) l.chop(1);
-    return lines;
+    return splitIniLines(f.readAll());
 }
 
-QStringList ReadIniFile(const QString& programFolder) {
+bool LooksLikeUtf8(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF")) return true;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; })) return false;
+    // Code page 932 text beyond ASCII almost never forms valid UTF-8 sequences throughout.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(bytes));
+    return !utf8.hasError();
+}
+
+IniFileReading ReadIniFile(const QString& programFolder) {
     SharedSettings& s = sharedSettings();
     s.AppFolder = programFolder.endsWith(QDir::separator()) ? programFolder : programFolder + QDir::separator();
     const QString path = s.AppFolder + kIniName;
@@ -164,17 +181,31 @@ QStringList ReadIniFile(const QString& programFolder) {
         WriteDefaultIni();
         return {};  // read by the next start
     }
-    bool ok = false;
-    const QList<QByteArray> lines = ReadIniLines(path, &ok);
-    if (!ok)
-        return {};
+    IniFileReading reading;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reading.unreadable = file.errorString();
+        return reading;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reading.unreadable = file.errorString();
+        return reading;
+    }
+    // Read as code page 932, such a file's folders would be other folders, and a rewrite of its
+    // code lines would garble the rest.
+    if (LooksLikeUtf8(bytes)) {
+        reading.utf8 = true;
+        return reading;
+    }
+    const QList<QByteArray> lines = splitIniLines(bytes);
     QList<int> slotLines;
     ParseIniLines(lines, s, RunPassCodeHashes(), &slotLines);
     // Which folders this file itself gives, apart from what an earlier reading left.
     SharedSettings own;
     PassCodeHashes ownHashes;
     ParseIniLines(lines, own, ownHashes);
-    QStringList missing;
+    QStringList& missing = reading.missing;
     if (own.KyuyoIniFolder.isEmpty()) missing << QStringLiteral("[PELKAN]");
     if (own.SyokuinDbFolder.isEmpty()) missing << QStringLiteral("[SYOKUIN]");
     if (own.KihonDbFolder.isEmpty()) missing << QStringLiteral("[KIHON]");
@@ -183,7 +214,7 @@ QStringList ReadIniFile(const QString& programFolder) {
     // on; when the file cannot be written, this run uses the code as it found it.
     MakeOwnerOnly(path);
     HashPlainCodeLines(path, lines, slotLines, s, RunPassCodeHashes());
-    return missing;
+    return reading;
 }
 
 }  // namespace pelkan::app

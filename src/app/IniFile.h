@@ -11,13 +11,27 @@
 
 namespace pelkan::app {
 
+// What reading pelkan.ini found wrong with it; all empty when it was read whole, or missing.
+struct IniFileReading {
+    // The data-folder lines ("[PELKAN]", "[SYOKUIN]", "[KIHON]") the file lacks or leaves without
+    // a folder.
+    QStringList missing;
+    // Why a file that is there could not be read (nothing of it was taken).
+    QString unreadable;
+    // The file is in UTF-8, not code page 932: its lines were not taken, nor the file rewritten.
+    bool utf8 = false;
+    bool fine() const { return missing.isEmpty() && unreadable.isEmpty() && !utf8; }
+};
+
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
 // a missing file is replaced by the default file and leaves folders and codes untouched. A code
 // line that still holds its code in the clear gets the code's salted hash in its place, and the
-// file is left readable by its owner only. Only writing the default file can throw. Returns the
-// data-folder lines ("[PELKAN]", "[SYOKUIN]", "[KIHON]") that a file it read lacks or leaves
-// without a folder; empty when the file was missing or unreadable.
-QStringList ReadIniFile(const QString& programFolder);
+// file is left readable by its owner only. Only writing the default file can throw.
+IniFileReading ReadIniFile(const QString& programFolder);
+
+// The bytes are text in UTF-8 (a byte-order mark, or characters beyond ASCII that read as UTF-8),
+// as an editor saves it, rather than code page 932.
+bool LooksLikeUtf8(const QByteArray& bytes);
 // Writes the default pelkan.ini into AppFolder (over any existing one). Throws on failure.
 void WriteDefaultIni();
 

@@ -73,6 +73,9 @@ MDIFormTop::MDIFormTop() {
     Title1->setObjectName(QStringLiteral("Title1"));
     mdi_ = new QMdiArea(central);
     mdi_->setBackground(QApplication::palette().brush(QPalette::Dark));
+    // On a small or scaled screen a window larger than the area is scrolled to, not cut off.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(PictureLabel);
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);

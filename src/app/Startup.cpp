@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -98,6 +99,42 @@ QString IniLinesMissingMessage(const QString& iniPath, const QStringList& keys) 
         .arg(fi.fileName(), fi.absolutePath() + u'/', keys.join(QStringLiteral("、")), keys.value(0));
 }
 
+QString IniUnreadableMessage(const QString& iniPath, const QString& reason) {
+    const QFileInfo fi(iniPath);
+    struct stat st {};
+    QString owner;
+    if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) == 0 && st.st_uid != ::geteuid())
+        owner = QStringLiteral("所有者はほかのユーザー（%1）です。").arg(ownerName(st.st_uid));
+    return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）を読み取れません。%3\r\n%4\r\n"
+                          "このファイルを読み取れるようにしてから、起動し直してください。")
+        .arg(fi.fileName(), fi.absolutePath() + u'/', owner, reason);
+}
+
+QString IniUtf8Message(const QString& iniPath) {
+    const QFileInfo fi(iniPath);
+    return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）は UTF-8 で保存されているため、読み取れません。\r\n"
+                          "シフトJIS（Shift_JIS）で保存し直してから、起動し直してください。")
+        .arg(fi.fileName(), fi.absolutePath() + u'/');
+}
+
+int DatabasePathLimit() {
+    // The engine takes paths of up to 512 bytes, the name of the file's journal ("-journal")
+    // included.
+    return 512 - 8;
+}
+
+QString DatabasePathTooLongMessage(int counter, const QString& folder, const QString& filePath) {
+    static const char* const keys[] = {"[PELKAN]", "[SYOKUIN]", "[KIHON]"};
+    return DatabaseKindWord(counter) +
+           QStringLiteral("データベースのフォルダ '%1' は長すぎるため、開けません。\r\n"
+                          "ファイル '%2' のパスは %3 バイトで、データベース エンジンが開けるのは %4 バイトまでです。"
+                          "pelkan.ini の %5 に短いフォルダを書いてから、起動し直してください。")
+               .arg(folder, QFileInfo(filePath).fileName())
+               .arg(QFile::encodeName(QFileInfo(filePath).absoluteFilePath()).size())
+               .arg(DatabasePathLimit())
+               .arg(QLatin1String(keys[std::clamp(counter, 0, 2)]));
+}
+
 std::optional<QString> OpenStartupDatabases(const QString& programFolder, QString* notice) {
     SharedSettings& s = sharedSettings();
     Databases& d = dbs();
@@ -105,9 +142,23 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
     try {
         // A file without a folder line would have the database looked for in the folder the
         // program was started from, and told missing there.
-        if (const QStringList missing = ReadIniFile(programFolder); !missing.isEmpty()) {
+        if (const IniFileReading ini = ReadIniFile(programFolder); !ini.fine()) {
             d.workspace.close();
-            return IniLinesMissingMessage(s.AppFolder + QStringLiteral("pelkan.ini"), missing);
+            const QString iniPath = s.AppFolder + QStringLiteral("pelkan.ini");
+            if (!ini.unreadable.isEmpty()) return IniUnreadableMessage(iniPath, ini.unreadable);
+            if (ini.utf8) return IniUtf8Message(iniPath);
+            return IniLinesMissingMessage(iniPath, ini.missing);
+        }
+        // A path the engine cannot take would be told as a missing file, which invites a restore
+        // over good data.
+        const QString files[3] = {s.KyuyoIniFolder + QStringLiteral("pelkan.mdb"), s.SyokuinDbFolder + QStringLiteral("syokuin.mdb"),
+                                  s.KihonDbFolder + QStringLiteral("kihon.mdb")};
+        const QString folderOf[3] = {s.KyuyoIniFolder, s.SyokuinDbFolder, s.KihonDbFolder};
+        for (int i = 0; i < 3; ++i) {
+            if (QFile::encodeName(QFileInfo(files[i]).absoluteFilePath()).size() > DatabasePathLimit()) {
+                d.workspace.close();
+                return DatabasePathTooLongMessage(i, folderOf[i], files[i]);
+            }
         }
         // The program opens one whole set of data: all as before a restore, or all restored.
         const QStringList folders{s.KyuyoIniFolder, s.SyokuinDbFolder, s.KihonDbFolder};
@@ -124,11 +175,11 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
         }
         if (notice) *notice = told;
         counter = 0;
-        d.DbKyuyo = d.workspace.openDatabase(s.KyuyoIniFolder + QStringLiteral("pelkan.mdb"));
+        d.DbKyuyo = d.workspace.openDatabase(files[0]);
         counter = 1;
-        d.DbSyokuin = d.workspace.openDatabase(s.SyokuinDbFolder + QStringLiteral("syokuin.mdb"));
+        d.DbSyokuin = d.workspace.openDatabase(files[1]);
         counter = 2;
-        d.DbKihon = d.workspace.openDatabase(s.KihonDbFolder + QStringLiteral("kihon.mdb"));
+        d.DbKihon = d.workspace.openDatabase(files[2]);
         // Every save writes the file and a journal beside it: a file or folder that takes no
         // writes is told now, by name and owner, not at the first save or upgrade.
         const jet::Database* opened[3] = {&d.DbKyuyo, &d.DbSyokuin, &d.DbKihon};

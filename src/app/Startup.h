@@ -16,6 +16,16 @@ QString DatabaseFailureMessage(int counter, const QString& errorText);
 QString DatabaseInUseMessage(int counter, const QString& errorText);
 // The configuration file at iniPath lacks the data-folder lines named (or leaves them empty).
 QString IniLinesMissingMessage(const QString& iniPath, const QStringList& keys);
+// The configuration file at iniPath is there but cannot be read, for the reason given.
+QString IniUnreadableMessage(const QString& iniPath, const QString& reason);
+// The configuration file at iniPath is saved in UTF-8, which the program does not read.
+QString IniUtf8Message(const QString& iniPath);
+// The longest path, in bytes, of a database file the engine opens (its own limit, less the
+// room it keeps for the name of the file's journal).
+int DatabasePathLimit();
+// The folder of database counter (its kind word, its key line) makes a file path longer than the
+// engine opens: told as too long, never as missing.
+QString DatabasePathTooLongMessage(int counter, const QString& folder, const QString& filePath);
 
 // Reads the configuration file of the program folder, takes the workspace and opens the three
 // databases, storing their paths. Before they are opened, a restore that was cut off is

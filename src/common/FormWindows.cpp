@@ -13,9 +13,11 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -110,6 +112,31 @@ Qt::WindowFlags subWindowFlags(const QWidget* form) {
     return flags;
 }
 
+// The area's view once a window of that size is in it: less the scroll bars it brings up.
+QSize viewWith(QMdiArea* area, QSize window) {
+    const QSize inside = area->contentsRect().size();
+    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
+    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    bool across = false, down = false;
+    for (int pass = 0; pass < 2; ++pass) {  // a bar on one side narrows the other
+        across = window.width() > inside.width() - (down ? barWidth : 0);
+        down = window.height() > inside.height() - (across ? barHeight : 0);
+    }
+    return inside - QSize(down ? barWidth : 0, across ? barHeight : 0);
+}
+
+// A window placed by the area is kept inside its view as far as it fits: its title bar and
+// close box are never left beyond the view's edge.
+void keepInView(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area) return;
+    const QSize view = area->viewport()->size();
+    const QPoint at = sub->pos();
+    const QPoint in(std::clamp(at.x(), 0, std::max(0, view.width() - sub->width())),
+                    std::clamp(at.y(), 0, std::max(0, view.height() - sub->height())));
+    if (in != at) sub->move(in);
+}
+
 QMdiSubWindow* subWindowOf(const QWidget* form) {
     auto* sub = form ? qobject_cast<QMdiSubWindow*>(form->parentWidget()) : nullptr;
     return sub && sub->widget() == form ? sub : nullptr;
@@ -128,9 +155,10 @@ double TitleBandHeight() { return titleBandSource() ? titleBandSource()() : Titl
 void CenterForm(QWidget* form) {
     QWidget* holder = ui::formWindow(form);
     if (!holder->isWindow()) {
-        // A sub-window: the middle of the client area it lives in, never above its top edge.
-        if (QWidget* client = holder->parentWidget()) {
-            const QSize room = client->size() - holder->size();
+        // A sub-window: the middle of the area's view; one larger than the view starts at its
+        // top left corner, and the area scrolls to the rest.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(holder); sub && sub->mdiArea()) {
+            const QSize room = viewWith(sub->mdiArea(), holder->size()) - holder->size();
             holder->move(qMax(0, room.width() / 2), qMax(0, room.height() / 2));
         }
         return;
@@ -249,6 +277,7 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
     form->show();
     sub->show();
     if (form->property(CenterOnShowProperty).toBool()) CenterForm(form);
+    else keepInView(sub);
     // Showing may have activated it already (and told the form); otherwise activate it now.
     if (area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
     return sub;

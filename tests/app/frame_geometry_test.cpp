@@ -12,6 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <functional>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -70,86 +72,164 @@ void everyPage(QWidget* form, const std::function<void(const QString&)>& look) {
     }
 }
 
-}  // namespace
+// What is wrong with a page: the window outside the view, or a button not wholly on view, once
+// the area is scrolled to it as far as its scroll bars go (a frame without scroll bars shows no
+// more than its view). A dialog of its own cannot be scrolled: it must fit its room.
+QStringList unreachable(QWidget* form, QWidget* window, const QRect& room, QMdiArea* area) {
+    if (!qobject_cast<QMdiSubWindow*>(window)) return problems(form, window, room);
+    QStringList found;
+    QWidget* view = area->viewport();
+    // Scrolls as a user scrolls, until the part (of w, in w's coordinates) is in view as far as
+    // it fits; whether it is wholly on view then, cut by nothing around it.
+    const auto reach = [&](QWidget* w, const QRect& part) {
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+            const bool across = bar->orientation() == Qt::Horizontal;
+            const QRect r = part.translated(w->mapTo(view, QPoint(0, 0)));
+            const int nearEdge = across ? r.left() : r.top(), farEdge = across ? r.right() + 1 : r.bottom() + 1;
+            const int extent = across ? view->width() : view->height();
+            int move = 0;
+            if (farEdge > extent) move = farEdge - extent;
+            if (nearEdge - move < 0) move = nearEdge;
+            if (move != 0) bar->setValue(bar->value() + move);
+            settle();
+        }
+        const QRect whole = part.translated(w->mapTo(view, QPoint(0, 0)));
+        const QRect seen = (w == window ? whole : visiblePart(w, view).intersected(whole)) & view->rect();
+        return seen == whole;
+    };
+    // A window larger than the view is reached corner by corner: its title and close box, its far corner.
+    const int corner = 32;
+    const QRect parts[] = {QRect(QPoint(0, 0), window->size()).intersected(QRect(0, 0, view->width(), view->height())),
+                           QRect(window->width() - corner, 0, corner, corner),
+                           QRect(window->width() - corner, window->height() - corner, corner, corner)};
+    for (const QRect& part : parts)
+        if (!reach(window, part)) {
+            const QRect at(window->mapTo(view, QPoint(0, 0)), window->size());
+            found << QStringLiteral("window %1,%2 %3×%4 not reached in %5×%6")
+                         .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(view->width()).arg(view->height());
+            break;
+        }
+    for (QPushButton* b : form->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(form)) continue;
+        if (!reach(b, b->rect())) found << QStringLiteral("button %1 \"%2\" not reached").arg(nameOf(b), b->text().simplified());
+    }
+    return found;
+}
 
-TEST_F(Frame, EveryWindowAndItsButtonsFitTheFrameOfA1280By800ScreenOnEveryPage) {
-    settings(2024, 7);
-    frame->showNormal();
-    frame->setGeometry(QRect(QPoint(0, 0), kFrameClient));
-    settle();
-    ASSERT_EQ(frame->size(), kFrameClient);
-    // An attendance item and a salary and a bonus line, so the monthly and bonus screens open.
-    dbs().DbKyuyo.execute("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '出勤日数', [表示勤怠項目名] = '出勤日数', "
-                          "[入力区分] = 1, [勤怠種別] = 7 WHERE [勤怠項目番号] = 1");
-    for (const char* table : {"給与明細テーブル", "賞与明細テーブル"})
-        dbs().DbKyuyo.execute(QStringLiteral("UPDATE [%1] SET [印刷明細項目名] = '本給', [表示明細項目名] = '本給', "
-                                             "[計算区分] = 1 WHERE [明細項目] = 1").arg(QString::fromUtf8(table)));
-    // Screens that find nothing to work on say so; the fit is looked at all the same.
-    ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-        messages << r.text;
-        return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
-    });
-    QStringList listing;
-    int looked = 0;
-    for (const auto& [name, make] : frame_test::everyForm()) {
-        SCOPED_TRACE(name.toStdString());
-        if (name == QStringLiteral("frmMenu")) continue;  // open already
-        QWidget* form = make();
-        ASSERT_NE(form, nullptr);
-        if (form->objectName().isEmpty()) form->setObjectName(name);
-        QPointer<QWidget> alive(form);
-        QWidget* window = nullptr;
-        QRect room;
-        if (auto* d = qobject_cast<QDialog*>(form)) {
-            // Its own window over the frame, as the screens open it.
-            d->setParent(frame, d->windowFlags() | Qt::Dialog);
-            d->setAttribute(Qt::WA_DeleteOnClose);
-            d->show();
-            window = d;
-            room = QRect(QPoint(0, 0), kFrameClient);
-        } else {
-            QMdiSubWindow* sub = ShowInFrame(form);
-            ASSERT_NE(sub, nullptr);
-            window = sub;
-            room = QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size());
-        }
+class Fit : public Frame {
+protected:
+    using Check = std::function<QStringList(QWidget* form, QWidget* window, const QRect& room)>;
+    // Opens every window of the program in the frame of client size, runs check on every page of
+    // each and closes it again; prints what it looked at. A screen that finds nothing to work
+    // on says so; the fit is looked at all the same.
+    void everyWindow(const QSize client, const Check& check, const QString& shots) {
+        settings(2024, 7);
+        frame->showNormal();
+        frame->setGeometry(QRect(QPoint(0, 0), client));
         settle();
-        if (!alive) {
-            listing << name + QStringLiteral("\tclosed on opening: ") + messages.join(u'|');
-            messages.clear();
-            continue;
-        }
-        QStringList pages;
-        everyPage(form, [&](const QString& page) {
-            if (!alive) return;
-            const QStringList p = problems(form, window, room);
-            EXPECT_TRUE(p.isEmpty()) << page.toStdString() << ": " << p.join(QStringLiteral("; ")).toStdString();
-            pages << page + (p.isEmpty() ? QString() : QStringLiteral(" (") + p.join(QStringLiteral("; ")) + u')');
-            test::saveShot(qobject_cast<QDialog*>(form) ? form : static_cast<QWidget*>(frame),
-                           QStringLiteral("fit_%1_%2").arg(name).arg(pages.size()));
+        ASSERT_EQ(frame->size(), client);
+        // An attendance item and a salary and a bonus line, so the monthly and bonus screens open.
+        dbs().DbKyuyo.execute("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '出勤日数', [表示勤怠項目名] = '出勤日数', "
+                              "[入力区分] = 1, [勤怠種別] = 7 WHERE [勤怠項目番号] = 1");
+        for (const char* table : {"給与明細テーブル", "賞与明細テーブル"})
+            dbs().DbKyuyo.execute(QStringLiteral("UPDATE [%1] SET [印刷明細項目名] = '本給', [表示明細項目名] = '本給', "
+                                                 "[計算区分] = 1 WHERE [明細項目] = 1").arg(QString::fromUtf8(table)));
+        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
+            messages << r.text;
+            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
         });
-        ++looked;
-        const QSize size = window->size();
-        listing << name + u'\t' + QString::number(size.width()) + u'×' + QString::number(size.height()) + u'\t' +
-                       pages.join(QStringLiteral(", "));
-        if (alive) {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
-                // Closing may ask; the hook says No, so a screen that asks to save is closed whole.
-                sub->setAttribute(Qt::WA_DeleteOnClose);
-                sub->close();
+        QStringList listing;
+        int looked = 0;
+        // The menu first, as it stands in the frame.
+        if (app::frmMenu* m = menu()) {
+            const QStringList p = check(m, subOf(m), QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size()));
+            EXPECT_TRUE(p.isEmpty()) << "frmMenu: " << p.join(QStringLiteral("; ")).toStdString();
+            test::saveShot(frame, shots + QStringLiteral("_frmMenu"));
+        }
+        for (const auto& [name, make] : frame_test::everyForm()) {
+            SCOPED_TRACE(name.toStdString());
+            if (name == QStringLiteral("frmMenu")) continue;  // open already
+            QWidget* form = make();
+            ASSERT_NE(form, nullptr);
+            if (form->objectName().isEmpty()) form->setObjectName(name);
+            QPointer<QWidget> alive(form);
+            QWidget* window = nullptr;
+            QRect room;
+            if (auto* d = qobject_cast<QDialog*>(form)) {
+                // Its own window over the frame, as the screens open it.
+                d->setParent(frame, d->windowFlags() | Qt::Dialog);
+                d->setAttribute(Qt::WA_DeleteOnClose);
+                d->show();
+                window = d;
+                room = QRect(QPoint(0, 0), client);
             } else {
-                window->close();
+                QMdiSubWindow* sub = ShowInFrame(form);
+                ASSERT_NE(sub, nullptr);
+                window = sub;
+                room = QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size());
             }
             settle();
-            if (alive) delete alive.data();
+            if (!alive) {
+                listing << name + QStringLiteral("\tclosed on opening: ") + messages.join(u'|');
+                messages.clear();
+                continue;
+            }
+            QStringList pages;
+            everyPage(form, [&](const QString& page) {
+                if (!alive) return;
+                const QStringList p = check(form, window, room);
+                EXPECT_TRUE(p.isEmpty()) << page.toStdString() << ": " << p.join(QStringLiteral("; ")).toStdString();
+                pages << page + (p.isEmpty() ? QString() : QStringLiteral(" (") + p.join(QStringLiteral("; ")) + u')');
+                test::saveShot(qobject_cast<QDialog*>(form) ? form : static_cast<QWidget*>(frame),
+                               QStringLiteral("%1_%2_%3").arg(shots, name).arg(pages.size()));
+            });
+            ++looked;
+            const QSize size = window->size();
+            listing << name + u'\t' + QString::number(size.width()) + u'×' + QString::number(size.height()) + u'\t' +
+                           pages.join(QStringLiteral(", "));
+            if (alive) {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
+                    // Closing may ask; the hook says No, so a screen that asks to save is closed whole.
+                    sub->setAttribute(Qt::WA_DeleteOnClose);
+                    sub->close();
+                } else {
+                    window->close();
+                }
+                settle();
+                if (alive) delete alive.data();
+            }
+            // A window's close may bring the menu or the hub back; only the menu stays.
+            for (QMdiSubWindow* s : area()->subWindowList())
+                if (s->widget() && s->widget()->objectName() != QStringLiteral("frmMenu")) delete s;
+            settle();
+            messages.clear();
         }
-        // A window's close may bring the menu or the hub back; only the menu stays.
-        for (QMdiSubWindow* s : area()->subWindowList())
-            if (s->widget() && s->widget()->objectName() != QStringLiteral("frmMenu")) delete s;
-        settle();
-        messages.clear();
+        EXPECT_GT(looked, 40);
+        std::printf("frame fit at %d×%d: form, window size, pages looked at\n", client.width(), client.height());
+        for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
     }
-    EXPECT_GT(looked, 40);
-    std::printf("frame fit at %d×%d: form, window size, pages looked at\n", kFrameClient.width(), kFrameClient.height());
-    for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
+};
+
+}  // namespace
+
+TEST_F(Fit, EveryWindowAndItsButtonsFitTheFrameOfA1280By800ScreenOnEveryPage) {
+    everyWindow(kFrameClient, [](QWidget* form, QWidget* window, const QRect& room) { return problems(form, window, room); },
+                QStringLiteral("fit"));
+}
+
+// The desks clerks have: 1024×768, and 1366×768 at a scale of 1.25 (1093×614 of the program's
+// pixels), each maximised frame under a title bar and a panel. A window larger than the area is
+// scrolled to; each window and every button of it on every page is reached by the mouse.
+TEST_F(Fit, EveryWindowAndItsButtonsAreReachedOnSmallAndScaledScreens) {
+    const struct {
+        const char* desk;
+        QSize client;
+    } desks[] = {{"1024x768", QSize(1024, 768 - 56)}, {"1366x768_at_1.25", QSize(1366 * 4 / 5, 768 * 4 / 5 - 56)}};
+    for (const auto& d : desks) {
+        SCOPED_TRACE(d.desk);
+        everyWindow(d.client,
+                    [this](QWidget* form, QWidget* window, const QRect& room) { return unreachable(form, window, room, area()); },
+                    QStringLiteral("reach_%1").arg(QString::fromLatin1(d.desk)));
+        if (HasFatalFailure()) return;
+    }
 }

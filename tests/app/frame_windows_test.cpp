@@ -22,11 +22,14 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QDialog>
+#include <QFileSystemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -116,6 +119,17 @@ masters::FrmJigyosyo* openSettingsEditor(frmMenu* menu) {
     return qobject_cast<masters::FrmJigyosyo*>(OpenedForm("FrmJigyosyo"));
 }
 
+// The preview of the settings list, printed from its editor opened from the menu, over the data
+// of folder; null when it did not open.
+report::ReportPreview* settingsPreview(const QString& folder) {
+    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
+    sharedSettings().KyuyoDbFolder = folder + "/";
+    masters::FrmJigyosyo* ed = openSettingsEditor(qobject_cast<frmMenu*>(OpenedForm("frmMenu")));
+    if (!ed) return nullptr;
+    ed->CmdPrint_Click();
+    return ed->Report1.previewWindow();
+}
+
 TEST_F(Frame, EveryWindowShowsTheProgramsIcon) {
     const QImage own = iconImage(ui::ProgramIcon());
     ASSERT_FALSE(own.isNull());
@@ -132,12 +146,7 @@ TEST_F(Frame, EveryWindowShowsTheProgramsIcon) {
 }
 
 TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
-    sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR) + "/data/reports/";
-    sharedSettings().KyuyoDbFolder = dir.path() + "/";
-    masters::FrmJigyosyo* ed = openSettingsEditor(menu());
-    ASSERT_NE(ed, nullptr);
-    ed->CmdPrint_Click();
-    report::ReportPreview* preview = ed->Report1.previewWindow();
+    report::ReportPreview* preview = settingsPreview(dir.path());
     ASSERT_NE(preview, nullptr) << messages.join('|').toStdString();
     messages.clear();
     QAction* print = nullptr;
@@ -168,11 +177,52 @@ TEST_F(Frame, PrintAndFolderDialogsSpeakJapanese) {
     QFileDialog picker(frame, QStringLiteral("給与バックアップ先の参照"), dir.path());
     picker.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     picker.setFileMode(QFileDialog::Directory);
+    QDir(dir.path()).mkdir(QStringLiteral("控え"));
     whileModal([&] { picker.exec(); },
-               [](QDialog* d) {
+               [&](QDialog* d) {
                    EXPECT_TRUE(buttonTexts(d).contains(QStringLiteral("キャンセル"))) << buttonTexts(d).toStdString();
                    EXPECT_FALSE(buttonTexts(d).contains(QStringLiteral("Cancel")));
+                   // Its list tells a folder's kind and date in Japanese, whatever the desktop's locale.
+                   auto* model = d->findChild<QFileSystemModel*>();
+                   ASSERT_NE(model, nullptr);
+                   const QModelIndex folder = model->index(dir.filePath(QStringLiteral("控え")));
+                   ASSERT_TRUE(folder.isValid());
+                   EXPECT_EQ(model->index(folder.row(), 2, folder.parent()).data().toString(), QStringLiteral("フォルダ"));
+                   const QString date = model->index(folder.row(), 3, folder.parent()).data().toString();
+                   EXPECT_TRUE(date.startsWith(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))) ||
+                               date.startsWith(QString::number(QDate::currentDate().year()) + u'/'))
+                       << date.toStdString();
                });
+}
+
+// A print to the dialog's PDF file (all a desk without printers offers, where Enter prints) says
+// where the file went, and the file is there whole.
+TEST_F(Frame, APrintToThePdfFileSaysWhereItWent) {
+    report::ReportPreview* preview = settingsPreview(dir.path());
+    ASSERT_NE(preview, nullptr) << messages.join('|').toStdString();
+    messages.clear();
+    const QString file = dir.filePath(QStringLiteral("事業所.pdf"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        for (QComboBox* c : d->findChildren<QComboBox*>())
+            for (int i = 0; i < c->count(); ++i)
+                if (c->itemText(i) == QStringLiteral("PDF ファイルに出力")) c->setCurrentIndex(i);
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(file);
+        d->accept();
+    });
+    EXPECT_TRUE(preview->printWithDialog());
+    EXPECT_TRUE(seen);
+    ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("PDF ファイル「%1」に書きました。").arg(file))) << messages[0].toStdString();
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("印刷できるプリンタがないため、"))) << messages[0].toStdString();
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    preview->close();
 }
 
 TEST_F(Frame, TheHubHasNoCloseBoxAndIsLeftOnlyThroughItsButtons) {

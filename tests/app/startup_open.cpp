@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +72,27 @@ QStringList folderLines(const QString& folder) {
 }
 
 void touchDatabase(const QString& path) { jet::Database::create(path).close(); }
+
+// Runs body as a clerk who may not read path, giving it the reason the file system gives: as
+// root, the file is root's own 0600 and body runs as nobody; otherwise the file is made 0000.
+void asOneWhoCannotRead(const QString& path, const std::function<void(const QString&)>& body) {
+    const QByteArray file = QFile::encodeName(path), folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat folderStat {};
+    ::stat(folder.constData(), &folderStat);
+    const bool root = ::geteuid() == 0;
+    ::chmod(file.constData(), root ? 0600 : 0000);
+    if (root) {
+        ::chmod(folder.constData(), 0711);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    QFile f(path);
+    const bool opened = f.open(QIODevice::ReadOnly);
+    EXPECT_FALSE(opened) << "the file could be read all the same";
+    body(f.errorString());
+    if (root) ASSERT_EQ(::seteuid(0), 0);
+    ::chmod(folder.constData(), folderStat.st_mode & 07777);
+    ::chmod(file.constData(), 0600);
+}
 
 class StartupRoad : public ::testing::Test {
 protected:
@@ -346,6 +370,107 @@ TEST_F(StartupRoad, AConfigurationWithoutAFolderLineNamesTheLine) {
         EXPECT_FALSE(message->contains("見つかりませんでした")) << message->toStdString();
         EXPECT_FALSE(dbs().DbKyuyo.isOpen() || dbs().DbSyokuin.isOpen() || dbs().DbKihon.isOpen());
     }
+}
+
+// Each pelkan.ini that keeps the program from its data is told as what it is, naming the file or
+// the folder: never as a database missing, which invites a restore over good data.
+TEST_F(StartupRoad, EachConfigurationFaultIsToldAsWhatItIs) {
+    const QString folder = dir.path() + "/データ/";
+    QDir().mkpath(folder);
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(folder + f);
+    // A data folder of 180 Japanese characters: whole and there, but past what the engine opens.
+    QString deep = dir.path() + u'/';
+    for (int i = 0; i < 3; ++i) deep += QString(60, QChar(u'給')) + u'/';
+    QDir().mkpath(deep);
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) ASSERT_TRUE(QFile::copy(folder + f, deep + f));
+    const QString ini = dir.filePath("pelkan.ini");
+    const auto writeUtf8 = [&](const QStringList& lines) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(("'設定\r\n" + lines.join("\r\n") + "\r\n").toUtf8());
+    };
+    const auto noIni = [&] { QFile::remove(ini); };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<QString()> message;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing: the default is written and the databases are looked for where it says", noIni,
+         [] { return QString(); }, "給与データベースファイルが見つかりませんでした。"},
+        {"unreadable: named, with its owner where it is another user's",
+         [&] { writeIni(dir.path(), folderLines(folder)); }, {}, "を読み取れません。"},
+        {"saved in UTF-8: told as such, though its three folder lines are there",
+         [&] { writeUtf8(folderLines(folder)); }, [&] { return IniUtf8Message(ini); }, "UTF-8 で保存されている"},
+        {"a UTF-8 file with a byte-order mark and ASCII folders",
+         [&] {
+             QFile f(ini);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("\xEF\xBB\xBF[PELKAN] = /srv/\r\n[SYOKUIN] = /srv/\r\n[KIHON] = /srv/\r\n");
+         },
+         [&] { return IniUtf8Message(ini); }, "UTF-8 で保存されている"},
+        {"an empty folder line",
+         [&] { writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = ", "[KIHON] = " + folder}); },
+         [&] { return IniLinesMissingMessage(ini, {"[SYOKUIN]"}); }, "[SYOKUIN] の行がない"},
+        {"a folder past the engine's limit",
+         [&] { writeIni(dir.path(), {"[PELKAN] = " + folder, "[SYOKUIN] = " + deep, "[KIHON] = " + folder}); },
+         [&] { return DatabasePathTooLongMessage(1, deep, deep + "syokuin.mdb"); }, "長すぎるため、開けません。"},
+    };
+    ASSERT_GT(QFile::encodeName(deep + "syokuin.mdb").size(), DatabasePathLimit());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sharedSettings() = SharedSettings{};
+        QDir::setCurrent(dir.path());
+        c.make();
+        std::optional<QString> message;
+        QString expected;
+        if (!c.message) {
+            // Read by a clerk who may not read it; the message is the one that clerk is given.
+            asOneWhoCannotRead(ini, [&](const QString& reason) {
+                message = OpenStartupDatabases(dir.path());
+                expected = IniUnreadableMessage(ini, reason);
+            });
+            EXPECT_FALSE(expected.isEmpty());
+        } else {
+            message = OpenStartupDatabases(dir.path());
+            expected = c.message();
+        }
+        ASSERT_TRUE(message.has_value());
+        if (!expected.isEmpty()) EXPECT_EQ(*message, expected);
+        EXPECT_TRUE(message->contains(QString::fromUtf8(c.says))) << message->toStdString();
+        if (!QString(c.name).startsWith("missing")) {
+            EXPECT_FALSE(message->contains("見つかりませんでした")) << message->toStdString();
+            EXPECT_TRUE(message->contains("pelkan.ini")) << message->toStdString();
+        }
+        EXPECT_FALSE(dbs().DbKyuyo.isOpen() || dbs().DbSyokuin.isOpen() || dbs().DbKihon.isOpen());
+    }
+    // The same data folder written in code page 932 opens.
+    sharedSettings() = SharedSettings{};
+    writeIni(dir.path(), folderLines(folder));
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+}
+
+// The longest path the engine takes is the limit told: one byte over it is refused by the engine.
+TEST_F(StartupRoad, TheToldPathLimitIsTheEngines) {
+    const int limit = DatabasePathLimit();
+    const QString base = dir.path() + u'/';
+    const auto pathOf = [&](int bytes) {
+        QString p = base;
+        while (QFile::encodeName(p).size() + 10 + 200 < bytes) p += QString(199, u'a') + u'/';
+        p += QString(bytes - QFile::encodeName(p).size() - 10, u'b');
+        return p + "pelkan.mdb";
+    };
+    const QString atLimit = pathOf(limit), past = pathOf(limit + 1);
+    ASSERT_EQ(QFile::encodeName(atLimit).size(), limit);
+    QDir().mkpath(QFileInfo(atLimit).path());
+    QDir().mkpath(QFileInfo(past).path());
+    const QString small = dir.filePath("small.mdb");
+    touchDatabase(small);
+    ASSERT_TRUE(QFile::copy(small, atLimit));
+    ASSERT_TRUE(QFile::copy(small, past));
+    EXPECT_NO_THROW(jet::Database::open(atLimit).close());
+    EXPECT_ANY_THROW(jet::Database::open(past).close());
 }
 
 TEST_F(StartupRoad, UnwritableProgramFolderIsThePayrollFailure) {

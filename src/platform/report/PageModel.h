@@ -155,6 +155,9 @@ private:
 struct ReportDocument {
     QString title;
     PageList pages;
+    // The document's own name (its report's title), which names its print job in the queue; the
+    // title may be a window's caption shared by several documents.
+    QString jobName;
 };
 
 // Sheet size in twips for a paper and orientation.

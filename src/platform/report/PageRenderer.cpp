@@ -4,6 +4,8 @@
 
 #include "platform/db/ParkedConnections.h"
 #include "platform/report/GiveBack.h"
+#include "platform/report/PrintQueue.h"
+#include "platform/ui/RunProgress.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -207,6 +209,15 @@ void giveBackMemory() {
 #endif
 }
 
+namespace {
+// A run stopped while its screen prepared the report gives back what the preparation took, as a
+// finished document does: otherwise it stays until the next document ends.
+const bool kGivenBackAfterStops = [] {
+    pelkan::ui::RunProgress::setAfterStoppedRun(giveBackMemory);
+    return true;
+}();
+}  // namespace
+
 void paintPage(QPainter& p, const Page& page) {
     if (faces().size() > 512) faces().clear();  // between pages: no face is held now
     p.save();
@@ -249,9 +260,12 @@ void paintPage(QPainter& p, const Page& page) {
     p.restore();
 }
 
-bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress) {
-    const int total = int(doc.pages.size());
-    if (total == 0)
+namespace {
+
+// Writes the pages from .. to (indexes, both included) as writePdf writes the whole.
+bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype from, qsizetype to, pelkan::Progress* progress) {
+    const int total = int(to - from + 1);
+    if (doc.pages.isEmpty() || total <= 0)
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
     keepPageBuffers();
     const auto cannotWrite = [&] {
@@ -259,7 +273,7 @@ bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* 
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) throw cannotWrite();
-    Page page = doc.pages.first();
+    Page page = doc.pages.at(from);
     bool stopped = false;
     {
         QPdfWriter writer(&file);
@@ -271,7 +285,7 @@ bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* 
         if (!painter.begin(&writer)) throw cannotWrite();
         for (int i = 0; i < total; ++i) {
             if (i > 0) {
-                page = doc.pages.at(i);
+                page = doc.pages.at(from + i);
                 writer.setPageLayout(pageLayoutOf(page));
                 writer.newPage();
             }
@@ -292,25 +306,40 @@ bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* 
     return true;
 }
 
+}  // namespace
+
+bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress) {
+    return writePdfPages(doc, path, 0, doc.pages.size() - 1, progress);
+}
+
 bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progress* progress) {
     if (doc.pages.isEmpty()) return true;
     keepPageBuffers();
     Page page = doc.pages.first();
     printer.setFullPage(true);
-    printer.setDocName(doc.title);
+    printer.setDocName(doc.jobName.isEmpty() ? doc.title : doc.jobName);
     printer.setPageLayout(pageLayoutOf(page));
     qsizetype from = 0, to = doc.pages.size() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = printer.fromPage() - 1;
         to = std::min<qsizetype>(to, printer.toPage() > 0 ? printer.toPage() - 1 : to);
     }
+    // A print to a PDF file is written as the PDF export writes one: whole or not at all, a
+    // disk that fills told (the printer's own file engine would leave a broken file and say
+    // nothing).
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return writePdfPages(doc, printer.outputFileName(), from, to, progress);
+    // A queue that refuses jobs would drop this one without a word.
+    checkQueueTakesJobs(printer.printerName());
     if (from > 0) {
         page = doc.pages.at(from);
         printer.setPageLayout(pageLayoutOf(page));
     }
+    const auto cannotPrint = [&] {
+        return ReportError(ErrOutput, QStringLiteral("プリンタ「%1」に印刷できません").arg(printer.printerName()));
+    };
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw ReportError(ErrOutput, QStringLiteral("プリンタ「%1」に印刷できません").arg(printer.printerName()));
+    if (!painter.begin(&printer)) throw cannotPrint();
     const int total = int(to - from + 1);
     for (qsizetype i = from; i <= to; ++i) {
         if (i > from) {
@@ -326,13 +355,11 @@ bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progres
         if (!pelkan::stepOn(progress, int(i - from + 1), total)) {
             printer.abort();
             painter.end();
-            // A print to a PDF file leaves no half-written file behind: the printer's abort keeps it.
-            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-                QFile::remove(printer.outputFileName());
             return false;
         }
     }
-    painter.end();
+    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw cannotPrint();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintQueue.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/Selection.h"
@@ -80,6 +81,7 @@ ReportDocument ReportControl::run(pelkan::Progress* progress) const {
     SelectiveDatabaseProvider database;
     DataProvider& data = provider_ ? *provider_ : static_cast<DataProvider&>(database);
     ReportDocument doc = runReport(def, opt, data, progress);
+    doc.jobName = doc.title;
     if (!WindowTitle.isEmpty()) doc.title = WindowTitle;
     return doc;
 }
@@ -111,6 +113,10 @@ void ReportControl::PrintReport() {
         case ToPrinter: {
             const QPrinterInfo info = QPrinterInfo::defaultPrinter();
             if (info.isNull()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
+            if (const QueueState q = queueState(info.printerName()); q.accepting && q.stopped &&
+                pelkan::ui::MsgBox(stoppedPrinterQuestion(info.printerName(), q), pelkan::ui::MsgButtons::YesNo,
+                                   pelkan::ui::MsgIcon::Question, caption) != pelkan::ui::vbYes)
+                return;
             QPrinter printer(info, QPrinter::HighResolution);
             progress.setStage(QStringLiteral("印刷しています"), doc.pages.size());
             if (!printDocument(doc, printer, &progress))

@@ -2,17 +2,21 @@
 
 #include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintQueue.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolBar>
@@ -139,6 +143,9 @@ QAction* ReportPreview::addTool(const QString& caption, int id) {
 }
 
 bool ReportPreview::printWithDialog() {
+    using pelkan::ui::MsgBox;
+    using pelkan::ui::MsgButtons;
+    using pelkan::ui::MsgIcon;
     QPrinter printer(QPrinter::HighResolution);
     if (!doc_.pages.isEmpty()) printer.setPageLayout(pageLayoutOf(doc_.pages.first()));
     printer.setFromTo(1, int(doc_.pages.size()));
@@ -146,15 +153,29 @@ bool ReportPreview::printWithDialog() {
     dialog.setMinMax(1, std::max(1, int(doc_.pages.size())));
     if (dialog.exec() != QDialog::Accepted) return false;
     try {
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+        if (!toFile) {
+            const QueueState q = queueState(printer.printerName());
+            if (q.accepting && q.stopped &&
+                MsgBox(stoppedPrinterQuestion(printer.printerName(), q), MsgButtons::YesNo, MsgIcon::Question, windowTitle()) !=
+                    pelkan::ui::vbYes)
+                return false;
+        }
         pelkan::ui::RunProgress progress(windowTitle(), QStringLiteral("印刷しています"), 0);
         const bool whole = printDocument(doc_, printer, &progress);
         if (!whole) {
-            QMessageBox::information(this, windowTitle(),
-                                     QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));
+            MsgBox(QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()),
+                   MsgButtons::OKOnly, MsgIcon::Information, windowTitle());
             return false;
         }
+        // Without a printer the dialog offers only a PDF file, named for it: Enter writes it there,
+        // and the clerk who meant to print learns where it went.
+        if (toFile)
+            MsgBox((QPrinterInfo::availablePrinterNames().isEmpty() ? QStringLiteral("印刷できるプリンタがないため、") : QString()) +
+                       QStringLiteral("PDF ファイル「%1」に書きました。").arg(QDir::toNativeSeparators(printer.outputFileName())),
+                   MsgButtons::OKOnly, MsgIcon::Information, windowTitle());
     } catch (const ReportError& e) {
-        QMessageBox::warning(this, windowTitle(), e.text());
+        MsgBox(e.text(), MsgButtons::OKOnly, MsgIcon::Exclamation, windowTitle());
         return false;
     }
     return true;

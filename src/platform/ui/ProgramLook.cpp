@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QLocale>
 #include <QTranslator>
 
 namespace pelkan::ui {
@@ -54,15 +55,26 @@ QPixmap iconPixmap(int size) {
     return pm;
 }
 
-// The print dialog's texts that the installed Japanese translations lack: they were made for
-// an older wording of the dialog. Asked before those translations, for the print dialog only.
+// The print and file dialogs' texts that the installed Japanese translations lack: they were
+// made for an older wording and naming of the dialogs. Asked before those translations, for
+// those dialogs only.
 class PrintDialogGaps : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override {
-        if (!context || !source || qstrncmp(context, "QPrint", 6) != 0) return {};
+        if (!context || !source) return {};
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0) {
+            static const QHash<QByteArray, QString> kinds = {
+                {"Folder", QStringLiteral("フォルダ")},     {"File Folder", QStringLiteral("ファイル フォルダ")},
+                {"Drive", QStringLiteral("ドライブ")},      {"Shortcut", QStringLiteral("ショートカット")},
+                {"Unknown", QStringLiteral("不明")},
+            };
+            return kinds.value(QByteArray(source));
+        }
+        if (qstrncmp(context, "QPrint", 6) != 0) return {};
         static const QHash<QByteArray, QString> texts = {
+            {"Advanced", QStringLiteral("詳細設定")},
             {"Pages", QStringLiteral("ページ指定")},
             {"Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a "
              "hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
@@ -91,7 +103,9 @@ bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
     StartEntryRule();
-    // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts do too.
+    // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
+    // dates and numbers do too.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(qApp);

@@ -71,11 +71,21 @@ RunProgress::RunProgress(const QString& caption, const QString& what, qint64 tot
     if (hook()) hook()(*this);
 }
 
+namespace {
+std::function<void()>& afterStoppedRun() {
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
 RunProgress::~RunProgress() {
     innermost() = outer_;
     delete window_.data();
     if (cursor_) QGuiApplication::restoreOverrideCursor();
+    if (!outer_ && cancelled_ && afterStoppedRun()) afterStoppedRun()();
 }
+
+void RunProgress::setAfterStoppedRun(std::function<void()> giveBack) { afterStoppedRun() = std::move(giveBack); }
 
 RunProgress* RunProgress::current() { return innermost(); }
 

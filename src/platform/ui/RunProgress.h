@@ -91,6 +91,9 @@ public:
     static void setShowAfter(int ms);
     // How often step() brings the window up to date (tests use 0: at every step).
     static void setPumpEvery(int ms);
+    // What runs once a stopped run has ended (the outermost one, all it held gone): the memory
+    // its preparation took goes back as after a finished document. An empty function removes it.
+    static void setAfterStoppedRun(std::function<void()> giveBack);
     // The interval in force: a window driven alongside the run (the screen it fills) follows it.
     static int pumpEvery();
 

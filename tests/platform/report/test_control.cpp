@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintQueue.h"
+#include "platform/report/ReportFile.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
@@ -17,6 +19,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <functional>
+#include <sys/resource.h>
 
 using namespace report;
 using namespace report::test;
@@ -297,4 +305,142 @@ TEST_F(ManyPages, APrintToAPdfFileStoppedLeavesNoFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(printDocument(doc, printer, &whole));
     EXPECT_TRUE(QFile::exists(printer.outputFileName()));
+}
+
+namespace {
+
+// A disk that fills: no file of this process may grow past bytes while it lives (the signal
+// that would end the process is ignored, so each write past the limit fails as on a full disk).
+struct DiskThatFills {
+    rlimit before {};
+    void (*signalBefore)(int) = nullptr;
+    explicit DiskThatFills(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        signalBefore = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskThatFills() {
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, signalBefore);
+    }
+};
+
+}  // namespace
+
+// A print to a PDF file on a disk that fills is told, and leaves no broken file as if it were good;
+// the export to a file, the same.
+TEST_F(ManyPages, APrintToAPdfFileOnADiskThatFillsIsToldAndLeavesNoFile) {
+    const ReportDocument doc = c.run();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("印刷.pdf")));
+    const struct {
+        const char* way;
+        std::function<bool()> write;
+    } ways[] = {
+        {"printed to a file", [&] { return printDocument(doc, printer); }},
+        {"exported", [&] { return writePdf(doc, dir.filePath(QStringLiteral("出力.pdf"))); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        QString told;
+        {
+            DiskThatFills full(16 * 1024);
+            try {
+                w.write();
+            } catch (const ReportError& e) {
+                told = e.text();
+            }
+        }
+        EXPECT_TRUE(told.contains(QStringLiteral("を書けません"))) << told.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "no broken file left";
+    }
+    // With room the same print writes its file, the pages of its range only.
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    ASSERT_TRUE(printDocument(doc, printer));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {printer.outputFileName()});
+    ASSERT_TRUE(info.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +2\\n"))));
+}
+
+// A queue that refuses jobs (cupsreject) is told before anything is sent, naming the printer and
+// the queue's own words; nothing is printed.
+TEST_F(ManyPages, AQueueThatRefusesJobsIsToldAndNothingIsSent) {
+    const ReportDocument doc = c.run();
+    QStringList asked;
+    setQueueStateSource([&](const QString& name) {
+        asked << name;
+        return QueueState{false, false, QStringLiteral("not accepting jobs")};
+    });
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(QString());
+    QString told;
+    pelkan::test::RecordedProgress progress;
+    try {
+        printDocument(doc, printer, &progress);
+    } catch (const ReportError& e) {
+        told = e.text();
+    }
+    setQueueStateSource({});
+    ASSERT_EQ(asked, QStringList{printer.printerName()});
+    EXPECT_EQ(told, QStringLiteral("プリンタ「%1」は印刷を受け付けていません（not accepting jobs）。何も印刷していません。\r\n"
+                                   "プリンタの管理者に受付を再開してもらうか、ほかのプリンタを選んでください。")
+                        .arg(printer.printerName()));
+    EXPECT_TRUE(progress.steps.empty()) << "no page was drawn";
+}
+
+// Each job is named by its document, not by the window's caption that several documents share.
+TEST_F(ManyPages, AJobIsNamedByItsDocument) {
+    const ReportDocument doc = c.run();
+    EXPECT_EQ(doc.title, QStringLiteral("支給一覧"));
+    EXPECT_EQ(doc.jobName, ReportDefinition::load(sampleReportPath()).title);
+    ASSERT_FALSE(doc.jobName.isEmpty());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("印刷.pdf")));
+    ASSERT_TRUE(printDocument(doc, printer));
+    EXPECT_EQ(printer.docName(), doc.jobName);
+}
+
+namespace {
+
+// The memory the process holds now, in bytes.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> f = statm.readAll().split(' ');
+    return f.size() > 1 ? f[1].toLongLong() * 4096 : -1;
+}
+
+}  // namespace
+
+// A run stopped while its screen prepares the report (its work tables, before any document)
+// gives back what the preparation took once it has ended, as a finished document does.
+TEST(ReportMemory, ARunStoppedInItsPreparationGivesBackItsMemory) {
+    if (residentBytes() < 0) GTEST_SKIP() << "no /proc/self/statm to read the process's memory";
+    pelkan::ui::RunProgress::setShowAfter(60 * 60 * 1000);
+    qint64 held = 0, after = 0;
+    std::unique_ptr<char[]> last;  // outlives the run, as the program's other memory does
+    {
+        pelkan::ui::RunProgress run(QStringLiteral("賃金台帳"), QStringLiteral("作業表を作っています"));
+        // The preparation's rows: many small blocks, freed again but for the last, which keeps
+        // the heap from shrinking by itself.
+        std::vector<std::unique_ptr<char[]>> rows;
+        for (int i = 0; i < 160 * 1024; ++i) {
+            rows.emplace_back(new char[1000]);
+            std::memset(rows.back().get(), 1, 1000);
+        }
+        last = std::move(rows.back());
+        rows.clear();
+        held = residentBytes();
+        run.cancel();
+        EXPECT_FALSE(run.advance());
+    }  // the run ends here, stopped
+    after = residentBytes();
+    pelkan::ui::RunProgress::setShowAfter(pelkan::ui::RunProgress::kShowAfterMs);
+    EXPECT_LT(after, held - 100 * 1024 * 1024) << "held " << held / (1024 * 1024) << " MB, after " << after / (1024 * 1024) << " MB";
 }
