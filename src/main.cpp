@@ -3,12 +3,14 @@
 #include "app/CloseRun.h"
 #include "app/Startup.h"
 #include "common/MsgBox.h"
+#include "platform/shell/Files.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/TypedLength.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    pelkan::shell::restrictProcessFiles();  // before any file is made
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelkan"));
     QApplication::setApplicationVersion(QStringLiteral(PELKAN_VERSION));
