@@ -506,7 +506,9 @@ TEST_F(BackupScreen, AReadOnlyInstallationAndAHomeWithoutWritesStillBackUp)
     for (const ui::MsgBoxRequest& b : boxes) EXPECT_FALSE(b.text.contains(u"続行しますか"_s)) << b.text.toStdString();
     for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(QFileInfo(folder + u"/"_s + name).permissions() & (QFile::ReadOther | QFile::WriteOther), 0);
+        // Read by the clerks of the folder (another clerk restores it), by nobody else.
+        EXPECT_EQ(QFileInfo(folder + u"/"_s + name).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+                  QFile::ReadGroup);
     }
     f->CommandCan->click();
     QApplication::processEvents();

@@ -344,6 +344,10 @@ bool makePrivateFile(const QString& path) {
     return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), 0600) == 0;
 }
 
+bool makeClerksFile(const QString& path) {
+    return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), kClerkFileMode) == 0;
+}
+
 bool deleteFile(const QString& path) {
     const QString p = nativeSeparators(path);
     return fileExists(p) && QFile::remove(p);
@@ -409,14 +413,16 @@ QString accessRefusal(const QString& path) {
     // From the root down: the first folder this user may not pass through.
     const QString abs = QDir::cleanPath(QFileInfo(nativeSeparators(path)).absoluteFilePath());
     QString at;
-    for (const QString& part : abs.split(u'/', Qt::SkipEmptyParts)) {
-        at += u'/' + part;
+    const QStringList parts = abs.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        at += u'/' + parts[i];
         const QByteArray name = QFile::encodeName(at);
         struct stat st {};
         if (::stat(name.constData(), &st) != 0) return {};  // missing: told as missing
         if (!S_ISDIR(st.st_mode)) return {};
         int e = injected(FileStep::Enter, at);
-        if (!e && !mayUse(name, R_OK | X_OK)) e = errno;
+        // The folders above are only passed through; the last one is read too.
+        if (!e && !mayUse(name, i + 1 < parts.size() ? X_OK : R_OK | X_OK)) e = errno;
         if (e == EACCES)
             return QStringLiteral("フォルダ '%1' を開く権限がありません（所有者 %2、グループ %3）。このフォルダを使うには、"
                                   "管理者にグループ %3 へ加えてもらってから、ログインし直してください。")

@@ -78,6 +78,8 @@ bool makePrivateFolder(const QString& path);
 void replaceFileSynced(const QString& path, QByteArrayView bytes);
 // Leaves a file readable and writable by its owner only.
 bool makePrivateFile(const QString& path);
+// Leaves a file of this user in the clerks' mode.
+bool makeClerksFile(const QString& path);
 
 // True when the file was there and is gone.
 bool deleteFile(const QString& path);
