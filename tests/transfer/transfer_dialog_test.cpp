@@ -255,9 +255,15 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
 // that cannot take the file is told with the file's name and why, the old file kept; the file
 // written is the clerks' only, whatever the umask.
 TEST_F(TransferScreens, ARefusedMonthAsksNothingAndAFailedWriteNamesTheFile) {
-    for (int id = 1000; id <= 1100; ++id) {  // 101 x 9,999,999,999: past the trailer's twelve digits
-        staff(id, u"多額 %1"_s.arg(id), u"ﾀｶﾞｸ"_s, u"東西銀行 本店"_s, u"1234567"_s, 0, 1, 1);
-        pay(u"給与（月次）"_s, id, u"多額"_s, 5, 9999999999LL);
+    {
+        // 500 x 2,000,000,000 yen: past the trailer's twelve digits.
+        jet::Transaction staffRows(dbs().DbSyokuin), payRows(dbs().DbKyuyo);
+        for (int id = 1000; id < 1500; ++id) {
+            staff(id, u"多額 %1"_s.arg(id), u"ﾀｶﾞｸ"_s, u"東西銀行 本店"_s, u"1234567"_s, 0, 1, 1);
+            pay(u"給与（月次）"_s, id, u"多額"_s, 5, 2000000000LL);
+        }
+        staffRows.commit();
+        payRows.commit();
     }
     FrmGinkoSave* s = openSave(false);
     ASSERT_NE(s, nullptr);
