@@ -67,7 +67,7 @@ struct LayerWriter {
 struct RawWriter {
     explicit RawWriter(const QString& path) : path(path) {
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     }
     ~RawWriter() { sqlite3_close(db); }
     void write() {

@@ -196,7 +196,7 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-// A connection with the program's durability: rollback journal, full sync, and the program's
+// A connection with the program's durability: rollback journal, the folder synced after it goes, and the program's
 // page cache so that neither side spills pages the other keeps. The files' text columns are
 // ordered by the program's text collation: any program writing them needs it.
 class Db {
@@ -208,7 +208,7 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         jet::sql::registerFunctions(db_);
         if (!readOnly) exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA synchronous=EXTRA");
         exec("PRAGMA cache_size=-65536");
     }
     ~Db() { sqlite3_close_v2(db_); }

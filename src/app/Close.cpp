@@ -51,7 +51,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
             }
             const QString target = shell::joinPath(dir, it.copyName);
             const QString part = target + QStringLiteral(".part");
-            parts_.append({part, target});
+            parts_.append({part, target, std::make_shared<shell::HeldFile>(part)});
             qint64 size = 0;
             try {
                 size = jet::writeDatabaseCopy(*it.db, part);

@@ -4,10 +4,12 @@
 // payroll database in one transaction, so a failure leaves every table and the processing
 // month as they were.
 #include "platform/Progress.h"
+#include "platform/shell/HeldFile.h"
 
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace jet {
@@ -46,6 +48,8 @@ public:
 private:
     struct Part {
         QString part, target;
+        // Held while written and until placed: a start elsewhere never sweeps it away.
+        std::shared_ptr<shell::HeldFile> hold;
     };
     QList<Part> parts_;
 };

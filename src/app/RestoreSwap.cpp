@@ -1,4 +1,5 @@
 #include "app/RestoreSwap.h"
+#include "platform/shell/HeldFile.h"
 
 #include "platform/db/JetError.h"
 #include "platform/db/UseLock.h"
@@ -298,13 +299,14 @@ void removeLeftoverCopies(const QStringList& dataFolders) {
             if (sub.compare(u"BackUp", Qt::CaseInsensitive) == 0 || (year && t.size() == 4))
                 places << shell::joinPath(folder, sub);
         }
-        // A copy still being written by another clerk's close changes as it grows: only one
-        // left alone for a while is a leftover.
+        // A copy another clerk's close is writing is held by it, whatever its time says; one
+        // nobody holds is a leftover once left alone for a while (a writer of an older release
+        // holds nothing).
         const QDateTime before = QDateTime::currentDateTime().addSecs(-kPartAgeSeconds);
         for (const QString& place : places)
             for (const QString& name : shell::listFiles(place, QStringLiteral("*.mdb.part"))) {
                 const QString path = shell::joinPath(place, name);
-                if (QFileInfo(path).lastModified() < before) QFile::remove(path);
+                if (!shell::heldByWriter(path) && QFileInfo(path).lastModified() < before) QFile::remove(path);
             }
     }
 }

@@ -167,8 +167,10 @@ void LoadSettingsAndUpgrade() {
 StartOutcome Main(const QString& programFolder) {
     // One instance only: the lock lives as long as the process.
     static ui::SingleInstanceLock lock;
-    if (!lock.tryLock())
+    if (!lock.tryLock()) {
+        ShowMsg(lock.refusal());
         return StartOutcome::AlreadyRunning;
+    }
 
     DatetimeObj();
     QString notice;

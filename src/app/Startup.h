@@ -32,7 +32,7 @@ void LoadSettingsAndUpgrade();
 
 enum class StartOutcome {
     Running,         // the password window is open; run the event loop
-    AlreadyRunning,  // another instance runs: end at once, silently
+    AlreadyRunning,  // another instance runs (or the lock cannot be made): said in a window, then end
     Failed,          // a message was shown; end the program
 };
 

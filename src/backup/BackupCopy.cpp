@@ -77,6 +77,9 @@ void writeCommitNote(const QString& folder, const QStringList& names)
 void finishPendingBackup(const QString& folder)
 {
     const QString note = shell::joinPath(folder, kCommitNote);
+    // The temporary file of a file copy that a backup killed in the middle left behind.
+    for (const QString& name : shell::listFiles(folder, QStringLiteral(".pelkan-copy-*")))
+        QFile::remove(shell::joinPath(folder, name));
     QFile f(note);
     if (!f.exists()) {
         for (const QString& name : shell::listFiles(folder, kPartPrefix + u'*'))
@@ -243,8 +246,15 @@ void BackupRun::backup()
         step([&] {
             QFile::remove(recordPart);
             const QString old = findFile(folder_, RecordFileName);
-            if (!old.isEmpty())
-                CopyFileIfExist(old, recordPart, true);  // the filler of the old record stays
+            // The filler of the old record stays; copied straight into the piece, which a backup
+            // cut off leaves to the next one's sweep.
+            if (!old.isEmpty()) {
+                try {
+                    shell::copyFileChecked(old, recordPart, -1, false);
+                } catch (const shell::FileError&) {
+                    QFile::remove(recordPart);  // the record is then written afresh
+                }
+            }
             writeRecordFile(recordPart, rec);
         });
         fault(QStringLiteral("part ") + RecordFileName);

@@ -47,9 +47,9 @@ struct BonusRow {
 
 // The stored row; nullopt when there is none. Throws on an engine error.
 std::optional<BonusRow> LoadBonusRow(jet::Database& db, qint32 syokuinId, int month);
-// Writes the row in one transaction (updated when it exists, else added); a failure leaves the
-// table as it was and says why. Then, with markNencho, the employee's year-end row is marked
-// "未調整". With a loaded row taken, the stored row must still be that one (see SaveKeyedRow).
+// Writes the row (updated when it exists, else added) and, with markNencho, marks the employee's
+// year-end row "未調整", the two in one transaction; a failure leaves both as they were and says
+// why. With a loaded row taken, the stored row must still be that one (see SaveKeyedRow).
 SaveOutcome SaveBonusRow(jet::Database& db, const BonusRow& row, bool markNencho = true, const LoadedRow& loaded = {},
                          const std::optional<ProcessingPeriod>& opened = {});
 // The stored row of the employee and month as a save compares it. Throws on an engine error.

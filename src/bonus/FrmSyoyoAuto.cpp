@@ -130,6 +130,8 @@ void FrmSyoyoAuto::CmdRun_Click() {
     const SharedSettings& set = sharedSettings();
     note_.begin(set.KyuyoDbFolder, QStringLiteral("賞与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
                 run_->total());
+    savedRows_ = 0;
+    savedWatch_ = std::make_unique<monthly::RowSavedWatch>([this] { note_.stored(++savedRows_); });
     timer_->start();
 }
 
@@ -140,9 +142,6 @@ void FrmSyoyoAuto::tick() {
         return;
     const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
-    // Every employee before the one on the screen is stored.
-    if (run_)
-        note_.stored(std::max(0, run_->visited() - 1));
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         Jikkochu = false;  // 中止 as ｷｬﾝｾﾙ: after the employee in hand
         more = false;
@@ -160,6 +159,7 @@ void FrmSyoyoAuto::endRun() {
     const QString done = run_->finish();
     run_.reset();
     progress_.reset();
+    savedWatch_.reset();
     note_.end();
     Jikkochu = false;
     CmdRun->setEnabled(true);
@@ -180,6 +180,7 @@ void FrmSyoyoAuto::targetClosed() {
     timer_->stop();
     run_.reset();
     progress_.reset();
+    savedWatch_.reset();
     note_.end();
     Jikkochu = false;
     target_ = nullptr;

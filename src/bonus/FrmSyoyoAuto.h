@@ -4,6 +4,7 @@
 // list ends or ｷｬﾝｾﾙ stops it; the end says which of the two it was.
 #include "bonus/SyoyoAuto.h"
 #include "common/BatchRunNote.h"
+#include "monthly/MonthlyStore.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QLabel>
@@ -45,6 +46,9 @@ private:
     std::unique_ptr<SyoyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
     BatchRunNote note_;
+    // The note is brought up to date as each employee's row is stored, not once the next is shown.
+    std::unique_ptr<monthly::RowSavedWatch> savedWatch_;
+    int savedRows_ = 0;
     bool ticking_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelkan {
@@ -45,34 +46,31 @@ void BatchRunNote::begin(const QString& folder, const QString& kind, const QStri
     done_ = 0;
     if (folder.isEmpty())
         return;  // no data folder known: nowhere a later start would look
-    const QString path = notePath(folder, kind);
-    // Written and locked under a name of its own first: whoever looks finds it whole and held.
-    const QString part = path + QStringLiteral(".part");
-    const int fd = ::open(QFile::encodeName(part).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return;
-    if (!lockWhole(fd)) {
-        ::close(fd);
-        ::unlink(QFile::encodeName(part).constData());
-        return;
-    }
-    fd_ = fd;
-    write();
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        ::unlink(QFile::encodeName(part).constData());
-        return;
-    }
-    path_ = path;
-    syncFolder(path_);
+    path_ = notePath(folder, kind);
+    if (!write())
+        path_.clear();
 }
 
-void BatchRunNote::write() {
+bool BatchRunNote::write() {
+    // Each state of the note is a file of its own, written, locked and synced under another name,
+    // then renamed over the last: whoever looks, whenever the run stops, finds one whole note,
+    // held while the run goes on. The lock of the note it replaces goes with its descriptor.
+    const QByteArray partName = QFile::encodeName(path_ + QStringLiteral(".part"));
+    const int fd = ::open(partName.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
     const QByteArray text = QStringLiteral("%1\n%2\n%3\n%4\n").arg(kind_, what_).arg(total_).arg(done_).toUtf8();
-    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, text.constData(), size_t(text.size()), 0) != text.size())
-        return;
-    ::fdatasync(fd_);
+    if (!lockWhole(fd) || ::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size() || ::fdatasync(fd) != 0 ||
+        ::rename(partName.constData(), QFile::encodeName(path_).constData()) != 0) {
+        ::close(fd);
+        ::unlink(partName.constData());
+        return false;
+    }
+    syncFolder(path_);
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = fd;
+    return true;
 }
 
 void BatchRunNote::stored(int done) {
@@ -101,8 +99,11 @@ QString TakeCutOffRun(const QString& folder, const QString& kind) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return {};
-    if (!lockWhole(fd)) {
-        ::close(fd);  // its run is going on
+    // Held: its run is going on. Replaced since it was opened: the run has written it again.
+    struct stat opened {}, now {};
+    if (!lockWhole(fd) || ::fstat(fd, &opened) != 0 || ::stat(QFile::encodeName(path).constData(), &now) != 0 ||
+        opened.st_ino != now.st_ino || opened.st_dev != now.st_dev) {
+        ::close(fd);
         return {};
     }
     QByteArray text(4096, '\0');

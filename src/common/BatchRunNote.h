@@ -17,12 +17,13 @@ public:
     // Notes the run of `kind` ("給与" or "賞与") over the month `what` names, of total employees.
     // Where the folder takes no note the run goes on without one.
     void begin(const QString& folder, const QString& kind, const QString& what, int total);
-    // The employees stored so far, forced onto the disk before the next is done.
+    // The employees stored so far, forced onto the disk before the next is done; the note is
+    // replaced whole, never rewritten in place.
     void stored(int done);
     void end();
 
 private:
-    void write();
+    bool write();  // false when the folder took no note
     int fd_ = -1;
     QString path_, kind_, what_;
     int total_ = 0, done_ = 0;

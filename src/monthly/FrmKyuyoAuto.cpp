@@ -102,6 +102,8 @@ void FrmKyuyoAuto::CmdRun_Click() {
     const SharedSettings& set = sharedSettings();
     note_.begin(set.KyuyoDbFolder, QStringLiteral("給与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
                 total_);
+    savedRows_ = 0;
+    savedWatch_ = std::make_unique<RowSavedWatch>([this] { note_.stored(++savedRows_); });
     Timer1->start();
 }
 
@@ -112,9 +114,6 @@ void FrmKyuyoAuto::tick() {
         return;
     const QScopedValueRollback<bool> once(ticking_, true);
     bool more = Jikkochu && run_ && run_->step();
-    // Every employee before the one on the screen is stored.
-    if (run_)
-        note_.stored(std::max(0, run_->visited() - 1));
     if (progress_ && run_ && !progress_->step(run_->visited())) {
         stopped_ = true;
         more = false;
@@ -131,6 +130,7 @@ void FrmKyuyoAuto::endRun() {
     const int stored = run_ ? run_->stored() : 0;
     run_.reset();
     progress_.reset();
+    savedWatch_.reset();
     note_.end();
     Jikkochu = false;
     // A run that a failed save ended says how far it got, as one the user stopped does.

@@ -3,6 +3,7 @@
 // input screen, one employee per timer tick, until the list ends or ｷｬﾝｾﾙ stops it.
 #include "common/BatchRunNote.h"
 #include "monthly/KyuyoAuto.h"
+#include "monthly/MonthlyStore.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QLabel>
@@ -38,6 +39,9 @@ private:
     std::unique_ptr<KyuyoAutoRun> run_;
     std::unique_ptr<ui::RunProgress> progress_;
     BatchRunNote note_;
+    // The note is brought up to date as each employee's row is stored, not once the next is shown.
+    std::unique_ptr<RowSavedWatch> savedWatch_;
+    int savedRows_ = 0;
     bool ticking_ = false;
     int total_ = 0;
     bool stopped_ = false;  // the user stopped the run

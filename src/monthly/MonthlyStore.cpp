@@ -6,6 +6,7 @@
 #include "platform/db/Bulk.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pelkan::monthly {
@@ -206,6 +207,24 @@ RowPlace keyedPlace(const QString& table, qint32 syokuinId, int month) {
 
 }  // namespace
 
+namespace {
+std::vector<RowSavedWatch*>& rowSavedWatches() {
+    static std::vector<RowSavedWatch*> w;
+    return w;
+}
+}  // namespace
+
+RowSavedWatch::RowSavedWatch(std::function<void()> saved) : saved_(std::move(saved)) { rowSavedWatches().push_back(this); }
+
+RowSavedWatch::~RowSavedWatch() { std::erase(rowSavedWatches(), this); }
+
+void RowSavedWatch::tellAll() {
+    // A copy: a watch may end the ones after it.
+    for (RowSavedWatch* w : std::vector<RowSavedWatch*>(rowSavedWatches()))
+        if (std::ranges::find(rowSavedWatches(), w) != rowSavedWatches().end())
+            w->saved_();
+}
+
 LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month) {
     return readRow(db, keyedPlace(table, syokuinId, month));
 }
@@ -229,23 +248,19 @@ SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuin
         out.stored = std::move(s.stored);
         if (out.otherClerk)
             return out;
+        // The year-end mark in the row's own commit: pay changed under a row still 調整 would
+        // be passed over by the run of those changed. The table and its column share the name 年調.
+        if (markNencho)
+            db.execute(QStringLiteral("UPDATE %1 SET %1.年調 = '未調整' WHERE %1.職員ID = ?").arg(tables::Nencho), {syokuinId});
         t.commit();
         out.written = true;
     } catch (const jet::JetError& e) {
         out.error = e.text();
-        return out;
     } catch (const std::exception& e) {
         out.error = QString::fromLocal8Bit(e.what());
-        return out;
     }
-    if (!markNencho)
-        return out;
-    try {
-        // The table and its column share the name 年調.
-        db.execute(QStringLiteral("UPDATE %1 SET %1.年調 = '未調整' WHERE %1.職員ID = ?").arg(tables::Nencho), {syokuinId});
-    } catch (const std::exception&) {
-        // The row stands; the year-end row is marked again at the next save.
-    }
+    if (out.written)
+        RowSavedWatch::tellAll();
     return out;
 }
 

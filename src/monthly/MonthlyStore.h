@@ -40,9 +40,8 @@ struct SaveOutcome {
 };
 
 // Writes the row in one transaction: the row of (職員ID, 計算月) is updated when it exists,
-// else one row is added. Any failure leaves the table as it was and says why. After the
-// write the employee's year-end row is marked "未調整" (unless markNencho is false); a failure
-// there is passed over. With a loaded row taken, the stored row must still be that one on the
+// else one row is added, and in the same transaction the employee's year-end row is marked
+// "未調整" (unless markNencho is false). Any failure leaves both as they were and says why. With a loaded row taken, the stored row must still be that one on the
 // columns written, or nothing is written (otherClerk). With the period the screen was opened in,
 // nothing is written once a close has moved it on or locked the row (closed).
 SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNencho = true,
@@ -50,11 +49,25 @@ SaveOutcome SaveMonthlyRow(jet::Database& db, const MonthlyRow& row, bool markNe
 // The stored row of the employee and month as a save compares it. Throws on an engine error.
 LoadedRow ReadKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month);
 
+// Told of every row SaveKeyedRow commits (the monthly and the bonus rows alike) while it lives,
+// the watches in the order they were made: a batch notes how far it stored the moment a row is.
+class RowSavedWatch {
+public:
+    explicit RowSavedWatch(std::function<void()> saved);
+    ~RowSavedWatch();
+    RowSavedWatch(const RowSavedWatch&) = delete;
+    RowSavedWatch& operator=(const RowSavedWatch&) = delete;
+    static void tellAll();
+
+private:
+    std::function<void()> saved_;
+};
+
 // The columns of one row by name, in the order they are written.
 using RowColumns = QList<std::pair<QString, QVariant>>;
 // The write of one row of a table keyed by (職員ID, 計算月), the monthly and the bonus rows
-// alike: found by the key alone, updated or added in one transaction, then (markNencho) the
-// year-end row marked "未調整"; with a loaded row taken, only while the stored row is still it;
+// alike: found by the key alone, updated or added with (markNencho) the year-end row marked
+// "未調整", the two in one transaction; with a loaded row taken, only while the stored row is still it;
 // with the period the screen was opened in, only while no close has ended it (checked first: a
 // close is no other clerk's save to choose over).
 SaveOutcome SaveKeyedRow(jet::Database& db, const QString& table, qint32 syokuinId, int month,

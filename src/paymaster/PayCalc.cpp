@@ -216,6 +216,9 @@ int UpdateYukyuFuyoTuki(jet::Database& kyuyo, jet::Database& syokuin, int settin
     jet::Recordset staff = syokuin.openRecordset(QStringLiteral("SELECT [職員ID], [入職年月日] FROM [%1]").arg(tables::KihonJoho),
                                                  jet::RecordsetType::Snapshot);
     int written = 0;
+    // Every employee's month or none: a run cut off part-way would list some of this month's
+    // renewals under the months of the setting before.
+    jet::Transaction all(kyuyo);
     for (; !staff.eof(); staff.moveNext()) {
         const QVariant id = staff.value(0);
         const QVariant month = YukyuFuyoMonth(setting, HireMonth(staff.value(1)));
@@ -223,6 +226,7 @@ int UpdateYukyuFuyoTuki(jet::Database& kyuyo, jet::Database& syokuin, int settin
                       {month, id});
         written += kyuyo.recordsAffected();
     }
+    all.commit();
     return written;
 }
 

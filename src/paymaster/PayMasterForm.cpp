@@ -474,6 +474,8 @@ void PayMasterForm::KyuyoMasterSave() {
     if (session_.showedOtherClerk()) {
         push();
         takeSnapshot();
+    } else if (session_.lastOutcome().ok) {
+        takeSnapshot();  // what the batch calculated is stored: nothing left to ask about
     }
 }
 

@@ -143,11 +143,31 @@ FrmTou0Base::FrmTou0Base(StaffProfile profile, const QString& formName, QWidget*
 
 FrmTou0Base::~FrmTou0Base() { qApp->removeEventFilter(this); }
 
+// The screen is built a group at a time, top to bottom, in the order the controls were
+// always made: the change snapshot reads them in that order.
 void FrmTou0Base::build() {
-    const auto box = [this](const char* name) { return makeBox(name, binder_.binding()); };
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(6, 4, 6, 4);
     top->setSpacing(3);
+    top->addLayout(searchRow());
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(nameListFrame());
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(headerFields());
+    addPages(right);
+    body->addLayout(right, 1);
+    top->addLayout(body);
+
+    top->addWidget(keyStrip());
+    Timer1 = new QTimer(this);
+}
+
+QLineEdit* FrmTou0Base::boundBox(const char* name) const { return makeBox(name, binder_.binding()); }
+
+// The mode label, the hidden number last decided, and the two filters.
+QHBoxLayout* FrmTou0Base::searchRow() {
     auto* head = new QHBoxLayout;
     LabelMode = new QLabel(u"新規登録"_s);
     LabelMode->setObjectName(u"LabelMode"_s);
@@ -170,16 +190,18 @@ void FrmTou0Base::build() {
     head->addWidget(new QLabel(u"配属名"_s));
     head->addWidget(Haizokumei);
     head->addStretch();
-    top->addLayout(head);
+    return head;
+}
 
-    auto* body = new QHBoxLayout;
+// 氏名リスト: the reading search, the list and its count.
+QGroupBox* FrmTou0Base::nameListFrame() {
     auto* frameNames = new QGroupBox(u"  氏名リスト  "_s);
     frameNames->setObjectName(u"FrameNameList"_s);
     // The list as narrow as on the form, so that the record has the room.
     frameNames->setFixedWidth(ui::twipsToPixels(1932));
     auto* fl = new QGridLayout(frameNames);
     fl->setContentsMargins(4, 4, 4, 4);
-    TxtKana = box("TxtKana");
+    TxtKana = boundBox("TxtKana");
     NameList = new QListWidget;
     NameList->setObjectName(u"NameList"_s);
     Touroku = new QLineEdit;
@@ -193,19 +215,21 @@ void FrmTou0Base::build() {
     fl->addWidget(new QLabel(u"表示件数"_s), 2, 0);
     fl->addWidget(Touroku, 2, 1);
     fl->addWidget(new QLabel(u"コード順"_s), 3, 0);
-    body->addWidget(frameNames);
+    return frameNames;
+}
 
-    auto* right = new QVBoxLayout;
+// The number, the names, the address, the birth date, the telephone and the sex.
+QGridLayout* FrmTou0Base::headerFields() {
     auto* hdr = new QGridLayout;
-    TxtId = box("TxtId");
-    Myouji = box("Myouji");
-    Namae = box("Namae");
-    Furigana = box("Furigana");
-    Yuubinno = box("Yuubinno");
-    Jusyo1 = box("Jusyo1");
-    Jusyo2 = box("Jusyo2");
-    Birthday = box("Birthday");
-    Telno = box("Telno");
+    TxtId = boundBox("TxtId");
+    Myouji = boundBox("Myouji");
+    Namae = boundBox("Namae");
+    Furigana = boundBox("Furigana");
+    Yuubinno = boundBox("Yuubinno");
+    Jusyo1 = boundBox("Jusyo1");
+    Jusyo2 = boundBox("Jusyo2");
+    Birthday = boundBox("Birthday");
+    Telno = boundBox("Telno");
     hdr->addWidget(new QLabel(u"職員番号"_s), 0, 0);
     hdr->addWidget(TxtId, 0, 1);
     hdr->addWidget(new QLabel(u"氏　名"_s), 1, 0);
@@ -227,8 +251,11 @@ void FrmTou0Base::build() {
     seibetu->setObjectName(u"Seibetu"_s);
     hdr->addWidget(seibetu, 2, 3, 2, 1);
     hdr->setVerticalSpacing(2);
-    right->addLayout(hdr);
+    return hdr;
+}
 
+// The tab strip and its five pages in one place.
+void FrmTou0Base::addPages(QVBoxLayout* right) {
     SSTab1 = new QTabBar;
     SSTab1->setObjectName(u"SSTab1"_s);
     SSTab1->setExpanding(false);
@@ -249,13 +276,22 @@ void FrmTou0Base::build() {
         page->setVisible(pageNo == 0);
         SSTab1Pages[size_t(pageNo++)] = page;
     };
-    // 基本
+    addTab(kihonPage(), u"基　　本"_s);
+    addTab(honinPage(), u"本人区分"_s);
+    addTab(kazokuPage(), u"家族区分"_s);
+    addTab(keisanPage(), u"計算区分"_s);
+    addTab(kinmuPage(), u"勤務区分"_s);
+    right->addWidget(SSTab1);
+    right->addWidget(pageBox, 1);
+}
+
+QWidget* FrmTou0Base::kihonPage() {
     auto* p0 = new QWidget;
     auto* g0 = new QGridLayout(p0);
     Syozoku = combo("Syozoku", true);
     Haizoku = combo("Haizoku", true);
-    SyugyoYear = box("SyugyoYear");
-    TaisyokuYear = box("TaisyokuYear");
+    SyugyoYear = boundBox("SyugyoYear");
+    TaisyokuYear = boundBox("TaisyokuYear");
     ComboKamoku = combo("ComboKamoku", true);
     ComboKamoku->addItems({u"俸給"_s, u"賃金"_s});
     Ginkou = combo("Ginkou", true);
@@ -264,7 +300,7 @@ void FrmTou0Base::build() {
         CmdBankSelect = new QPushButton(u"参照..."_s);
         CmdBankSelect->setObjectName(u"CmdBankSelect"_s);
     }
-    Kouzano = box("Kouzano");
+    Kouzano = boundBox("Kouzano");
     const QStringList caps{u"所　　属"_s, u"配　　属"_s, u"就職年月日"_s, u"退職年月日"_s, u"支 払 科 目"_s, u"振込先銀行"_s, u"口座番号"_s};
     QList<QWidget*> ws{Syozoku, Haizoku, SyugyoYear, TaisyokuYear, ComboKamoku, Ginkou, Kouzano};
     // Two columns: the department and the dates, then the pay account and the bank.
@@ -277,8 +313,10 @@ void FrmTou0Base::build() {
     g0->setColumnMinimumWidth(2, 12);
     g0->setVerticalSpacing(3);
     g0->setRowStretch(4, 1);
-    addTab(p0, u"基　　本"_s);
-    // 本人区分
+    return p0;
+}
+
+QWidget* FrmTou0Base::honinPage() {
     auto* p1 = new QWidget;
     auto* g1 = new QGridLayout(p1);
     g1->addWidget(frame(u"未成年"_s, {{&miseinen, u"該当"_s, "miseinen"}, {&NoMiseinen, u"非該当"_s, "NoMiseinen"}}), 0, 0);
@@ -290,8 +328,10 @@ void FrmTou0Base::build() {
     g1->addWidget(frame(u"災害者"_s, {{&Saigai, u"該当"_s, "Saigai"}, {&NoSaigai, u"非該当"_s, "NoSaigai"}}), 2, 1);
     g1->addWidget(frame(u"外国人"_s, {{&Gaikoku, u"該当"_s, "Gaikoku"}, {&Nogaikoku, u"非該当"_s, "Nogaikoku"}}), 3, 0);
     g1->addWidget(frame(profile_.tokuKafuCaption, {{&TokuKaFu, u"該当"_s, "TokuKaFu"}, {&NoTokuKaFu, u"非該当"_s, "NoTokuKaFu"}}), 3, 1);
-    addTab(p1, u"本人区分"_s);
-    // 家族区分
+    return p1;
+}
+
+QWidget* FrmTou0Base::kazokuPage() {
     auto* p2 = new QWidget;
     auto* g2 = new QGridLayout(p2);
     g2->addWidget(frame(u"配偶者"_s, {{&Haiguu[0], u"無"_s, "Haiguu_0"}, {&Haiguu[1], u"有控無"_s, "Haiguu_1"}, {&Haiguu[2], u"控除有"_s, "Haiguu_2"}, {&Haiguu[3], u"老控除"_s, "Haiguu_3"}}),
@@ -301,7 +341,7 @@ void FrmTou0Base::build() {
     auto* gd = new QGridLayout(disabled);
     for (int i = 0; i < 8; ++i) {
         const QByteArray name = "Fuyou" + QByteArray::number(i);
-        Fuyou[size_t(i)] = box(name.constData());
+        Fuyou[size_t(i)] = boundBox(name.constData());
         Fuyou[size_t(i)]->setAlignment(Qt::AlignRight);
         QGridLayout* into = (i >= 4 && i <= 6) ? gd : g2;
         const int row = (i >= 4 && i <= 6) ? i - 4 : (i == 7 ? 5 : i + 1);
@@ -314,8 +354,10 @@ void FrmTou0Base::build() {
     // The room a page has beyond its rows goes below them and beside the counts.
     g2->setRowStretch(6, 1);
     g2->setColumnStretch(3, 1);
-    addTab(p2, u"家族区分"_s);
-    // 計算区分
+    return p2;
+}
+
+QWidget* FrmTou0Base::keisanPage() {
     auto* p3 = new QWidget;
     auto* g3 = new QGridLayout(p3);
     // Four rows: the frames of four options two to a row, those of two options four to a row,
@@ -341,19 +383,20 @@ void FrmTou0Base::build() {
     g3->addWidget(syo, 3, 2, 1, 2);
     g3->setVerticalSpacing(3);
     g3->setRowStretch(4, 1);
-    addTab(p3, u"計算区分"_s);
-    // 勤務区分
+    return p3;
+}
+
+QWidget* FrmTou0Base::kinmuPage() {
     auto* p4 = new QWidget;
     auto* g4 = new QVBoxLayout(p4);
     g4->addWidget(frame(u"勤務種別"_s, {{&Jokin, u"常勤"_s, "Jokin"}, {&HiJokin, u"非常勤"_s, "HiJokin"}, {&Syokutaku, u"嘱託"_s, "Syokutaku"}}));
     g4->addWidget(frame(u"勤務形態"_s, {{&Syukin, u"主勤"_s, "Syukin"}, {&Jukin, u"従勤"_s, "Jukin"}}));
     g4->addStretch();
-    addTab(p4, u"勤務区分"_s);
-    right->addWidget(SSTab1);
-    right->addWidget(pageBox, 1);
-    body->addLayout(right, 1);
-    top->addLayout(body);
+    return p4;
+}
 
+// The function keys, with their names above them where the version shows them.
+QFrame* FrmTou0Base::keyStrip() {
     auto* strip = new QFrame;
     strip->setObjectName(u"PictureFunction"_s);
     auto* sl = new QGridLayout(strip);
@@ -370,8 +413,7 @@ void FrmTou0Base::build() {
         KeyFunc[size_t(i)]->setFocusPolicy(Qt::NoFocus);
         sl->addWidget(KeyFunc[size_t(i)], 1, i);
     }
-    top->addWidget(strip);
-    Timer1 = new QTimer(this);
+    return strip;
 }
 
 void FrmTou0Base::connectHandlers() {
@@ -543,6 +585,7 @@ void FrmTou0Base::LoadSyokuin() {
     TxtId->setText(idText);
     if (r) showRecord(*r);
     LoadedRows = rows;
+    LoadedId = r ? *id : 0;
     MyoujiChanged = NamaeChanged = false;
     SinkiMode = false;
     LoadedSignature = signature();
@@ -551,9 +594,18 @@ void FrmTou0Base::LoadSyokuin() {
 void FrmTou0Base::InitSyokuin() {
     TxtId->setEnabled(true);
     const QString idText = TxtId->text();
-    ClearControls(this, ExceptControls);
+    forgetShown();
     TxtId->setText(idText);
     showRecord(staff::InitSyokuin());
+}
+
+void FrmTou0Base::forgetShown() {
+    ClearControls(this, ExceptControls);
+    // Nobody is on show: the number entered next is decided anew and loaded, even the one
+    // decided last.
+    Bid->clear();
+    LoadedRows.clear();
+    LoadedId = 0;
 }
 
 int FrmTou0Base::askYesNo(const QString& line1, const QString& line2) {
@@ -578,6 +630,12 @@ bool FrmTou0Base::CheckSameName() {
 bool FrmTou0Base::SaveSyokuin() {
     const SyokuinRecord r = recordFromControls();
     if (r.myouji.isEmpty() || r.id <= 0) Bid->clear();
+    // The number typed over the one shown and not yet left: what the boxes hold belongs to
+    // another employee, or to nobody.
+    if (!SinkiMode && r.id > 0 && r.id != LoadedId && !r.myouji.isEmpty()) {
+        ShowMsg(u"職員番号 %1 の職員データは表示されていません．職員番号を入れ直して下さい．登録されていません．"_s.arg(r.id));
+        return false;
+    }
     SaveResult res = staff::SaveSyokuin(r, SinkiMode, profile_, &LoadedRows);
     while (res.outcome == SaveOutcome::OtherClerk) {
         if (AskOtherClerk([](const QString& q) { return AskYesNo(q) == ui::vbYes; }, r.myouji + u"　"_s + r.namae,
@@ -600,6 +658,7 @@ bool FrmTou0Base::SaveSyokuin() {
     }
     SinkiMode = false;
     LoadedRows = res.storedRows;
+    LoadedId = r.id;
     LoadedSignature = signature();
     return true;
 }
@@ -674,7 +733,7 @@ bool FrmTou0Base::saveQuestion() {
 }
 
 void FrmTou0Base::clearScreen() {
-    ClearControls(this, ExceptControls);
+    forgetShown();
     LockNavigation(false);
     LoadedSignature = signature();
 }

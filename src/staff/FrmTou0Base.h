@@ -14,6 +14,10 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -58,6 +62,9 @@ public:
     QString LoadedSignature;
     // The employee's rows as loaded (or last saved), for the save to see another clerk's change.
     SyokuinRows LoadedRows;
+    // The stored employee whose rows LoadedRows are; 0 while none is on show. A save of a stored
+    // number other than this one is refused: the screen would write what it never loaded.
+    qint32 LoadedId = 0;
     bool MyoujiChanged = false, NamaeChanged = false;
     bool LoadCompleted = false;
     bool KanaSearch = false;
@@ -108,12 +115,24 @@ protected:
 
 private:
     void build();
+    QLineEdit* boundBox(const char* name) const;  // a box with its field's entry rules
+    QHBoxLayout* searchRow();
+    QGroupBox* nameListFrame();
+    QGridLayout* headerFields();
+    void addPages(QVBoxLayout* right);
+    QWidget* kihonPage();
+    QWidget* honinPage();
+    QWidget* kazokuPage();
+    QWidget* keisanPage();
+    QWidget* kinmuPage();
+    QFrame* keyStrip();
     void connectHandlers();
     void limitToColumns();
     bool saveQuestion();  // false when a save the user asked for did not succeed
     bool storeBeforeKey();  // the older form's own save before a key; true when nothing to store
     void offerSaveOnLeave();
     void clearScreen();
+    void forgetShown();  // the record boxes cleared, and nobody taken as loaded
     void showMode(bool sinki);
     void pickSelected();
     void moveTo(int row);

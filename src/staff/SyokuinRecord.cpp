@@ -421,6 +421,17 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
         }
     }
 
+    // Every save, also one of an unchanged record, sends the employee back to the year-end run.
+    // The mark lies in the payroll database, the rows in the staff one: marked first, a save
+    // cut between the two leaves the employee to be calculated again, never new rows under a
+    // year-end row still 調整.
+    try {
+        SetNenchoMityosei(rec.id);
+    } catch (const jet::JetError& e) {
+        res.outcome = SaveOutcome::Failed;
+        res.message = u"職員データを登録できませんでした．年調を未調整にできません．\r\n"_s + e.text();
+        return res;
+    }
     if (!unchanged) {
         const binding::Binding<SyokuinRecord> b = syokuinBinding(profile);
         const QStringList tables = binding::tablesOf(b);
@@ -461,14 +472,6 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
             return res;
         }
     }
-    // Every save, also one of an unchanged record, sends the employee back to the year-end run.
-    try {
-        SetNenchoMityosei(rec.id);
-    } catch (const jet::JetError& e) {
-        res.outcome = SaveOutcome::Failed;
-        res.message = u"職員データは登録しましたが，年調を未調整にできませんでした．\r\n"_s + e.text();
-        return res;
-    }
     res.outcome = unchanged ? SaveOutcome::Unchanged : SaveOutcome::Saved;
     return res;
 }
@@ -481,20 +484,26 @@ bool ExistKyuyoData(qint32 id) {
 }
 
 bool DeleteSyokuin(qint32 id, QString* why) {
+    // The staff rows and the year-end rows lie in two databases: the payroll one is attached, so
+    // that both go in one commit or neither does, whatever moment ends the program.
     jet::Database& db = dbs().DbSyokuin;
+    const QString payroll = u"delete_payroll"_s;
     try {
-        jet::Transaction tr(db);
-        for (const QString& t : {tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun})
-            db.execute(u"DELETE FROM [%1] WHERE [職員ID] = ?"_s.arg(t), {id});
-        tr.commit();
+        db.attach(payroll, dbs().DbKyuyo.name());
+        {
+            jet::Transaction tr(db);
+            for (const QString& t : {tables::KihonJoho, tables::HoninKubun, tables::KazokuKubun, tables::KeisanKubun})
+                db.execute(u"DELETE FROM [%1] WHERE [職員ID] = ?"_s.arg(t), {id});
+            db.execute(u"DELETE FROM [%1].[%2] WHERE [職員ID] = ?"_s.arg(payroll, tables::Nencho), {id});
+            tr.commit();
+        }
+        db.detach(payroll);
     } catch (const jet::JetError& e) {
+        try {
+            db.detach(payroll);
+        } catch (const jet::JetError&) {
+        }
         if (why) *why = u"職員データを削除できませんでした．\r\n"_s + e.text();
-        return false;
-    }
-    try {
-        dbs().DbKyuyo.execute(u"DELETE FROM %1 WHERE 職員ID = ?"_s.arg(tables::Nencho), {id});
-    } catch (const jet::JetError& e) {
-        if (why) *why = u"職員データは削除しましたが，年調のデータを削除できませんでした．\r\n"_s + e.text();
         return false;
     }
     return true;

@@ -139,8 +139,8 @@ struct SaveResult {
     bool ok() const { return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Unchanged; }
 };
 
-// Writes the record into the four tables in one transaction (new rows when sinki) and marks the
-// employee's 年調 row "未調整". A stored employee whose record is unchanged is not written,
+// Marks the employee's 年調 row "未調整", then writes the record into the four tables in one
+// transaction (new rows when sinki); a failed mark writes nothing. A stored employee whose record is unchanged is not written,
 // but its 年調 row is marked all the same. Empty 名字 or number, 男 with 寡婦 (where the version has it), an
 // unreadable date or count, 振込 without its split, a new employee without a 障害者 choice:
 // refused, nothing written. Any engine error rolls the four tables back. With `loaded` (the
@@ -152,8 +152,9 @@ SaveResult SaveSyokuin(const SyokuinRecord& rec, bool sinki, const StaffProfile&
 // True when 給与（月次） holds a row of the employee with 支給合計 or 控除合計 above 0.
 bool ExistKyuyoData(qint32 id);
 
-// Deletes the employee's rows of the four tables in one transaction, then the 年調 rows.
-// False with the reason when anything could not be deleted (the staff rows then stay whole).
+// Deletes the employee's rows of the four tables and his 年調 rows in one transaction (the
+// payroll database attached for it). False with the reason when anything could not be deleted
+// (nothing then is).
 bool DeleteSyokuin(qint32 id, QString* why = nullptr);
 
 // Adds 家族区分.年少扶養親族 when it is missing.

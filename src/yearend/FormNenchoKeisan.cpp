@@ -35,24 +35,21 @@ FormNenchoKeisan::FormNenchoKeisan(QWidget* parent) : QWidget(parent) {
     connect(CommandCan, &QPushButton::clicked, this, [this] { CommandCan_Click(); });
     CenterForm(this);
     app::frmMenu::NenchoExec = false;
+    ZeninExec = false;
 }
 
 void FormNenchoKeisan::CommandZenin_Click() {
-    // Every row is reset: only on the user's word, and all of them or none.
+    // Every row is reset: only on the user's word, and by the run itself, in its one
+    // transaction, so that a run cut short leaves the rows as they were.
     if (AskYesNo(kAskZenin) != 6)
         return;
-    try {
-        ResetNenchoRows(dbs().DbKyuyo);
-    } catch (const std::exception& e) {
-        ShowMsg(QStringLiteral("年調データを未調整に戻せませんでした．データは変更されていません．\r\n") +
-                QString::fromUtf8(e.what()));
-        return;
-    }
+    ZeninExec = true;
     app::frmMenu::NenchoExec = true;
     closeDialog();
 }
 
 void FormNenchoKeisan::CommandHenko_Click() {
+    ZeninExec = false;
     app::frmMenu::NenchoExec = true;
     closeDialog();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The start dialog of the year-end calculation ("年調計算"): calculate everyone afresh, only
-// those not yet adjusted, or nothing. It prepares the year-end rows and sets the menu's flag;
-// the menu runs the calculation once the dialog is gone.
+// those not yet adjusted, or nothing. It sets the menu's flag and says whether every row is
+// reset first; the menu runs the calculation once the dialog is gone.
 #include <QWidget>
 
 class QPushButton;
@@ -16,6 +16,8 @@ public:
     QPushButton* CommandZenin;
     QPushButton* CommandHenko;
     QPushButton* CommandCan;
+    // 全員計算 chosen: the run resets every row before it calculates (NenchoContext::resetAll).
+    static inline bool ZeninExec = false;
 
 private:
     void CommandZenin_Click();

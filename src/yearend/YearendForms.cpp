@@ -43,6 +43,7 @@ void NenchoKeisanShared() {
     ctx.meisaiSu = s.MeisaiSu;
     ctx.tokugenRitu = s.NenchoTokugenRitu;
     ctx.tokugenJogen = s.NenchoTokugenJogen;
+    ctx.resetAll = FormNenchoKeisan::ZeninExec;
     // The batch's window: the working text, the employee in hand and the count, with 中止 (the
     // batch then stores nothing); its questions go to the user.
     const auto yes = [](const QString& question) { return AskYesNo(question) == 6; };

@@ -14,6 +14,7 @@
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Native.h"
 #include "platform/shell/Files.h"
+#include "platform/shell/HeldFile.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
 #include "startup_fixture.h"
@@ -32,6 +33,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace pelkan;
 using namespace pelkan::app;
@@ -319,6 +322,46 @@ TEST_F(StartupRoad, CopiesLeftByARunThatCouldNotEndGoAtTheStart) {
     EXPECT_EQ(notice, QString());
     for (const QString& p : gone) EXPECT_FALSE(QFile::exists(p)) << p.toStdString();
     for (const QString& p : stay) EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+    qunsetenv("XDG_DATA_HOME");
+}
+
+// A close's copy that another program is writing is held by it: however old its time reads on
+// this clerk's clock, the start leaves it; once its writer is gone it is a leftover.
+TEST_F(StartupRoad, ACopyItsWriterHoldsStaysWhateverItsTime) {
+    qputenv("XDG_DATA_HOME", dir.filePath("xdg").toUtf8());
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(dir.filePath(f));
+    writeIni(dir.path(), folderLines(dir.path() + "/"));
+    const QString part = dir.filePath("BackUp/PELKAN.MDB.part");
+    QDir().mkpath(dir.filePath("BackUp"));
+    int toChild[2], fromChild[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(fromChild), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        // The other clerk's close: holds its copy until told to end.
+        pelkan::shell::HeldFile hold(part);
+        char c = hold.held() ? 'h' : 'x';
+        (void)!::write(fromChild[1], &c, 1);
+        (void)!::read(toChild[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(fromChild[0], &c, 1), 1);
+    ASSERT_EQ(c, 'h');
+    {
+        QFile f(part);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    EXPECT_TRUE(QFile::exists(part));
+    (void)!::write(toChild[1], &c, 1);
+    ::waitpid(writer, nullptr, 0);
+    dbs().RsWork.close();
+    dbs().workspace.close();
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::nullopt);
+    EXPECT_FALSE(QFile::exists(part));
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) ::close(fd);
     qunsetenv("XDG_DATA_HOME");
 }
 

@@ -141,6 +141,24 @@ TEST_F(BackupCrash, KilledAtEachStepLeavesAWholeOldOrNewBackup)
     }
 }
 
+// A backup killed while a file copy of it was half made left the copy's temporary file in the
+// backup folder: the next backup takes it away.
+TEST_F(BackupCrash, TheNextBackupRemovesTheCopyAKilledOneLeft)
+{
+    const QString folder = root.filePath(u"left"_s);
+    QDir().mkpath(folder);
+    runInto(folder, 0);
+    const QString left = QDir(folder).filePath(u".pelkan-copy-Ab12Cd"_s);
+    {
+        QFile f(left);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("half a record");
+    }
+    runInto(folder, 1);
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_TRUE(QDir(folder).entryList({u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 }  // namespace
 
 namespace {

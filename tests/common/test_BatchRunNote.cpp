@@ -3,6 +3,9 @@
 #include "common/BatchRunNote.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <csignal>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -61,4 +64,41 @@ TEST(BatchRunNote, ARunGoingOnOrEndedIsNoCutOffRun) {
     BatchRunNote none;
     none.begin(QString(), QStringLiteral("給与"), QStringLiteral("2021年4月分"), 3);
     EXPECT_EQ(TakeCutOffRun(QString(), QStringLiteral("給与")), QString());
+}
+
+// Whenever it is looked at while its run writes it, and wherever the run is killed, the note is
+// whole: a count of the employees stored, never an empty or half-written file.
+TEST(BatchRunNote, TheNoteIsWholeAtEveryMomentOfItsRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int total = 100000;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        auto* note = new BatchRunNote;
+        note->begin(dir.path(), QStringLiteral("給与"), QStringLiteral("2021年4月分"), total);
+        for (int i = 1; i <= total; ++i)
+            note->stored(i);
+        ::_exit(0);
+    }
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("一括登録_給与.run"));
+    int looks = 0, broken = 0;
+    QString brokenText;
+    for (int status = 0; looks < 3000 && ::waitpid(pid, &status, WNOHANG) == 0;) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        ++looks;
+        bool ok = false;
+        if (lines.size() != 5 || (lines[3].toInt(&ok), !ok)) {
+            ++broken;
+            brokenText = lines.join(u'|');
+        }
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(broken, 0) << brokenText.toStdString();
+    EXPECT_GT(looks, 0);
+    const QString told = TakeCutOffRun(dir.path(), QStringLiteral("給与"));
+    EXPECT_TRUE(told.contains(QStringLiteral("100000人中"))) << told.toStdString();
 }

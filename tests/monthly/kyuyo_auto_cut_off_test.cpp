@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace pelkan;
 using namespace pelkan::monthly;
@@ -79,6 +82,24 @@ protected:
         return QString::fromUtf8(f.readAll()).split(u'\n').value(3).toInt();
     }
 
+    // In the child: the program on the child's folder and its batch dialog from the menu, its
+    // boxes filled.
+    FrmKyuyoAuto* batchInTheChild() {
+        prepare(qEnvironmentVariable(kChildFolder));
+        FrmKyuyoAuto* d = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5).second;  // 一括登録
+        EXPECT_NE(d, nullptr);
+        if (d) {
+            d->TxtNisu->setText(QStringLiteral("20"));
+            d->TxtJikan->setText(QStringLiteral("160"));
+        }
+        return d;
+    }
+    static void waitToBeKilled() {
+        for (int i = 0; i < 6000; ++i)
+            QTest::qWait(5);
+        FAIL() << "the batch never stored two employees";
+    }
+
     app::frmMenu* menu = nullptr;
     QStringList told;
 };
@@ -87,58 +108,77 @@ protected:
 
 // Inside the child: the batch run from the menu, killed by SIGKILL once two employees are stored.
 TEST_F(KyuyoAutoCutOff, ChildRunsTheBatchAndIsKilledAfterTwo) {
-    const QString folder = qEnvironmentVariable(kChildFolder);
-    if (folder.isEmpty())
+    if (qEnvironmentVariableIsEmpty(kChildFolder))
         GTEST_SKIP() << "run by TheNextOpeningOfTheDialogSaysWhereTheRunStopped in a process of its own";
-    prepare(folder);
-    const auto [s, d] = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);  // 一括登録
+    FrmKyuyoAuto* d = batchInTheChild();
     ASSERT_NE(d, nullptr);
-    d->TxtNisu->setText(QStringLiteral("20"));
-    d->TxtJikan->setText(QStringLiteral("160"));
+    const QString folder = qEnvironmentVariable(kChildFolder);
     const auto watch = pelkan::test::killWhen([folder] { return noted(folder) >= 2; }, "two stored, killing");
     d->CmdRun->click();
-    for (int i = 0; i < 6000; ++i)
-        QTest::qWait(5);
-    FAIL() << "the batch never stored two employees";
+    waitToBeKilled();
+}
+
+// Inside the child: the same run killed the moment the second employee's row is committed,
+// while the third is still to be shown.
+TEST_F(KyuyoAutoCutOff, ChildRunsTheBatchAndIsKilledAtTheSecondCommit) {
+    if (qEnvironmentVariableIsEmpty(kChildFolder))
+        GTEST_SKIP() << "run by TheNextOpeningOfTheDialogSaysWhereTheRunStopped in a process of its own";
+    FrmKyuyoAuto* d = batchInTheChild();
+    ASSERT_NE(d, nullptr);
+    d->CmdRun->click();
+    // Made after the run's own watch, so told after it.
+    int saved = 0;
+    const RowSavedWatch kill([&saved] {
+        if (++saved < 2)
+            return;
+        std::fputs("two stored, killing\n", stdout);
+        std::fflush(stdout);
+        ::kill(::getpid(), SIGKILL);
+    });
+    waitToBeKilled();
 }
 
 TEST_F(KyuyoAutoCutOff, TheNextOpeningOfTheDialogSaysWhereTheRunStopped) {
     if (!qEnvironmentVariableIsEmpty(kChildFolder))
         GTEST_SKIP();
-    QTemporaryDir cut;
-    ASSERT_TRUE(cut.isValid());
-    const pelkan::test::ChildRun child = pelkan::test::runTestsInAChild(
-        kChildFolder, cut.path(), QStringLiteral("KyuyoAutoCutOff.ChildRunsTheBatchAndIsKilledAfterTwo"));
-    const QString& out = child.output;
-    ASSERT_TRUE(child.finished) << out.toStdString();
-    ASSERT_EQ(child.status, QProcess::CrashExit) << out.toStdString();  // killed, not ended
-    ASSERT_TRUE(out.contains(QStringLiteral("two stored, killing"))) << out.toStdString();
-    {
-        // What the note says is what is stored: two whole rows, the others none.
-        jet::Database k = jet::Database::open(QDir(cut.path()).filePath(QStringLiteral("pelkan.mdb")), true);
-        EXPECT_EQ(k.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = 4 AND [勤怠1] = 20")).toInt(), 2);
-        k.close();
-    }
-
-    // The next start of the program on the same data folder, and its batch dialog.
-    prepare(cut.path(), true);
-    for (int opening = 0; opening < 2; ++opening) {
-        SCOPED_TRACE(opening);
-        told.clear();
-        const auto [s, d] = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);
-        ASSERT_NE(d, nullptr);
-        QTest::qWait(20);
-        const QStringList cutOff = told.filter(QStringLiteral("前回の一括登録"));
-        if (opening == 0) {
-            ASSERT_EQ(cutOff.size(), 1) << told.join(u'|').toStdString();
-            EXPECT_TRUE(cutOff[0].startsWith(QStringLiteral("前回の一括登録（2021年4月分 給与）は、4人中2人まで登録したところで中断しています")))
-                << cutOff[0].toStdString();
-        } else {
-            EXPECT_TRUE(cutOff.isEmpty()) << "told once";
+    for (const char* killed : {"ChildRunsTheBatchAndIsKilledAfterTwo", "ChildRunsTheBatchAndIsKilledAtTheSecondCommit"}) {
+        SCOPED_TRACE(killed);
+        QTemporaryDir cut;
+        ASSERT_TRUE(cut.isValid());
+        const pelkan::test::ChildRun child = pelkan::test::runTestsInAChild(
+            kChildFolder, cut.path(), QStringLiteral("KyuyoAutoCutOff.") + QString::fromLatin1(killed));
+        const QString& out = child.output;
+        ASSERT_TRUE(child.finished) << out.toStdString();
+        ASSERT_EQ(child.status, QProcess::CrashExit) << out.toStdString();  // killed, not ended
+        ASSERT_TRUE(out.contains(QStringLiteral("two stored, killing"))) << out.toStdString();
+        {
+            // What the note says is what is stored: two whole rows, the others none.
+            jet::Database k = jet::Database::open(QDir(cut.path()).filePath(QStringLiteral("pelkan.mdb")), true);
+            EXPECT_EQ(k.scalar(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = 4 AND [勤怠1] = 20")).toInt(), 2);
+            k.close();
         }
-        d->close();
-        s->close();
-        QApplication::processEvents();
+
+        // The next start of the program on the same data folder, and its batch dialog.
+        prepare(cut.path(), true);
+        for (int opening = 0; opening < 2; ++opening) {
+            SCOPED_TRACE(opening);
+            told.clear();
+            const auto [s, d] = entry::batchFromMenu<FrmKyu0_Parent, FrmKyuyoAuto>(menu->cmdkyu[0], 5);
+            ASSERT_NE(d, nullptr);
+            QTest::qWait(20);
+            const QStringList cutOff = told.filter(QStringLiteral("前回の一括登録"));
+            if (opening == 0) {
+                ASSERT_EQ(cutOff.size(), 1) << told.join(u'|').toStdString();
+                EXPECT_TRUE(cutOff[0].startsWith(QStringLiteral("前回の一括登録（2021年4月分 給与）は、4人中2人まで登録したところで中断しています")))
+                    << cutOff[0].toStdString();
+            } else {
+                EXPECT_TRUE(cutOff.isEmpty()) << "told once";
+            }
+            d->close();
+            s->close();
+            QApplication::processEvents();
+        }
+        app::MDIFormTop::unload();
     }
 }
 

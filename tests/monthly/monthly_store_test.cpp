@@ -1,5 +1,6 @@
 #include "monthly/MonthlyStore.h"
 #include "monthly_fixture.h"
+#include "support/CommitKill.h"
 
 #include <cstring>
 #include <functional>
@@ -177,4 +178,25 @@ TEST(MonthlyDecimalColumn, TheDoubleOfTheDecimalText) {
         EXPECT_EQ(std::memcmp(&expected, v.constData(), sizeof expected), 0)
             << c.text << " gave " << v.toDouble() << ", not " << expected;
     }
+}
+
+// The row and its year-end mark killed at each commit point of the save, the data folder then
+// opened again: the new pay is never stored under a year-end row still 調整.
+TEST_F(MonthlyStore, KilledAtEachCommitTheRowAndItsMarkAgree) {
+    kyuyo().execute(QStringLiteral("INSERT INTO [年調] ([職員ID], [年調]) VALUES (7, '調整')"));
+    MonthlyRow r = sample();
+    ASSERT_TRUE(SaveMonthlyRow(kyuyo(), r, false).written);
+    const QString path = kyuyo().name();
+    r.sikyu[1] = 4321;
+    const int commits = pelkan::test::killAtEachCommit(
+        [] {}, [&] {
+            jet::Database own = jet::Database::open(path);
+            SaveMonthlyRow(own, r);
+        },
+        [&](int k, bool) {
+            SCOPED_TRACE(k);
+            const bool newPay = monthly(7, 4, QStringLiteral("支給1")).toInt() == 4321;
+            EXPECT_EQ(nencho(), newPay ? QStringLiteral("未調整") : QStringLiteral("調整"));
+        });
+    EXPECT_EQ(commits, 1);  // the row and the mark are one commit
 }

@@ -1,6 +1,8 @@
 #include "paymaster_fixture.h"
 #include "paymaster/PayMasterRecord.h"
 #include "support/UnitRules.h"
+#include "platform/db/JetError.h"
+#include "platform/db/Native.h"
 
 using namespace pelkan;
 using pelkan::test::tankaRule;
@@ -291,4 +293,18 @@ TEST_F(PayCalcDb, UpdateYukyuFuyoTukiWritesEveryMaster) {
     EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT Count(*) FROM [給与マスター]")).toInt(), 4);
     UpdateYukyuFuyoTuki(kyuyo(), syokuin(), 4);
     EXPECT_EQ(month(3), 4);
+}
+
+// A write refused part-way leaves every master's month as it was, not some of them renewed.
+TEST_F(PayCalcDb, UpdateYukyuFuyoTukiIsAllOrNothing) {
+    staff(1, "九月", 0, QStringLiteral("2019/09/15"));
+    staff(2, "六月", 0, QStringLiteral("2018/06/01"));
+    for (int id : {1, 2})
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月]) VALUES (?, 7)"), {id});
+    jet::executeNative(kyuyo(), QStringLiteral("CREATE TRIGGER refuse2 BEFORE UPDATE ON \"給与マスター\" WHEN NEW.\"職員ID\" = 2 "
+                                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(UpdateYukyuFuyoTuki(kyuyo(), syokuin(), 26), jet::JetError);
+    for (int id : {1, 2})
+        EXPECT_EQ(kyuyo().scalar(QStringLiteral("SELECT [有給付与更新月] FROM [給与マスター] WHERE [職員ID] = ?"), {id}).toInt(), 7) << id;
+    EXPECT_FALSE(kyuyo().inTransaction());
 }

@@ -340,6 +340,17 @@ TEST_F(PayMasterFromMenu, ARefusedSaveKeepsTheEditsTheEmployeeAndTheFocus) {
 // dialog and in a message.
 class PayMasterBatchFromMenu : public PayMasterFromMenu {
 protected:
+    // The screen's F8 dialog with 全員 and 月給者 chosen.
+    FormKeisan* everyonePaidMonthly() {
+        shown->KeyFunc_Click(7);  // F8: 計算の実行
+        QApplication::processEvents();
+        auto* dlg = dynamic_cast<FormKeisan*>(OpenedForm(QStringLiteral("FormKeisan")));
+        if (dlg) {
+            dlg->OptionSel[1]->setChecked(true);
+            dlg->CheckGekkyu->setChecked(true);
+        }
+        return dlg;
+    }
     void moreStaff() override {
         for (int id : {9, 10}) {
             staff(id, id == 9 ? "佐藤" : "高橋", 0);
@@ -349,12 +360,8 @@ protected:
 };
 
 TEST_F(PayMasterBatchFromMenu, TheBatchCountsTheListAndStopsBetweenTwoEmployees) {
-    shown->KeyFunc_Click(7);  // F8: 計算の実行
-    QApplication::processEvents();
-    auto* dlg = dynamic_cast<FormKeisan*>(OpenedForm(QStringLiteral("FormKeisan")));
+    FormKeisan* dlg = everyonePaidMonthly();
     ASSERT_NE(dlg, nullptr);
-    dlg->OptionSel[1]->setChecked(true);
-    dlg->CheckGekkyu->setChecked(true);
     const auto saved = [this](int id) { return master(id, QStringLiteral("単価金額3")) == 76666; };
     {
         pelkan::test::ProgressWatch watch;
@@ -381,6 +388,23 @@ TEST_F(PayMasterBatchFromMenu, TheBatchCountsTheListAndStopsBetweenTwoEmployees)
     EXPECT_TRUE(saved(9));
     EXPECT_TRUE(saved(10));
     dlg->close();
+}
+
+// After a run over everyone the screen shows the last employee as the run stored him: closing
+// it asks nothing, for nothing was typed.
+TEST_F(PayMasterBatchFromMenu, ClosingAfterTheBatchOverEveryoneAsksNothing) {
+    FormKeisan* dlg = everyonePaidMonthly();
+    ASSERT_NE(dlg, nullptr);
+    dlg->CommandExec->click();
+    ASSERT_EQ(dlg->LabelMsg->text(), kFinished);
+    ASSERT_EQ(master(10, QStringLiteral("単価金額3")), 76666);
+    dlg->close();
+    QApplication::processEvents();
+    messages.clear();
+    shown->KeyFunc_Click(11);  // F12: 閉じる
+    QApplication::processEvents();
+    EXPECT_FALSE(messages.join(u'/').contains(QStringLiteral("保存して終了しますか？"))) << messages.join(u'/').toStdString();
+    EXPECT_TRUE(!shown || !shown->isVisible());
 }
 
 TEST_F(PayMasterFromMenu, KeysAndLists) {

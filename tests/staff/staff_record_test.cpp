@@ -1,6 +1,9 @@
 // The staff record: defaults, load and save of every column, refusals and delete.
 #include "staff/SyokuinRecord.h"
 #include "staff_fixture.h"
+#include "support/CommitKill.h"
+
+#include "platform/db/Database.h"
 
 using namespace Qt::StringLiterals;
 using namespace pelkan::staff;
@@ -230,6 +233,40 @@ TEST_F(Record, DeleteRemovesEveryRowOrNone) {
     EXPECT_FALSE(DeleteSyokuin(11, &why));
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(rows(11), 4);
+}
+
+// The save and the delete killed at each of their commit points, the databases then read
+// again: new staff rows never stand under a year-end row still 調整, and the delete takes the
+// employee and his year-end row together or neither.
+TEST_F(Record, KilledAtEachCommitTheStaffRowsAndTheYearEndRowAgree) {
+    saved(6);
+    addNencho(6, u"調整"_s);
+    const QString kyuyoPath = kyuyo().name(), syokuinPath = syokuin().name();
+    const auto reopen = [&] {
+        pelkan::Databases& d = pelkan::dbs();
+        d.DbKyuyo.close();
+        d.DbSyokuin.close();
+        jet::closeParkedConnections();
+        d.DbKyuyo = d.workspace.openDatabase(kyuyoPath);
+        d.DbSyokuin = d.workspace.openDatabase(syokuinPath);
+    };
+    const auto mark = [this] { return kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 6"_s); };
+    SyokuinRecord r = *LoadSyokuin(6);
+    r.telno = u"03-1234-5678"_s;
+    const int saveCommits = pelkan::test::killAtEachCommit(reopen, [&] { SaveSyokuin(r, false); }, [&](int k, bool) {
+        SCOPED_TRACE(k);
+        if (col(u"基本情報"_s, u"自宅電話"_s, 6).toString() == r.telno) EXPECT_EQ(mark().toString(), u"未調整"_s);
+    });
+    EXPECT_EQ(col(u"基本情報"_s, u"自宅電話"_s, 6).toString(), r.telno);
+    EXPECT_GE(saveCommits, 2);
+
+    kyuyo().execute(u"UPDATE 年調 SET 年調 = '調整' WHERE 職員ID = 6"_s);
+    const int deleteCommits = pelkan::test::killAtEachCommit(reopen, [] { DeleteSyokuin(6); }, [&](int k, bool) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(rows(6) == 0, mark().isNull());
+    });
+    EXPECT_EQ(rows(6), 0);
+    EXPECT_GE(deleteCommits, 1);
 }
 
 TEST_F(Record, IdsAndSameNames) {

@@ -171,20 +171,48 @@ TEST_F(NenchoScreen, TheBatchEndsWithTheListOfThoseWhoFailed) {
 
 // The batch's progress window counts the employees and names the one in hand; 中止 there rolls
 // the whole batch back: every year-end row and December row as before it, and it is said.
-TEST_F(NenchoScreen, ProgressCountsTheEmployeesAndStopChangesNothing) {
-    const auto stored = [] {
-        QStringList rows;
-        for (const QString& sql : {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s, u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
-                                   u"SELECT * FROM [賞与] ORDER BY [職員ID], [計算月]"_s}) {
-            jet::Recordset rs = dbs().DbKyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
-            for (; !rs.eof(); rs.moveNext()) {
-                QStringList cells;
-                for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toString();
-                rows << cells.join(u'|');
-            }
+// Every year-end row, December row and bonus row as stored.
+QStringList storedYearRows() {
+    QStringList rows;
+    for (const QString& sql : {u"SELECT * FROM [年調] ORDER BY [職員ID]"_s, u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                               u"SELECT * FROM [賞与] ORDER BY [職員ID], [計算月]"_s}) {
+        jet::Recordset rs = dbs().DbKyuyo.openRecordset(sql, jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i) cells << rs.value(i).toString();
+            rows << cells.join(u'|');
         }
-        return rows;
-    };
+    }
+    return rows;
+}
+
+// 全員計算 stopped after its first employee: the reset goes with the run, so every row of the
+// last run stays as it was, settled with its tax.
+TEST_F(NenchoScreen, EveryoneStoppedKeepsTheRowsOfTheLastRun) {
+    FormNenchoKeisan* f = openFromMenu();
+    ASSERT_NE(f, nullptr);
+    f->CommandHenko->click();
+    settle();
+    ASSERT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
+    const QStringList before = storedYearRows();
+    boxes.clear();
+    {
+        test::ProgressWatch watch;
+        watch.stopAt(1);
+        f = openFromMenu();
+        ASSERT_NE(f, nullptr);
+        answer = 6;
+        f->CommandZenin->click();
+        settle();
+        ASSERT_TRUE(watch.stopped());
+    }
+    EXPECT_TRUE(boxes.last().text.startsWith(u"年末調整の計算を中止しました"_s)) << boxes.last().text.toStdString();
+    EXPECT_EQ(storedYearRows(), before);
+    EXPECT_FALSE(dbs().DbKyuyo.inTransaction());
+}
+
+TEST_F(NenchoScreen, ProgressCountsTheEmployeesAndStopChangesNothing) {
+    const auto stored = storedYearRows;
     const QStringList before = stored();
     const QString title = u"メッセージダイアログ"_s;
     {

@@ -49,9 +49,11 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sql::registerFunctions(db);
     try {
-        // Data folders may lie on a shared drive: rollback journal, full sync, never WAL.
+        // Data folders may lie on a shared drive: rollback journal, never WAL. The journal's
+        // removal is the commit: EXTRA syncs its folder after it, or a power cut brings the
+        // journal back and the next opening rolls a save already reported back.
         if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
-        lite::exec(db, QStringLiteral("PRAGMA synchronous=FULL"));
+        lite::exec(db, QStringLiteral("PRAGMA synchronous=EXTRA"));
         lite::exec(db, QStringLiteral("PRAGMA cache_size=%1").arg(kCacheKiB));
         lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probe.step();
@@ -309,7 +311,7 @@ void DatabaseImpl::attach(const QString& alias, const QString& filePath, bool sc
         lite::Stmt probe(db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(q));
         probe.step();
         if (!readOnly) lite::exec(db, QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(q));
-        lite::exec(db, QStringLiteral("PRAGMA %1.synchronous=FULL").arg(q));
+        lite::exec(db, QStringLiteral("PRAGMA %1.synchronous=EXTRA").arg(q));
         lite::exec(db, QStringLiteral("PRAGMA %1.cache_size=%2").arg(q).arg(kCacheKiB));
     } catch (const JetError&) {
         detach(alias);

@@ -458,6 +458,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
     ProgressGuard guard{progress};
     try {
         jet::Transaction batch(kyuyo);
+        if (ctx.resetAll)
+            ResetNenchoRows(kyuyo);
         const QHash<qint32, StaffRecord> staff = LoadStaff(syokuin);
         const NenchoShared shared = LoadNenchoShared(kyuyo, ctx);
         // The pay rows' name stands in only for someone without a staff record.

@@ -18,6 +18,9 @@ struct NenchoContext {
     int meisaiSu = 20;           // payslip item count
     int tokugenRitu = 0;         // special reduction, percent
     qint64 tokugenJogen = 0;     // its cap, yen
+    // 全員計算: every row back to 未調整 first (ResetNenchoRows), in the run's one transaction,
+    // so that a run cut or stopped leaves every row as it was.
+    bool resetAll = false;
     bool bonusSettles() const { return nenmatuChoseiKubun != 0; }
 };
 
@@ -100,8 +103,8 @@ void PurgeNenchoRows(jet::Database& kyuyo, jet::Database& syokuin, int year);
 BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
                          Progress* progress = nullptr, const NenchoQuestions& ask = {});
 
-// 全員計算: every row back to 未調整 with the totals of the last run cleared, in one transaction.
-// The typed special reduction stays.
+// 全員計算: every row back to 未調整 with the totals of the last run cleared, in one transaction
+// (a part of the caller's when one is open). The typed special reduction stays.
 void ResetNenchoRows(jet::Database& kyuyo);
 
 // Why the December rows stay unsettled: the layout of the settlement has no 減税・還付 line.

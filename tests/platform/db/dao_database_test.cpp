@@ -59,7 +59,7 @@ TEST_F(DaoTest, CreateRefusesAnExistingFile) {
     EXPECT_JET_ERROR(Database::create(path("test.mdb")), ErrDatabaseExists);
 }
 
-TEST_F(DaoTest, RollbackJournalWithFullSync) {
+TEST_F(DaoTest, RollbackJournalWithTheFolderSynced) {
     db.close();
     Database reopened = Database::open(path("test.mdb"));
     EXPECT_EQ(reopened.scalar("SELECT 1").toInt(), 1);
@@ -70,7 +70,7 @@ TEST_F(DaoTest, RollbackJournalWithFullSync) {
     sqlite3_finalize(st);
     sqlite3_prepare_v2(jet::lite::nativeHandle(reopened), "PRAGMA synchronous", -1, &st, nullptr);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 2);  // FULL
+    EXPECT_EQ(sqlite3_column_int(st, 0), 3);  // EXTRA
     sqlite3_finalize(st);
 }
 

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -869,4 +870,37 @@ TEST(SingleInstance, SecondStartFindsTheLock) {
     SingleInstanceLock third;
     EXPECT_TRUE(third.tryLock());  // released when the first ended
     old.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", old);
+}
+
+// A lock file that no running program holds, whatever a crash or a power cut left in it, is
+// taken over and names this program; one held by a running program refuses, naming the folder.
+TEST(SingleInstance, ALockLeftBehindIsTakenOverAndALiveOneIsNamed) {
+    const struct {
+        const char* left;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"another host", "4242\nPelkan\nanother-host\n"},
+        {"a process gone", "999999999\nPelkan\n" + QByteArray(qgetenv("HOSTNAME")) + "\n"},
+        {"bytes of nothing readable", "\x01\x02\xff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        QTemporaryDir folder;
+        {
+            QFile f(folder.filePath("Pelkan.lock"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        SingleInstanceLock lock(folder.path());
+        ASSERT_TRUE(lock.tryLock()) << lock.refusal().toStdString();
+        QFile f(lock.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+
+        SingleInstanceLock second(folder.path());
+        EXPECT_FALSE(second.tryLock());
+        EXPECT_TRUE(second.refusal().contains(QStringLiteral("すでに起動しています"))) << second.refusal().toStdString();
+        EXPECT_TRUE(second.refusal().contains(folder.path())) << second.refusal().toStdString();
+    }
 }

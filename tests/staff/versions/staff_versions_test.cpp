@@ -1181,3 +1181,87 @@ TEST_P(Versions, KanjiFromTheInputMethodIsStoredAsCommitted) {
     entry::walked() << form->objectName() + u"\t名字, 名前 by the input method\tやまだ → 山田, はなこ → 花子"_s;
     entry::printWalked("staff registration: kanji from the input method");
 }
+
+// 職員番号 entered again after the key that stored, cleared or moved from him: the screen shows
+// him as stored, his number box open, and the register key that follows writes nothing over him.
+TEST_P(Versions, AnEmployeeEnteredAgainIsShownAsStored) {
+    for (const qint32 id : {98, 99}) {
+        SyokuinRecord r = InitSyokuin(id);
+        r.myouji = u"黒木"_s;
+        r.namae = QString::number(id);
+        r.furigana = u"ｸﾛｷ"_s;
+        r.jusyo1 = u"東京都"_s;
+        r.syozoku = u"総務"_s;
+        r.birthday = u"昭和45年3月5日"_s;
+        r.zeikin = 2;
+        r.fuyou[2] = u"2"_s;
+        ASSERT_TRUE(SaveSyokuin(r, true, form->profile()).ok());
+    }
+    form->FillNameList();
+    const auto stored = [this] { return LoadSyokuin(98, form->profile()); };
+    const auto enter98 = [this] {
+        entry::clickInto(form->TxtId, false);
+        form->TxtId->selectAll();
+        entry::typeKeys(form->TxtId, u"98"_s);
+        QTest::keyClick(form->TxtId, Qt::Key_Return);
+        entry::settle();
+    };
+    const struct {
+        Qt::Key key;
+        const char* name;
+        bool stores;
+    } keys[] = {{Qt::Key_F10, "F10 登録", true}, {Qt::Key_F9, "F9 ｷｬﾝｾﾙ", false}, {Qt::Key_F3, "F3 次移動", true},
+                {Qt::Key_F1, "F1 先頭移動", true}};
+    for (const auto& k : keys) {
+        const KeyAction action = form->profile().action(k.key - Qt::Key_F1);
+        if (action == KeyAction::Print || action == KeyAction::Close) continue;  // the oldest form's F9, F10
+        SCOPED_TRACE(k.name);
+        syokuin().execute(u"UPDATE 基本情報 SET 住所２ = NULL WHERE 職員ID = 98"_s);
+        enter98();
+        ASSERT_TRUE(stored());
+        EXPECT_EQ(form->recordFromControls(), *stored());
+        entry::clickInto(form->Jusyo2, false);
+        entry::typeKeys(form->Jusyo2, u"AAA"_s);
+        QTest::keyClick(form->Jusyo2, k.key);
+        entry::boxesAnswered(form->window());
+        // The older form stores before it moves; the others ask, answered Yes.
+        EXPECT_EQ(col("基本情報", "住所２", 98).toString(), k.stores ? u"AAA"_s : QString());
+        const std::optional<SyokuinRecord> before = stored();
+        ASSERT_TRUE(before);
+
+        enter98();
+        form->timerTick();
+        EXPECT_EQ(form->recordFromControls(), *before);
+        EXPECT_EQ(form->Jusyo1->text(), u"東京都"_s);
+        EXPECT_EQ(form->LabelMode->text(), u"修正登録"_s);
+        EXPECT_TRUE(form->TxtId->isEnabled());
+        EXPECT_FALSE(form->SinkiMode);
+        store();
+        entry::boxesAnswered(form->window());
+        EXPECT_EQ(stored(), before);
+    }
+}
+
+// A number typed over the employee shown, a key pressed before the box is left: his values are
+// never written under that number, nor his own changed.
+TEST_P(Versions, ANumberTypedOverTheShownEmployeeTakesNothingOfHim) {
+    SyokuinRecord other = InitSyokuin(98);
+    other.myouji = u"黒木"_s;
+    other.jusyo1 = u"大阪府"_s;
+    ASSERT_TRUE(SaveSyokuin(other, true, form->profile()).ok());
+    pick(0);
+    ASSERT_EQ(form->Myouji->text(), u"青木"_s);
+    const auto aoki = LoadSyokuin(2, form->profile());
+    entry::clickInto(form->TxtId, false);
+    form->TxtId->selectAll();
+    entry::typeKeys(form->TxtId, u"98"_s);
+    asked.clear();
+    QTest::keyClick(form->TxtId, is(Version::Tou0) ? Qt::Key_F1 : Qt::Key_F10);
+    entry::boxesAnswered(form->window());
+    EXPECT_EQ(asked.filter(u"職員番号 98 の職員データは表示されていません"_s).size(), 1) << asked.join(u'|').toStdString();
+    const auto kuroki = LoadSyokuin(98, form->profile());
+    ASSERT_TRUE(kuroki);
+    EXPECT_EQ(kuroki->myouji, u"黒木"_s);
+    EXPECT_EQ(kuroki->jusyo1, u"大阪府"_s);
+    EXPECT_EQ(LoadSyokuin(2, form->profile()), aoki);
+}

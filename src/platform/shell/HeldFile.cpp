@@ -1,0 +1,49 @@
+#include "platform/shell/HeldFile.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pelkan::shell {
+
+namespace {
+
+// A lock of the open file description: neither another descriptor of the same process nor its
+// closing lets go of it, so the copy writing through its own descriptor keeps it held.
+struct flock wholeFile(short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    return l;
+}
+
+}  // namespace
+
+HeldFile::HeldFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    struct flock l = wholeFile(F_WRLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+        ::close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+HeldFile::~HeldFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool heldByWriter(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock l = wholeFile(F_WRLCK);
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace pelkan::shell
