@@ -31,7 +31,7 @@ TEST_F(DaoTest, AFullDiskNamesTheDatabase) {
     run({"CREATE TABLE T (A TEXT)"});
     sqlite3_exec(jet::lite::nativeHandle(db), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
     try {
-        for (int i = 0; i < 100; ++i) db.execute("INSERT INTO T (A) VALUES (?)", {QString(2000, u'x')});
+        for (int i = 0; i < 200; ++i) db.execute("INSERT INTO T (A) VALUES (?)", {QString(200, u'x')});
         ADD_FAILURE() << "no failure";
     } catch (const JetError& e) {
         EXPECT_EQ(e.number(), ErrDiskFull);
