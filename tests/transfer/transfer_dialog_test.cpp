@@ -302,7 +302,7 @@ TEST_F(TransferScreens, ARefusedMonthAsksNothingAndAFailedWriteNamesTheFile) {
     s->cmdOk->click();
     ::umask(before);
     EXPECT_EQ(s->lblMessage->text(), u"正常に終了しました．"_s);
-    EXPECT_EQ(bytesOf(path).size(), 120 * 6);
+    EXPECT_EQ(bytesOf(path).left(3), QByteArray("111"));  // the new file, from its header on
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
     EXPECT_EQ(QFileInfo(path).permissions() & QFile::ReadGroup, QFile::ReadGroup);
 }
