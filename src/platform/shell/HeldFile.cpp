@@ -11,11 +11,15 @@ namespace pelkan::shell {
 namespace {
 
 // A lock of the open file description: neither another descriptor of the same process nor its
-// closing lets go of it, so the copy writing through its own descriptor keeps it held.
+// closing lets go of it, so the copy writing through its own descriptor keeps it held. Its first
+// byte only: the engine's own locks of the copy (at 1 GiB) never meet it, so the close can open
+// and check the copy it holds.
 struct flock wholeFile(short type) {
     struct flock l {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 1;
     return l;
 }
 
