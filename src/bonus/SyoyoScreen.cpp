@@ -44,7 +44,7 @@ namespace {
 QString rateRefusal(const QString& text) {
     const std::optional<Currency> v = parseAmount(text);
     if (!v) return kMsgRateNotNumeric;
-    if (*v < Currency() || *v > Currency::fromRaw(999990)) return kMsgRateOutOfRange;
+    if (*v < Currency() || *v > Currency::fromRaw(9999990)) return kMsgRateOutOfRange;
     return {};
 }
 }  // namespace

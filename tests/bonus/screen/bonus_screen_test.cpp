@@ -119,7 +119,7 @@ TEST_F(BonusScreen, TheRateMustBeANumber) {
     // typed and at the save, not left to overflow.
     const std::pair<const char*, QString> refused[] = {
         {"", kMsgRateNotNumeric}, {"abc", kMsgRateNotNumeric}, {"100000", kMsgRateOutOfRange},
-        {"100", kMsgRateOutOfRange}, {"-0.5", kMsgRateOutOfRange}};
+        {"1000", kMsgRateOutOfRange}, {"-0.5", kMsgRateOutOfRange}};
     for (const auto& [text, message] : refused) {
         messages.clear();
         s->txtSantei = QString::fromUtf8(text);
