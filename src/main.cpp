@@ -3,6 +3,7 @@
 #include "app/CloseRun.h"
 #include "app/Startup.h"
 #include "common/MsgBox.h"
+#include "platform/shell/Files.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/ToolkitLocale.h"
 #include "platform/ui/TypedLength.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    pelkan::shell::restrictProcessFiles();  // before any file is made
     pelkan::ui::JapaneseToolkitLocale japanese;
     QApplication app(argc, argv);
     japanese.restore();

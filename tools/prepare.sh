@@ -9,7 +9,9 @@ if [ -d data/tax/.tempZei ] && [ -n "$(ls data/tax/.tempZei 2>/dev/null)" ]; the
 DATA=$(cd "$RUN/data" && pwd)/
 # The user's data are never overwritten: databases are made only when missing.
 if [ ! -f "$RUN/data/pelkan.mdb" ] && [ ! -f "$RUN/data/syokuin.mdb" ] && [ ! -f "$RUN/data/kihon.mdb" ]; then
-  "$BUILD/tools/mkdb" "$RUN/data" "$(date +%Y%m)"
+  # The clerks' own: the owner and the folder's group, nobody else of the machine.
+  chmod 770 "$RUN/data"
+  (umask 007 && "$BUILD/tools/mkdb" "$RUN/data" "$(date +%Y%m)")
 fi
 # The configuration file in the program's own default form (code page 932, CR LF), its three
 # folder lines naming the data folder; an existing one is the user's and stays.

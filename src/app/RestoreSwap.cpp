@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelkan::app {
@@ -79,10 +80,21 @@ struct Note {
     QList<SwapItem> items;
 };
 
+// A note that another clerk's restore left and this one may not read: whose it is and what to do.
+QString unreadableNote(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_uid == ::geteuid() ||
+        ::access(QFile::encodeName(path).constData(), R_OK) == 0)
+        return QStringLiteral("%1 を読めません。").arg(path);
+    return QStringLiteral("%1 を読めません。このファイルはユーザー %2 が中断した復元の記録です。%2 がもう一度起動すると片付きます。"
+                          "または管理者がこのファイルをフォルダの係のグループで読めるようにしてください。")
+        .arg(path, shell::userName(st.st_uid));
+}
+
 Note readNote(const QString& folder) {
     const QString path = swapNotePath(folder);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(QStringLiteral("%1 を読めません。").arg(path));
+    if (!f.open(QIODevice::ReadOnly)) fail(unreadableNote(path));
     const QList<QByteArray> lines = f.readAll().split('\n');
     Note n;
     if (lines.size() < 2 || lines[0] != kNoteHead) fail(QStringLiteral("%1 を読めません。").arg(path));
@@ -262,8 +274,9 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
 }
 
 QString workFolder() {
-    return shell::joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
-                           QStringLiteral("Pelkan/Temp"));
+    // A home that takes no writes leaves the system's temporary folder; the first place names the failure.
+    const QString own = shell::userWorkFolder();
+    return shell::joinPath(own.isEmpty() ? shell::userWorkFolderPlaces().first() : own, QStringLiteral("Temp"));
 }
 
 QString clearWorkFolder() {

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
 #include "platform/settings/Settings.h"  // SettingsError
+#include "platform/shell/Files.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/SingleInstance.h"
 
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,14 +40,6 @@ QString errorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
-QString ownerName(uid_t uid) {
-    passwd pw {};
-    passwd* found = nullptr;
-    char buf[1024];
-    if (::getpwuid_r(uid, &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 // Why this user cannot write the database or its folder (the journal of every save is made
 // beside the file); empty when both take writes.
 QString writeRefusal(const QString& path) {
@@ -56,7 +48,7 @@ QString writeRefusal(const QString& path) {
     auto why = [](const QString& what, int error, uid_t owner) {
         if (error == EROFS) return what + QStringLiteral("ディスクが読み取り専用です。");
         if (owner != ::geteuid())
-            return what + QStringLiteral("所有者はほかのユーザー（%1）です。").arg(ownerName(owner));
+            return what + QStringLiteral("所有者はほかのユーザー（%1）です。").arg(shell::userName(owner));
         return what + QStringLiteral("読み取り専用になっています。");
     };
     struct stat st {};
@@ -162,6 +154,13 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
         }
         // The program opens one whole set of data: all as before a restore, or all restored.
         const QStringList folders{s.KyuyoIniFolder, s.SyokuinDbFolder, s.KihonDbFolder};
+        // A folder of a group this user is not in is there, not missing: said so, before anything reads it.
+        for (counter = 0; counter < 3; ++counter)
+            if (const QString refusal = shell::accessRefusal(folders[counter]); !refusal.isEmpty()) {
+                d.workspace.close();
+                return DatabaseKindWord(counter) + QStringLiteral("データベースのフォルダに入れないため、起動できません。\r\n") + refusal;
+            }
+        counter = 0;
         removeLeftoverCopies(folders);
         QString told;
         try {

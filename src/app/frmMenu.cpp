@@ -153,12 +153,19 @@ void frmMenu::installYearTables() {
     // A missing tax table must not keep the user out of the menu: report and go on.
     for (const QString& inst : taxInstallersOnLoad(svc().settings().SyoriDate.year())) {
         if (!svc().runInstaller) break;
-        try {
-            svc().runInstaller(inst);
-        } catch (const TaxTablesMissing&) {
-            // The menu does not look at what is still missing; the screens say it where it is read.
-        } catch (const std::exception& e) {
-            svc().showMsg(QStringLiteral("税表の登録に失敗しました。\r\n") + QString::fromUtf8(e.what()));
+        // Another copy started on the same folder may have made a table between this one's look
+        // and its making: run again, it finds the tables whole and leaves them; only a second
+        // failure is one.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                svc().runInstaller(inst);
+            } catch (const TaxTablesMissing&) {
+                // The menu does not look at what is still missing; the screens say it where it is read.
+            } catch (const std::exception& e) {
+                if (attempt < 2) continue;
+                svc().showMsg(QStringLiteral("税表の登録に失敗しました。\r\n") + QString::fromUtf8(e.what()));
+            }
+            break;
         }
     }
 }

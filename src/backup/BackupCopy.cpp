@@ -172,7 +172,7 @@ void BackupRun::backup()
         step([&] {
             QFile::remove(copy);
             jet::Database::compact(savedPath_, copy);
-            shell::makePrivateFile(copy);
+            shell::makeClerksFile(copy);  // it goes into the backup folder as it is
         });
         fault(QStringLiteral("compact ") + k.workName.toString());
         workCopies_ << copy;

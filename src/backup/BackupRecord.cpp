@@ -1,5 +1,6 @@
 #include "backup/BackupRecord.h"
 
+#include "platform/shell/Files.h"
 #include "platform/text/Cp932.h"
 
 #include <QFile>
@@ -77,7 +78,8 @@ void writeRecordFile(const QString& path, const BackupRecord& record)
 {
     const QByteArray bytes = encodeRecord(record);
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || !f.seek(0) || f.write(bytes) != bytes.size() || !f.flush())
+    // The backup's clerks read it, nobody else, whatever the umask.
+    if (!f.open(QIODevice::ReadWrite) || !shell::makeClerksFile(path) || !f.seek(0) || f.write(bytes) != bytes.size() || !f.flush())
         throw std::runtime_error(
             QStringLiteral("控えの記録ファイル %1 を書けません。\r\n%2").arg(path, f.errorString()).toStdString());
 }

@@ -89,11 +89,15 @@ bool BackupRun::sharedStart()
     // and so is a restore of the live data that was cut off.
     step([&] { finishPendingBackup(folder); });
     step([&] { settlePendingRestore(); });
+    // Asking again cannot make a home writable: what the run needs is said once.
     const QString work = workFolder();
-    step([&] {
-        if (!shell::makePrivateFolder(work))
-            fail(QStringLiteral("作業フォルダ %1 を作成できません。").arg(work));
-    });
+    if (!shell::makePrivateFolder(work)) {
+        const QStringList places = shell::userWorkFolderPlaces();
+        ShowMsg(QStringLiteral("作業フォルダ %1 を作成できません。\r\n控えの作成と復元には、%2 か %3 のどちらかに"
+                               "書き込めることが必要です。書き込めるようにしてから、もう一度実行してください。")
+                    .arg(work, places.value(0) + u'/', places.value(1) + u'/'));
+        end(kAborted);
+    }
     workCopies_.clear();
     step([&] {
         const QString stuck = clearWorkFolder();

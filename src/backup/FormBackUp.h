@@ -16,7 +16,7 @@ class QPushButton;
 
 namespace pelkan::backup {
 
-// backup.ini in the program folder: the 保存先ﾌｫﾙﾀﾞ is the installation's, never another
+// The installation's backup.ini (kept where its clerk can write): the 保存先ﾌｫﾙﾀﾞ is the installation's, never another
 // installation's of the same user.
 QString BackupSettingsFile();
 

@@ -39,6 +39,16 @@ QString FormatRateValue(Currency v) {
     return u"%1%2.%3"_s.arg(raw < 0 && th != 0 ? u"-"_s : QString()).arg(th / 1000).arg(th % 1000, 3, 10, QLatin1Char('0'));
 }
 
+namespace {
+// Why a typed rate cannot be taken; empty when it can.
+QString rateRefusal(const QString& text) {
+    const std::optional<Currency> v = parseAmount(text);
+    if (!v) return kMsgRateNotNumeric;
+    if (*v < Currency() || *v > Currency::fromRaw(9999990)) return kMsgRateOutOfRange;
+    return {};
+}
+}  // namespace
+
 QString FormatRate(const QString& text) {
     const std::optional<Currency> v = parseAmount(text);
     return v ? FormatRateValue(*v) : text;
@@ -314,8 +324,8 @@ monthly::ShownRowScreen SyoyoScreen::shownRow() {
 bool SyoyoScreen::SaveSyoyo() {
     if (!displayed() || kakutei_)
         return true;  // nobody shown, or a confirmed row, which is never written
-    if (!parseAmount(txtSantei)) {
-        tell(kMsgRateNotNumeric);
+    if (const QString why = rateRefusal(txtSantei); !why.isEmpty()) {
+        tell(why);
         return false;
     }
     // A row whose tax was not computed is not stored: its 0 would reach the payslip as a tax.
@@ -391,8 +401,8 @@ bool SyoyoScreen::Move(int key) {
 }
 
 bool SyoyoScreen::RateEnter() {
-    if (!parseAmount(txtSantei)) {
-        tell(kMsgRateNotNumeric);
+    if (const QString why = rateRefusal(txtSantei); !why.isEmpty()) {
+        tell(why);
         return false;
     }
     txtSantei = FormatRate(txtSantei);

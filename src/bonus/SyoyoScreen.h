@@ -183,6 +183,8 @@ inline constexpr int kBikouChars = 100;
 
 inline const QString kMsgSetSyoyoMeisai = QStringLiteral("［各種登録］［賞与明細］を設定して下さい．");
 inline const QString kMsgRateNotNumeric = QStringLiteral("算定率を数値で入力して下さい．");
+// Months, days or hours of the base amount (the batch gives up to 999.99): past this no pay column holds the bonus.
+inline const QString kMsgRateOutOfRange = QStringLiteral("算定率は０～９９９．９９９の範囲で入力して下さい．");
 inline const QString kMsgKakuteiLocked = QStringLiteral("確定済の賞与データは修正できません．");
 
 }  // namespace pelkan::bonus

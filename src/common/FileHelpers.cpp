@@ -40,22 +40,44 @@ QString InstallationFolder() {
     return QDir::cleanPath(QFileInfo(app.isEmpty() ? shell::programFolder() : app).absoluteFilePath());
 }
 
-QString InstallationSettingsFile(const QString& name) { return shell::joinPath(InstallationFolder(), name); }
+namespace {
 
-QString InstallationDataFolder() {
-    // The folder's own name for the clerk who looks, its path's digest to tell two "run" apart.
+// The installation's folder of its own under a per-user folder: the program folder's own name for
+// the clerk who looks, its path's digest to tell two "run" apart. Readable by its owner only.
+QString installationFolderUnder(const QString& userFolder) {
     const QString program = InstallationFolder();
     const QString digest = QString::fromLatin1(QCryptographicHash::hash(QFile::encodeName(program), QCryptographicHash::Sha1).toHex().left(12));
-    const QString folder = shell::joinPath(shell::joinPath(shell::userDataFolder(), QStringLiteral("installations")),
+    const QString folder = shell::joinPath(shell::joinPath(userFolder, QStringLiteral("installations")),
                                            QFileInfo(program).fileName() + u'-' + digest);
     shell::makePrivateFolder(folder);
     return folder;
 }
 
+}  // namespace
+
+QString InstallationSettingsFile(const QString& name) {
+    // Where its clerk can write, whoever installed the program.
+    return shell::joinPath(installationFolderUnder(settings::settingsFolder()), name);
+}
+
+QString FormerInstallationSettingsFile(const QString& name) { return shell::joinPath(InstallationFolder(), name); }
+
+QString InstallationDataFolder() { return installationFolderUnder(shell::userDataFolder()); }
+
 QString InstallationSetting(const QString& file, const QString& appName, const QString& section, const QString& key) {
     bool found = false;
     const QString own = GetFileSetting(file, section, key, &found);
     if (found) return own;
+    // Kept on from the program folder, where earlier versions wrote it (shared by its clerks, so left there).
+    const QString former = GetFileSetting(FormerInstallationSettingsFile(shell::fileNameOf(file)), section, key, &found);
+    if (found) {
+        try {
+            SaveFileSetting(file, section, key, former);
+        } catch (const SettingsError&) {
+            // Read from there again next time.
+        }
+        return former;
+    }
     bool user = false;
     const QString value = GetFileSetting(settings::settingsFile(appName), section, key, &user);
     if (!user) return {};

@@ -34,13 +34,16 @@ QString FindYearFolder(const QString& folder, int year);
 // The installation's program folder: AppFolder once the configuration is read, else the folder
 // of the running program.
 QString InstallationFolder();
-// A settings file of the installation's own, in its program folder ("backup.ini").
+// A settings file of the installation's own ("backup.ini"), in the user's settings folder under
+// the installation's name: a program folder the clerk cannot write keeps its settings too.
 QString InstallationSettingsFile(const QString& name);
+// Where earlier versions kept that file: in the program folder. Still read, never written.
+QString FormerInstallationSettingsFile(const QString& name);
 // The installation's own working files (lists, logs) under the user's data folder, one folder
 // per program folder, readable by its owner only; made when missing.
 QString InstallationDataFolder();
-// The installation's own setting in file. Where the file has none, the value an earlier version
-// kept per user (under appName) is taken over once: moved into the file and out of the user's
+// The installation's own setting in file. Where the file has none, the value of the former file
+// in the program folder is taken over; else the value an earlier version kept per user (under appName) is taken over once: moved into the file and out of the user's
 // settings, so that no other installation of the user takes it too. When the file cannot be
 // written, the user's value is given and stays the user's.
 QString InstallationSetting(const QString& file, const QString& appName, const QString& section, const QString& key);

@@ -191,6 +191,8 @@ void KyuyoKintaiModel::showTankaJoken() {
             // A rounding outside the list shows none chosen.
             const bool listed = h && h->raw() % Currency::kScale == 0 && *h >= Currency() && *h <= Currency::fromYen(3);
             r.hasu = listed ? int(h->toYen(Rounding::TowardZero)) : -1;
+            if (h && !listed)
+                r.unlisted = h->raw() % Currency::kScale == 0 ? QString::number(h->toYen(Rounding::TowardZero)) : FormatTankaValue(*h);
         }
     } catch (const jet::JetError& e) {
         errors_ << kTanka + u"："_s + e.text();
@@ -203,6 +205,11 @@ QString KyuyoKintaiModel::checkTankaJoken() const {
             if (!boxValue(rules_[id - 1].suti[b]))
                 return u"単価算出条件の「%1」に数値でない値「%2」があります．\n数値で入力して下さい．"_s.arg(
                     ruleName(id), rules_[id - 1].suti[b]);
+    // A stored rounding the list cannot show would go as none chosen without a word.
+    for (int id = 1; id <= kTankaRuleCount; ++id)
+        if (rules_[id - 1].hasu < 0 && !rules_[id - 1].unlisted.isEmpty())
+            return u"単価算出条件の「%1」の端数「%2」は一覧にない値です．\n端数を選んで下さい．"_s.arg(ruleName(id),
+                                                                                         rules_[id - 1].unlisted);
     return {};
 }
 

@@ -43,6 +43,7 @@ private:
 struct TankaRule {
     std::array<QString, 4> suti;
     int hasu = -1;
+    QString unlisted;  // a stored rounding the list does not offer, as stored; empty when none
 };
 
 // The rules in the order of their IDs 1..6.

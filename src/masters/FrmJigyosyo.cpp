@@ -348,7 +348,8 @@ void FrmJigyosyo::CmdSave_Click() {
         ShowMsg(check.message);
         const QHash<JigyosyoFocus, QLineEdit*> focus = {
             {JigyosyoFocus::Jigyosyo, Jigyosyo}, {JigyosyoFocus::YubinNo, YubinNo}, {JigyosyoFocus::Jusyo1, Jusyo1},
-            {JigyosyoFocus::TelNo1, TelNo1},     {JigyosyoFocus::GenzaiNen, GenzaiNen}, {JigyosyoFocus::KijunNisu, KijunNisu}};
+            {JigyosyoFocus::TelNo1, TelNo1},     {JigyosyoFocus::GenzaiNen, GenzaiNen}, {JigyosyoFocus::KijunNisu, KijunNisu},
+            {JigyosyoFocus::KaigoRitu, Zeikin[3]}};
         if (QLineEdit* f = focus.value(check.focus)) f->setFocus();
         return;
     }

@@ -303,6 +303,9 @@ InputCheck CheckInput(const JigyosyoValues& v) {
                                            std::array<QVariant, 1>{QVariant(text::narrowAscii(v.YukyuFuyo))}.data(), 1))
                              .toDouble();
     if (month == 0 || (!v.Koteituki && !v.Nyusyatuki)) return {false, u"有給更新を入力して下さい．"_s, F::Unchanged};
+    // An emptied box would be stored as 0 and every employee's care premium dropped without a word.
+    if (blank(v.Zeikin[3]))
+        return {false, u"介護保険料率を入力して下さい．\n介護保険料のない事業所は０を入力して下さい．"_s, F::KaigoRitu};
     return {};
 }
 

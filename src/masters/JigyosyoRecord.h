@@ -66,7 +66,7 @@ JigyosyoSave SaveJigyosyoRow(jet::Database& kyuyo, const JigyosyoValues& v, cons
 QString SkippedClosesQuestion(jet::Database& kyuyo, const JigyosyoValues& v);
 
 // The controls the input check can send the focus to.
-enum class JigyosyoFocus { Unchanged, Jigyosyo, YubinNo, Jusyo1, TelNo1, GenzaiNen, KijunNisu };
+enum class JigyosyoFocus { Unchanged, Jigyosyo, YubinNo, Jusyo1, TelNo1, GenzaiNen, KijunNisu, KaigoRitu };
 
 struct InputCheck {
     bool ok = true;

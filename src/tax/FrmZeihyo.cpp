@@ -103,6 +103,8 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
                     const QString why = checkKaisaFormula(typed);
                     return why.isEmpty() ? QString() : u"「"_s + caption + u"」に誤りがあります．\n"_s + why;
                 });
+            else if (isPercentColumn(columns[c].caption))
+                model->setCellCheck(c, [caption = columns[c].caption](const QString& typed) { return checkPercent(caption, typed); });
         // Another clerk's save or removal of a band since the grid read it is asked about, the band
         // named by its tab, table, line and first columns as the grid shows them.
         QString where = kZeihyoCaption + u"（"_s + zeihyoTabCaptions(zeihyoGridPage(id)).value(zeihyoGridTab(id));

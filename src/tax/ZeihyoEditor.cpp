@@ -7,6 +7,15 @@ using namespace Qt::StringLiterals;
 
 namespace pelkan::tax {
 
+bool isPercentColumn(const QString& caption) { return caption.endsWith(u"率（％）"_s); }
+
+QString checkPercent(const QString& caption, const QString& typed) {
+    bool ok = false;
+    const double v = typed.normalized(QString::NormalizationForm_KC).trimmed().remove(u',').toDouble(&ok);
+    if (!ok || (v >= 0 && v <= 100)) return {};
+    return u"「"_s + caption + u"」には０～１００の数値を入力して下さい．"_s;
+}
+
 ZeihyoEditor::ZeihyoEditor(ZeihyoProfile profile, SettingsRows& rows)
     : profile_(std::move(profile)), rows_(rows), tabs_(profile_.initialTab) {}
 

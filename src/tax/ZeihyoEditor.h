@@ -15,6 +15,12 @@ struct StepResult {
     bool theirsShown = false;  // another clerk's row was loaded instead of storing this one
 };
 
+// A grid column whose caption says it holds a rate in percent ("税率（％）", "率（％）").
+bool isPercentColumn(const QString& caption);
+// A rate typed there past what a tax can take (below 0 or above the whole, 100 %) is refused,
+// naming the column; empty when it passes or is no number (the column itself tells that).
+QString checkPercent(const QString& caption, const QString& typed);
+
 class ZeihyoEditor {
 public:
     ZeihyoEditor(ZeihyoProfile profile, SettingsRows& rows);

@@ -101,6 +101,19 @@ TEST_F(MenuFixture, FailingInstallerIsReportedAndTheMenuOpens) {
     EXPECT_EQ(m.cmdtou.size(), 2);
 }
 
+// Another copy started on the same folder made a table between this one's look and its making:
+// the installer run again finds the tables whole, and nothing is said.
+TEST_F(MenuFixture, TablesAnotherCopyMadeMeanwhileAreNoFailure) {
+    QStringList tries;
+    MenuServices::instance().runInstaller = [&](const QString& n) {
+        tries << n;
+        if (tries.count(n) == 1) throw std::runtime_error("オブジェクト '2020給与甲欄税率表' は既に存在します。");
+    };
+    frmMenu m;
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(tries, QStringList({"CreateZeihyo2020", "CreateZeihyo2020", "InitKisoKojoTable", "InitKisoKojoTable"}));
+}
+
 TEST_F(MenuFixture, ButtonsSetSharedValuesAskAndRefuse) {
     frmMenu m;
     m.cmdkyu[2]->click();

@@ -13,6 +13,7 @@
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/db/Native.h"
+#include "platform/shell/Files.h"
 #include "platform/shell/HeldFile.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/MessageBox.h"
@@ -257,6 +258,68 @@ TEST_F(StartupRoad, AnUnwritableDatabaseOrFolderIsNamedWithItsOwner) {
         });
         EXPECT_EQ(got, 0);
     }
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+// A data folder set up for a group of clerks that this user is not in is said to be so, by
+// folder, owner and group, and never missing (which would invite a restore over good data); as
+// root a user outside the group is tried for real, else the file layer is told to refuse.
+TEST_F(StartupRoad, ADataFolderOfAGroupThisUserIsNotInIsSaidSo) {
+    const QString data = dir.filePath("data");
+    ASSERT_TRUE(QDir().mkdir(data));
+    for (const char* f : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"}) touchDatabase(data + "/" + f);
+    writeIni(dir.path(), folderLines(data + "/"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
+    const QString told = "給与データベースのフォルダに入れないため、起動できません。\r\nフォルダ '" + data +
+                         "/' を開く権限がありません（所有者 " + shell::userName(st.st_uid) + "、グループ " +
+                         shell::groupName(st.st_gid) + "）。このフォルダを使うには、管理者にグループ " +
+                         shell::groupName(st.st_gid) + " へ加えてもらってから、ログインし直してください。";
+    shell::fileFaultHook() = [&](shell::FileStep step, const QString& p) {
+        return step == shell::FileStep::Enter && p == data ? EACCES : 0;
+    };
+    EXPECT_EQ(OpenStartupDatabases(dir.path()), std::optional<QString>(told));
+    shell::fileFaultHook() = {};
+    EXPECT_FALSE(dbs().DbKyuyo.isOpen());
+    if (::geteuid() != 0) return;
+    test::shareWithEveryone(dir.filePath("pelkan.ini"));
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 02770), 0);
+    const int got = test::asAnotherClerk([&] {
+        const auto message = OpenStartupDatabases(dir.path());
+        if (message == std::optional<QString>(told)) return 0;
+        std::fprintf(stderr, "told: %s\n", message.value_or("<nothing>").toUtf8().constData());
+        return 1;
+    });
+    EXPECT_EQ(got, 0);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+}
+
+// The note of a restore one clerk's start cut off is read by the other clerks of the folder;
+// one they still cannot read says whose it is and what to do.
+TEST_F(StartupRoad, TheNoteOfACutOffRestoreIsTheFolderClerks) {
+    const mode_t before = ::umask(022);
+    writeSwapNote(dir.path(), {swapItemFor(dir.filePath("pelkan.mdb"))});
+    ::umask(before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(swapNotePath(dir.path())).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+    if (::geteuid() != 0) return;
+    const QByteArray note = QFile::encodeName(swapNotePath(dir.path()));
+    ASSERT_EQ(::chown(note.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(note.constData(), 0600), 0);  // as an earlier version left it
+    test::shareWithEveryone(dir.path());
+    const QString told = swapNotePath(dir.path()) + " を読めません。このファイルはユーザー root が中断した復元の記録です。"
+                         "root がもう一度起動すると片付きます。または管理者がこのファイルをフォルダの係のグループで読めるようにしてください。";
+    const int got = test::asAnotherClerk([&] {
+        try {
+            settleInterruptedRestore({dir.path()});
+        } catch (const std::exception& e) {
+            if (QString::fromUtf8(e.what()) == told) return 0;
+            std::fprintf(stderr, "told: %s\n", e.what());
+        }
+        return 1;
+    });
+    EXPECT_EQ(got, 0);
     ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
 }
 

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace pelkan;
 using namespace pelkan::backup;
@@ -459,6 +460,78 @@ TEST_F(BackupScreen, TheHotJournalOfADeadWriterNeverMeetsTheRestoredFile)
     EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [電話番号] FROM [事業所データ]"_s).toString(), u"03-1111-2222"_s);
     EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [事業所名] FROM [事業所データ]"_s).toString(), u"山田商店"_s);
     EXPECT_TRUE(QDir(data).entryList({u"*.pelkan-*"_s, u".pelkan-*"_s}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// An installation its clerk cannot write (the program folder 0555, read by every clerk) keeps
+// the backup folder where she can write; one it kept in the program folder is read on; a home
+// that takes no writes still backs up, its work copies in a folder of her own elsewhere, and
+// when no place takes them it is said once, naming what the run needs. The backup is the
+// clerks' only, whatever the umask.
+TEST_F(BackupScreen, AReadOnlyInstallationAndAHomeWithoutWritesStillBackUp)
+{
+    const QString program = root.filePath(u"program"_s);
+    const QString former = root.filePath(u"former-backup"_s), folder = root.filePath(u"backup"_s);
+    for (const QString& f : {former, folder}) QDir().mkpath(f);
+    const QByteArray formerIni = "[Backup]\nFolder=" + former.toUtf8() + "/\n";
+    put(program + u"/backup.ini"_s, formerIni);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0555), 0);
+    const auto programFiles = [&] { return QDir(program).entryList(QDir::Files | QDir::Hidden); };
+    struct ChmodBack {
+        QString p;
+        ~ChmodBack() { ::chmod(QFile::encodeName(p).constData(), 0755); }
+    } back{program};
+    struct HookBack {
+        ~HookBack() { shell::fileFaultHook() = {}; }
+    } hookBack;
+    const QString home = root.filePath(u"xdg"_s);
+    qputenv("TMPDIR", root.filePath(u"tmp"_s).toUtf8());
+    QDir().mkpath(root.filePath(u"tmp"_s));
+    struct TmpBack {
+        ~TmpBack() { qunsetenv("TMPDIR"); }
+    } tmpBack;
+
+    FormBackUp* f = openFromMenu(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtFolder->text(), former + u"/"_s);  // read on from the program folder
+    // The home takes no writes from here on (as root the system would let them through).
+    shell::fileFaultHook() = [&](shell::FileStep s, const QString& p) {
+        return s == shell::FileStep::MakeFolder && p.startsWith(home) ? EACCES : 0;
+    };
+    const mode_t umaskBefore = ::umask(022);
+    run(f, folder);
+    ::umask(umaskBefore);
+    EXPECT_EQ(lastText(), u"データの控え作成は完了しました。"_s);
+    for (const ui::MsgBoxRequest& b : boxes) EXPECT_FALSE(b.text.contains(u"続行しますか"_s)) << b.text.toStdString();
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        SCOPED_TRACE(name.toStdString());
+        // Read by the clerks of the folder (another clerk restores it), by nobody else.
+        EXPECT_EQ(QFileInfo(folder + u"/"_s + name).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup),
+                  QFile::ReadGroup);
+    }
+    f->CommandCan->click();
+    QApplication::processEvents();
+    // Nothing written there (as root the folder's mode would not have stopped it).
+    EXPECT_EQ(programFiles(), QStringList{u"backup.ini"_s});
+    EXPECT_EQ(bytesOf(program + u"/backup.ini"_s), formerIni);
+    f = openFromMenu(1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->txtFolder->text(), folder + u"/"_s);  // kept, no word of a failure
+    EXPECT_TRUE(boxes.isEmpty() || !lastText().contains(u"記憶できません"_s));
+
+    // Neither the home nor the temporary folder: said once.
+    shell::fileFaultHook() = [](shell::FileStep s, const QString&) { return s == shell::FileStep::MakeFolder ? EACCES : 0; };
+    const QString work = app::workFolder();
+    QDir(work).removeRecursively();
+    const QMap<QString, QByteArray> kept = folderBytes(folder);
+    run(f, folder);
+    const QStringList places = shell::userWorkFolderPlaces();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, u"作業フォルダ %1 を作成できません。\r\n控えの作成と復元には、%2/ か %3/ のどちらかに書き込めることが必要です。"
+                             "書き込めるようにしてから、もう一度実行してください。"_s.arg(work, places[0], places[1]));
+    EXPECT_TRUE(folderBytes(folder) == kept);
+    EXPECT_TRUE(allOpen());
+    f->CommandCan->click();
+    QApplication::processEvents();
 }
 
 TEST_F(BackupScreen, RefusedBackupsKeepThePreviousOne)

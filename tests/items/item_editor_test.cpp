@@ -201,6 +201,31 @@ TEST_F(ItemEditor, RulesRefuseWhatIsNoNumberAndKeepTheOthers) {
     again->close();
 }
 
+// A stored rounding the list does not offer (7) is said at the close, not stored as none chosen.
+TEST_F(ItemEditor, RulesSayARoundingTheListDoesNotOffer) {
+    QPointer<FrmKyuyoKintai> first = open();
+    ASSERT_TRUE(first);
+    first->close();
+    QApplication::processEvents();
+    dbs().DbKyuyo.execute(u"UPDATE [単価算出条件] SET [端数] = 7 WHERE [ID] = 2"_s);
+    QPointer<FrmKyuyoKintai> w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->CmbHasu[1]->currentIndex(), -1);
+    boxes.clear();
+    w->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(u"単価算出条件の「"_s)) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].endsWith(u"」の端数「7」は一覧にない値です．\n端数を選んで下さい．"_s)) << boxes[0].toStdString();
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [端数] FROM [単価算出条件] WHERE [ID] = 2"_s).toInt(), 7);
+    w->CmbHasu[1]->setCurrentIndex(2);
+    w->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(w);
+    EXPECT_EQ(dbs().DbKyuyo.scalar(u"SELECT [端数] FROM [単価算出条件] WHERE [ID] = 2"_s).toInt(), 2);
+}
+
 TEST_F(ItemEditor, ThirtyItemsShowTwentySixASide) {
     dbs().DbKyuyo.appendField(u"事業所データ"_s, field(u"明細24"_s, jet::FieldType::Boolean));
     dbs().DbKyuyo.appendField(u"事業所データ"_s, field(u"明細数"_s, jet::FieldType::Integer));

@@ -138,6 +138,7 @@ TEST(JigyosyoRecord, CheckInputStopsAtTheFirstMissingField) {
         v.YubinNo = u"100-0001"_s;
         v.Jusyo1 = u"東京都千代田区"_s;
         v.KijunJikan = u"8"_s;
+        v.Zeikin[3] = u"1.60"_s;
         return v;
     }();
     ASSERT_TRUE(CheckInput(full).ok) << CheckInput(full).message.toStdString();
@@ -156,6 +157,9 @@ TEST(JigyosyoRecord, CheckInputStopsAtTheFirstMissingField) {
         {[](JigyosyoValues& v) { v.YukyuFuyo = u"0"_s; }, u"有給更新を入力して下さい．"_s, JigyosyoFocus::Unchanged},
         {[](JigyosyoValues& v) { v.YukyuFuyo = u"月"_s; }, u"有給更新を入力して下さい．"_s, JigyosyoFocus::Unchanged},
         {[](JigyosyoValues& v) { v.Koteituki = v.Nyusyatuki = false; }, u"有給更新を入力して下さい．"_s, JigyosyoFocus::Unchanged},
+        // An emptied care rate would be stored as 0 without a word; 0 itself is typed.
+        {[](JigyosyoValues& v) { v.Zeikin[3] = u" "_s; }, u"介護保険料率を入力して下さい．\n介護保険料のない事業所は０を入力して下さい．"_s,
+         JigyosyoFocus::KaigoRitu},
     };
     for (const Case& c : cases) {
         JigyosyoValues v = full;
@@ -165,6 +169,9 @@ TEST(JigyosyoRecord, CheckInputStopsAtTheFirstMissingField) {
         EXPECT_EQ(check.message, c.message);
         EXPECT_EQ(check.focus, c.focus);
     }
+    JigyosyoValues none = full;
+    none.Zeikin[3] = u"0"_s;
+    EXPECT_TRUE(CheckInput(none).ok);
 }
 
 TEST(JigyosyoRecord, LeaveChecks) {

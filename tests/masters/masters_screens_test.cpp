@@ -96,6 +96,12 @@ TEST_F(Screens, SettingsEditorSavesThroughTheHubAndReadsBack) {
     ed->YubinNo->setText(u"100-0001"_s);
     ed->Jusyo1->setText(u"東京都千代田区"_s);
     ed->KijunJikan->setText(u"8"_s);
+    // An emptied care rate is asked for, the focus in its box, not stored as 0.
+    ed->Zeikin[3]->clear();
+    ed->CmdSave_Click();
+    EXPECT_EQ(f.asked.last(), u"介護保険料率を入力して下さい．\n介護保険料のない事業所は０を入力して下さい．"_s);
+    EXPECT_EQ(ed->focusWidget(), ed->Zeikin[3]);
+    EXPECT_EQ(f.kyuyo().scalar(u"SELECT [介護保険料率] FROM [事業所データ]"_s).toInt(), 445);
     ed->Zeikin[3]->setText(u"4.5"_s);
     ed->KijunNisu->setText(u"32"_s);
     leave(ed->KijunNisu);

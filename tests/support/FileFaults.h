@@ -21,6 +21,8 @@ struct FileFaults {
 
     explicit FileFaults(int failingStep = -1) : failing(failingStep) {
         shell::fileFaultHook() = [this](shell::FileStep kind, const QString& path) {
+            // The folders a path goes through and makes are no write of a file.
+            if (kind == shell::FileStep::MakeFolder || kind == shell::FileStep::Enter) return 0;
             const int n = int(seen.size());
             seen.append({kind, path});
             return n == failing ? error : 0;

@@ -172,6 +172,41 @@ TEST_F(ZeihyoForm, EachVersionEditsABandAndStoresItsSettings) {
     }
 }
 
+// A band's rate typed past the whole (1000 %) or below nothing is refused in its cell, naming
+// the column; the band keeps its rate.
+TEST_F(ZeihyoForm, ARateTypedPastTheWholeIsRefusedWhereTyped) {
+    db_.execute(u"DELETE FROM [2017給与甲欄税率表]"_s);
+    db_.execute(u"INSERT INTO [2017給与甲欄税率表] VALUES (2, 0, 45.945, 0)"_s);
+    QPointer<FrmZeihyoBase> w = open(2019);
+    ASSERT_TRUE(w);
+    ui::RecordsetTableModel* m = w->gridModel(ZeihyoGrid::KyuyoDB0);
+    ui::RecordGridView* g = w->grid(ZeihyoGrid::KyuyoDB0);
+    const auto type = [&](const QString& text) {
+        boxes_.clear();
+        g->setFocus();
+        g->setCurrentIndex(m->index(0, 1));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* ed = g->indexWidget(g->currentIndex());
+        EXPECT_TRUE(ed);
+        if (!ed) return;
+        QTest::keyClicks(ed, text);
+        QTest::keyClick(ed, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    for (const QString& rate : {u"1000"_s, u"-1"_s, u"100.5"_s}) {
+        SCOPED_TRACE(rate.toStdString());
+        type(rate);
+        EXPECT_EQ(boxes_, QStringList{u"「税率（％）」には０～１００の数値を入力して下さい．"_s});
+        EXPECT_DOUBLE_EQ(db_.scalar(u"SELECT [税率] FROM [2017給与甲欄税率表]"_s).toDouble(), 45.945);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    }
+    type(u"40.84"_s);
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(db_.scalar(u"SELECT [税率] FROM [2017給与甲欄税率表]"_s).toDouble(), 40.84);
+    w->close();
+}
+
 TEST_F(ZeihyoForm, FailedSettingsStoreSaysSoAndKeepsTheTypedValues) {
     QPointer<FrmZeihyoBase> w = open(2020);
     ASSERT_TRUE(w);

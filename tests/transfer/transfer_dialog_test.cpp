@@ -7,6 +7,7 @@
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/settings/Settings.h"
+#include "platform/shell/Files.h"
 #include "platform/text/Cp932.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
@@ -37,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -247,6 +249,62 @@ TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrail
     s->cmdOk->click();
     EXPECT_EQ(bytesOf(path), file);
     EXPECT_EQ(proposed.last(), path);  // the file last written is proposed next
+}
+
+// A month the bank's file cannot hold is refused before the old file is put in question; a disk
+// that cannot take the file is told with the file's name and why, the old file kept; the file
+// written is the clerks' only, whatever the umask.
+TEST_F(TransferScreens, ARefusedMonthAsksNothingAndAFailedWriteNamesTheFile) {
+    {
+        // 500 x 2,000,000,000 yen: past the trailer's twelve digits.
+        jet::Transaction staffRows(dbs().DbSyokuin), payRows(dbs().DbKyuyo);
+        for (int id = 1000; id < 1500; ++id) {
+            staff(id, u"多額 %1"_s.arg(id), u"ﾀｶﾞｸ"_s, u"東西銀行 本店"_s, u"1234567"_s, 0, 1, 1);
+            pay(u"給与（月次）"_s, id, u"多額"_s, 5, 2000000000LL);
+        }
+        staffRows.commit();
+        payRows.commit();
+    }
+    FrmGinkoSave* s = openSave(false);
+    ASSERT_NE(s, nullptr);
+    enterConsignor(s);
+    const QString path = root.filePath(u"FURIKOMI.txt"_s);
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("last month");
+    old.close();
+    chosenFile = path;
+    boxes.clear();
+    s->cmdOk->click();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const ui::MsgBoxRequest& b : boxes) EXPECT_FALSE(b.text.contains(u"上書き"_s)) << b.text.toStdString();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const ui::MsgBoxRequest& b) {
+        return b.text.contains(u"円は合計金額の12桁を超えています"_s);
+    })) << lastText().toStdString();
+    EXPECT_EQ(bytesOf(path), QByteArray("last month"));
+
+    dbs().DbKyuyo.execute(u"DELETE FROM [給与（月次）] WHERE [職員ID] >= 1000"_s);
+    shell::fileFaultHook() = [&](shell::FileStep step, const QString& p) {
+        return step == shell::FileStep::Write && p == path ? ENOSPC : 0;
+    };
+    boxes.clear();
+    answers = {{u"書き込めませんでした"_s, ui::vbCancel}};
+    s->cmdOk->click();
+    shell::fileFaultHook() = {};
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, u"同じファイル名が存在します．．．上書きしますか？"_s);  // asked once the file can be made
+    EXPECT_EQ(boxes[1].text, u"ファイル 'FURIKOMI.txt' を書き込めませんでした（フォルダ '%1/'）。ディスクの空き容量が足りません。"_s.arg(root.path()));
+    EXPECT_EQ(boxes[1].title, u"エラー情報"_s);
+    EXPECT_EQ(bytesOf(path), QByteArray("last month"));
+
+    answers.clear();
+    const mode_t before = ::umask(022);
+    s->cmdOk->click();
+    ::umask(before);
+    EXPECT_EQ(s->lblMessage->text(), u"正常に終了しました．"_s);
+    EXPECT_EQ(bytesOf(path).left(3), QByteArray("111"));  // the new file, from its header on
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
+    EXPECT_EQ(QFileInfo(path).permissions() & QFile::ReadGroup, QFile::ReadGroup);
 }
 
 // What a user types into the consignor boxes, as the keyboard and the input method deliver it:

@@ -129,8 +129,11 @@ TEST_F(TransferDb, ConsignorSettingsRoundTripTrimmed) {
     EXPECT_EQ(LoadDepositSettings().kouzaKind, 0);
     EXPECT_TRUE(LoadDepositSettings().itakuCode.isEmpty());
     SaveDepositSettings({u" 123 "_qs, u"ﾍﾟﾙｶﾝ"_qs, u"0001"_qs, u"100"_qs, 2, u"1234567"_qs});
-    // Kept in the program folder, not in the user's settings.
-    EXPECT_EQ(DepositSettingsFile(), dir().filePath(u"program/deposit.ini"_qs));
+    // Kept as the installation's own where the clerk can write, not in the program folder (which
+    // she may not write) nor in the user's settings of every installation.
+    EXPECT_TRUE(DepositSettingsFile().startsWith(dir().filePath(u"config/installations/program-"_qs))) << DepositSettingsFile().toStdString();
+    EXPECT_TRUE(DepositSettingsFile().endsWith(u"/deposit.ini"_qs));
+    EXPECT_FALSE(QFile::exists(dir().filePath(u"program/deposit.ini"_qs)));
     EXPECT_EQ(pelkan::GetFileSetting(DepositSettingsFile(), u"deposit"_qs, u"account code"_qs), u" 123 "_qs);
     EXPECT_EQ(pelkan::GetSetting(u"ハルモ"_qs, u"deposit"_qs, u"account code"_qs, u"none"_qs), u"none"_qs);
     const DepositSettings d = LoadDepositSettings();
@@ -139,6 +142,13 @@ TEST_F(TransferDb, ConsignorSettingsRoundTripTrimmed) {
     SaveDepositSettings({});
     EXPECT_EQ(pelkan::GetFileSetting(DepositSettingsFile(), u"deposit"_qs, u"classify"_qs), u""_qs);
     EXPECT_EQ(LoadDepositSettings().itakuCode, u""_qs);
+    // Those an installation kept in its program folder are read on there, and left for its other clerks.
+    QFile::remove(DepositSettingsFile());
+    QDir().mkpath(dir().filePath(u"program"_qs));
+    pelkan::SaveFileSetting(dir().filePath(u"program/deposit.ini"_qs), u"deposit"_qs, u"account code"_qs, u"777"_qs);
+    EXPECT_EQ(LoadDepositSettings().itakuCode, u"777"_qs);
+    EXPECT_EQ(pelkan::GetFileSetting(DepositSettingsFile(), u"deposit"_qs, u"account code"_qs), u"777"_qs);
+    EXPECT_EQ(pelkan::GetFileSetting(dir().filePath(u"program/deposit.ini"_qs), u"deposit"_qs, u"account code"_qs), u"777"_qs);
     pelkan::sharedSettings().AppFolder.clear();
     pelkan::settings::setSettingsFolder({});
 }

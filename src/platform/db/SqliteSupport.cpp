@@ -107,13 +107,22 @@ JetError makeError(int number, const QString& arg1, const QString& arg2) {
 
 void raise(int number, const QString& arg1, const QString& arg2) { throw makeError(number, arg1, arg2); }
 
+namespace {
+QString whereText(const QString& path) {
+    return path.isEmpty() ? QString()
+                          : QStringLiteral("（データベース '%1'、フォルダ '%2'）")
+                                .arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath() + u'/');
+}
+QString mainFile(sqlite3* db) {
+    const char* file = sqlite3_db_filename(db, "main");
+    return file ? QString::fromUtf8(file) : QString();
+}
+}  // namespace
+
 void raiseLocked(const QString& path) {
-    const QString where = path.isEmpty() ? QString()
-                                         : QStringLiteral("（データベース '%1'、フォルダ '%2'）")
-                                               .arg(QFileInfo(path).fileName(), QFileInfo(path).absolutePath() + u'/');
     throw JetError(ErrLocked, QStringLiteral("更新できません。他のユーザーがロックしています%1。"
                                              "ほかの端末の保存や処理が終わるのを待ってから、もう一度実行してください。")
-                                  .arg(where));
+                                  .arg(whereText(path)));
 }
 
 static QString afterColon(const QString& msg) {
@@ -151,12 +160,18 @@ void throwSqlite(sqlite3* db, int rc) {
     }
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: {
-        const char* file = sqlite3_db_filename(db, "main");
-        raiseLocked(file ? QString::fromUtf8(file) : QString());
-    }
+    case SQLITE_LOCKED: raiseLocked(mainFile(db));
     case SQLITE_READONLY: raise(ErrNotUpdatable);
-    case SQLITE_FULL: raise(ErrDiskFull);
+    // The file (and the journal beside it) that the disk refused, and what the clerk can do.
+    case SQLITE_FULL:
+        throw JetError(ErrDiskFull, QStringLiteral("ディスクの空き容量が不足しています%1。"
+                                                   "ディスクに空きを作ってから、もう一度実行してください。")
+                                        .arg(whereText(mainFile(db))));
+    case SQLITE_IOERR:
+        throw JetError(ErrGeneric, QStringLiteral("ディスクの読み書きでエラーが起きました%1（エラー番号 %2）。"
+                                                  "ディスクやネットワークの接続を確かめてから、もう一度実行してください。")
+                                       .arg(whereText(mainFile(db)))
+                                       .arg(sqlite3_system_errno(db)));
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_CANTOPEN: raise(ErrCannotOpenDatabase, QString::fromUtf8(sqlite3_db_filename(db, "main")));

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -15,6 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,16 +34,54 @@ bool folderExists(const QString& path) {
     return fi.exists() && fi.isDir();
 }
 
-bool makeFolder(const QString& path) {
-    const QString p = nativeSeparators(path);
-    return !p.isEmpty() && QDir().mkpath(p) && folderExists(p);
-}
-
 FileError::FileError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
 
 FileFaultHook& fileFaultHook() {
     static FileFaultHook hook;
     return hook;
+}
+
+namespace {
+
+// The test hook's errno for the step, 0 to go on.
+int injected(FileStep step, const QString& path) {
+    const FileFaultHook& h = fileFaultHook();
+    return h ? h(step, nativeSeparators(path)) : 0;
+}
+
+}  // namespace
+
+bool makeFolder(const QString& path) {
+    const QString p = nativeSeparators(path);
+    if (p.isEmpty()) return false;
+    QStringList missing;
+    for (QString at = QDir::cleanPath(QFileInfo(p).absoluteFilePath()); !QFileInfo::exists(at);) {
+        missing.prepend(at);
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at) break;
+        at = up;
+    }
+    for (const QString& f : missing) {
+        const QByteArray name = QFile::encodeName(f);
+        if (const int e = injected(FileStep::MakeFolder, f)) {
+            errno = e;
+            return false;
+        }
+        if (::mkdir(name.constData(), 0770) != 0) {
+            if (errno == EEXIST) continue;  // another clerk made it meanwhile
+            return false;
+        }
+        // The umask may have taken the group's rights; the kernel gave a shared parent's group and setgid.
+        struct stat st {};
+        if (::stat(name.constData(), &st) == 0) ::chmod(name.constData(), (st.st_mode & S_ISGID) | 0770);
+    }
+    return folderExists(p);
+}
+
+void restrictProcessFiles() {
+    ::umask(007);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
 }
 
 namespace {
@@ -86,12 +128,6 @@ QString reasonText(int error) {
                         .arg(nameText(path), folderText(path), reasonText(error)));
 }
 
-// The test hook's errno for the step, 0 to go on.
-int injected(FileStep step, const QString& path) {
-    const FileFaultHook& h = fileFaultHook();
-    return h ? h(step, nativeSeparators(path)) : 0;
-}
-
 struct Fd {
     int fd = -1;
     ~Fd() {
@@ -118,11 +154,12 @@ void syncFd(int fd, const QString& path) {
     if (::fsync(fd) != 0) failSync(path, errno);
 }
 
-// Opens path for a new whole content, readable and writable by its owner only until the
-// caller says otherwise (payroll data).
-int createFile(const QString& path) {
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) failWrite(path, errno);
+// Opens path for a new whole content in the clerks' mode (payroll data), whatever the umask.
+int createFile(const QString& path, int flags = O_TRUNC, const QString& shown = {}) {
+    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kClerkFileMode);
+    if (fd < 0) failWrite(shown.isEmpty() ? path : shown, errno);
+    // Fails only on a file of another clerk that is replaced in place: its mode stays.
+    ::fchmod(fd, kClerkFileMode);
     return fd;
 }
 
@@ -154,6 +191,25 @@ void writeFileSynced(const QString& path, QByteArrayView bytes) {
         closeWritten(f, path);
     } catch (const FileError&) {
         ::unlink(encoded(path).constData());
+        throw;
+    }
+}
+
+void replaceFileSynced(const QString& path, QByteArrayView bytes) {
+    const QString dst = nativeSeparators(path);
+    // Beside the file, under the name the start-up sweeps when a kill left one.
+    const QString part = joinPath(folderOf(dst).isEmpty() ? QStringLiteral(".") : folderOf(dst),
+                                  QStringLiteral(".pelkan-copy-%1-%2").arg(::getpid()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    try {
+        Fd f{createFile(part, O_EXCL, dst)};
+        // Failures name the file the clerk asked for, not the part.
+        writeAll(f.fd, bytes.data(), bytes.size(), dst);
+        syncFd(f.fd, dst);
+        closeWritten(f, dst);
+        renameFile(part, dst);
+        syncFolderChecked(QFileInfo(dst).absolutePath());
+    } catch (const FileError&) {
+        ::unlink(encoded(part).constData());
         throw;
     }
 }
@@ -288,6 +344,10 @@ bool makePrivateFile(const QString& path) {
     return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), 0600) == 0;
 }
 
+bool makeClerksFile(const QString& path) {
+    return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), kClerkFileMode) == 0;
+}
+
 bool deleteFile(const QString& path) {
     const QString p = nativeSeparators(path);
     return fileExists(p) && QFile::remove(p);
@@ -304,13 +364,84 @@ QStringList listFiles(const QString& folder, const QString& pattern, bool includ
     return names;
 }
 
-QString documentsFolder() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+QString documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return folderExists(documents) ? documents : QDir::homePath();
+}
 
 QString userDataFolder() {
     const QString folder =
         joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Pelkan"));
     makeFolder(folder);
     return folder;
+}
+
+namespace {
+
+// Asked with the rights this process works with (its effective user and groups).
+bool mayUse(const QByteArray& name, int mode) { return ::faccessat(AT_FDCWD, name.constData(), mode, AT_EACCESS) == 0; }
+
+// The temporary place is shared by every user: only a folder this user made, not a link, will do.
+bool ownPrivateFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (injected(FileStep::MakeFolder, path)) return false;
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           ::chmod(name.constData(), 0700) == 0 && mayUse(name, W_OK | X_OK);
+}
+
+}  // namespace
+
+QString userName(unsigned uid) {
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[1024];
+    if (::getpwuid_r(uid_t(uid), &pw, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString groupName(unsigned gid) {
+    group gr{};
+    group* found = nullptr;
+    char buf[4096];
+    if (::getgrgid_r(gid_t(gid), &gr, buf, sizeof buf, &found) == 0 && found) return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
+}
+
+QString accessRefusal(const QString& path) {
+    // From the root down: the first folder this user may not pass through.
+    const QString abs = QDir::cleanPath(QFileInfo(nativeSeparators(path)).absoluteFilePath());
+    QString at;
+    const QStringList parts = abs.split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        at += u'/' + parts[i];
+        const QByteArray name = QFile::encodeName(at);
+        struct stat st {};
+        if (::stat(name.constData(), &st) != 0) return {};  // missing: told as missing
+        if (!S_ISDIR(st.st_mode)) return {};
+        int e = injected(FileStep::Enter, at);
+        // The folders above are only passed through; the last one is read too.
+        if (!e && !mayUse(name, i + 1 < parts.size() ? X_OK : R_OK | X_OK)) e = errno;
+        if (e == EACCES)
+            return QStringLiteral("フォルダ '%1' を開く権限がありません（所有者 %2、グループ %3）。このフォルダを使うには、"
+                                  "管理者にグループ %3 へ加えてもらってから、ログインし直してください。")
+                .arg(at + u'/', userName(st.st_uid), groupName(st.st_gid));
+    }
+    return {};
+}
+
+QStringList userWorkFolderPlaces() {
+    return {joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Pelkan")),
+            joinPath(QDir::tempPath(), QStringLiteral("pelkan-%1").arg(::geteuid()))};
+}
+
+QString userWorkFolder() {
+    const QStringList places = userWorkFolderPlaces();
+    if (makeFolder(places[0]) && !injected(FileStep::MakeFolder, places[0]) &&
+        mayUse(QFile::encodeName(places[0]), W_OK | X_OK))
+        return places[0];
+    return ownPrivateFolder(places[1]) ? places[1] : QString();
 }
 
 VolumeInfo volumeInfo(const QString& path) {

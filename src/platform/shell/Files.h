@@ -11,8 +11,17 @@ namespace pelkan::shell {
 bool fileExists(const QString& path);    // a file (not a folder) is there
 bool folderExists(const QString& path);  // a folder (not a file) is there
 
-// Creates the folder and any missing folders above it; true when it exists afterwards.
+// Creates the folder and any missing folders above it; true when it exists afterwards. The
+// folders it makes are its clerks' (owner and group, 0770, nobody else), with the group and the
+// setgid bit of a shared parent kept, so that every clerk of the group works in them.
 bool makeFolder(const QString& path);
+
+// The files the program makes are read and written by the clerks of their folder (the owner and
+// the folder's group) and by nobody else, whatever the umask.
+inline constexpr unsigned kClerkFileMode = 0660;
+// The process's own part: new files and folders get no rights for other users of the machine
+// (umask 007, which keeps the group's), and a crash leaves no core dump of the pay it held.
+void restrictProcessFiles();
 
 // Copies a file; an existing destination is replaced only when overwrite is true, and then in
 // one step (the destination is never left half-written). The copy is on the disk when this
@@ -37,7 +46,9 @@ private:
 
 // Tests make one write, sync or rename of the checked operations fail: the hook is asked before
 // each, and a non-zero errno it gives is that step's failure.
-enum class FileStep { Write, Sync, Rename };
+// MakeFolder is asked before each folder the program makes and for the work folder's places,
+// Enter for each folder a path goes through.
+enum class FileStep { Write, Sync, Rename, MakeFolder, Enter };
 using FileFaultHook = std::function<int(FileStep step, const QString& path)>;
 FileFaultHook& fileFaultHook();
 
@@ -62,8 +73,13 @@ void syncFolderChecked(const QString& path);
 bool sameContents(const QString& a, const QString& b);
 // Makes a folder, and the folders above it, and leaves it readable by its owner only.
 bool makePrivateFolder(const QString& path);
+// Writes bytes as the whole file at path in one step (an old file there stays as it was until
+// the new one is whole on the disk), in the clerks' mode; throws FileError naming the file.
+void replaceFileSynced(const QString& path, QByteArrayView bytes);
 // Leaves a file readable and writable by its owner only.
 bool makePrivateFile(const QString& path);
+// Leaves a file of this user in the clerks' mode.
+bool makeClerksFile(const QString& path);
 
 // True when the file was there and is gone.
 bool deleteFile(const QString& path);
@@ -73,11 +89,24 @@ bool deleteFile(const QString& path);
 QStringList listFiles(const QString& folder, const QString& pattern = QStringLiteral("*"),
                       bool includeFolders = false);
 
-// The user's documents folder.
+// The names of a user and of a group of the machine, the number where it has no name.
+QString userName(unsigned uid);
+QString groupName(unsigned gid);
+// Why this user may not go into a folder of a path that is there (a folder of another group's
+// clerks): the folder, its owner and group, and what to ask for; empty when nothing stops it.
+QString accessRefusal(const QString& path);
+
+// The user's documents folder where the desk has one, else the home folder.
 QString documentsFolder();
 // The program's per-user data folder (<data home>/Pelkan, XDG_DATA_HOME), made when missing:
 // lists and working files go here, never into the program folder.
 QString userDataFolder();
+// A folder of the user's own (0700) for working copies: the user's data folder where it can be
+// made and written, else one in the system's temporary folder (a home that takes no writes).
+// Empty when neither can be had.
+QString userWorkFolder();
+// The places userWorkFolder tries, for a message that says what it needs.
+QStringList userWorkFolderPlaces();
 
 // The volume (file system) that holds a path.
 struct VolumeInfo {

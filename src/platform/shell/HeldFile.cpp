@@ -1,5 +1,7 @@
 #include "platform/shell/HeldFile.h"
 
+#include "platform/shell/Files.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,7 +26,8 @@ struct flock markByte(short type) {
 }  // namespace
 
 HeldFile::HeldFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // The folder's other clerks look at the lock too.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, kClerkFileMode);
     if (fd < 0)
         return;
     struct flock l = markByte(F_WRLCK);

@@ -45,17 +45,20 @@ void writeStored(const QString& file, const StoredDeposit& values) {
     for (size_t i = 0; i < values.size(); ++i) SaveFileSetting(file, Section, kDepositKeys[i], values[i]);
 }
 
-// An installation without consignor values of its own takes over, once, those that earlier
-// versions kept per user; they then leave the user's settings, so that no other installation
+// An installation without consignor values of its own takes over those of its program folder, or
+// once those that earlier versions kept per user; they then leave the user's settings, so that no other installation
 // of the same user takes them too. When the installation cannot keep them, they stay the user's.
 StoredDeposit storedDeposit() {
     const QString file = DepositSettingsFile();
     StoredDeposit values;
     if (readStored(file, values)) return values;
-    if (!readStored(settings::settingsFile(ProductTitle), values)) return values;
+    // Those an installation kept in its program folder stay there for its other clerks.
+    const bool former = readStored(FormerInstallationSettingsFile(shell::fileNameOf(file)), values);
+    if (!former && !readStored(settings::settingsFile(ProductTitle), values)) return values;
     try {
         writeStored(file, values);
-        for (const QString& key : kDepositKeys) DeleteSetting(ProductTitle, Section, key);
+        if (!former)
+            for (const QString& key : kDepositKeys) DeleteSetting(ProductTitle, Section, key);
     } catch (const SettingsError&) {
         // Shown as they were; the next opening tries again.
     }
@@ -228,11 +231,6 @@ bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Dat
         return false;
     }
     const QString path = *chosen;
-    if (ExistFile(path)
-        && ui::MsgBox(MsgOverwrite, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, u"保存の警告"_s, 1) != ui::vbYes) {
-        view.setMessage(MsgPrompt);
-        return false;
-    }
     view.setBusy(true);
     view.setMessage(MsgBuilding);
     const QDate date = ReadFurikomiDate(dateText, year);
@@ -253,6 +251,15 @@ bool RunOk(SaveView& view, int syubetu, int year, jet::Database& kyuyo, jet::Dat
         view.setBusy(false);
         view.setMessage(MsgAbend);
         return false;
+    }
+    // Asked once the file can be made: a month that is refused never puts the old file in question.
+    if (built && ExistFile(path)) {
+        view.setBusy(false);
+        if (ui::MsgBox(MsgOverwrite, ui::MsgButtons::YesNo, ui::MsgIcon::Exclamation, u"保存の警告"_s, 1) != ui::vbYes) {
+            view.setMessage(MsgPrompt);
+            return false;
+        }
+        view.setBusy(true);
     }
     if (!built || !retrying([&] { WriteFurikomiFile(path, file); })) {
         view.setBusy(false);

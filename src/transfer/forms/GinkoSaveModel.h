@@ -23,7 +23,7 @@ inline const QString MsgOverwrite = QStringLiteral("同じファイル名が存�
 // installation of the same user; values an earlier version kept per user are taken over once.
 DepositSettings LoadDepositSettings();
 void SaveDepositSettings(const DepositSettings& d);
-// deposit.ini in the program folder.
+// The installation's deposit.ini, kept where its clerk can write.
 QString DepositSettingsFile();
 // classify: 1 普通, 2 当座, 4 貯蓄預金; anything else chooses none (0).
 int ClassifyKind(const QString& stored);

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QHash>
 #include <QProcess>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -55,10 +54,14 @@ QByteArray singleByte(QStringView text) {
     return out;
 }
 
+// The bank's file holds every employee's account: the clerks' mode, replaced whole or not at all,
+// and a failure says which file and why (a full disk, a folder that takes no writes).
 void writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw text::TextFileError(u"ファイル %1 を書き込めません。(%2)"_s.arg(path, f.errorString()));
+    try {
+        shell::replaceFileSynced(path, bytes);
+    } catch (const shell::FileError& e) {
+        throw text::TextFileError(e.text());
+    }
 }
 
 QByteArray blankRecord(char kind) {

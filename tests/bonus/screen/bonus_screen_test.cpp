@@ -115,12 +115,17 @@ TEST_F(BonusScreen, ManualModesAndTypedLines) {
 TEST_F(BonusScreen, TheRateMustBeANumber) {
     auto s = open();
     show(*s, 7);
-    for (const char* text : {"", "abc"}) {
+    // A rate past what a bonus can be (100000 months would be 25,001,000,000 yen) is refused as
+    // typed and at the save, not left to overflow.
+    const std::pair<const char*, QString> refused[] = {
+        {"", kMsgRateNotNumeric}, {"abc", kMsgRateNotNumeric}, {"100000", kMsgRateOutOfRange},
+        {"1000", kMsgRateOutOfRange}, {"-0.5", kMsgRateOutOfRange}};
+    for (const auto& [text, message] : refused) {
         messages.clear();
         s->txtSantei = QString::fromUtf8(text);
         EXPECT_FALSE(s->RateEnter()) << text;
         EXPECT_FALSE(s->SaveSyoyo()) << text;
-        EXPECT_EQ(messages.value(0), kMsgRateNotNumeric);
+        EXPECT_EQ(messages.value(0), message) << text;
     }
     // A refused save keeps the employee on screen and stores nothing.
     s->txtId = QStringLiteral("7");

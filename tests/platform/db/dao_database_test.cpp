@@ -25,6 +25,21 @@ TEST_F(DaoTest, MissingFileIsFileNotFoundAndNothingIsCreated) {
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
+// A disk that takes no more pages is told with the database, its folder and what to do, not
+// in the engine's words.
+TEST_F(DaoTest, AFullDiskNamesTheDatabase) {
+    run({"CREATE TABLE T (A TEXT)"});
+    sqlite3_exec(jet::lite::nativeHandle(db), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+    try {
+        for (int i = 0; i < 200; ++i) db.execute("INSERT INTO T (A) VALUES (?)", {QString(200, u'x')});
+        ADD_FAILURE() << "no failure";
+    } catch (const JetError& e) {
+        EXPECT_EQ(e.number(), ErrDiskFull);
+        EXPECT_EQ(e.text(), "ディスクの空き容量が不足しています（データベース 'test.mdb'、フォルダ '" + dir.path() +
+                                "/'）。ディスクに空きを作ってから、もう一度実行してください。");
+    }
+}
+
 TEST_F(DaoTest, FileThatIsNoDatabaseIsRefused) {
     const QList<std::pair<const char*, QByteArray>> cases = {
         {"empty.mdb", QByteArray()},

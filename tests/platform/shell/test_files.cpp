@@ -77,6 +77,8 @@ TEST(Files, CheckedOperationsSeeEveryFailedStep) {
     const Case cases[] = {
         {"write of a whole file", FileStep::Write, 1, ENOSPC, [&] { writeFileSynced(dst, "bytes"); },
          "ファイル 'dst.mdb' を書き込めませんでした（フォルダ '" + folder + "'）。ディスクの空き容量が足りません。", dst},
+        {"write of a file replaced whole", FileStep::Write, 1, ENOSPC, [&] { replaceFileSynced(dst, "bytes"); },
+         "ファイル 'dst.mdb' を書き込めませんでした（フォルダ '" + folder + "'）。ディスクの空き容量が足りません。", dst},
         {"sync of a whole file", FileStep::Sync, 1, EIO, [&] { writeFileSynced(dst, "bytes"); },
          "ファイル 'dst.mdb' をディスクに書き込めませんでした（フォルダ '" + folder + "'）。ディスクの読み書きでエラーが起きました。", dst},
         {"third block of a copy", FileStep::Write, 3, EIO, [&] { copyFileChecked(src, dst, -1, true); },
@@ -113,6 +115,16 @@ TEST(Files, CheckedOperationsSeeEveryFailedStep) {
         EXPECT_TRUE(QFile::exists(src));
         EXPECT_EQ(listFiles(dir.path(), "*"), QStringList{"src.mdb"});
     }
+    // A file replaced whole stays as it was when the new one cannot be written.
+    writeFile(dst, "old");
+    fileFaultHook() = [](FileStep s, const QString&) { return s == FileStep::Sync ? EIO : 0; };
+    EXPECT_THROW(replaceFileSynced(dst, "new"), FileError);
+    fileFaultHook() = {};
+    EXPECT_EQ(readFile(dst), "old");
+    EXPECT_EQ(listFiles(dir.path(), "*"), (QStringList{"dst.mdb", "src.mdb"}));
+    replaceFileSynced(dst, "new");
+    EXPECT_EQ(readFile(dst), "new");
+    QFile::remove(dst);
     // A copy longer than its bound leaves nothing.
     EXPECT_EQ(copyFileChecked(src, dst, 1000, false), -1);
     EXPECT_FALSE(QFile::exists(dst));
@@ -142,4 +154,17 @@ TEST(Files, VolumeOfAFolder) {
     EXPECT_EQ(v.network, !v.shareName.isEmpty());
     EXPECT_FALSE(volumeInfo(dir.filePath("no/such/path")).valid);
     EXPECT_FALSE(documentsFolder().isEmpty());
+}
+
+// A desk without a documents folder is offered the home folder, never a folder that is not there.
+TEST(Files, DocumentsFolderIsOneThatIsThere) {
+    QTemporaryDir dir;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", dir.path().toUtf8());
+    const QString offered = documentsFolder();
+    QDir().mkdir(dir.filePath("Documents"));
+    const QString withDocuments = documentsFolder();
+    qputenv("HOME", home);
+    EXPECT_EQ(offered, dir.path());
+    EXPECT_EQ(withDocuments, dir.filePath("Documents"));
 }
