@@ -96,7 +96,7 @@ QString IniUnreadableMessage(const QString& iniPath, const QString& reason) {
     struct stat st {};
     QString owner;
     if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) == 0 && st.st_uid != ::geteuid())
-        owner = QStringLiteral("所有者はほかのユーザー（%1）です。").arg(ownerName(st.st_uid));
+        owner = QStringLiteral("所有者はほかのユーザー（%1）です。").arg(shell::userName(st.st_uid));
     return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）を読み取れません。%3\r\n%4\r\n"
                           "このファイルを読み取れるようにしてから、起動し直してください。")
         .arg(fi.fileName(), fi.absolutePath() + u'/', owner, reason);
