@@ -117,10 +117,14 @@ QSize viewWith(QMdiArea* area, QSize window) {
     const QSize inside = area->contentsRect().size();
     const int barHeight = area->horizontalScrollBar()->sizeHint().height();
     const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    // A bar the area never shows takes no room; one always shown always does.
+    const auto shown = [](Qt::ScrollBarPolicy policy, bool needed) {
+        return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && needed);
+    };
     bool across = false, down = false;
     for (int pass = 0; pass < 2; ++pass) {  // a bar on one side narrows the other
-        across = window.width() > inside.width() - (down ? barWidth : 0);
-        down = window.height() > inside.height() - (across ? barHeight : 0);
+        across = shown(area->horizontalScrollBarPolicy(), window.width() > inside.width() - (down ? barWidth : 0));
+        down = shown(area->verticalScrollBarPolicy(), window.height() > inside.height() - (across ? barHeight : 0));
     }
     return inside - QSize(down ? barWidth : 0, across ? barHeight : 0);
 }

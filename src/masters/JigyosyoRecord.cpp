@@ -58,10 +58,10 @@ QString numberOrEmptyWhenZero(const QVariant& v) {
 
 QString formatted(const QVariant& v, const QString& fmt) { return jet::fn::format(v, fmt).toString(); }
 
-binding::Show formattedWhenSet(const QString& fmt, double divisor) {
-    return [fmt, divisor](const QVariant& v) {
+binding::Show formattedWhenSet(const QString& fmt, double divisor, bool zeroShown = false) {
+    return [fmt, divisor, zeroShown](const QVariant& v) {
         const auto n = wholeOf(v);
-        if (!n || *n == 0) return QString();
+        if (!n || (*n == 0 && !zeroShown)) return QString();
         return formatted(divisor == 1 ? QVariant(*n) : QVariant(double(*n) / divisor), fmt);
     };
 }
@@ -223,7 +223,9 @@ binding::Binding<V> makeBinding() {
     const QStringList zeikin = {u"労働保険掛率"_s, u"社保個人料率"_s,     u"社保事業主料率"_s, u"介護保険料率"_s,
                                 u"社保保険料上限額"_s, u"賞与年金料率"_s, u"年金上限額"_s,     u"児童拠出金"_s};
     const binding::Show shown[8] = {formattedWhenSet(u"##0"_s, 1),     hundredths, hundredths,
-                                    formattedWhenSet(u"##0.00"_s, 100), formattedWhenSet(u"#,##0"_s, 1),
+                                    // A business without the care premium keeps its 0 on view: an empty
+                                    // box is refused at the save.
+                                    formattedWhenSet(u"##0.00"_s, 100, true), formattedWhenSet(u"#,##0"_s, 1),
                                     hundredths,                        formattedWhenSet(u"#,##0"_s, 1),
                                     formattedWhenSet(u"##0.0"_s, 100)};
     const qint64 factor[8] = {1, 100, 100, 100, 1, 100, 1, 100};

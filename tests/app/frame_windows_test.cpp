@@ -74,8 +74,13 @@ QStringList englishTexts(const QWidget* d) {
         for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
     for (const QWidget* w : d->findChildren<QWidget*>()) texts << w->toolTip();
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    // What the machine's print system says of its printers is its own text, not the dialog's.
+    QStringList printers;
+    for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
+        printers << p.printerName() << p.description() << p.makeAndModel() << p.location();
     QStringList english;
     for (const QString& t : texts) {
+        if (printers.contains(t)) continue;
         QString rest = t;
         rest.remove(QStringLiteral("PDF"));
         if (rest.contains(word) && !english.contains(t)) english << t;

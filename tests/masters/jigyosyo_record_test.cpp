@@ -42,6 +42,8 @@ TEST(JigyosyoRecord, ColumnsShowAndStoreInTheirUnits) {
     const QList<RoundTrip> cases = {
         {"介護保険料率", 445, u"4.45"_s, u"4.45"_s, 445, nullptr, 3},
         {"介護保険料率", 445, u"4.45"_s, u"4.5"_s, 450, nullptr, 3},
+        // A business without the care premium sees its 0, which the save's check takes.
+        {"介護保険料率", 0, u"0.00"_s, u"0.00"_s, 0, nullptr, 3},
         {"社保個人料率", 4100, u"41"_s, u"41.25"_s, 4125, nullptr, 1},
         {"社保個人料率", 0, u""_s, u""_s, 0, nullptr, 1},
         {"賞与年金料率", 6790, u"67.9"_s, u"67.9"_s, 6790, nullptr, 5},
