@@ -234,7 +234,7 @@ TEST_F(TinginScreen, A2019BookWithAHousingCreditReconcilesLineByLine) {
     const QString first = pages[0].join(u'\n'), second = pages[1].join(u'\n');
     for (const QString& line : {u"算出所得税額 79,600"_s, u"（特定増改築等）住宅借入金等特別控除額 60,000"_s, u"年調所得税額 19,600"_s,
                                 u"年調年税額（×102.1%） 20,000"_s, u"配偶者控除額 380,000"_s, u"生命保険料の控除額 40,000"_s,
-                                u"所得控除額の合計額 1,760,000"_s, u"源泉徴収税額 60,000"_s, u"差引超過額又は不足額 40,000"_s})
+                                u"所得控除額の合計額 1,760,000"_s, u"源泉徴収税額 60,000"_s, u"差引超過額又は不足額 超過額 40,000"_s})
         EXPECT_TRUE(first.contains(line)) << line.toStdString() << "\n" << first.toStdString();
     EXPECT_TRUE(second.contains(u"総支払額 690,000"_s)) << second.toStdString();
     EXPECT_TRUE(second.contains(u"源泉徴収税額 15,000"_s)) << second.toStdString();

@@ -66,6 +66,16 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
         kyuyo.execute(insert, v);
     };
 
+    // A bonus date whose month has no bonus row of the year is left out: no bonus of this year's
+    // data was paid then (a January date set for the next January prints no empty line).
+    QList<QDate> bonusDates;
+    for (int n = 0; n < 6; ++n) {
+        const QDate d = ctx.syoyoSikyuDate[n];
+        if (!bookBonusDate(d, n)) continue;
+        if (kyuyo.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [計算月] = ?"_s.arg(tables::Syoyo), {d.month()}).toLongLong() > 0)
+            bonusDates << d;
+    }
+
     int written = 0;
     qint64 done = 0;
     for (const qint64 id : employees) {
@@ -94,9 +104,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
             add(id, birth, salaryDate(ctx.genzaiNendo, m, ctx.kyuyoSikyuNiti), 0, m, amt, joined, left);
             ++written;
         }
-        for (int n = 0; n < 6; ++n) {
-            const QDate d = ctx.syoyoSikyuDate[n];
-            if (!bookBonusDate(d, n)) continue;
+        for (const QDate& d : bonusDates) {
             jet::Recordset b = kyuyo.openRecordset(bonusMonthSql, jet::RecordsetType::Snapshot, {id, d.month()});
             // A bonus row carries neither the birth date nor the dates of employment.
             add(id, {}, d, 1, d.month(), b.eof() ? QVariantList{} : amountsOf(b), {}, {});
