@@ -67,9 +67,10 @@ TEST_F(GensenBo, PayRowsWithoutStaffRecordStopTheRun) {
     }
 }
 
-// The leavers whose block the book leaves blank, by the rule of their slips: the adjustment
-// took in only those who left in December within the pay limit and got their deductions.
-TEST_F(GensenBo, LeaversTheAdjustmentDidNotTakeIn) {
+// The employees whose block the book leaves blank, by the rule of their slips: the adjustment
+// took in no employee of category 3 (the 乙欄 and the others), and of the leavers only those who
+// left in December within the pay limit and got their deductions.
+TEST_F(GensenBo, EmployeesTheAdjustmentDidNotTakeIn) {
     const struct {
         int id;
         QVariant retired;
@@ -85,6 +86,8 @@ TEST_F(GensenBo, LeaversTheAdjustmentDidNotTakeIn) {
         {6, QVariant(), 3000000, 900000, 2, true},          // no date of leaving
         {7, QVariant(), 3000000, 0, 0, false},              // employed: not a leaver
         {8, u"2020/11/30"_s, 3000000, 0, 2, false},         // not in the list
+        {9, QVariant(), 2100000, 0, 3, true},               // the 乙欄: never adjusted
+        {10, u"2020/12/31"_s, 3000000, 900000, 3, true},    // category 3 left in December
     };
     QList<qint64> listed, blank;
     for (const auto& c : cases) {

@@ -138,7 +138,7 @@ QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, 
     const QSet<qint64> listed(employees.begin(), employees.end());
     QList<qint64> out;
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [職員ID], [総支払額], [各種控除計] FROM [%1] WHERE [打出区分] = 2 ORDER BY [職員ID]"_s.arg(tables::Nencho),
+        u"SELECT [職員ID], [総支払額], [各種控除計], [打出区分] FROM [%1] WHERE [打出区分] IN (2, 3) ORDER BY [職員ID]"_s.arg(tables::Nencho),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.value(0).toLongLong();
@@ -146,8 +146,8 @@ QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, 
         jet::Recordset staff = syokuin.openRecordset(
             u"SELECT [退職年月日] FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot, {id});
         const QDate left = staff.eof() ? QDate() : dateOfText(staff.value(0));
-        if (!yearend::LeaverAdjusted(left.isValid() ? left.month() : 0, yenOf(rs.value(1)).value_or(0),
-                                     yenOf(rs.value(2)).value_or(0)))
+        if (!yearend::YearEndAdjusted(rs.value(3).toLongLong(), left.isValid() ? left.month() : 0,
+                                      yenOf(rs.value(1)).value_or(0), yenOf(rs.value(2)).value_or(0)))
             out << id;
     }
     return out;
