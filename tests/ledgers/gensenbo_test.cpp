@@ -17,12 +17,18 @@ protected:
     }
 };
 
+// The January date is the winter bonus of the next January (a year begun in July): no bonus of
+// the year was paid in its month and the book has no line for it. A date of a month others were
+// paid in keeps the line of the employee who had none, without amounts.
 TEST_F(GensenBo, SalaryMonthsAndBonusDates) {
-    settings(2020, 12, 25, {{7, 10}, {12, 10}});
+    settings(2020, 12, 25, {{1, 25}, {7, 10}, {12, 10}});
     staff(1, u"青木"_s, u"一"_s, u"ｱｵｷ"_s, u"総務"_s);
+    staff(2, u"石井"_s, u"二"_s, u"ｲｼｲ"_s, u"総務"_s);
     for (int m = 1; m <= 5; ++m) salary(1, m);
     bonus(1, 7);
-    EXPECT_EQ(fill({1}), 14);
+    salary(2, 12);
+    bonus(2, 12);
+    EXPECT_EQ(fill({1, 2}), 28);
     const QStringList b = book(1);
     ASSERT_EQ(b.size(), 14);
     EXPECT_EQ(b[0], u"0|1|令和02年01月25日|230000|30000|5000"_s);
@@ -30,7 +36,8 @@ TEST_F(GensenBo, SalaryMonthsAndBonusDates) {
     EXPECT_EQ(b[5], u"0|6|令和02年06月25日|-|-|-"_s);
     EXPECT_EQ(b[11], u"0|12|令和02年12月25日|-|-|-"_s);
     EXPECT_EQ(b[12], u"1|7|令和02年07月10日|460000|60000|20000"_s);
-    EXPECT_EQ(b[13], u"1|12|令和02年12月10日|-|-|-"_s);  // a set date without a bonus row
+    EXPECT_EQ(b[13], u"1|12|令和02年12月10日|-|-|-"_s);  // paid to another, not to him
+    EXPECT_EQ(book(2).mid(12), (QStringList{u"1|7|令和02年07月10日|-|-|-"_s, u"1|12|令和02年12月10日|460000|60000|20000"_s}));
     // Staff dates on the salary rows only.
     EXPECT_EQ(rows(u"SELECT DISTINCT 給与・賞与, 生年月日, 入職年月日, 退職年月日 FROM 印刷用源泉徴収簿"_s),
               (QStringList{u"0|昭和50年06月01日|平成22年04月01日|-"_s, u"1|-|-|-"_s}));
@@ -60,9 +67,10 @@ TEST_F(GensenBo, PayRowsWithoutStaffRecordStopTheRun) {
     }
 }
 
-// The leavers whose block the book leaves blank, by the rule of their slips: the adjustment
-// took in only those who left in December within the pay limit and got their deductions.
-TEST_F(GensenBo, LeaversTheAdjustmentDidNotTakeIn) {
+// The employees whose block the book leaves blank, by the rule of their slips: the adjustment
+// took in no employee of category 3 (the 乙欄 and the others), and of the leavers only those who
+// left in December within the pay limit and got their deductions.
+TEST_F(GensenBo, EmployeesTheAdjustmentDidNotTakeIn) {
     const struct {
         int id;
         QVariant retired;
@@ -78,6 +86,8 @@ TEST_F(GensenBo, LeaversTheAdjustmentDidNotTakeIn) {
         {6, QVariant(), 3000000, 900000, 2, true},          // no date of leaving
         {7, QVariant(), 3000000, 0, 0, false},              // employed: not a leaver
         {8, u"2020/11/30"_s, 3000000, 0, 2, false},         // not in the list
+        {9, QVariant(), 2100000, 0, 3, true},               // the 乙欄: never adjusted
+        {10, u"2020/12/31"_s, 3000000, 900000, 3, true},    // category 3 left in December
     };
     QList<qint64> listed, blank;
     for (const auto& c : cases) {

@@ -127,20 +127,25 @@ TEST_F(LedgerPdf, WithholdingBookAndYearEndList) {
 
 // The year-end block of every year's book, line by line, against the year-end rows it prints:
 // each line holds its column, the housing credit as far as the tax goes, the special reduction
-// only where one was given; the leavers the adjustment did not take in have a blank block beside
-// what they were paid and what was withheld, in every year's book alike.
+// only where one was given; the leavers the adjustment did not take in, and the 乙欄 employee it
+// never takes in, have a blank block beside what they were paid and what was withheld, in every
+// year's book alike.
 TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
     staff(3, u"上田"_s, u"三"_s, u"ｳｴﾀﾞ"_s, u"総務"_s);
     staff(4, u"江藤"_s, u"四"_s, u"ｴﾄｳ"_s, u"総務"_s);
+    staff(5, u"小野"_s, u"五"_s, u"ｵﾉ"_s, u"総務"_s);
     for (int m = 1; m <= 12; ++m) {
         salary(3, m);
         salary(4, m);
+        salary(5, m);
     }
     nencho(3, u"総務"_s, 0, 0);
     nencho(4, u"総務"_s, 0, 0);
+    nencho(5, u"総務"_s, 0, 0);
     // 1: the 2019 case, 79,600 less a credit of 60,000 is 19,600, 20,000 with the surtax. 3: a
     // credit beyond the tax and a special reduction. 2: a November leaver, 4: a December leaver
-    // without December pay, neither adjusted.
+    // without December pay, neither adjusted. 5: the 乙欄 (category 3), whose row the calculation
+    // leaves without year-end figures.
     const QString columns = u"総支払額, 給与控除後, 所得金額調整控除額, 給与所得調整控除後の金額, 社保控除計, 社保申告分, 小規模共済, 生命保険控除, "
                             u"損害保険控除, 配偶者控除, 特別配偶控除, 基礎・扶養等控除合計, 基礎控除額, 各種控除計, 課税対象額, 年税額, 住宅控除, "
                             u"年調所得税額, 差引年税額, 特別減税額, 特減差引年税額, 源泉所得税計, 差引超過不足額, 打出区分"_s;
@@ -151,6 +156,7 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
              3000, 0, 60000, 60000, 0}},
         {2, {1800000, 1000000, 0, 0, 270000, 0, 0, 30000, 0, 0, 0, 0, 0, 0, 0, 0, 90000, 0, 41000, 0, 0, 41000, 0, 2}},
         {4, {3300000, 2200000, 0, 0, 480000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 55000, 0, 55000, 55000, 0, 2}},
+        {5, {2100000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 72950, 0, 3}},
     };
     for (const auto& [id, values] : rowsOf) {
         QStringList sets;
@@ -192,27 +198,29 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
     for (int year : {2020, 2018, 2014, 2013, 2012, 2011, 2009, 2007, 2006}) {
         SCOPED_TRACE(year);
         settings(year, 12, 25, {{7, 10}});
-        const QList<qint64> ids{1, 3, 2, 4};
+        const QList<qint64> ids{1, 3, 2, 4, 5};
         fillGensenBo(kyuyo(), syokuin(), ctx(), ids);
         const QList<qint64> notAdjusted = gensenBoNotAdjusted(kyuyo(), syokuin(), ids);
-        EXPECT_EQ(notAdjusted, (QList<qint64>{2, 4}));
+        EXPECT_EQ(notAdjusted, (QList<qint64>{2, 4, 5}));
         report::ReportControl rc;
         applyRequest(gensenBoRequest(ctx(), true, {}, notAdjusted), rc);
-        // One employee's block per group, the groups by employee number: 1, 2, 3, 4.
+        // One employee's block per group, the groups by employee number: 1, 2, 3, 4, 5.
         const QList<report::Page> blocks = yearEndBlocks(rc.run());
-        ASSERT_EQ(blocks.size(), 4);
+        ASSERT_EQ(blocks.size(), 5);
         for (const auto& l : lines) {
             SCOPED_TRACE(l.field);
             const bool has = year >= l.from;
             EXPECT_EQ(shown(blocks[0], l.field), has ? l.first : u"-"_s);
             EXPECT_EQ(shown(blocks[2], l.field), has ? l.third : u"-"_s);
-            for (int leaver : {1, 3}) EXPECT_EQ(shown(blocks[leaver], l.field), has ? u""_s : u"-"_s);
+            for (int blank : {1, 3, 4}) EXPECT_EQ(shown(blocks[blank], l.field), has ? u""_s : u"-"_s);
         }
         // What was paid and what was withheld print for everyone.
         EXPECT_EQ(shown(blocks[0], "年調総支払額"), u"4,000,000"_s);
         EXPECT_EQ(shown(blocks[0], "年調源泉所得税計"), u"62,000"_s);
         EXPECT_EQ(shown(blocks[1], "年調総支払額"), u"1,800,000"_s);
         EXPECT_EQ(shown(blocks[3], "年調源泉所得税計"), u"55,000"_s);
+        EXPECT_EQ(shown(blocks[4], "年調総支払額"), u"2,100,000"_s);
+        EXPECT_EQ(shown(blocks[4], "年調源泉所得税計"), u"72,950"_s);
         // The reduction's lines are named only where it was given.
         EXPECT_EQ(shown(blocks[0], "年調特別減税額見出し"), u""_s);
         EXPECT_EQ(shown(blocks[2], "年調特別減税額見出し"), year < 2007 ? u"定率減税額"_s : u"特別減税額"_s);

@@ -230,22 +230,20 @@ def withholding_book(suffix):
         return items
 
     def previous_payer(y):
-        # The previous payer's pay, premiums and tax, so the year-end block adds up from the lines
-        # above it; empty for an employee who brought none.
-        shown = "{%s.前職総支給額} <> 0" % n
-        items = [field("前職分見出し", 0, y, left["総支給金額"][0] - 100, ROW_H,
-                       "If %s Then '前職分' Else ''" % shown, align="center")]
+        # A joiner's previous payer has his line, so that the year-end block's totals add up from
+        # the lines above it; it stays empty for everyone else.
+        when = "If {%s.前職総支給額} <> 0 Then " % n
+        items = [field("前職分見出し", 0, y, left["総支給金額"][0] - 100, ROW_H, when + "'前職分' Else ''", align="center")]
         for cap, name, value in (("総支給金額", "総支給額", "{%s.前職総支給額}" % n),
                                  ("社会保険料等の控除額", "社保控除額", "{%s.前職社保控除}" % n),
                                  ("社会保険料等控除後の金額", "控除後", "{%s.前職総支給額} - {%s.前職社保控除}" % (n, n)),
                                  ("算出税額", "税額", "{%s.前職所得税}" % n)):
             x, w = left[cap]
-            items.append(field("前職分" + name, x + 20, y, w - 60, ROW_H, "If %s Then %s Else ''" % (shown, value),
+            items.append(field("前職分" + name, x + 20, y, w - 60, ROW_H, when + value + " Else ''",
                                format="#,##0;△#,##0", align="right"))
         return items
 
-    foot = (part_sum("給与・手当等 計", 0, 20) + part_sum("賞与等 計", 1, 20 + ROW_H)
-            + previous_payer(20 + ROW_H * 2))
+    foot = part_sum("給与・手当等 計", 0, 20) + part_sum("賞与等 計", 1, 20 + ROW_H) + previous_payer(20 + ROW_H * 2)
     foot.append(line(0, 20, width, 20, 0.5))
     y = 40 + ROW_H * 3 + 120
     foot.append(text(0, y, 3000, ROW_H, "年末調整", font={"name": GOTHIC, "size": 9, "bold": True}))
@@ -407,6 +405,7 @@ def breakdown(by_department):
     foot.append(line(0, 10, width, 10, 0.75))
     y = 40 + ROW_H + 120
     foot.append(text(0, y, 3000, ROW_H, "年末調整", font={"name": GOTHIC, "size": 9, "bold": True}))
+    # The shortfall is named by its caption: no sign beside it, as beside the refund.
     ye = [("総員", "総員", "#,##0人"), ("年調年税額", "差引年税額", "#,##0"), ("税額のない者", "税無人員", "#,##0人"),
           ("不足額の人員", "不足人員", "#,##0人"), ("不足額", "不足額", "#,##0;#,##0"),
           ("超過額の人員", "超過人員", "#,##0人"), ("超過額", "超過額", "#,##0;△#,##0")]

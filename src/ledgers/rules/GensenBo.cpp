@@ -66,6 +66,16 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
         kyuyo.execute(insert, v);
     };
 
+    // A bonus date whose month has no bonus row of the year is left out: no bonus of this year's
+    // data was paid then (a January date set for the next January prints no empty line).
+    QList<QDate> bonusDates;
+    for (int n = 0; n < 6; ++n) {
+        const QDate d = ctx.syoyoSikyuDate[n];
+        if (!bookBonusDate(d, n)) continue;
+        if (kyuyo.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [計算月] = ?"_s.arg(tables::Syoyo), {d.month()}).toLongLong() > 0)
+            bonusDates << d;
+    }
+
     int written = 0;
     qint64 done = 0;
     for (const qint64 id : employees) {
@@ -94,9 +104,7 @@ int fillGensenBo(jet::Database& kyuyo, jet::Database& syokuin, const LedgerConte
             add(id, birth, salaryDate(ctx.genzaiNendo, m, ctx.kyuyoSikyuNiti), 0, m, amt, joined, left);
             ++written;
         }
-        for (int n = 0; n < 6; ++n) {
-            const QDate d = ctx.syoyoSikyuDate[n];
-            if (!bookBonusDate(d, n)) continue;
+        for (const QDate& d : bonusDates) {
             jet::Recordset b = kyuyo.openRecordset(bonusMonthSql, jet::RecordsetType::Snapshot, {id, d.month()});
             // A bonus row carries neither the birth date nor the dates of employment.
             add(id, {}, d, 1, d.month(), b.eof() ? QVariantList{} : amountsOf(b), {}, {});
@@ -130,7 +138,7 @@ QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, 
     const QSet<qint64> listed(employees.begin(), employees.end());
     QList<qint64> out;
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [職員ID], [総支払額], [各種控除計] FROM [%1] WHERE [打出区分] = 2 ORDER BY [職員ID]"_s.arg(tables::Nencho),
+        u"SELECT [職員ID], [総支払額], [各種控除計], [打出区分] FROM [%1] WHERE [打出区分] IN (2, 3) ORDER BY [職員ID]"_s.arg(tables::Nencho),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.value(0).toLongLong();
@@ -138,8 +146,8 @@ QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, 
         jet::Recordset staff = syokuin.openRecordset(
             u"SELECT [退職年月日] FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot, {id});
         const QDate left = staff.eof() ? QDate() : dateOfText(staff.value(0));
-        if (!yearend::LeaverAdjusted(left.isValid() ? left.month() : 0, yenOf(rs.value(1)).value_or(0),
-                                     yenOf(rs.value(2)).value_or(0)))
+        if (!yearend::YearEndAdjusted(rs.value(3).toLongLong(), left.isValid() ? left.month() : 0,
+                                      yenOf(rs.value(1)).value_or(0), yenOf(rs.value(2)).value_or(0)))
             out << id;
     }
     return out;

@@ -16,8 +16,9 @@ QString gensenBoTitle(const QDate& firstDay);
 // "\源泉徴収簿_R2.rpt" ... by the year of the processing month.
 QString gensenBoReportFile(int year);
 
-// The employees among those given whose year-end block the book leaves blank: the leavers the
-// adjustment did not take in, by the rule their slips follow.
+// The employees among those given whose year-end block the book leaves blank: those the
+// adjustment did not take in (category 3, and the leavers it left out), by the rule their slips
+// follow.
 QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, const QList<qint64>& employees);
 
 // The book (book true) or the year-end list of one department (empty: every one); the book

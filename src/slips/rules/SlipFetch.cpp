@@ -437,13 +437,11 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
 
-    // Whether a leaver was adjusted is read from his row by the rule the withholding book keeps too.
+    // Whether he was adjusted is read from his row by the rule the withholding book keeps too.
     const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
-    const bool unadjustedLeaver =
-        category == 2 && !yearend::LeaverAdjusted(taisyoku ? taisyoku->month() : 0,
-                                                  number(col(n, u"総支払額"_s)).value_or(0),
-                                                  number(col(n, u"各種控除計"_s)).value_or(0));
-    const bool adjusted = !unadjustedLeaver && category != 3;
+    const bool adjusted = yearend::YearEndAdjusted(category, taisyoku ? taisyoku->month() : 0,
+                                                   number(col(n, u"総支払額"_s)).value_or(0),
+                                                   number(col(n, u"各種控除計"_s)).value_or(0));
 
     // Identity and status from the staff record; blank boxes when the employee has none.
     static const QStringList staffFields = {

@@ -19,9 +19,15 @@ inline constexpr qint64 kNenchoPayLimit = 20000000;
 // Whether the adjustment took in a leaver (print category 2), read back from his year-end row
 // and his retirement month (0 for none): he left in December, was paid within the limit, and the
 // calculation gave him his deductions, which it gives no December leaver without December pay.
-// The slips and the withholding book leave a leaver's year-end figures blank by this one rule.
 inline bool LeaverAdjusted(int retiredMonth, qint64 sousiharai, qint64 kakusyuKei) {
     return retiredMonth == 12 && sousiharai <= kNenchoPayLimit && kakusyuKei != 0;
+}
+// Whether the adjustment took in an employee of that print category: not category 3 (the 乙欄,
+// the secondary employment and the others), nor a leaver it did not take in. The slips and the
+// withholding book leave the year-end figures of everyone else blank by this one rule.
+inline bool YearEndAdjusted(qint64 category, int retiredMonth, qint64 sousiharai, qint64 kakusyuKei) {
+    if (category == 3) return false;
+    return category != 2 || LeaverAdjusted(retiredMonth, sousiharai, kakusyuKei);
 }
 
 // 年調基礎・扶養等控除額 控除0..控除8, in units of 10,000 yen.
