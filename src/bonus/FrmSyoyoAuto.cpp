@@ -2,7 +2,6 @@
 
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
-#include "common/SharedSettings.h"
 #include "monthly/KyuyoAuto.h"
 #include "monthly/rules/Money.h"
 #include "platform/ui/EntrySelection.h"
@@ -10,10 +9,7 @@
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
-#include <QScopedValueRollback>
 #include <QKeyEvent>
-#include <algorithm>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -56,19 +52,15 @@ FrmSyoyoAuto::FrmSyoyoAuto(QWidget* owner, SyoyoAutoTarget* target) : QWidget(nu
     CmdRun = new QPushButton(u"実　　行"_s, this);
     CmdRun->setObjectName(u"CmdRun"_s);
     ui::placeTwips(CmdRun, 2880, 2040, 1500, 450);
-    timer_ = new QTimer(this);
-    timer_->setInterval(0);
-    connect(timer_, &QTimer::timeout, this, [this] { tick(); });
+    driver_ = std::make_unique<monthly::BatchStepDriver>(this, u"賞与"_s, Jikkochu, LblHelp, CmdRun, [this](bool enabled) {
+        if (target_)
+            target_->setTargetEnabled(enabled);
+    });
     connect(CmdRun, &QPushButton::clicked, this, [this] { CmdRun_Click(); });
     connect(CmdCan, &QPushButton::clicked, this, [this] { CmdCan_Click(); });
     CenterForm(this);
     if (owner_)
         owner_->setEnabled(false);
-    // A run cut off last time is told once the dialog stands on the screen.
-    QTimer::singleShot(0, this, [] {
-        if (const QString t = TakeCutOffRun(sharedSettings().KyuyoDbFolder, QStringLiteral("賞与")); !t.isEmpty())
-            ShowMsg(t);
-    });
 }
 
 FrmSyoyoAuto::~FrmSyoyoAuto() {
@@ -118,82 +110,34 @@ void FrmSyoyoAuto::CmdRun_Click() {
             ShowMsg(notice);
     if (AskYesNo(monthly::kAskRerun) != 6)
         return;
-    Jikkochu = true;
-    LblHelp->setText(monthly::kHelpRunning);
-    CmdRun->setEnabled(false);
-    if (target_)
-        target_->setTargetEnabled(false);
     run_ = std::make_unique<SyoyoAutoRun>(target_, TxtTuki->text(), TxtNiti->text(), TxtJikan->text());
-    // Each employee's row is saved whole before the next is shown: stopping between two leaves
-    // nothing half done.
-    progress_ = std::make_unique<ui::RunProgress>(windowTitle(), monthly::kHelpRunning, run_->total());
-    progress_->setEventsBetweenSteps(true);
-    const SharedSettings& set = sharedSettings();
-    note_.begin(set.KyuyoDbFolder, QStringLiteral("賞与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
-                run_->total());
-    savedRows_ = 0;
-    savedWatch_ = std::make_unique<monthly::RowSavedWatch>([this] { note_.stored(++savedRows_); });
-    timer_->start();
-}
-
-void FrmSyoyoAuto::tick() {
-    // One employee at a time: a message box the screen shows for an employee runs the event
-    // loop, this timer's events among them.
-    if (ticking_)
-        return;
-    const QScopedValueRollback<bool> once(ticking_, true);
-    bool more = Jikkochu && run_ && run_->step();
-    if (progress_ && run_ && !progress_->step(run_->visited())) {
-        Jikkochu = false;  // 中止 as ｷｬﾝｾﾙ: after the employee in hand
-        more = false;
-    }
-    if (!more)
-        endRun();
-}
-
-void FrmSyoyoAuto::endRun() {
-    timer_->stop();
-    if (!run_)
-        return;
-    if (!Jikkochu)
-        run_->cancel();
-    const QString done = run_->finish();
-    run_.reset();
-    progress_.reset();
-    savedWatch_.reset();
-    note_.end();
-    Jikkochu = false;
-    CmdRun->setEnabled(true);
-    if (target_)
-        target_->setTargetEnabled(true);
-    LblHelp->setText(done);
+    driver_->start(run_->total(), {[this] { return run_->step(); }, [this] { return run_->visited(); },
+                                   [this](bool) {
+                                       // A complete run and a stopped one are told apart by what it did.
+                                       const QString said = run_->finish();
+                                       run_.reset();
+                                       return said;
+                                   }});
 }
 
 void FrmSyoyoAuto::CmdCan_Click() {
     if (Jikkochu) {
-        Jikkochu = false;  // the run stops after the employee in hand
+        driver_->stop();  // the run stops after the employee in hand
         return;
     }
     close();
 }
 
 void FrmSyoyoAuto::targetClosed() {
-    timer_->stop();
+    driver_->abandon();
     run_.reset();
-    progress_.reset();
-    savedWatch_.reset();
-    note_.end();
-    Jikkochu = false;
     target_ = nullptr;
     owner_ = nullptr;
     close();
 }
 
 void FrmSyoyoAuto::closeEvent(QCloseEvent* e) {
-    if (Jikkochu) {
-        Jikkochu = false;
-        endRun();
-    }
+    driver_->endNow();
     QWidget::closeEvent(e);
 }
 

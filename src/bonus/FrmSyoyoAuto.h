@@ -3,15 +3,12 @@
 // employee of the bonus input screen that opened it, one employee per timer tick, until the
 // list ends or ｷｬﾝｾﾙ stops it; the end says which of the two it was.
 #include "bonus/SyoyoAuto.h"
-#include "common/BatchRunNote.h"
-#include "monthly/MonthlyStore.h"
-#include "platform/ui/RunProgress.h"
+#include "monthly/BatchStepDriver.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -38,18 +35,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void tick();
-    void endRun();
     QPointer<QWidget> owner_;
     SyoyoAutoTarget* target_;
-    QTimer* timer_;
     std::unique_ptr<SyoyoAutoRun> run_;
-    std::unique_ptr<ui::RunProgress> progress_;
-    BatchRunNote note_;
-    // The note is brought up to date as each employee's row is stored, not once the next is shown.
-    std::unique_ptr<monthly::RowSavedWatch> savedWatch_;
-    int savedRows_ = 0;
-    bool ticking_ = false;
+    std::unique_ptr<monthly::BatchStepDriver> driver_;
 };
 
 }  // namespace pelkan::bonus

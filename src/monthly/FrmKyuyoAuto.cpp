@@ -2,14 +2,10 @@
 
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
-#include "common/SharedSettings.h"
 #include "platform/ui/Twips.h"
 
 #include <QCloseEvent>
-#include <QTimer>
-#include <QScopedValueRollback>
 #include <QKeyEvent>
-#include <algorithm>
 
 namespace pelkan::monthly {
 
@@ -46,20 +42,14 @@ FrmKyuyoAuto::FrmKyuyoAuto(QWidget* parent) : QWidget(parent) {
     CmdCan = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     CmdCan->setObjectName(QStringLiteral("CmdCan"));
     ui::placeTwips(CmdCan, 2400, 1740, 1500, 450);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(0);
-    connect(Timer1, &QTimer::timeout, this, [this] { tick(); });
+    driver_ = std::make_unique<BatchStepDriver>(this, QStringLiteral("給与"), Jikkochu, LblHelp, CmdRun, EnableKyu0Forms);
+    Timer1 = driver_->timer();
     connect(CmdRun, &QPushButton::clicked, this, [this] { CmdRun_Click(); });
     connect(CmdCan, &QPushButton::clicked, this, [this] { CmdCan_Click(); });
     TxtNisu->installEventFilter(this);
     TxtJikan->installEventFilter(this);
     CenterForm(this);
     EnableKyu0Forms(false);
-    // A run cut off last time is told once the dialog stands on the screen.
-    QTimer::singleShot(0, this, [] {
-        if (const QString t = TakeCutOffRun(sharedSettings().KyuyoDbFolder, QStringLiteral("給与")); !t.isEmpty())
-            ShowMsg(t);
-    });
 }
 
 FrmKyuyoAuto::~FrmKyuyoAuto() { EnableKyu0Forms(true); }
@@ -88,73 +78,30 @@ void FrmKyuyoAuto::CmdRun_Click() {
         ShowMsg(notice);
     if (AskYesNo(kAskRerun) != 6)
         return;
-    Jikkochu = true;
-    LblHelp->setText(kHelpRunning);
-    CmdRun->setEnabled(false);
-    // The screen takes no input while it is driven.
-    EnableKyu0Forms(false);
     run_ = std::make_unique<KyuyoAutoRun>(target, TxtNisu->text(), TxtJikan->text());
-    stopped_ = false;
     total_ = target->nameListCount();
-    // Each employee's row is saved whole before the next is shown: stopping between two leaves
-    // nothing half done.
-    progress_ = std::make_unique<ui::RunProgress>(windowTitle(), kHelpRunning, total_);
-    progress_->setEventsBetweenSteps(true);
-    const SharedSettings& set = sharedSettings();
-    note_.begin(set.KyuyoDbFolder, QStringLiteral("給与"), QStringLiteral("%1年%2月分").arg(set.GenzaiNendo).arg(set.GenzaiGetu),
-                total_);
-    savedRows_ = 0;
-    savedWatch_ = std::make_unique<RowSavedWatch>([this] { note_.stored(++savedRows_); });
-    Timer1->start();
-}
-
-void FrmKyuyoAuto::tick() {
-    // One employee at a time: a message box the screen shows for an employee runs the event
-    // loop, this timer's events among them.
-    if (ticking_)
-        return;
-    const QScopedValueRollback<bool> once(ticking_, true);
-    bool more = Jikkochu && run_ && run_->step();
-    if (progress_ && run_ && !progress_->step(run_->visited())) {
-        stopped_ = true;
-        more = false;
-    }
-    if (!more)
-        endRun();
-}
-
-void FrmKyuyoAuto::endRun() {
-    Timer1->stop();
-    // The employee shown last is stored before the run says it has ended.
-    const int visited = run_ ? run_->visited() : 0;
-    const bool whole = !run_ || run_->finish();
-    const int stored = run_ ? run_->stored() : 0;
-    const int locked = run_ ? run_->locked() : 0;
-    run_.reset();
-    progress_.reset();
-    savedWatch_.reset();
-    note_.end();
-    Jikkochu = false;
-    // A run that a failed save ended says how far it got, as one the user stopped does.
-    LblHelp->setText(KyuyoAutoEndText(total_, visited, stored, locked, whole, stopped_));
-    CmdRun->setEnabled(true);
-    EnableKyu0Forms(true);
+    driver_->start(total_, {[this] { return run_->step(); }, [this] { return run_->visited(); },
+                            [this](bool stopped) {
+                                const int visited = run_->visited();
+                                const bool whole = run_->finish();
+                                // A run that a failed save ended says how far it got, as one the user stopped does.
+                                const QString said =
+                                    KyuyoAutoEndText(total_, visited, run_->stored(), run_->locked(), whole, stopped);
+                                run_.reset();
+                                return said;
+                            }});
 }
 
 void FrmKyuyoAuto::CmdCan_Click() {
     if (Jikkochu) {
-        Jikkochu = false;  // the run stops before the next employee
-        stopped_ = true;
+        driver_->stop();  // the run stops before the next employee
         return;
     }
     close();
 }
 
 void FrmKyuyoAuto::closeEvent(QCloseEvent* e) {
-    if (Jikkochu) {
-        Jikkochu = false;
-        endRun();
-    }
+    driver_->endNow();
     QWidget::closeEvent(e);
 }
 

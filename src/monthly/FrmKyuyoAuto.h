@@ -1,10 +1,8 @@
 #pragma once
 // 給与自動登録: enters the days or hours worked for every listed employee of the open monthly
 // input screen, one employee per timer tick, until the list ends or ｷｬﾝｾﾙ stops it.
-#include "common/BatchRunNote.h"
+#include "monthly/BatchStepDriver.h"
 #include "monthly/KyuyoAuto.h"
-#include "monthly/MonthlyStore.h"
-#include "platform/ui/RunProgress.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,17 +32,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void tick();
-    void endRun();
     std::unique_ptr<KyuyoAutoRun> run_;
-    std::unique_ptr<ui::RunProgress> progress_;
-    BatchRunNote note_;
-    // The note is brought up to date as each employee's row is stored, not once the next is shown.
-    std::unique_ptr<RowSavedWatch> savedWatch_;
-    int savedRows_ = 0;
-    bool ticking_ = false;
+    std::unique_ptr<BatchStepDriver> driver_;
     int total_ = 0;
-    bool stopped_ = false;  // the user stopped the run
 };
 
 }  // namespace pelkan::monthly

@@ -115,7 +115,16 @@ void FrmYukyu::rebuild() {
                                 {u"有給日数"_s, day, u"有給日数"_s}, {u"有給残日数"_s, day, u"有給残数"_s}};
     for (int m : MonthsFrom(start_)) cols.append({UsageColumn(m), day, QString::number(m) + u"月"_s});
     grid_ = std::make_unique<ListGrid>(dbs().DbKyuyo, windowTitle(), cols, QSet<int>{2, 3});
-    grid_->afterUpdate = [this](int row, int column, const QVariant&) { onGrant(row, column); };
+    // A grant and the remainder it raises are written in one update: no end of the program
+    // between the two can leave the days granted without the remainder, or the other way round.
+    grid_->table()->setAlongside(2, [this](const QVariant& grant, const ui::RecordsetTableModel::StoredField& stored) {
+        return grantAlongside(grant, stored);
+    });
+    grid_->afterUpdate = [this](int, int column, const QVariant&) {
+        // What the cap let through, kept once the grant is stored, so that a correction takes back only that.
+        if (column == 2 && pending_) added_[pending_->first] = pending_->second;
+        pending_.reset();
+    };
     try {
         grid_->setIds(YukyuIds(dbs().DbKyuyo, usage_ ? 0 : sharedSettings().GenzaiGetu));
     } catch (const jet::JetError&) {
@@ -124,15 +133,14 @@ void FrmYukyu::rebuild() {
     DBGrid1->setModel(grid_.get());
 }
 
-void FrmYukyu::onGrant(int row, int column) {
-    if (column != 2) return;
-    const qint32 id = grid_->stored(row, 0).toInt();
-    const double grant = grid_->stored(row, 2).toDouble();
-    const double before = grid_->stored(row, 3).toDouble() - added_.value(id);
-    const double remainder = GrantRemainder(grid_->stored(row, 3).toDouble(), added_.value(id), grant);
-    // What the cap let through, so that a correction takes back only that.
-    added_[id] = remainder - before;
-    grid_->store(row, 3, remainder);
+QList<std::pair<QString, QVariant>> FrmYukyu::grantAlongside(const QVariant& grant,
+                                                             const ui::RecordsetTableModel::StoredField& stored) {
+    // The remainder as stored at the write: another clerk may have changed it since the list read it.
+    const qint32 id = stored(u"職員ID"_s).toInt();
+    const double now = stored(u"有給残日数"_s).toDouble();
+    const double remainder = GrantRemainder(now, added_.value(id), grant.toDouble());
+    pending_ = std::pair{id, remainder - (now - added_.value(id))};
+    return {{u"有給残日数"_s, remainder}};
 }
 
 void FrmYukyu::showUsage() {

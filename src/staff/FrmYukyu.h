@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -43,11 +45,13 @@ protected:
 
 private:
     void rebuild();
-    void onGrant(int row, int column);
+    // The remainder a grant written now raises, stored with it.
+    QList<std::pair<QString, QVariant>> grantAlongside(const QVariant& grant, const ui::RecordsetTableModel::StoredField& stored);
 
     std::unique_ptr<StaffAttachment> link_;
     std::unique_ptr<ListGrid> grid_;
     QHash<qint32, double> added_;  // what the last grant really added to each remainder (after the cap)
+    std::optional<std::pair<qint32, double>> pending_;  // the same for the grant being written
     bool quarter_ = false;
     bool usage_ = false;
     int start_ = 1;

@@ -164,3 +164,23 @@ TEST_F(KyuyoAutoWindow, ProgressCountsTheEmployeesAndStopLeavesTheRestUntouched)
         EXPECT_EQ(monthly(id, 4, QStringLiteral("勤怠1")).toDouble(), id <= 2 ? 18.0 : 20.0) << id;
     EXPECT_EQ(s->DispId->text().toInt(), 2);
 }
+
+// ｷｬﾝｾﾙ and the dialog's close before the run's next tick: the run ends all the same, the
+// employee shown last stored and the screen taking input again.
+TEST_F(KyuyoAutoWindow, ClosedRightAfterCancelTheRunEndsStoringTheEmployeeShownLast) {
+    FrmKyuyoAuto* d = openBatch();
+    ASSERT_NE(d, nullptr);
+    FrmKyu0_Parent* s = screen;
+    d->TxtNisu->setText(QStringLiteral("19"));
+    d->TxtJikan->setText(QStringLiteral("100"));
+    d->CmdRun->click();
+    ASSERT_TRUE(d->Jikkochu);
+    for (int i = 0; i < 1000 && s->DispId->text().toInt() == 0; ++i) QApplication::processEvents();
+    const int shown = s->DispId->text().toInt();
+    ASSERT_GE(shown, 1);
+    ASSERT_LT(shown, 6);  // the run is still going
+    d->CmdCan_Click();
+    d->close();
+    EXPECT_EQ(monthly(shown, 4, QStringLiteral("勤怠1")).toDouble(), 19.0);
+    EXPECT_TRUE(s->isEnabled());
+}

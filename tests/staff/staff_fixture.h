@@ -30,6 +30,17 @@ protected:
             ASSERT_TRUE(pelkan::staff::SaveSyokuin(r, true).ok());
         }
     }
+    // Opens the two shared databases afresh: a child process killed at a commit makes its own
+    // connections, none it shares with the test.
+    void reopenSharedDatabases() {
+        const QString kyuyoPath = kyuyo().name(), syokuinPath = syokuin().name();
+        pelkan::Databases& d = pelkan::dbs();
+        d.DbKyuyo.close();
+        d.DbSyokuin.close();
+        jet::closeParkedConnections();
+        d.DbKyuyo = d.workspace.openDatabase(kyuyoPath);
+        d.DbSyokuin = d.workspace.openDatabase(syokuinPath);
+    }
     jet::Database& syokuin() { return pelkan::dbs().DbSyokuin; }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
     jet::Database& kihon() { return pelkan::dbs().DbKihon; }

@@ -2,6 +2,7 @@
 #include "staff/FrmSyokyu.h"
 #include "staff/FrmYukyu.h"
 #include "staff_fixture.h"
+#include "support/CommitKill.h"
 #include "support/Headings.h"
 #include "support/Screenshots.h"
 
@@ -181,6 +182,34 @@ TEST_F(ListScreens, YukyuCorrectionUndoesOnlyWhatTheCappedGrantAdded) {
         EXPECT_DOUBLE_EQ(remainder(1), s.remainder) << "grant " << s.grant;
     }
     f->close();
+}
+
+// A grant and the remainder it raises are one write: the list killed at each commit of a grant
+// leaves the employee's row with both or with neither, never the days granted without the
+// remainder they raise.
+TEST_F(ListScreens, YukyuGrantKilledAtEachCommitLeavesBothOrNeither) {
+    const auto reopen = [this] { reopenSharedDatabases(); };
+    const auto granted = [this] { return kyuyo().scalar(u"SELECT 有給日数 FROM 給与マスター WHERE 職員ID = 1"_s).toDouble(); };
+    const int commits = pelkan::test::killAtEachCommit(
+        reopen,
+        [] {
+            auto* f = new FrmYukyu;
+            f->grid()->setData(f->grid()->index(0, 2), 3);  // remainder 15: 18
+            f->close();
+        },
+        [&](int k, bool ended) {
+            SCOPED_TRACE(k);
+            const double days = granted(), rest = remainder(1);
+            if (ended) {
+                EXPECT_DOUBLE_EQ(days, 3);
+                EXPECT_DOUBLE_EQ(rest, 18);
+            } else {
+                EXPECT_TRUE((days == 0 && rest == 15) || (days == 3 && rest == 18)) << days << " / " << rest;
+            }
+            // The next run grants afresh.
+            kyuyo().execute(u"UPDATE 給与マスター SET 有給日数 = 0, 有給残日数 = 15 WHERE 職員ID = 1"_s);
+        });
+    EXPECT_GE(commits, 1);
 }
 
 TEST_F(ListScreens, YukyuPrintsToPdf) {

@@ -241,15 +241,7 @@ TEST_F(Record, DeleteRemovesEveryRowOrNone) {
 TEST_F(Record, KilledAtEachCommitTheStaffRowsAndTheYearEndRowAgree) {
     saved(6);
     addNencho(6, u"調整"_s);
-    const QString kyuyoPath = kyuyo().name(), syokuinPath = syokuin().name();
-    const auto reopen = [&] {
-        pelkan::Databases& d = pelkan::dbs();
-        d.DbKyuyo.close();
-        d.DbSyokuin.close();
-        jet::closeParkedConnections();
-        d.DbKyuyo = d.workspace.openDatabase(kyuyoPath);
-        d.DbSyokuin = d.workspace.openDatabase(syokuinPath);
-    };
+    const auto reopen = [this] { reopenSharedDatabases(); };
     const auto mark = [this] { return kyuyo().scalar(u"SELECT 年調 FROM 年調 WHERE 職員ID = 6"_s); };
     SyokuinRecord r = *LoadSyokuin(6);
     r.telno = u"03-1234-5678"_s;

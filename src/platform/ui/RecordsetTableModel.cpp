@@ -250,7 +250,7 @@ RecordsetTableModel::Stored RecordsetTableModel::storeCell(int row, int column, 
             return Stored::Refused;
         }
     const QVariant& v = *typed;
-    if (!isNewRowLine(row)) return storeField(row, columns_[column].field, v, caption);
+    if (!isNewRowLine(row)) return storeFields(row, columns_[column].field, v, caption, alongside_.value(column));
     if (jet::isNull(v)) return Stored::Refused;  // nothing typed into the new line
     try {
         rs_.addNew();
@@ -296,13 +296,27 @@ std::optional<QVariantList> RecordsetTableModel::storedNow(int row) {
     return readWhole();
 }
 
+void RecordsetTableModel::setFields(const QString& field, const QVariant& v, const Alongside& alongside) {
+    if (alongside) {
+        // Read before the field is set: what goes along is worked out from the row as stored.
+        const auto along = alongside(v, [this](const QString& name) { return rs_.value(name); });
+        for (const auto& [name, value] : along) rs_.setValue(name, value);
+    }
+    rs_.setValue(field, v);
+}
+
 RecordsetTableModel::Stored RecordsetTableModel::storeField(int row, const QString& field, const QVariant& v, const QString& caption) {
+    return storeFields(row, field, v, caption, {});
+}
+
+RecordsetTableModel::Stored RecordsetTableModel::storeFields(int row, const QString& field, const QVariant& v,
+                                                             const QString& caption, const Alongside& alongside) {
     if (readOnly_ || !rs_.isOpen() || row < 0 || row >= recordCount()) return Stored::Refused;
     try {
         if (!ask_) {
             rs_.setBookmark(bookmarks_[row]);
             rs_.edit();
-            rs_.setValue(field, v);
+            setFields(field, v, alongside);
             rs_.update();
             takeCurrent(row);
             return Stored::Yes;
@@ -314,7 +328,7 @@ RecordsetTableModel::Stored RecordsetTableModel::storeField(int row, const QStri
                 jet::Transaction tx(db_);
                 now = storedNow(row);
                 if (now && sameRow(expected, *now)) {
-                    rs_.setValue(field, v);
+                    setFields(field, v, alongside);
                     rs_.update();
                     takeCurrent(row);
                     tx.commit();
@@ -340,7 +354,7 @@ RecordsetTableModel::Stored RecordsetTableModel::storeField(int row, const QStri
             jet::Transaction tx(db_);
             rs_.addNew();
             for (int i = 0; i < rs_.fieldCount(); ++i) rs_.setValue(i, whole_[row].value(i));
-            rs_.setValue(field, v);
+            setFields(field, v, alongside);
             rs_.update();
             rs_.setBookmark(rs_.lastModified());
             takeCurrent(row);

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace pelkan::ui {
 
@@ -65,6 +66,12 @@ public:
     // names it in a refusal.
     enum class Stored { Yes, Refused, TheirsShown };
     Stored storeField(int row, const QString& field, const QVariant& value, const QString& caption);
+    // Further columns that a typed cell of the column stores with it, in the same update, so
+    // that they are written together or not at all: worked out from the value being stored
+    // and the row as stored at the write (a field of it by name). A written row only.
+    using StoredField = std::function<QVariant(const QString& field)>;
+    using Alongside = std::function<QList<std::pair<QString, QVariant>>(const QVariant& value, const StoredField& stored)>;
+    void setAlongside(int column, Alongside alongside) { alongside_[column] = std::move(alongside); }
     // What setData does with a typed cell, telling also whether the other clerk's row was shown
     // instead (setData is false then, as nothing was written).
     Stored storeCell(int row, int column, const QVariant& typed);
@@ -91,6 +98,9 @@ private:
     void takeCurrent(int row);  // the recordset's current row becomes the grid's row
     void dropRowLater(int row);
     void forgetRow(int row);
+    Stored storeFields(int row, const QString& field, const QVariant& value, const QString& caption, const Alongside& alongside);
+    // Sets the field and what goes along with it on the row the recordset is editing.
+    void setFields(const QString& field, const QVariant& value, const Alongside& alongside);
     void refuseWrite(const QString& caption, const jet::JetError& e);  // the edit dropped, the user told  // the row leaves the grid, not the table
     // The row as stored now, the recordset left editing it; none when it was removed.
     std::optional<QVariantList> storedNow(int row);
@@ -101,6 +111,7 @@ private:
     QString table_;
     QList<RecordsetColumn> columns_;
     QHash<int, CellCheck> checks_;
+    QHash<int, Alongside> alongside_;
     QString keyField_;
     bool readOnly_ = false;
     QString error_;
