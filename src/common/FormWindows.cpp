@@ -77,6 +77,16 @@ QSize wantedSize(QWidget* form, const std::optional<QSize>& given) {
     return form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
 }
 
+// A form its layout places takes no more room than the area's view, as far as the layout lets
+// it shrink: on a small or scaled screen it fits rather than being scrolled to. A form that
+// places its controls itself keeps its size (the area scrolls to the rest).
+QSize fittedToView(QWidget* form, const QSize& wanted, const QMdiArea* area, const QSize& extra) {
+    if (!form->layout()) return wanted;
+    const QSize room = area->viewport()->size() - extra;
+    if (room.width() <= 0 || room.height() <= 0) return wanted;
+    return wanted.boundedTo(room).expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
+}
+
 // What a sub-window adds around its form: the frame on three sides and the title bar.
 QSize subWindowExtra(QMdiSubWindow* sub) {
     const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
@@ -265,7 +275,8 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
     sub->setProperty(kFormNameProperty, form->objectName());
     // A fixed-size form keeps its size; the sub-window's minimum may not squeeze it.
     sub->setMinimumSize(QSize(0, 0));
-    sub->resize(wantedSize(form, given) + subWindowExtra(sub));
+    const QSize extra = subWindowExtra(sub);
+    sub->resize(fittedToView(form, wantedSize(form, given), area, extra) + extra);
     keepWithinFormsMaximum(sub, form);
     new SubWindowWatch(sub, form);
     QObject::connect(sub, &QObject::destroyed, [area = QPointer<QMdiArea>(area)] { checkEmptyFrameLater(area); });
