@@ -125,8 +125,10 @@ Qt::WindowFlags subWindowFlags(const QWidget* form) {
 // The area's view once a window of that size is in it: less the scroll bars it brings up.
 QSize viewWith(QMdiArea* area, QSize window) {
     const QSize inside = area->contentsRect().size();
-    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
-    const int barWidth = area->verticalScrollBar()->sizeHint().width();
+    // An area whose bars are off never gives up room to them.
+    const auto shown = [](Qt::ScrollBarPolicy p) { return p != Qt::ScrollBarAlwaysOff; };
+    const int barHeight = shown(area->horizontalScrollBarPolicy()) ? area->horizontalScrollBar()->sizeHint().height() : 0;
+    const int barWidth = shown(area->verticalScrollBarPolicy()) ? area->verticalScrollBar()->sizeHint().width() : 0;
     bool across = false, down = false;
     for (int pass = 0; pass < 2; ++pass) {  // a bar on one side narrows the other
         across = window.width() > inside.width() - (down ? barWidth : 0);
