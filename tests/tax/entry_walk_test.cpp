@@ -17,6 +17,7 @@
 #include "support/DeliveredDatabases.h"
 #include "support/EntryCheck.h"
 #include "tax/FrmZeihyo.h"
+#include "tax/ZeihyoEditor.h"
 #include "zeihyo_fixture.h"
 
 #include <QApplication>
@@ -241,6 +242,17 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
                                 {u"K*(0.1"_s, true, {}, {}},
                                 {u"abc"_s, true, {}, {}}};
                     b.fix = u"K"_s;
+                } else if (isPercentColumn(b.caption)) {
+                    // A rate in percent: up to the whole (100 %) is kept, past it refused where
+                    // typed, naming the column.
+                    b.probes = {{u"１２"_s, false, u"12"_s, 12},
+                                {u"100"_s, false, u"100"_s, 100},
+                                {u"101"_s, true, {}, {}},
+                                {u"1000"_s, true, {}, {}},
+                                {u"-1"_s, true, {}, {}},
+                                {u"abc"_s, true, {}, {}}};
+                    if (!whole) b.probes.push_back({u"１２．５"_s, false, u"12.5"_s, 12.5});
+                    b.fix = u"1"_s;
                 } else {
                     b.probes = {{u"123456789"_s, false, u"123456789"_s, 123456789},
                                 {u"１２"_s, false, u"12"_s, 12},
