@@ -111,7 +111,7 @@ TEST_F(MenuFixture, TablesAnotherCopyMadeMeanwhileAreNoFailure) {
     };
     frmMenu m;
     EXPECT_EQ(shown, QStringList());
-    EXPECT_EQ(tries, QStringList({"CreateZeihyo2020", "CreateZeihyo2020", "InitKisoKojoTable", "InitKisoKojoTable"}));
+    EXPECT_EQ(tries, QStringList({"CreateZeihyo2020", "CreateZeihyo2020"}));
 }
 
 TEST_F(MenuFixture, ButtonsSetSharedValuesAskAndRefuse) {
