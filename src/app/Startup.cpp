@@ -97,9 +97,12 @@ QString IniUnreadableMessage(const QString& iniPath, const QString& reason) {
     QString owner;
     if (::stat(QFile::encodeName(fi.absoluteFilePath()).constData(), &st) == 0 && st.st_uid != ::geteuid())
         owner = QStringLiteral("所有者はほかのユーザー（%1）です。").arg(shell::userName(st.st_uid));
+    // The system's reason ("許可されていません") is a sentence of the message.
+    QString why = reason.trimmed();
+    if (!why.isEmpty() && !why.endsWith(u'。') && !why.endsWith(u'．') && !why.endsWith(u'.')) why += u'。';
     return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）を読み取れません。%3\r\n%4\r\n"
                           "このファイルを読み取れるようにしてから、起動し直してください。")
-        .arg(fi.fileName(), fi.absolutePath() + u'/', owner, reason);
+        .arg(fi.fileName(), fi.absolutePath() + u'/', owner, why);
 }
 
 QString IniUtf8Message(const QString& iniPath) {

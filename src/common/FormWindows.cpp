@@ -77,6 +77,16 @@ QSize wantedSize(QWidget* form, const std::optional<QSize>& given) {
     return form->sizeHint().expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
 }
 
+// A form its layout places takes no more room than the area's view, as far as the layout lets
+// it shrink: on a small or scaled screen it fits rather than being scrolled to. A form that
+// places its controls itself keeps its size (the area scrolls to the rest).
+QSize fittedToView(QWidget* form, const QSize& wanted, const QMdiArea* area, const QSize& extra) {
+    if (!form->layout()) return wanted;
+    const QSize room = area->viewport()->size() - extra;
+    if (room.width() <= 0 || room.height() <= 0) return wanted;
+    return wanted.boundedTo(room).expandedTo(form->minimumSizeHint()).expandedTo(form->minimumSize());
+}
+
 // What a sub-window adds around its form: the frame on three sides and the title bar.
 QSize subWindowExtra(QMdiSubWindow* sub) {
     const int frame = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
@@ -115,16 +125,14 @@ Qt::WindowFlags subWindowFlags(const QWidget* form) {
 // The area's view once a window of that size is in it: less the scroll bars it brings up.
 QSize viewWith(QMdiArea* area, QSize window) {
     const QSize inside = area->contentsRect().size();
-    const int barHeight = area->horizontalScrollBar()->sizeHint().height();
-    const int barWidth = area->verticalScrollBar()->sizeHint().width();
-    // A bar the area never shows takes no room; one always shown always does.
-    const auto shown = [](Qt::ScrollBarPolicy policy, bool needed) {
-        return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && needed);
-    };
+    // An area whose bars are off never gives up room to them.
+    const auto shown = [](Qt::ScrollBarPolicy p) { return p != Qt::ScrollBarAlwaysOff; };
+    const int barHeight = shown(area->horizontalScrollBarPolicy()) ? area->horizontalScrollBar()->sizeHint().height() : 0;
+    const int barWidth = shown(area->verticalScrollBarPolicy()) ? area->verticalScrollBar()->sizeHint().width() : 0;
     bool across = false, down = false;
     for (int pass = 0; pass < 2; ++pass) {  // a bar on one side narrows the other
-        across = shown(area->horizontalScrollBarPolicy(), window.width() > inside.width() - (down ? barWidth : 0));
-        down = shown(area->verticalScrollBarPolicy(), window.height() > inside.height() - (across ? barHeight : 0));
+        across = window.width() > inside.width() - (down ? barWidth : 0);
+        down = window.height() > inside.height() - (across ? barHeight : 0);
     }
     return inside - QSize(down ? barWidth : 0, across ? barHeight : 0);
 }
@@ -269,7 +277,8 @@ QMdiSubWindow* ShowInFrame(QWidget* form) {
     sub->setProperty(kFormNameProperty, form->objectName());
     // A fixed-size form keeps its size; the sub-window's minimum may not squeeze it.
     sub->setMinimumSize(QSize(0, 0));
-    sub->resize(wantedSize(form, given) + subWindowExtra(sub));
+    const QSize extra = subWindowExtra(sub);
+    sub->resize(fittedToView(form, wantedSize(form, given), area, extra) + extra);
     keepWithinFormsMaximum(sub, form);
     new SubWindowWatch(sub, form);
     QObject::connect(sub, &QObject::destroyed, [area = QPointer<QMdiArea>(area)] { checkEmptyFrameLater(area); });

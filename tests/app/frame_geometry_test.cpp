@@ -233,3 +233,22 @@ TEST_F(Fit, EveryWindowAndItsButtonsAreReachedOnSmallAndScaledScreens) {
         if (HasFatalFailure()) return;
     }
 }
+
+namespace {
+
+// A window its layout places is opened no larger than the view of a 1024×768 desk where the
+// layout lets it shrink: it needs no scrolling. One that places its controls itself is reached
+// by scrolling (the test above).
+TEST_F(Fit, AWindowItsLayoutPlacesFitsTheViewWhereItCanShrink) {
+    everyWindow(QSize(1024, 768 - 56),
+                [](QWidget* form, QWidget* window, const QRect& room) {
+                    auto* sub = qobject_cast<QMdiSubWindow*>(window);
+                    if (!sub || !form->layout()) return QStringList();
+                    const QSize least = form->minimumSizeHint().expandedTo(form->minimumSize()) + (sub->size() - form->size());
+                    if (least.width() > room.width() || least.height() > room.height()) return QStringList();
+                    return problems(form, window, room);
+                },
+                QStringLiteral("fit_layout"));
+}
+
+}  // namespace

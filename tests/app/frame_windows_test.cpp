@@ -67,7 +67,9 @@ QString buttonTexts(const QWidget* w) {
 // (a word of three Latin letters or more; PDF is a name).
 QStringList englishTexts(const QWidget* d) {
     QStringList texts;
-    for (const QLabel* l : d->findChildren<QLabel*>()) texts << l->text();
+    // The print dialog's type and location are the print system's words for the printer chosen.
+    for (const QLabel* l : d->findChildren<QLabel*>())
+        if (l->objectName() != QLatin1String("type") && l->objectName() != QLatin1String("location")) texts << l->text();
     for (const QAbstractButton* b : d->findChildren<QAbstractButton*>()) texts << b->text();
     for (const QGroupBox* g : d->findChildren<QGroupBox*>()) texts << g->title();
     for (const QTabWidget* t : d->findChildren<QTabWidget*>())

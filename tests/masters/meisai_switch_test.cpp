@@ -35,15 +35,16 @@ struct MeisaiSwitch : test::ItemsDb {
         test::ItemsDb::TearDown();
     }
     void open(int year, int month) {
-        // Columns that later versions add to the delivered settings table.
+        // Columns that later versions add to the delivered settings table. The care rate is
+        // filled in, as the save asks of it.
         for (const auto& [name, type] : {std::pair{u"明細24"_s, jet::FieldType::Boolean}, {u"明細数"_s, jet::FieldType::Integer},
-                                          {u"介護保険料率"_s, jet::FieldType::Integer}})
+                                         {u"介護保険料率"_s, jet::FieldType::Long}})
             if (!ExistColumn(dbs().DbKyuyo, u"事業所データ"_s, name))
                 dbs().DbKyuyo.appendField(u"事業所データ"_s, test::field(name, type));
         dbs().DbKyuyo.execute(
             u"UPDATE [事業所データ] SET [仕様番号] = 250, [事業所名] = '山田商店', [郵便番号] = '100-0001', "
-            u"[住所１] = '東京都千代田区', [電話番号] = '03-1234-5678', [現在年度] = ?, [現在月] = ?, [基準日数] = 21, [基準時間] = 8, [有給付与更新月] = 4, [介護保険料率] = 0, "
-            u"[明細24] = False, [明細数] = Null"_s,
+            u"[住所１] = '東京都千代田区', [電話番号] = '03-1234-5678', [現在年度] = ?, [現在月] = ?, [基準日数] = 21, [基準時間] = 8, [有給付与更新月] = 4, "
+            u"[介護保険料率] = 445, [明細24] = False, [明細数] = Null"_s,
             {year, month});
         sharedSettings().SyoriDate = QDate(year, month, 1);
     }

@@ -243,10 +243,13 @@ TEST_F(ZeihyoEntry, EveryCellOfEveryEditableGridKeepsWhatIsTypedOrRefusesIt) {
                                 {u"abc"_s, true, {}, {}}};
                     b.fix = u"K"_s;
                 } else if (isPercentColumn(b.caption)) {
-                    // A rate in percent: the whole at most, refused where it is typed past it.
-                    b.probes = {{u"100"_s, false, u"100"_s, 100},
-                                {u"100.01"_s, true, {}, {}},
-                                {u"123456789"_s, true, {}, {}},
+                    // A rate in percent: up to the whole (100 %) is kept, past it refused where
+                    // typed, naming the column.
+                    b.probes = {{u"１２"_s, false, u"12"_s, 12},
+                                {u"100"_s, false, u"100"_s, 100},
+                                {u"101"_s, true, {}, {}},
+                                {u"1000"_s, true, {}, {}},
+                                {u"-1"_s, true, {}, {}},
                                 {u"abc"_s, true, {}, {}}};
                     if (!whole) b.probes.push_back({u"１２．５"_s, false, u"12.5"_s, 12.5});
                     b.fix = u"1"_s;

@@ -7,6 +7,7 @@
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
 #include "platform/db/SqlShape.h"
+#include "platform/shell/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -589,6 +590,9 @@ Database Database::create(const QString& path) {
     d->openConnection(fi.absoluteFilePath(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // Writes the header at once: an empty file is never taken for a database.
     lite::exec(d->db, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));
+    // The engine makes it for its owner alone to write (and its journals take its mode): the
+    // folder's other clerks write in it too.
+    pelkan::shell::makeClerksFile(fi.absoluteFilePath());
     return Database(d);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <dlfcn.h>
 
 namespace report {
@@ -28,7 +29,17 @@ struct Cups {
     CupsDest* (*getDest)(const char*, const char*, int, CupsDest*) = nullptr;
     const char* (*getOption)(const char*, int, CupsOption*) = nullptr;
     void (*freeDests)(int, CupsDest*) = nullptr;
+    // The printer's own attributes: the destination list leaves out the administrator's words.
+    void* (*ippNewRequest)(int) = nullptr;
+    void* (*ippAddString)(void*, int, int, const char*, const char*, const char*) = nullptr;
+    void* (*doRequest)(void*, void*, const char*) = nullptr;
+    void* (*ippFindAttribute)(void*, const char*, int) = nullptr;
+    const char* (*ippGetString)(void*, int, const char**) = nullptr;
+    void (*ippDelete)(void*) = nullptr;
     bool usable() const { return getDests && getDest && getOption && freeDests; }
+    bool asksAttributes() const {
+        return ippNewRequest && ippAddString && doRequest && ippFindAttribute && ippGetString && ippDelete;
+    }
 
     static const Cups& library() {
         static const Cups c = [] {
@@ -39,11 +50,34 @@ struct Cups {
             l.getDest = reinterpret_cast<decltype(l.getDest)>(::dlsym(h, "cupsGetDest"));
             l.getOption = reinterpret_cast<decltype(l.getOption)>(::dlsym(h, "cupsGetOption"));
             l.freeDests = reinterpret_cast<decltype(l.freeDests)>(::dlsym(h, "cupsFreeDests"));
+            l.ippNewRequest = reinterpret_cast<decltype(l.ippNewRequest)>(::dlsym(h, "ippNewRequest"));
+            l.ippAddString = reinterpret_cast<decltype(l.ippAddString)>(::dlsym(h, "ippAddString"));
+            l.doRequest = reinterpret_cast<decltype(l.doRequest)>(::dlsym(h, "cupsDoRequest"));
+            l.ippFindAttribute = reinterpret_cast<decltype(l.ippFindAttribute)>(::dlsym(h, "ippFindAttribute"));
+            l.ippGetString = reinterpret_cast<decltype(l.ippGetString)>(::dlsym(h, "ippGetString"));
+            l.ippDelete = reinterpret_cast<decltype(l.ippDelete)>(::dlsym(h, "ippDelete"));
             return l;
         }();
         return c;
     }
 };
+
+// The printer's state message (what cupsreject -r or cupsdisable -r said), asked of the
+// printer's own address; empty when the print system gives none.
+QString stateMessage(const Cups& cups, const QByteArray& uri) {
+    constexpr int kGetPrinterAttributes = 0x000B, kTagOperation = 0x01, kTagUri = 0x45, kTagZero = 0x00;
+    if (!cups.asksAttributes() || uri.isEmpty()) return {};
+    void* request = cups.ippNewRequest(kGetPrinterAttributes);
+    if (!request) return {};
+    cups.ippAddString(request, kTagOperation, kTagUri, "printer-uri", nullptr, uri.constData());
+    void* response = cups.doRequest(nullptr, request, "/");  // takes the request
+    if (!response) return {};
+    QString text;
+    if (void* a = cups.ippFindAttribute(response, "printer-state-message", kTagZero))
+        if (const char* v = cups.ippGetString(a, 0, nullptr)) text = QString::fromUtf8(v).trimmed();
+    cups.ippDelete(response);
+    return text;
+}
 
 QueueState askCups(const QString& printerName) {
     QueueState state;
@@ -60,14 +94,43 @@ QueueState askCups(const QString& printerName) {
         state.accepting = option("printer-is-accepting-jobs").compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
         state.stopped = option("printer-state") == QLatin1String("5");
         state.reason = option("printer-state-message");
-        if (state.reason.isEmpty()) {
-            const QString reasons = option("printer-state-reasons");
-            if (reasons != QLatin1String("none")) state.reason = reasons;
-        }
+        if (state.reason.isEmpty() && (!state.accepting || state.stopped))
+            state.reason = stateMessage(cups, option("printer-uri-supported").toUtf8());
+        if (state.reason.isEmpty()) state.reason = stateReasonsText(option("printer-state-reasons"));
     }
     cups.freeDests(n, dests);
     return state;
 }
+
+}  // namespace
+
+QString stateReasonsText(const QString& keywords) {
+    // The print system's reasons in the clerk's words; "paused" and "none" add nothing to the
+    // state the message names, and a reason without words here is shown as the system gives it.
+    static const std::pair<const char*, const char*> words[] = {
+        {"media-empty", "用紙切れ"},          {"media-needed", "用紙切れ"},
+        {"media-jam", "紙詰まり"},            {"toner-empty", "トナー切れ"},
+        {"toner-low", "トナー残量わずか"},    {"marker-supply-empty", "インク切れ"},
+        {"marker-supply-low", "インク残量わずか"}, {"door-open", "カバーが開いています"},
+        {"cover-open", "カバーが開いています"}, {"offline", "オフライン"},
+        {"shutdown", "停止処理中"},           {"connecting-to-device", "プリンタに接続中"},
+        {"other", "その他の理由"},
+    };
+    QStringList told;
+    for (QString k : keywords.split(u',', Qt::SkipEmptyParts)) {
+        k = k.trimmed();
+        for (const char* suffix : {"-error", "-warning", "-report"})
+            if (k.endsWith(QLatin1String(suffix))) k.chop(int(qstrlen(suffix)));
+        if (k.isEmpty() || k == QLatin1String("none") || k == QLatin1String("paused")) continue;
+        QString text = k;
+        for (const auto& [key, word] : words)
+            if (k == QLatin1String(key)) text = QString::fromUtf8(word);
+        if (!told.contains(text)) told << text;
+    }
+    return told.join(u'、');
+}
+
+namespace {
 
 std::function<QueueState(const QString&)>& source() {
     static std::function<QueueState(const QString&)> s;

@@ -16,6 +16,10 @@ struct QueueState {
 // counts as taking jobs, and the print itself tells what goes wrong.
 QueueState queueState(const QString& printerName);
 
+// The print system's state reasons (IPP keywords, comma separated) in the clerk's words; empty
+// when they say nothing the state does not.
+QString stateReasonsText(const QString& keywords);
+
 // Tests stand in for the print system; an empty source gives the real one back.
 void setQueueStateSource(std::function<QueueState(const QString&)> source);
 

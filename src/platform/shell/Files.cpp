@@ -273,6 +273,14 @@ void renameFile(const QString& from, const QString& to) {
     if (e)
         throw FileError(QStringLiteral("ファイル '%1' を '%2' に置き換えられませんでした（フォルダ '%3'）。%4")
                             .arg(nameText(from), nameText(to), folderText(to), reasonText(e)));
+    // A file moved into a folder set up for a group of clerks (setgid) takes the folder's group,
+    // as one made there does: moved from the clerk's own work folder, it kept the clerk's group,
+    // which the folder's other clerks are not in.
+    struct stat folder {}, file {};
+    const QByteArray target = encoded(to);
+    if (::stat(QFile::encodeName(folderText(to)).constData(), &folder) == 0 && (folder.st_mode & S_ISGID) &&
+        ::lstat(target.constData(), &file) == 0 && file.st_gid != folder.st_gid)
+        (void)::lchown(target.constData(), uid_t(-1), folder.st_gid);
 }
 
 FileError writeFailure(const QString& path, int error) {

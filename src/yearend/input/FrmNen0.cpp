@@ -95,10 +95,6 @@ FrmNen0_R2::FrmNen0_R2(QWidget* parent) : FrmNen0Base(ProfileR2(), kFormName, pa
 // ---- the controls ----
 
 void FrmNen0Base::placeHeaderFrame(const HeaderFrame& g) {
-    LblToroku->setParent(this);
-    ui::placeTwips(LblToroku, kXm, g.torokuTop, 1500, 270);
-    LblToroku->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblToroku->show();
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(u"Frame1"_s);
     ui::placeTwips(Frame1, kXm, g.frameTop, g.width, g.frameHeight);
@@ -151,7 +147,7 @@ void FrmNen0Base::build() {
     DispId->setObjectName(u"DispId"_s);
     DispId->hide();
     if (p.headerFrame) {
-        placeHeaderFrame({0, 270, 1035, 150, 300, 270, 5520});
+        placeHeaderFrame({270, 1035, 150, 300, 270, 5520});
     } else {
         leftCaption(this, u"氏　名"_s, kXm, 120, 720);
         leftCaption(this, u"所属名"_s, kXm, 480, 720);

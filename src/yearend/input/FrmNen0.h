@@ -56,10 +56,10 @@ protected:
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QLineEdit* fieldBox(const NenchoField& f) const;
-    // The header of the years before 2020: the list count above the middle column, then Frame1
-    // holding 所属名, 配属名 and 氏　名, one under the other (twips).
+    // The header of the years before 2020: Frame1 holding 所属名, 配属名 and 氏　名, one under
+    // the other (twips). The list's count stays under the list, as in every year.
     struct HeaderFrame {
-        int torokuTop, frameTop, frameHeight, firstRow, rowStep, rowHeight, width;
+        int frameTop, frameHeight, firstRow, rowStep, rowHeight, width;
     };
     void placeHeaderFrame(const HeaderFrame& g);
 

@@ -72,8 +72,9 @@ void FrmNen0Pre2013::arrange() {
     const int bottom = kTop + kColumnH;
 
     ui::placeTwips(Frame3, 120, kTop, 2400, kColumnH);
-    ui::placeTwips(NameList, 120, 1200, 2160, kColumnH - 1320);
-    placeHeaderFrame({kTop, 420, 1260, 210, kRow, kBoxH, midW});
+    ui::placeTwips(NameList, 120, 1200, 2160, kColumnH - 1680);
+    ui::placeTwips(LblToroku, 120, kColumnH - 420, 2160, 300);
+    placeHeaderFrame({420, 1260, 210, kRow, kBoxH, midW});
 
     // The totals table, 特別減税額 and 給与特減額, the remarks.
     Frame2 = frame(this, u"Frame2"_s, kXm, 1740, midW, bottom - 1740);

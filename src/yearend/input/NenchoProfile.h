@@ -49,7 +49,7 @@ struct NenchoInputProfile {
     bool keepStoredTekiyo = false;
     int widthTwips = 12120, heightTwips = 9000;  // the window's client area
     bool declarationFrame = true;  // the declaration rows in a frame of their own, else beside the totals
-    // The list count above the middle column and the header (所属名, 配属名, 氏　名) in its frame.
+    // The header (所属名, 配属名, 氏　名) in a frame of its own.
     bool headerFrame = false;
     // A move key leaves the entry's number in TxtId as plain digits (a click writes seven digits).
     bool moveShowsPlainId = false;

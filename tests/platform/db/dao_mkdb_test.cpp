@@ -1,6 +1,7 @@
 // The maker of the delivered databases.
 #include "dao_fixture.h"
 #include "mkdb/MakeDatabases.h"
+#include "support/FileModes.h"
 
 using namespace jet;
 
@@ -36,6 +37,23 @@ TEST_F(DaoTest, MakesTheThreeDatabases) {
     // Existing databases are never overwritten.
     EXPECT_JET_ERROR(pelkan::makeDeliveredDatabases(folder, 202503, kSchema), ErrDatabaseExists);
     EXPECT_JET_ERROR(pelkan::makeDeliveredDatabases(folder, 202513, kSchema), ErrInvalidOperation);
+}
+
+// What the engine makes is written by the folder's other clerks too, whatever the maker's umask,
+// and read by nobody else: the delivered databases and a database made while the program runs.
+TEST_F(DaoTest, TheMadeDatabasesAreTheFolderClerks) {
+    const pelkan::test::Umask u(022);
+    const QString folder = path("data");
+    QDir().mkpath(folder);
+    pelkan::makeDeliveredDatabases(folder, 202503, kSchema);
+    for (const char* n : {"pelkan.mdb", "syokuin.mdb", "kihon.mdb"})
+        EXPECT_EQ(pelkan::test::modeOf(folder + "/" + n), 0660u) << n;
+    {
+        Database made = Database::create(folder + "/made.mdb");
+        made.execute(QStringLiteral("CREATE TABLE [t] ([n] LONG)"));
+        made.execute(QStringLiteral("INSERT INTO [t] VALUES (1)"));
+    }
+    EXPECT_EQ(pelkan::test::modeOf(folder + "/made.mdb"), 0660u);
 }
 
 TEST_F(DaoTest, AFailedMakeLeavesNothing) {

@@ -393,6 +393,26 @@ TEST_F(ManyPages, AQueueThatRefusesJobsIsToldAndNothingIsSent) {
     EXPECT_TRUE(progress.steps.empty()) << "no page was drawn";
 }
 
+// The print system's reasons in the clerk's words: what the state already says (paused, none)
+// is left out, a reason without words is shown as given, each said once.
+TEST(PrintQueue, TheStateReasonsAreToldInTheClerksWords) {
+    const struct {
+        const char* keywords;
+        const char* told;
+    } cases[] = {
+        {"none", ""},
+        {"paused", ""},
+        {"", ""},
+        {"media-empty-error", "用紙切れ"},
+        {"paused,media-jam-error,toner-low-warning", "紙詰まり、トナー残量わずか"},
+        {"media-empty-error,media-needed-error", "用紙切れ"},
+        {"offline-report", "オフライン"},
+        {"spool-area-full", "spool-area-full"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stateReasonsText(QString::fromUtf8(c.keywords)), QString::fromUtf8(c.told)) << c.keywords;
+}
+
 // Each job is named by its document, not by the window's caption that several documents share.
 TEST_F(ManyPages, AJobIsNamedByItsDocument) {
     const ReportDocument doc = c.run();

@@ -94,6 +94,13 @@ TEST(FileModes, AFolderMadeInASharedFolderKeepsItsGroupAndSetgid) {
     writeFileSynced(joinPath(shared, "BackUp/PELKAN.MDB"), "copy");
     EXPECT_EQ(statOf(joinPath(shared, "BackUp/PELKAN.MDB")).st_gid, clerks);
     EXPECT_EQ(modeOf(joinPath(shared, "BackUp/PELKAN.MDB")), 0660u);
+    // A copy made in the clerk's own work folder and moved in takes the folder's group too.
+    const QString own = dir.filePath("work");
+    ASSERT_TRUE(makePrivateFolder(own));
+    writeFileSynced(joinPath(own, "KIHON.MDB"), "copy");
+    renameFile(joinPath(own, "KIHON.MDB"), joinPath(shared, "BackUp/KIHON.MDB"));
+    EXPECT_EQ(statOf(joinPath(shared, "BackUp/KIHON.MDB")).st_gid, clerks);
+    EXPECT_EQ(modeOf(joinPath(shared, "BackUp/KIHON.MDB")), 0660u);
 }
 
 TEST(FileModes, TheProcessMakesNothingForOtherUsersAndDumpsNoCore) {

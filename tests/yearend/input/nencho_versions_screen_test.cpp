@@ -165,16 +165,11 @@ TEST_P(NenchoVersionScreen, EditsAfterPrintingAreSavedByTheNextQuestion) {
     EXPECT_TRUE(menuShown());
 }
 
-// Above the middle column the list's count, below it the header frame: 所属名, 配属名, 氏　名.
-TEST_P(NenchoVersionScreen, TheHeaderFrameUnderTheListCount) {
+// The header frame holds 所属名, 配属名, 氏　名, one under the other.
+TEST_P(NenchoVersionScreen, TheHeaderFrameHoldsTheEmployeeShown) {
     FrmNen0Base* s = openFromMenu();
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->Frame1, nullptr);
-    EXPECT_EQ(s->LblToroku->parentWidget(), s);
-    EXPECT_EQ(s->LblToroku->text(), u"1名"_s);
-    EXPECT_LE(s->LblToroku->geometry().bottom(), s->Frame1->y());
-    EXPECT_GE(s->LblToroku->x(), s->Frame3->geometry().right());
-    EXPECT_EQ(s->LblToroku->x(), s->Frame1->x());
     QStringList order;
     QList<QLabel*> captions;
     for (QLabel* l : s->Frame1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -522,6 +517,26 @@ INSTANTIATE_TEST_SUITE_P(Versions, NenchoRefusedAmount, testing::Values(200912, 
 // One processing month for each year version.
 constexpr int kVersionMonths[] = {200612, 200712, 200912, 201212, 201312, 201812, 202012};
 INSTANTIATE_TEST_SUITE_P(Versions, NenchoEntryWalk, testing::ValuesIn(kVersionMonths));
+
+// Every year shows the list's count where the clerk looks for it: in the name list's frame,
+// under the list, whole and apart from the employee's header.
+using NenchoListCount = NenchoVersionScreen;
+
+TEST_P(NenchoListCount, TheCountStandsUnderTheListInEveryYear) {
+    FrmNen0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->LblToroku->text(), u"1名"_s);
+    EXPECT_EQ(s->LblToroku->parentWidget(), s->Frame3);
+    EXPECT_TRUE(s->LblToroku->isVisible());
+    const QRect count = s->LblToroku->geometry(), list = s->NameList->geometry();
+    EXPECT_GT(count.top(), list.bottom());
+    EXPECT_GE(count.left(), list.left());
+    EXPECT_LE(count.right(), list.right());
+    EXPECT_LE(count.bottom(), s->Frame3->contentsRect().bottom());
+    EXPECT_GE(s->LblToroku->width(), s->LblToroku->sizeHint().width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, NenchoListCount, testing::ValuesIn(kVersionMonths));
 
 TEST(NenchoEntryWalkMonths, EveryVersionIsWalked) {
     QStringList walked;
