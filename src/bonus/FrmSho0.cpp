@@ -372,13 +372,11 @@ void FrmSho0Base::otherKey(int index) {
         }
         break;
     case 6:
-        screen_->Cancel();
-        rateTyped_ = false;
-        push();
-        leaveNobodysBoxes();
-        break;
     case 7:
-        screen_->Delete();
+        if (index == 6)
+            screen_->Cancel();
+        else
+            screen_->Delete();
         rateTyped_ = false;
         push();
         leaveNobodysBoxes();
