@@ -295,8 +295,8 @@ public:
     // The screen a menu button opens, directly or through the registrations hub.
     template <typename Form>
     Form* open(const std::function<void(frmMenu&)>& click, int hubButton = -1) {
-        auto* menu = static_cast<frmMenu*>(FormRegistry::create(QStringLiteral("frmMenu"), nullptr));
-        MDIFormTop::instance().showChild(menu);
+        frmMenu* menu = pelkan::test::menuInTheFrame();
+        if (!menu) return nullptr;
         click(*menu);
         if (hubButton >= 0)
             if (auto* hub = find<masters::FrmKakusyu>()) hub->CmdTou1[size_t(hubButton)]->click();

@@ -745,9 +745,7 @@ TEST_F(BackupScreen, TheFolderBoxTakesWhatIsTypedOrRefusesIt)
     namespace entry = pelkan::test::entry;
     FormBackUp* f = openFromMenu(1);
     ASSERT_NE(f, nullptr);
-    MDIFormTop& frame = MDIFormTop::instance();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(test::activeFrame());
     QDir().mkpath(root.filePath(u"a"_s));
     QStringList said;
     ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {

@@ -70,8 +70,10 @@ struct TokuGenScreen : ::testing::Test {
         test::closeSharedDatabases();
     }
 
+    // Opened by its form name inside the main frame, which no menu button does.
     FrmTokuGen* open() {
-        MDIFormTop::instance();
+        if (!pelkan::test::activeFrame())
+            return nullptr;
         auto* f = qobject_cast<FrmTokuGen*>(OpenForm(u"FrmTokuGen"_s));
         QApplication::processEvents();
         return f;

@@ -156,8 +156,7 @@ struct TransferScreens : ::testing::Test {
     }
     // The menu in the frame, then its 銀行振込依頼書 button of the salary or the bonus group.
     FrmGinkoFurikomi* openFromMenu(bool bonus) {
-        MDIFormTop::instance();
-        auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());  // as the password window shows it
+        app::frmMenu* menu = pelkan::test::menuInTheFrame();
         if (!menu) return nullptr;
         (bonus ? menu->cmdsyo : menu->cmdkyu)[4]->click();
         QApplication::processEvents();
