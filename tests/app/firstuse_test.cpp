@@ -11,7 +11,6 @@
 #include "app/frmMenu.h"
 #include "app/frmStart.h"
 #include "common/Databases.h"
-#include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/text/Cp932.h"

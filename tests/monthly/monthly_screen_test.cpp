@@ -1,9 +1,7 @@
 // The monthly input screen as the user meets it: opened from the menu inside the main frame.
 #include "app/Close.h"
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "common/FormRegistry.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/MonthlyForms.h"
 #include "monthly/FrmKyuyoAuto.h"

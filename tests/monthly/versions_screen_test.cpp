@@ -5,7 +5,6 @@
 #include "app/MenuModel.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
 #include "monthly/FrmKyu0_Parent.h"
@@ -130,8 +129,9 @@ protected:
         settings.SiyouBango = siyouBango;
         m.settings = [settings] { return settings; };
         m.runInstaller = [](const QString&) {};
-        menu = FormRegistry::create(QStringLiteral("frmMenu"));
-        frame->showChild(menu);
+        menu = ShowMenu();  // the one menu of the frame, as the password window shows it
+        if (!menu)
+            return nullptr;
         qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
         return shownScreen();
     }

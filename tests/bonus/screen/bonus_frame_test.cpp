@@ -12,7 +12,6 @@
 #include "bonus/rules/BonusTax.h"
 #include "bonus_db_fixture.h"
 #include "common/FileHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
 #include "monthly/MonthlyStore.h"
