@@ -2,7 +2,6 @@
 #include "bonus/FrmSho0.h"
 
 #include "bonus/FrmSyoyoAuto.h"
-#include "common/FormActivation.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -15,9 +14,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/TypedLength.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
 

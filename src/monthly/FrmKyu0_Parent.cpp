@@ -9,14 +9,11 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
-#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
 

@@ -90,9 +90,7 @@ struct BackupScreen : ::testing::Test {
         test::openSharedDatabases(data, 202405);
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
         LoadJigyosyoData();
-        app::installMenuServices();
-        app::registerFrmMenu();
-        backup::registerForms();
+        test::menuServicesOfTheDatabases(backup::registerForms);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             for (const auto& [piece, answer] : answers)

@@ -45,9 +45,7 @@ struct TokuGenScreen : ::testing::Test {
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
         sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
-        app::installMenuServices();
-        app::registerFrmMenu();
-        tokugen::registerForms();
+        test::menuServicesOfTheDatabases(tokugen::registerForms);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();
