@@ -2,7 +2,6 @@
 #include "bonus/FrmSho0.h"
 
 #include "bonus/FrmSyoyoAuto.h"
-#include "common/FormActivation.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
@@ -15,9 +14,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/TypedLength.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -66,7 +63,7 @@ BonusSettings settingsNow() {
 }  // namespace
 
 FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, QWidget* parent)
-    : QWidget(parent), LblSikyu(this), LblKojo(this), TxtSikyu(this), TxtKojo(this), TxtKekka(this), KeyFunc(this) {
+    : InputForm(parent), LblSikyu(this), LblKojo(this), TxtSikyu(this), TxtKojo(this) {
     setObjectName(formName);
     setWindowTitle(u"賞与変動項目入力"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,60 +78,44 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     screen_ = std::make_unique<SyoyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, contextNow(), settingsNow(), hooks);
     screen_->holdPeriod(PeriodOf(sharedSettings()));
 
-    // The title of the bonus and the input mode.
-    monthly::CaptionLabel(this, u"支払名目"_s, kX0, 120, 960);
-    LblMeimoku = monthly::SunkenLabel(this, kX0 + 960, 120, 2520);
-    monthly::CaptionLabel(this, u"支払日"_s, kX0 + 3600, 120, 720);
-    LblSiharai = monthly::SunkenLabel(this, kX0 + 4320, 120, 2160);
-    monthly::CaptionLabel(this, u"入力ﾓｰﾄﾞ"_s, kX0 + 6600, 120, 960);
-    CmbMode = new QComboBox(this);
-    CmbMode->setObjectName(u"CmbMode"_s);
-    CmbMode->addItems({u"自動計算"_s, u"手打１"_s, u"手打２"_s});
-    ui::placeTwips(CmbMode, kX0 + 7560, 90, 1320, 360);
+    buildHeader();
+    buildRateAndBase();
+    buildLines();
+    buildResults(profile);
+    // Spaced in three groups: F1-F5, F6-F8, F9-F10.
+    buildFunctionKeys([](int i) { return QRect(kX0 + i * 990 + (int(i >= 5) + int(i >= 8)) * 60, 7440, 960, 600); });
+    ui::resizeFormTwips(this, 12765, 8265);
+    setMinimumSize(ui::twipsToPixels(12765), ui::twipsToPixels(8265));
+    // The earlier forms are fixed dialog windows: the frame does not let them be resized.
+    if (!profile.closeBox) setMaximumSize(minimumSize());
+    connectInputs();
+
+    screen_->Open();
+    showLayout();
+    CenterForm(this);
+    NameList->setFocus();
+    ui::installKeyPreview(this, [this](QKeyEvent* k) { return previewKey(k); });
+    checkOnEachActivation();
+}
+
+// The title of the bonus and the input mode, the employee picker, the shown employee.
+void FrmSho0Base::buildHeader() {
+    buildTitleRow(kX0, 120);
+    buildModeBox(kX0 + 6600, 120);
     ChkRokkagetu = new QCheckBox(u"算定期間６ヶ月超"_s, this);
     ChkRokkagetu->setObjectName(u"ChkRokkagetu"_s);
     ui::placeTwips(ChkRokkagetu, kX0 + 7920, 5460, 2040, 315);
-
-    // The employee picker.
-    Frame1 = new QGroupBox(u"　     氏名リスト    　"_s, this);
-    ui::placeTwips(Frame1, 120, 120, 2400, 8040);
-    monthly::CaptionLabel(Frame1, u"職員ID"_s, 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    TxtId = new QLineEdit(Frame1);
-    TxtId->setObjectName(u"TxtId"_s);
-    ui::placeTwips(TxtId, 960, 330, 1320, 330);
-    CloseIme(TxtId);
-    monthly::CaptionLabel(Frame1, u"ﾌﾘｶﾞﾅ"_s, 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    TxtFurigana = new QLineEdit(Frame1);
-    TxtFurigana->setObjectName(u"TxtFurigana"_s);
-    ui::placeTwips(TxtFurigana, 960, 750, 1320, 330);
-    OpenIme(TxtFurigana);
-    NameList = new QListWidget(Frame1);
-    NameList->setObjectName(u"NameList"_s);
-    ui::placeTwips(NameList, 120, 1200, 2160, 6720);
-
-    // The shown employee.
-    monthly::CaptionLabel(this, u"氏　名"_s, kX0, 540, 720);
-    TxtName = monthly::SunkenLabel(this, kX0 + 720, 540, 2400);
-    monthly::CaptionLabel(this, u"所属名"_s, kX0 + 3240, 540, 720);
-    TxtSyozoku = monthly::SunkenLabel(this, kX0 + 3960, 540, 2160);
-    monthly::CaptionLabel(this, u"配属名"_s, kX0 + 6240, 540, 720);
-    TxtHaizoku = monthly::SunkenLabel(this, kX0 + 6960, 540, 2160);
+    buildNamePicker(SearchOrder::IdFirst);
+    buildNameRow(kX0, 540);
     DispId = new QLabel(this);
     DispId->setObjectName(u"DispId"_s);
     DispId->hide();
-    ChkKakutei = new QRadioButton(u"確定済"_s, this);
-    ChkKakutei->setObjectName(u"ChkKakutei"_s);
-    ChkKakutei->setAutoExclusive(false);
-    ui::placeTwips(ChkKakutei, kX0 + 9240, 540, 960, 315);
+    buildKakuteiMark(kX0 + 9240, 540, 960);
+    buildAttributeRow(kX0, 960);
+}
 
-    monthly::CaptionLabel(this, u"税区分"_s, kX0, 960, 720);
-    LblZei = monthly::SunkenLabel(this, kX0 + 720, 960, 600);
-    monthly::CaptionLabel(this, u"扶養者数"_s, kX0 + 1440, 960, 960);
-    LblFuyo = monthly::SunkenLabel(this, kX0 + 2400, 960, 600);
-    monthly::CaptionLabel(this, u"配偶者"_s, kX0 + 3120, 960, 720);
-    LblHaigu = monthly::SunkenLabel(this, kX0 + 3840, 960, 840);
-    monthly::CaptionLabel(this, u"賃金規定"_s, kX0 + 4800, 960, 960);
-    LblTingin = monthly::SunkenLabel(this, kX0 + 5760, 960, 720);
+// The rate and the base amount it is taken of.
+void FrmSho0Base::buildRateAndBase() {
     monthly::CaptionLabel(this, u"算定率"_s, kX0 + 6600, 960, 720);
     TxtSantei = new QLineEdit(this);
     TxtSantei->setObjectName(u"TxtSantei"_s);
@@ -146,14 +127,14 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     LblKijun->setObjectName(u"LblKijun"_s);
     LblKijun->setReadOnly(true);
     LblKijun->setAlignment(Qt::AlignRight);
-    {
-        QPalette p = LblKijun->palette();
-        p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-        LblKijun->setPalette(p);
-    }
+    QPalette p = LblKijun->palette();
+    p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    LblKijun->setPalette(p);
     ui::placeTwips(LblKijun, kX0 + 9000, 930, 1080, 360);
+}
 
-    // Twenty pay and twenty deduction lines, two rows of ten each, with their side captions.
+// Twenty pay and twenty deduction lines, two rows of ten each, with their side captions.
+void FrmSho0Base::buildLines() {
     auto lines = [this](ui::ControlArray<QLabel>& caps, ui::ControlArray<QLineEdit>& boxes, const QString& family,
                         const QString& side1, const QString& side2, int top) {
         monthly::CaptionLabel(this, side1, kX0, top, 360, 630);
@@ -178,28 +159,19 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     };
     lines(LblSikyu, TxtSikyu, u"TxtSikyu"_s, u"支"_s, u"給"_s, 1440);
     lines(LblKojo, TxtKojo, u"TxtKojo"_s, u"控"_s, u"除"_s, 2940);
+}
 
-    // The results.
+// The results, the remark and what the calculation says under them.
+void FrmSho0Base::buildResults(const BonusProfile& profile) {
     auto* results = new QGroupBox(this);
     ui::placeTwips(results, kX0, 4440, 7 * 1380 + 240, 840);
-    const QStringList heads = {u"社会保険計"_s, u"課税対象額"_s, u"支給合計"_s, u"控除合計"_s,
-                               u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
-    for (int i = 1; i <= 7; ++i) {
-        monthly::CaptionLabel(results, heads[i - 1], 120 + 1380 * (i - 1), 60, 1320, 300);
-        QLabel* v = monthly::SunkenLabel(results, 120 + 1380 * (i - 1), 380, 1320, 360);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        TxtKekka.add(i, v);
-    }
-    monthly::CaptionLabel(this, u"備考"_s, kX0, 5460, 720);
-    txtBikou = new QLineEdit(this);
-    txtBikou->setObjectName(u"txtBikou"_s);
+    for (int i = KekkaSyakaiHoken; i <= KekkaGenkin; ++i)
+        TxtKekka.add(i, buildResult(results, monthly::KekkaCaption(i), 120 + 1380 * (i - 1), 60, 1320, 380));
     // The earlier forms count the remark in Shift-JIS bytes, the later in characters.
     if (profile.bikouBytes > 0)
-        ui::SetTypedMaxLength(txtBikou, profile.bikouBytes, ui::LengthUnit::Cp932Bytes);
+        buildRemark(kX0, 5460, 7080, profile.bikouBytes, ui::LengthUnit::Cp932Bytes);
     else
-        ui::SetTypedMaxLength(txtBikou, kBikouChars);
-    OpenIme(txtBikou);
-    ui::placeTwips(txtBikou, kX0 + 720, 5430, 7080, 360);
+        buildRemark(kX0, 5460, 7080, kBikouChars, ui::LengthUnit::Characters);
     monthly::CaptionLabel(this, u"税額計算"_s, kX0, 5910, 960);
     LblZeiHouhou = monthly::SunkenLabel(this, kX0 + 960, 5910, 9000);
     LblZeiHouhou->setObjectName(u"LblZeiHouhou"_s);
@@ -208,33 +180,11 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     LblProblem->setWordWrap(true);
     LblProblem->setStyleSheet(u"color: #c00000;"_s);
     ui::placeTwips(LblProblem, kX0, 6330, 9960, 1020);
+}
 
-    // The function keys.
-    const QStringList keys = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, QString(),
-                              u"一括登録"_s, u"ｷｬﾝｾﾙ"_s,    u"削　　除"_s, QString(),     u"閉じる"_s};
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton(u"F%1\n%2"_s.arg(i + 1).arg(keys[i]), this);
-        b->setObjectName(u"KeyFunc_%1"_s.arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        // Spaced in three groups: F1-F5, F6-F8, F9-F10.
-        ui::placeTwips(b, kX0 + i * 990 + (int(i >= 5) + int(i >= 8)) * 60, 7440, 960, 600);
-        KeyFunc.add(i, b);
-    }
-    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
-    ui::resizeFormTwips(this, 12765, 8265);
-    setMinimumSize(ui::twipsToPixels(12765), ui::twipsToPixels(8265));
-    // The earlier forms are fixed dialog windows: the frame does not let them be resized.
-    if (!profile.closeBox) setMaximumSize(minimumSize());
-
-    // Events of the screen's own controls.
-    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0)
-            return;
-        screen_->selectEntry(row);
-        TxtId->setText(screen_->txtId);
-    });
-    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
-    connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
+// Events of the screen's own controls.
+void FrmSho0Base::connectInputs() {
+    connectNamePicker();
     connect(TxtSantei, &QLineEdit::textEdited, this, [this](const QString& t) {
         screen_->txtSantei = t;
         rateTyped_ = true;
@@ -268,8 +218,10 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
                 const SyoyoFocus to = screen_->ResolveFocus(f, i);
                 return !to.rate && to.kojo == (f == SyoyoFamily::Kojo) && to.index == i;
             });
+}
 
-    screen_->Open();
+// The opened screen's line captions, title texts and list.
+void FrmSho0Base::showLayout() {
     const BonusLayout& layout = screen_->layout();
     for (int i = 1; i <= kLines; ++i) {
         LblSikyu[i]->setText(layout.captions[i]);
@@ -281,16 +233,6 @@ FrmSho0Base::FrmSho0Base(const BonusProfile& profile, const QString& formName, Q
     // Nobody is shown and no input mode is chosen until an employee is shown.
     CmbMode->setCurrentIndex(-1);
     push();
-    CenterForm(this);
-    NameList->setFocus();
-    ui::installKeyPreview(this, [this](QKeyEvent* k) { return previewKey(k); });
-    // The check runs again at every activation; the notice is said once, at the opening.
-    CheckOnEachActivation(
-        this, [this] { return activationCheck(); },
-        [this] {
-            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
-                ShowMsg(notice);
-        });
 }
 
 FrmSho0Base::~FrmSho0Base() { endBatch(); }
@@ -352,18 +294,7 @@ void FrmSho0Base::push() {
     NameList->setCurrentRow(s.listIndex());
 }
 
-void FrmSho0Base::fillNameList() { FillNameListWidget(NameList, screen_->names()); }
-
-// ---- the activation check and closing ----
-
-bool FrmSho0Base::activationCheck() {
-    const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty())
-        return true;
-    ShowMsg(refusal);
-    closeByKey();
-    return false;
-}
+// ---- keys and closing ----
 
 bool FrmSho0Base::previewKey(QKeyEvent* k) {
     // Neither key is consumed: the control that has the focus gets it too.
@@ -372,12 +303,6 @@ bool FrmSho0Base::previewKey(QKeyEvent* k) {
     else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && window()->focusWidget() != NameList)
         NameList->setFocus();
     return false;
-}
-
-void FrmSho0Base::closeByKey() {
-    closingByKey_ = true;
-    ShowMenu();
-    CloseForm(this);
 }
 
 void FrmSho0Base::endBatch() {
@@ -395,24 +320,6 @@ void FrmSho0Base::bikouEdited(const QString& text) {
         txtBikou->setText(screen_->bikou());
     }
 }
-
-void FrmSho0Base::closeEvent(QCloseEvent* e) {
-    if (!closingByKey_) {
-        // The close box is 閉じる: the row is saved, or the window stays; the way back leads
-        // to the menu, also while the batch dialog is still open in the frame.
-        if (!commitFocusedBox() || !screen_->SaveSyoyo()) {
-            e->ignore();
-            return;
-        }
-        screen_->dispId.clear();
-        if (!FrameClosing())
-            ShowMenu();
-    }
-    endBatch();
-    QWidget::closeEvent(e);
-}
-
-// ---- keys ----
 
 bool FrmSho0Base::commitRate() {
     if (!rateTyped_)
@@ -445,23 +352,16 @@ void FrmSho0Base::openBatch() {
     ShowInFrame(dlg);
 }
 
-void FrmSho0Base::KeyFunc_Click(int index) {
-    if (!isEnabled())
-        return;
+void FrmSho0Base::afterMove() {
+    push();
+    if (!screen_->displayed())
+        TxtId->setFocus();
+    else
+        TxtSantei->setFocus();
+}
+
+void FrmSho0Base::otherKey(int index) {
     switch (index) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        if (!commitFocusedBox())
-            break;
-        screen_->Move(index);
-        push();
-        if (!screen_->displayed())
-            TxtId->setFocus();
-        else
-            TxtSantei->setFocus();
-        break;
     case 5:
         if (commitFocusedBox() && screen_->StartBatch()) {
             push();
@@ -469,23 +369,16 @@ void FrmSho0Base::KeyFunc_Click(int index) {
         }
         break;
     case 6:
-        screen_->Cancel();
-        rateTyped_ = false;
-        push();
-        leaveNobodysBoxes();
-        break;
     case 7:
-        screen_->Delete();
+        if (index == 6)
+            screen_->Cancel();
+        else
+            screen_->Delete();
         rateTyped_ = false;
         push();
         leaveNobodysBoxes();
         break;
-    case 9:
-        if (!commitFocusedBox() || !screen_->SaveSyoyo())
-            return;  // the edits stay on the screen
-        screen_->dispId.clear();
-        closeByKey();
-        break;
+    case 9: closeSaved(); break;
     default: break;  // F5 and F9 do nothing
     }
 }
@@ -578,11 +471,7 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == TxtFurigana) {
-            screen_->FillNameList(NameListMode::Furigana, TxtFurigana->text());
-            fillNameList();
-            NameList->setFocus();
-            if (NameList->count() > 0)
-                NameList->setCurrentRow(0);
+            refillByFurigana();
             return true;
         }
         break;

@@ -6,85 +6,75 @@
 // version of the processing month through the year-version table.
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus/SyoyoScreen.h"
+#include "monthly/ScreenParts.h"
 #include "platform/ui/ControlArray.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 namespace pelkan::bonus {
 
-class FrmSho0Base : public QWidget {
+class FrmSho0Base : public monthly::InputForm {
 public:
     FrmSho0Base(const BonusProfile& profile, const QString& formName, QWidget* parent = nullptr);
     ~FrmSho0Base() override;
 
     // Called by the batch registration, as on the screen's own list and rate box.
-    void NameList_DblClick();
+    void NameList_DblClick() override;
     void TxtSantei_KeyPress(int& keyAscii);
-    void KeyFunc_Click(int index);
 
     SyoyoScreen& screen() { return *screen_; }
     // The batch registration this screen opened, while it is open.
     FrmSyoyoAuto* batch() const { return batch_; }
 
-    QLabel *LblMeimoku, *LblSiharai;
-    QComboBox* CmbMode;
-    QCheckBox* ChkRokkagetu;  // the bonus covers more than six months
-    QGroupBox* Frame1;
-    QLineEdit *TxtId, *TxtFurigana;
-    QListWidget* NameList;
-    QLabel *TxtSyozoku, *TxtHaizoku, *TxtName, *DispId;
-    QLabel *LblHaigu, *LblTingin, *LblFuyo, *LblZei;
-    QRadioButton* ChkKakutei;
-    QLineEdit *TxtSantei, *LblKijun, *txtBikou;
+    QCheckBox* ChkRokkagetu = nullptr;  // the bonus covers more than six months
+    QLineEdit *TxtSantei = nullptr, *LblKijun = nullptr;
     ui::ControlArray<QLabel> LblSikyu, LblKojo;        // 1..20
     ui::ControlArray<QLineEdit> TxtSikyu, TxtKojo;     // 1..20
-    ui::ControlArray<QLabel> TxtKekka;                 // 1..7
-    ui::ControlArray<QPushButton> KeyFunc;             // 0..9
-    QLabel* LblZeiHouhou;  // how the income tax was computed
-    QLabel* LblProblem;  // why the last calculation could not be completed
+    QLabel* LblZeiHouhou = nullptr;  // how the income tax was computed
+    QLabel* LblProblem = nullptr;  // why the last calculation could not be completed
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    monthly::InputScreen& inputScreen() override { return *screen_; }
+    bool commitFocusedBox() override;  // false: nothing may be saved over a refused box
+    void afterMove() override;
+    void otherKey(int index) override;
+    void letGo() override { endBatch(); }
     // The rule's entries and leaves of the screen's boxes.
     std::optional<SyoyoFamily> familyOf(const QObject* w, int& i) const;
     void entered(QWidget* watched);
     void left(QWidget* watched);
 
 private:
+    void buildHeader();
+    void buildRateAndBase();  // 算定率, 基準額
+    void buildLines();
+    void buildResults(const BonusProfile& profile);  // and the remark and the notes under them
+    void connectInputs();
+    void showLayout();
     void push();  // the screen's state into the widgets
-    void fillNameList();
-    bool activationCheck();  // false: refused, the screen closes
     bool previewKey(QKeyEvent* k);
     void boxGotFocus(SyoyoFamily f, int i);
     // false when the box refused its text (told, the text kept, the focus back in it).
     bool boxLeft(SyoyoFamily f, int i);
     void boxEnter(SyoyoFamily f, int i);
-    bool commitFocusedBox();  // false: nothing may be saved over a refused box
     void leaveNobodysBoxes();
     // A rate typed and not yet entered is taken as Enter takes it, so that the row never stores a
     // rate beside amounts computed from another; false when it is refused.
     bool commitRate();
     void openBatch();
-    void closeByKey();
     void endBatch();
     void bikouEdited(const QString& text);
     QLineEdit* box(SyoyoFamily f, int i) const;
 
     std::unique_ptr<SyoyoScreen> screen_;
     QPointer<FrmSyoyoAuto> batch_;
-    bool closingByKey_ = false;
     bool rateTyped_ = false;  // the rate box edited since its rate was taken
 };
 

@@ -56,8 +56,8 @@ QString FormatRate(const QString& text) {
 
 SyoyoScreen::SyoyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const BonusProfile& profile, SyoyoContext ctx,
                          BonusSettings settings, SyoyoHooks hooks)
-    : kyuyo_(kyuyo), syokuin_(syokuin), profile_(profile), ctx_(ctx), settings_(std::move(settings)),
-      hooks_(std::move(hooks)), taxes_(&kyuyo) {
+    : InputScreen(kyuyo, syokuin, std::move(hooks), {.movesToNumberBox = true}), profile_(profile), ctx_(ctx),
+      settings_(std::move(settings)), taxes_(&kyuyo) {
     layout_.N = RegisterItems(ctx_.meisaiSu);
     calcCtx_.year = ctx_.year;
     calcCtx_.month = ctx_.month;
@@ -65,13 +65,6 @@ SyoyoScreen::SyoyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const Bon
 }
 
 SyoyoScreen::~SyoyoScreen() = default;
-
-void SyoyoScreen::tell(const QString& text) const {
-    if (hooks_.showMsg)
-        hooks_.showMsg(text);
-}
-
-bool SyoyoScreen::ask(const QString& text) const { return hooks_.askYesNo && hooks_.askYesNo(text); }
 
 void SyoyoScreen::Open() {
     try {
@@ -94,23 +87,12 @@ void SyoyoScreen::Open() {
 
 QString SyoyoScreen::SetupRefusal() const { return layout_.anyPayNamed() ? QString() : kMsgSetSyoyoMeisai; }
 
-void SyoyoScreen::FillNameList(NameListMode mode, const QString& furigana) {
+EmployeeQuery SyoyoScreen::listQuery(NameListMode mode, const QString& furigana) const {
     EmployeeQuery q = monthly::ActiveStaffQuery(mode, furigana);
     // No bonus (賞与支給 5) and a Null code are left out.
     q.keepColumn = u"賞与支給"_s;
     q.keep = [](const QVariant& v) { return !jet::isNull(v) && v.toLongLong() != 5; };
-    try {
-        names_.fill(ListEmployees(syokuin_, q));
-    } catch (const std::exception&) {
-        // A list that cannot be read again stays as it was.
-    }
-}
-
-void SyoyoScreen::selectEntry(int i) {
-    if (!names_.holds(i))
-        return;  // no such entry: the selection and the ID box stay
-    names_.select(i);
-    txtId = QString::number(names_[i].id);
+    return q;
 }
 
 void SyoyoScreen::clearDisplay() {
@@ -311,14 +293,15 @@ BonusRow SyoyoScreen::BuildRow() const {
 }
 
 monthly::ShownRowScreen SyoyoScreen::shownRow() {
-    return {employee().staff.name, u"賞与データ"_s, hooks_.askYesNo, [this](const QString& t) { tell(t); },
-            [this] {
-                // Shown again as stored now; nothing of this screen is written.
-                txtId = dispId;
-                dispId.clear();
-                ShowStaff();
-            },
-            [this] { clearDisplay(); }, hooks_.changed};
+    return shownRowOf(
+        employee().staff.name, u"賞与データ"_s,
+        [this] {
+            // Shown again as stored now; nothing of this screen is written.
+            txtId = dispId;
+            dispId.clear();
+            ShowStaff();
+        },
+        [this] { clearDisplay(); });
 }
 
 bool SyoyoScreen::SaveSyoyo() {
@@ -361,7 +344,7 @@ bool SyoyoScreen::StartBatch() {
 
 void SyoyoScreen::Cancel() {
     const QString name = displayed() ? employee().staff.name : QString();
-    if (!ask(name + u"さんの入力をキャンセルします。\r\nよろしいですか？"_s))
+    if (!askCancel(name))
         return;
     clearDisplay();
 }
@@ -378,26 +361,11 @@ void SyoyoScreen::Delete() {
                 locked = row->confirmed();
     } catch (const std::exception&) {
     }
-    // A confirmed row goes only on a question that says it is confirmed.
-    const QString question = locked ? name + u"さんの賞与データは確定済です。確定済のデータを削除します。\r\nよろしいですか？"_s
-                                    : name + u"さんの賞与データを削除します。\r\nよろしいですか？"_s;
-    if (!ask(question))
+    if (!askDelete(name, u"賞与データ"_s, locked))
         return;
     if (!monthly::DeleteShownRow(kyuyo_, tables::Syoyo, id, ctx_.month, loaded_, period_, shownRow()))
         return;
     clearDisplay();
-}
-
-bool SyoyoScreen::Move(int key) {
-    if (!SaveSyoyo())
-        return false;
-    const std::optional<int> target = names_.moveTarget(key, [this](const QString& m) { tell(m); });
-    if (!target)
-        return false;
-    selectEntry(*target);
-    // The ID box names whom to show, even when no entry could be selected.
-    dispId.clear();  // saved above
-    return ShowStaff();
 }
 
 bool SyoyoScreen::RateEnter() {
@@ -497,18 +465,6 @@ SyoyoFocus SyoyoScreen::ResolveFocus(SyoyoFamily f, int index) const {
     }
 }
 
-void SyoyoScreen::setTargetEnabled(bool enabled) {
-    if (hooks_.setEnabled)
-        hooks_.setEnabled(enabled);
-}
-
-SyoyoAutoTarget::Shown SyoyoScreen::NameList_DblClick() {
-    const bool shown = ShowStaff();
-    if (hooks_.changed)
-        hooks_.changed();
-    return shown ? Shown::Yes : saveFailed_ ? Shown::SaveFailed : Shown::Refused;
-}
-
 QString SyoyoScreen::lblTingin() const { return displayed() ? employee().staff.tinginCaption() : QString(); }
 
 void SyoyoScreen::TxtSantei_KeyPress(int& keyAscii) {
@@ -521,10 +477,8 @@ void SyoyoScreen::TxtSantei_KeyPress(int& keyAscii) {
 }
 
 QString SyoyoScreen::OpeningNotice() const {
-    QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
-                  tax::LaterLawNotice(tax::LawTask::Bonus, ctx_.year, ctx_.month)};
-    n.removeAll(QString());
-    return n.join(u"\r\n\r\n"_s);
+    return monthly::JoinNotices({tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
+                                 tax::LaterLawNotice(tax::LawTask::Bonus, ctx_.year, ctx_.month)});
 }
 
 }  // namespace pelkan::bonus

@@ -7,6 +7,7 @@
 #include "bonus/BonusStore.h"
 #include "bonus/SyoyoAuto.h"
 #include "bonus/rules/BonusLayout.h"
+#include "monthly/InputScreen.h"
 #include "monthly/KyuyoScreen.h"
 
 #include <QDate>
@@ -56,38 +57,25 @@ struct SyoyoFocus {
 
 enum class SyoyoFamily { Sikyu, Kojo };
 
-class SyoyoScreen : public SyoyoAutoTarget {
+class SyoyoScreen : public monthly::InputScreen, public SyoyoAutoTarget {
 public:
     SyoyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const BonusProfile& profile, SyoyoContext ctx,
                 BonusSettings settings, SyoyoHooks hooks = {});
     ~SyoyoScreen() override;
 
     // The opening: rates, layout, title and list; a step that fails is passed over.
-    void Open();
+    void Open() override;
     // Empty when the layout names a pay line, else the message that closes the screen.
-    QString SetupRefusal() const;
-    // What the user is told when the screen has opened: the tables cannot tax this year's months.
-    QString OpeningNotice() const;
+    QString SetupRefusal() const override;
+    QString OpeningNotice() const override;
 
-    void FillNameList(NameListMode mode, const QString& furigana = {});
-    const QList<NameEntry>& names() const { return names_.entries(); }
-    int listIndex() const { return names_.index(); }
-    void selectEntry(int i);
-
-    QString txtId;      // the ID box
-    QString dispId;     // the shown employee; empty when none
     QString txtSantei;  // the rate box as typed
 
-    bool ShowStaff();
-    bool lastSaveFailed() const { return saveFailed_; }
+    bool ShowStaff() override;
     // The save of a save point; false only when it could not store the row (the user was told).
     bool SaveSyoyo();
-    // The processing period the screen was opened in: from then on each save is refused, the
-    // employee given up unsaved, once a close has ended that month.
-    void holdPeriod(const ProcessingPeriod& p) { period_ = p; }
     void Cancel();        // F7
     void Delete();        // F8
-    bool Move(int key);   // F1..F4
 
     // Edits. The rate's Enter: false (with a message) when the rate is no number.
     bool RateEnter();
@@ -108,7 +96,6 @@ public:
     // Where the focus goes from a box that received it, by the mode and the layout.
     SyoyoFocus ResolveFocus(SyoyoFamily f, int index) const;
 
-    bool displayed() const { return !dispId.isEmpty(); }
     bool kakutei() const { return kakutei_; }
     int mode() const { return int(model_->state().mode); }
     const BonusModel& model() const { return *model_; }
@@ -128,10 +115,10 @@ public:
     BonusRow BuildRow() const;
 
     // SyoyoAutoTarget: the batch drives the screen through these.
-    void setTargetEnabled(bool enabled) override;
+    void setTargetEnabled(bool enabled) override { enableScreen(enabled); }
     int nameListCount() const override { return int(names_.size()); }
     void setNameListIndex(int i) override { selectEntry(i); }
-    Shown NameList_DblClick() override;
+    Shown NameList_DblClick() override { return showFromList<Shown>(); }
     QString lblTingin() const override;
     void setTxtSantei(const QString& text) override { txtSantei = text; }
     void TxtSantei_KeyPress(int& keyAscii) override;
@@ -139,14 +126,14 @@ public:
     bool shownLocked() const override { return displayed() && kakutei_; }
     QString RunNotice() const override { return OpeningNotice(); }
 
+protected:
+    EmployeeQuery listQuery(NameListMode mode, const QString& furigana) const override;
+
 private:
     void clearDisplay();
-    // What the save and the delete of the shown row name and do on this screen.
     monthly::ShownRowScreen shownRow();
     void recalc();
     void syncRate();
-    void tell(const QString& text) const;
-    bool ask(const QString& text) const;
     // In January, with last year's data missing or unreadable: whether the clerk has the tax
     // computed without December (asked once); the reason no tax is computed when not.
     QString withoutPrevMonth(const BonusEmployee& emp);
@@ -157,24 +144,18 @@ private:
     qint64 earlierKenpo_ = 0;  // the bases of his earlier bonuses of the fiscal year
     bool capTold_ = false;
 
-    jet::Database& kyuyo_;
-    jet::Database& syokuin_;
     const BonusProfile& profile_;
     SyoyoContext ctx_;
     BonusSettings settings_;
-    SyoyoHooks hooks_;
     BonusLayout layout_;
     BonusContext calcCtx_;
     BonusTaxTables tables_;
     monthly::WithholdingCache taxes_;
     std::unique_ptr<BonusModel> model_;
     std::optional<QDate> date_;
-    EmployeeList names_;
     bool kakutei_ = false;
     bool overSix_ = false;
-    bool saveFailed_ = false;
     LoadedRow loaded_;  // the shown employee's row as last read or written by this screen
-    std::optional<ProcessingPeriod> period_;
     QString bikou_, syozoku_, haizoku_;
     std::optional<int> fuyo_;
 };

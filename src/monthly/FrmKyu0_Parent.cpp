@@ -9,14 +9,11 @@
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/ScreenParts.h"
 #include "platform/ui/EntrySelection.h"
-#include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 #include "platform/ui/Twips.h"
-#include "platform/ui/TypedLength.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -52,7 +49,7 @@ MonthlyContext contextNow(int& meisaiSu) {
 
 FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& formName, const QString& title,
                                QWidget* parent)
-    : QWidget(parent), TxtKekka(this), KeyFunc(this) {
+    : InputForm(parent) {
     setObjectName(formName);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -60,6 +57,27 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     int meisaiSu = 24;
     const MonthlyContext ctx = contextNow(meisaiSu);
     const SharedSettings& s = sharedSettings();
+    screen_ = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, ctx,
+                                            PayDays{s.GenzaiNendo, s.GenzaiGetu, s.KyuyoSikyuNiti, s.SiharaiKubun},
+                                            formName, screenHooks());
+    screen_->holdPeriod(PeriodOf(s));
+
+    buildNamePicker(SearchOrder::FuriganaFirst);
+    buildHeader(profile);
+    buildGrid(profile, meisaiSu);
+    const int resultTop = kGridTop + int(ui::pixelsToTwips(child_->height())) + 120;
+    buildResults(resultTop);
+    buildKeys(resultTop + 840);
+    connectInputs();
+
+    screen_->Open();
+    showLayout();
+    CenterForm(this);
+    NameList->setFocus();
+    checkOnEachActivation();
+}
+
+ScreenHooks FrmKyu0_Parent::screenHooks() {
     ScreenHooks hooks;
     // A message the batch meets is about the employee in hand: the screen shows that one whole.
     hooks.showMsg = [this](const QString& t) {
@@ -92,42 +110,16 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
         if (on) push();  // before the boxes take input again
         setEnabled(on);
     };
-    screen_ = std::make_unique<KyuyoScreen>(dbs().DbKyuyo, dbs().DbSyokuin, profile, ctx,
-                                            PayDays{s.GenzaiNendo, s.GenzaiGetu, s.KyuyoSikyuNiti, s.SiharaiKubun},
-                                            formName, hooks);
-    screen_->holdPeriod(PeriodOf(s));
+    return hooks;
+}
 
-    // The employee picker.
-    Frame1 = new QGroupBox(QStringLiteral("　     氏名リスト    　"), this);
-    ui::placeTwips(Frame1, 120, 120, 2400, 8040);
-    CaptionLabel(Frame1, QStringLiteral("ﾌﾘｶﾞﾅ"), 120, 360, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    TxtFurigana = new QLineEdit(Frame1);
-    TxtFurigana->setObjectName(QStringLiteral("TxtFurigana"));
-    ui::placeTwips(TxtFurigana, 960, 330, 1320, 330);
-    OpenIme(TxtFurigana);
-    CaptionLabel(Frame1, QStringLiteral("職員ID"), 120, 780, 840)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    TxtId = new QLineEdit(Frame1);
-    TxtId->setObjectName(QStringLiteral("TxtId"));
-    ui::placeTwips(TxtId, 960, 750, 1320, 330);
-    CloseIme(TxtId);
-    NameList = new QListWidget(Frame1);
-    NameList->setObjectName(QStringLiteral("NameList"));
-    ui::placeTwips(NameList, 120, 1200, 2160, 6720);
-
-    // The header of the shown employee.
+// The shown employee, the processing month and the input mode, the remark.
+void FrmKyu0_Parent::buildHeader(const MonthlyProfile& profile) {
     const int x0 = kGridLeft;
-    CaptionLabel(this, QStringLiteral("氏　名"), x0, 180, 720);
-    TxtName = SunkenLabel(this, x0 + 720, 180, 2400);
-    CaptionLabel(this, QStringLiteral("所属名"), x0 + 3240, 180, 720);
-    TxtSyozoku = SunkenLabel(this, x0 + 3960, 180, 2160);
-    CaptionLabel(this, QStringLiteral("配属名"), x0 + 6240, 180, 720);
-    TxtHaizoku = SunkenLabel(this, x0 + 6960, 180, 2160);
+    buildNameRow(x0, 180);
     DispId = SunkenLabel(this, x0 + 9240, 180, 1080);
     DispId->setObjectName(QStringLiteral("DispId"));
-    ChkKakutei = new QRadioButton(QStringLiteral("確定済"), this);
-    ChkKakutei->setObjectName(QStringLiteral("ChkKakutei"));
-    ChkKakutei->setAutoExclusive(false);
-    ui::placeTwips(ChkKakutei, x0 + 10440, 180, 1200, 315);
+    buildKakuteiMark(x0 + 10440, 180, 1200);
     if (profile.kyuyoTypeLabel) {
         Picture1 = new QWidget(this);
         ui::placeTwips(Picture1, x0 + 11760, 150, 1500, 375);
@@ -136,34 +128,15 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
         LabelKyuyoType->setAlignment(Qt::AlignCenter);
         ui::placeTwips(LabelKyuyoType, 0, 30, 1500, 315);
     }
+    buildAttributeRow(x0, 600);
+    buildModeBox(x0 + 6600, 600);
+    buildTitleRow(x0, 1020);
+    buildRemark(x0 + 6600, 1020, 5880, 100, profile.bikouBytes ? ui::LengthUnit::Cp932Bytes : ui::LengthUnit::Characters);
+}
 
-    CaptionLabel(this, QStringLiteral("税区分"), x0, 600, 720);
-    LblZei = SunkenLabel(this, x0 + 720, 600, 600);
-    CaptionLabel(this, QStringLiteral("扶養者数"), x0 + 1440, 600, 960);
-    LblFuyo = SunkenLabel(this, x0 + 2400, 600, 600);
-    CaptionLabel(this, QStringLiteral("配偶者"), x0 + 3120, 600, 720);
-    LblHaigu = SunkenLabel(this, x0 + 3840, 600, 840);
-    CaptionLabel(this, QStringLiteral("賃金規定"), x0 + 4800, 600, 960);
-    LblTingin = SunkenLabel(this, x0 + 5760, 600, 720);
-    CaptionLabel(this, QStringLiteral("入力ﾓｰﾄﾞ"), x0 + 6600, 600, 960);
-    CmbMode = new QComboBox(this);
-    CmbMode->setObjectName(QStringLiteral("CmbMode"));
-    CmbMode->addItems({QStringLiteral("自動計算"), QStringLiteral("手打１"), QStringLiteral("手打２")});
-    ui::placeTwips(CmbMode, x0 + 7560, 570, 1320, 360);
-
-    CaptionLabel(this, QStringLiteral("支払名目"), x0, 1020, 960);
-    LblMeimoku = SunkenLabel(this, x0 + 960, 1020, 2520);
-    CaptionLabel(this, QStringLiteral("支払日"), x0 + 3600, 1020, 720);
-    LblSiharai = SunkenLabel(this, x0 + 4320, 1020, 2160);
-    CaptionLabel(this, QStringLiteral("備考"), x0 + 6600, 1020, 720);
-    txtBikou = new QLineEdit(this);
-    txtBikou->setObjectName(QStringLiteral("txtBikou"));
-    ui::SetTypedMaxLength(txtBikou, 100, profile.bikouBytes ? ui::LengthUnit::Cp932Bytes : ui::LengthUnit::Characters);
-    OpenIme(txtBikou);
-    ui::placeTwips(txtBikou, x0 + 7320, 990, 5880, 360);
-
+// The grid window of the item count, embedded, or the boxes on the form itself.
+void FrmKyu0_Parent::buildGrid(const MonthlyProfile& profile, int meisaiSu) {
     if (profile.gridWindow) {
-        // The grid window, embedded.
         PictureParent = new QWidget(this);
         PictureParent->setObjectName(QStringLiteral("PictureParent"));
         if (meisaiSu == 30)
@@ -174,56 +147,33 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
         PictureParent->resize(child_->size());
         PictureParent->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
     } else {
-        // The boxes stand on the form itself.
         PictureParent = nullptr;
         child_ = new MeisaiGrid(profile.payBoxes(meisaiSu), QStringLiteral("Frame2"), this);
         child_->move(ui::twipsToPixels(kGridLeft), ui::twipsToPixels(kGridTop));
     }
     child_->KyuyoForm = this;
     child_->show();
+}
 
-    // The results under the grid.
-    const int resultTop = kGridTop + int(ui::pixelsToTwips(child_->height())) + 120;
-    QStringList heads = {QStringLiteral("有給残日数")};
+// The results under the grid: 有給残日数, then the totals.
+void FrmKyu0_Parent::buildResults(int top) {
+    TxtYukyu = buildResult(this, QStringLiteral("有給残日数"), kGridLeft, top, 1380, top + 300);
     for (int i = KekkaSyakaiHoken; i <= KekkaGenkin; ++i)
-        heads << KekkaCaption(i);
-    for (int i = 0; i < heads.size(); ++i) {
-        CaptionLabel(this, heads[i], x0 + 1440 * i, resultTop, 1380, 300);
-        QLabel* v = SunkenLabel(this, x0 + 1440 * i, resultTop + 300, 1380, 360);
-        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (i == 0)
-            TxtYukyu = v;
-        else
-            TxtKekka.add(i, v);
-    }
+        TxtKekka.add(i, buildResult(this, KekkaCaption(i), kGridLeft + 1440 * i, top, 1380, top + 300));
+}
 
-    // The function keys, in groups of four, four and two.
-    const int keyTop = resultTop + 840;
-    const QStringList keys = {QStringLiteral("先頭移動"), QStringLiteral("前　移動"), QStringLiteral("次　移動"),
-                              QStringLiteral("最終移動"), QString(),                  QStringLiteral("一括登録"),
-                              QStringLiteral("ｷｬﾝｾﾙ"),    QStringLiteral("削　　除"), QString(),
-                              QStringLiteral("閉じる")};
-    for (int i = 0; i < 10; ++i) {
-        auto* b = new QPushButton(QStringLiteral("F%1\n%2").arg(i + 1).arg(keys[i]), this);
-        b->setObjectName(QStringLiteral("KeyFunc_%1").arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        ui::placeTwips(b, x0 + i * 1320 + (i / 4) * 240 - (i == 9 ? 0 : 0), keyTop, 1260, 600);
-        KeyFunc.add(i, b);
-    }
-    connect(&KeyFunc, &ui::ControlArrayBase::clicked, this, [this](int i) { KeyFunc_Click(i); });
-    const int width = std::max(x0 + 10 * 1320 + 720, x0 + int(ui::pixelsToTwips(child_->width())) + 120);
-    ui::resizeFormTwips(this, width, keyTop + 720);
+// The function keys, in groups of four, four and two; the form as wide as the grid needs.
+void FrmKyu0_Parent::buildKeys(int top) {
+    buildFunctionKeys([top](int i) { return QRect(kGridLeft + i * 1320 + (i / 4) * 240, top, 1260, 600); });
+    const int width = std::max(kGridLeft + 10 * 1320 + 720, kGridLeft + int(ui::pixelsToTwips(child_->width())) + 120);
+    ui::resizeFormTwips(this, width, top + 720);
     // The frame never shows the screen smaller than its layout.
-    setMinimumSize(ui::twipsToPixels(width), ui::twipsToPixels(keyTop + 720));
+    setMinimumSize(ui::twipsToPixels(width), ui::twipsToPixels(top + 720));
+}
 
-    // Events of the screen's own controls.
-    connect(NameList, &QListWidget::currentRowChanged, this, [this](int row) {
-        screen_->selectEntry(row);
-        if (row >= 0)
-            TxtId->setText(screen_->txtId);
-    });
-    connect(NameList, &QListWidget::itemDoubleClicked, this, [this] { NameList_DblClick(); });
-    connect(TxtId, &QLineEdit::textEdited, this, [this](const QString& t) { screen_->txtId = t; });
+// Events of the screen's own controls.
+void FrmKyu0_Parent::connectInputs() {
+    connectNamePicker();
     connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) {
         screen_->model().state().bikou = t;
         userEdited_ = true;
@@ -259,8 +209,10 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
                 const FocusResult to = ResolveFocus(focusRows(), int(screen_->model().state().mode), f, i);
                 return to.family == f && to.index == i;
             });
+}
 
-    screen_->Open();
+// The opened screen's layout captions, title texts and list.
+void FrmKyu0_Parent::showLayout() {
     const MonthlyLayout& layout = screen_->layout();
     for (int k = 1; k <= kKintaiRows; ++k)
         child_->LblKintai[k]->setText(layout.kintai[k].caption);
@@ -273,15 +225,6 @@ FrmKyu0_Parent::FrmKyu0_Parent(const MonthlyProfile& profile, const QString& for
     fillNameList();
     txtBikou->clear();
     push();
-    CenterForm(this);
-    NameList->setFocus();
-    // The check runs again at every activation; the notice is said once, at the opening.
-    CheckOnEachActivation(
-        this, [this] { return setupCheck(); },
-        [this] {
-            if (const QString notice = screen_->OpeningNotice(); !notice.isEmpty())
-                ShowMsg(notice);
-        });
 }
 
 FrmKyu0_Parent::~FrmKyu0_Parent() {
@@ -397,42 +340,7 @@ void FrmKyu0_Parent::showBeforeMessage() {
     }
 }
 
-void FrmKyu0_Parent::fillNameList() { FillNameListWidget(NameList, screen_->names()); }
-
-// ---- the opening's check and closing ----
-
-bool FrmKyu0_Parent::setupCheck() {
-    const QString refusal = screen_->SetupRefusal();
-    if (refusal.isEmpty())
-        return true;
-    ShowMsg(refusal);
-    showMainMenu();
-    closingByKey_ = true;  // without saving: the set-up is missing
-    closeWindow();
-    return false;
-}
-
-void FrmKyu0_Parent::showMainMenu() { ShowMenu(); }
-
-bool FrmKyu0_Parent::saveOrSay() { return screen_->SaveKyuyo(); }
-
-void FrmKyu0_Parent::closeWindow() { CloseForm(this); }
-
-void FrmKyu0_Parent::closeEvent(QCloseEvent* e) {
-    if (!closingByKey_) {
-        // The close box is 閉じる: the box being typed is checked, the row saved, and a refusal
-        // keeps the window open with the edits; the way back leads to the menu.
-        if (!commitFocusedBox() || !saveOrSay()) {
-            e->ignore();
-            return;
-        }
-        screen_->dispId.clear();
-        if (!FrameClosing())
-            showMainMenu();
-    }
-    UnregisterKyuyoAutoTarget(&*screen_);
-    QWidget::closeEvent(e);
-}
+void FrmKyu0_Parent::letGo() { UnregisterKyuyoAutoTarget(&*screen_); }
 
 // ---- keys ----
 
@@ -450,22 +358,15 @@ bool FrmKyu0_Parent::commitFocusedBox() {
     return true;
 }
 
-void FrmKyu0_Parent::KeyFunc_Click(int index) {
-    if (!isEnabled())
-        return;
+void FrmKyu0_Parent::afterMove() {
+    userEdited_ = false;
+    push();
+}
+
+void FrmKyu0_Parent::otherKey(int index) {
     switch (index) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-        if (!commitFocusedBox())
-            break;
-        screen_->Move(index);
-        userEdited_ = false;
-        push();
-        break;
     case 5:
-        if (!commitFocusedBox() || !saveOrSay())
+        if (!commitFocusedBox() || !screen_->SaveKyuyo())
             break;
         if (screen_->profile().batchClearsScreen) {
             // The employee leaves the screen: no later save would write what stayed on it.
@@ -488,14 +389,7 @@ void FrmKyu0_Parent::KeyFunc_Click(int index) {
         screen_->Delete();
         push();
         break;
-    case 9:
-        if (!commitFocusedBox() || !saveOrSay())
-            return;  // the edits stay on the screen
-        screen_->dispId.clear();
-        showMainMenu();
-        closingByKey_ = true;
-        closeWindow();
-        break;
+    case 9: closeSaved(); break;
     default: break;  // F5, F9, F11 and F12 do nothing
     }
 }
@@ -536,11 +430,7 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (enter && watched == TxtFurigana) {
-            screen_->FillNameList(NameListMode::Furigana, TxtFurigana->text());
-            fillNameList();
-            NameList->setFocus();
-            if (NameList->count() > 0)
-                NameList->setCurrentRow(0);
+            refillByFurigana();
             return true;
         }
         break;

@@ -6,23 +6,17 @@
 #include "monthly/EntryRules.h"
 #include "monthly/FrmKyu0_Meisai.h"
 #include "monthly/KyuyoScreen.h"
-#include "platform/ui/ControlArray.h"
+#include "monthly/ScreenParts.h"
 
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 namespace pelkan::monthly {
 
-class FrmKyu0_Parent : public QWidget, public GridHost {
+class FrmKyu0_Parent : public InputForm, public GridHost {
 public:
     FrmKyu0_Parent(const MonthlyProfile& profile, const QString& formName, const QString& caption,
                    QWidget* parent = nullptr);
@@ -38,53 +32,49 @@ public:
     void TxtKojo_GotFocus(int index) override;
     void TxtKojo_KeyPress(int index, int& keyAscii) override;
     void TxtKojo_LostFocus(int index) override;
-    void KeyFunc_Click(int index) override;
+    void KeyFunc_Click(int index) override { InputForm::KeyFunc_Click(index); }
 
-    void NameList_DblClick();
+    void NameList_DblClick() override;
     void SyukinNisu(int index) { screen_->SyukinNisu(index); push(); }
 
     MeisaiGrid* ChildForm() const { return child_; }
     KyuyoScreen& screen() { return *screen_; }
 
-    QGroupBox* Frame1;
-    QListWidget* NameList;
-    QLineEdit *TxtFurigana, *TxtId, *txtBikou;
-    QLabel *DispId, *TxtName, *TxtSyozoku, *TxtHaizoku, *LblZei, *LblFuyo, *LblHaigu, *LblTingin;
-    QRadioButton* ChkKakutei;
     QWidget* Picture1 = nullptr;
     QLabel* LabelKyuyoType = nullptr;  // only on the screen of 2015 on
-    QLabel *LblMeimoku, *LblSiharai, *TxtYukyu;
-    QComboBox* CmbMode;
-    QWidget* PictureParent;
-    ui::ControlArray<QLabel> TxtKekka;       // 1..7
-    ui::ControlArray<QPushButton> KeyFunc;  // 0..9
+    QLabel* TxtYukyu = nullptr;
+    QWidget* PictureParent = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    InputScreen& inputScreen() override { return *screen_; }
+    bool commitFocusedBox() override;
+    void afterMove() override;
+    void otherKey(int index) override;
+    void letGo() override;
 
 private:
+    ScreenHooks screenHooks();
+    void buildHeader(const MonthlyProfile& profile);
+    void buildGrid(const MonthlyProfile& profile, int meisaiSu);
+    void buildResults(int top);
+    void buildKeys(int top);
+    void connectInputs();
+    void showLayout();
     void push();  // the model's state into the widgets
     void pushEmployee();  // only who is shown: the number and the name
     void showBeforeMessage();  // the batch's employee whole on the screen before a message
     void pushBox(Family f, int i);
-    void fillNameList();
-    bool setupCheck();  // false: refused, the screen closes
     void focusBox(Family f, int i, bool select);
     void gotFocus(Family f, int i);
     void amountKeyPress(Family f, int i, int& keyAscii);
     // A key that edits typed into a locked row: refused (true) with what the user can do.
     bool refuseLocked(int& keyAscii);
     bool amountLostFocus(Family f, int i);
-    // false when the box with the focus refused its text: nothing may be saved over it.
-    bool commitFocusedBox();
     // The refusal of an amount a pay row cannot hold: the message, the text kept, the focus back.
     bool refuseOutOfRange(Family f, int i);
     // Refuses the box's value when a total it makes overflows: undo puts the row back first.
     bool refuseOverflowingTotal(Family f, int i, const std::function<void()>& undo);
-    bool saveOrSay();
-    void closeWindow();
-    void showMainMenu();
     QLineEdit* box(Family f, int i) const;
     QLabel* caption(Family f, int i) const;
     FocusRows focusRows() const;
@@ -92,7 +82,6 @@ private:
     std::unique_ptr<KyuyoScreen> screen_;
     MeisaiGrid* child_ = nullptr;
     QString kintaiOldText_;  // KintaiOldText
-    bool closingByKey_ = false;
     bool batchRunning_ = false;  // the batch registration drives the screen
     QElapsedTimer batchShown_;   // since the batch last showed its employee
     bool userEdited_ = false;

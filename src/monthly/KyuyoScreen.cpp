@@ -8,8 +8,6 @@
 #include "tax/LaterLaw.h"
 #include "tax/TablePeriod.h"
 
-#include <limits>
-
 namespace pelkan::monthly {
 
 QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth) {
@@ -21,22 +19,6 @@ QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth) {
     if (withDay)
         s += two(w.Hi) + QStringLiteral("日");
     return s;
-}
-
-std::optional<qint32> StaffIdOf(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(n);
-}
-
-EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana) {
-    EmployeeQuery q;
-    q.mode = mode;
-    q.furigana = furigana;
-    q.inServiceOnly = true;
-    return q;
 }
 
 namespace {
@@ -61,8 +43,8 @@ QString SiharaiText(const PayDays& d) { return EraMonthText(payDayNumber(d.year,
 
 KyuyoScreen::KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
                          const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks)
-    : kyuyo_(kyuyo), syokuin_(syokuin), profile_(profile), ctx_(ctx), days_(days), formName_(std::move(formName)),
-      hooks_(std::move(hooks)), taxes_(&kyuyo) {
+    : InputScreen(kyuyo, syokuin, std::move(hooks), {.paddedNumber = true, .emptiedWhenUnreadable = true}),
+      profile_(profile), ctx_(ctx), days_(days), formName_(std::move(formName)), taxes_(&kyuyo) {
     layout_.meisaiSu = ctx_.meisaiSu;
     layout_.P = profile_.payBoxes(ctx_.meisaiSu);
     layout_.N = profile_.registerItems(ctx_.meisaiSu);
@@ -70,13 +52,6 @@ KyuyoScreen::KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const Mon
 }
 
 KyuyoScreen::~KyuyoScreen() { UnregisterKyuyoAutoTarget(this); }
-
-void KyuyoScreen::tell(const QString& text) const {
-    if (hooks_.showMsg)
-        hooks_.showMsg(text);
-}
-
-bool KyuyoScreen::ask(const QString& text) const { return hooks_.askYesNo && hooks_.askYesNo(text); }
 
 void KyuyoScreen::Open() {
     try {
@@ -105,20 +80,6 @@ QString KyuyoScreen::SetupRefusal() const {
     if (!layout_.anySikyuCaptionUpTo(profile_.openingPayCaptions))
         return kMsgSetMeisai;
     return {};
-}
-
-void KyuyoScreen::FillNameList(NameListMode mode, const QString& furigana) {
-    names_.clear();
-    try {
-        names_.fill(ListEmployees(syokuin_, ActiveStaffQuery(mode, furigana)));
-    } catch (const std::exception&) {
-    }
-}
-
-void KyuyoScreen::selectEntry(int i) {
-    names_.select(i);
-    if (names_.index() >= 0)
-        txtId = QStringLiteral("%1").arg(names_[names_.index()].id, 7, 10, QLatin1Char('0'));
 }
 
 void KyuyoScreen::clearDisplay() {
@@ -199,13 +160,13 @@ bool KyuyoScreen::hasUnsavedChanges() const {
 bool KyuyoScreen::SaveKyuyo() { return save(true); }
 
 ShownRowScreen KyuyoScreen::shownRow() {
-    return {model_->employee().staff.name, QStringLiteral("給与データ"), hooks_.askYesNo,
-            [this](const QString& t) { tell(t); },
-            [this] {
-                txtId = dispId;
-                showEmployee();
-            },
-            [this] { clearDisplay(); }, hooks_.changed};
+    return shownRowOf(
+        model_->employee().staff.name, QStringLiteral("給与データ"),
+        [this] {
+            txtId = dispId;
+            showEmployee();
+        },
+        [this] { clearDisplay(); });
 }
 
 bool KyuyoScreen::save(bool readBack) {
@@ -238,7 +199,7 @@ void KyuyoScreen::Cancel() {
     if (!model_)
         return;
     const QString name = displayed() ? model_->employee().staff.name : QString();
-    if (!ask(name + QStringLiteral("さんの入力をキャンセルします。\r\nよろしいですか？")))
+    if (!askCancel(name))
         return;
     clearByKey();
 }
@@ -249,12 +210,7 @@ void KyuyoScreen::Delete() {
     if (!displayed())
         return;
     const QString name = model_->employee().staff.name;
-    // A confirmed row goes only on a question that says it is confirmed.
-    const bool locked = stored_ && stored_->keisanKubun == -1;
-    const QString question = locked ? name + QStringLiteral("さんの月次データは確定済です。確定済のデータを削除します。"
-                                                            "\r\nよろしいですか？")
-                                    : name + QStringLiteral("さんの月次データを削除します。\r\nよろしいですか？");
-    if (!ask(question))
+    if (!askDelete(name, QStringLiteral("月次データ"), stored_ && stored_->keisanKubun == -1))
         return;
     if (!DeleteShownRow(kyuyo_, tables::Getuji, StaffIdOf(dispId), ctx_.month, loaded_, period_, shownRow()))
         return;
@@ -270,17 +226,6 @@ void KyuyoScreen::ForcedEdit() {
     model_->state().kyoseiSyusei = true;
 }
 
-bool KyuyoScreen::Move(int key) {
-    if (!SaveKyuyo())
-        return false;
-    const std::optional<int> target = names_.moveTarget(key, [this](const QString& m) { tell(m); });
-    if (!target || *target < 0)
-        return false;
-    names_.select(*target);
-    txtId = QString::number(names_[*target].id);
-    return ShowStaff();
-}
-
 QString KyuyoTypeCaption(int tankaJoken) {
     switch (tankaJoken) {
     case 1: return QStringLiteral("俸給(8H)");
@@ -288,18 +233,6 @@ QString KyuyoTypeCaption(int tankaJoken) {
     case 3: return QStringLiteral("俸給(10H)");
     default: return {};
     }
-}
-
-void KyuyoScreen::setTargetEnabled(bool enabled) {
-    if (hooks_.setEnabled)
-        hooks_.setEnabled(enabled);
-}
-
-KyuyoAutoTarget::Shown KyuyoScreen::NameList_DblClick() {
-    const bool shown = ShowStaff();
-    if (hooks_.changed)
-        hooks_.changed();
-    return shown ? Shown::Yes : saveFailed_ ? Shown::SaveFailed : Shown::Refused;
 }
 
 QString KyuyoScreen::lblTingin() const { return displayed() ? model_->employee().staff.tinginCaption() : QString(); }
@@ -363,11 +296,9 @@ QStringList OtsuranWithDependants(jet::Database& syokuin) {
 }  // namespace
 
 QString KyuyoScreen::OpeningNotice() const {
-    QStringList n{tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
-                  tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month),
-                  tax::OtsuranReductionNotice(ctx_.year, ctx_.month, OtsuranWithDependants(syokuin_))};
-    n.removeAll(QString());
-    return n.join(QStringLiteral("\r\n\r\n"));
+    return JoinNotices({tax::UnprefixedRowsNotice(kyuyo_, profile_.taxPrefix(ctx_.year), ctx_.year),
+                        tax::LaterLawNotice(tax::LawTask::Monthly, ctx_.year, ctx_.month),
+                        tax::OtsuranReductionNotice(ctx_.year, ctx_.month, OtsuranWithDependants(syokuin_))});
 }
 
 }  // namespace pelkan::monthly

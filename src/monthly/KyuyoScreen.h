@@ -3,7 +3,7 @@
 // employee, the save points with the confirmed-row lock and the forced edit, cancel, delete
 // and the moves between employees. It drives the month's calculation model and stores the
 // month's rows; the year versions of the screen differ only by their profile.
-#include "common/EmployeeList.h"
+#include "monthly/InputScreen.h"
 #include "monthly/KyuyoAuto.h"
 #include "monthly/MonthlyStore.h"
 #include "monthly/rules/MonthlyModel.h"
@@ -31,76 +31,32 @@ struct PayDays {
 QString MeimokuText(const PayDays& d, bool padMonth = true);
 QString SiharaiText(const PayDays& d);
 
-using pelkan::kMsgAtFirst;
-using pelkan::kMsgAtLast;
-using pelkan::NameEntry;
-
 // An era date as the title labels write it: 令和03年04月, or 令和03年04月25日 with the day;
 // without padMonth a month alone has no leading zero (令和03年4月).
 QString EraMonthText(int yyyymmdd, bool withDay, bool padMonth = true);
-// The employee number a box holds; nullopt when it holds no 32-bit number.
-std::optional<qint32> StaffIdOf(const QString& text);
 // The caption of a unit-price condition: 1 俸給(8H), 2 賃金, 3 俸給(10H), else empty.
 QString KyuyoTypeCaption(int tankaJoken);
-// The query of the input screens' lists: the employees in service, all of them or those whose
-// ﾌﾘｶﾞﾅ begins with the text.
-EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana);
 
-// What the screen asks of the user.
-struct ScreenHooks {
-    std::function<void(const QString&)> showMsg;                               // ShowMsg
-    std::function<bool(const QString&)> askYesNo;                              // AskYesNo: true for Yes
-    std::function<bool(const QString& title, const QString&)> askTitled;       // Yes/No, No the default
-    std::function<void()> changed;        // the state changed from outside the view (the batch)
-    std::function<void(bool)> setEnabled; // the batch disables the screen while it runs
-};
-
-class KyuyoScreen : public KyuyoAutoTarget {
+class KyuyoScreen : public InputScreen, public KyuyoAutoTarget {
 public:
     KyuyoScreen(jet::Database& kyuyo, jet::Database& syokuin, const MonthlyProfile& profile,
                 const MonthlyContext& ctx, PayDays days, QString formName, ScreenHooks hooks = {});
     ~KyuyoScreen() override;
 
-    // The opening: layout, title texts and the list of active employees. A step that fails is
-    // passed over, as the opening goes on.
-    void Open();
-    // Empty when the layout can be worked with, else the message that closes the screen.
-    QString SetupRefusal() const;
-    // What the user is told when the screen has opened: the tables cannot tax this year's months.
-    QString OpeningNotice() const;
-
-    // All active employees, or those whose ﾌﾘｶﾞﾅ begins with the text.
-    void FillNameList(NameListMode mode, const QString& furigana = {});
-    const QList<NameEntry>& names() const { return names_.entries(); }
-    int listIndex() const { return names_.index(); }
-    // Selects an entry; its number goes into the number box ("0######").
-    void selectEntry(int i);
-
-    QString txtId;   // the number box
-    QString dispId;  // the shown number; empty when no employee is displayed
-
-    // Shows the employee of the number box, after saving the one shown before. False when
-    // the save failed (the shown employee stays) or no employee could be shown.
-    bool ShowStaff();
-    // Why the last ShowStaff did not show the employee: the save before it failed.
-    bool lastSaveFailed() const { return saveFailed_; }
+    void Open() override;
+    QString SetupRefusal() const override;
+    QString OpeningNotice() const override;
+    bool ShowStaff() override;
     // The save of a save point; false only when a write failed (the user was told).
     bool SaveKyuyo();
     // True when the save would write the row: an employee is shown, not locked, and the row
     // is new or differs from the stored one.
     bool hasUnsavedChanges() const;
-    // The processing period the screen was opened in: from then on each save is refused, the
-    // employee given up unsaved, once a close has ended that month.
-    void holdPeriod(const ProcessingPeriod& p) { period_ = p; }
-
     void Cancel();                 // F7
     void ClearScreen();            // no employee shown any more, without a question
     void Delete();                 // F8
     void ForcedEdit();             // double-click on 確定済
-    // F1..F4: save, then the first, previous, next or last entry.
-    bool Move(int key);
 
-    bool displayed() const { return !dispId.isEmpty(); }
     bool kakutei() const { return model_ && model_->state().kakutei; }
     // The shown row is locked by a close (確定済) and no forced edit was asked: it takes no entry.
     bool locked() const { return displayed() && kakutei(); }
@@ -121,10 +77,10 @@ public:
 
     // KyuyoAutoTarget: the batch registration drives the screen through these.
     QString formName() const override { return formName_; }
-    void setTargetEnabled(bool enabled) override;
+    void setTargetEnabled(bool enabled) override { enableScreen(enabled); }
     int nameListCount() const override { return int(names_.size()); }
     void setNameListIndex(int i) override { selectEntry(i); }
-    Shown NameList_DblClick() override;
+    Shown NameList_DblClick() override { return showFromList<Shown>(); }
     QString lblTingin() const override;
     int kintaiSyubetu(int row) const override;
     int kintaiNyuryokuKubun(int row) const override;
@@ -139,32 +95,23 @@ private:
     // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when
     // another employee is shown next and brings its own).
     bool save(bool readBack);
-    // What the save and the delete of the shown row name and do on this screen.
     ShownRowScreen shownRow();
     // Shows the employee of the number box; the one shown before is given up unsaved.
     bool showEmployee();
     void clearDisplay();
     void clearByKey();
-    void tell(const QString& text) const;
-    bool ask(const QString& text) const;
 
-    jet::Database& kyuyo_;
-    jet::Database& syokuin_;
     const MonthlyProfile& profile_;
     MonthlyContext ctx_;
     PayDays days_;
     QString formName_;
-    ScreenHooks hooks_;
     MonthlyLayout layout_;
     WithholdingCache taxes_;
     std::unique_ptr<MonthlyModel> model_;
     std::optional<MonthlyRow> stored_;  // the shown employee's row as stored
     LoadedRow loaded_;  // the same row, every column as last read or written by this screen
-    std::optional<ProcessingPeriod> period_;
     QString kyuyoType_;
-    EmployeeList names_;
     bool staffLoading_ = false;
-    bool saveFailed_ = false;
 };
 
 inline const QString kMsgSetKintai = QStringLiteral("［各種登録］［勤怠登録］を設定して下さい．");

@@ -11,7 +11,6 @@
 #include "app/frmMenu.h"
 #include "app/frmStart.h"
 #include "common/Databases.h"
-#include "common/FormRegistry.h"
 #include "common/SharedSettings.h"
 #include "mkdb/MakeDatabases.h"
 #include "platform/text/Cp932.h"
@@ -295,8 +294,8 @@ public:
     // The screen a menu button opens, directly or through the registrations hub.
     template <typename Form>
     Form* open(const std::function<void(frmMenu&)>& click, int hubButton = -1) {
-        auto* menu = static_cast<frmMenu*>(FormRegistry::create(QStringLiteral("frmMenu"), nullptr));
-        MDIFormTop::instance().showChild(menu);
+        frmMenu* menu = pelkan::test::menuInTheFrame();
+        if (!menu) return nullptr;
         click(*menu);
         if (hubButton >= 0)
             if (auto* hub = find<masters::FrmKakusyu>()) hub->CmdTou1[size_t(hubButton)]->click();

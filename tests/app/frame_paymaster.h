@@ -3,6 +3,7 @@
 // screen opened from the menu in July 2024, the frame active so that boxes take the focus.
 #include "frame_fixture.h"
 #include "paymaster/FrmTou1_Parent.h"
+#include "support/FrameAndMenu.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,8 +24,7 @@ struct PayMasterFrame : Frame {
             dbs().DbSyokuin.execute("INSERT INTO [計算区分] ([職員ID], [在職状況]) VALUES (?, 0)", {id});
             dbs().DbKyuyo.execute("INSERT INTO [給与マスター] ([職員ID], [有給付与更新月], [昇給月]) VALUES (?, 7, 7)", {id});
         }
-        QApplication::setActiveWindow(frame);
-        if (!QTest::qWaitForWindowActive(frame)) return nullptr;
+        if (!pelkan::test::activeFrame()) return nullptr;
         menu()->cmdtou[1]->click();
         settle();
         // A message box is the only thing these windows say.

@@ -90,9 +90,7 @@ struct BackupScreen : ::testing::Test {
         test::openSharedDatabases(data, 202405);
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
         LoadJigyosyoData();
-        app::installMenuServices();
-        app::registerFrmMenu();
-        backup::registerForms();
+        test::menuServicesOfTheDatabases(backup::registerForms);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             for (const auto& [piece, answer] : answers)
@@ -745,9 +743,7 @@ TEST_F(BackupScreen, TheFolderBoxTakesWhatIsTypedOrRefusesIt)
     namespace entry = pelkan::test::entry;
     FormBackUp* f = openFromMenu(1);
     ASSERT_NE(f, nullptr);
-    MDIFormTop& frame = MDIFormTop::instance();
-    QApplication::setActiveWindow(&frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_TRUE(test::activeFrame());
     QDir().mkpath(root.filePath(u"a"_s));
     QStringList said;
     ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {

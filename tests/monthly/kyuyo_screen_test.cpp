@@ -287,6 +287,17 @@ TEST_F(KyuyoScreenTest, ListAndMoves) {
     EXPECT_EQ(s->dispId, QStringLiteral("8"));  // the shown employee stays
 }
 
+// A list that cannot be read again is left empty; the employee shown stays.
+TEST_F(KyuyoScreenTest, AListThatCannotBeReadAgainIsLeftEmpty) {
+    auto s = open();
+    ASSERT_EQ(s->names().size(), 2);
+    ASSERT_TRUE(show(*s, 7));
+    syokuin().execute(QStringLiteral("DROP TABLE [計算区分]"));
+    s->FillNameList(NameListMode::Furigana, QStringLiteral("ﾀ"));  // both, were it readable
+    EXPECT_TRUE(s->names().isEmpty());
+    EXPECT_EQ(s->dispId, QStringLiteral("7"));
+}
+
 TEST(MonthlyTitles, PayMonthAndPayDate) {
     struct Case {
         PayDays days;

@@ -1,9 +1,7 @@
 // The monthly input screen as the user meets it: opened from the menu inside the main frame.
 #include "app/Close.h"
 #include "app/MDIFormTop.h"
-#include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "common/FormRegistry.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/MonthlyForms.h"
 #include "monthly/FrmKyuyoAuto.h"
@@ -37,24 +35,9 @@ protected:
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(answer) : int(ui::vbOK);
         });
-        app::registerFrmMenu();
-        monthly::registerForms();
-        auto& m = app::MenuServices::instance();
-        m.settings = [] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(2021, 4, 1);
-            s.GenzaiNendo = 2021;
-            s.GenzaiGetu = 4;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.GenzaiNengetu = s.DataNengetu = 202104;
-            return s;
-        };
-        m.runInstaller = [](const QString&) {};
+        menu = pelkan::test::menuOfMonth(pelkan::test::menuMonth(2021, 4, 24), [] { monthly::registerForms(); });
+        ASSERT_NE(menu, nullptr);
         frame = &app::MDIFormTop::instance();
-        ASSERT_TRUE(pelkan::test::activeFrame(QSize(1400, 900)));
-        menu = FormRegistry::create(QStringLiteral("frmMenu"));
-        frame->showChild(menu);
     }
     void TearDown() override {
         app::MDIFormTop::unload();

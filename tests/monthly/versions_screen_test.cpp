@@ -5,7 +5,6 @@
 #include "app/MenuModel.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
 #include "monthly/FrmKyu0_Parent.h"
@@ -126,20 +125,13 @@ protected:
     FrmKyu0_Parent* openFromMenu(int year, int month, int P, int siyouBango = 0, int meisaiSu = 20) {
         monthAndLayout(year, month, P);
         auto& m = app::MenuServices::instance();
-        m.settings = [year, month, siyouBango, meisaiSu] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(year, month, 1);
-            s.GenzaiNendo = year;
-            s.GenzaiGetu = month;
-            s.SiyouBango = siyouBango;
-            s.MeisaiSu = meisaiSu;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
-            return s;
-        };
+        app::MenuSettings settings = pelkan::test::menuMonth(year, month, meisaiSu);
+        settings.SiyouBango = siyouBango;
+        m.settings = [settings] { return settings; };
         m.runInstaller = [](const QString&) {};
-        menu = FormRegistry::create(QStringLiteral("frmMenu"));
-        frame->showChild(menu);
+        menu = ShowMenu();  // the one menu of the frame, as the password window shows it
+        if (!menu)
+            return nullptr;
         qobject_cast<app::frmMenu*>(menu)->cmdkyu[0]->click();
         return shownScreen();
     }

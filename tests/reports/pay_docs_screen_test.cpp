@@ -262,8 +262,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
 TEST_F(PayDocScreen, TheKanaSearchBoxSearchesWhatIsTyped) {
     namespace entry = pelkan::test::entry;
     ASSERT_NE(open(KyuyoList), nullptr);
-    QApplication::setActiveWindow(frame);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(test::activeFrame());
     QStringList said;
     ui::setMsgBoxHook([&said](const ui::MsgBoxRequest& r) {
         said << r.text;

@@ -44,11 +44,15 @@ app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::function
     return menuInTheFrame(QSize(1400, 900));
 }
 
-app::frmMenu* menuOfTheDatabases(QSize size, const std::function<void()>& registerForms) {
+void menuServicesOfTheDatabases(const std::function<void()>& registerForms) {
     app::installMenuServices();
-    app::MenuServices::instance().runInstaller = [](const QString&) {};
     app::registerFrmMenu();
     if (registerForms) registerForms();
+}
+
+app::frmMenu* menuOfTheDatabases(QSize size, const std::function<void()>& registerForms) {
+    menuServicesOfTheDatabases(registerForms);
+    app::MenuServices::instance().runInstaller = [](const QString&) {};
     return menuInTheFrame(size);
 }
 

@@ -29,6 +29,11 @@ app::MenuSettings menuMonth(int year, int month, int meisaiSu, int bonusDay = 0)
 // where a test opens its screens as the user does. Null when the frame could not be made active.
 app::frmMenu* menuOfMonth(const app::MenuSettings& settings, const std::function<void()>& registerForms);
 
+// The menu on the program's own services over the databases the test opened, with the forms of
+// registerForms registered, not shown yet: the test brings it up (menuInTheFrame) once it has set
+// the month up.
+void menuServicesOfTheDatabases(const std::function<void()>& registerForms);
+
 // The menu inside the main frame (at size, when one is given) on the program's own services over
 // the databases the test opened, the installer stood down and the forms of registerForms
 // registered. Null when the frame could not be made active.

@@ -45,9 +45,7 @@ struct TokuGenScreen : ::testing::Test {
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
         sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
-        app::installMenuServices();
-        app::registerFrmMenu();
-        tokugen::registerForms();
+        test::menuServicesOfTheDatabases(tokugen::registerForms);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();
@@ -70,8 +68,10 @@ struct TokuGenScreen : ::testing::Test {
         test::closeSharedDatabases();
     }
 
+    // Opened by its form name inside the main frame, which no menu button does.
     FrmTokuGen* open() {
-        MDIFormTop::instance();
+        if (!pelkan::test::activeFrame())
+            return nullptr;
         auto* f = qobject_cast<FrmTokuGen*>(OpenForm(u"FrmTokuGen"_s));
         QApplication::processEvents();
         return f;

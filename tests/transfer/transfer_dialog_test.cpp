@@ -101,9 +101,7 @@ struct TransferScreens : ::testing::Test {
         pay(u"給与（月次）"_s, 12345, u"山田 太郎"_s, 6, 111);  // another month
         pay(u"賞与"_s, 7, u"鈴木 花子"_s, 5, 500000);
         pay(u"賞与"_s, 300, u"佐藤 一郎"_s, 5, 0);
-        app::installMenuServices();
-        app::registerFrmMenu();
-        transfer::registerForms();
+        test::menuServicesOfTheDatabases(transfer::registerForms);
         setLogOpener([](const QString&) {});
         FrmGinkoSave::setFileChooser([this](const QString& p) {
             proposed << p;
@@ -156,8 +154,7 @@ struct TransferScreens : ::testing::Test {
     }
     // The menu in the frame, then its 銀行振込依頼書 button of the salary or the bonus group.
     FrmGinkoFurikomi* openFromMenu(bool bonus) {
-        MDIFormTop::instance();
-        auto* menu = qobject_cast<app::frmMenu*>(ShowMenu());  // as the password window shows it
+        app::frmMenu* menu = pelkan::test::menuInTheFrame();
         if (!menu) return nullptr;
         (bonus ? menu->cmdsyo : menu->cmdkyu)[4]->click();
         QApplication::processEvents();

@@ -44,9 +44,7 @@ struct NenchoScreen : ::testing::Test {
         test::openSharedDatabases(data, 202012);
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
-        app::installMenuServices();
-        app::registerFrmMenu();
-        yearend::registerForms();
+        test::menuServicesOfTheDatabases(yearend::registerForms);
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             boxes << r;
             return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();

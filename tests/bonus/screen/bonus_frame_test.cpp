@@ -12,7 +12,6 @@
 #include "bonus/rules/BonusTax.h"
 #include "bonus_db_fixture.h"
 #include "common/FileHelpers.h"
-#include "common/FormRegistry.h"
 #include "common/FormWindows.h"
 #include "common/YearVersions.h"
 #include "monthly/MonthlyStore.h"
@@ -48,25 +47,9 @@ protected:
             messages << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : int(ui::vbOK);
         });
-        app::registerFrmMenu();
-        bonus::registerForms();
-        auto& m = app::MenuServices::instance();
-        m.settings = [] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(2021, 7, 1);
-            s.GenzaiNendo = 2021;
-            s.GenzaiGetu = 7;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.SyoyoSikyuDate[0] = QDate(2021, 7, 10);
-            s.GenzaiNengetu = s.DataNengetu = 202107;
-            return s;
-        };
-        m.runInstaller = [](const QString&) {};
+        menu = pelkan::test::menuOfMonth(pelkan::test::menuMonth(2021, 7, 24, 10), [] { bonus::registerForms(); });
+        ASSERT_NE(menu, nullptr);
         frame = &app::MDIFormTop::instance();
-        ASSERT_TRUE(pelkan::test::activeFrame(QSize(1400, 900)));
-        menu = FormRegistry::create(QStringLiteral("frmMenu"));
-        frame->showChild(menu);
     }
     void TearDown() override {
         app::MDIFormTop::unload();
@@ -87,17 +70,7 @@ protected:
     // A processing month with a bonus on the 10th, for the menu and the screens; the menu shown.
     void setMonth(int year, int month) {
         const QDate pay(year, month, 10);
-        app::MenuServices::instance().settings = [year, month, pay] {
-            app::MenuSettings s;
-            s.SyoriDate = QDate(year, month, 1);
-            s.GenzaiNendo = year;
-            s.GenzaiGetu = month;
-            s.MeisaiSu = 24;
-            s.SyoyoSikyuDate.fill(ZeroDate());
-            s.SyoyoSikyuDate[0] = pay;
-            s.GenzaiNengetu = s.DataNengetu = year * 100 + month;
-            return s;
-        };
+        app::MenuServices::instance().settings = [s = pelkan::test::menuMonth(year, month, 24, pay.day())] { return s; };
         // The settings row holds the month too: a save checks that it is still the one opened.
         kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [現在年度] = ?, [現在月] = ?"), {year, month});
         sharedSettings().GenzaiNendo = year;

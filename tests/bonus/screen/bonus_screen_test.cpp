@@ -201,6 +201,18 @@ TEST_F(BonusScreen, MovesAtTheEndsOfTheList) {
     EXPECT_EQ(s->dispId, QStringLiteral("7"));
 }
 
+// A list that cannot be read again stays as it was, its selection too.
+TEST_F(BonusScreen, AListThatCannotBeReadAgainStaysAsItWas) {
+    staff(8, "鈴木", 0, 1, 0);
+    auto s = open();
+    ASSERT_EQ(s->nameListCount(), 2);
+    s->selectEntry(1);
+    syokuin().execute(QStringLiteral("DROP TABLE [計算区分]"));
+    s->FillNameList(NameListMode::Furigana, QStringLiteral("ﾔ"));
+    EXPECT_EQ(s->nameListCount(), 2);
+    EXPECT_EQ(s->listIndex(), 1);
+}
+
 TEST_F(BonusScreen, DeductionsOfA30ItemInstallation) {
     // Register numbering of 30-item payslips: deduction items 27..52, 控除金額3 is item 29.
     line(25, "組合費", 29, 3, 0);

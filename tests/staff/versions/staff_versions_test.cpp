@@ -60,9 +60,7 @@ protected:
         StaffDb::SetUp();
         addTwoEmployees();
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
-        staff::registerForms();
-        app::registerFrmMenu();
-        app::installMenuServices();
+        pelkan::test::menuServicesOfTheDatabases(staff::registerForms);
         app::MenuServices::instance().runInstaller = [](const QString&) {};
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             asked << r.text;
