@@ -59,6 +59,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The rule's entries and leaves of the screen's boxes.
     std::optional<SyoyoFamily> familyOf(const QObject* w, int& i) const;
+    // A key that edits, typed into a row a close locked: refused (true), naming the month.
+    bool refuseLocked(const QKeyEvent* k);
     void entered(QWidget* watched);
     void left(QWidget* watched);
 
