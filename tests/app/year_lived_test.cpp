@@ -21,7 +21,8 @@
 #include "common/FileHelpers.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
-#include "ledgers/rules/GensenBo.h"
+#include "ledgers/FrmTingin.h"
+#include "ledgers/LedgersForms.h"
 #include "masters/JigyosyoRecord.h"
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
@@ -29,7 +30,10 @@
 #include "paymaster/PayMasterSession.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
-#include "slips/rules/SlipPrep.h"
+#include "platform/report/ReportPreview.h"
+#include "slips/forms/FormSelPrinter.h"
+#include "slips/forms/SlipReport.h"
+#include "slips/forms/SlipsForms.h"
 #include "support/DeliveredDatabases.h"
 #include "support/FrameAndMenu.h"
 #include "tax/TaxTables.h"
@@ -69,35 +73,44 @@ struct YearLived : ::testing::Test {
     QStringList told;
     int retireeLists = 0;
 
+    // An older installation's data folder instead of the delivered databases (OlderFolder).
+    virtual bool older() const { return false; }
+
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
         data = root.filePath(QStringLiteral("data")) + u'/';
         QDir().mkpath(data);
         qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("xdg")).toUtf8());
         settings::setSettingsFolder(root.filePath(QStringLiteral("config")));
-        test::openSharedDatabases(data, 202301);
+        if (older()) {
+            ASSERT_NO_FATAL_FAILURE(olderFolder());
+        } else {
+            test::openSharedDatabases(data, 202301);
+            registration();
+        }
         sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
         // The set of 2020 taxes 2020 and the years after it.
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
-        registration();
         LoadJigyosyoData();
         app::SetProcessingMonthNumbers();
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
             told << r.text;
             return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : ui::buttonAnswers(r.buttons).first();
         });
+        app::frmMenu::LastYearFolder.clear();
         ASSERT_NE(test::menuOfTheDatabases(QSize(1400, 900),
                                            [] {
                                                monthly::registerForms();
                                                bonus::registerForms();
                                                yearend::registerForms();
                                                backup::registerForms();
+                                               ledgers::registerForms();
+                                               slips::registerForms();
                                            }),
                   nullptr);
         // The retiree list the yearly close shows is a modal window: counted here.
         app::MenuServices::instance().showRetirees = [this] { ++retireeLists; };
         app::MenuServices::instance().closeWorkspaceAndQuit = [this] { told << QStringLiteral("<quit>"); };
-        app::frmMenu::LastYearFolder.clear();
         settle();
     }
     void TearDown() override {
@@ -112,14 +125,37 @@ struct YearLived : ::testing::Test {
     jet::Database& kihon() { return dbs().DbKihon; }
     QVariant value(const QString& sql, const QVariantList& p = {}) { return kyuyo().scalar(sql, p); }
 
+    // The rates typed in 事業所の登録 (an older layout has some of them only after the upgrade).
+    void rates() {
+        set(kyuyo(), QStringLiteral("事業所データ"),
+            {{"労働保険掛率", 6}, {"社保個人料率", 50}, {"賞与年金料率", 92}, {"介護保険料率", 9}, {"社保保険料上限額", 5730000},
+             {"年金上限額", 1500000}});
+    }
+    // A row written with the columns its table has: an older layout lacks some.
+    static void put(jet::Database& db, const QString& table, const QVariantMap& row) {
+        QStringList names, marks;
+        QVariantList values;
+        for (auto it = row.begin(); it != row.end(); ++it)
+            if (db.hasField(table, it.key())) {
+                names << u'[' + it.key() + u']';
+                marks << QStringLiteral("?");
+                values << it.value();
+            }
+        db.execute(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u',')), values);
+    }
+    static void set(jet::Database& db, const QString& table, const QVariantMap& columns) {
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            if (db.hasField(table, it.key()))
+                db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ?").arg(table, it.key()), {it.value()});
+    }
+
     // ---- What the registration screens hold before the first month: the business, the items and
     // the payslip layouts of the README's first use, and the staff.
     void registration() {
-        kyuyo().execute(QStringLiteral(
-            "UPDATE [事業所データ] SET [事業所名] = '北海商店', [郵便番号] = '060-0001', [住所１] = '札幌市中央区北一条西', "
-            "[電話番号] = '011-222-3333', [給与支給日] = 25, [労働保険掛率] = 6, [社保個人料率] = 50, [賞与年金料率] = 92, "
-            "[介護保険料率] = 9, [社保保険料上限額] = 5730000, [年金上限額] = 1500000, [賞与支給日１（月）] = 7, "
-            "[賞与支給日１（日）] = 10, [年末調整区分] = 0"));
+        rates();
+        set(kyuyo(), QStringLiteral("事業所データ"),
+            {{"事業所名", "北海商店"}, {"郵便番号", "060-0001"}, {"住所１", "札幌市中央区北一条西"}, {"電話番号", "011-222-3333"},
+             {"給与支給日", 25}, {"賞与支給日１（月）", 7}, {"賞与支給日１（日）", 10}, {"年末調整区分", 0}});
         auto kintai = [&](int k, const char* name, int nyuryoku, int syubetu) {
             kyuyo().execute(QStringLiteral("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = ?, [表示勤怠項目名] = ?, [入力区分] = ?, "
                                            "[表示区分] = 1, [勤怠種別] = ? WHERE [勤怠項目番号] = ?"),
@@ -164,22 +200,76 @@ struct YearLived : ::testing::Test {
         static const char* const sei[] = {"山田", "鈴木", "佐藤", "田中", "高橋", "伊藤", "渡辺", "中村", "小林", "加藤", "吉田", "山本"};
         static const char* const kana[] = {"ﾔﾏﾀﾞ", "ｽｽﾞｷ", "ｻﾄｳ", "ﾀﾅｶ", "ﾀｶﾊｼ", "ｲﾄｳ", "ﾜﾀﾅﾍﾞ", "ﾅｶﾑﾗ", "ｺﾊﾞﾔｼ", "ｶﾄｳ", "ﾖｼﾀﾞ", "ﾔﾏﾓﾄ"};
         for (int id = 1; id <= kStaff; ++id) {
-            syokuin().execute(QStringLiteral("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ], [性別], [生年月日], "
-                                             "[郵便番号], [住所１], [所属名], [配属名], [入職年月日], [支払科目], [勤務種別]) "
-                                             "VALUES (?, ?, '一郎', ?, -1, ?, '060-0001', '札幌市中央区', '営業', '本店', ?, '現金', 0)"),
-                              {id, QString::fromUtf8(sei[id - 1]), QString::fromUtf8(kana[id - 1]) + QStringLiteral(" ｲﾁﾛｳ"),
-                               QStringLiteral("%1/04/01").arg(1970 + id), id == kJoiner ? "2023/04/01" : "2015/04/01"});
-            syokuin().execute(QStringLiteral("INSERT INTO [計算区分] ([職員ID], [在職状況], [残業計算], [給与計算], [税金欄], "
-                                             "[雇用保険], [医療保険], [年金], [介護保険], [給与支給], [賞与支給]) "
-                                             "VALUES (?, ?, 1, 0, ?, 1, 1, 1, 0, 0, 0)"),
-                              {id, id == kJoiner ? 3 : 0, id == kOtsuran ? 2 : 1});
-            syokuin().execute(QStringLiteral("INSERT INTO [家族区分] ([職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], "
-                                             "[特定扶養者], [特別障害者], [同居特別障害者], [一般障害者]) VALUES (?, ?, 0, 0, ?, 0, 0, 0, 0)"),
-                              {id, id % 2, id == kOtsuran ? 0 : id % 3});
-            syokuin().execute(QStringLiteral("INSERT INTO [本人区分] ([職員ID], [未成年], [障害者], [老年者], [勤労学生], [災害者], "
-                                             "[外国人], [特寡婦], [寡夫婦]) VALUES (?, 0, 0, 0, 0, 0, 0, 0, 0)"),
-                              {id});
+            put(syokuin(), QStringLiteral("基本情報"),
+                {{"職員ID", id}, {"名字", QString::fromUtf8(sei[id - 1])}, {"名前", "一郎"},
+                 {"ﾌﾘｶﾞﾅ", QString::fromUtf8(kana[id - 1]) + QStringLiteral(" ｲﾁﾛｳ")}, {"性別", -1},
+                 {"生年月日", QStringLiteral("%1/04/01").arg(1970 + id)}, {"郵便番号", "060-0001"}, {"住所１", "札幌市中央区"},
+                 {"所属名", "営業"}, {"配属名", "本店"}, {"入職年月日", id == kJoiner ? "2023/04/01" : "2015/04/01"},
+                 {"支払科目", "現金"}, {"勤務種別", 0}, {"勤務形態", 0}});
+            put(syokuin(), QStringLiteral("計算区分"),
+                {{"職員ID", id}, {"在職状況", id == kJoiner ? 3 : 0}, {"残業計算", 1}, {"給与計算", 0}, {"税金欄", id == kOtsuran ? 2 : 1},
+                 {"雇用保険", 1}, {"医療保険", 1}, {"年金", 1}, {"介護保険", 0}, {"給与支給", 0}, {"賞与支給", 0}});
+            put(syokuin(), QStringLiteral("家族区分"),
+                {{"職員ID", id}, {"配偶者", id % 2}, {"老人扶養", 0}, {"同居老親等", 0}, {"その他扶養者", id == kOtsuran ? 0 : id % 3},
+                 {"特定扶養者", 0}, {"特別障害者", 0}, {"同居特別障害者", 0}, {"一般障害者", 0}});
+            put(syokuin(), QStringLiteral("本人区分"),
+                {{"職員ID", id}, {"未成年", 0}, {"障害者", 0}, {"老年者", 0}, {"勤労学生", 0}, {"災害者", 0}, {"外国人", 0},
+                 {"特寡婦", 0}, {"寡夫婦", 0}});
         }
+    }
+
+    // ---- An installation of the older layout (the delivered databases before any upgrade, their
+    // sums in 32-bit columns), as its yearly close left it: its year 2022 in the year folder
+    // " 2022" with twelve closed months, the July bonus and the year-end results, the live data in
+    // January 2023 with the pay masters and the year-end rows; then opened as start-up opens it.
+    void olderFolder() {
+        test::openSharedDatabases(data, 202212, test::Upgrade::None);
+        ASSERT_FALSE(kyuyo().hasField(QStringLiteral("事業所データ"), QStringLiteral("介護保険料率")));
+        test::asOlderLongColumns(kyuyo(), {QStringLiteral("印刷用源泉総括表"), QStringLiteral("部門別集計")});
+        registration();
+        for (int id = 1; id <= kStaff; ++id) {
+            if (id == kJoiner) continue;
+            const int pay = 200000 + id * 10000, tax = pay / 50, bonus = 2 * pay, bonusTax = bonus / 25;
+            const QString name = QStringLiteral("%1 一郎").arg(id);
+            put(kyuyo(), QStringLiteral("給与マスター"),
+                {{"職員ID", id}, {"氏名", name}, {"単価金額1", pay}, {"単価算出条件", 1}, {"有給残日数", 10}});
+            for (int m = 1; m <= 12; ++m)
+                put(kyuyo(), QStringLiteral("給与（月次）"),
+                    {{"職員ID", id}, {"氏名", name}, {"計算月", m}, {"所属名", "営業"}, {"配属名", "本店"}, {"計算区分", -1},
+                     {"勤怠1", 21}, {"有給残日数", 10}, {"支給1", pay}, {"支給2", pay}, {"控除6", tax}, {"控除8", tax},
+                     {"所得税", tax}, {"課税対象額", pay}, {"支給合計", pay}, {"控除合計", tax}, {"差引支給額", pay - tax},
+                     {"現金支給額", pay - tax}});
+            put(kyuyo(), QStringLiteral("賞与"),
+                {{"職員ID", id}, {"氏名", name}, {"計算月", 7}, {"所属名", "営業"}, {"配属名", "本店"}, {"計算区分", 0},
+                 {"算定率", 2}, {"支給1", bonus}, {"支給2", bonus}, {"所得税", bonusTax}, {"課税対象額", bonus},
+                 {"支給合計", bonus}, {"控除合計", bonusTax}, {"差引支給額", bonus - bonusTax}, {"現金支給額", bonus - bonusTax}});
+            put(kyuyo(), QStringLiteral("年調"),
+                {{"職員ID", id}, {"氏名", name}, {"所属名", "営業"}, {"年調", "調整"}, {"打出区分", 0}, {"総支払額", 12 * pay + bonus},
+                 {"源泉所得税計", 12 * tax + bonusTax}, {"年税額", 12 * tax}, {"差引年税額", 12 * tax},
+                 {"差引超過不足額", bonusTax}});
+        }
+        set(kyuyo(), QStringLiteral("事業所データ"), {{"現在年度", 2022}, {"現在月", 12}, {"年次更新", -1}});
+        test::closeSharedDatabases();
+        const QString year = data + YearFolderName(2022) + u'/';
+        QDir().mkpath(year);
+        for (const char* f : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"})
+            ASSERT_TRUE(QFile::copy(data + QString::fromLatin1(f).toLower(), year + QLatin1String(f)));
+        reopen();
+        kyuyo().execute(QStringLiteral("DELETE FROM [給与（月次）]"));
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+        set(kyuyo(), QStringLiteral("事業所データ"), {{"現在年度", 2023}, {"現在月", 1}, {"年次更新", 0}});
+        test::closeSharedDatabases();
+        // The start: the settings read and the three databases brought up to this version.
+        reopen();
+        app::LoadSettingsAndUpgrade();
+        ASSERT_TRUE(kyuyo().hasField(QStringLiteral("事業所データ"), QStringLiteral("介護保険料率")));
+        rates();
+    }
+    void reopen() {
+        Databases& d = dbs();
+        d.DbKyuyo = d.workspace.openDatabase(data + QStringLiteral("pelkan.mdb"));
+        d.DbSyokuin = d.workspace.openDatabase(data + QStringLiteral("syokuin.mdb"));
+        d.DbKihon = d.workspace.openDatabase(data + QStringLiteral("kihon.mdb"));
     }
 
     // ---- The program's own operations.
@@ -194,14 +284,15 @@ struct YearLived : ::testing::Test {
         return test::inTheFrame<W>();
     }
 
-    // 基本データ入力: each employee's pay master typed and saved, then 計算の実行 over everyone.
-    void payMasters() {
+    // 基本データ入力: the pay masters of `typed` typed and saved, then 計算の実行 over everyone.
+    void payMasters(const QList<int>& typed) {
+        told.clear();
         paymaster::PayMasterSession session;
         session.report = [this](const QString& t) { told << t; };
         session.askYesNo = [](const QString&) { return true; };
         session.Open();
         session.FillNameList(NameListMode::All);
-        for (int id = 1; id <= kStaff; ++id) {
+        for (int id : typed) {
             session.view.txtId = QString::number(id);
             ASSERT_TRUE(session.KyuyoMasterLoad()) << id;
             ASSERT_FALSE(session.view.boxes.isEmpty());
@@ -216,10 +307,15 @@ struct YearLived : ::testing::Test {
         const paymaster::BatchOutcome o = paymaster::RunBatch(&session, all);
         EXPECT_TRUE(o.ran) << o.message.toStdString();
         EXPECT_EQ(o.saved, kStaff);
+        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        EXPECT_EQ(value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = ?"), {kJoiner}).toLongLong(),
+                  200000 + kJoiner * 10000);
     }
 
     // 変動項目入力 of the month: 一括登録 over everyone in service, then one employee's absence typed.
     void enterMonth(int month) {
+        // Typed into the frame as the active window: a progress window of a close gone meanwhile.
+        ASSERT_TRUE(test::activeFrame());
         menu()->cmdkyu[0]->click();
         auto* s = opened<monthly::FrmKyu0_Parent>();
         ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
@@ -232,13 +328,23 @@ struct YearLived : ::testing::Test {
         QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), monthly::kHelpDone, 20000);
         dlg->CmdCan_Click();
         settle();
+        QTRY_VERIFY(s->isEnabled());
+        // The batch's progress window was the active one: the frame is again, as the clerk
+        // clicks back into it (offscreen, nobody gives activation back).
+        ASSERT_TRUE(test::activeFrame());
         const qint32 who = 1 + month % 9;  // never the leaver or the joiner
         test_typeInto(s->TxtId, QString::number(who));
         EXPECT_EQ(s->DispId->text(), QString::number(who));
         test_typeInto(s->ChildForm()->TxtKintai[3], QStringLiteral("1"));
+        EXPECT_EQ(s->ChildForm()->TxtKintai[3]->text(), QStringLiteral("1.0"))
+            << told.join(u'|').toStdString() << " focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"))
+            << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
         QTest::keyClick(s->TxtId, Qt::Key_F10);
         settle();
-        EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0)
+            << told.join(u'|').toStdString() << " shown " << (opened<monthly::FrmKyu0_Parent>() != nullptr) << " rows "
+            << test_rows(QStringLiteral("SELECT [職員ID], [勤怠1], [勤怠3], [計算区分] FROM [給与（月次）] WHERE [計算月] = %1").arg(month)).toStdString();
     }
     static void test_typeInto(QLineEdit* box, const QString& text) {
         box->setFocus();
@@ -299,6 +405,11 @@ struct YearLived : ::testing::Test {
         }
     }
 
+    QString test_rows(const QString& sql) {
+        QStringList out;
+        for (const QStringList& r : jet::queryNative(kyuyo(), sql)) out << r.join(u',');
+        return out.join(u';');
+    }
     // Every table of the payroll database as it stands.
     std::map<QString, QStringList> payroll() {
         std::map<QString, QStringList> all;
@@ -327,6 +438,30 @@ struct YearLived : ::testing::Test {
                 syokuin().execute(QStringLiteral("UPDATE [基本情報] SET [退職年月日] = #2023/06/30# WHERE [職員ID] = ?"), {kLeaver});
             }
             if (afterClose) afterClose(month);
+        }
+        // The joiner paid from April, the leaver up to June; the year-end adjustment settled in
+        // December for everyone in service taxed by the 甲欄, the 乙欄 employee and the leaver not.
+        const auto months = [&](int id) {
+            return test_rows(QStringLiteral("SELECT Count(*), Min([計算月]), Max([計算月]) FROM [給与（月次）] WHERE [職員ID] = %1").arg(id));
+        };
+        EXPECT_EQ(months(kJoiner), year == 2023 ? QStringLiteral("9,4,12") : QStringLiteral("12,1,12"));
+        EXPECT_EQ(months(kLeaver), year == 2023 ? QStringLiteral("6,1,6") : QStringLiteral("0,,"));
+        for (int id = 1; id <= kStaff; ++id) {
+            SCOPED_TRACE(id);
+            if (id == kLeaver && year > 2023) continue;
+            const QString sql = QStringLiteral("SELECT [打出区分], [年税額], [源泉所得税計] - [差引年税額] - [差引超過不足額] FROM [年調] "
+                                               "WHERE [職員ID] = %1").arg(id);
+            const QString adjusted = test_rows(sql);
+            if (id == kOtsuran || id == kLeaver) {
+                EXPECT_EQ(adjusted.section(u',', 0, 1), id == kLeaver ? QStringLiteral("2,0") : QStringLiteral("3,0"));
+                continue;
+            }
+            EXPECT_EQ(adjusted.section(u',', 0, 0), id == kJoiner && year == 2023 ? QStringLiteral("1") : QStringLiteral("0"));
+            EXPECT_GT(adjusted.section(u',', 1, 1).toLongLong(), 0);
+            EXPECT_EQ(adjusted.section(u',', 2, 2), QStringLiteral("0"));
+            // A refund is a negative deduction on the 年調精算 line (控除9) of December.
+            EXPECT_EQ(value(QStringLiteral("SELECT [控除9] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = 12"), {id}).toLongLong(),
+                      -value(QStringLiteral("SELECT [差引超過不足額] FROM [年調] WHERE [職員ID] = ?"), {id}).toLongLong());
         }
         // The year as the yearly close finds it; its archive must hold it so.
         const std::map<QString, QStringList> closing = payroll();
@@ -363,18 +498,46 @@ struct YearLived : ::testing::Test {
         ASSERT_TRUE(m->cmdhos[4]->isVisible());
         m->cmdhos[4]->click();
         settle();
-        ASSERT_EQ(QDir::cleanPath(QFileInfo(kyuyo().name()).absolutePath()), FindYearFolder(data, year)) << told.join(u'|').toStdString();
+        ASSERT_EQ(QDir::cleanPath(QFileInfo(kyuyo().name()).absolutePath()).toStdString(), FindYearFolder(data, year).toStdString())
+            << told.join(u'|').toStdString();
         EXPECT_EQ(sharedSettings().GenzaiNendo, year);
         EXPECT_EQ(sharedSettings().GenzaiGetu, 12);
-        QList<qint64> ids;
-        for (int id = 1; id <= kStaff; ++id) ids << id;
-        const ledgers::LedgerContext ctx = ledgers::LedgerContext::fromSettings();
-        EXPECT_GT(ledgers::fillGensenBo(kyuyo(), syokuin(), ctx, ids), 0);
+        // The closes are not offered over last year's data.
+        EXPECT_FALSE(menu()->cmdkyu[5]->isEnabled());
+        EXPECT_FALSE(menu()->CmdNen[6]->isEnabled());
         EXPECT_EQ(value(QStringLiteral("SELECT Sum([所得税]) FROM [給与（月次）]")).toLongLong() +
                       value(QStringLiteral("SELECT Sum([所得税]) FROM [賞与]")).toLongLong(),
                   tax);
-        EXPECT_GT(value(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [年調] = '調整'")).toInt(), 0);
-        EXPECT_TRUE(slips::PrepareSlipPrint(kyuyo(), syokuin(), kihon(), slips::SlipSelection{}));
+        const int adjusted = value(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [打出区分] = 0 OR [打出区分] = 1")).toInt();
+        EXPECT_GT(adjusted, 0);
+        // 源泉徴収簿, printed to a file from its dialog.
+        told.clear();
+        menu()->CmdNen[4]->click();
+        auto* book = opened<ledgers::FrmTingin>();
+        ASSERT_NE(book, nullptr);
+        const QString pdf = root.filePath(QStringLiteral("book-%1.pdf").arg(year));
+        book->CrystalReport1.Destination = report::ReportControl::ToFile;
+        book->CrystalReport1.PrintFileName = pdf;
+        book->CmdPrint->click();
+        settle();
+        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        EXPECT_GT(QFileInfo(pdf).size(), 0);
+        EXPECT_GT(value(QStringLiteral("SELECT Count(*) FROM [印刷用源泉徴収簿]")).toInt(), 0);
+        book->CmdCancel->click();
+        // 給与支払報告書: a slip for each employee in service, the first of them on the first page.
+        menu()->CmdNen[3]->click();
+        auto* slips = opened<slips::FormSelPrinter>();
+        ASSERT_NE(slips, nullptr);
+        slips->optSelect[0]->setChecked(true);
+        slips->Command1->click();
+        settle();
+        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        slips::SlipReport* designer = slips::SlipDesigner(QStringLiteral("rep_kyuyosiharaiMeisaisyo_R2"));
+        ASSERT_TRUE(designer && designer->previewWindow());
+        const report::ReportDocument& doc = designer->previewWindow()->document();
+        EXPECT_EQ(int(doc.pages.size()), value(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [打出区分] <> 2")).toInt());
+        delete designer->previewWindow();
+        slips->CommandCan->click();
         menu()->cmdhos[4]->click();
         settle();
         EXPECT_EQ(QFileInfo(kyuyo().name()).absolutePath() + u'/', data);
@@ -401,7 +564,9 @@ struct YearLived : ::testing::Test {
 }  // namespace
 
 TEST_F(YearLived, TwoYearsThroughTheProgramsOwnOperations) {
-    ASSERT_NO_FATAL_FAILURE(payMasters());
+    QList<int> everyone;
+    for (int id = 1; id <= kStaff; ++id) everyone << id;
+    ASSERT_NO_FATAL_FAILURE(payMasters(everyone));
     ASSERT_NO_FATAL_FAILURE(liveYear(2023));
     // The second year: a backup after March, April lived and then given up by the restore, and
     // lived again on the restored data.
@@ -420,4 +585,28 @@ TEST_F(YearLived, TwoYearsThroughTheProgramsOwnOperations) {
         }
     }));
     EXPECT_FALSE(FindYearFolder(data, 2023).isEmpty());
+}
+
+// A data folder of the older layout with its year folder: opened and upgraded as start-up does,
+// its year 2022 opened through データの選択 (upgraded too) prints its book and slips with the sums
+// the older release stored; then 2023 lived and closed on the upgraded data, its archive printed.
+struct OlderFolder : YearLived {
+    bool older() const override { return true; }
+};
+
+TEST_F(OlderFolder, IsUpgradedLivedClosedAndBothYearsPrint) {
+    EXPECT_EQ(sharedSettings().GenzaiNendo, 2023);
+    qint64 tax2022 = 0;
+    for (int id = 1; id <= kStaff; ++id)
+        if (id != kJoiner) tax2022 += 12 * ((200000 + id * 10000) / 50) + 2 * (200000 + id * 10000) / 25;
+    ASSERT_NO_FATAL_FAILURE(printArchive(2022, tax2022));
+    {
+        jet::Database a = jet::Database::open(FindYearFolder(data, 2022) + QStringLiteral("/PELKAN.MDB"), true);
+        EXPECT_TRUE(a.hasField(QStringLiteral("事業所データ"), QStringLiteral("介護保険料率")));
+        EXPECT_EQ(a.tableDef(QStringLiteral("印刷用源泉総括表")).field(QStringLiteral("総支給額"))->type, jet::FieldType::Currency);
+        jet::closeForGood(a);
+    }
+    // The older masters recalculated by 計算の実行, the joiner's typed first.
+    ASSERT_NO_FATAL_FAILURE(payMasters({kJoiner}));
+    ASSERT_NO_FATAL_FAILURE(liveYear(2023));
 }
