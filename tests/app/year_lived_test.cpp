@@ -72,6 +72,7 @@ struct YearLived : ::testing::Test {
     QString data;  // the one data folder, ending with the separator
     QStringList told;
     int retireeLists = 0;
+    std::map<int, std::map<QString, QStringList>> archived;  // each year's archive once closed and printed
 
     // An older installation's data folder instead of the delivered databases (OlderFolder).
     virtual bool older() const { return false; }
@@ -366,8 +367,18 @@ struct YearLived : ::testing::Test {
         QTRY_VERIFY_WITH_TIMEOUT(!dlg->Jikkochu, 20000);
         dlg->CmdCan->click();
         settle();
-        QTest::keyClick(s->TxtId, Qt::Key_F10);
+        QTRY_VERIFY(s->isEnabled());
+        ASSERT_TRUE(test::activeFrame());
+        // One employee's rate typed over the batch's.
+        test_typeInto(s->TxtId, QStringLiteral("1"));
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("1"));
+        test_typeInto(s->TxtSantei, QStringLiteral("2.5"));
+        QTest::keyClick(s->TxtSantei, Qt::Key_F10);
         settle();
+        EXPECT_EQ(opened<bonus::FrmSho0Base>(), nullptr);
+        EXPECT_EQ(value(QStringLiteral("SELECT [算定率] FROM [賞与] WHERE [職員ID] = 1 AND [計算月] = 7")).toDouble(), 2.5);
+        EXPECT_EQ(value(QStringLiteral("SELECT [支給1] FROM [賞与] WHERE [職員ID] = 1 AND [計算月] = 7")).toLongLong(),
+                  value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 1")).toLongLong() * 5 / 2);
     }
 
     // 年末調整計算 → 変更者の計算.
@@ -468,6 +479,9 @@ struct YearLived : ::testing::Test {
         const qint64 tax = value(QStringLiteral("SELECT Sum([所得税]) FROM [給与（月次）]")).toLongLong() +
                            value(QStringLiteral("SELECT Sum([所得税]) FROM [賞与]")).toLongLong();
         EXPECT_GT(tax, 0);
+        const QString taxable = test_rows(QStringLiteral(
+            "SELECT [職員ID], Sum([課税対象額]) FROM (SELECT [職員ID], [課税対象額] FROM [給与（月次）] UNION ALL "
+            "SELECT [職員ID], [課税対象額] FROM [賞与]) GROUP BY [職員ID] ORDER BY [職員ID]"));
         told.clear();
         app::frmMenu* m = menu();
         ASSERT_TRUE(m->CmdNen[6]->isEnabled());
@@ -487,8 +501,29 @@ struct YearLived : ::testing::Test {
                 if (table != QStringLiteral("事業所データ")) EXPECT_EQ(rowsOf(a, table), rows) << table.toStdString();
             jet::closeForGood(a);
         }
-        // A year closed is not archived again over its archive.
+        // The new year keeps each employee's taxable total and none of the old year's results.
+        EXPECT_EQ(test_rows(QStringLiteral("SELECT [職員ID], [前年末課税対象額] FROM [給与マスター] WHERE [前年末課税対象額] <> 0 "
+                                           "ORDER BY [職員ID]")).toStdString(),
+                  taxable.toStdString());
+        EXPECT_EQ(test_rows(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [年税額] <> 0 OR [差引超過不足額] <> 0 OR "
+                                           "[源泉所得税計] <> 0")),
+                  QStringLiteral("0"));
+        // The year typed back over its archive is asked about, naming the archive.
+        {
+            masters::JigyosyoValues v;
+            {
+                jet::Recordset rs = kyuyo().openRecordset(QStringLiteral("事業所データ"), jet::RecordsetType::Snapshot);
+                masters::ShowJigyosyoData(rs, v);
+            }
+            v.GenzaiNen = QString::number(year);
+            v.GenzaiTuki = QStringLiteral("12");
+            EXPECT_TRUE(masters::SkippedClosesQuestion(kyuyo(), v).contains(QDir::toNativeSeparators(archive)));
+        }
         ASSERT_NO_FATAL_FAILURE(printArchive(year, tax));
+        // As it stands printed (the slips' run files the department numbers of its 年調 rows).
+        jet::Database printed = jet::Database::open(archive + QStringLiteral("/PELKAN.MDB"), true);
+        for (const auto& [table, rows] : closing) archived[year][table] = rowsOf(printed, table);
+        jet::closeForGood(printed);
     }
 
     // データの選択 to last year's archive: its book and slips hold the year; then back.
@@ -584,7 +619,12 @@ TEST_F(YearLived, TwoYearsThroughTheProgramsOwnOperations) {
             closeMonth(2024, 4);
         }
     }));
-    EXPECT_FALSE(FindYearFolder(data, 2023).isEmpty());
+    // The first year's archive holds the year as it stood once closed and printed: the second
+    // year's closes, its backup and restore and its own archive left it alone.
+    jet::Database a = jet::Database::open(FindYearFolder(data, 2023) + QStringLiteral("/PELKAN.MDB"), true);
+    for (const QString& table : {QStringLiteral("給与（月次）"), QStringLiteral("賞与"), QStringLiteral("年調"), QStringLiteral("給与マスター")})
+        EXPECT_EQ(rowsOf(a, table).join(u'\n').toStdString(), archived[2023][table].join(u'\n').toStdString()) << table.toStdString();
+    jet::closeForGood(a);
 }
 
 // A data folder of the older layout with its year folder: opened and upgraded as start-up does,
