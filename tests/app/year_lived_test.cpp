@@ -39,6 +39,7 @@
 #include "tax/TaxTables.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/YearendForms.h"
+#include "yearend/input/FrmNen0.h"
 
 #include <QApplication>
 #include <QDir>
@@ -381,6 +382,31 @@ struct YearLived : ::testing::Test {
                   value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 1")).toLongLong() * 5 / 2);
     }
 
+    // 年末調整入力: one employee's 生命保険料控除 declared and saved (F10 登録).
+    void yearEndInput() {
+        ASSERT_TRUE(test::activeFrame());
+        menu()->CmdNen[0]->click();
+        auto* s = opened<yearend::FrmNen0Base>();
+        ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
+        // The first of the list (山田) double-clicked.
+        ASSERT_GT(s->NameList->count(), 0);
+        s->NameList->setCurrentRow(0);
+        const QRect r = s->NameList->visualItemRect(s->NameList->item(0));
+        QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
+        settle();
+        ASSERT_EQ(s->DispId->text(), QStringLiteral("0000001")) << told.join(u'|').toStdString();
+        test_typeInto(s->TxtKingaku[5], QStringLiteral("40000"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+        settle();
+        EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 1")).toLongLong(), 40000)
+            << told.join(u'|').toStdString();
+        s->KeyFunc_Click(11);  // 閉じる
+        settle();
+        if (auto* open = opened<yearend::FrmNen0Base>()) open->parentWidget()->close();
+        settle();
+    }
+
     // 年末調整計算 → 変更者の計算.
     void yearEnd() {
         menu()->CmdNen[1]->click();
@@ -442,7 +468,14 @@ struct YearLived : ::testing::Test {
                 EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [賞与] WHERE [計算月] = 7")).toInt(),
                           year == 2023 ? kStaff - 1 : kStaff - 1);
             }
-            if (month == 12) ASSERT_NO_FATAL_FAILURE(yearEnd());
+            if (month == 12) {
+                ASSERT_NO_FATAL_FAILURE(yearEndInput());
+                ASSERT_NO_FATAL_FAILURE(yearEnd());
+                // The declaration is among the deductions the adjustment took.
+                EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 1")).toLongLong(), 40000);
+                EXPECT_GT(value(QStringLiteral("SELECT [各種控除計] - [基礎・扶養等控除合計] FROM [年調] WHERE [職員ID] = 1")).toLongLong(),
+                          value(QStringLiteral("SELECT [各種控除計] - [基礎・扶養等控除合計] FROM [年調] WHERE [職員ID] = 2")).toLongLong());
+            }
             ASSERT_NO_FATAL_FAILURE(closeMonth(year, month));
             if (year == 2023 && month == 6) {
                 syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [在職状況] = 2 WHERE [職員ID] = ?"), {kLeaver});
