@@ -27,6 +27,7 @@
 #include "monthly/FrmKyu0_Parent.h"
 #include "monthly/FrmKyuyoAuto.h"
 #include "monthly/MonthlyForms.h"
+#include "monthly/monthly_fixture.h"
 #include "paymaster/PayMasterSession.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
@@ -53,6 +54,7 @@
 using namespace pelkan;
 using close_test::differences;
 using close_test::rowsOf;
+using pelkan::test::typeInto;
 
 namespace {
 
@@ -335,26 +337,18 @@ struct YearLived : ::testing::Test {
         // clicks back into it (offscreen, nobody gives activation back).
         ASSERT_TRUE(test::activeFrame());
         const qint32 who = 1 + month % 9;  // never the leaver or the joiner
-        test_typeInto(s->TxtId, QString::number(who));
+        typeInto(s->TxtId, QString::number(who));
         EXPECT_EQ(s->DispId->text(), QString::number(who));
-        test_typeInto(s->ChildForm()->TxtKintai[3], QStringLiteral("1"));
-        EXPECT_EQ(s->ChildForm()->TxtKintai[3]->text(), QStringLiteral("1.0"))
-            << told.join(u'|').toStdString() << " focus "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : std::string("none"))
-            << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
+        typeInto(s->ChildForm()->TxtKintai[3], QStringLiteral("1"));
+        EXPECT_EQ(s->ChildForm()->TxtKintai[3]->text(), QStringLiteral("1.0")) << told.join(u'|').toStdString();
         QTest::keyClick(s->TxtId, Qt::Key_F10);
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0)
-            << told.join(u'|').toStdString() << " shown " << (opened<monthly::FrmKyu0_Parent>() != nullptr) << " rows "
-            << test_rows(QStringLiteral("SELECT [職員ID], [勤怠1], [勤怠3], [計算区分] FROM [給与（月次）] WHERE [計算月] = %1").arg(month)).toStdString();
+            << told.join(u'|').toStdString();
+        // Everyone in service registered by the batch, the joiner from April, the leaver to June.
+        EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ? AND [勤怠1] = 21"), {month}).toInt(),
+                  sharedSettings().GenzaiNendo > 2023 ? kStaff - 1 : month < 4 ? kStaff - 1 : month <= 6 ? kStaff : kStaff - 1);
     }
-    static void test_typeInto(QLineEdit* box, const QString& text) {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClicks(box, text);
-        QTest::keyClick(box, Qt::Key_Return);
-    }
-
     // The July bonus by its batch, twice the base.
     void bonus() {
         menu()->cmdsyo[0]->click();
@@ -371,9 +365,9 @@ struct YearLived : ::testing::Test {
         QTRY_VERIFY(s->isEnabled());
         ASSERT_TRUE(test::activeFrame());
         // One employee's rate typed over the batch's.
-        test_typeInto(s->TxtId, QStringLiteral("1"));
+        typeInto(s->TxtId, QStringLiteral("1"));
         ASSERT_EQ(s->DispId->text(), QStringLiteral("1"));
-        test_typeInto(s->TxtSantei, QStringLiteral("2.5"));
+        typeInto(s->TxtSantei, QStringLiteral("2.5"));
         QTest::keyClick(s->TxtSantei, Qt::Key_F10);
         settle();
         EXPECT_EQ(opened<bonus::FrmSho0Base>(), nullptr);
@@ -396,7 +390,7 @@ struct YearLived : ::testing::Test {
         QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
         settle();
         ASSERT_EQ(s->DispId->text(), QStringLiteral("0000001")) << told.join(u'|').toStdString();
-        test_typeInto(s->TxtKingaku[5], QStringLiteral("40000"));
+        typeInto(s->TxtKingaku[5], QStringLiteral("40000"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 1")).toLongLong(), 40000)
@@ -442,7 +436,8 @@ struct YearLived : ::testing::Test {
         }
     }
 
-    QString test_rows(const QString& sql) {
+    // The rows of a query on the payroll database, "a,b;c,d".
+    QString rowsText(const QString& sql) {
         QStringList out;
         for (const QStringList& r : jet::queryNative(kyuyo(), sql)) out << r.join(u',');
         return out.join(u';');
@@ -486,7 +481,7 @@ struct YearLived : ::testing::Test {
         // The joiner paid from April, the leaver up to June; the year-end adjustment settled in
         // December for everyone in service taxed by the 甲欄, the 乙欄 employee and the leaver not.
         const auto months = [&](int id) {
-            return test_rows(QStringLiteral("SELECT Count(*), Min([計算月]), Max([計算月]) FROM [給与（月次）] WHERE [職員ID] = %1").arg(id));
+            return rowsText(QStringLiteral("SELECT Count(*), Min([計算月]), Max([計算月]) FROM [給与（月次）] WHERE [職員ID] = %1").arg(id));
         };
         EXPECT_EQ(months(kJoiner), year == 2023 ? QStringLiteral("9,4,12") : QStringLiteral("12,1,12"));
         EXPECT_EQ(months(kLeaver), year == 2023 ? QStringLiteral("6,1,6") : QStringLiteral("0,,"));
@@ -495,7 +490,7 @@ struct YearLived : ::testing::Test {
             if (id == kLeaver && year > 2023) continue;
             const QString sql = QStringLiteral("SELECT [打出区分], [年税額], [源泉所得税計] - [差引年税額] - [差引超過不足額] FROM [年調] "
                                                "WHERE [職員ID] = %1").arg(id);
-            const QString adjusted = test_rows(sql);
+            const QString adjusted = rowsText(sql);
             if (id == kOtsuran || id == kLeaver) {
                 EXPECT_EQ(adjusted.section(u',', 0, 1), id == kLeaver ? QStringLiteral("2,0") : QStringLiteral("3,0"));
                 continue;
@@ -512,7 +507,7 @@ struct YearLived : ::testing::Test {
         const qint64 tax = value(QStringLiteral("SELECT Sum([所得税]) FROM [給与（月次）]")).toLongLong() +
                            value(QStringLiteral("SELECT Sum([所得税]) FROM [賞与]")).toLongLong();
         EXPECT_GT(tax, 0);
-        const QString taxable = test_rows(QStringLiteral(
+        const QString taxable = rowsText(QStringLiteral(
             "SELECT [職員ID], Sum([課税対象額]) FROM (SELECT [職員ID], [課税対象額] FROM [給与（月次）] UNION ALL "
             "SELECT [職員ID], [課税対象額] FROM [賞与]) GROUP BY [職員ID] ORDER BY [職員ID]"));
         told.clear();
@@ -535,10 +530,10 @@ struct YearLived : ::testing::Test {
             jet::closeForGood(a);
         }
         // The new year keeps each employee's taxable total and none of the old year's results.
-        EXPECT_EQ(test_rows(QStringLiteral("SELECT [職員ID], [前年末課税対象額] FROM [給与マスター] WHERE [前年末課税対象額] <> 0 "
+        EXPECT_EQ(rowsText(QStringLiteral("SELECT [職員ID], [前年末課税対象額] FROM [給与マスター] WHERE [前年末課税対象額] <> 0 "
                                            "ORDER BY [職員ID]")).toStdString(),
                   taxable.toStdString());
-        EXPECT_EQ(test_rows(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [年税額] <> 0 OR [差引超過不足額] <> 0 OR "
+        EXPECT_EQ(rowsText(QStringLiteral("SELECT Count(*) FROM [年調] WHERE [年税額] <> 0 OR [差引超過不足額] <> 0 OR "
                                            "[源泉所得税計] <> 0")),
                   QStringLiteral("0"));
         // The year typed back over its archive is asked about, naming the archive.
