@@ -1,10 +1,12 @@
 // A small business's years lived through the program's own operations, on the databases the
 // program made and grew itself: the pay masters saved and recalculated by their batch, every month
 // entered through the monthly input (one employee typed, everyone by 一括登録) and closed by
-// 月次繰越処理, the July bonus by its batch, the year-end calculation, 年次繰越処理, the switch to
-// last year's data and back, a backup and a restore. After every close each BackUp copy holds the
-// committed data row by row and the month typed back is asked about; each year's archive holds the
-// year as it was closed and still prints its withholding book and slips.
+// 月次繰越処理, the July bonus by its batch and one rate typed, a declaration in 年末調整入力 and
+// the year-end calculation, 年次繰越処理, the switch to last year's data and back, a backup and a
+// restore. After every close each BackUp copy holds the committed data row by row and the month
+// typed back is asked about; each year's archive holds the year as it was closed and still prints
+// its withholding book and slips. An older installation's data folder with its year folder is
+// opened, upgraded, lived through a year and closed the same way.
 #include "app/Close.h"
 #include "app/MDIFormTop.h"
 #include "app/MenuModel.h"
@@ -282,6 +284,19 @@ struct YearLived : ::testing::Test {
         settle();
         return qobject_cast<app::frmMenu*>(ShowMenu());
     }
+    // The frame made the active window again, as the clerk clicks into it; a window a run closed
+    // a moment ago may still hold the activation for a while on a busy machine.
+    bool frameActive() {
+        for (int i = 0; i < 5; ++i) {
+            if (test::activeFrame()) return true;
+            settle();
+        }
+        return false;
+    }
+    static std::string activeName() {
+        QWidget* w = QApplication::activeWindow();
+        return w ? (w->objectName() + u' ' + w->windowTitle()).toStdString() : std::string("no active window");
+    }
     template <class W>
     W* opened() {
         settle();
@@ -319,7 +334,7 @@ struct YearLived : ::testing::Test {
     // 変動項目入力 of the month: 一括登録 over everyone in service, then one employee's absence typed.
     void enterMonth(int month) {
         // Typed into the frame as the active window: a progress window of a close gone meanwhile.
-        ASSERT_TRUE(test::activeFrame());
+        ASSERT_TRUE(frameActive()) << activeName();
         menu()->cmdkyu[0]->click();
         auto* s = opened<monthly::FrmKyu0_Parent>();
         ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
@@ -335,7 +350,7 @@ struct YearLived : ::testing::Test {
         QTRY_VERIFY(s->isEnabled());
         // The batch's progress window was the active one: the frame is again, as the clerk
         // clicks back into it (offscreen, nobody gives activation back).
-        ASSERT_TRUE(test::activeFrame());
+        ASSERT_TRUE(frameActive()) << activeName();
         const qint32 who = 1 + month % 9;  // never the leaver or the joiner
         typeInto(s->TxtId, QString::number(who));
         EXPECT_EQ(s->DispId->text(), QString::number(who));
@@ -363,7 +378,7 @@ struct YearLived : ::testing::Test {
         dlg->CmdCan->click();
         settle();
         QTRY_VERIFY(s->isEnabled());
-        ASSERT_TRUE(test::activeFrame());
+        ASSERT_TRUE(frameActive()) << activeName();
         // One employee's rate typed over the batch's.
         typeInto(s->TxtId, QStringLiteral("1"));
         ASSERT_EQ(s->DispId->text(), QStringLiteral("1"));
@@ -378,7 +393,7 @@ struct YearLived : ::testing::Test {
 
     // 年末調整入力: one employee's 生命保険料控除 declared and saved (F10 登録).
     void yearEndInput() {
-        ASSERT_TRUE(test::activeFrame());
+        ASSERT_TRUE(frameActive()) << activeName();
         menu()->CmdNen[0]->click();
         auto* s = opened<yearend::FrmNen0Base>();
         ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
@@ -460,8 +475,8 @@ struct YearLived : ::testing::Test {
             ASSERT_NO_FATAL_FAILURE(enterMonth(month));
             if (month == 7) {
                 ASSERT_NO_FATAL_FAILURE(bonus());
-                EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [賞与] WHERE [計算月] = 7")).toInt(),
-                          year == 2023 ? kStaff - 1 : kStaff - 1);
+                // Everyone in service: the joiner in, the leaver gone.
+                EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [賞与] WHERE [計算月] = 7")).toInt(), kStaff - 1);
             }
             if (month == 12) {
                 ASSERT_NO_FATAL_FAILURE(yearEndInput());
