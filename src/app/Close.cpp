@@ -1,4 +1,5 @@
 #include "app/Close.h"
+#include "common/FileHelpers.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
@@ -132,7 +133,7 @@ bool isOnNetworkDrive(const QString& databasePath) {
     return shell::volumeInfo(databasePath).network;
 }
 
-QString yearArchiveSubFolder(int year) { return QStringLiteral(" %1/").arg(year, 4, 10, QChar(u'0')); }
+QString yearArchiveSubFolder(int year) { return YearFolderName(year) + u'/'; }
 
 void ExportYearCopy(int year, const QList<CopyItem>& items) {
     const QString mirt = shell::mapDrivePath(QStringLiteral("C:\\DataBase\\Mirt"));

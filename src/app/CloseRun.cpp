@@ -3,6 +3,7 @@
 #include "app/Close.h"
 #include "app/DataSwitch.h"
 #include "app/FrmTaisyoku.h"
+#include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
@@ -253,8 +254,10 @@ void installMenuServices() {
                 openShared(shell::joinPath(f, "pelkan.mdb"), shell::joinPath(f, "syokuin.mdb"),
                            shell::joinPath(f, "kihon.mdb"));
                 // An archive an earlier version kept is read by this one's screens and prints:
-                // it gets the structure the live data got at start-up.
+                // it gets the structure the live data got at start-up, the frame's column of the
+                // withholding book among it.
                 upgradeSchema();
+                if (const auto failed = EnsureKeisanTukiColumn(d.DbKyuyo)) throw std::runtime_error(failed->toStdString());
             }
         } catch (const std::exception& e) {
             try {

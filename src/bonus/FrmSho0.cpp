@@ -190,7 +190,14 @@ void FrmSho0Base::connectInputs() {
         rateTyped_ = true;
     });
     connect(txtBikou, &QLineEdit::textEdited, this, [this](const QString& t) { bikouEdited(t); });
-    connect(CmbMode, &QComboBox::activated, this, [this](int i) { screen_->SetMode(i); });
+    connect(CmbMode, &QComboBox::activated, this, [this](int i) {
+        if (screen_->displayed() && screen_->kakutei()) {
+            CmbMode->setCurrentIndex(screen_->mode());
+            ShowMsg(screen_->LockedRefusal());
+            return;
+        }
+        screen_->SetMode(i);
+    });
     connect(ChkRokkagetu, &QCheckBox::clicked, this, [this](bool on) {
         if (!commitFocusedBox()) {
             ChkRokkagetu->setChecked(!on);
@@ -417,6 +424,19 @@ void FrmSho0Base::TxtSantei_KeyPress(int& keyAscii) {
         ui::KeepRefused(TxtSantei);  // the refused text selected: the correction replaces it
 }
 
+bool FrmSho0Base::refuseLocked(const QKeyEvent* k) {
+    // The keys that would change the text: characters, backspace, delete, cut and paste; Enter,
+    // Tab, Escape, the moves and copy go on as ever.
+    const QChar c = k->text().isEmpty() ? QChar() : k->text().at(0);
+    const bool edits = c.unicode() >= 0x20 || c == u'\b' || c.unicode() == 0x16 || c.unicode() == 0x18 ||
+                       k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete || k->matches(QKeySequence::Paste) ||
+                       k->matches(QKeySequence::Cut);
+    if (!edits || !screen_->displayed() || !screen_->kakutei())
+        return false;
+    ShowMsg(screen_->LockedRefusal());
+    return true;
+}
+
 std::optional<SyoyoFamily> FrmSho0Base::familyOf(const QObject* w, int& i) const {
     if ((i = TxtSikyu.indexOf(w)) >= 0)
         return SyoyoFamily::Sikyu;
@@ -454,6 +474,8 @@ bool FrmSho0Base::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
+        if ((family || watched == TxtSantei || watched == txtBikou) && refuseLocked(k))
+            return true;
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (!enter)
             break;

@@ -48,6 +48,8 @@ protected:
     void letGo() override { endBatch(); }
     // The rule's entries and leaves of the screen's boxes.
     std::optional<SyoyoFamily> familyOf(const QObject* w, int& i) const;
+    // A key that edits, typed into a row a close locked: refused (true), naming the month.
+    bool refuseLocked(const QKeyEvent* k);
     void entered(QWidget* watched);
     void left(QWidget* watched);
 

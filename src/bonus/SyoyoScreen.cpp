@@ -407,6 +407,10 @@ void SyoyoScreen::KojoLeft(int i, const QString& text) {
         st.syotokuzeiGaku = st.kojo[i] ? st.kojo[i]->toYen(Rounding::Floor) : 0;
 }
 
+QString SyoyoScreen::LockedRefusal() const {
+    return monthly::EraMonthText(ctx_.year * 10000 + ctx_.month * 100 + 1, false) + u"の賞与データは確定済のため入力できません．"_s;
+}
+
 void SyoyoScreen::SetMode(int index) {
     if (kakutei_ || index < 0 || index > 2)
         return;

@@ -97,6 +97,8 @@ public:
     SyoyoFocus ResolveFocus(SyoyoFamily f, int index) const;
 
     bool kakutei() const { return kakutei_; }
+    // What an entry into a row a close locked (確定済) is told: the bonus month it belongs to.
+    QString LockedRefusal() const;
     int mode() const { return int(model_->state().mode); }
     const BonusModel& model() const { return *model_; }
     BonusModel& model() { return *model_; }

@@ -102,17 +102,39 @@ QString FileNameNoCase(const QString& folder, const QString& name) {
     return {};
 }
 
+QString YearFolderName(int year) { return QStringLiteral(" %1").arg(year, 4, 10, QChar(u'0')); }
+
+namespace {
+
+bool holdsTheThreeDatabases(const QString& d) {
+    return !FileNameNoCase(d, QStringLiteral("kihon.mdb")).isEmpty() && !FileNameNoCase(d, QStringLiteral("syokuin.mdb")).isEmpty() &&
+           !FileNameNoCase(d, QStringLiteral("pelkan.mdb")).isEmpty();
+}
+
+// The name without the blanks around it (blanks only: a tab or another space is part of it).
+QStringView withoutBlanks(const QString& name) {
+    qsizetype from = 0, to = name.size();
+    while (from < to && name[from] == u' ') ++from;
+    while (to > from && name[to - 1] == u' ') --to;
+    return QStringView(name).mid(from, to - from);
+}
+
+}  // namespace
+
 QString FindYearFolder(const QString& folder, int year) {
     const QDir dir(folder);
     const QString wanted = QString::number(year);
+    // The folder the yearly close names first: another that only trims to the year (an earlier
+    // release's, one copied in by hand) sorts before it and would stand for the true archive.
+    const QString own = YearFolderName(year);
+    if (QFileInfo(dir.filePath(own)).isDir() && holdsTheThreeDatabases(dir.filePath(own)))
+        return QDir::cleanPath(QDir(dir.filePath(own)).absolutePath());
     const QStringList subs = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& sub : subs) {
-        if (sub.trimmed() != wanted)
+        if (withoutBlanks(sub) != wanted)
             continue;
         const QString d = dir.filePath(sub);
-        if (!FileNameNoCase(d, QStringLiteral("kihon.mdb")).isEmpty() &&
-            !FileNameNoCase(d, QStringLiteral("syokuin.mdb")).isEmpty() &&
-            !FileNameNoCase(d, QStringLiteral("pelkan.mdb")).isEmpty())
+        if (holdsTheThreeDatabases(d))
             return QDir::cleanPath(QDir(d).absolutePath());
     }
     return {};

@@ -23,9 +23,13 @@ QString FindExecutablePath(const QString& fileName, const QString& folder);
 // The name of the file of `folder` that is `name` without regard to case ("" when none), so the
 // upper-case copies of the closes are found on a case-sensitive file system too.
 QString FileNameNoCase(const QString& folder, const QString& name);
-// Full path (no trailing separator) of the sub-folder of `folder` whose trimmed name is `year`
-// and which holds pelkan.mdb, syokuin.mdb and kihon.mdb, each matched without regard to case:
-// the archive a yearly close left. "" when there is none.
+// The name of the sub-folder a yearly close archives `year` into: a blank and the four digits.
+QString YearFolderName(int year);
+// Full path (no trailing separator) of the archive a yearly close left of `year` in `folder`:
+// the sub-folder YearFolderName(year), else the first whose name is the year's digits with blanks
+// around them; it holds pelkan.mdb, syokuin.mdb and kihon.mdb, each matched without regard to
+// case. A name that only begins with the year or pads it ("2019x", "02019") is no year's.
+// "" when there is none.
 QString FindYearFolder(const QString& folder, int year);
 
 // ---- What each installation (each program folder, with its own pelkan.ini and data) keeps

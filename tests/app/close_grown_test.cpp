@@ -6,6 +6,7 @@
 #include "app/DataSwitch.h"
 #include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
+#include "close_copies.h"
 #include "close_fixture.h"
 #include "ledgers/rules/GensenSokatu.h"
 #include "ledgers/rules/Ledgers.h"
@@ -22,44 +23,16 @@
 
 using namespace pelkan;
 using namespace pelkan::app;
+using close_test::bytesOf;
+using close_test::differences;
 using close_test::insert;
 
 namespace {
 
 constexpr int kEmployees = 400;
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 qint64 pragma(jet::Database& db, const char* sql) {
     return jet::queryNative(db, QString::fromLatin1(sql)).value(0).value(0).toLongLong();
-}
-
-// Every row of a table as the engine stores it: each value quoted by the engine, so its storage
-// class shows (NULL, a text, a number, a blob).
-QStringList rowsOf(jet::Database& db, const QString& table) {
-    QStringList quoted;
-    for (const QString& c : jet::fieldNames(db, table)) quoted << "quote(\"" + QString(c).replace("\"", "\"\"") + "\")";
-    QStringList rows;
-    const QString name = "\"" + QString(table).replace("\"", "\"\"") + "\"";
-    for (const QStringList& r : jet::queryNative(db, "SELECT " + quoted.join(" || '|' || ") + " FROM " + name + " ORDER BY rowid"))
-        rows << r.value(0);
-    return rows;
-}
-
-// The tables whose rows differ between the committed database and its copy, or the copy's damage.
-QStringList differences(const QString& committed, const QString& copy) {
-    const QString whole = test::integrityOf(copy);
-    if (whole != "ok 0") return {whole};
-    jet::Database a = jet::Database::open(committed, true), b = jet::Database::open(copy, true);
-    QStringList differ;
-    if (a.tableNames() != b.tableNames()) differ << "<table names>";
-    for (const QString& t : a.tableNames())
-        if (rowsOf(a, t) != rowsOf(b, t)) differ << t;
-    jet::closeForGood(b);
-    return differ;
 }
 
 struct GrownClose : close_test::CloseFixture {

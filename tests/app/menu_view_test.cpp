@@ -215,6 +215,42 @@ TEST_F(MenuFixture, TheDataSwitchInstallsTheTablesOfTheYearOpened) {
     EXPECT_EQ(ran, QStringList({"CreateZeihyo2020"}));
 }
 
+// Year folders are found by their year: the yearly close's own " 2019" before any other that
+// trims to the year (which sorts before it, "  2019"), those only where it is missing or not
+// whole, and never a name that merely begins with the year or pads it.
+TEST(FindYearFolderTest, TheCloseOwnFolderFirstAndNoNameThatIsNotTheYear) {
+    const struct {
+        QStringList folders;  // "-" in front: the folder lacks kihon.mdb
+        const char* found;    // the folder found, or null
+    } cases[] = {
+        {{"  2019", " 2019"}, " 2019"},
+        {{"2019", " 2019"}, " 2019"},
+        {{"2019 ", " 2019 ", " 2019"}, " 2019"},
+        {{"2019x", "02019", " 2019x", " 2019"}, " 2019"},
+        {{"2019x", "02019", " 2019x", "20190", "2019\t"}, nullptr},
+        {{"2019"}, "2019"},
+        {{"-" " 2019", "2019 "}, "2019 "},
+        {{"-" " 2019", "02019"}, nullptr},
+        {{" 2018", " 2020"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folders.join(u'|').toStdString());
+        QTemporaryDir dir;
+        for (QString sub : c.folders) {
+            const bool whole = !sub.startsWith(u'-');
+            if (!whole) sub.remove(0, 1);
+            QDir().mkpath(dir.filePath(sub));
+            for (const char* f : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) {
+                if (!whole && QByteArray(f) == "KIHON.MDB") continue;
+                QFile file(dir.filePath(sub + "/" + f));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        const QString found = FindYearFolder(dir.path(), 2019);
+        EXPECT_EQ(found, c.found ? QDir::cleanPath(dir.filePath(QString::fromUtf8(c.found))) : QString());
+    }
+}
+
 TEST(FindYearFolderTest, TrimmedNameAndAllThreeFiles) {
     QTemporaryDir dir;
     auto make = [&](const QString& sub, QStringList files) {

@@ -183,8 +183,10 @@ std::unique_ptr<RowSource> openRows(const DataSourceDef& source, const QList<Fie
     // Every distinct data file is reachable; a table is found in the first that holds it.
     QStringList paths;
     for (const QString& f : dataFiles) {
-        const QString p = f.trimmed();
-        if (p.isEmpty()) continue;
+        if (f.trimmed().isEmpty()) continue;
+        // Named as every reader of a data folder names it (pelkan.mdb), found as the database
+        // layer finds it: the capitals an earlier yearly close gave its archive's files too.
+        const QString p = jet::databaseFilePath(f.trimmed());
         const QString canon = QFileInfo(p).absoluteFilePath();
         if (!std::any_of(paths.begin(), paths.end(),
                          [&](const QString& q) { return QFileInfo(q).absoluteFilePath() == canon; }))

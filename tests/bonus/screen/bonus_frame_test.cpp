@@ -20,6 +20,7 @@
 #include "support/EntryCheckDialogs.h"
 
 #include "support/Screenshots.h"
+#include "support/TwoClerks.h"
 #include "tax/LaterLaw.h"
 #include "tax/TaxTables.h"
 
@@ -167,6 +168,57 @@ TEST_F(BonusFrame, OneEmployeesBonusTypedAndSaved) {
     EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 755000);
     EXPECT_EQ(find<FrmSho0Base>(), nullptr);
     EXPECT_TRUE(menuShown());
+}
+
+// A confirmed row (確定済) takes no entry: each key that would change a box is refused where it is
+// typed, naming the bonus month, the box keeps the stored figure and leaving stores nothing.
+// Before, the read-only boxes swallowed the keys without a word.
+TEST_F(BonusFrame, AConfirmedRowRefusesWhatIsTypedNamingTheMonth) {
+    FrmSho0Base* s = openShowingYamada();
+    ASSERT_NE(s, nullptr);
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+    kyuyo().execute(QStringLiteral("UPDATE [賞与] SET [計算区分] = True WHERE [職員ID] = 7"));
+    const auto rows = [this] { return pelkan::test::rowsAsText(kyuyo(), QStringLiteral("SELECT * FROM [賞与]")); };
+    const QString stored = rows();
+    menu = ShowMenu();
+    s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_TRUE(s->ChkKakutei->isChecked());
+    const QString refusal = QStringLiteral("令和03年07月の賞与データは確定済のため入力できません．");
+    const struct {
+        const char* what;
+        QLineEdit* box;
+        std::function<void(QLineEdit*)> key;
+    } cases[] = {
+        {"a digit into the rate", s->TxtSantei, [](QLineEdit* b) { QTest::keyClicks(b, QStringLiteral("3")); }},
+        {"a digit into a typed pay line", s->TxtSikyu[4], [](QLineEdit* b) { QTest::keyClicks(b, QStringLiteral("5")); }},
+        {"backspace in a deduction", s->TxtKojo[5], [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Backspace); }},
+        {"delete in the rate", s->TxtSantei, [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Delete); }},
+        {"paste into the remark", s->txtBikou, [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier); }},
+        {"a letter into the remark", s->txtBikou, [](QLineEdit* b) { QTest::keyClicks(b, QStringLiteral("x")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.box->setFocus();
+        QLineEdit* at = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(at, nullptr);
+        const QString before = at->text();
+        messages.clear();
+        c.key(at);
+        EXPECT_EQ(messages, QStringList{refusal});
+        EXPECT_EQ(at->text(), before);
+    }
+    // Moving on is no entry; the close stores nothing.
+    messages.clear();
+    QTest::keyClick(s->TxtSantei, Qt::Key_Return);
+    QTest::keyClick(s->TxtSantei, Qt::Key_Tab);
+    EXPECT_EQ(messages, QStringList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTest::qWait(0);
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(rows(), stored);
 }
 
 // A rate typed and left without Enter is taken as Enter takes it: the stored rate and the

@@ -173,6 +173,13 @@ TEST(ReportControl, ReadsTheAttachedDatabases) {
     EXPECT_EQ(textsNamed(qd, QStringLiteral("氏名")).first().second, QStringLiteral("製造 149"));
     EXPECT_EQ(detailIds(qd).size(), 55);
 
+    // A data file named otherwise in case than the file (an archive's capitals) is read as the
+    // database layer opens it.
+    ASSERT_TRUE(QFile::copy(db.payroll, db.dir.filePath(QStringLiteral("ARCHIVE.MDB"))));
+    c.DataFiles(0) = db.dir.filePath(QStringLiteral("archive.mdb"));
+    EXPECT_EQ(c.run().pages.size(), 4);
+    c.DataFiles(0) = db.payroll;
+
     // A data file that does not exist is named.
     c.DataFiles(1) = db.dir.filePath(QStringLiteral("kihon.mdb"));
     const ReportError e = errorOf([&] { c.run(); });
