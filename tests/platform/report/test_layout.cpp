@@ -263,6 +263,38 @@ TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
     }
 }
 
+// A field that fails on the last row of a long report fails the run before any page is handed
+// out, beside fields that only show a column or a constant; with no failing row the same report
+// lays its pages out.
+TEST(ReportLayout, AFieldFailingOnTheLastPageFailsTheRun) {
+    const ReportDefinition def = ReportDefinition::fromJson(R"({
+      "pelkanReport": 1, "title": "t",
+      "page": {"paper": "A4", "orientation": "portrait", "margins": {"top": 0, "bottom": 0, "left": 0, "right": 0}},
+      "font": {"name": "ＭＳ 明朝", "size": 9},
+      "data": {"tables": [{"name": "t"}]},
+      "detail": {"height": 3000, "items": [
+        {"type": "field", "name": "plain", "x": 0, "y": 0, "w": 3000, "h": 300, "value": "{t.amount}"},
+        {"type": "field", "name": "fixed", "x": 0, "y": 300, "w": 3000, "h": 300, "value": "'円'"},
+        {"type": "field", "name": "share", "x": 0, "y": 600, "w": 3000, "h": 300, "value": "{t.amount} / {t.parts}"}]}
+    })",
+                                                            QStringLiteral("share.rpt"));
+    const QList<Column> columns = {{QStringLiteral("t.amount"), ValueKind::Number}, {QStringLiteral("t.parts"), ValueKind::Number}};
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i) rows << QVariantList{i * 100.0, 2.0};
+    {
+        MemoryDataProvider data(columns, rows);
+        const ReportDocument doc = runReport(def, RunOptions{}, data);
+        EXPECT_EQ(doc.pages.size(), 6);
+        EXPECT_EQ(textsNamed(doc, QStringLiteral("share")).last(), qMakePair(5, QStringLiteral("1500")));
+        EXPECT_EQ(textsNamed(doc, QStringLiteral("fixed")).size(), 30);
+    }
+    rows.last()[1] = 0.0;
+    MemoryDataProvider data(columns, rows);
+    const ReportError e = errorOf([&] { runReport(def, RunOptions{}, data); });
+    EXPECT_EQ(e.number(), ErrFormula);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("0 で割ることはできません"))) << e.text().toStdString();
+}
+
 namespace {
 
 // Every item of every page as text: kind, name, place, line, font and what prints.
