@@ -86,8 +86,9 @@ void backup(View& view) {
 void flush(const QString& path, int flags = O_RDONLY) {
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const std::string why = ok ? std::string() : bench_ratio::lastError();
     if (fd >= 0) ::close(fd);
-    if (!ok) throw bench_ratio::FloorError("floor: cannot flush " + path.toStdString());
+    if (!ok) throw bench_ratio::writeFailed(path, fd >= 0 ? "its sync" : "its opening to sync", why);
 }
 
 QStringList sources() {
@@ -106,15 +107,18 @@ QStringList tablesOf(sqlite3* db) {
 
 void moveInto(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
-    if (errno != EXDEV || !QFile::copy(from, to) || !QFile::remove(from))
-        throw bench_ratio::FloorError("floor: cannot move " + from.toStdString());
+    if (errno != EXDEV) throw bench_ratio::writeFailed(to, "the rename from " + from.toStdString(), bench_ratio::lastError());
+    QFile source(from);
+    if (!source.copy(to)) throw bench_ratio::writeFailed(to, "the copy from " + from.toStdString(), source.errorString().toStdString());
+    if (!QFile::remove(from)) throw bench_ratio::FloorError("floor: cannot remove " + from.toStdString());
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush() ||
-        ::fsync(f.handle()) != 0)
-        throw bench_ratio::FloorError("floor: cannot write " + path.toStdString());
+    const auto failed = [&](const std::string& step) { return bench_ratio::writeFailed(path, step, f.errorString().toStdString()); };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw failed("its opening");
+    if (f.write(bytes) != bytes.size() || !f.flush()) throw failed("the write of its " + std::to_string(bytes.size()) + " bytes");
+    if (::fsync(f.handle()) != 0) throw bench_ratio::writeFailed(path, "its sync", bench_ratio::lastError());
 }
 
 QByteArray bytesOf(const QString& path) {
@@ -144,7 +148,11 @@ void floorBackup() {
         bench_ratio::require(tablesOf(db) == expected.tables[i], "floor: the tables of " + from[i].toStdString() + " changed");
         bench_ratio::Stmt vacuum(db, "VACUUM INTO ?1");
         vacuum.bind(1, copy);
-        vacuum.step();
+        try {
+            vacuum.step();
+        } catch (const bench_ratio::FloorError& e) {
+            throw bench_ratio::FloorError(std::string(e.what()) + " (the compacted copy " + copy.toStdString() + ")");
+        }
     }
     for (int i = 0; i < 3; ++i) {
         const QString part = to + QStringLiteral("/.pelkan-part-") + kCopyNames[i];
@@ -157,8 +165,10 @@ void floorBackup() {
     }
     const QString record = to + QStringLiteral("/.pelkan-part-") + kRecordName;
     QFile r(record);
-    if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate) || r.write(expected.files[3]) != expected.files[3].size())
-        throw bench_ratio::FloorError("floor: cannot write the record");
+    if (!r.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw bench_ratio::writeFailed(record, "its opening", r.errorString().toStdString());
+    if (r.write(expected.files[3]) != expected.files[3].size() || !r.flush())
+        throw bench_ratio::writeFailed(record, "the write of its " + std::to_string(expected.files[3].size()) + " bytes",
+                                       r.errorString().toStdString());
     r.close();
     parts << record;
     names << kRecordName;
@@ -167,11 +177,11 @@ void floorBackup() {
     const QString note = to + QStringLiteral("/.pelkan-commit");
     writeFile(to + QStringLiteral("/.pelkan-part-commit"), names.join(u'\n').toUtf8() + '\n');
     if (std::rename(QFile::encodeName(to + QStringLiteral("/.pelkan-part-commit")).constData(), QFile::encodeName(note).constData()) != 0)
-        throw bench_ratio::FloorError("floor: cannot write the commit note");
+        throw bench_ratio::writeFailed(note, "its rename into place", bench_ratio::lastError());
     flush(to, O_RDONLY | O_DIRECTORY);
     for (int i = 0; i < parts.size(); ++i)
         if (std::rename(QFile::encodeName(parts[i]).constData(), QFile::encodeName(to + u'/' + names[i]).constData()) != 0)
-            throw bench_ratio::FloorError("floor: cannot replace " + names[i].toStdString());
+            throw bench_ratio::writeFailed(to + u'/' + names[i], "its rename into place", bench_ratio::lastError());
     flush(to, O_RDONLY | O_DIRECTORY);
     QFile::remove(note);
     flush(to, O_RDONLY | O_DIRECTORY);

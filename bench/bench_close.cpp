@@ -197,20 +197,30 @@ private:
                 firstPage(f) == firstPage(target))
                 continue;
             QFile::remove(part);
-            if (!QFile::copy(f, part)) throw bench_ratio::FloorError("floor: cannot copy " + f.toStdString());
+            QFile source(f);
+            if (!source.copy(part)) throw bench_ratio::writeFailed(part, "the copy of " + f.toStdString(), source.errorString().toStdString());
             const timespec times[2] = {{0, UTIME_OMIT}, a.st_mtim};
-            ::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), times, 0);
+            if (::utimensat(AT_FDCWD, QFile::encodeName(part).constData(), times, 0) != 0)
+                throw bench_ratio::writeFailed(part, "the setting of its time", bench_ratio::lastError());
             // On the disk before it replaces the old copy, as the close keeps its copies.
             const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY);
-            if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot sync " + part.toStdString());
+            if (fd < 0 || ::fsync(fd) != 0) {
+                const std::string why = bench_ratio::lastError();
+                if (fd >= 0) ::close(fd);
+                throw bench_ratio::writeFailed(part, "its sync", why);
+            }
             ::close(fd);
             if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-                throw bench_ratio::FloorError("floor: cannot replace " + target.toStdString());
+                throw bench_ratio::writeFailed(target, "the rename of " + part.toStdString() + " over it", bench_ratio::lastError());
             synced = true;
         }
         if (synced) {
             const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-            if (fd < 0 || ::fsync(fd) != 0) throw bench_ratio::FloorError("floor: cannot sync " + dir.toStdString());
+            if (fd < 0 || ::fsync(fd) != 0) {
+                const std::string why = bench_ratio::lastError();
+                if (fd >= 0) ::close(fd);
+                throw bench_ratio::writeFailed(dir, "the sync of the folder", why);
+            }
             ::close(fd);
         }
     }

@@ -130,8 +130,10 @@ struct Plain {
         out += '8' + zero(n, 6) + zero(total, 12) + QByteArray(101, ' ');
         out += '9' + QByteArray(119, ' ');
         QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-            throw bench_ratio::FloorError("floor: cannot write " + path.toStdString());
+        const auto failed = [&](const std::string& step) { return bench_ratio::writeFailed(path, step, f.errorString().toStdString()); };
+        if (!f.open(QIODevice::WriteOnly)) throw failed("its opening");
+        if (f.write(out) != out.size()) throw failed("the write of its " + std::to_string(out.size()) + " bytes");
+        if (!f.commit()) throw failed("its commit (flush, sync and rename)");
         plainBytes = out;
     }
 };

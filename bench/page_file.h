@@ -65,7 +65,7 @@ class PageFileWriter {
 public:
     // The pages are written beside `path`, which is there only once the file is whole.
     explicit PageFileWriter(const QString& path) : path_(path), file_(path + QStringLiteral(".body")) {
-        if (!file_.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write " + path.toStdString());
+        if (!file_.open(QIODevice::WriteOnly)) throw failed(file_, "its opening");
     }
 
     void add(const report::Page& page) {
@@ -131,20 +131,25 @@ public:
         }
         FileHead head{{'P', 'A', 'G', 'E', 'S', '0', '0', '1'}, std::uint32_t(faces_.size()), pages_};
         QFile body(file_.fileName()), out(path_ + QStringLiteral(".new"));
-        if (!body.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the pages");
+        if (!body.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read back the pages in " + body.fileName().toStdString() + ": " + body.errorString().toStdString());
+        if (!out.open(QIODevice::WriteOnly)) throw failed(out, "its opening");
+        qint64 written = 0;
         const auto put = [&](const QByteArray& bytes) {
             if (out.write(bytes) != bytes.size())
-                throw std::runtime_error("cannot write the pages to " + out.fileName().toStdString() + ": " + out.errorString().toStdString());
+                throw failed(out, "a write of " + std::to_string(bytes.size()) + " bytes after the first " + std::to_string(written));
+            written += bytes.size();
         };
         put(QByteArray(reinterpret_cast<const char*>(&head), sizeof head));
         put(fonts);
         while (!body.atEnd()) put(body.read(8 << 20));
-        if (!out.flush()) throw std::runtime_error("cannot write the pages to " + out.fileName().toStdString() + ": " + out.errorString().toStdString());
+        if (!out.flush()) throw failed(out, "the flush of its last bytes");
         out.close();
         body.close();
         QFile::remove(file_.fileName());
         QFile::remove(path_);
-        if (!QFile::rename(out.fileName(), path_)) throw std::runtime_error("cannot write the pages");
+        QFile moved(out.fileName());
+        if (!moved.rename(path_)) throw failed(moved, "its rename to " + path_.toStdString());
     }
 
     std::uint32_t pages() const { return pages_; }
@@ -234,13 +239,22 @@ private:
     }
 
     void flushBody() {
-        if (file_.write(body_) != body_.size()) throw std::runtime_error("cannot write the pages");
+        if (file_.write(body_) != body_.size() || !file_.flush())
+            throw failed(file_, "a write of " + std::to_string(body_.size()) + " bytes after the first " + std::to_string(bodyWritten_));
+        bodyWritten_ += body_.size();
         body_.clear();
+    }
+
+    // A write of the pages that failed, named with the file and the system's reason.
+    static std::runtime_error failed(const QFile& f, const std::string& step) {
+        return std::runtime_error("cannot write the pages to " + f.fileName().toStdString() + ": " + step + " failed (" +
+                                  f.errorString().toStdString() + ")");
     }
 
     QString path_;
     QFile file_;
     QByteArray body_;
+    qint64 bodyWritten_ = 0;
     std::vector<Face> faces_;
     QHash<QString, int> index_;
     std::uint32_t pages_ = 0;

@@ -67,7 +67,7 @@ public:
         writer_.setResolution(1440);
         writer_.setPageSize(QPageSize(QPageSize::A4));
         writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-        p_.begin(&writer_);
+        if (!p_.begin(&writer_)) throw std::runtime_error("cannot write " + path.toStdString() + ": the PDF writer did not begin");
         QFont font(QStringLiteral("IPAMincho"));
         font.setPixelSize(pixelSize);
         p_.setFont(font);

@@ -13,7 +13,9 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -150,6 +152,12 @@ inline int measure(const char* name, const char* op, double target, const char* 
 struct FloorError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A floor's write that failed, named: the file, the step and the system's reason.
+inline FloorError writeFailed(const QString& path, const std::string& step, const std::string& reason) {
+    return FloorError("floor: cannot write " + path.toStdString() + ": " + step + " failed (" + reason + ")");
+}
+inline std::string lastError() { return std::strerror(errno); }
 
 class Stmt {
 public:

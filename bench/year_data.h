@@ -127,7 +127,11 @@ inline double copyFiles(const QStringList& files, const QString& to) {
     for (const QString& f : files) QFile::remove(to + u'/' + QFileInfo(f).fileName());
     QElapsedTimer t;
     t.start();
-    for (const QString& f : files) QFile::copy(f, to + u'/' + QFileInfo(f).fileName());
+    for (const QString& f : files) {
+        QFile source(f);
+        const QString copy = to + u'/' + QFileInfo(f).fileName();
+        if (!source.copy(copy)) throw bench_ratio::writeFailed(copy, "the copy of " + f.toStdString(), source.errorString().toStdString());
+    }
     return t.nsecsElapsed() / 1e9;
 }
 

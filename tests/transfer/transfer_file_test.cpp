@@ -355,6 +355,46 @@ TEST_F(TransferDb, LongReadingsAreCutBetweenLettersAndListed) {
     }
 }
 
+// A bank's fault or cut reading is told for every employee paid through it, each by his number
+// and name, in the order of the month's rows.
+TEST_F(TransferDb, ABanksFindingIsToldForEachOfItsEmployees) {
+    const QString long16 = u"ｴｰﾋﾞｰｼｰｷﾞﾝｺｳﾎﾝﾃﾝﾏｴ"_qs;  // 16 bytes: its field keeps 15
+    // Each employee's line names the bank as his own row has it.
+    const QString seven = u"ERROR    　ａｂｃ銀行 駅前支店 の"_qs, three = u"ERROR    ABC銀行 駅前支店の"_qs;
+    struct Case {
+        const char* what;
+        QString set;  // the change to the bank that employees 7 and 300 share
+        QVariant value;
+        bool written;
+        QStringList lines;
+    };
+    const QList<Case> cases{
+        {"a bank code of three digits", u"[本店コード]"_qs, u"012"_qs, false,
+         {seven + u"銀行コードが4桁になっていません｡（職員ID 7 鈴木　花子）"_qs,
+          three + u"銀行コードが4桁になっていません｡（職員ID 300 佐藤　一郎）"_qs}},
+        {"a blank branch reading", u"[支店フリガナ]"_qs, u" "_qs, false,
+         {seven + u"支店フリガナが入力されていません｡（職員ID 7 鈴木　花子）"_qs,
+          three + u"支店フリガナが入力されていません｡（職員ID 300 佐藤　一郎）"_qs}},
+        {"a bank reading cut to its field", u"[本店フリガナ]"_qs, long16, true,
+         {seven + u"本店フリガナは15バイトに収まらないため「"_qs + long16.left(15) + u"」と書きました｡（職員ID 7 鈴木　花子）"_qs,
+          three + u"本店フリガナは15バイトに収まらないため「"_qs + long16.left(15) +
+              u"」と書きました｡（職員ID 300 佐藤　一郎）"_qs}},
+    };
+    for (const Case& c : cases) {
+        reset();
+        kihon().execute(u"UPDATE [銀行マスター] SET %1 = ? WHERE [銀行ID] = 2"_qs.arg(c.set), {c.value});
+        try {
+            const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+            EXPECT_TRUE(c.written) << c.what;
+            ASSERT_EQ(f.data.size(), 3) << c.what;
+            for (int r : {0, 1}) EXPECT_EQ(f.data.at(r).mid(5, 15), pad(long16.left(15), 15)) << c.what;
+        } catch (const TransferError&) {
+            EXPECT_FALSE(c.written) << c.what;
+        }
+        EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), c.lines) << c.what;
+    }
+}
+
 TEST(TransferRecords, TextFieldsCutAtWholeCharacters) {
     struct Case {
         QString value;

@@ -85,6 +85,10 @@ Formula Formula::bound(const std::function<int(const FieldKey&)>& column,
 
 bool Formula::uses(Special which) const { return specials_ & (1u << unsigned(which)); }
 
+bool Formula::isPlainValue() const {
+    return !root_ || root_->op == FormulaNode::Op::Const || root_->op == FormulaNode::Op::Field;
+}
+
 QVariant Formula::evaluate(FormulaContext& context) const {
     if (!root_) return {};
     try {

@@ -74,6 +74,8 @@ public:
     const QList<FieldKey>& fields() const { return fields_; }         // {table.field} read
     const QStringList& formulaNames() const { return formulaNames_; }  // {@Name} read
     bool uses(Special which) const;
+    // A constant or a field as it is: nothing computed, so nothing that can fail.
+    bool isPlainValue() const;
 
     // The same formula with its fields and named formulas resolved to places, so that a run
     // reads them without a look-up by name: column(key) and formula(name) give the place, or -1

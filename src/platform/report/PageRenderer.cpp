@@ -33,6 +33,7 @@ struct Face {
         QFont drawn;  // the font as the painter resolved it for its device
         int dpiX = 0, dpiY = 0;
         qreal ascent = 0, descent = 0;
+        QFontMetricsF measure;  // of the drawn font on its device
         QHash<QString, qreal> widths;
     };
     QFont font;
@@ -45,7 +46,7 @@ struct Face {
         for (Metrics& m : metrics)
             if (m.dpiX == dpiX && m.dpiY == dpiY && m.drawn == p.font()) return m;
         const QFontMetricsF fm(p.font(), d);
-        metrics.push_front(Metrics{p.font(), dpiX, dpiY, fm.ascent(), fm.descent(), {}});
+        metrics.push_front(Metrics{p.font(), dpiX, dpiY, fm.ascent(), fm.descent(), fm, {}});
         return metrics.front();
     }
 };
@@ -96,10 +97,10 @@ private:
     Face::Metrics* metrics_ = nullptr;
 };
 
-qreal advanceOf(const QPainter& p, Face::Metrics& m, const QString& text) {
+qreal advanceOf(Face::Metrics& m, const QString& text) {
     if (const auto it = m.widths.constFind(text); it != m.widths.constEnd()) return *it;
     if (m.widths.size() >= 8192) m.widths.clear();  // a bound on what a long run keeps
-    const qreal w = QFontMetricsF(p.font(), p.device()).horizontalAdvance(text);
+    const qreal w = m.measure.horizontalAdvance(text);
     m.widths.insert(text, w);
     return w;
 }
@@ -116,7 +117,7 @@ void drawTextIn(QPainter& p, Face::Metrics& m, const QRectF& r, int flags, const
     const qreal height = m.ascent + m.descent;
     qreal x = r.x(), y = r.y();
     if (flags & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const qreal w = advanceOf(p, m, text);
+        const qreal w = advanceOf(m, text);
         x += flags & Qt::AlignRight ? r.width() - w : (r.width() - w) / 2;
     }
     if (flags & Qt::AlignBottom) y += r.height() - height;

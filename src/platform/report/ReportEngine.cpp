@@ -240,17 +240,14 @@ private:
 
 enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 
-struct Summary {
-    const ItemDef* item = nullptr;
-    enum class Scope { Report, Group, Page } scope = Scope::Report;
-    int level = 0;
-    // prefix[r] = total of rows 0 .. r-1: exact while every value summed is a decimal (and the
-    // total fits), otherwise as reals.
+// The running totals of one summed value over the sorted rows. prefix[r] = total of rows
+// 0 .. r-1: exact while every value summed is a decimal (and the total fits), otherwise as reals.
+// The summaries of the same value (a department's and the report's total of one column) share
+// them: each value is summed once.
+struct Totals {
     bool exact = true;
     std::vector<qint64> exactPrefix;
     std::vector<double> prefix;
-    qint64 exactPageTotal = 0;
-    double pageTotal = 0;
 
     void add(size_t r, const QVariant& v) {
         if (exact) {
@@ -268,11 +265,21 @@ struct Summary {
         if (exact) return decimalValue(exactPrefix[to] - exactPrefix[from]);
         return prefix[to] - prefix[from];
     }
-    void addRowToPage(size_t row) {
-        if (exact) exactPageTotal += exactPrefix[row + 1] - exactPrefix[row];
-        else pageTotal += prefix[row + 1] - prefix[row];
+};
+
+struct Summary {
+    const ItemDef* item = nullptr;
+    enum class Scope { Report, Group, Page } scope = Scope::Report;
+    int level = 0;
+    size_t totals = 0;  // the run's totals of its value
+    qint64 exactPageTotal = 0;
+    double pageTotal = 0;
+
+    void addRowToPage(const Totals& t, size_t row) {
+        if (t.exact) exactPageTotal += t.exactPrefix[row + 1] - t.exactPrefix[row];
+        else pageTotal += t.prefix[row + 1] - t.prefix[row];
     }
-    QVariant pageValue() const { return exact ? decimalValue(exactPageTotal) : QVariant(pageTotal); }
+    QVariant pageValue(const Totals& t) const { return t.exact ? decimalValue(exactPageTotal) : QVariant(pageTotal); }
     void startPage() {
         exactPageTotal = 0;
         pageTotal = 0;
@@ -635,6 +642,7 @@ private:
     // ---- summaries: every value summed once, totals as prefix sums
     void prepareSummaries() {
         const int groups = int(def_.groups.size());
+        QHash<QString, size_t> totalsOf;
         forEachBand([&](const BandDef& b, BandKind kind, int level) {
             for (const ItemDef& it : b.items) {
                 if (it.kind != ItemDef::Kind::Summary) continue;
@@ -659,20 +667,33 @@ private:
                     throw ReportError(ErrReportFileInvalid,
                                       QStringLiteral("レポートファイル「%1」: 集計「%2」の group %3 がありません")
                                           .arg(def_.fileName, it.value.name()).arg(s.level));
-                s.exactPrefix.assign(rows_.size() + 1, 0);
+                // A count and a sum of the same value differ; two sums of it do not.
+                const QString value = (it.function == ItemDef::Function::Count ? u'c' : u's') + it.value.text();
+                const auto shared = totalsOf.constFind(value);
+                if (shared != totalsOf.constEnd()) {
+                    s.totals = *shared;
+                } else {
+                    s.totals = totals_.size();
+                    totalsOf.insert(value, s.totals);
+                    totals_.emplace_back();
+                    totals_.back().exactPrefix.assign(rows_.size() + 1, 0);
+                    summed_.push_back(&it);
+                }
                 summaryIndex_.insert(&it, int(summaries_.size()));
                 summaries_.push_back(std::move(s));
             }
         });
         forEachBand([&](const BandDef& b, BandKind, int) {
             BandPlan& plan = plans_[&b];
-            for (const ItemDef& it : b.items)
-                plan.items.push_back({it.kind == ItemDef::Kind::Field && usesPageCount(it.value), summaryIndex_.value(&it, -1)});
+            for (const ItemDef& it : b.items) {
+                const bool field = it.kind == ItemDef::Kind::Field, pageCount = field && usesPageCount(it.value);
+                plan.items.push_back({pageCount, field && !pageCount && !it.value.isPlainValue(), summaryIndex_.value(&it, -1)});
+            }
         });
         // One pass over the rows, each unpacked once for all the totals.
         for (size_t r = 0; r < rows_.size(); ++r) {
             setRow(int(r));
-            for (Summary& s : summaries_) s.add(r, summand(*s.item));
+            for (size_t t = 0; t < totals_.size(); ++t) totals_[t].add(r, summand(*summed_[t]));
         }
         setRow(-1);
     }
@@ -690,15 +711,16 @@ private:
     }
 
     QVariant summaryValue(const Summary& s, int row) const {
-        if (s.scope == Summary::Scope::Page) return s.pageValue();
-        if (rows_.empty() || row < 0) return s.exact ? decimalValue(0) : QVariant(0.0);
+        const Totals& t = totals_[s.totals];
+        if (s.scope == Summary::Scope::Page) return s.pageValue(t);
+        if (rows_.empty() || row < 0) return t.exact ? decimalValue(0) : QVariant(0.0);
         int from = 0, to = int(rows_.size());
         if (s.scope == Summary::Scope::Group) {
             from = groupStart_[size_t(s.level)][size_t(row)];
             to = groupEnd_[size_t(s.level)][size_t(row)];
         }
         if (s.item->running) to = row + 1;
-        return s.total(size_t(from), size_t(to));
+        return t.total(size_t(from), size_t(to));
     }
 
     // ---- layout
@@ -707,6 +729,7 @@ private:
         page_->paper = def_.paper;
         page_->orientation = def_.orientation;
         page_->size = def_.pageSize;
+        page_->items.reserve(itemsPerPage_);  // pages of a report are much alike
         for (Summary& s : summaries_) s.startPage();
         y_ = def_.margins.top();
         bodyBottom_ = def_.pageSize.height() - def_.margins.bottom() - def_.pageFooter.height;
@@ -723,9 +746,12 @@ private:
         y_ = bodyBottom_;
         render(def_.pageFooter, lastRowOnPage_);
         y_ = keep;
-        for (const Deferred& d : pageDeferred_)
-            setText(page_->items[d.item], *d.def, display(*d.def, summaries_[size_t(summaryIndex_.value(d.def))].pageValue()));
+        for (const Deferred& d : pageDeferred_) {
+            const Summary& s = summaries_[size_t(summaryIndex_.value(d.def))];
+            setText(page_->items[d.item], *d.def, display(*d.def, s.pageValue(totals_[s.totals])));
+        }
         pageDeferred_.clear();
+        itemsPerPage_ = std::max(itemsPerPage_, page_->items.size());
     }
 
     // Whether the step begins a new page: an asked-for break never leaves a page with nothing but
@@ -743,7 +769,7 @@ private:
         if (!begun) breakPending_ = false;
         if (step.detail)
             for (Summary& s : summaries_) {
-                if (s.scope == Summary::Scope::Page) s.addRowToPage(size_t(row));
+                if (s.scope == Summary::Scope::Page) s.addRowToPage(totals_[s.totals], size_t(row));
             }
         render(band, row);
         if (band.height > 0) bodyPlaced_ = true;
@@ -762,14 +788,14 @@ private:
             // The first pass only finds where the pages begin: it evaluates the fields, for their
             // failures, and places nothing. The page count is known once the pages are found.
             for (qsizetype i = 0; i < band.items.size(); ++i)
-                if (band.items[i].kind == ItemDef::Kind::Field && !plan.items[size_t(i)].pageCount) band.items[i].value.evaluate(*this);
+                if (plan.items[size_t(i)].mayFail) band.items[i].value.evaluate(*this);
             y_ += band.height;
             return;
         }
         const QPointF origin(def_.margins.left(), y_);
         for (qsizetype i = 0; i < band.items.size(); ++i) {
             const ItemDef& it = band.items[i];
-            PageItem p;
+            PageItem& p = page_->items.emplaceBack();
             p.name = it.name;
             p.rect = it.rect.translated(origin);
             p.font = it.font;
@@ -785,7 +811,7 @@ private:
             case ItemDef::Kind::Summary: {
                 const Summary& s = summaries_[size_t(plan.items[size_t(i)].summary)];
                 if (s.scope == Summary::Scope::Page && !it.running)
-                    pageDeferred_.push_back({int(page_->items.size()), &it});
+                    pageDeferred_.push_back({int(page_->items.size()) - 1, &it});
                 else
                     setText(p, it, display(it, summaryValue(s, row)));
                 break;
@@ -797,7 +823,6 @@ private:
             case ItemDef::Kind::Box: p.kind = PageItem::Kind::Box; break;
             case ItemDef::Kind::Ellipse: p.kind = PageItem::Kind::Ellipse; break;
             }
-            page_->items << p;
         }
         y_ += band.height;
     }
@@ -905,11 +930,14 @@ private:
     std::vector<int> firstChange_;
     std::vector<std::vector<int>> groupStart_, groupEnd_;
     std::vector<Summary> summaries_;
+    std::vector<Totals> totals_;
+    std::vector<const ItemDef*> summed_;  // per totals, the first summary of its value
     QHash<const ItemDef*, int> summaryIndex_;
     // What a band's items need at each placing, found once: by item, whether the field shows
     // the page count, and the number of its summary.
     struct ItemPlan {
         bool pageCount;
+        bool mayFail;  // a field the first pass evaluates for its failures: one that computes
         int summary;
     };
     struct BandPlan {
@@ -925,6 +953,7 @@ private:
     bool bodyPlaced_ = false, reportHeaderHere_ = false, breakPending_ = false;
     int lastRowOnPage_ = -1;
     std::vector<Deferred> pageDeferred_;
+    qsizetype itemsPerPage_ = 0;  // the most a page has held
     std::vector<Step> steps_;
     std::vector<size_t> pageStarts_;  // the first step of each page
 };

@@ -4,13 +4,14 @@
 #include "common/FileHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/Expression.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Bulk.h"
 #include "platform/shell/Desktop.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 
@@ -62,6 +63,14 @@ void writeWhole(const QString& path, const QByteArray& bytes) {
     } catch (const shell::FileError& e) {
         throw text::TextFileError(e.text());
     }
+}
+
+// The list of the last build emptied; a list already empty (most builds find nothing) is left
+// as it is, which spares a run the synced replace of a file that would not change.
+void emptyLog(const QString& path) {
+    const QFileInfo f(path);
+    if (f.isFile() && !f.isSymLink() && f.size() == 0) return;
+    writeWhole(path, {});
 }
 
 QByteArray blankRecord(char kind) {
@@ -190,10 +199,60 @@ QByteArray MakeHeaderRecord(int kind, const DepositSettings& d, const QDate& fur
     return r;
 }
 
+namespace {
+
+// A bank's fields as every employee paid through it has them: converted and cut once, for a
+// month of thousands of employees at a few banks.
+struct BankFields {
+    bool bankCodeOk = false, branchCodeOk = false;
+    struct Kana {
+        bool blank = false;  // nothing typed
+        char32_t refused = 0;
+        QString text;        // in the banks' characters, from its first letter
+        QString kept;        // the part its field keeps
+        bool cut = false;
+        QByteArray field;    // space-padded to its width
+    } bankKana, branchKana;
+    QByteArray front;  // the record's bytes 2 to 42: codes and readings, then the four spaces
+};
+
+// Converted, checked and cut as a data record takes a reading (blank or refused: no field).
+BankFields::Kana readingFor(const QString& value, int width) {
+    BankFields::Kana k;
+    const BankText t = ToBankText(value);
+    k.blank = value.trimmed().isEmpty();
+    k.refused = t.refused;
+    k.text = withoutLeadingSpaces(t.text);
+    if (k.blank || !t.ok()) return k;
+    const qsizetype cut = fieldCut(k.text, width);
+    k.kept = k.text.left(cut);
+    qsizetype end = k.text.size();
+    while (end > 0 && k.text.at(end - 1) == u' ') --end;
+    k.cut = k.kept.size() < end;
+    k.field = singleByte(k.kept);
+    k.field.append(width - k.field.size(), ' ');
+    return k;
+}
+
+BankFields bankFieldsOf(const BankRow& b) {
+    BankFields f;
+    f.bankCodeOk = IsDigits(b.bankCode, 4);
+    f.branchCodeOk = IsDigits(b.branchCode, 3);
+    f.bankKana = readingFor(b.bankKana, 15);
+    f.branchKana = readingFor(b.branchKana, 15);
+    if (f.bankCodeOk && f.branchCodeOk && !f.bankKana.field.isEmpty() && !f.branchKana.field.isEmpty())
+        f.front = textField(b.bankCode, 4) + f.bankKana.field + textField(b.branchCode, 3) + f.branchKana.field
+                  + QByteArray(4, ' ');
+    return f;
+}
+
+}  // namespace
+
 DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>& banks,
                             const QList<StaffRow>& staff) {
     DataRecords out;
     QHash<qint32, const StaffRow*> byId;
+    byId.reserve(staff.size());
     for (const StaffRow& s : staff)
         if (!byId.contains(s.id)) byId.insert(s.id, &s);
     QHash<QString, const BankRow*> byName;
@@ -202,11 +261,13 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         if (!byName.contains(key)) byName.insert(key, &b);
     }
     QHash<QString, QString> keys;
+    QHash<const BankRow*, BankFields> bankFields;
     const auto refuse = [&](qint32 id, const QString& ident, const QString& message) {
         out.findings.append({ident, message});
         out.ok = false;
         if (out.refused.isEmpty() || out.refused.last() != id) out.refused.append(id);
     };
+    out.records.reserve(rows.size());
     for (const TransferRow& t : rows) {
         const QString id = QString::number(t.id);
         const StaffRow* s = byId.value(t.id);
@@ -214,72 +275,76 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
             refuse(t.id, id, u"の職員データが見つかりませんでした｡ "_s);
             continue;
         }
-        // The clerk finds a refused employee by his number and his name.
-        const QString name = s->name.trimmed().isEmpty() ? s->furigana.trimmed() : s->name.trimmed();
-        const QString person = name.isEmpty() ? id : id + u' ' + name;
-        const QString who = u"（職員ID %1）"_s.arg(person);
+        // The clerk finds a refused employee by his number and his name; the texts are made only
+        // for a finding.
+        const auto person = [&] {
+            const QString name = s->name.trimmed().isEmpty() ? s->furigana.trimmed() : s->name.trimmed();
+            return name.isEmpty() ? id : id + u' ' + name;
+        };
+        const auto who = [&] { return u"（職員ID %1）"_s.arg(person()); };
         // Employees share a few banks: each name is keyed once.
         auto key = keys.constFind(s->bankName);
         if (key == keys.constEnd()) key = keys.insert(s->bankName, BankKey(s->bankName));
         const BankRow* b = byName.value(*key);
         if (!b) {
-            refuse(t.id, s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s + who);
+            refuse(t.id, s->furigana, u"さんの銀行マスタが見つかりませんでした｡"_s + who());
             continue;
         }
+        auto fields = bankFields.constFind(b);
+        if (fields == bankFields.constEnd()) fields = bankFields.insert(b, bankFieldsOf(*b));
+        const BankFields& bf = *fields;
         bool refused = false;
-        const auto check = [&](bool good, const QString& ident, const QString& message) {
-            if (!good) {
-                refuse(t.id, ident, message);
-                refused = true;
-            }
+        const auto fail = [&](const QString& ident, const QString& message) {
+            refuse(t.id, ident, message);
+            refused = true;
         };
         // Money must never go to a wrong account: every field that routes it is checked.
-        check(IsDigits(b->bankCode, 4), s->bankName, u"の銀行コードが4桁になっていません｡"_s + who);
-        check(IsDigits(b->branchCode, 3), s->bankName, u"の支店コードが3桁になっていません｡"_s + who);
+        if (!bf.bankCodeOk) fail(s->bankName, u"の銀行コードが4桁になっていません｡"_s + who());
+        if (!bf.branchCodeOk) fail(s->bankName, u"の支店コードが3桁になっていません｡"_s + who());
         const QString kouza = s->kouzaNo.trimmed();
-        if (kouza.isEmpty()) check(false, person, u"の口座番号が入力されていません｡"_s);
-        else check(kouza.size() <= 7 && IsDigits(kouza, kouza.size()), person, u"の口座番号が7桁以内の数字になっていません｡"_s);
-        const bool knownKind = !s->yokin.isNull() && s->yokin.isValid()
-                               && (s->yokin.toString() == u"0"_s || s->yokin.toString() == u"1"_s);
-        check(knownKind, person, u"の預金種別が普通・当座のどちらでもありません｡"_s);
-        check(t.amount <= MaxAmount, person, u"の振込額が10桁を超えています｡"_s);
+        if (kouza.isEmpty()) fail(person(), u"の口座番号が入力されていません｡"_s);
+        else if (!(kouza.size() <= 7 && IsDigits(kouza, kouza.size())))
+            fail(person(), u"の口座番号が7桁以内の数字になっていません｡"_s);
+        const QString yokin = s->yokin.isNull() || !s->yokin.isValid() ? QString() : s->yokin.toString();
+        const bool knownKind = !s->yokin.isNull() && s->yokin.isValid() && (yokin == u"0"_s || yokin == u"1"_s);
+        if (!knownKind) fail(person(), u"の預金種別が普通・当座のどちらでもありません｡"_s);
+        if (t.amount > MaxAmount) fail(person(), u"の振込額が10桁を超えています｡"_s);
         // A bank matches the account holder's name and the bank by these: none may be blank, and
         // each is brought into the banks' characters or refused. A space before a reading would
         // move it in its field, so the reading is written from its first letter.
-        const auto kana = [&](const QString& value, const QString& ident, const QString& what, const QString& tail) {
-            const BankText k = ToBankText(value);
-            if (value.trimmed().isEmpty()) check(false, ident, u"の"_s + what + u"が入力されていません｡"_s + tail);
-            else if (!k.ok()) check(false, ident, u"の"_s + BankTextRefusal(what, k.refused) + u"｡"_s + tail);
-            return withoutLeadingSpaces(k.text);
+        const auto kana = [&](const BankFields::Kana& k, const auto& ident, const QString& what, const auto& tail) {
+            if (k.blank) fail(ident(), u"の"_s + what + u"が入力されていません｡"_s + tail());
+            else if (k.refused) fail(ident(), u"の"_s + BankTextRefusal(what, k.refused) + u"｡"_s + tail());
         };
-        const QString bankKana = kana(b->bankKana, s->bankName, u"本店フリガナ"_s, who);
-        const QString branchKana = kana(b->branchKana, s->bankName, u"支店フリガナ"_s, who);
-        const QString furigana = kana(s->furigana, person, u"フリガナ"_s, QString());
+        const auto bankName = [&] { return s->bankName; };
+        const auto none = [] { return QString(); };
+        kana(bf.bankKana, bankName, u"本店フリガナ"_s, who);
+        kana(bf.branchKana, bankName, u"支店フリガナ"_s, who);
+        const BankFields::Kana furigana = readingFor(s->furigana, 30);
+        kana(furigana, person, u"フリガナ"_s, none);
         if (refused) continue;
         // A name longer than its field is cut, and the list says whose and to what.
-        for (const auto& [value, width, ident, what, tail] :
-             {std::tuple{bankKana, 15, s->bankName, u"本店フリガナ"_s, who},
-              std::tuple{branchKana, 15, s->bankName, u"支店フリガナ"_s, who},
-              std::tuple{furigana, 30, person, u"フリガナ"_s, QString()}}) {
-            const QString kept = fieldPart(value, width);
-            qsizetype end = value.size();
-            while (end > 0 && value.at(end - 1) == u' ') --end;
-            if (kept.size() < end)
-                out.findings.append({ident, u"の%1は%2バイトに収まらないため「%3」と書きました｡%4"_s.arg(what).arg(width).arg(kept, tail)});
-        }
+        const auto cut = [&](const BankFields::Kana& k, int width, const QString& ident, const QString& what,
+                             const QString& tail) {
+            out.findings.append({ident, u"の%1は%2バイトに収まらないため「%3」と書きました｡%4"_s.arg(what).arg(width).arg(k.kept, tail)});
+        };
+        if (bf.bankKana.cut) cut(bf.bankKana, 15, s->bankName, u"本店フリガナ"_s, who());
+        if (bf.branchKana.cut) cut(bf.branchKana, 15, s->bankName, u"支店フリガナ"_s, who());
+        if (furigana.cut) cut(furigana, 30, person(), u"フリガナ"_s, QString());
 
-        QByteArray r = blankRecord('2');
-        put(r, 2, textField(b->bankCode, 4));
-        put(r, 6, textField(bankKana, 15));
-        put(r, 21, textField(b->branchCode, 3));
-        put(r, 24, textField(branchKana, 15));
-        put(r, 43, s->yokin.toString() == u"0"_s ? "1" : "2");
-        put(r, 44, zeroField(kouza.toLongLong(), 7));
-        put(r, 51, textField(furigana, 30));
-        put(r, 81, zeroField(t.amount, 10));
-        put(r, 91, "0");
-        put(r, 92, zeroField(t.id, 10));
-        put(r, 102, "0000000000");
+        QByteArray r;
+        r.reserve(RecordSize);
+        r += '2';
+        r += bf.front;
+        r += yokin == u"0"_s ? '1' : '2';
+        r += zeroField(kouza.toLongLong(), 7);
+        r += furigana.field;
+        r += zeroField(t.amount, 10);
+        r += '0';
+        r += zeroField(t.id, 10);
+        r += "0000000000";
+        r.append(RecordSize - r.size(), ' ');
+        Q_ASSERT(r.size() == RecordSize);
         out.records.append(r);
         out.total += t.amount;
     }
@@ -295,40 +360,35 @@ QByteArray MakeTrailerRecord(qint64 count, qint64 total) {
 
 QByteArray MakeEndRecord() { return blankRecord('9'); }
 
+// The three readings go forward once through their rows, each field by its place.
 TransferMonth ReadTransferMonth(jet::Database& kyuyo, int kind, int month) {
     TransferMonth m;
     m.kind = kind;
     m.month = month;
     const QString& table = kind == KindBonus ? tables::Syoyo : tables::Getuji;
-    jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [職員ID], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(table),
-        jet::RecordsetType::Snapshot, {month});
-    m.rows.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext()) m.rows.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"振込支給額"_s].toLongLong()});
+    jet::Reader r = jet::Reader::open(
+        kyuyo, u"SELECT [職員ID], [振込支給額] FROM [%1] WHERE [計算月] = ? AND [振込支給額] > 0 ORDER BY [職員ID]"_s.arg(table),
+        {month});
+    for (; !r.eof(); r.moveNext()) m.rows.append({qint32(r.toLongLong(0)), r.toLongLong(1)});
     return m;
 }
 
 QList<StaffRow> ReadStaffRows(jet::Database& syokuin) {
     QList<StaffRow> out;
-    jet::Recordset rs = syokuin.openRecordset(
-        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別], [名字], [名前] FROM [%1]"_s.arg(tables::KihonJoho),
-        jet::RecordsetType::Snapshot);
-    out.reserve(rs.recordCount());  // a snapshot holds every row once open
-    for (; !rs.eof(); rs.moveNext())
-        out.append({qint32(rs[u"職員ID"_s].toLongLong()), rs[u"ﾌﾘｶﾞﾅ"_s].toString(), rs[u"振込銀行名"_s].toString(),
-                    rs[u"振込口座番号"_s].toString(), rs[u"預金種別"_s].value(),
-                    (rs[u"名字"_s].toString() + u"　"_s + rs[u"名前"_s].toString()).trimmed()});
+    jet::Reader r = jet::Reader::open(
+        syokuin,
+        u"SELECT [職員ID], [ﾌﾘｶﾞﾅ], [振込銀行名], [振込口座番号], [預金種別], [名字], [名前] FROM [%1]"_s.arg(tables::KihonJoho));
+    for (; !r.eof(); r.moveNext())
+        out.append({qint32(r.toLongLong(0)), r.toString(1), r.toString(2), r.toString(3), r.value(4),
+                    (r.toString(5) + u"　"_s + r.toString(6)).trimmed()});
     return out;
 }
 
 QList<BankRow> ReadBankRows(jet::Database& kihon) {
     QList<BankRow> out;
-    jet::Recordset rs = kihon.openRecordset(
-        u"SELECT [銀行名], [本店コード], [支店コード], [本店フリガナ], [支店フリガナ] FROM [%1]"_s.arg(tables::GinkoMaster),
-        jet::RecordsetType::Snapshot);
-    for (; !rs.eof(); rs.moveNext())
-        out.append({rs[u"銀行名"_s].toString(), rs[u"本店コード"_s].toString(), rs[u"支店コード"_s].toString(),
-                    rs[u"本店フリガナ"_s].toString(), rs[u"支店フリガナ"_s].toString()});
+    jet::Reader r = jet::Reader::open(
+        kihon, u"SELECT [銀行名], [本店コード], [支店コード], [本店フリガナ], [支店フリガナ] FROM [%1]"_s.arg(tables::GinkoMaster));
+    for (; !r.eof(); r.moveNext()) out.append({r.toString(0), r.toString(1), r.toString(2), r.toString(3), r.toString(4)});
     return out;
 }
 
@@ -346,7 +406,7 @@ TransferFile MakeFurikomiData(int kind, const DepositSettings& d, const QDate& f
     f.header = MakeHeaderRecord(kind, d, furikomiDate);
     const auto dataFailed = [] { return TransferError(u"エラー"_s, u"データレコードの作成に失敗しました．"_s); };
     const QString log = ginkoLogPath();
-    writeWhole(log, {});
+    emptyLog(log);
     if (month.rows.isEmpty())
         throw TransferError(u"データエラー"_s, u"振込データは存在しませんでした．"_s).then(u"エラー"_s, dataFailed().message());
     DataRecords data = MakeDataRecords(month.rows, banks, staff);

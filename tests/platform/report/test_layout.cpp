@@ -24,6 +24,17 @@ QStringList column(const QList<QPair<int, QString>>& texts) {
     return out;
 }
 
+// A report of table t on A4 portrait without margins, in one font; `bands` its formulas, groups
+// and bands (JSON members).
+ReportDefinition tableReport(const char* bands, const QString& fileName) {
+    const QByteArray json = QByteArray(R"({
+      "pelkanReport": 1, "title": "t",
+      "page": {"paper": "A4", "orientation": "portrait", "margins": {"top": 0, "bottom": 0, "left": 0, "right": 0}},
+      "font": {"name": "ＭＳ 明朝", "size": 9},
+      "data": {"tables": [{"name": "t"}]},)") + bands + "}";
+    return ReportDefinition::fromJson(json, fileName);
+}
+
 }  // namespace
 
 TEST(ReportLayout, GroupedReportPagesBreaksAndTotals) {
@@ -225,11 +236,7 @@ TEST(ReportLayout, AReportFileReadAgainIsTakenAsItIsNow) {
 // they are: a group's total beside a large one, a sum past 2^53 ten-thousandths and a formula
 // over an amount print their own digits, where reals would round them away.
 TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
-    const ReportDefinition def = ReportDefinition::fromJson(R"({
-      "pelkanReport": 1, "title": "t",
-      "page": {"paper": "A4", "orientation": "portrait", "margins": {"top": 0, "bottom": 0, "left": 0, "right": 0}},
-      "font": {"name": "ＭＳ 明朝", "size": 9},
-      "data": {"tables": [{"name": "t"}]},
+    const ReportDefinition def = tableReport(R"(
       "formulas": {"Plus": "{t.amount} + 0.0001"},
       "groups": [{"by": "{t.name}", "footer": {"height": 300, "items": [
         {"type": "summary", "name": "group", "function": "sum", "value": "{t.amount}", "x": 0, "y": 0, "w": 3000, "h": 300, "format": "#,##0.0"}]}}],
@@ -237,8 +244,8 @@ TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
         {"type": "field", "name": "plus", "x": 0, "y": 0, "w": 3000, "h": 300, "value": "{@Plus}", "format": "#,##0.0000"}]},
       "reportFooter": {"height": 300, "items": [
         {"type": "summary", "name": "total", "function": "sum", "value": "{t.amount}", "x": 0, "y": 0, "w": 3000, "h": 300, "format": "#,##0.0000"}]}
-    })",
-                                                            QStringLiteral("exact.rpt"));
+    )",
+                                             QStringLiteral("exact.rpt"));
     const QList<Column> columns = {{QStringLiteral("t.name"), ValueKind::Text}, {QStringLiteral("t.amount"), ValueKind::Number, true}};
     const struct {
         QList<QVariantList> rows;
@@ -261,6 +268,34 @@ TEST(ReportLayout, AmountsOfCurrencyColumnsTotalAndComputeExactly) {
         EXPECT_EQ(column(textsNamed(doc, QStringLiteral("plus"))), c.plus);
         EXPECT_EQ(column(textsNamed(doc, QStringLiteral("total"))), QStringList{c.total});
     }
+}
+
+// A field that fails on the last row of a long report fails the run before any page is handed
+// out, beside fields that only show a column or a constant; with no failing row the same report
+// lays its pages out.
+TEST(ReportLayout, AFieldFailingOnTheLastPageFailsTheRun) {
+    const ReportDefinition def = tableReport(R"(
+      "detail": {"height": 3000, "items": [
+        {"type": "field", "name": "plain", "x": 0, "y": 0, "w": 3000, "h": 300, "value": "{t.amount}"},
+        {"type": "field", "name": "fixed", "x": 0, "y": 300, "w": 3000, "h": 300, "value": "'円'"},
+        {"type": "field", "name": "share", "x": 0, "y": 600, "w": 3000, "h": 300, "value": "{t.amount} / {t.parts}"}]}
+    )",
+                                             QStringLiteral("share.rpt"));
+    const QList<Column> columns = {{QStringLiteral("t.amount"), ValueKind::Number}, {QStringLiteral("t.parts"), ValueKind::Number}};
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 30; ++i) rows << QVariantList{i * 100.0, 2.0};
+    {
+        MemoryDataProvider data(columns, rows);
+        const ReportDocument doc = runReport(def, RunOptions{}, data);
+        EXPECT_EQ(doc.pages.size(), 6);
+        EXPECT_EQ(textsNamed(doc, QStringLiteral("share")).last(), qMakePair(5, QStringLiteral("1500")));
+        EXPECT_EQ(textsNamed(doc, QStringLiteral("fixed")).size(), 30);
+    }
+    rows.last()[1] = 0.0;
+    MemoryDataProvider data(columns, rows);
+    const ReportError e = errorOf([&] { runReport(def, RunOptions{}, data); });
+    EXPECT_EQ(e.number(), ErrFormula);
+    EXPECT_TRUE(e.text().contains(QStringLiteral("0 で割ることはできません"))) << e.text().toStdString();
 }
 
 namespace {
