@@ -5,10 +5,19 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace pelkan {
+
+std::optional<qint32> StaffIdOf(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return qint32(n);
+}
 
 QList<NameEntry> ListEmployees(jet::Database& syokuin, const EmployeeQuery& q) {
     const QString& kihon = tables::KihonJoho;

@@ -24,6 +24,9 @@ enum class NameListMode {
     Number,    // the employee of one number
 };
 
+// The employee number a box holds; nullopt when it holds no 32-bit number.
+std::optional<qint32> StaffIdOf(const QString& text);
+
 struct EmployeeQuery {
     NameListMode mode = NameListMode::All;
     QString furigana;              // Furigana: the beginning, taken literally

@@ -1,17 +1,7 @@
 // What the monthly and the bonus input screens share: the list, the number box, the moves.
 #include "monthly/InputScreen.h"
 
-#include <limits>
-
 namespace pelkan::monthly {
-
-std::optional<qint32> StaffIdOf(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(n);
-}
 
 EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana) {
     EmployeeQuery q;

@@ -19,9 +19,8 @@ namespace pelkan::monthly {
 using pelkan::kMsgAtFirst;
 using pelkan::kMsgAtLast;
 using pelkan::NameEntry;
+using pelkan::StaffIdOf;
 
-// The employee number a box holds; nullopt when it holds no 32-bit number.
-std::optional<qint32> StaffIdOf(const QString& text);
 // The query of the input screens' lists: the employees in service, all of them or those whose
 // ﾌﾘｶﾞﾅ begins with the text.
 EmployeeQuery ActiveStaffQuery(NameListMode mode, const QString& furigana);

@@ -29,10 +29,6 @@ QLabel* CaptionLabel(QWidget* parent, const QString& text, double l, double t, d
     return x;
 }
 
-void ShowMenuBeside(QWidget*) { ShowMenu(); }
-
-void CloseScreenWindow(QWidget* screen) { CloseForm(screen); }
-
 InputForm::InputForm(QWidget* parent) : QWidget(parent), TxtKekka(this), KeyFunc(this) {}
 
 // ---- the groups ----

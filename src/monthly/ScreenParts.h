@@ -23,10 +23,6 @@ namespace pelkan::monthly {
 
 QLabel* SunkenLabel(QWidget* parent, double l, double t, double w, double h = 315);
 QLabel* CaptionLabel(QWidget* parent, const QString& text, double l, double t, double w, double h = 315);
-// The one main menu shown again in the frame (ShowMenu).
-void ShowMenuBeside(QWidget* screen);
-// Closes the window that holds screen (CloseForm).
-void CloseScreenWindow(QWidget* screen);
 
 // The form of the monthly and the bonus input screens: the employee picker, the rows that
 // describe the shown employee and the month, the remark, the results and the function keys,

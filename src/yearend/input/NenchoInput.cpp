@@ -31,14 +31,6 @@ const QString kTokuteiColumn[2] = {u"住居特定_1"_s, u"住居特定_2"_s};
 constexpr int kBalanceBox[2] = {19, 20};
 constexpr int kJukyoOptions = 4;
 
-std::optional<qint32> idOf(const QString& text) {
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return qint32(n);
-}
-
 WarekiDate warekiOf(const QDate& d) {
     WarekiDate w;
     DatetimeObj().SeirekiToWareki(d.year() * 10000 + d.month() * 100 + d.day(), w);
@@ -132,7 +124,7 @@ void NenchoInput::FillNameList(NameListMode mode) {
     EmployeeQuery q;
     q.mode = mode;
     q.furigana = txtFurigana;
-    q.id = idOf(txtId).value_or(0);
+    q.id = StaffIdOf(txtId).value_or(0);
     try {
         names_.fill(ListEmployees(syokuin_, q));
     } catch (const std::exception&) {
@@ -156,13 +148,13 @@ void NenchoInput::FuriganaEnter() {
 void NenchoInput::IdEnter() {
     if (!profile_.idSearch)
         return;
-    FillNameList(idOf(txtId) ? NameListMode::Number : NameListMode::All);
+    FillNameList(StaffIdOf(txtId) ? NameListMode::Number : NameListMode::All);
     txtFurigana.clear();
 }
 
 // ---- showing an employee ----
 
-bool NenchoInput::shown() const { return idOf(dispId).has_value(); }
+bool NenchoInput::shown() const { return StaffIdOf(dispId).has_value(); }
 
 void NenchoInput::clearInputs(const QString& kingakuText) {
     in.kingaku.fill(kingakuText);
@@ -207,7 +199,7 @@ void NenchoInput::Load() {
         snapshot();
         return;
     }
-    const std::optional<qint32> id = idOf(txtId);
+    const std::optional<qint32> id = StaffIdOf(txtId);
     std::optional<jet::Recordset> staff;
     if (id) {
         try {
@@ -313,7 +305,7 @@ void NenchoInput::Totals() {
 bool NenchoInput::Save() {
     if (!shown())
         return true;
-    const qint32 id = *idOf(dispId);
+    const qint32 id = *StaffIdOf(dispId);
     // Every amount must be one its column holds and a declaration can be before anything is written.
     for (int i = 0; i < kKingakuCount; ++i)
         if (const QString refusal = KingakuRefusal(i); !refusal.isEmpty()) {
