@@ -146,7 +146,7 @@ QList<YearTaxInstaller> taxInstallersAfterYearlyClose(int newYear) {
     // The close runs every installer of the year as the menu runs it; where the tax years say so,
     // a failure of the new year's own set ends the program.
     const tax::TaxYear& y = tax::taxYearOf(newYear);
-    const QString own = y.fromYear == newYear && y.closeStopsOnOwnSet ? tax::installerName(newYear) : QString();
+    const QString own = y.fromYear == newYear && y.closeStopsOnOwnSet.value_or(false) ? tax::installerName(newYear) : QString();
     QList<YearTaxInstaller> list;
     for (const QString& name : taxInstallersOnLoad(newYear))
         list.append({name, name == own});

@@ -34,20 +34,18 @@ QList<TaxYear> buildTable() {
     // The delivered unprefixed tables; from 2004 the 2013 set is installed ahead of its year.
     t.append(TaxYear{.fromYear = 0});
     t.append(TaxYear{.fromYear = 2004, .installs = {2013}});
-    t.append(TaxYear{.fromYear = 2013, .withholding = u"2013"_s, .nencho = u"2013"_s, .installs = {2013},
-              .nenchoKojogo = kojogo2013});
+    t.append(TaxYear{.fromYear = 2013, .withholding = u"2013"_s, .nencho = u"2013"_s, .closeStopsOnOwnSet = false,
+                     .nenchoKojogo = kojogo2013});
     // 2015 has a withholding set of its own but keeps the 2013 year-end tables.
-    t.append(TaxYear{.fromYear = 2015, .withholding = u"2015"_s, .nencho = u"2013"_s, .installs = {2015},
-              .closeStopsOnOwnSet = true});
-    t.append(TaxYear{.fromYear = 2016, .withholding = u"2016"_s, .nencho = u"2016"_s, .installs = {2016},
-              .closeStopsOnOwnSet = true, .nenchoKojogo = kojogo2016});
-    t.append(TaxYear{.fromYear = 2017, .withholding = u"2017"_s, .nencho = u"2017"_s, .installs = {2017},
-              .nenchoKojogo = kojogo2017});
-    // 2019 is taxed by the 2017 set and installs the 2020 set a year ahead.
-    t.append(TaxYear{.fromYear = 2019, .withholding = u"2017"_s, .nencho = u"2017"_s, .installs = {2017, 2020}});
-    t.append(TaxYear{.fromYear = 2020, .withholding = u"2020"_s, .nencho = u"2020"_s, .installs = {2020},
-              .closeStopsOnOwnSet = true, .kisoKojo = kiso2020, .nenchoKiso = nenchoKiso2020,
-              .nenchoKojogo = kojogo2020});
+    t.append(TaxYear{.fromYear = 2015, .withholding = u"2015"_s, .closeStopsOnOwnSet = true});
+    t.append(TaxYear{.fromYear = 2016, .withholding = u"2016"_s, .nencho = u"2016"_s, .closeStopsOnOwnSet = true,
+                     .nenchoKojogo = kojogo2016});
+    t.append(TaxYear{.fromYear = 2017, .withholding = u"2017"_s, .nencho = u"2017"_s, .closeStopsOnOwnSet = false,
+                     .nenchoKojogo = kojogo2017});
+    // 2019 is taxed by the 2017 sets and installs the 2020 set a year ahead.
+    t.append(TaxYear{.fromYear = 2019, .installs = {2017, 2020}});
+    t.append(TaxYear{.fromYear = 2020, .withholding = u"2020"_s, .nencho = u"2020"_s, .closeStopsOnOwnSet = true,
+                     .kisoKojo = kiso2020, .nenchoKiso = nenchoKiso2020, .nenchoKojogo = kojogo2020});
     return t;
 }
 
@@ -63,14 +61,59 @@ QList<int> prefixYears(QString TaxYear::* prefix) {
 }  // namespace
 
 const QList<TaxYear>& taxYears() {
-    static const QList<TaxYear> table = buildTable();
+    static const QList<TaxYear> table = completeTaxYears(buildTable());
     return table;
 }
 
-const TaxYear& taxYearOf(int year) {
-    const QList<TaxYear>& t = taxYears();
-    const TaxYear* row = &t.first();
-    for (const TaxYear& y : t)
+QList<TaxYear> completeTaxYears(QList<TaxYear> rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        TaxYear& y = rows[i];
+        if (i > 0 && y.withholding.isEmpty())
+            y.withholding = rows[i - 1].withholding;
+        if (i > 0 && y.nencho.isEmpty())
+            y.nencho = rows[i - 1].nencho;
+        if (y.installs.isEmpty() && !y.withholding.isEmpty())
+            y.installs = {y.withholding.toInt()};
+    }
+    return rows;
+}
+
+QStringList taxYearProblems(const QList<TaxYear>& table) {
+    QStringList problems;
+    const auto fault = [&](const TaxYear& y, const char* field, const QString& what) {
+        problems << QString::number(y.fromYear) + u" "_s + QLatin1StringView(field) + u": "_s + what;
+    };
+    bool hasKiso = false, hasNenchoKiso = false;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const TaxYear& y = table[i];
+        if (i > 0 && y.fromYear <= table[i - 1].fromYear)
+            fault(y, "fromYear", u"not after the row before's %1"_s.arg(table[i - 1].fromYear));
+        const QString own = QString::number(y.fromYear);
+        if (y.withholding == own && !y.closeStopsOnOwnSet)
+            fault(y, "closeStopsOnOwnSet", u"required of a row that brings its withholding set"_s);
+        if (y.withholding != own && y.closeStopsOnOwnSet)
+            fault(y, "closeStopsOnOwnSet", u"stated of a row that brings no withholding set"_s);
+        hasKiso = hasKiso || !y.kisoKojo.isEmpty();
+        if (hasKiso && y.kisoKojo.isEmpty())
+            fault(y, "kisoKojo", u"required of every row from the first that has them"_s);
+        hasNenchoKiso = hasNenchoKiso || !y.nenchoKiso.isEmpty();
+        if (hasNenchoKiso && y.nenchoKiso.isEmpty())
+            fault(y, "nenchoKiso", u"required of every row from the first that has them"_s);
+        if (y.nencho == own && y.nenchoKojogo.isEmpty())
+            fault(y, "nenchoKojogo", u"required of a row that brings its year-end set"_s);
+        if (y.nencho != own && !y.nenchoKojogo.isEmpty())
+            fault(y, "nenchoKojogo", u"stated of a row that brings no year-end set"_s);
+        const bool brought = std::any_of(table.begin(), table.end(),
+                                         [&](const TaxYear& r) { return QString::number(r.fromYear) == y.nencho; });
+        if (!y.nencho.isEmpty() && !brought)
+            fault(y, "nencho", u"the year-end set %1, which no row brings"_s.arg(y.nencho));
+    }
+    return problems;
+}
+
+const TaxYear& taxYearOf(int year, const QList<TaxYear>& table) {
+    const TaxYear* row = &table.first();
+    for (const TaxYear& y : table)
         if (y.fromYear <= year)
             row = &y;
     return *row;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 namespace pelkan::tax {
 
@@ -34,26 +35,41 @@ struct NenchoBuiltinRow {
     qint64 kojo;
 };
 
+// A row states what changed in its year; each field either carries on from the row before by
+// its rule, or is required (taxYearProblems names a row that leaves one out).
 struct TaxYear {
-    int fromYear = 0;     // the first processing year it serves, up to the next row's year
-    QString withholding = {};  // the prefix of the withholding set the month and the bonus read
-    QString nencho = {};       // the prefix of the year-end set
-    // The withholding sets (their years) opening such a year installs when missing, in order.
+    int fromYear = 0;  // required: the first processing year it serves, up to the next row's year
+    // The prefixes of the withholding set the month and the bonus read and of the year-end set;
+    // empty: the row before's (the first row's: the delivered unprefixed tables).
+    QString withholding = {};
+    QString nencho = {};
+    // The withholding sets (their years) opening such a year installs when missing, in order;
+    // empty: the row's withholding set alone.
     QList<int> installs = {};
-    // The yearly close into fromYear stops the program when the set of that year fails.
-    bool closeStopsOnOwnSet = false;
-    // The monthly basic-deduction rows; empty: the basic deduction is one more dependant.
+    // Required of a row whose withholding set is its own year's, and of no other: whether the
+    // yearly close into fromYear stops the program when that set fails.
+    std::optional<bool> closeStopsOnOwnSet = {};
+    // Required of every row from the first that has them (a law that kept them names the same
+    // rows again): the monthly basic-deduction rows (before: the basic deduction is one more
+    // dependant) and the year-end basic deduction by total income (before: the settings'
+    // deductions hold it).
     QList<KisoKojoRow> kisoKojo = {};
-    // The year-end basic deduction by total income; empty: the settings' deductions hold it.
     QList<NenchoKisoRow> nenchoKiso = {};
-    // The rows of 年調所得控除後 of the year-end set this row brings (its nencho is fromYear).
+    // Required of a row whose year-end set is its own year's, and of no other: the rows of
+    // 年調所得控除後 of that set.
     QList<NenchoBuiltinRow> nenchoKojogo = {};
 };
 
-// Every row, oldest first; the first serves every year before the second.
+// Every row, oldest first, each carried field filled in; the first serves every year before the
+// second.
 const QList<TaxYear>& taxYears();
-// The row that serves the processing year: the latest not after it.
-const TaxYear& taxYearOf(int year);
+// Rows as written, oldest first, with each carried field filled in by its rule.
+QList<TaxYear> completeTaxYears(QList<TaxYear> rows);
+// What a table of completed rows leaves out or gets wrong, one line a fault naming the row's year
+// and the field; empty when nothing.
+QStringList taxYearProblems(const QList<TaxYear>& table);
+// The row of table that serves the processing year: the latest not after it.
+const TaxYear& taxYearOf(int year, const QList<TaxYear>& table = taxYears());
 
 // The withholding sets installed from import files, and the year-end sets with built-in rows,
 // as the years of their prefixes, oldest first.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace pelkan::tax;
+using namespace Qt::StringLiterals;
 
 TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
     const struct {
@@ -28,7 +29,7 @@ TEST(LaterLaw, EachMonthOrYearNamesWhatDiffers) {
         {LawTask::Yearend, 2024, 12, {"年調減税", "各3万円", "復興特別所得税を加える前"}},
         {LawTask::Yearend, 2025, 12,
          {"基礎控除：合計所得金額2,350万円以下は58万円", "132万円以下は95万円", "88万円・68万円・63万円", "2,400万円以下で48万円",
-          "給与の収入金額190万円以下は65万円", "162万5千円以下で55万円", "扶養親族は合計所得金額58万円以下",
+          "給与の収入金額190万円以下は65万円", "このプログラムは55万円です", "扶養親族は合計所得金額58万円以下",
           "ひとり親の子は総所得金額等58万円以下", "58万円超133万円以下", "勤労学生は85万円以下", "特定親族特別控除"}},
         {LawTask::Yearend, 2026, 12, {"88万円・68万円・63万円", "特定親族特別控除", "2026年分以後の改正"}},
         {LawTask::Yearend, 2027, 12, {"132万円以下は95万円", "特定親族特別控除"}},
@@ -91,5 +92,59 @@ TEST(LaterLaw, TheOtsuranReductionNamesTheEmployeesItConcerns) {
             EXPECT_TRUE(notice.contains(QString::fromUtf8(n))) << c.year << " " << n;
         for (const char* n : c.unnamed)
             EXPECT_FALSE(notice.contains(QString::fromUtf8(n))) << c.year << " " << n;
+    }
+}
+
+// With a row of one year more, the months and years before it are still told against the 2020
+// rules that tax them, and the new year against its own row: what the row holds of the law is not
+// told, what it lacks is, quoting the row's figures.
+TEST(LaterLaw, EachYearIsToldAgainstTheRowThatTaxesIt) {
+    const TaxYear& y2020 = taxYearOf(2020);
+    QList<NenchoBuiltinRow> least650 = y2020.nenchoKojogo;
+    for (NenchoBuiltinRow& r : least650)
+        if (r.rate == 0 && r.kojo == 550000)
+            r.kojo = 650000;
+    const QList<NenchoKisoRow> kiso2025{{23500000, 580000}};
+    const auto tableWith2027 = [&](const QList<NenchoKisoRow>& kiso, const QList<NenchoBuiltinRow>& kojogo) {
+        QList<TaxYear> t = taxYears();
+        t.append(TaxYear{.fromYear = 2027, .withholding = u"2027"_s, .nencho = u"2027"_s, .closeStopsOnOwnSet = true,
+                         .kisoKojo = y2020.kisoKojo, .nenchoKiso = kiso, .nenchoKojogo = kojogo});
+        return completeTaxYears(t);
+    };
+    const QList<TaxYear> ofTheLaw = tableWith2027(kiso2025, least650);
+    const QList<TaxYear> least550 = tableWith2027(kiso2025, y2020.nenchoKojogo);
+    const QList<TaxYear> kiso480 = tableWith2027(y2020.nenchoKiso, least650);
+    ASSERT_TRUE(taxYearProblems(ofTheLaw).isEmpty()) << taxYearProblems(ofTheLaw).join(u"\n"_s).toStdString();
+    const struct {
+        const char* what;
+        const QList<TaxYear>* table;
+        LawTask task;
+        int year;
+        std::vector<const char*> named;  // none: no notice
+        std::vector<const char*> unnamed;
+    } cases[] = {
+        {"2026 pay", &ofTheLaw, LawTask::Monthly, 2026, {"2020年分（令和2年分）から適用", "令和2年分の税表"}, {"2027年分"}},
+        {"2026 bonus", &ofTheLaw, LawTask::Bonus, 2026, {"2020年分（令和2年分）から適用", "令和2年分の表"}, {"2027年分"}},
+        {"2024 pay", &ofTheLaw, LawTask::Monthly, 2024, {"2020年分（令和2年分）から適用", "定額減税"}, {"2027年分"}},
+        {"2026 year-end", &ofTheLaw, LawTask::Yearend, 2026,
+         {"2020年分（令和2年分）から適用", "2,400万円以下で48万円", "このプログラムは55万円です", "特定親族特別控除", "2026年分以後の改正"},
+         {"2027年分"}},
+        {"2027 pay", &ofTheLaw, LawTask::Monthly, 2027, {}, {}},
+        {"2027 year-end of the law", &ofTheLaw, LawTask::Yearend, 2027, {}, {}},
+        {"2027 year-end with the least deduction of 2020", &least550, LawTask::Yearend, 2027,
+         {"2027年分（令和9年分）から適用", "190万円以下は65万円。このプログラムは55万円です"},
+         {"基礎控除：", "特定親族特別控除", "2026年分以後"}},
+        {"2027 year-end with the basic deduction of 2020", &kiso480, LawTask::Yearend, 2027,
+         {"2027年分（令和9年分）から適用", "132万円以下は95万円）。このプログラムは2,400万円以下で48万円です"},
+         {"給与所得控除の最低額", "88万円"}},
+    };
+    for (const auto& c : cases) {
+        const int month = c.task == LawTask::Yearend ? 12 : 7;
+        const QString notice = LaterLawNotice(c.task, c.year, month, LawStage::Before, *c.table);
+        EXPECT_EQ(notice.isEmpty(), c.named.empty()) << c.what << ": " << notice.toStdString();
+        for (const char* n : c.named)
+            EXPECT_TRUE(notice.contains(QString::fromUtf8(n))) << c.what << ": " << n << "\n" << notice.toStdString();
+        for (const char* n : c.unnamed)
+            EXPECT_FALSE(notice.contains(QString::fromUtf8(n))) << c.what << ": " << n << "\n" << notice.toStdString();
     }
 }
