@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetFunctions.h"
+#include "tax/KisoKojo.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,10 @@ const QList<SettingsBox>& kyuyoFuyoBoxes() {
         {u"乙従賃掛率"_s, u"乙従賃掛率"_s, BoxKind::Factor},
     };
     return boxes;
+}
+
+QString kouKojoCaption(int year) {
+    return year >= firstKisoKojoYear() ? u"控除額（配偶者，扶養）"_s : u"控除額（配偶者，扶養，基礎）"_s;
 }
 
 const QList<SettingsBox>& nenchoKisoBoxes() {

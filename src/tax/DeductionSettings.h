@@ -46,6 +46,9 @@ inline constexpr double kStatutoryOtsuJu = 1.5;
 inline constexpr std::array<qint64, 9> kStatutoryNenchoKojo = {38, 75, 40, 27, 35, 0, 20, 25, 10};
 
 // TxtKoKojo, TxtOtuKojo, TxtOtuSyu, TxtOtuJu.
+// The caption of the 甲欄 deduction box in a processing year: from the first year with monthly
+// basic-deduction rows the basic deduction is those rows', not part of the box.
+QString kouKojoCaption(int year);
 const QList<SettingsBox>& kyuyoFuyoBoxes();
 // TxtGaku(0) .. TxtGaku(8): 控除0 .. 控除8.
 const QList<SettingsBox>& nenchoKisoBoxes();

@@ -175,7 +175,7 @@ FrmZeihyoBase::FrmZeihyoBase(ZeihyoVersion version, const ZeihyoContext& context
         auto* v = new QVBoxLayout(kou);
         v->addWidget(gridBlock(ZeihyoGrid::KyuyoDB0), 1);
         v->addWidget(gridBlock(ZeihyoGrid::KyuyoDB2), 1);
-        v->addLayout(labelled(u"控除額（配偶者，扶養，基礎）"_s, TxtKoKojo));
+        v->addLayout(labelled(kouKojoCaption(context.processingYear), TxtKoKojo));
         auto* otsu = new QWidget(this);
         auto* w = new QVBoxLayout(otsu);
         w->addWidget(gridBlock(ZeihyoGrid::KyuyoDB1), 1);

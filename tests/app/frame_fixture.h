@@ -40,8 +40,10 @@ protected:
         RegisterProgramForms();
         ui::InstallProgramLook();  // as the program's start does
         ASSERT_TRUE(dir.isValid());
-        test::openSharedDatabases(dir.path(), 202104);
+        // The settings start afresh but for the data folders: a screen that makes a file of
+        // its own (the special reduction's database) makes it there, not where the test runs.
         sharedSettings() = SharedSettings{};
+        test::openSharedDatabases(dir.path(), 202104);
         LoadJigyosyoData();
         SetProcessingMonthNumbers();
         sharedSettings().MeisaiSu = GetMeisaiCount();

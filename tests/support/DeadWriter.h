@@ -9,9 +9,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QThreadPool>
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -87,9 +92,13 @@ inline QString integrityOf(const QString& databasePath)
 inline constexpr uid_t kOtherUser = 65534;
 
 // Runs f in a child process as another user when the tests run as root, else as this user;
-// gives f's result (-1 when the child died).
+// gives f's result (-1 when the child died, -2 when it had not ended after two minutes and was
+// killed, which is told on stderr).
 inline int asAnotherClerk(const std::function<int()>& f)
 {
+    // A child forked while the thread pool holds threads has a pool whose threads it lacks: the
+    // raster engine's work handed to them would never end. The pool lets its threads go first.
+    QThreadPool::globalInstance()->waitForDone();
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::geteuid() == 0 && (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0))
@@ -97,7 +106,16 @@ inline int asAnotherClerk(const std::function<int()>& f)
         ::_exit(f());
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    QDeadlineTimer deadline(120000);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (deadline.hasExpired()) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            std::fprintf(stderr, "the other clerk's process had not ended after two minutes and was killed\n");
+            return -2;
+        }
+        QThread::msleep(20);
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

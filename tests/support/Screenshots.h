@@ -13,7 +13,9 @@ inline QString shotsFolder() { return qEnvironmentVariable("PELKAN_SHOTS"); }
 inline void saveShot(QWidget* w, const QString& name) {
     if (shotsFolder().isEmpty() || !w)
         return;
-    QApplication::processEvents();
+    // Only the layouts are brought up to date: handling every pending event here would deliver
+    // the test's timers and activations in the middle of what it checks.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     w->grab().save(QDir(shotsFolder()).filePath(name + QStringLiteral(".png")));
 }
 
@@ -21,6 +23,8 @@ inline void saveMessageShot(const QString& text, const QString& name) {
     if (shotsFolder().isEmpty())
         return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("ハルモ"), text, QMessageBox::Ok);
+    // Shown without taking the activation, and so the focus, from the screen under test.
+    box.setAttribute(Qt::WA_ShowWithoutActivating);
     box.show();
     saveShot(&box, name);
 }
