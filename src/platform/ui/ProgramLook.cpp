@@ -1,6 +1,7 @@
 #include "platform/ui/ProgramLook.h"
 
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>
@@ -106,6 +107,9 @@ bool InstallProgramLook() {
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
     // dates and numbers do too.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    // The forms are laid out in twips for their own font; the desktop's (larger, other) font
+    // would overflow the boxes they place.
+    QApplication::setFont(FormFont());
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(qApp);

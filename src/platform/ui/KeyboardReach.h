@@ -1,0 +1,20 @@
+#pragma once
+// What the keyboard reaches where a window is larger than its room or its pages share one place:
+// the frame scrolls to the control that takes the focus, and a bare tab strip's pages are turned
+// by the keys a tab control answers.
+class QMdiArea;
+class QTabBar;
+class QWidget;
+
+namespace pelkan::ui {
+
+// The area scrolls, as far as its scroll bars go, so that the control that takes the focus in
+// one of its windows is on view (its top left part, when it is larger than the view).
+void ScrollToFocus(QMdiArea* area);
+
+// The strip takes the focus by Tab as by a click (the arrow keys then turn its pages), and
+// Ctrl+Tab or Ctrl+PgDn, Ctrl+Shift+Tab or Ctrl+PgUp anywhere in scope turn to the next or the
+// previous enabled page, round, as in a tab control.
+void PagesByKeyboard(QTabBar* bar, QWidget* scope);
+
+}  // namespace pelkan::ui
