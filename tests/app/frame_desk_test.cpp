@@ -137,7 +137,7 @@ QStringList unreadable(QWidget* root, const QStringList& formsOwnPairs) {
                 }
             continue;
         }
-        check(nameOf(w) + u" \"" + textOf(w).simplified().left(16) + u'"', colorsOf(w));
+        check(QStringLiteral("%1 \"%2\"").arg(nameOf(w), textOf(w).simplified().left(16)), colorsOf(w));
     }
     return found;
 }
@@ -160,6 +160,17 @@ protected:
 const QStringList kFormsOwnPairs = {QStringLiteral("LabelMode")};
 
 TEST_F(DarkDesk, EveryTextOfEveryWindowReadsOnItsBackgroundUnderADarkPalette) {
+    {
+        // The measure meets what was wrong: a white box whose text the palette gives.
+        QWidget form;
+        auto* box = new QLabel(QStringLiteral("氏名"), &form);
+        box->setAutoFillBackground(true);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        box->setPalette(p);
+        form.show();
+        EXPECT_EQ(unreadable(&form, {}).size(), 1);
+    }
     deskOf(QSize(1400, 900));
     ASSERT_FALSE(HasFatalFailure());
     // The frame's title band and the menu, as they stand.
@@ -288,15 +299,25 @@ TEST_F(LargeFontDesk, EveryCaptionAndBoxOfEveryWindowShowsItsWholeTextUnderA14Po
 
 // ---- the keyboard ----
 
-// The part of w the clerk sees in the frame's view, cut by every parent on the way.
-QRect seenInView(const QWidget* w, const QWidget* view) {
+// The part of w its window shows (cut by every parent up to the window), in view coordinates.
+QRect shownByItsWindow(const QWidget* w, const QWidget* view) {
     QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p && p != view; p = p->parentWidget())
+    for (const QWidget* p = w->parentWidget(); p && p->parentWidget() != view; p = p->parentWidget())
         r &= QRect(p->mapTo(view, QPoint(0, 0)), p->size());
-    return r & view->rect();
+    return r;
 }
 
-class SmallDesk : public frame_test::EveryWindow {};
+class SmallDesk : public frame_test::EveryWindow {
+protected:
+    // The window opened made the active one, as it is when the clerk has opened it: the focus is
+    // in it.
+    bool activated(Opened& o) {
+        QWidget* top = o.window->window();
+        top->activateWindow();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(o.window)) area()->setActiveSubWindow(sub);
+        return QTest::qWaitForWindowActive(top, 2000);
+    }
+};
 
 // The clerk's Tab from the control that holds the focus, up to limit presses or until the walk
 // comes round or stops (a box that keeps the focus after its refusal); each control focused is
@@ -334,14 +355,16 @@ TEST_F(SmallDesk, TheFocusWalkedByTabStaysOnViewInEveryWindowAt1024By768) {
     QStringList listing;
     const int looked = eachWindow([&](Opened& o) {
         if (!qobject_cast<QMdiSubWindow*>(o.window)) return;  // a dialog of its own fits its room
+        ASSERT_TRUE(activated(o));
         int walked = 0;
         QStringList hidden;
         walkByTab(o.form, 400, [&](QWidget* f) {
             if (!o.alive) return;
             ++walked;
-            // Wholly on view, or as much of it as the view holds.
-            const QRect seen = seenInView(f, view);
-            const QSize want = f->size().boundedTo(view->size());
+            // What its window shows of it is on view, or as much of that as the view holds.
+            const QRect shown = shownByItsWindow(f, view);
+            const QRect seen = shown & view->rect();
+            const QSize want = shown.size().boundedTo(view->size());
             if (seen.width() < want.width() || seen.height() < want.height())
                 hidden << QStringLiteral("%1 %2×%3 of %4×%5").arg(nameOf(f)).arg(seen.width()).arg(seen.height())
                               .arg(want.width()).arg(want.height());
@@ -362,6 +385,7 @@ TEST_F(SmallDesk, EveryPageOfEveryWindowIsTurnedFromTheKeyboard) {
     ASSERT_FALSE(HasFatalFailure());
     int strips = 0;
     eachWindow([&](Opened& o) {
+        ASSERT_TRUE(activated(o));
         for (QTabBar* bar : o.form->findChildren<QTabBar*>()) {
             if (!bar->isVisibleTo(o.form) || bar->count() < 2) continue;
             SCOPED_TRACE(nameOf(bar).toStdString());
@@ -382,9 +406,11 @@ TEST_F(SmallDesk, EveryPageOfEveryWindowIsTurnedFromTheKeyboard) {
             for (int i = n - 1; i >= 0; --i) turn(Qt::Key_PageUp, Qt::ControlModifier, i);
             turn(Qt::Key_Tab, Qt::ControlModifier, 1);
             turn(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0);
-            // The arrow keys on the focused strip, as on any tab strip.
+            // The arrow keys on the focused strip, as on any tab strip (a page shown may take
+            // the focus into itself).
             bar->setFocus();
             turn(Qt::Key_Right, Qt::NoModifier, 1);
+            bar->setFocus();
             turn(Qt::Key_Left, Qt::NoModifier, 0);
             if (HasFatalFailure()) return;
         }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <vector>
 
@@ -398,4 +399,44 @@ TEST_F(MonthlyScreen, ALockedRowRefusesEntryAndTheBatchOverItSaysNothingWasStore
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownScreens(), 0);
     }
+}
+
+// On a desk of 1024×768 at a scale of 1.25 (819×614 of the program's pixels, under a panel) the
+// clerk's Tab goes through the boxes of the shown employee, those beyond the frame's view too:
+// each is scrolled into view as it takes the focus, so what is typed is seen.
+TEST_F(MonthlyScreen, TheBoxesTabbedIntoOnASmallDeskAreScrolledIntoView) {
+    // Every attendance row named (an unnamed one passes the focus back to the first) and
+    // every pay row an allowance typed each month (a computed one passes it back too).
+    for (int k = 5; k <= 20; ++k) kintaiItem(k, QStringLiteral("勤怠%1").arg(k), 1, 0);
+    for (int m = 1; m <= 20; ++m) line(m, QStringLiteral("手当%1").arg(m), 0, 0, 2, 0);
+    frame->showNormal();
+    frame->setGeometry(QRect(0, 0, 1024 * 4 / 5, 768 * 4 / 5 - 56));
+    QCoreApplication::processEvents();
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎"));
+    QMdiArea* area = frame->mdiArea();
+    QWidget* view = area->viewport();
+    ASSERT_GT(subOf(s)->height(), view->height()) << "the screen is larger than the view";
+    QStringList hidden;
+    QList<QWidget*> walked;
+    bool scrolled = false;
+    for (int i = 0; i < 300; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        if (!s->isAncestorOf(f) || walked.contains(f)) break;  // round, or out of the screen
+        const QRect at(f->mapTo(view, QPoint(0, 0)), f->size());
+        if (!view->rect().contains(at)) hidden << QString::number(walked.size()) + u':' + f->metaObject()->className();
+        walked << f;
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            scrolled = scrolled || bar->value() != bar->minimum();
+        QTest::keyClick(f, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() == f) break;
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u' ').toStdString();
+    EXPECT_TRUE(scrolled) << walked.size();
+    // The walk went down to the last allowance.
+    EXPECT_TRUE(walked.contains(s->ChildForm()->TxtSikyu[20])) << walked.size();
 }

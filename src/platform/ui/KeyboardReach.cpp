@@ -1,5 +1,7 @@
 #include "platform/ui/KeyboardReach.h"
 
+#include "platform/ui/EntrySelection.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -7,6 +9,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVariant>
 
 namespace pelkan::ui {
 
@@ -29,50 +34,82 @@ void scrollTo(QMdiArea* area, QWidget* w) {
     bringIntoView(area->verticalScrollBar(), after.top(), after.bottom() + 1, view->height());
 }
 
-// Ctrl+Tab and its kin, as they come up from the focused control unused.
+constexpr const char* kPagesBar = "pelkanPagesBar";
+
+// The strip whose pages the keys turn for the control w: a strip itself, the strip of the tab
+// control w lies in, or the strip a window of w's gave for its pages.
+QTabBar* pagesOf(QWidget* w) {
+    if (auto* bar = qobject_cast<QTabBar*>(w)) return bar;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p)) return tabs->tabBar();
+        if (auto* bar = p->property(kPagesBar).value<QTabBar*>()) return bar;
+        if (p->isWindow()) break;
+    }
+    return nullptr;
+}
+
+int stepOf(const QKeyEvent* k) {
+    if (!(k->modifiers() & Qt::ControlModifier)) return 0;
+    switch (k->key()) {
+    case Qt::Key_Tab: return k->modifiers() & Qt::ShiftModifier ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+// Ahead of the frame's filter, which takes Ctrl+Tab for its windows wherever the focus is; it is
+// put first again whenever the focus moves, as the frame puts its own in when it is shown.
 class PageKeys : public QObject {
 public:
-    PageKeys(QTabBar* bar, QWidget* scope) : QObject(scope), bar_(bar) {}
+    using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress || !bar_) return QObject::eventFilter(watched, e);
-        const auto* k = static_cast<QKeyEvent*>(e);
-        if (!(k->modifiers() & Qt::ControlModifier)) return false;
-        int step = 0;
-        switch (k->key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_PageDown: step = (k->modifiers() & Qt::ShiftModifier) && k->key() == Qt::Key_Tab ? -1 : 1; break;
-        case Qt::Key_Backtab:
-        case Qt::Key_PageUp: step = -1; break;
-        default: return false;
-        }
-        const int count = bar_->count();
-        int page = bar_->currentIndex();
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const int step = stepOf(static_cast<QKeyEvent*>(e));
+        if (step == 0) return false;
+        QTabBar* bar = pagesOf(static_cast<QWidget*>(watched));
+        if (!bar || !bar->isVisible() || !bar->isEnabled() || bar->count() < 2) return false;
+        const int count = bar->count();
+        int page = bar->currentIndex();
         for (int pass = 0; pass < count; ++pass) {
             page = (page + step + count) % count;
-            if (bar_->isTabEnabled(page)) {
-                bar_->setCurrentIndex(page);
+            if (bar->isTabEnabled(page)) {
+                bar->setCurrentIndex(page);
                 break;
             }
         }
         return true;
     }
-
-private:
-    QPointer<QTabBar> bar_;
 };
 
 }  // namespace
 
 void ScrollToFocus(QMdiArea* area) {
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-        if (now) scrollTo(area, now);
+        if (!now) return;
+        scrollTo(area, now);
+        // Once more when the area has settled its scroll bars: one that appears takes room
+        // from the view.
+        QTimer::singleShot(0, now, [area = QPointer<QMdiArea>(area), now] {
+            if (area && now->hasFocus()) scrollTo(area, now);
+        });
     });
 }
 
+void TurnPagesByKeyboard() {
+    static PageKeys* keys = nullptr;
+    if (keys) return;
+    keys = new PageKeys(qApp);
+    InstallApplicationFilter(keys);
+    QObject::connect(qApp, &QApplication::focusChanged, keys, [] { InstallApplicationFilter(keys); });
+}
+
 void PagesByKeyboard(QTabBar* bar, QWidget* scope) {
+    TurnPagesByKeyboard();
     bar->setFocusPolicy(Qt::StrongFocus);
-    scope->installEventFilter(new PageKeys(bar, scope));
+    scope->setProperty(kPagesBar, QVariant::fromValue(bar));
 }
 
 }  // namespace pelkan::ui

@@ -3,6 +3,7 @@
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/KeyboardReach.h"
 
 #include <QApplication>
 #include <QHash>
@@ -103,6 +104,7 @@ QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
+    TurnPagesByKeyboard();
     StartEntryRule();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
     // dates and numbers do too.
