@@ -275,10 +275,19 @@ protected:
 };
 
 TEST_F(LargeFontDesk, EveryCaptionAndBoxOfEveryWindowShowsItsWholeTextUnderA14PointDesktopFont) {
-    // The program's windows keep the font their layouts are made for.
+    // The program's windows keep the font their layouts are made for, also when the desktop
+    // gives its font again while the program runs (as a desktop theme does).
+    EXPECT_EQ(QApplication::font(), ui::FormFont());
+    QFont large(desktop);
+    large.setPointSize(14);
+    QApplication::setFont(large);
     EXPECT_EQ(QApplication::font(), ui::FormFont());
     deskOf(QSize(1400, 900));
     ASSERT_FALSE(HasFatalFailure());
+    // The title band's lines as the settings load writes them.
+    dbs().DbKyuyo.execute("UPDATE [事業所データ] SET [事業所名] = '株式会社本社'");
+    LoadJigyosyoData();
+    ASSERT_FALSE(frame->findChild<QLabel*>(QStringLiteral("Title"))->text().isEmpty());
     for (QWidget* part : {frame->findChild<QWidget*>(QStringLiteral("PictureLabel")), static_cast<QWidget*>(menu())}) {
         ASSERT_NE(part, nullptr);
         const QStringList cut = cutTexts(part);

@@ -91,6 +91,33 @@ public:
     }
 };
 
+// The forms are laid out in twips for their own font: the desktop's (larger, other) font would
+// overflow the boxes they place. A desktop theme that gives the application its font once the
+// program runs (or again when the clerk changes it) is answered with the forms' font again.
+class FormFontKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationFontChange && !restoring_ && QApplication::font() != FormFont()) {
+            restoring_ = true;
+            QApplication::setFont(FormFont());
+            restoring_ = false;
+        }
+        return false;
+    }
+
+private:
+    bool restoring_ = false;
+};
+
+void KeepFormFont() {
+    static FormFontKeeper* keeper = nullptr;
+    QApplication::setFont(FormFont());
+    if (keeper) return;
+    keeper = new FormFontKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}
+
 }  // namespace
 
 QIcon ProgramIcon() {
@@ -109,9 +136,7 @@ bool InstallProgramLook() {
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
     // dates and numbers do too.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    // The forms are laid out in twips for their own font; the desktop's (larger, other) font
-    // would overflow the boxes they place.
-    QApplication::setFont(FormFont());
+    KeepFormFont();
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(qApp);
