@@ -1,9 +1,10 @@
 #pragma once
-// Whether a bonus bears the social insurances by the employee's dates rather than his staff
-// flags: no health, care or pension premium once the insurance ended with his leaving, care
-// insurance from the day before the 40th birthday to the day before the 65th, pension to the
-// day before the 70th and health insurance to the 75th birthday. A bonus paid in the month an
-// insurance is gained bears it, one paid in the month it is lost does not.
+// Whether a bonus bears the social insurances by the employee's dates: no health, care or
+// pension premium once the insurance ended with his leaving; care insurance from the day before
+// the 40th birthday to the day before the 65th, pension to the day before the 70th and health
+// insurance to the 75th birthday. A bonus paid in the month an insurance is gained bears it, one
+// paid in the month it is lost does not. The premiums follow the staff flags but after the
+// leaving; where the ages say otherwise the clerk is told.
 #include <QDate>
 #include <QString>
 #include <QVariant>
