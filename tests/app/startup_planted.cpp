@@ -230,9 +230,13 @@ TEST_F(PlantedStart, ConfigurationLinesOfOtherFormsAreNamedByLine) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray after = f.readAll();
         for (const QByteArray& l : c.extra)
-            if (!l.startsWith("[PASS1] = 1,")) EXPECT_TRUE(after.contains(l)) << "rewritten: " << after.toStdString();
+            if (!l.startsWith("[PASS1] = 1,")) {
+                EXPECT_TRUE(after.contains(l)) << "rewritten: " << after.toStdString();
+            }
         for (int i = 0; i < PassSlotCount; ++i)
-            if (sharedSettings().PassSlotUsable[i]) EXPECT_NE(sharedSettings().PassLevelTable[i], 10) << i;
+            if (sharedSettings().PassSlotUsable[i]) {
+                EXPECT_NE(sharedSettings().PassLevelTable[i], 10) << i;
+            }
     }
     EXPECT_TRUE(IsPlainCodeText(u"0042") && IsPlainCodeText(u" 12 34") && IsPlainCodeText(u"-123") && IsPlainCodeText(u""));
     EXPECT_FALSE(IsPlainCodeText(u"+12") || IsPlainCodeText(u"1e3") || IsPlainCodeText(u"-") || IsPlainCodeText(u"１"));

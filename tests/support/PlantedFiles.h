@@ -2,13 +2,16 @@
 // The test's stand-in for a second clerk of the group (or a folder received from elsewhere):
 // links to files outside the program's folders, pipes, and databases changed by another
 // program, planted beforehand; and the files outside as they stood, to compare byte for byte.
+#include "platform/db/Database.h"
+#include "platform/db/FileCopy.h"
+#include "platform/db/Native.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QString>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,16 +63,15 @@ inline void plantPipe(const QString& at) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0660), 0) << at.toStdString();
 }
 
-// SQL run on a database file by another program, without the program's defences.
+// SQL run on a database file by another clerk's tool, through a connection of its own.
 inline void plantSql(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error);
-    const QString text = error ? QString::fromUtf8(error) : QString();
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text.toStdString();
+    jet::Database db = jet::Database::open(path);
+    try {
+        jet::executeNative(db, sql);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << path.toStdString() << ": " << e.what();
+    }
+    jet::closeForGood(db);
 }
 
 }  // namespace pelkan::test
