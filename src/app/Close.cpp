@@ -35,6 +35,15 @@ void checkCopy(const QString& part, const QString& target, qint64 size) {
     if (!seen.damage.isEmpty()) fail(where + seen.damage.join(QStringLiteral("\r\n")));
 }
 
+// The copies go into a folder of the data folder and replace plain files only: a link put there
+// by someone else is refused, named, and nothing is written through it.
+void checkCopyPlaces(const QString& dir, const QString& target) {
+    if (QFileInfo(QDir::cleanPath(dir)).isSymLink())
+        fail(QStringLiteral("控えのフォルダ '%1' はシンボリックリンクです。ハルモはリンクの先に控えを書き込みません。"
+                            "リンクを取り除いてから、もう一度実行してください。").arg(dir));
+    shell::checkOwnFile(target);
+}
+
 }  // namespace
 
 CloseCopies::~CloseCopies() {
@@ -55,6 +64,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
             }
             const QString target = shell::joinPath(dir, it.copyName);
             const QString part = target + QStringLiteral(".part");
+            checkCopyPlaces(dir, target);
             parts_.append({part, target, std::make_shared<shell::HeldFile>(part)});
             qint64 size = 0;
             try {

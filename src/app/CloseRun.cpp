@@ -244,6 +244,7 @@ void installMenuServices() {
         Databases& d = dbs();
         const bool current = target == s.GenzaiNengetu;
         const QString f = frmMenu::LastYearFolder;
+        if (!current && !acceptYearFolder(f)) return false;
         try {
             closeShared();
             if (current) {

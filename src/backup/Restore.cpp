@@ -3,6 +3,7 @@
 // any failure puts the live files back.
 #include "backup/BackupRun.h"
 
+#include "app/ForeignData.h"
 #include "app/SchemaUpgrade.h"
 #include "backup/BackupRunSteps.h"
 #include "backup/Volumes.h"
@@ -151,7 +152,10 @@ void BackupRun::restore()
             ui::RunProgress*& p;
             ~Clear() { p = nullptr; }
         } clear{progress_};
-        replaceLive(restoreSources(folder_));
+        const QStringList sources = restoreSources(folder_);
+        if (!app::confirmCopiesBusiness(sources[2], record_.OfficeName.trimmed(), officeName_))
+            end(kAborted);
+        replaceLive(sources);
     }
     view_.setHelp(QStringLiteral("データの復元は正常に終了しました．"));
     ShowMsg(QStringLiteral("データの復元は完了しました。"));

@@ -177,6 +177,11 @@ void throwSqlite(sqlite3* db, int rc) {
     case SQLITE_CANTOPEN: raise(ErrCannotOpenDatabase, QString::fromUtf8(sqlite3_db_filename(db, "main")));
     case SQLITE_ERROR:
         if (msg.contains(u"syntax error")) raise(ErrSqlSyntax, msg);
+        // Code of another's put in the file asked the engine to load more code: refused by it.
+        if (msg.contains(u"not authorized") || msg.startsWith(u"unsafe use of"))
+            throw JetError(ErrGeneric, QStringLiteral("データベース %1 の中に、ハルモが行わない処理（拡張機能の読み込みなど）が書かれているため、"
+                                                      "実行を止めました。ほかで作られたデータのおそれがあります。管理者に知らせてください。")
+                                           .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))));
         break;
     default: break;
     }
