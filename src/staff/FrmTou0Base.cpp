@@ -230,6 +230,8 @@ QGridLayout* FrmTou0Base::headerFields() {
     Myouji = boundBox("Myouji");
     Namae = boundBox("Namae");
     Furigana = boundBox("Furigana");
+    // Typed full-width, stored half-width: the limit counts what is stored.
+    ui::SetTypedStoredForm(Furigana, [p = profile_](const QString& t) { return StoredFurigana(t, p); });
     Yuubinno = boundBox("Yuubinno");
     Jusyo1 = boundBox("Jusyo1");
     Jusyo2 = boundBox("Jusyo2");

@@ -195,6 +195,66 @@ TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {
     EXPECT_DOUBLE_EQ(monthly(8, 4, QStringLiteral("勤怠1")).toDouble(), 20.0);
 }
 
+// The delivered unit-price rules divide by 1: a day of absence costs the whole base pay. A pay
+// line and a net pay the month computes below 0 are told as the box is left, naming the employee
+// and the lines, once for what was found; the batch says nothing per employee while it runs and
+// lists at its end the employees it left so. A line the clerk types below 0 is his own.
+TEST_F(MonthlyScreen, APayBelowZeroIsToldOnTheScreenAndListedByTheBatch) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+    MeisaiGrid* g = s->ChildForm();
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("2"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("-250,000"));  // 250,000 − 2 × 250,000
+    const QString net = s->TxtKekka[5]->text();
+    ASSERT_TRUE(net.startsWith(u'-')) << net.toStdString();
+    const QString told = QStringLiteral("山田　太郎さんの支給額が0円を下回りました。\r\n本給 -250,000円、差引支給額 %1円\r\n"
+                                        "欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい。")
+                             .arg(net);
+    EXPECT_TRUE(messages.contains(told)) << messages.join(u'|').toStdString();
+    // The same figures again: nothing more is said.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("2"));
+    EXPECT_FALSE(messages.join(QString()).contains(QStringLiteral("0円を下回りました"))) << messages.join(u'|').toStdString();
+    // One day: the base pay at 0, the net pay still below 0, which is told anew.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("1"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("山田　太郎さんの支給額が0円を下回りました。\r\n差引支給額 %1円\r\n"
+                                                 "欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい。")
+                                      .arg(s->TxtKekka[5]->text())))
+        << messages.join(u'|').toStdString();
+    // No absence: nothing said.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("0"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("250,000"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The absence stored for both employees, then the batch over them.
+    for (qint32 id : {7, 8})
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [計算月], [勤怠3]) VALUES (?, 4, 2)"), {id});
+    s->KeyFunc_Click(6);  // F7: the shown employee off the screen, unsaved
+    FrmKyuyoAuto* dlg = openBatch(s);
+    ASSERT_NE(dlg, nullptr);
+    dlg->TxtNisu->setText(QStringLiteral("20"));
+    dlg->TxtJikan->setText(QStringLiteral("160"));
+    messages.clear();
+    dlg->CmdRun_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->Jikkochu, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(messages.join(QString()).contains(QStringLiteral("次の職員")), 5000);
+    const QString list = messages.last();
+    EXPECT_TRUE(list.startsWith(QStringLiteral("次の職員の支給額が0円を下回りました（登録はしています）．\r\n7 山田　太郎：本給 -250,000円、"
+                                               "差引支給額 ")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("\r\n8 鈴木　太郎：本給 -300,000円、差引支給額 "))) << list.toStdString();
+    // Said once, at the end: not for each employee while the run went.
+    EXPECT_EQ(messages.filter(QStringLiteral("0円を下回りました")).size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(dlg->LblHelp->text(), kHelpDone);
+    EXPECT_EQ(monthly(8, 4, QStringLiteral("支給1")).toInt(), -300000);  // stored all the same
+    dlg->CmdCan_Click();
+}
+
 // F7 takes the employee off the screen with his paid-leave balance; the unit-price condition
 // stays. A number that names nobody clears the condition too.
 TEST_F(MonthlyScreen, CancelEmptiesThePaidLeaveAndKeepsTheUnitPriceCondition) {
