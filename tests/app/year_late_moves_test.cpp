@@ -215,7 +215,7 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     QTest::keyClick(b->TxtSantei, Qt::Key_F10);
     settle();
     EXPECT_EQ(rowsOf(kyuyo(), QStringLiteral("賞与")), lockedBonus);
-    b->parentWidget()->close();
+    if (auto* open = opened<bonus::FrmSho0Base>()) open->parentWidget()->close();  // F10 closes it
     settle();
 
     // A late declaration after December's close: the year-end row takes it, December does not,
