@@ -153,6 +153,8 @@ TEST_F(Screen, ChangeAnEmployeeAndMoveWithTheSaveQuestion) {
 // may have saved it since.
 TEST_F(Screen, TheShownNumberEnteredAgainReadsWhatAnotherCopySaved) {
     auto typeId = [&](const QString& id) {
+        form->timerTick();  // the navigation a load locks is given back while nothing is changed
+        ASSERT_TRUE(form->TxtId->isEnabled());
         form->TxtId->setFocus();
         form->TxtId->selectAll();
         QTest::keyClicks(form->TxtId, id);
