@@ -4,12 +4,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
 #include "platform/db/FileCopy.h"
+#include "platform/shell/ErrorReason.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace pelkan::app {
@@ -144,6 +148,26 @@ bool isOnNetworkDrive(const QString& databasePath) {
 }
 
 QString yearArchiveSubFolder(int year) { return YearFolderName(year) + u'/'; }
+
+QString SetYearFolderAside(const QString& yearFolder, int year) {
+    const QFileInfo from(yearFolder);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString to;
+    for (int n = 1;; ++n) {
+        to = from.dir().filePath(QStringLiteral(" %1 退避 %2%3").arg(year).arg(stamp, n == 1 ? QString() : u'-' + QString::number(n)));
+        if (!QFileInfo::exists(to))
+            break;
+    }
+    int e = shell::fileFaultHook() ? shell::fileFaultHook()(shell::FileStep::Rename, to) : 0;
+    if (!e && std::rename(QFile::encodeName(from.absoluteFilePath()).constData(), QFile::encodeName(to).constData()) != 0)
+        e = errno;
+    if (e)
+        throw shell::FileError(QStringLiteral("フォルダ '%1' の名前を '%2' に変えられませんでした。%3")
+                                   .arg(QDir::toNativeSeparators(from.absoluteFilePath()), QFileInfo(to).fileName(),
+                                        shell::errorReason(e)));
+    shell::syncFolderChecked(from.absolutePath());
+    return QDir::cleanPath(to);
+}
 
 void ExportYearCopy(int year, const QList<CopyItem>& items) {
     const QString mirt = shell::mapDrivePath(QStringLiteral("C:\\DataBase\\Mirt"));

@@ -9,6 +9,7 @@
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
 #include "common/MsgBox.h"
+#include "platform/ui/MessageBoxOnTop.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
@@ -246,7 +247,8 @@ StartOutcome Main(const QString& programFolder) {
     // One instance only: the lock lives as long as the process.
     static ui::SingleInstanceLock lock;
     if (!lock.tryLock()) {
-        ShowMsg(lock.refusal());
+        // Above the running copy's frame, which may come up after this box (two started at once).
+        ui::MsgBoxOnTop(lock.refusal(), ProductTitle);
         return StartOutcome::AlreadyRunning;
     }
 

@@ -38,6 +38,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -227,6 +228,7 @@ QGroupBox* FrmTou0Base::nameListFrame() {
 QGridLayout* FrmTou0Base::headerFields() {
     auto* hdr = new QGridLayout;
     TxtId = boundBox("TxtId");
+    connect(TxtId, &QLineEdit::textEdited, this, [this] { IdTyped = true; });
     Myouji = boundBox("Myouji");
     Namae = boundBox("Namae");
     Furigana = boundBox("Furigana");
@@ -688,7 +690,10 @@ void FrmTou0Base::showMode(bool sinki) {
 
 void FrmTou0Base::TxtIdLeft() {
     const QString t = TxtId->text();
-    if (t == Bid->text() || !isNumber(t)) {
+    // The number shown typed again is read again: another copy may have saved it since. Edits
+    // not saved yet stay on the screen.
+    const bool again = std::exchange(IdTyped, false) && !changed();
+    if ((t == Bid->text() && !again) || !isNumber(t)) {
         if (!t.trimmed().isEmpty() && !isNumber(t)) TxtId->setFocus();
         return;
     }

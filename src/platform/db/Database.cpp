@@ -3,6 +3,7 @@
 
 #include "platform/db/Convert.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/WriteGuard.h"
 #include "platform/db/FileCopy.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
@@ -78,6 +79,7 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
 void DatabaseImpl::close() {
     useLock.release();
     if (!db) return;
+    dropWriteGuard(db);
     if (parkConnection(*this)) return;
     closeNow();
 }
@@ -102,6 +104,7 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
 
 void DatabaseImpl::closeNow() {
     if (!db) return;
+    dropWriteGuard(db);
     cache.clear();
     // Statements still held by open recordsets keep the connection until they are finalized.
     noteClosed(db);

@@ -1,5 +1,6 @@
 // Helpers over the SQLite C API: statements, values both ways, quoting, engine errors as Jet errors.
 #include "platform/db/SqliteSupport.h"
+#include "platform/db/WriteGuard.h"
 #include "platform/db/UseLock.h"
 
 #include "platform/db/Convert.h"
@@ -162,6 +163,9 @@ void throwSqlite(sqlite3* db, int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raiseLocked(mainFile(db));
     case SQLITE_READONLY: raise(ErrNotUpdatable);
+    case SQLITE_AUTH:
+        if (const QString why = writeGuardRefusal(db); !why.isEmpty()) throw JetError(ErrNotUpdatable, why);
+        raise(ErrNotUpdatable);
     // The file (and the journal beside it) that the disk refused, and what the clerk can do.
     case SQLITE_FULL:
         throw JetError(ErrDiskFull, QStringLiteral("ディスクの空き容量が不足しています%1。"

@@ -1,4 +1,5 @@
 #include "platform/shell/Files.h"
+#include "platform/shell/ErrorReason.h"
 
 #include "platform/shell/Paths.h"
 
@@ -335,6 +336,8 @@ void renameFile(const QString& from, const QString& to) {
         ::lstat(target.constData(), &file) == 0 && file.st_gid != folder.st_gid)
         (void)::lchown(target.constData(), uid_t(-1), folder.st_gid);
 }
+
+QString errorReason(int error) { return reasonText(error); }
 
 FileError writeFailure(const QString& path, int error) {
     return FileError(QStringLiteral("ファイル '%1' を書き込めませんでした（フォルダ '%2'）。%3")

@@ -36,6 +36,7 @@
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace pelkan::ui;
 
@@ -926,4 +927,16 @@ TEST(SingleInstance, ALockLeftBehindIsTakenOverAndALiveOneIsNamed) {
         EXPECT_TRUE(second.refusal().contains(QStringLiteral("すでに起動しています"))) << second.refusal().toStdString();
         EXPECT_TRUE(second.refusal().contains(folder.path())) << second.refusal().toStdString();
     }
+}
+
+// A runtime folder the user may not write: the refusal says why in the clerk's words.
+TEST(SingleInstance, AFolderThatTakesNoLockFileIsRefusedWithItsReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any folder";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SingleInstanceLock lock(folder.path());
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_TRUE(lock.refusal().contains(QStringLiteral("書き込みが許可されていません。"))) << lock.refusal().toStdString();
+    EXPECT_TRUE(lock.refusal().contains(folder.path())) << lock.refusal().toStdString();
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
