@@ -4,12 +4,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
 #include "platform/db/FileCopy.h"
+#include "platform/shell/ErrorReason.h"
 #include "platform/shell/Files.h"
 #include "platform/shell/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
 namespace pelkan::app {
@@ -35,6 +39,15 @@ void checkCopy(const QString& part, const QString& target, qint64 size) {
     if (!seen.damage.isEmpty()) fail(where + seen.damage.join(QStringLiteral("\r\n")));
 }
 
+// The copies go into a folder of the data folder and replace plain files only: a link put there
+// by someone else is refused, named, and nothing is written through it.
+void checkCopyPlaces(const QString& dir, const QString& target) {
+    if (QFileInfo(QDir::cleanPath(dir)).isSymLink())
+        fail(QStringLiteral("控えのフォルダ '%1' はシンボリックリンクです。ハルモはリンクの先に控えを書き込みません。"
+                            "リンクを取り除いてから、もう一度実行してください。").arg(dir));
+    shell::checkOwnFile(target);
+}
+
 }  // namespace
 
 CloseCopies::~CloseCopies() {
@@ -55,6 +68,7 @@ void CloseCopies::write(const QList<CopyItem>& items, const QString& subFolder, 
             }
             const QString target = shell::joinPath(dir, it.copyName);
             const QString part = target + QStringLiteral(".part");
+            checkCopyPlaces(dir, target);
             parts_.append({part, target, std::make_shared<shell::HeldFile>(part)});
             qint64 size = 0;
             try {
@@ -134,6 +148,26 @@ bool isOnNetworkDrive(const QString& databasePath) {
 }
 
 QString yearArchiveSubFolder(int year) { return YearFolderName(year) + u'/'; }
+
+QString SetYearFolderAside(const QString& yearFolder, int year) {
+    const QFileInfo from(yearFolder);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString to;
+    for (int n = 1;; ++n) {
+        to = from.dir().filePath(QStringLiteral(" %1 退避 %2%3").arg(year).arg(stamp, n == 1 ? QString() : u'-' + QString::number(n)));
+        if (!QFileInfo::exists(to))
+            break;
+    }
+    int e = shell::fileFaultHook() ? shell::fileFaultHook()(shell::FileStep::Rename, to) : 0;
+    if (!e && std::rename(QFile::encodeName(from.absoluteFilePath()).constData(), QFile::encodeName(to).constData()) != 0)
+        e = errno;
+    if (e)
+        throw shell::FileError(QStringLiteral("フォルダ '%1' の名前を '%2' に変えられませんでした。%3")
+                                   .arg(QDir::toNativeSeparators(from.absoluteFilePath()), QFileInfo(to).fileName(),
+                                        shell::errorReason(e)));
+    shell::syncFolderChecked(from.absolutePath());
+    return QDir::cleanPath(to);
+}
 
 void ExportYearCopy(int year, const QList<CopyItem>& items) {
     const QString mirt = shell::mapDrivePath(QStringLiteral("C:\\DataBase\\Mirt"));

@@ -113,6 +113,10 @@ QString DriveShareName(const QString& drive);
 
 // Name of the year archive sub-folder: a blank and the four digits, ending with a separator.
 QString yearArchiveSubFolder(int year);
+// Puts a year archive aside whole, for the year to be closed again: the folder is renamed, in
+// its own folder, to a blank, the year, "退避" and the time, a name no year's search finds, and
+// the rename is synced. The new path; throws shell::FileError naming the folder when it fails.
+QString SetYearFolderAside(const QString& yearFolder, int year);
 
 // Copies the three open database files to C:\DataBase\Mirt\<year>\ when DB_MIRT.MDB is there.
 void ExportYearCopy(int year, const QList<CopyItem>& items);
@@ -141,6 +145,13 @@ inline const QString kMsgYearlyRefused = QStringLiteral("年次更新を開始�
 inline const QString kMsgYearArchived =
     QStringLiteral("%1年の年度のフォルダ '%2' がすでにあります。年次更新はその年度のフォルダを置き換えないため、"
                    "行いません。データは変更していません。\r\n事業所の登録の現在年度を確かめてください。");
+// %1 the year, %2 the folders.
+inline const QString kAskYearArchivedAside =
+    QStringLiteral("%1年の年度のフォルダ '%2' がすでにあります（%1年は一度年次更新されています）。\r\n"
+                   "データの復元などで%1年をもう一度締めるときは、このフォルダを名前を変えてそのまま残し（何も削除しません）、"
+                   "年次更新をやり直します。\r\nよろしいですか？");
+inline const QString kMsgYearArchiveAside =
+    QStringLiteral("以前の%1年の年度のフォルダは '%2' として残してあります。");
 inline const QString kMsgYearlyRunning = QStringLiteral("年次更新処理中です・・・しばらくお待ち下さい．");
 inline const QString kMsgYearlyDone = QStringLiteral("年次更新処理は終了しました．");
 

@@ -59,6 +59,11 @@ MonthlyCloseResult monthlyCloseDatabase(jet::Database& db, int month, const std:
                                   "[職員ID] IN (SELECT [職員ID] FROM [%2])")
                        .arg(g, m, open),
                    {month});
+        // The month's bonus was paid with it: its rows take no typing either.
+        to.execute(QStringLiteral("UPDATE [%1] SET [計算区分] = True WHERE [計算月] = ? AND "
+                                  "([計算区分] Is Null OR [計算区分] <> True)")
+                       .arg(tables::Syoyo),
+                   {month});
         to.execute(QStringLiteral("UPDATE [%1] SET [現在月] = IIf([現在月] < 12, [現在月] + 1, [現在月]), "
                                   "[年次更新] = ?")
                        .arg(tables::Jigyosyo),

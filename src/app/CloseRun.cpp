@@ -7,6 +7,7 @@
 #include "app/MenuServices.h"
 #include "app/SchemaUpgrade.h"
 #include "app/frmMenu.h"
+#include "common/ArchiveGuard.h"
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
 #include "platform/db/UseLock.h"
@@ -135,13 +136,20 @@ bool RefuseYearlyCloseOnNetwork(const QString& payroll) {
 void NenjiKousin(frmMenu& menu) {
     if (RefuseYearlyCloseOnNetwork(dbs().DbKyuyo.name())) return;
     const int year = sharedSettings().GenzaiNendo;
-    // A whole archive of the year stands for good: the year is closed already. (What a failed
-    // close left of one, a file or two, is written again.)
+    // A whole archive of the year means the year was closed already. (What a failed close left
+    // of one, a file or two, is written again.) It is replaced by no close; the clerk who closes
+    // the year again (its December backup restored since) has it put aside whole under another
+    // name, nothing deleted.
+    QStringList dataFolders;
     for (const CopyItem& it : copyItems(true))
-        if (const QString found = FindYearFolder(it.dataFolder, year); !found.isEmpty()) {
-            svc().showMsg(kMsgYearArchived.arg(year).arg(QDir::toNativeSeparators(found)));
-            return;
-        }
+        if (!dataFolders.contains(QDir::cleanPath(it.dataFolder))) dataFolders << QDir::cleanPath(it.dataFolder);
+    QStringList archived;
+    for (const QString& f : dataFolders)
+        if (const QString found = FindYearFolder(f, year); !found.isEmpty()) archived << QDir::toNativeSeparators(found);
+    if (!archived.isEmpty() && svc().askYesNo(kAskYearArchivedAside.arg(year).arg(archived.join(QStringLiteral("', '")))) != 6) {
+        svc().showMsg(kMsgYearArchived.arg(year).arg(archived.join(QStringLiteral("', '"))));
+        return;
+    }
     const QStringList files{dbs().DbKyuyo.name(), dbs().DbSyokuin.name(), dbs().DbKihon.name()};
     // The data are taken for the close alone: no other clerk goes on working on the year that
     // is being archived and emptied.
@@ -166,7 +174,13 @@ void NenjiKousin(frmMenu& menu) {
     // commit (the retiree list, the new year's tables) belongs to the new year.
     const QList<CopyItem> archive = copyItems(true);
     CloseWindow progress(std::in_place, kProgressTitle, kMsgYearlyRunning, archive.size(), false);
+    QStringList aside;  // where the year's earlier archives now are
+    const auto asideText = [&] { return aside.isEmpty() ? QString() : kMsgYearArchiveAside.arg(year).arg(aside.join(QStringLiteral("', '"))); };
     try {
+        if (!archived.isEmpty())
+            for (const QString& f : dataFolders)
+                for (QString found; !(found = FindYearFolder(f, year)).isEmpty();)
+                    aside << QDir::toNativeSeparators(SetYearFolderAside(found, year));
         // The archives are whole on the disk before the year's rows are deleted.
         progress->setDetail(QStringLiteral("%1年の控え").arg(year));
         CopyDatabases(archive, yearArchiveSubFolder(year), &*progress);
@@ -175,7 +189,10 @@ void NenjiKousin(frmMenu& menu) {
         progress->setDetail(QStringLiteral("前年末課税対象額"));
         yearlyCloseDatabase(dbs().DbKyuyo, &*progress);
     } catch (const std::exception& e) {
-        failed(progress, QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n"), e);
+        failed(progress,
+               QStringLiteral("年次更新に失敗しました。データは更新前の状態のままです。\r\n") +
+                   (aside.isEmpty() ? QString() : asideText() + QStringLiteral("\r\n")),
+               e);
         return;
     }
     progress->setDetail(QString());
@@ -210,6 +227,7 @@ void NenjiKousin(frmMenu& menu) {
     menu.ShowLastYearButton();
     menu.Form_Activate();
     progressEnd(progress, kMsgYearlyDone);
+    if (!aside.isEmpty()) svc().showMsg(asideText());
 }
 
 void RunTaxInstaller(const QString& name, jet::Database& db, const QString& programFolder) {
@@ -244,6 +262,7 @@ void installMenuServices() {
         Databases& d = dbs();
         const bool current = target == s.GenzaiNengetu;
         const QString f = frmMenu::LastYearFolder;
+        if (!current && !acceptYearFolder(f)) return false;
         try {
             closeShared();
             if (current) {
@@ -273,6 +292,8 @@ void installMenuServices() {
         s.KyuyoDbFolder = folderOf(d.DbKyuyo);
         s.KihonDbFolder = folderOf(d.DbKihon);
         s.SyokuinDbFolder = folderOf(d.DbSyokuin);
+        // Last year's data are for looking and printing: what clerks type stays as closed.
+        if (!current) GuardArchive(d);
         return true;
     };
     m.payrollFolder = [] { return QFileInfo(dbs().DbKyuyo.name()).absolutePath(); };

@@ -22,4 +22,9 @@ inline const QString kAskReturnToCurrent = QStringLiteral("データを現在の
 QString msgNoArchive(int genzaiNengetu);
 QString msgSwitchFailed(const QString& error);
 
+// Whether the year folder may be opened as this business's last year: its databases plain files
+// holding no code of another's (refused with a warning naming the file), and of this business
+// (another's is asked about, as the forced restore asks). False after it has told the clerk.
+bool acceptYearFolder(const QString& folder);
+
 }  // namespace pelkan::app

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace pelkan::app {
 
@@ -40,6 +41,30 @@ std::optional<qint16> slotNumber(QStringView text) {
     return static_cast<qint16>(d);
 }
 
+// A line as the reader takes it: its text, the place of its first "=" and its key upper-cased;
+// nothing for a comment, a line without "=", or bytes that are no text (undecodable then set).
+struct IniEntry {
+    QString line;
+    qsizetype eq;
+    QString key;
+};
+std::optional<IniEntry> entryOf(const QByteArray& raw, bool* undecodable = nullptr) {
+    if (undecodable) *undecodable = false;
+    QString line;
+    try {
+        line = trimSpaces(text::decodeCp932(raw));
+    } catch (const text::Cp932Error&) {
+        if (undecodable) *undecodable = true;
+        return std::nullopt;
+    }
+    if (line.startsWith(u'\''))
+        return std::nullopt;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return std::nullopt;
+    return IniEntry{line, eq, trimSpaces(QStringView(line).left(eq)).toUpper()};
+}
+
 }  // namespace
 
 double ValOf(QStringView text) {
@@ -64,19 +89,13 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHa
     if (slotLines) slotLines->clear();
     hashes.fill(QString());
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QByteArray& raw = lines[n];
-        QString line;
-        try {
-            line = trimSpaces(text::decodeCp932(raw));
-        } catch (const text::Cp932Error&) {
-            continue;  // bytes that are no text carry nothing
-        }
-        if (line.startsWith(u'\''))
+        // Bytes that are no text carry nothing.
+        const std::optional<IniEntry> entry = entryOf(lines[n]);
+        if (!entry)
             continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        const QString key = trimSpaces(QStringView(line).left(eq)).toUpper();
+        const QString& line = entry->line;
+        const qsizetype eq = entry->eq;
+        const QString& key = entry->key;
         const QString value = trimSpaces(QStringView(line).mid(eq + 1));
         if (key == u"[PELKAN]") {
             s.KyuyoIniFolder = s.KyuyoDbFolder = folderValue(value);
@@ -104,6 +123,8 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHa
                 hashes[i] = codeText;
                 s.PassCodeTable[i] = 0;
             } else {
+                if (!IsPlainCodeText(codeText))
+                    continue;  // told at the start, never read as another code
                 const auto code = slotNumber(codeText);
                 if (!code)
                     continue;
@@ -113,6 +134,54 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHa
             s.PassSlotUsable[i] = true;
         }
     }
+}
+
+bool IsPlainCodeText(QStringView text) {
+    QString t = text.toString();
+    t.remove(u' ').remove(u'\t');
+    if (t.startsWith(u'-')) t.remove(0, 1);
+    else if (t.isEmpty()) return true;
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QStringList IniLineFaults(const QList<QByteArray>& lines) {
+    QStringList faults;
+    QHash<QString, QList<int>> keyLines;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const int number = int(n) + 1;
+        bool undecodable = false;
+        const std::optional<IniEntry> entry = entryOf(lines[n], &undecodable);
+        if (undecodable && !lines[n].trimmed().startsWith('\''))
+            faults << QStringLiteral("%1 行目に、シフトJIS（Shift_JIS）の文字でないバイトがあります。").arg(number);
+        if (!entry)
+            continue;
+        const QString& line = entry->line;
+        const qsizetype eq = entry->eq;
+        const QString& key = entry->key;
+        if (key == u"[PELKAN]" || key == u"[SYOKUIN]" || key == u"[KIHON]" || key == MasterCodeKey())
+            keyLines[key] << number;
+        if (!key.contains(u"[PASS"))
+            continue;
+        const qsizetype comma = line.indexOf(u',');
+        if (comma <= eq)
+            continue;
+        const QString codeText = line.mid(comma + 1).trimmed();
+        if (!IsMasterCodeForm(codeText) && !IsPlainCodeText(codeText))
+            faults << QStringLiteral("%1 行目（%2）のパスワードは半角の数字ではありません（全角の数字や文字が入っています）。"
+                                     "半角の数字４桁で書いてください。")
+                          .arg(number)
+                          .arg(key);
+    }
+    for (const QString key : {QStringLiteral("[PELKAN]"), QStringLiteral("[SYOKUIN]"), QStringLiteral("[KIHON]"), MasterCodeKey()}) {
+        const QList<int> at = keyLines.value(key);
+        if (at.size() < 2)
+            continue;
+        QStringList numbers;
+        for (int n : at)
+            numbers << QString::number(n);
+        faults << QStringLiteral("%1 が %2 行目に重ねて書かれています。どれか一つにしてください。").arg(key, numbers.join(QStringLiteral("、")));
+    }
+    return faults;
 }
 
 QStringList DefaultIniLines() {
@@ -199,6 +268,7 @@ IniFileReading ReadIniFile(const QString& programFolder) {
         return reading;
     }
     const QList<QByteArray> lines = splitIniLines(bytes);
+    reading.faults = IniLineFaults(lines);
     QList<int> slotLines;
     ParseIniLines(lines, s, RunPassCodeHashes(), &slotLines);
     // Which folders this file itself gives, apart from what an earlier reading left.

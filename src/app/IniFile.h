@@ -20,7 +20,10 @@ struct IniFileReading {
     QString unreadable;
     // The file is in UTF-8, not code page 932: its lines were not taken, nor the file rewritten.
     bool utf8 = false;
-    bool fine() const { return missing.isEmpty() && unreadable.isEmpty() && !utf8; }
+    // Lines the file has but that cannot be taken as written, each said by its number (see
+    // IniLineFaults).
+    QStringList faults;
+    bool fine() const { return missing.isEmpty() && unreadable.isEmpty() && !utf8 && faults.isEmpty(); }
 };
 
 // Sets AppFolder from the program folder, then reads its pelkan.ini into the shared settings;
@@ -47,6 +50,15 @@ void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s, PassCodeHa
                    QList<int>* slotLines = nullptr);
 // The same into the run's hashes.
 void ParseIniLines(const QList<QByteArray>& lines, SharedSettings& s);
+// What keeps lines from being taken as written, one text a line, naming it by its number (a
+// code is never shown): bytes that are no code page 932 text, a code line whose code is not
+// plain ASCII digits (full-width digits, letters: it would open with another code), a folder or
+// master code key written twice.
+QStringList IniLineFaults(const QList<QByteArray>& lines);
+// A code as a code line may give it in the clear: ASCII digits, a minus sign before them, blanks
+// anywhere; or nothing, which is the code 0.
+bool IsPlainCodeText(QStringView text);
+
 // The lines of the default file.
 QStringList DefaultIniLines();
 

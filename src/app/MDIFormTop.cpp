@@ -8,17 +8,20 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramLook.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace pelkan::app {
 
@@ -30,12 +33,16 @@ MDIFormTop*& frame() {
 }
 
 // A heading line: blue, centred, 96 twips left of the band's edge; its width is the screen's.
-QLabel* headingLabel(QWidget* band, int topTwips, int heightTwips) {
+// It is never lower than its font's line (the first line's design height is not), and never
+// above the line before it.
+QLabel* headingLabel(QWidget* band, int topTwips, int heightTwips, const QLabel* above = nullptr) {
     auto* l = new QLabel(band);
     l->setAlignment(Qt::AlignCenter);
     l->setFont(ui::vbFont(QStringLiteral("ＭＳ 明朝"), 12));
-    ui::setForeColor(l, 0xFF0000);
+    ui::setForeColor(l, 0xFF0000);  // on the band's face, whatever the desktop's palette
     ui::placeTwips(l, -96, topTwips, 0, heightTwips);
+    const int top = above ? std::max(l->y(), above->geometry().bottom() + 1) : l->y();
+    l->setGeometry(l->x(), top, l->width(), std::max(l->height(), QFontMetrics(l->font()).height()));
     return l;
 }
 
@@ -66,16 +73,19 @@ MDIFormTop::MDIFormTop() {
     layout->setSpacing(0);
     PictureLabel = new QWidget(central);
     PictureLabel->setObjectName(QStringLiteral("PictureLabel"));
-    PictureLabel->setFixedHeight(ui::twipsToPixels(588));
+    ui::setBackColor(PictureLabel, ui::FormFace());
     Title = headingLabel(PictureLabel, 0, 228);
     Title->setObjectName(QStringLiteral("Title"));
-    Title1 = headingLabel(PictureLabel, 288, 300);
+    Title1 = headingLabel(PictureLabel, 288, 300, Title);
     Title1->setObjectName(QStringLiteral("Title1"));
+    PictureLabel->setFixedHeight(std::max(ui::twipsToPixels(588), Title1->geometry().bottom() + 1));
     mdi_ = new QMdiArea(central);
     mdi_->setBackground(QApplication::palette().brush(QPalette::Dark));
     // On a small or scaled screen a window larger than the area is scrolled to, not cut off.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // ... and the keyboard, too: what takes the focus is scrolled into view.
+    ui::ScrollToFocus(mdi_);
     layout->addWidget(PictureLabel);
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);

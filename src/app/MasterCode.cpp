@@ -2,9 +2,11 @@
 
 #include "app/IniFile.h"
 #include "app/Password.h"
+#include "platform/shell/Files.h"
 #include "platform/text/Cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -84,6 +86,9 @@ void writeIniBytes(const QString& iniPath, const QByteArray& out) {
     if (!w.open(QIODevice::WriteOnly) || !w.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || w.write(out) != out.size() || !w.commit())
         throw text::TextFileError(QStringLiteral("ファイル「%1」に書き込めません。").arg(iniPath));
+    // The replacement is a new entry of the folder: on the disk only once the folder is.
+    if (!shell::syncFolder(QFileInfo(iniPath).absolutePath()))
+        throw text::TextFileError(QStringLiteral("ファイル「%1」の置き換えをディスクに書き込めません。").arg(iniPath));
 }
 
 // Sets, replaces or (empty value) removes the line of a key; later lines of the same key go.

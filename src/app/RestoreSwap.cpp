@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -91,11 +92,47 @@ QString unreadableNote(const QString& path) {
         .arg(path, shell::userName(st.st_uid));
 }
 
-Note readNote(const QString& folder) {
+bool isDatabaseName(const QString& name) {
+    static const QStringList dbNames{QStringLiteral("pelkan.mdb"), QStringLiteral("syokuin.mdb"), QStringLiteral("kihon.mdb")};
+    return dbNames.contains(name, Qt::CaseInsensitive);
+}
+
+// A note names at most the three databases: anything longer is not one of this program's.
+constexpr qint64 kNoteLimit = 64 * 1024;
+
+// The note is acted on only as this program writes it: each line one of the databases of the
+// data folders with the program's own suffixes, plain files, no link, nothing elsewhere. Anything
+// else is refused naming the note, and nothing is touched.
+QString foreignItem(const SwapItem& it, const QStringList& folders) {
+    const QFileInfo live(it.live);
+    if (!live.isAbsolute() || QDir::cleanPath(it.live) != it.live || !isDatabaseName(live.fileName()) ||
+        it.staged != it.live + kStagedSuffix || it.kept != it.live + kKeptSuffix)
+        return it.live;
+    if (!folders.isEmpty() &&
+        std::none_of(folders.begin(), folders.end(), [&](const QString& f) { return QDir::cleanPath(f) == live.absolutePath(); }))
+        return it.live;
+    for (const QString& p : {it.live, it.staged, it.kept})
+        if (const QString t = shell::foreignFileText(p); !t.isEmpty()) return t;
+    return {};
+}
+
+[[noreturn]] void foreignNote(const QString& path, const QString& what) {
+    fail(QStringLiteral("%1 はハルモの復元の記録ではないため、使いません（%2）。ファイルはどれも変えていません。"
+                        "ほかの人が置いたものなら、管理者に知らせてこのファイルを取り除いてください。")
+             .arg(path, what));
+}
+
+Note readNote(const QString& folder, const QStringList& folders = {}) {
     const QString path = swapNotePath(folder);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) fail(unreadableNote(path));
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    QByteArray bytes;
+    try {
+        bytes = shell::readOwnFile(path, kNoteLimit + 1);
+    } catch (const shell::FileError& e) {
+        if (!shell::foreignFileText(path).isEmpty()) foreignNote(path, e.text());
+        fail(unreadableNote(path));
+    }
+    if (bytes.size() > kNoteLimit) foreignNote(path, QStringLiteral("大きすぎます"));
+    const QList<QByteArray> lines = bytes.split('\n');
     Note n;
     if (lines.size() < 2 || lines[0] != kNoteHead) fail(QStringLiteral("%1 を読めません。").arg(path));
     n.state = QString::fromUtf8(lines[1]);
@@ -104,7 +141,9 @@ Note readNote(const QString& folder) {
         const QStringList parts = QString::fromUtf8(lines[i]).split(u'\t');
         if (parts.size() != 3) fail(QStringLiteral("%1 を読めません。").arg(path));
         n.items.append({parts[0], parts[1], parts[2]});
+        if (const QString what = foreignItem(n.items.last(), folders); !what.isEmpty()) foreignNote(path, what);
     }
+    if (n.state != u"swap" && n.state != u"done") foreignNote(path, n.state);
     return n;
 }
 
@@ -128,7 +167,8 @@ QStringList livesOfLeftovers(const QString& folder) {
     QStringList lives;
     for (const QString& suffix : {kStagedSuffix, kKeptSuffix})
         for (const QString& name : shell::listFiles(folder, u'*' + suffix))
-            lives << shell::joinPath(folder, withoutSuffix(name, suffix));
+            if (isDatabaseName(withoutSuffix(name, suffix)))  // anything else is not the program's
+                lives << shell::joinPath(folder, withoutSuffix(name, suffix));
     return lives;
 }
 
@@ -203,7 +243,7 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
             continue;
         }
         if (noted) {
-            const Note n = readNote(folder);
+            const Note n = readNote(folder, distinctFolders(dataFolders));
             QStringList lives;
             for (const SwapItem& it : n.items) lives << it.live;
             // A restore of another workstation that is still running holds them: left alone.
@@ -246,6 +286,8 @@ QString settleInterruptedRestore(const QStringList& dataFolders) {
         QStringList removed, back, kept;
         for (const QString& live : lives) {
             const SwapItem it = swapItemFor(live);
+            for (const QString& p : {it.live, it.staged, it.kept})
+                if (const QString t = shell::foreignFileText(p); !t.isEmpty()) fail(t);
             if (exists(it.staged) && QFile::remove(it.staged)) removed << QFileInfo(it.staged).fileName();
             if (!exists(it.kept)) continue;
             if (!exists(it.live)) {

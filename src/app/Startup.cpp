@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/ForeignData.h"
 
 #include "app/IniFile.h"
 #include "app/MDIFormTop.h"
@@ -8,6 +9,7 @@
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
 #include "common/MsgBox.h"
+#include "platform/ui/MessageBoxOnTop.h"
 #include "common/SharedSettings.h"
 #include "platform/db/Database.h"
 #include "platform/db/UseLock.h"
@@ -105,6 +107,13 @@ QString IniUnreadableMessage(const QString& iniPath, const QString& reason) {
         .arg(fi.fileName(), fi.absolutePath() + u'/', owner, why);
 }
 
+QString IniFaultsMessage(const QString& iniPath, const QStringList& faults) {
+    const QFileInfo fi(iniPath);
+    return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）に、書かれたとおりに読めない行があります。\r\n%3\r\n"
+                          "この行を直してから、起動し直してください。")
+        .arg(fi.fileName(), fi.absolutePath() + u'/', faults.join(QStringLiteral("\r\n")));
+}
+
 QString IniUtf8Message(const QString& iniPath) {
     const QFileInfo fi(iniPath);
     return QStringLiteral("設定ファイル '%1'（フォルダ '%2'）は UTF-8 で保存されているため、読み取れません。\r\n"
@@ -142,6 +151,7 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
             const QString iniPath = s.AppFolder + QStringLiteral("pelkan.ini");
             if (!ini.unreadable.isEmpty()) return IniUnreadableMessage(iniPath, ini.unreadable);
             if (ini.utf8) return IniUtf8Message(iniPath);
+            if (!ini.faults.isEmpty()) return IniFaultsMessage(iniPath, ini.faults);
             return IniLinesMissingMessage(iniPath, ini.missing);
         }
         // A path the engine cannot take would be told as a missing file, which invites a restore
@@ -176,6 +186,12 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
             return QStringLiteral("中断されたデータの復元を片付けられませんでした。\r\n") + errorText(e);
         }
         if (notice) *notice = told;
+        // A link in the place of a journal would stop every save without a word: said now.
+        for (counter = 0; counter < 3; ++counter)
+            if (const QString refusal = shell::foreignFileText(jet::journalPath(files[counter])); !refusal.isEmpty()) {
+                d.workspace.close();
+                return DatabaseKindWord(counter) + QStringLiteral("データベースの書きかけの記録の場所に、ほかのものがあるため、起動できません。\r\n") + refusal;
+            }
         counter = 0;
         d.DbKyuyo = d.workspace.openDatabase(files[0]);
         counter = 1;
@@ -191,6 +207,15 @@ std::optional<QString> OpenStartupDatabases(const QString& programFolder, QStrin
                 d.workspace.close();
                 d.DbKyuyo = d.DbSyokuin = d.DbKihon = jet::Database();
                 return DatabaseKindWord(counter) + QStringLiteral("データベースに書き込めないため、起動できません。\r\n") + refusal;
+            }
+        }
+        // Code another put into a database would run with the clerk's saves: refused by name.
+        for (counter = 0; counter < 3; ++counter) {
+            const QString refusal = foreignSchemaText(*opened[counter], DatabaseKindWord(counter) + QStringLiteral("データベース"));
+            if (!refusal.isEmpty()) {
+                d.workspace.close();
+                d.DbKyuyo = d.DbSyokuin = d.DbKihon = jet::Database();
+                return refusal + QStringLiteral("\r\n起動できません。");
             }
         }
     } catch (const std::exception& e) {
@@ -222,7 +247,8 @@ StartOutcome Main(const QString& programFolder) {
     // One instance only: the lock lives as long as the process.
     static ui::SingleInstanceLock lock;
     if (!lock.tryLock()) {
-        ShowMsg(lock.refusal());
+        // Above the running copy's frame, which may come up after this box (two started at once).
+        ui::MsgBoxOnTop(lock.refusal(), ProductTitle);
         return StartOutcome::AlreadyRunning;
     }
 

@@ -20,6 +20,7 @@ QString IniLinesMissingMessage(const QString& iniPath, const QStringList& keys);
 QString IniUnreadableMessage(const QString& iniPath, const QString& reason);
 // The configuration file at iniPath is saved in UTF-8, which the program does not read.
 QString IniUtf8Message(const QString& iniPath);
+QString IniFaultsMessage(const QString& iniPath, const QStringList& faults);
 // The longest path, in bytes, of a database file the engine opens (its own limit, less the
 // room it keeps for the name of the file's journal).
 int DatabasePathLimit();

@@ -4,6 +4,8 @@
 #include "app/MenuServices.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Fonts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -57,10 +59,7 @@ constexpr int kLeft = 240, kColStep = 2280, kTop = 240, kHeadH = 420, kFirstRow 
 constexpr int kButtonW = 1800, kButtonH = 645, kRows = 7;
 
 QFont buttonFont(double points) {
-    QFont f(QStringLiteral("MS P Gothic"));
-    f.setPointSizeF(points);
-    f.setBold(true);
-    return f;
+    return ui::vbFont(QStringLiteral("ＭＳ Ｐゴシック"), points, true);
 }
 
 MenuServices& svc() { return MenuServices::instance(); }
@@ -70,10 +69,7 @@ MenuServices& svc() { return MenuServices::instance(); }
 frmMenu::frmMenu(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QStringLiteral("ハルモメニュー"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(224, 224, 224));
-    setPalette(pal);
+    ui::setBackColor(this, QColor(224, 224, 224));
     setAttribute(Qt::WA_DeleteOnClose);
     // No close box: the menu leaves the frame only for a screen that brings it back, or at quit.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -83,17 +79,12 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent) {
         const Group& g = groups()[c];
         const int x = kLeft + c * kColStep;
         auto* panel = new QLabel(this);
-        panel->setAutoFillBackground(true);
-        QPalette pp = panel->palette();
-        pp.setColor(QPalette::Window, g.panel);
-        panel->setPalette(pp);
+        ui::setBackColor(panel, g.panel);
         panel->setGeometry(tw(x - 120), tw(kTop), tw(kButtonW + 240), tw(panelH));
         auto* head = new QLabel(QString::fromUtf8(g.heading), this);
         head->setAlignment(Qt::AlignCenter);
         head->setFont(buttonFont(11.25));
-        QPalette hp = head->palette();
-        hp.setColor(QPalette::WindowText, Qt::white);
-        head->setPalette(hp);
+        ui::setColors(head, g.panel, Qt::white);  // lies on its panel
         head->setGeometry(tw(x), tw(kTop + 60), tw(kButtonW), tw(kHeadH));
         headings.append(head);
 

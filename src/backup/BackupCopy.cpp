@@ -70,6 +70,28 @@ void writeCommitNote(const QString& folder, const QStringList& names)
     shell::syncFolderChecked(folder);
 }
 
+// The names a commit note may give: the backup's own files, in this folder, no separator. A
+// note received with the folder that names anything else is refused whole, nothing moved.
+QStringList commitNoteNames(const QString& note)
+{
+    QByteArray bytes;
+    try {
+        bytes = shell::readOwnFile(note, 4096);
+    } catch (const shell::FileError& e) {
+        fail(QStringLiteral("%1 を読めません。\r\n%2").arg(note, e.text()));
+    }
+    QStringList own{RecordFileName};
+    for (const DbKind& k : kDbs)
+        own << k.workName.toString();
+    const QStringList names = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& name : names)
+        if (name.contains(u'/') || name.contains(u'\\') || !own.contains(name, Qt::CaseInsensitive))
+            fail(QStringLiteral("%1 はハルモの控えの記録ではないため、使いません（名前 %2）。控えのフォルダのファイルはどれも変えていません。"
+                                "ほかから受け取ったフォルダなら、このファイルを取り除いてください。")
+                     .arg(note, name));
+    return names;
+}
+
 }  // namespace
 
 // A backup whose commit note is there is finished: its pieces replace the old copies. Pieces
@@ -86,12 +108,10 @@ void finishPendingBackup(const QString& folder)
             QFile::remove(shell::joinPath(folder, name));
         return;
     }
-    if (!f.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("%1 を読めません。").arg(note));
-    const QStringList names = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    f.close();
+    const QStringList names = commitNoteNames(note);
     for (const QString& name : names) {
         const QString part = shell::joinPath(folder, kPartPrefix + name);
+        shell::checkOwnFile(part);
         if (!QFile::exists(part))
             continue;  // replaced already
         const QString old = findFile(folder, name);
@@ -249,6 +269,7 @@ void BackupRun::backup()
             // The filler of the old record stays; copied straight into the piece, which a backup
             // cut off leaves to the next one's sweep.
             if (!old.isEmpty()) {
+                shell::checkOwnFile(old);  // a link there is told, never read
                 try {
                     shell::copyFileChecked(old, recordPart, -1, false);
                 } catch (const shell::FileError&) {

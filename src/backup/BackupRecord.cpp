@@ -5,6 +5,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelkan::backup {
 
@@ -77,23 +82,37 @@ BackupRecord decodeRecord(const QByteArray& bytes)
 void writeRecordFile(const QString& path, const BackupRecord& record)
 {
     const QByteArray bytes = encodeRecord(record);
-    QFile f(path);
+    // Written over in place, never through a link put at its name.
+    try {
+        shell::checkOwnFile(path);
+    } catch (const shell::FileError& e) {
+        throw std::runtime_error(QStringLiteral("控えの記録ファイル %1 を書けません。\r\n%2").arg(path, e.text()).toStdString());
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, shell::kClerkFileMode);
+    QFile f;
     // The backup's clerks read it, nobody else, whatever the umask.
-    if (!f.open(QIODevice::ReadWrite) || !shell::makeClerksFile(path) || !f.seek(0) || f.write(bytes) != bytes.size() || !f.flush())
-        throw std::runtime_error(
-            QStringLiteral("控えの記録ファイル %1 を書けません。\r\n%2").arg(path, f.errorString()).toStdString());
+    if (fd < 0 || !f.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle) || ::fchmod(fd, shell::kClerkFileMode) != 0 ||
+        !f.seek(0) || f.write(bytes) != bytes.size() || !f.flush()) {
+        const QString why = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
+        if (fd >= 0 && !f.isOpen())
+            ::close(fd);
+        throw std::runtime_error(QStringLiteral("控えの記録ファイル %1 を書けません。\r\n%2").arg(path, why).toStdString());
+    }
 }
 
 BackupRecord readRecordFile(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.exists() || (info.isFile() && info.size() == 0))
+    if (!info.exists() && !info.isSymLink())
         return {};
-    QFile f(path);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("控えの記録ファイル %1 を読めません。\r\n%2").arg(path, f.errorString()).toStdString());
-    const QByteArray bytes = f.read(RecordLength);
+    QByteArray bytes;
+    try {
+        bytes = shell::readOwnFile(path, RecordLength);
+    } catch (const shell::FileError& e) {
+        throw std::runtime_error(QStringLiteral("控えの記録ファイル %1 を読めません。\r\n%2").arg(path, e.text()).toStdString());
+    }
+    if (bytes.isEmpty())
+        return {};
     try {
         return decodeRecord(bytes);
     } catch (const std::exception&) {

@@ -83,6 +83,9 @@ bool BackupRun::sharedStart()
         step([&] {
             if (!QDir().mkdir(shell::nativeSeparators(folder)))
                 fail(QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
+            // The new folder is an entry of its parent: the copies put in it stand only once it does.
+            if (!shell::syncFolder(QFileInfo(QDir::cleanPath(folder)).absolutePath()))
+                fail(QStringLiteral("フォルダ %1 の作成をディスクに書き込めません。").arg(folder));
         });
     }
     // A backup into this folder that was cut off is finished (or dropped) before it is read,

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +50,7 @@ FormBackUp::FormBackUp(int mode, QWidget* parent) : QWidget(parent), mode_(mode)
 
     LabelTop = label(this, QString(), 240, 120, 6400, 360);
     QFont big = LabelTop->font();
-    big.setPointSizeF(big.pointSizeF() * 1.3);
+    big.setPixelSize(qRound(QFontInfo(big).pixelSize() * 1.3));
     big.setBold(true);
     LabelTop->setFont(big);
 

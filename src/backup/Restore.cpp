@@ -3,6 +3,7 @@
 // any failure puts the live files back.
 #include "backup/BackupRun.h"
 
+#include "app/ForeignData.h"
 #include "app/SchemaUpgrade.h"
 #include "backup/BackupRunSteps.h"
 #include "backup/Volumes.h"
@@ -11,6 +12,7 @@
 #include "platform/db/FileCopy.h"
 #include "platform/db/UseLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <algorithm>
@@ -133,11 +135,22 @@ void BackupRun::restore()
         ShowMsg(QStringLiteral("給与データが見つかりませんでした。"));
         end(kAborted);
     }
+    // A backup of a year closed since: its archive stays, and the yearly close made again puts
+    // it aside first. Said before anything is restored.
+    QString closedSince;
+    const int backupYear = record_.YearMonth.section(u'/', 0, 0).toInt();
+    if (backupYear > 0 && backupYear < s.GenzaiNendo)
+        if (const QString archive = FindYearFolder(s.KyuyoDbFolder, backupYear); !archive.isEmpty())
+            closedSince = QStringLiteral("\r\n%1年は、このバックアップの後に年次更新されています（年度のフォルダ '%2'）。"
+                                         "復元した後にもう一度年次繰越処理を行うときは、そのフォルダの名前を変えてそのまま残し、"
+                                         "年次更新をやり直します。")
+                              .arg(backupYear)
+                              .arg(QDir::toNativeSeparators(archive));
     const QString question =
         name == officeName_
-            ? QStringLiteral("｢") + name + QStringLiteral("｣を復元します\r\n") + months + QStringLiteral("よろしいですか？")
+            ? QStringLiteral("｢") + name + QStringLiteral("｣を復元します\r\n") + months + closedSince + QStringLiteral("\r\nよろしいですか？")
             : QStringLiteral("FD:｢") + record_.OfficeName + QStringLiteral("｣と｢") + officeName_ +
-                  QStringLiteral("｣が違います\r\n") + months + QStringLiteral("\r\n強制に復元しますがよろしいですか？");
+                  QStringLiteral("｣が違います\r\n") + months + closedSince + QStringLiteral("\r\n強制に復元しますがよろしいですか？");
     if (AskYesNo(question) != ui::vbYes)
         end(kAborted);
     pump();
@@ -151,7 +164,10 @@ void BackupRun::restore()
             ui::RunProgress*& p;
             ~Clear() { p = nullptr; }
         } clear{progress_};
-        replaceLive(restoreSources(folder_));
+        const QStringList sources = restoreSources(folder_);
+        if (!app::confirmCopiesBusiness(sources[2], record_.OfficeName.trimmed(), officeName_))
+            end(kAborted);
+        replaceLive(sources);
     }
     view_.setHelp(QStringLiteral("データの復元は正常に終了しました．"));
     ShowMsg(QStringLiteral("データの復元は完了しました。"));

@@ -8,6 +8,7 @@
 #include "common/Databases.h"
 #include "items/FormSyoKeisan.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/FitText.h"
 #include "platform/ui/InputMethod.h"
@@ -127,9 +128,7 @@ void FrmSho0Base::buildRateAndBase() {
     LblKijun->setObjectName(u"LblKijun"_s);
     LblKijun->setReadOnly(true);
     LblKijun->setAlignment(Qt::AlignRight);
-    QPalette p = LblKijun->palette();
-    p.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    LblKijun->setPalette(p);
+    ui::setBackColor(LblKijun, QColor(0xE0, 0xE0, 0xE0));
     ui::placeTwips(LblKijun, kX0 + 9000, 930, 1080, 360);
 }
 
@@ -178,7 +177,7 @@ void FrmSho0Base::buildResults(const BonusProfile& profile) {
     LblProblem = new QLabel(this);
     LblProblem->setObjectName(u"LblProblem"_s);
     LblProblem->setWordWrap(true);
-    LblProblem->setStyleSheet(u"color: #c00000;"_s);
+    ui::setForeColor(LblProblem, ui::WarningRed());
     ui::placeTwips(LblProblem, kX0, 6330, 9960, 1020);
 }
 

@@ -114,7 +114,21 @@ void SyoyoScreen::syncRate() { model_->state().santei = parseAmount(txtSantei); 
 void SyoyoScreen::recalc() {
     syncRate();
     model_->Run();
+    noteInsurance();
     noteKenpoYearCap();
+}
+
+void SyoyoScreen::noteInsurance() {
+    if (insuranceTold_ || !displayed() || kakutei_)
+        return;
+    const BonusMode mode = model_->state().mode;
+    if (mode != BonusMode::Auto && mode != BonusMode::Manual1)
+        return;
+    const BonusEmployee& e = model_->employee();
+    insuranceTold_ = true;
+    if (const QString notice = InsuranceNotice(e.staff.name, e.insuranceFlags(), e.dates, ctx_.year, ctx_.month);
+        !notice.isEmpty())
+        tell(notice);
 }
 
 void SyoyoScreen::noteKenpoYearCap() {
@@ -123,7 +137,7 @@ void SyoyoScreen::noteKenpoYearCap() {
     const BonusState& st = model_->state();
     const BonusEmployee& e = model_->employee();
     const bool computes = st.mode == BonusMode::Auto || st.mode == BonusMode::Manual1;
-    if (!computes || e.iryoHoken != 1 || !st.kekka[KekkaSikyuGokei])
+    if (!computes || e.iryoHoken != 1 || LostByLeaving(e.dates, ctx_.year, ctx_.month) || !st.kekka[KekkaSikyuGokei])
         return;
     const qint64 base = PremiumBase(*st.kekka[KekkaSikyuGokei], calcCtx_.rates.kenpoJogen);
     const QString notice = KenpoYearCapNotice(e.staff.name, ctx_.year, ctx_.month, earlierKenpo_, base);
@@ -169,6 +183,7 @@ bool SyoyoScreen::ShowStaff() {
             emp->overSixMonths = overSix_;
             earlierKenpo_ = EarlierKenpoBases(kyuyo_, ctx_.dataFolder, *id, ctx_.year, ctx_.month, calcCtx_.rates.kenpoJogen);
             capTold_ = false;
+            insuranceTold_ = false;
             // Taken before the row: whatever another clerk saves in between is seen at our save.
             loaded = ReadBonusRow(kyuyo_, *id, ctx_.month);
             row = LoadBonusRow(kyuyo_, *id, ctx_.month);

@@ -145,6 +145,10 @@ private:
     void noteKenpoYearCap();
     qint64 earlierKenpo_ = 0;  // the bases of his earlier bonuses of the fiscal year
     bool capTold_ = false;
+    // Staff flags that disagree with his leaving or age for this bonus: said once for the
+    // employee shown where the premiums are computed.
+    void noteInsurance();
+    bool insuranceTold_ = false;
 
     const BonusProfile& profile_;
     SyoyoContext ctx_;

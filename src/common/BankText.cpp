@@ -38,17 +38,19 @@ char16_t before(char16_t c) {
     }
 }
 
-// Small half-width kana as the large ones, lower-case letters as capitals.
+// Small half-width kana as the large ones, lower-case letters as capitals, and the long-vowel
+// mark as the hyphen: the banks' set has no ｰ, and their own names write that sound with -.
 char16_t after(char16_t c) {
     static constexpr char16_t large[] = {u'ｱ', u'ｲ', u'ｳ', u'ｴ', u'ｵ', u'ﾔ', u'ﾕ', u'ﾖ', u'ﾂ'};  // ｧ .. ｯ
     if (c >= u'ｧ' && c <= u'ｯ') return large[c - u'ｧ'];
+    if (c == u'ｰ') return u'-';
     if (c >= u'a' && c <= u'z') return char16_t(c - u'a' + u'A');
     return c;
 }
 
 bool inSet(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'ｱ' && c <= u'ﾟ') || c == u'ｦ'
-           || c == u'ｰ' || c == u'｢' || c == u'｣' || QStringView(u" (),-./\\").contains(QChar(c));
+           || c == u'｢' || c == u'｣' || QStringView(u" (),-./\\").contains(QChar(c));
 }
 
 }  // namespace
@@ -94,6 +96,14 @@ QString BankTextRefusal(const QString& what, char32_t refused) {
                               ? u"「"_s + QString::fromUcs4(&refused, 1) + u"」"_s
                               : u"(U+%1)"_s.arg(quint32(refused), 4, 16, QChar(u'0')).toUpper();
     return what + u"に使えない文字"_s + shown + u"があります"_s;
+}
+
+bool IsKouzaNo(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > kKouzaNoDigits) return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
 }
 
 }  // namespace pelkan

@@ -118,12 +118,16 @@ QString TakeCutOffRun(const QString& folder, const QString& kind) {
         return QStringLiteral("前回の一括登録（%1）は、途中で中断しています（プログラムの異常終了または停電）。\r\n"
                               "もう一度「実行」して、全員を登録し直して下さい。")
             .arg(kind);
+    // The note follows each commit: a run cut off between the two stored one more than it says.
+    const QString maybeOneMore =
+        done < total ? QStringLiteral("（中断の直前に登録していた1人のデータも保存されていることがあります）") : QString();
     return QStringLiteral("前回の一括登録（%1 %2）は、%3人中%4人まで登録したところで中断しています"
                           "（プログラムの異常終了または停電）。\r\n"
-                          "登録済みの%4人のデータは保存されています。もう一度「実行」して、全員を登録し直して下さい。")
+                          "登録済みの%4人のデータは保存されています%5。もう一度「実行」して、全員を登録し直して下さい。")
         .arg(lines[1], lines[0])
         .arg(total)
-        .arg(done);
+        .arg(done)
+        .arg(maybeOneMore);
 }
 
 }  // namespace pelkan

@@ -9,6 +9,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/text/HalfWidth.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Screen.h"
@@ -335,9 +336,7 @@ void FrmKyuyoKintai::rowSync(int g, int previousColumn) {
         CloseIme(this);
     Frame1->setTitle(model_->cellText(page, row, 1));
     if (g < 2) {
-        QPalette pal = Frame1->palette();
-        pal.setColor(QPalette::WindowText, g == 0 ? QColor(0, 0, 128) : QColor(192, 64, 0));
-        Frame1->setPalette(pal);
+        ui::setForeColor(Frame1, g == 0 ? QColor(0, 0, 128) : QColor(192, 64, 0));
     }
     if (g < 2) {
         const QSignalBlocker block(TxtSiki[g]);

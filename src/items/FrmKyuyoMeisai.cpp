@@ -6,6 +6,7 @@
 #include "common/SharedSettings.h"
 #include "items/CheckedCellDelegate.h"
 #include "items/ItemPrints.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -229,9 +230,7 @@ void FrmKyuyoMeisaiBase::rowSync(int t, int previousColumn) {
         CloseIme(this);
     if (model_->profile().frameCaption) {
         Frame1->setTitle(model_->cellText(t, row, 1));
-        QPalette pal = Frame1->palette();
-        pal.setColor(QPalette::WindowText, TabSide(t) == 0 ? QColor(0, 0, 128) : QColor(192, 64, 0));
-        Frame1->setPalette(pal);
+        ui::setForeColor(Frame1, TabSide(t) == 0 ? QColor(0, 0, 128) : QColor(192, 64, 0));
     }
 }
 

@@ -12,6 +12,7 @@
 #include "masters/JigyosyoRecord.h"
 #include "masters/MastersForms.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
@@ -291,11 +292,7 @@ void FrmJigyosyo::Form_Activate() {
 
 void FrmJigyosyo::MarkMeisaiOption(int count) {
     const QColor face = palette().color(QPalette::Button);
-    const auto paint = [](QRadioButton* o, const QColor& c) {
-        QPalette p = o->palette();
-        p.setColor(QPalette::Window, c);
-        o->setPalette(p);
-    };
+    const auto paint = [](QRadioButton* o, const QColor& c) { ui::setBackColor(o, c); };
     QRadioButton* marked = count == 24 ? OptionMeisai24 : count == 30 ? OptionMeisai30 : nullptr;
     if (marked && marked->isHidden()) return;
     paint(OptionMeisai24, face);

@@ -1,5 +1,6 @@
 #include "monthly/FrmKyu0_Meisai.h"
 
+#include "platform/ui/Colors.h"
 #include "platform/ui/FitText.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int kBoxW = 1095, kBoxH = 330, kStepX = 1110, kCaptionH = 300, kRowH = 690, kBlockGap = 150;
 constexpr int kLeft = 600, kTop = 240;
-
-void tint(QWidget* w, const QColor& c) {
-    w->setAutoFillBackground(true);
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-}
 
 int charCodeOf(QKeyEvent* e) {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
@@ -61,7 +55,7 @@ MeisaiGrid::MeisaiGrid(int p, const QString& formName, QWidget* parent)
             auto* label = new QLabel(Frame2);
             label->setAlignment(Qt::AlignCenter);
             label->setFrameShape(QFrame::Box);
-            tint(label, b.caption);
+            ui::setBackColor(label, b.caption);
             ui::placeTwips(label, kLeft + kStepX * c, top + kRowH * row, kBoxW, kCaptionH);
             b.labels->add(i, label);
             auto* box = new QLineEdit(Frame2);

@@ -4,8 +4,10 @@
 #include "common/MsgBox.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace pelkan::monthly {
 
@@ -87,6 +89,9 @@ void FrmKyuyoAuto::CmdRun_Click() {
                                 // A run that a failed save ended says how far it got, as one the user stopped does.
                                 const QString said =
                                     KyuyoAutoEndText(total_, visited, run_->stored(), run_->locked(), whole, stopped);
+                                // Told once the run has ended and its progress window is gone.
+                                if (const QString below = KyuyoAutoBelowZeroText(run_->belowZero()); !below.isEmpty())
+                                    QTimer::singleShot(0, qApp, [below] { ShowMsg(below); });
                                 run_.reset();
                                 return said;
                             }});

@@ -69,6 +69,8 @@ QString CheckAutoRun(KyuyoAutoTarget* target, const QString& nisu, const QString
 KyuyoAutoRun::KyuyoAutoRun(KyuyoAutoTarget* target, QString nisu, QString jikan)
     : target_(target), nisu_(std::move(nisu)), jikan_(std::move(jikan)) {
     row_ = target_ ? syukinRowOf(target_) : 0;
+    if (target_)
+        target_->setBatchRunning(true);
 }
 
 bool KyuyoAutoRun::finished() const {
@@ -77,6 +79,8 @@ bool KyuyoAutoRun::finished() const {
 
 bool KyuyoAutoRun::finish() {
     cancelled_ = true;
+    if (target_)
+        target_->setBatchRunning(false);
     // Nobody was shown by the run when it stopped on a save that failed: nothing to save.
     if (!target_ || next_ == 0 || saveFailed_)
         return !saveFailed_;
@@ -100,6 +104,18 @@ QString KyuyoAutoEndText(int total, int visited, int stored, int locked, bool wh
     if (stored == 0)
         return QStringLiteral("%1人とも確定済のため，何も登録していません．").arg(locked);
     return QStringLiteral("%1人中%2人を登録しました．").arg(total).arg(stored) + notLocked;
+}
+
+QString KyuyoAutoBelowZeroText(const QStringList& employees) {
+    if (employees.isEmpty())
+        return {};
+    // A message box holds a screenful.
+    constexpr int kShown = 15;
+    QStringList lines = employees.mid(0, kShown);
+    if (employees.size() > kShown)
+        lines << QStringLiteral("ほか %1 人").arg(employees.size() - kShown);
+    return QStringLiteral("次の職員の支給額が0円を下回りました（登録はしています）．\r\n") + lines.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\n欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい．");
 }
 
 bool KyuyoAutoRun::step() {
@@ -129,6 +145,8 @@ bool KyuyoAutoRun::step() {
     target_->SyukinNisu(row_);
     if (!tingin.isEmpty())
         target_->recalcTotals();
+    if (const QString lines = target_->shownBelowZero(); !lines.isEmpty())
+        belowZero_ << target_->shownEmployee() + QStringLiteral("：") + lines;
     return !finished();
 }
 

@@ -4,6 +4,7 @@
 // the run itself, one employee per step so that a timer can pace it and a cancel stop it.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace pelkan::monthly {
 
@@ -33,6 +34,12 @@ public:
     virtual bool shownLocked() const { return false; }
     // What the screen said of its month when it opened, said again before a batch runs over it.
     virtual QString RunNotice() const { return {}; }
+    // The employee on screen as the batch's end names him ("101 山田 太郎"), and his computed
+    // pay lines and net pay below 0 (empty when none is).
+    virtual QString shownEmployee() const { return {}; }
+    virtual QString shownBelowZero() const { return {}; }
+    // While a run goes, a pay below 0 is not told per employee: the run lists them at its end.
+    virtual void setBatchRunning(bool) {}
 };
 
 // Open screens add themselves when they open and leave when they close.
@@ -56,6 +63,9 @@ inline QString KyuyoAutoStoppedText(int total, int done) {
 // What a run that has ended says: done, stopped (by the user or a failed save) after `stored`
 // rows, and of the `locked` rows a close had locked (確定済) that none was registered.
 QString KyuyoAutoEndText(int total, int visited, int stored, int locked, bool whole, bool stopped);
+// What the batch says at its end of the employees whose pay it left below 0, each as
+// "101 山田 太郎：本給 -201,000円"; empty when there were none.
+QString KyuyoAutoBelowZeroText(const QStringList& employees);
 inline const QString kMsgNoScreen = QStringLiteral("給与変動項目入力の画面が開かれていません．");
 inline const QString kMsgNoSyukinRow = QStringLiteral("［勤怠登録］に出勤日数の項目がありません．");
 
@@ -79,6 +89,8 @@ public:
     int stored() const;
     // The employees shown whose rows a close had locked: left as stored.
     int locked() const { return locked_; }
+    // The employees whose computed pay or net pay the run left below 0 (KyuyoAutoBelowZeroText).
+    const QStringList& belowZero() const { return belowZero_; }
 
 private:
     KyuyoAutoTarget* target_;
@@ -89,6 +101,7 @@ private:
     bool cancelled_ = false;
     bool saveFailed_ = false;
     bool lastSaveFailed_ = false;
+    QStringList belowZero_;
 };
 
 }  // namespace pelkan::monthly

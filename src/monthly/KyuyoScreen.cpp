@@ -262,6 +262,17 @@ void KyuyoScreen::SyukinNisu(int row) {
         model_->SyukinNisu(row);
 }
 
+void KyuyoScreen::setBatchRunning(bool running) {
+    if (model_)
+        model_->SetTellsBelowZero(!running);
+}
+
+QString KyuyoScreen::shownEmployee() const {
+    return displayed() ? QString::number(model_->employee().staff.id) + u' ' + model_->employee().staff.name : QString();
+}
+
+QString KyuyoScreen::shownBelowZero() const { return displayed() && !locked() ? model_->BelowZeroText() : QString(); }
+
 void KyuyoScreen::recalcTotals() {
     if (!displayed() || locked())
         return;

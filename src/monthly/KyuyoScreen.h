@@ -90,6 +90,9 @@ public:
     bool saveShown() override { return SaveKyuyo(); }
     bool shownLocked() const override { return locked(); }
     QString RunNotice() const override { return OpeningNotice(); }
+    QString shownEmployee() const override;
+    QString shownBelowZero() const override;
+    void setBatchRunning(bool running) override;
 
 private:
     // SaveKyuyo; `readBack`: the stored row is read again for the next comparison (not when

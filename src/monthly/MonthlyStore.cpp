@@ -270,9 +270,10 @@ void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month) {
 
 ClosedSince ClosedSinceLoad(jet::Database& db, const QString& table, qint32 syokuinId, int month,
                             const LoadedRow& loaded, const ProcessingPeriod& opened) {
-    if (const ClosedSince c = ClosedBetween(opened, StoredPeriod(db)); c != ClosedSince::No || table != tables::Getuji)
+    if (const ClosedSince c = ClosedBetween(opened, StoredPeriod(db)); c != ClosedSince::No ||
+                                                                        (table != tables::Getuji && table != tables::Syoyo))
         return c;
-    // Only the monthly close locks rows (計算区分 True).
+    // The monthly close locks the month's pay and bonus rows (計算区分 True).
     const auto locked = [](const QVariant& v) { return !jet::isNull(v) && v.toInt() == -1; };
     const QVariant now = db.scalar(QStringLiteral("SELECT [計算区分] FROM [%1] WHERE [職員ID] = ? AND [計算月] = ?").arg(table),
                                    {syokuinId, month});

@@ -82,7 +82,7 @@ QVariant TextOrNull(const QString& s);
 void DeleteMonthlyRow(jet::Database& db, qint32 syokuinId, int month);
 
 // What closed since a screen opened in `opened` loaded the row of (職員ID, 計算月) of the table
-// as `loaded`: the period moved on, or, for the monthly rows, the close locked the row (a row
+// as `loaded`: the period moved on, or, for the pay and bonus rows, the close locked the row (a row
 // loaded locked is a forced edit of the clerk's own choosing). Read inside the caller's
 // transaction. Throws on an engine error.
 ClosedSince ClosedSinceLoad(jet::Database& db, const QString& table, qint32 syokuinId, int month,

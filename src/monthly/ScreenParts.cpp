@@ -3,6 +3,7 @@
 #include "common/FormActivation.h"
 #include "common/FormWindows.h"
 #include "common/MsgBox.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 
@@ -14,10 +15,7 @@ QLabel* SunkenLabel(QWidget* parent, double l, double t, double w, double h) {
     auto* x = new QLabel(parent);
     x->setFrameShape(QFrame::Panel);
     x->setFrameShadow(QFrame::Sunken);
-    x->setAutoFillBackground(true);
-    QPalette p = x->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    x->setPalette(p);
+    ui::setBackColor(x, QColor(Qt::white));
     ui::placeTwips(x, l, t, w, h);
     return x;
 }

@@ -1,6 +1,7 @@
 #include "paymaster/FrmTou1_Meisai.h"
 
 #include "paymaster/PayMasterForm.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/FitText.h"
 #include "platform/ui/Fonts.h"
@@ -10,15 +11,6 @@
 #include <QKeyEvent>
 
 namespace pelkan::paymaster {
-
-namespace {
-void tint(QLabel* l, const QColor& c) {
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, c);
-    l->setPalette(p);
-}
-}  // namespace
 
 AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
     : QWidget(parent), Kingaku(this), LblTanka(this), half_(half) {
@@ -41,13 +33,13 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
         ui::placeTwips(label, 540 + 1080 * col, tops[row] - 315, 1095, 330);
-        tint(label, i <= half ? QColor(192, 192, 255) : QColor(255, 192, 192));
+        ui::setBackColor(label, i <= half ? QColor(192, 192, 255) : QColor(255, 192, 192));
         LblTanka.add(i, label);
         ui::SetBoxCaption(box, label);  // a refusal names the item the caption above shows
     }
     auto* june = new QLabel(QStringLiteral("6月住民税"), this);
     ui::placeTwips(june, 540, 480, 1095, 300);
-    tint(june, QColor(192, 255, 192));
+    ui::setBackColor(june, QColor(192, 255, 192));
     KingakuJuminZei6 = new QLineEdit(this);
     KingakuJuminZei6->setObjectName(QStringLiteral("KingakuJuminZei6"));
     KingakuJuminZei6->setAlignment(Qt::AlignRight);

@@ -16,6 +16,7 @@
 #include "paymaster/FormKeisan.h"
 #include "monthly/rules/Money.h"
 #include "platform/db/Convert.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -271,14 +272,12 @@ void PayMasterForm::showItemSetup() {
         ui::TakesEntryWhen(k, [this, i] { return isAmountFocusable(i); });
         if (!it.named())
             continue;
-        QPalette p = k->palette();
         if (it.nyuryoku == 2) {
-            p.setColor(QPalette::Base, QColor(255, 224, 192));
+            ui::setBackColor(k, QColor(255, 224, 192));
         } else if (it.nyuryoku == 5 || it.nyuryoku > 8) {
             k->setText(FormatAmount(Currency::fromYen(it.nyuryoku)));
-            p.setColor(QPalette::Base, QColor(192, 255, 255));
+            ui::setBackColor(k, QColor(192, 255, 255));
         }
-        k->setPalette(p);
     }
 }
 

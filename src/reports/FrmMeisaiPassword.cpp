@@ -5,6 +5,7 @@
 #include "common/MsgBox.h"
 #include "common/SharedSettings.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/CellEditDelegate.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
@@ -47,11 +48,9 @@ public:
         ui::SetTypedMaxLength(e, MonthPasswordMaxLength);
         ui::SetBoxCaption(e, u"パスワード"_s);  // the grid's heading row, not a header of the view
         e->setFrame(false);
-        QPalette p = e->palette();
-        p.setColor(QPalette::Base, kEditBack);
-        e->setPalette(p);
+        ui::setBackColor(e, kEditBack);
         CloseIme(e);
-        if (QTableWidgetItem* item = grid_->item(index.row(), index.column())) item->setBackground(kEditBack);
+        if (QTableWidgetItem* item = grid_->item(index.row(), index.column())) ui::setCellColors(item, kEditBack);
         open_ = e;
         return e;
     }
@@ -64,7 +63,7 @@ public:
     }
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override
     {
-        if (QTableWidgetItem* item = grid_->item(index.row(), index.column())) item->setBackground(QBrush());
+        if (QTableWidgetItem* item = grid_->item(index.row(), index.column())) ui::setCellColors(item, QColor());
         if (open_ == editor) open_ = nullptr;
         ui::CellEditDelegate::destroyEditor(editor, index);
     }
@@ -130,7 +129,7 @@ void FrmMeisaiPassword::InitPasswordGrid()
     };
     for (int c = 0; c < 2; ++c) {
         QTableWidgetItem* h = fixed(c == 0 ? u"処理月"_s : u"パスワード"_s);
-        h->setBackground(kHeaderBack);
+        ui::setCellColors(h, kHeaderBack);
         GridPassword->setItem(0, c, h);
     }
     for (int m = 1; m <= 12; ++m) {

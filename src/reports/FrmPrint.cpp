@@ -9,6 +9,7 @@
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/Screen.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/MonthPasswords.h"
@@ -230,7 +231,7 @@ void FrmPrint::ShowMonthPassword(const QString& password)
 {
     const bool set = !password.isEmpty();
     LabelMonthPassword->setText(set ? password : kNoPassword);
-    LabelMonthPassword->setStyleSheet(set ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
+    ui::setForeColor(LabelMonthPassword, set ? QColor(Qt::blue) : ui::WarningRed());
 }
 
 void FrmPrint::SetMonthPasswordVisible(bool on)

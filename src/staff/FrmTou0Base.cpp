@@ -12,6 +12,8 @@
 #include "common/RecordHelpers.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/KeyPreview.h"
@@ -36,6 +38,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -208,7 +211,10 @@ QGroupBox* FrmTou0Base::nameListFrame() {
     Touroku->setObjectName(u"Touroku"_s);
     Touroku->setReadOnly(true);
     Touroku->setAlignment(Qt::AlignRight);
-    Touroku->setStyleSheet(u"background: #c0c0c0; font-weight: bold;"_s);
+    ui::setBackColor(Touroku, QColor(0xC0, 0xC0, 0xC0));
+    QFont bold;
+    bold.setBold(true);
+    Touroku->setFont(bold);
     fl->addWidget(new QLabel(u"ﾌﾘｶﾞﾅ"_s), 0, 0);
     fl->addWidget(TxtKana, 0, 1);
     fl->addWidget(NameList, 1, 0, 1, 2);
@@ -222,9 +228,12 @@ QGroupBox* FrmTou0Base::nameListFrame() {
 QGridLayout* FrmTou0Base::headerFields() {
     auto* hdr = new QGridLayout;
     TxtId = boundBox("TxtId");
+    connect(TxtId, &QLineEdit::textEdited, this, [this] { IdTyped = true; });
     Myouji = boundBox("Myouji");
     Namae = boundBox("Namae");
     Furigana = boundBox("Furigana");
+    // Typed full-width, stored half-width: the limit counts what is stored.
+    ui::SetTypedStoredForm(Furigana, [p = profile_](const QString& t) { return StoredFurigana(t, p); });
     Yuubinno = boundBox("Yuubinno");
     Jusyo1 = boundBox("Jusyo1");
     Jusyo2 = boundBox("Jusyo2");
@@ -259,8 +268,8 @@ void FrmTou0Base::addPages(QVBoxLayout* right) {
     SSTab1 = new QTabBar;
     SSTab1->setObjectName(u"SSTab1"_s);
     SSTab1->setExpanding(false);
-    // A click on a tab takes the focus, as the tab control did; the Tab key passes it by.
-    SSTab1->setFocusPolicy(Qt::ClickFocus);
+    // The pages are reached from the keyboard as well as by the mouse.
+    ui::PagesByKeyboard(SSTab1, this);
     auto* pageBox = new QFrame;
     pageBox->setFrameShape(QFrame::StyledPanel);
     // The pages share one place as large as the largest, hidden ones keeping their room: a
@@ -681,7 +690,10 @@ void FrmTou0Base::showMode(bool sinki) {
 
 void FrmTou0Base::TxtIdLeft() {
     const QString t = TxtId->text();
-    if (t == Bid->text() || !isNumber(t)) {
+    // The number shown typed again is read again: another copy may have saved it since. Edits
+    // not saved yet stay on the screen.
+    const bool again = std::exchange(IdTyped, false) && !changed();
+    if ((t == Bid->text() && !again) || !isNumber(t)) {
         if (!t.trimmed().isEmpty() && !isNumber(t)) TxtId->setFocus();
         return;
     }

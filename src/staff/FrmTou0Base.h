@@ -65,6 +65,7 @@ public:
     // The stored employee whose rows LoadedRows are; 0 while none is on show. A save of a stored
     // number other than this one is refused: the screen would write what it never loaded.
     qint32 LoadedId = 0;
+    bool IdTyped = false;  // the number box was typed into since it was last left
     bool MyoujiChanged = false, NamaeChanged = false;
     bool LoadCompleted = false;
     bool KanaSearch = false;

@@ -1,6 +1,7 @@
 // One employee's staff record moved between its four tables and the registration screen.
 #include "staff/SyokuinRecord.h"
 
+#include "common/BankText.h"
 #include "common/ClassDatetime.h"
 #include "common/Databases.h"
 #include "common/RecordHelpers.h"
@@ -92,7 +93,7 @@ binding::Binding<R> makeBinding(const StaffProfile& profile) {
     b.push_back(binding::textColumn<R>(u"Myouji"_s, &R::myouji, kihon, u"名字"_s));
     b.push_back(binding::textColumn<R>(u"Namae"_s, &R::namae, kihon, u"名前"_s));
     Field kana = binding::textColumn<R>(u"Furigana"_s, &R::furigana, kihon, u"ﾌﾘｶﾞﾅ"_s);
-    if (profile.narrowFurigana) kana.store = [](const R& r) { return QVariant(ToNarrowKana(r.furigana)); };
+    kana.store = [profile](const R& r) { return QVariant(StoredFurigana(r.furigana, profile)); };
     b.push_back(kana);
     // 性別 is an optional flag (none chosen keeps the column); the screen sets its pair itself.
     b.push_back(binding::field<R>(QString(), {}, kihon, u"性別"_s,
@@ -207,7 +208,7 @@ void addEntryRules(binding::Binding<R>& b, const StaffProfile& profile) {
         {"TxtId", Disabled, 0, true, "Myouji", false},
         {"Myouji", Hiragana, 8, true, "Namae", false},
         {"Namae", Hiragana, 8, true, "Furigana", false},
-        {"Furigana", HalfKatakana, 20, true, "Yuubinno", false},
+        {"Furigana", HalfKatakana, kFuriganaBytes, true, "Yuubinno", false},
         {"Yuubinno", Off, 0, true, "Jusyo1", false},
         {"Jusyo1", Hiragana, 40, true, "Jusyo2", false},
         {"Jusyo2", Hiragana, 40, true, "Birthday", false},
@@ -261,6 +262,9 @@ binding::Binding<SyokuinRecord> syokuinBinding(const StaffProfile& profile) {
 
 QString ToNarrow(const QString& text) { return conv(text, "StrConv(T, 8)"); }
 QString ToNarrowKana(const QString& text) { return conv(text, "StrConv(StrConv(T, 16), 8)"); }
+QString StoredFurigana(const QString& typed, const StaffProfile& profile) {
+    return profile.narrowFurigana ? ToNarrowKana(typed) : typed;
+}
 
 std::optional<qint32> ReadDate(const QString& text, bool twoDigitYears) {
     if (text.trimmed().isEmpty()) return std::nullopt;
@@ -579,9 +583,11 @@ DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigit
 }
 
 QString CheckKouzano(const QString& text) {
+    // Refused here as the transfer file would refuse it on pay day.
+    if (text.trimmed().isEmpty() || IsKouzaNo(text)) return {};
     for (QChar c : text.trimmed())
         if (c < u'0' || c > u'9') return u"口座番号は半角の数字で入力して下さい．"_s;
-    return {};
+    return u"口座番号は７桁以内で入力して下さい．"_s;
 }
 
 std::optional<qint64> CountOfPersons(const QString& text) {

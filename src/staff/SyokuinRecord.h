@@ -101,8 +101,8 @@ struct DateLeave {
 // anything else is refused with the message (caption: 生年月日, 就職年月日, 退職年月日).
 DateLeave DateOnLeave(const QString& text, const QString& caption, bool twoDigitYears = false);
 
-// The account number box: empty, or half-width digits only; else the message that refuses it.
-// How many digits a bank takes is the transfer file's check.
+// The account number box: empty, or an account number the transfer file takes (up to seven
+// half-width digits); else the message that refuses it.
 QString CheckKouzano(const QString& text);
 
 // A dependant count box's number of persons; none when its text is no whole number from 0 to
@@ -188,5 +188,9 @@ QList<NameEntry> FillNameList(const NameListQuery& q);
 QString ToNarrowKana(const QString& text);
 // The half-width form of a text (full-width letters, digits and kana).
 QString ToNarrow(const QString& text);
+// The reading as 基本情報 stores it (half-width where the version stores it so).
+QString StoredFurigana(const QString& typed, const StaffProfile& profile);
+// The bytes of a stored reading the box takes: what the transfer file's recipient field holds.
+inline constexpr int kFuriganaBytes = 30;
 
 }  // namespace pelkan::staff

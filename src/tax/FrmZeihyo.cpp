@@ -6,6 +6,7 @@
 #include "common/MsgBox.h"
 #include "common/OtherClerkGrid.h"
 #include "platform/text/HalfWidth.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ColumnHeadings.h"
 #include "platform/ui/EntrySelection.h"
 #include "tax/TaxReaders.h"
@@ -268,7 +269,7 @@ QWidget* FrmZeihyoBase::gridBlock(ZeihyoGrid g) {
     v->addWidget(grids_[int(g)], 1);
     auto* note = new QLabel(block);  // why the table could not be shown
     note->setObjectName(u"Note_%1"_s.arg(int(g)));
-    note->setStyleSheet(u"color: #c00000;"_s);
+    ui::setForeColor(note, ui::WarningRed());
     note->hide();
     v->addWidget(note);
     return block;

@@ -2,6 +2,7 @@
 
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
+#include "common/ArchiveGuard.h"
 #include "common/Databases.h"
 #include "common/FormRegistry.h"
 #include "common/FormWindows.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 namespace pelkan::yearend {
 
@@ -47,10 +49,17 @@ void NenchoKeisanShared() {
     // The batch's window: the working text, the employee in hand and the count, with 中止 (the
     // batch then stores nothing); its questions go to the user.
     const auto yes = [](const QString& question) { return AskYesNo(question) == 6; };
+    // Last year's data take the calculation of a late declaration, on the clerk's word.
+    std::optional<ArchiveYearEndWrite> archive;
+    if (ArchiveOpen()) {
+        if (!yes(AskArchiveCalculation(ArchiveYear())))
+            return;
+        archive.emplace();
+    }
     BatchResult r;
     {
         ui::RunProgress progress(QStringLiteral("メッセージダイアログ"), kNenchoProgressMessage);
-        r = NenchoKeisan(dbs().DbKyuyo, dbs().DbSyokuin, ctx, &progress, {.rewriteLocked = yes, .goOnUnsettled = yes});
+        r = NenchoKeisan(dbs().DbKyuyo, dbs().DbSyokuin, ctx, &progress, {.goOnUnsettled = yes, .purge = yes});
     }
     const QString message = r.message();
     if (!message.isEmpty())

@@ -42,6 +42,10 @@ TEST_F(MonthlyClose, CarriesLeaveLocksRowsAdvancesAndCopies) {
     row(2, 10, 2, 10);
     row(3, 10, 3, 4);  // no pay master: neither carried nor locked
     row(1, 9, 7, 7);   // another month stays as it is
+    // The month's bonus is locked with it, whatever its input mode; another month's is not.
+    insert(kyuyo(), "賞与", {{"職員ID", 1}, {"計算月", 10}, {"計算区分", 1}});
+    insert(kyuyo(), "賞与", {{"職員ID", 3}, {"計算月", 10}, {"計算区分", 0}});
+    insert(kyuyo(), "賞与", {{"職員ID", 1}, {"計算月", 7}, {"計算区分", 0}});
     QDir().mkpath(folder + "BackUp");
     QFile old(folder + "BackUp/PELKAN.MDB");
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -73,6 +77,9 @@ TEST_F(MonthlyClose, CarriesLeaveLocksRowsAdvancesAndCopies) {
     EXPECT_EQ(QDir(folder + "BackUp").entryList(QDir::Files).size(), 3);
     jet::Database copy = jet::Database::open(folder + "BackUp/PELKAN.MDB", true);
     EXPECT_EQ(copy.scalar("SELECT [現在月] FROM [事業所データ]").toInt(), 11);
+    for (jet::Database* db : {&kyuyo(), &copy})
+        EXPECT_EQ(db->scalar("SELECT Count(*) FROM [賞与] WHERE [計算区分] = True").toInt(), 2);
+    EXPECT_EQ(value("SELECT [計算区分] FROM [賞与] WHERE [計算月] = 7").toInt(), 0);
     for (const char* name : {"SYOKUIN.MDB", "KIHON.MDB"})
         EXPECT_NO_THROW(jet::Database::open(folder + "BackUp/" + name, true).tableNames()) << name;
 }

@@ -138,8 +138,10 @@ struct YearClose : close_test::CloseFixture {
     }
 };
 
-// A year typed back after its close: the second close keeps the archive and deletes nothing.
-TEST_F(YearClose, AYearWithAnArchiveIsNotClosedAgain) {
+// A year typed back (or restored) after its close: the second close asks; on No it keeps the
+// archive and changes nothing, on Yes the archive is put aside whole, named, and the year closed
+// again.
+TEST_F(YearClose, AYearWithAnArchiveIsClosedAgainOnlyWithTheArchivePutAside) {
     at(2023, 12, true);
     NenjiKousin(*menu);
     ASSERT_EQ(shown, QStringList());
@@ -147,12 +149,33 @@ TEST_F(YearClose, AYearWithAnArchiveIsNotClosedAgain) {
     ASSERT_NE(kept, QByteArray());
     insert(kyuyo(), "給与（月次）", {{"職員ID", 1}, {"計算月", 1}, {"計算区分", -1}, {"課税対象額", 310000}});
     at(2023, 12, true);
+    const QString own = QDir::toNativeSeparators(QDir::cleanPath(folder + " 2023"));
+    QStringList asked;
+    auto& m = app::MenuServices::instance();
+    m.askYesNo = [&](const QString& q) {
+        asked << q;
+        return 7;
+    };
     NenjiKousin(*menu);
+    ASSERT_EQ(asked, QStringList{kAskYearArchivedAside.arg(2023).arg(own)});
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], kMsgYearArchived.arg(2023).arg(QDir::toNativeSeparators(QDir::cleanPath(folder + " 2023"))));
+    EXPECT_EQ(shown[0], kMsgYearArchived.arg(2023).arg(own));
     EXPECT_EQ(archive(), kept);
     EXPECT_EQ(count("給与（月次）"), 1);
     EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2023);
+
+    shown.clear();
+    m.askYesNo = [](const QString&) { return 6; };
+    NenjiKousin(*menu);
+    EXPECT_EQ(value("SELECT [現在年度] FROM [事業所データ]").toInt(), 2024);
+    const QStringList aside = QDir(folder).entryList({" 2023 退避 *"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    ASSERT_EQ(shown, QStringList{kMsgYearArchiveAside.arg(2023).arg(QDir::toNativeSeparators(QDir::cleanPath(folder + aside[0])))});
+    QByteArray before;
+    for (const QString& n : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) before += bytesOf(folder + aside[0] + "/" + n.toLower());
+    EXPECT_EQ(before, kept);
+    EXPECT_NE(archive(), kept);  // the year as closed again
+    EXPECT_EQ(FindYearFolder(folder, 2023), QDir::cleanPath(folder + " 2023"));
 }
 
 // Last year's year-end results leave the new year's rows with the close: the new year's

@@ -2,8 +2,7 @@
 // area of 1280×780, and each screen opened in it, on every page of its tabs, lies wholly inside
 // it with every button on view (a button cut off by its window or by the frame cannot be
 // pressed). A dialog of its own fits the same room. The list of windows is the entry check's.
-#include "frame_fixture.h"
-#include "frame_forms.h"
+#include "frame_every_window.h"
 #include "support/Screenshots.h"
 
 #include <QAbstractButton>
@@ -53,25 +52,6 @@ QStringList problems(QWidget* form, QWidget* window, const QRect& room) {
     return found;
 }
 
-// Runs look on each page of every tab control of form.
-void everyPage(QWidget* form, const std::function<void(const QString&)>& look) {
-    look(QStringLiteral("first page"));
-    for (QTabWidget* t : form->findChildren<QTabWidget*>())
-        for (int i = 0; i < t->count(); ++i) {
-            t->setCurrentIndex(i);
-            settle();
-            look(t->tabText(i));
-        }
-    for (QTabBar* t : form->findChildren<QTabBar*>()) {
-        if (qobject_cast<QTabWidget*>(t->parentWidget())) continue;
-        for (int i = 0; i < t->count(); ++i) {
-            t->setCurrentIndex(i);
-            settle();
-            look(t->tabText(i));
-        }
-    }
-}
-
 // What is wrong with a page: the window outside the view, or a button not wholly on view, once
 // the area is scrolled to it as far as its scroll bars go (a frame without scroll bars shows no
 // more than its view). A dialog of its own cannot be scrolled: it must fit its room.
@@ -116,94 +96,40 @@ QStringList unreachable(QWidget* form, QWidget* window, const QRect& room, QMdiA
     return found;
 }
 
-class Fit : public Frame {
+class Fit : public frame_test::EveryWindow {
 protected:
     using Check = std::function<QStringList(QWidget* form, QWidget* window, const QRect& room)>;
     // Opens every window of the program in the frame of client size, runs check on every page of
     // each and closes it again; prints what it looked at. A screen that finds nothing to work
     // on says so; the fit is looked at all the same.
     void everyWindow(const QSize client, const Check& check, const QString& shots) {
-        settings(2024, 7);
-        frame->showNormal();
-        frame->setGeometry(QRect(QPoint(0, 0), client));
-        settle();
-        ASSERT_EQ(frame->size(), client);
-        // An attendance item and a salary and a bonus line, so the monthly and bonus screens open.
-        dbs().DbKyuyo.execute("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = '出勤日数', [表示勤怠項目名] = '出勤日数', "
-                              "[入力区分] = 1, [勤怠種別] = 7 WHERE [勤怠項目番号] = 1");
-        for (const char* table : {"給与明細テーブル", "賞与明細テーブル"})
-            dbs().DbKyuyo.execute(QStringLiteral("UPDATE [%1] SET [印刷明細項目名] = '本給', [表示明細項目名] = '本給', "
-                                                 "[計算区分] = 1 WHERE [明細項目] = 1").arg(QString::fromUtf8(table)));
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            messages << r.text;
-            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbNo) : int(ui::vbOK);
-        });
+        deskOf(client);
+        if (HasFatalFailure()) return;
         QStringList listing;
-        int looked = 0;
         // The menu first, as it stands in the frame.
         if (app::frmMenu* m = menu()) {
-            const QStringList p = check(m, subOf(m), QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size()));
+            const QStringList p = check(m, subOf(m), frameView());
             EXPECT_TRUE(p.isEmpty()) << "frmMenu: " << p.join(QStringLiteral("; ")).toStdString();
             test::saveShot(frame, shots + QStringLiteral("_frmMenu"));
         }
-        for (const auto& [name, make] : frame_test::everyForm()) {
-            SCOPED_TRACE(name.toStdString());
-            if (name == QStringLiteral("frmMenu")) continue;  // open already
-            QWidget* form = make();
-            ASSERT_NE(form, nullptr);
-            if (form->objectName().isEmpty()) form->setObjectName(name);
-            QPointer<QWidget> alive(form);
-            QWidget* window = nullptr;
-            QRect room;
-            if (auto* d = qobject_cast<QDialog*>(form)) {
-                // Its own window over the frame, as the screens open it.
-                d->setParent(frame, d->windowFlags() | Qt::Dialog);
-                d->setAttribute(Qt::WA_DeleteOnClose);
-                d->show();
-                window = d;
-                room = QRect(QPoint(0, 0), client);
-            } else {
-                QMdiSubWindow* sub = ShowInFrame(form);
-                ASSERT_NE(sub, nullptr);
-                window = sub;
-                room = QRect(area()->viewport()->mapTo(frame, QPoint(0, 0)), area()->viewport()->size());
-            }
-            settle();
-            if (!alive) {
-                listing << name + QStringLiteral("\tclosed on opening: ") + messages.join(u'|');
-                messages.clear();
-                continue;
-            }
-            QStringList pages;
-            everyPage(form, [&](const QString& page) {
-                if (!alive) return;
-                const QStringList p = check(form, window, room);
-                EXPECT_TRUE(p.isEmpty()) << page.toStdString() << ": " << p.join(QStringLiteral("; ")).toStdString();
-                pages << page + (p.isEmpty() ? QString() : QStringLiteral(" (") + p.join(QStringLiteral("; ")) + u')');
-                test::saveShot(qobject_cast<QDialog*>(form) ? form : static_cast<QWidget*>(frame),
-                               QStringLiteral("%1_%2_%3").arg(shots, name).arg(pages.size()));
+        const int looked = eachWindow(
+            [&](Opened& o) {
+                QStringList pages;
+                frame_test::everyPage(o.form, [&](const QString& page) {
+                    if (!o.alive) return;
+                    const QStringList p = check(o.form, o.window, o.room);
+                    EXPECT_TRUE(p.isEmpty()) << page.toStdString() << ": " << p.join(QStringLiteral("; ")).toStdString();
+                    pages << page + (p.isEmpty() ? QString() : QStringLiteral(" (") + p.join(QStringLiteral("; ")) + u')');
+                    test::saveShot(qobject_cast<QDialog*>(o.form) ? o.form : static_cast<QWidget*>(frame),
+                                   QStringLiteral("%1_%2_%3").arg(shots, o.name).arg(pages.size()));
+                });
+                const QSize size = o.window->size();
+                listing << o.name + u'\t' + QString::number(size.width()) + u'×' + QString::number(size.height()) + u'\t' +
+                               pages.join(QStringLiteral(", "));
+            },
+            [&](const QString& name, const QStringList& said) {
+                listing << name + QStringLiteral("\tclosed on opening: ") + said.join(u'|');
             });
-            ++looked;
-            const QSize size = window->size();
-            listing << name + u'\t' + QString::number(size.width()) + u'×' + QString::number(size.height()) + u'\t' +
-                           pages.join(QStringLiteral(", "));
-            if (alive) {
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(window)) {
-                    // Closing may ask; the hook says No, so a screen that asks to save is closed whole.
-                    sub->setAttribute(Qt::WA_DeleteOnClose);
-                    sub->close();
-                } else {
-                    window->close();
-                }
-                settle();
-                if (alive) delete alive.data();
-            }
-            // A window's close may bring the menu or the hub back; only the menu stays.
-            for (QMdiSubWindow* s : area()->subWindowList())
-                if (s->widget() && s->widget()->objectName() != QStringLiteral("frmMenu")) delete s;
-            settle();
-            messages.clear();
-        }
         EXPECT_GT(looked, 40);
         std::printf("frame fit at %d×%d: form, window size, pages looked at\n", client.width(), client.height());
         for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());

@@ -62,12 +62,18 @@ TEST(StartupIni, LinesAsTheReaderTakesThem) {
         {"a comma before the = leaves the slot unusable", {"[PASS,1] = 10"}, "", "", "", {{0, false, 0, 0}}},
         {"empty level or code read as 0", {"[PASS1] = ,1234", "[PASS2] = 3,"}, "", "", "",
          {{0, true, 0, 1234}, {1, true, 3, 0}}},
-        {"numbers: blanks ignored, stop at the first non-digit, half to even",
-         {"[PASS1] = 1 0,12 34", "[PASS2] = 2x,99abc", "[PASS3] = 2.5,3.5", "[PASS4] = -1,+0012", "[PASS5] = 1e2,1.5e3",
-          "[PASS6] = 32767.5,1"},
+        {"levels: blanks ignored, stop at the first non-digit, half to even; codes plain digits",
+         {"[PASS1] = 1 0,12 34", "[PASS2] = 2x,99", "[PASS3] = 2.5,3", "[PASS4] = -1,0012", "[PASS5] = 1e2,1500",
+          "[PASS6] = 32767.5,1", "[PASS7] = 1,-12"},
          "", "", "",
-         {{0, true, 10, 1234}, {1, true, 2, 99}, {2, true, 2, 4}, {3, true, -1, 12}, {4, true, 100, 1500},
-          {5, false, 0, 0}}},
+         {{0, true, 10, 1234}, {1, true, 2, 99}, {2, true, 2, 3}, {3, true, -1, 12}, {4, true, 100, 1500},
+          {5, false, 0, 0}, {6, true, 1, -12}}},
+        {"a code of another form takes its slot and opens with no code",
+         {"[PASS1] = 10,99abc", "[PASS2] = 10,3.5", "[PASS3] = 10,+0012", "[PASS4] = 10,1.5e3", "[PASS5] = 10,１２３４",
+          "[PASS6] = 10,12O4", "[PASS7] = 1,7"},
+         "", "", "",
+         {{0, false, 0, 0}, {1, false, 0, 0}, {2, false, 0, 0}, {3, false, 0, 0}, {4, false, 0, 0}, {5, false, 0, 0},
+          {6, true, 1, 7}}},
     };
     for (const IniCase& c : cases) {
         SCOPED_TRACE(c.name);

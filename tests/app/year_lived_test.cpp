@@ -170,6 +170,14 @@ struct YearLived : ::testing::Test {
         kintai(1, "出勤日数", 1, 7);
         kintai(2, "有給日数", 1, 5);
         kintai(3, "欠勤日数", 1, 8);
+        // The unit prices an absence takes, as the first-use steps set them: a day at 本給 ÷ 21
+        // rounded down, an hour at the overtime base ÷ 160 (the delivered rows divide by 1).
+        kyuyo().execute(QStringLiteral("UPDATE [単価算出条件] SET [数値1] = 1, [数値2] = ?, [数値3] = 0, [数値4] = 1, [端数] = 2 "
+                                       "WHERE [ID] = ?"),
+                        {21, 1});
+        kyuyo().execute(QStringLiteral("UPDATE [単価算出条件] SET [数値1] = 1, [数値2] = ?, [数値3] = 0, [数値4] = 1, [端数] = 2 "
+                                       "WHERE [ID] = ?"),
+                        {160, 3});
         auto item = [&](int n, const char* name, int nyuryoku) {
             kyuyo().execute(QStringLiteral("UPDATE [給与登録テーブル] SET [給与登録項目名] = ?, [入力区分] = ? "
                                            "WHERE [給与登録項目番号] = ?"),
@@ -359,6 +367,11 @@ struct YearLived : ::testing::Test {
         QTest::keyClick(s->TxtId, Qt::Key_F10);
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0)
+            << told.join(u'|').toStdString();
+        // The day's absence takes a day's pay off the base pay, no more.
+        const qint64 base = value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = ?"), {who}).toLongLong();
+        EXPECT_EQ(value(QStringLiteral("SELECT [支給1] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toLongLong(),
+                  base - base / 21)
             << told.join(u'|').toStdString();
         // Everyone in service registered by the batch, the joiner from April, the leaver to June.
         EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ? AND [勤怠1] = 21"), {month}).toInt(),

@@ -580,3 +580,136 @@ TEST_F(RestoreCrash, ANearlyFullWorkDiskIsToldAsSuch)
 }
 
 }  // namespace
+
+// ---- What another clerk of the group, or a folder received from elsewhere, puts into a backup
+// folder: acted on only as the program writes it, never followed out of the folder.
+
+#include "support/PlantedFiles.h"
+
+namespace {
+
+struct PlantedBackup : RestoreCrash {
+    QString outside;  // the clerk's home: a private letter and shell settings
+    QStringList texts;
+    void SetUp() override
+    {
+        RestoreCrash::SetUp();
+        outside = root.filePath(u"home-a/"_s);
+        test::plantFile(outside + u".profile"_s, "A's profile", 0600);
+        test::plantFile(outside + u"letter.txt"_s, "A's own letter", 0600);
+        answerAll();
+    }
+    // Every box is kept; a question is answered by its first button, or by yes when given.
+    void answerAll(std::optional<bool> yes = std::nullopt)
+    {
+        ui::setMsgBoxHook([this, yes](const ui::MsgBoxRequest& r) {
+            texts << r.text;
+            const QList<int> answers = ui::buttonAnswers(r.buttons);
+            if (yes && answers.contains(ui::vbYes) && r.text.contains(u"が違います"_s))
+                return *yes ? int(ui::vbYes) : int(ui::vbNo);
+            return answers.first();
+        });
+    }
+    QString told() const { return texts.join(u"\n"_s); }
+};
+
+// A commit note naming anything but the backup's own files is refused whole by the backup and
+// by the restore, before anything is asked or moved.
+TEST_F(PlantedBackup, ACommitNoteNamingOtherFilesIsRefusedAndMovesNothing)
+{
+    const QString commit = folder + u"/.pelkan-commit"_s;
+    const char* names[] = {"../../home-a/.profile", "../data/pelkan.mdb", "Pelkan.MDB/x", "notes.txt", "..\\Pelkan.MDB"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        QDir(folder).mkpath(u".pelkan-part-.."_s);  // so that the joined path is there
+        test::plantFile(folder + u"/.pelkan-part-"_s + QString::fromUtf8(name), "B's database");
+        test::plantFile(commit, QByteArray(name) + "\n");
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(mode);
+            mark(u"live"_s);
+            const auto home = test::treeOf(outside);
+            const auto backup = test::treeOf(folder);
+            const auto live = test::treeOf(data);
+            texts.clear();
+            runInto(folder, mode);
+            EXPECT_TRUE(told().contains(commit) && told().contains(u"使いません"_s)) << told().toStdString();
+            EXPECT_EQ(test::treeOf(outside), home);
+            EXPECT_EQ(test::treeOf(folder), backup);
+            EXPECT_EQ(marks(), QStringList({u"live"_s, u"live"_s, u"live"_s}));
+            (void)live;
+        }
+        QDir(folder + u"/.pelkan-part-.."_s).removeRecursively();
+        QFile::remove(commit);
+        QFile::remove(folder + u"/.pelkan-part-"_s + QString::fromUtf8(name));
+    }
+}
+
+// A link where the backup's record or a copy belongs: the backup does not copy the file it
+// points at into the shared folder, the restore does not read it, and the clerk is told its name.
+TEST_F(PlantedBackup, ALinkWhereTheRecordOrACopyBelongsIsRefusedNamed)
+{
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"事業所名", 0}, {"Kihon.MDB", 1}, {"事業所名", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.mode);
+        const QString at = folder + u'/' + QString::fromUtf8(c.name);
+        const QByteArray kept = backup_test::bytesOf(at);
+        QFile::rename(at, at + u".kept"_s);
+        test::plantLink(outside + u"letter.txt"_s, at);
+        mark(u"live"_s);
+        const auto home = test::treeOf(outside);
+        const auto backup = test::treeOf(folder);
+        texts.clear();
+        runInto(folder, c.mode);
+        EXPECT_TRUE(told().contains(QString::fromUtf8(c.name)) && told().contains(u"シンボリックリンク"_s)) << told().toStdString();
+        EXPECT_EQ(test::treeOf(outside), home);
+        EXPECT_EQ(test::treeOf(folder), backup);
+        EXPECT_FALSE(told().contains(u"A's own letter"_s));
+        EXPECT_EQ(marks(), QStringList({u"live"_s, u"live"_s, u"live"_s}));
+        QFile::remove(at);
+        QFile::rename(at + u".kept"_s, at);
+        EXPECT_EQ(backup_test::bytesOf(at), kept);
+    }
+}
+
+// Copies of another business beside a record that names this one: the copies' own business is
+// read and asked about as the forced restore asks; No restores nothing.
+TEST_F(PlantedBackup, CopiesOfAnotherBusinessAreAskedAboutAsTheForcedRestoreAsks)
+{
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '丙運輸'"_s);
+    mark(u"other"_s);
+    const QString other = root.filePath(u"other"_s);
+    QDir().mkpath(other);
+    runInto(other, 0);
+    // The record is made to name this business.
+    BackupRecord rec = readRecordFile(other + u"/事業所名"_s);
+    rec.OfficeName = u"山田商店"_s;
+    QFile::remove(other + u"/事業所名"_s);
+    writeRecordFile(other + u"/事業所名"_s, rec);
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店'"_s);
+    LoadJigyosyoData();
+    const QString asked = u"控えのデータ:｢丙運輸｣と｢山田商店｣が違います\r\n強制に復元しますがよろしいですか？"_s;
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        mark(u"live"_s);
+        texts.clear();
+        answerAll(yes);
+        runInto(other, 1);
+        EXPECT_TRUE(texts.contains(asked)) << told().toStdString();
+        const QString g = yes ? u"other"_s : u"live"_s;
+        EXPECT_EQ(marks(), QStringList({g, g, g}));
+    }
+    // The copies of this business ask nothing more than the usual question.
+    dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店'"_s);
+    LoadJigyosyoData();
+    texts.clear();
+    answerAll(false);
+    runInto(folder, 1);
+    EXPECT_FALSE(told().contains(u"控えのデータ"_s)) << told().toStdString();
+    EXPECT_EQ(marks(), QStringList({u"restored"_s, u"restored"_s, u"restored"_s}));
+}
+
+}  // namespace

@@ -203,7 +203,7 @@ TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
     boxes.clear();
     r->CommandExec->click();
     ASSERT_GE(boxes.size(), 2);
-    EXPECT_EQ(boxes[0].text, u"｢山田商店｣を復元します\r\n現在の処理月は（令和6年6月分）バックアップデータは（令和6年5月分）ですよろしいですか？"_s);
+    EXPECT_EQ(boxes[0].text, u"｢山田商店｣を復元します\r\n現在の処理月は（令和6年6月分）バックアップデータは（令和6年5月分）です\r\nよろしいですか？"_s);
     EXPECT_EQ(lastText(), u"データの復元は完了しました。"_s);
     EXPECT_EQ(r->LabelHelp->text(), u"データの復元は正常に終了しました．"_s);
     EXPECT_TRUE(allOpen());

@@ -61,13 +61,6 @@ TEST(BonusYearCap, CapOfTheFiscalYearAndTheBaseLeftUnderIt) {
     EXPECT_EQ(PremiumBase(Currency::fromYen(6'000'000), 5'730'000), 5'730'000);
 }
 
-TEST(BonusInputs, OwnStatusesCountOnceEach) {
-    EXPECT_EQ(CountHonninKubun(2, false, false, false, true), 2);
-    EXPECT_EQ(CountHonninKubun(0, false, true, true, false), 1);
-    EXPECT_EQ(CountHonninKubun(1, true, true, false, true), 4);
-    EXPECT_EQ(CountHonninKubun(3, false, false, false, false), 0);
-}
-
 TEST(BonusInputs, BaseAmountByWageTypeCountsEachItemOnce) {
     struct Case {
         int kyuyoKeisan;

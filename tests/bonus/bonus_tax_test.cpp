@@ -24,7 +24,7 @@ BonusTaxInput input(int zeikin, qint64 taxable, std::optional<qint64> prev, int 
 
 TEST(BonusTax, RateTableBandsAndColumns) {
     struct Case {
-        int zeikin, fuyo, honnin;
+        int zeikin, fuyo, kasan;
         bool spouse;
         qint64 prev, taxable, tax;
     } cases[] = {
@@ -32,7 +32,7 @@ TEST(BonusTax, RateTableBandsAndColumns) {
         {1, 0, 0, false, 67999, 500000, 0},        // P 67 below the first bound 68
         {1, 0, 0, false, 68000, 500000, 10210},    // P equal to a bound takes the next row
         {1, 4, 0, false, 300000, 567890, 23192},   // bound 300 passed over: 4.084 %
-        {1, 2, 1, true, 300000, 567890, 23192},    // 2 + own status + spouse = 4
+        {1, 2, 1, true, 300000, 567890, 23192},    // 2 + own status or disabled dependant + spouse = 4
         {1, 7, 0, false, 310000, 500000, 10210},   // 7人以上 column
         {1, 8, 0, false, 310000, 500000, 10210},   // eight dependants read the same column
         {1, 6, 1, true, 310000, 500000, 10210},
@@ -52,12 +52,56 @@ TEST(BonusTax, RateTableBandsAndColumns) {
     monthly::WithholdingCache none;
     for (const Case& c : cases) {
         BonusTaxInput in = input(c.zeikin, c.taxable, c.prev, c.fuyo);
-        in.honninKubunSu = c.honnin;
+        in.kasanNinzu = c.kasan;
         in.spouse = c.spouse;
         const BonusTaxResult r = CalcSyoyoZei(ProfileH27(), t, none, in);
         EXPECT_TRUE(r.computed) << c.prev << " " << c.fuyo << " " << r.error.toStdString();
         EXPECT_FALSE(r.monthlyMethod);
         EXPECT_EQ(r.tax, c.tax) << c.zeikin << " " << c.prev << " " << c.fuyo;
+    }
+}
+
+// The bonus table is read with 扶養親族等の数 as the month counts it: a disabled dependant, or the
+// employee's own disability, is one more; 老年者 only in the years the month counted him (to
+// 2004). Previous month 300,000, bonus 500,000, one dependant: the 1人 column gives 6.126 %
+// (30,630), the 2人 column 4.084 % (20,420), in the tables of 2016 and of 2020 alike.
+TEST(BonusTax, TheBonusTableCountsTheDependantsAsTheMonthDoes) {
+    const struct {
+        const char* what;
+        const BonusProfile& (*profile)();
+        int year;
+        int kasan;  // own statuses and disabled dependants
+        bool rounensya;
+        qint64 tax;
+    } cases[] = {
+        {"2020, one dependant", &ProfileH27, 2020, 0, false, 30630},
+        {"2020, the dependant disabled", &ProfileH27, 2020, 1, false, 20420},
+        {"2016, one dependant", &ProfileH27, 2016, 0, false, 30630},
+        {"2016, the dependant disabled", &ProfileH27, 2016, 1, false, 20420},
+        {"2020, 老年者 counts no more", &ProfileH27, 2020, 0, true, 30630},
+        {"2004, 老年者 counted", &ProfileSho0, 2004, 0, true, 20420},
+        {"2005, 老年者 counted no more", &ProfileSho0, 2005, 0, true, 30630},
+    };
+    // The rows read are the same in both years' tables.
+    const BonusTaxTables t = tables2020();
+    monthly::WithholdingCache none;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BonusTaxInput in = input(1, 500000, 300000, 1);
+        in.year = c.year;
+        in.kasanNinzu = c.kasan;
+        in.rounensya = c.rounensya;
+        const BonusTaxResult r = CalcSyoyoZei(c.profile(), t, none, in);
+        EXPECT_TRUE(r.computed) << r.error.toStdString();
+        EXPECT_EQ(r.tax, c.tax);
+        // The month's own count of the same employee.
+        monthly::TaxInput m;
+        m.year = c.year;
+        m.fuyo = 1;
+        m.kasanNinzu = c.kasan;
+        m.rounensya = c.rounensya;
+        const monthly::MonthlyProfile& month = c.year < 2007 ? monthly::ProfileKyu0() : monthly::ProfileH27();
+        EXPECT_EQ(BonusDependants(c.profile(), in), monthly::FuyoSinzokuSu(month, m));
     }
 }
 

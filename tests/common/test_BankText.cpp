@@ -22,7 +22,8 @@ TEST(BankText, TypedTextBecomesTheBanksBytes) {
         {"semi-voiced and ヴ", u"ぱヴ"_s, "cadfb3de"},
         {"small kana as large", u"きょうこ ァィゥェォッャュョヮヵヶ"_s, "b7d6b3ba20b1b2b3b4b5c2d4d5d6dcb6b9"},
         {"small half-width kana as large", u"ｷｮｳｺ"_s, "b7d6b3ba"},
-        {"long-vowel mark", u"ケーキ ｹｰｷ"_s, "b9b0b720b9b0b7"},
+        // The banks' set has no ｰ: their own names write that sound with the hyphen.
+        {"long-vowel mark as the hyphen", u"ケーキ ｹｰｷ すぺーど"_s, "b92db720b92db720bdcddf2dc4de"},
         {"lower case and full-width letters", u"abc ａｂｃ ＸＹＺ"_s, "414243204142432058595a"},
         {"full-width digits", u"０１２３"_s, "30313233"},
         {"signs the banks take", u"（カ）．－／，-¥「」"_s, "28b6292e2d2f2c2d5ca2a3"},
@@ -46,6 +47,9 @@ TEST(BankText, WhatHasNoFormIsRefusedNamingTheCharacter) {
         {u"山田"_s, U'山'},  {u"ﾔﾏﾀﾞ・ﾀﾛｳ"_s, U'・'}, {u"ｱ&ｲ"_s, U'&'},      {u"ゐ"_s, U'ゐ'},
         {u"ヱ"_s, U'ヱ'},    {u"ｱ｡"_s, U'｡'},       {u"A\tB"_s, U'\t'},    {u"ﾀﾛｳ😀"_s, U'😀'},
         {u"ｶﾌｪé"_s, U'é'},  {u"ア'"_s, U'\''},      {u"ゝ"_s, U'ゝ'},
+        // Signs of code page 932 outside the banks' set.
+        {u"ｱ+"_s, U'+'},     {u"ｱ:"_s, U':'},       {u"ｱ?"_s, U'?'},       {u"ｱ~"_s, U'~'},
+        {u"ｱ･"_s, U'･'},     {u"ｱ_"_s, U'_'},       {u"ｱ\""_s, U'"'},
     };
     for (const Case& c : cases) {
         const BankText t = ToBankText(c.typed);

@@ -41,6 +41,7 @@ TEST(BatchRunNote, ARunThatDiedIsToldOnceWithHowFarItStored) {
     EXPECT_TRUE(told.startsWith(QStringLiteral("前回の一括登録（2021年4月分 給与）は、20人中6人まで登録したところで中断しています")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("登録済みの6人のデータは保存されています"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("中断の直前に登録していた1人のデータも保存されていることがあります"))) << told.toStdString();
     EXPECT_EQ(TakeCutOffRun(dir.path(), QStringLiteral("給与")), QString());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

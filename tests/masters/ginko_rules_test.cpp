@@ -44,9 +44,10 @@ TEST(GinkoRules, CodesGetLeadingZerosAndReadingsBecomeHalfWidth) {
     for (const char* bad : {"AB12", "12.5", "-1", "１２a"})
         EXPECT_EQ(CheckCode(u"支店名のｺｰﾄﾞ"_s, QString::fromUtf8(bad)), u"支店名のｺｰﾄﾞは数字で入力して下さい．"_s) << bad;
     const QList<std::array<QString, 2>> kana = {
-        {u"ぎんこう"_s, u"ｷﾞﾝｺｳ"_s}, {u"ギンコウ"_s, u"ｷﾞﾝｺｳ"_s}, {u"ぱーく"_s, u"ﾊﾟｰｸ"_s},
+        {u"ぎんこう"_s, u"ｷﾞﾝｺｳ"_s}, {u"ギンコウ"_s, u"ｷﾞﾝｺｳ"_s}, {u"ぱーく"_s, u"ﾊﾟ-ｸ"_s},
         {u"ＡＢＣ１２３"_s, u"ABC123"_s}, {u"ﾄｳｻﾞｲ"_s, u"ﾄｳｻﾞｲ"_s}, {u""_s, u""_s},
         {u"ちゅうおう"_s, u"ﾁﾕｳｵｳ"_s}, {u"abc"_s, u"ABC"_s},  // as the banks write them
+        {u"ミツビシユーエフジエイ"_s, u"ﾐﾂﾋﾞｼﾕ-ｴﾌｼﾞｴｲ"_s}, {u"ｾﾝﾀｰ"_s, u"ｾﾝﾀ-"_s},
     };
     for (const auto& c : kana) EXPECT_EQ(toBankKana(c[0]), c[1]) << c[0].toStdString();
     // The boxes refuse what no bank reads, naming the box and the character.

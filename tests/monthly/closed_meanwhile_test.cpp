@@ -19,6 +19,9 @@ protected:
         TwoClerkScreens::SetUp();
         staff(8, QStringLiteral("鈴木"), 0);
         fullMaster(8, 300000);
+        // The absence priced at a day's pay, as the first-use steps set the rules.
+        rule(1, 1, 21, 0, 1, 2);
+        rule(3, 1, 160, 0, 1, 2);
     }
     void TearDown() override {
         b.screen.reset();

@@ -29,7 +29,7 @@ protected:
         staff(7, QStringLiteral("月給"), 0);
         fullMaster(7, 250000);
         staff(8, QStringLiteral("時給"), 2);
-        fullMaster(8, 1200);
+        master(8, 1200);  // no standing deductions: a few hours' pay stays above 0
         processingMonth(2021, 4);
         // Questions are answered Yes; what the screens tell is kept.
         ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {

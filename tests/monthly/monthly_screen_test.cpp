@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <vector>
 
@@ -192,6 +193,66 @@ TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {
     s->KeyFunc_Click(9);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_DOUBLE_EQ(monthly(8, 4, QStringLiteral("勤怠1")).toDouble(), 20.0);
+}
+
+// The delivered unit-price rules divide by 1: a day of absence costs the whole base pay. A pay
+// line and a net pay the month computes below 0 are told as the box is left, naming the employee
+// and the lines, once for what was found; the batch says nothing per employee while it runs and
+// lists at its end the employees it left so. A line the clerk types below 0 is his own.
+TEST_F(MonthlyScreen, APayBelowZeroIsToldOnTheScreenAndListedByTheBatch) {
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->DispId->text(), QStringLiteral("7"));
+    MeisaiGrid* g = s->ChildForm();
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("2"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("-250,000"));  // 250,000 − 2 × 250,000
+    const QString net = s->TxtKekka[5]->text();
+    ASSERT_TRUE(net.startsWith(u'-')) << net.toStdString();
+    const QString told = QStringLiteral("山田　太郎さんの支給額が0円を下回りました。\r\n本給 -250,000円、差引支給額 %1円\r\n"
+                                        "欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい。")
+                             .arg(net);
+    EXPECT_TRUE(messages.contains(told)) << messages.join(u'|').toStdString();
+    // The same figures again: nothing more is said.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("2"));
+    EXPECT_FALSE(messages.join(QString()).contains(QStringLiteral("0円を下回りました"))) << messages.join(u'|').toStdString();
+    // One day: the base pay at 0, the net pay still below 0, which is told anew.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("1"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(messages.contains(QStringLiteral("山田　太郎さんの支給額が0円を下回りました。\r\n差引支給額 %1円\r\n"
+                                                 "欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい。")
+                                      .arg(s->TxtKekka[5]->text())))
+        << messages.join(u'|').toStdString();
+    // No absence: nothing said.
+    messages.clear();
+    type(g->TxtKintai[3], QStringLiteral("0"));
+    EXPECT_EQ(g->TxtSikyu[1]->text(), QStringLiteral("250,000"));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    // The absence stored for both employees, then the batch over them.
+    for (qint32 id : {7, 8})
+        kyuyo().execute(QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [計算月], [勤怠3]) VALUES (?, 4, 2)"), {id});
+    s->KeyFunc_Click(6);  // F7: the shown employee off the screen, unsaved
+    FrmKyuyoAuto* dlg = openBatch(s);
+    ASSERT_NE(dlg, nullptr);
+    dlg->TxtNisu->setText(QStringLiteral("20"));
+    dlg->TxtJikan->setText(QStringLiteral("160"));
+    messages.clear();
+    dlg->CmdRun_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg->Jikkochu, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(messages.join(QString()).contains(QStringLiteral("次の職員")), 5000);
+    const QString list = messages.last();
+    EXPECT_TRUE(list.startsWith(QStringLiteral("次の職員の支給額が0円を下回りました（登録はしています）．\r\n7 山田　太郎：本給 -250,000円、"
+                                               "差引支給額 ")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("\r\n8 鈴木　太郎：本給 -300,000円、差引支給額 "))) << list.toStdString();
+    // Said once, at the end: not for each employee while the run went.
+    EXPECT_EQ(messages.filter(QStringLiteral("0円を下回りました")).size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_EQ(dlg->LblHelp->text(), kHelpDone);
+    EXPECT_EQ(monthly(8, 4, QStringLiteral("支給1")).toInt(), -300000);  // stored all the same
+    dlg->CmdCan_Click();
 }
 
 // F7 takes the employee off the screen with his paid-leave balance; the unit-price condition
@@ -398,4 +459,44 @@ TEST_F(MonthlyScreen, ALockedRowRefusesEntryAndTheBatchOverItSaysNothingWasStore
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(shownScreens(), 0);
     }
+}
+
+// On a desk of 1024×768 at a scale of 1.25 (819×614 of the program's pixels, under a panel) the
+// clerk's Tab goes through the boxes of the shown employee, those beyond the frame's view too:
+// each is scrolled into view as it takes the focus, so what is typed is seen.
+TEST_F(MonthlyScreen, TheBoxesTabbedIntoOnASmallDeskAreScrolledIntoView) {
+    // Every attendance row named (an unnamed one passes the focus back to the first) and
+    // every pay row an allowance typed each month (a computed one passes it back too).
+    for (int k = 5; k <= 20; ++k) kintaiItem(k, QStringLiteral("勤怠%1").arg(k), 1, 0);
+    for (int m = 1; m <= 20; ++m) line(m, QStringLiteral("手当%1").arg(m), 0, 0, 2, 0);
+    frame->showNormal();
+    frame->setGeometry(QRect(0, 0, 1024 * 4 / 5, 768 * 4 / 5 - 56));
+    QCoreApplication::processEvents();
+    FrmKyu0_Parent* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    type(s->TxtId, QStringLiteral("7"));
+    ASSERT_EQ(s->TxtName->text(), QStringLiteral("山田　太郎"));
+    QMdiArea* area = frame->mdiArea();
+    QWidget* view = area->viewport();
+    ASSERT_GT(subOf(s)->height(), view->height()) << "the screen is larger than the view";
+    QStringList hidden;
+    QList<QWidget*> walked;
+    bool scrolled = false;
+    for (int i = 0; i < 300; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_NE(f, nullptr);
+        if (!s->isAncestorOf(f) || walked.contains(f)) break;  // round, or out of the screen
+        const QRect at(f->mapTo(view, QPoint(0, 0)), f->size());
+        if (!view->rect().contains(at)) hidden << QString::number(walked.size()) + u':' + f->metaObject()->className();
+        walked << f;
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            scrolled = scrolled || bar->value() != bar->minimum();
+        QTest::keyClick(f, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        if (QApplication::focusWidget() == f) break;
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.join(u' ').toStdString();
+    EXPECT_TRUE(scrolled) << walked.size();
+    // The walk went down to the last allowance.
+    EXPECT_TRUE(walked.contains(s->ChildForm()->TxtSikyu[20])) << walked.size();
 }

@@ -821,6 +821,9 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
     };
     for (int year : {2013, 2015})
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), year, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    // A base pay that covers every deduction the walk types: a net pay below 0 is told, which
+    // its own test looks at.
+    kyuyo().execute(QStringLiteral("UPDATE [給与マスター] SET [単価金額1] = 500000000 WHERE [職員ID] = 7"));
     QStringList versions;
     for (const YearVersion& v : yearVersions()) {
         if (v.family != QStringLiteral("FrmKyu0"))
@@ -866,6 +869,12 @@ TEST_F(VersionScreen, EveryEntryBoxOfEveryVersionKeepsWhatIsTypedOrRefusesIt) {
                 b.leave = leave;
                 b.save = save;
                 b.stored = stored((k == 0 ? QStringLiteral("支給%1") : QStringLiteral("控除%1")).arg(i));
+                // A deduction of ten digits takes even that pay below 0, which is told (its own
+                // test): the ten-digit limit is walked on the pay boxes.
+                if (k == 1) {
+                    b.probes = entry::probesOf(b);
+                    std::erase_if(b.probes, [](const entry::Probe& p) { return p.typed == QStringLiteral("12345678901"); });
+                }
                 boxes.push_back(b);
             }
         }

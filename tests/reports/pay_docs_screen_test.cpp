@@ -8,6 +8,7 @@
 #include "app/frmMenu.h"
 #include "common/FormRegistry.h"
 #include "common/MsgBox.h"
+#include "platform/ui/Colors.h"
 #include "reports/FrmMeisaiPassword.h"
 #include "reports/FrmPrint.h"
 #include "reports/MonthPasswords.h"
@@ -216,7 +217,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
     ASSERT_NE(open(KyuyoMeisai), nullptr);
     EXPECT_TRUE(dlg->cmdPassword->isVisible());
     EXPECT_EQ(dlg->LabelMonthPassword->text(), u"パスワード未設定"_s);
-    EXPECT_TRUE(dlg->LabelMonthPassword->styleSheet().contains(u"255, 0, 0"_s));
+    EXPECT_EQ(dlg->LabelMonthPassword->palette().color(QPalette::WindowText), ui::WarningRed());
 
     // Without a password the print asks first; No prints nothing.
     answer = ui::vbNo;
@@ -245,7 +246,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
     dlg->cmdPassword->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(dlg->LabelMonthPassword->text(), u"may-pass"_s);
-    EXPECT_TRUE(dlg->LabelMonthPassword->styleSheet().contains(u"0, 0, 255"_s));
+    EXPECT_EQ(dlg->LabelMonthPassword->palette().color(QPalette::WindowText), QColor(Qt::blue));
     EXPECT_EQ(GetMonthPassword(kyuyo(), 5), u"may-pass"_s);
 
     boxes.clear();

@@ -4,6 +4,8 @@
 #include "reports/PayDocModel.h"
 
 #include "platform/report/ReportControl.h"
+#include "platform/report/ReportError.h"
+#include "support/FakePrinter.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -344,6 +346,57 @@ TEST_F(PayDocPdf, RuledThirtyItemSlipCarriesThePassword) {
                              u"『Spring'21』"_s})
         EXPECT_TRUE(t.contains(s)) << s.toStdString() << "\n" << t.toStdString();
     EXPECT_FALSE(pdfText(render(KyuyoMeisai, {2, {}}, false, true, u"Spring'21"_s)).contains(u"Spring"_s));
+}
+
+// Each pay document goes out on a printer whose driver has margins on its own paper and
+// orientation, where the preview shows it; a printer without that paper is told before
+// anything is sent.
+TEST_F(PayDocPdf, EachDocumentPrintsWholeOnAPrinterWithMarginsOrIsTold) {
+    const struct {
+        const char* what;
+        int kind;
+        bool a4;
+        QByteArray paper;
+        QPageLayout::Orientation orientation;
+    } cases[] = {
+        {"pay list", KyuyoList, true, "A4", QPageLayout::Landscape},
+        {"A4 payslips", KyuyoMeisai, true, "A4", QPageLayout::Portrait},
+        {"A5 payslips", KyuyoMeisai, false, "A5", QPageLayout::Landscape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PayDocContext context = PayDocContext::fromSettings();
+        context.programFolder = programFolder();
+        report::ReportControl rc;
+        applyRequest(buildPayDocRequest(c.kind, {}, context, PayDocItems::read(kyuyo(), c.kind), true, c.a4, {}), rc);
+        rc.Destination = report::ReportControl::ToPrinter;
+        pelkan::test::FakePrinter printer = pelkan::test::FakePrinter::withMargins();
+        {
+            pelkan::test::FakePrinterInUse inUse(printer);
+            rc.PrintReport();
+        }
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_EQ(printer.jobs[0].media, c.paper);
+        EXPECT_EQ(printer.jobs[0].orientation, c.orientation);
+        const QStringList faults = pelkan::test::jobFaults(printer.jobs[0], rc.run(), pelkan::test::FakePrinter::kMargins, true);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        EXPECT_TRUE(pdfText(printer.jobs[0].file).contains(u"上田三"_s));
+
+        // A printer with B5 paper only.
+        pelkan::test::FakePrinter b5;
+        b5.queue = u"経理"_s;
+        b5.papers[u"B5"_s] = QMarginsF(12, 12, 12, 12);
+        pelkan::test::FakePrinterInUse inUse(b5);
+        QString told;
+        try {
+            rc.PrintReport();
+        } catch (const report::ReportError& e) {
+            told = e.text();
+        }
+        EXPECT_TRUE(told.startsWith(u"プリンタ「経理」には %1 の用紙がありません。何も印刷していません。"_s.arg(QString::fromLatin1(c.paper))))
+            << told.toStdString();
+        EXPECT_TRUE(b5.jobs.empty());
+    }
 }
 
 TEST_F(PayDocPdf, BonusListAndSlip) {

@@ -4,9 +4,11 @@
 
 #include "platform/report/LayoutCheck.h"
 #include "platform/ui/RunProgress.h"
+#include "support/FakePrinter.h"
 
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QPrinter>
 
 using namespace Qt::StringLiterals;
 using namespace pelkan;
@@ -215,6 +217,30 @@ TEST_F(SlipScreen, OneSlipToPdfShowsItsValuesInEveryCopy) {
         if (k % 2 == 0) EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s));
         else EXPECT_TRUE(text.contains(u"給与支払報告書（個人明細書）"_s));
     }
+}
+
+// The slips go out on a printer whose driver has margins as the preview shows them: A4 landscape,
+// all four copies inside what the printer prints, made as much smaller as that needs.
+TEST_F(SlipScreen, TheSlipsPrintWholeOnAPrinterWithMargins) {
+    add(Employee{1, u"青木"_s, u"一郎"_s});
+    FormSelPrinter* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    dlg->Command1->click();
+    settle();
+    report::ReportPreview* w = designer().previewWindow();
+    ASSERT_NE(w, nullptr);
+    test::FakePrinter printer = test::FakePrinter::withMargins();
+    test::FakePrinterInUse inUse(printer);
+    QPrinter qprinter(QPrinter::HighResolution);
+    ASSERT_TRUE(w->printOn(qprinter)) << (boxes.isEmpty() ? std::string() : boxes[0].text.toStdString());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].media, QByteArray("A4"));
+    EXPECT_EQ(printer.jobs[0].orientation, QPageLayout::Landscape);
+    const QStringList faults = test::jobFaults(printer.jobs[0], w->document(), test::FakePrinter::kMargins);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const QString t = pdfText(printer.jobs[0].file);
+    EXPECT_EQ(t.count(u"（市区町村提出用）"_s), 2) << t.toStdString();
+    EXPECT_EQ(t.count(u"青木一郎"_s), 4);
 }
 
 // The print button takes the designer of the processing month's year; the captions follow the

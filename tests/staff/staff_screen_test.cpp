@@ -149,6 +149,28 @@ TEST_F(Screen, ChangeAnEmployeeAndMoveWithTheSaveQuestion) {
     EXPECT_EQ(form->Jusyo1->text(), u"東京都"_s);
 }
 
+// The number shown typed again and entered reads the record again: another copy of the program
+// may have saved it since.
+TEST_F(Screen, TheShownNumberEnteredAgainReadsWhatAnotherCopySaved) {
+    auto typeId = [&](const QString& id) {
+        form->timerTick();  // the navigation a load locks is given back while nothing is changed
+        ASSERT_TRUE(form->TxtId->isEnabled());
+        form->TxtId->setFocus();
+        form->TxtId->selectAll();
+        QTest::keyClicks(form->TxtId, id);
+        QTest::keyClick(form->TxtId, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    typeId(u"4"_s);
+    ASSERT_EQ(form->Myouji->text(), u"石井"_s);
+    ASSERT_TRUE(form->Jusyo2->text().isEmpty());
+    // The other copy's save.
+    syokuin().execute(u"UPDATE 基本情報 SET 住所２ = 'CCC' WHERE 職員ID = 4"_s);
+    typeId(u"4"_s);
+    EXPECT_EQ(form->Jusyo2->text(), u"CCC"_s);
+    EXPECT_FALSE(form->changed());
+}
+
 TEST_F(Screen, CancelAsksBeforeDroppingEdits) {
     form->NameList->setCurrentRow(1);
     QTest::keyClick(form->NameList, Qt::Key_Return);

@@ -2,8 +2,10 @@
 // field from the record layouts, independently of the writer.
 #include "transfer_fixture.h"
 
+#include "masters/GinkoRules.h"
 #include "platform/shell/Paths.h"
 #include "platform/text/Cp932.h"
+#include "staff/SyokuinRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +55,8 @@ TEST_F(TransferDb, SalaryMonthMatchesTheLayoutByteForByte) {
 
     const QByteArray expected =
         header("11", "0525")
-        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000000001", "0000000007")
-        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "1", "0000001", u"ｻﾄｳ ｲﾁﾛｳ"_qs, "0009999999", "0000000300")
+        + data("0123", u"ｴ-ﾋﾞ-ｼ-"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000000001", "0000000007")
+        + data("0123", u"ｴ-ﾋﾞ-ｼ-"_qs, "045", u"ｴｷﾏｴ"_qs, "1", "0000001", u"ｻﾄｳ ｲﾁﾛｳ"_qs, "0009999999", "0000000300")
         + data("0001", u"ﾐｽﾞﾎ"_qs, "100", u"ﾎﾝﾃﾝ"_qs, "1", "0000123", u"ﾔﾏﾀﾞ ﾀﾛｳ"_qs, "0000250000", "0000012345")
         + trailer("000003", "000010250000") + endRecord();
     const QByteArray written = readAll(path);
@@ -76,7 +78,7 @@ TEST_F(TransferDb, BonusReadsTheBonusRowsOfTheTransferMonth) {
     const TransferFile f = build(KindBonus, QDate(2026, 6, 10));
     const QByteArray expected =
         header("12", "0610")
-        + data("0123", u"ｴｰﾋﾞｰｼｰ"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000500000", "0000000007")
+        + data("0123", u"ｴ-ﾋﾞ-ｼ-"_qs, "045", u"ｴｷﾏｴ"_qs, "2", "7654321", u"ｽｽﾞｷ ﾊﾅｺ"_qs, "0000500000", "0000000007")
         + trailer("000001", "000000500000") + endRecord();
     EXPECT_EQ(f.bytes(), expected);
     EXPECT_EQ(f.bytes().size(), 480);
@@ -227,12 +229,12 @@ TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
         {"lower-case letters", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = 'ｽｽﾞｷ hanako' WHERE [職員ID] = 7", {}, 1, 51,
          "\xBD\xBD\xDE\xB7 HANAKO" + sp(19)},
         {"full-width bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = 'エービーシー' WHERE [銀行ID] = 2", {}, 1, 6,
-         "\xB4\xB0\xCB\xDE\xB0\xBC\xB0" + sp(8)},
+         "\xB4-\xCB\xDE-\xBC-" + sp(8)},
         // A reading is written from its first letter: spaces before it would move it in its field.
         {"spaces before a reading", "UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = '　 ｽｽﾞｷ ﾊﾅｺ' WHERE [職員ID] = 7", {}, 1, 51,
          "\xBD\xBD\xDE\xB7\x20\xCA\xC5\xBA" + sp(22)},
         {"spaces before a bank kana", "UPDATE [銀行マスター] SET [本店フリガナ] = '  ｴｰﾋﾞｰｼｰ' WHERE [銀行ID] = 2", {}, 1, 6,
-         "\xB4\xB0\xCB\xDE\xB0\xBC\xB0" + sp(8)},
+         "\xB4-\xCB\xDE-\xBC-" + sp(8)},
         {"spaces before a branch kana", "UPDATE [銀行マスター] SET [支店フリガナ] = '　ｴｷﾏｴ' WHERE [銀行ID] = 2", {}, 1, 24,
          "\xB4\xB7\xCF\xB4" + sp(11)},
         {"spaces before the consignor name", nullptr, {}, 0, 15, "\xCD\xDF\xD9\xB6\xDD" + sp(35), spacedName},
@@ -265,6 +267,74 @@ TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
         ADD_FAILURE() << "built";
     } catch (const TransferError& e) {
         EXPECT_EQ(e.message(), u"委託者名に使えない文字「商」があります．"_qs);
+    }
+}
+
+// Real banks, branches and account holders as a clerk types them: stored as 銀行の登録 and
+// 職員登録 store them, and written as the banks read them. The banks' set has no ｰ (their own
+// code list writes that sound -), no small kana and no lower case; of the signs it takes
+// ( ) , - . / ¥ ｢ ｣ and the space, and nothing else.
+TEST_F(TransferDb, ReadingsAsTypedAreStoredAndWrittenInTheBanksCharacters) {
+    enum Field { BankKana, BranchKana, Holder };
+    struct Case {
+        Field field;
+        QString typed;
+        QString stored;    // what the screen stores
+        QByteArray bytes;  // the field in the file; empty: refused, line says why
+        QString line = {};
+    };
+    const QString holderOf7 = u"ERROR    7 鈴木　花子の"_qs;
+    const QList<Case> cases{
+        {BankKana, u"ミツビシユーエフジエイ"_qs, u"ﾐﾂﾋﾞｼﾕ-ｴﾌｼﾞｴｲ"_qs, "\xD0\xC2\xCB\xDE\xBC\xD5-\xB4\xCC\xBC\xDE\xB4\xB2" + sp(2)},
+        {BankKana, u"そにー"_qs, u"ｿﾆ-"_qs, "\xBF\xC6-" + sp(12)},
+        {BankKana, u"ゆうちょ"_qs, u"ﾕｳﾁﾖ"_qs, "\xD5\xB3\xC1\xD6" + sp(11)},
+        {BankKana, u"ＧＭＯあおぞらネット"_qs, u"GMOｱｵｿﾞﾗﾈﾂﾄ"_qs, "GMO\xB1\xB5\xBF\xDE\xD7\xC8\xC2\xC4" + sp(4)},
+        {BankKana, u"sbiしんせい"_qs, u"SBIｼﾝｾｲ"_qs, "SBI\xBC\xDD\xBE\xB2" + sp(8)},
+        {BranchKana, u"トウキョウエイギョウブ"_qs, u"ﾄｳｷﾖｳｴｲｷﾞﾖｳﾌﾞ"_qs,
+         "\xC4\xB3\xB7\xD6\xB3\xB4\xB2\xB7\xDE\xD6\xB3\xCC\xDE" + sp(2)},
+        {BranchKana, u"ぜろいちはち"_qs, u"ｾﾞﾛｲﾁﾊﾁ"_qs, "\xBE\xDE\xDB\xB2\xC1\xCA\xC1" + sp(8)},
+        {BranchKana, u"センター"_qs, u"ｾﾝﾀ-"_qs, "\xBE\xDD\xC0-" + sp(11)},
+        // A reading stored with ｰ before it was written - (put into the table as it stands) goes
+        // to the bank as - all the same.
+        {BranchKana, u"ｾﾝﾀｰ"_qs, u"ｾﾝﾀ-"_qs, "\xBE\xDD\xC0-" + sp(11)},
+        // 職員登録 keeps the reading as it reads (the slip prints it); the file writes the banks'.
+        {Holder, u"ジョーンズ　キャサリン"_qs, u"ｼﾞｮｰﾝｽﾞ ｷｬｻﾘﾝ"_qs,
+         "\xBC\xDE\xD6-\xDD\xBD\xDE \xB7\xD4\xBB\xD8\xDD" + sp(17)},
+        {Holder, u"カ）スペード"_qs, u"ｶ)ｽﾍﾟｰﾄﾞ"_qs, "\xB6)\xBD\xCD\xDF-\xC4\xDE" + sp(22)},
+        {Holder, u"ｽﾐｽ ｼﾞｮﾝ Ｊｒ．"_qs, u"ｽﾐｽ ｼﾞｮﾝ Jr."_qs, "\xBD\xD0\xBD \xBC\xDE\xD6\xDD JR." + sp(17)},
+        {Holder, u"（カ）．－／，￥「」"_qs, u"(ｶ).-/,￥｢｣"_qs, "(\xB6).-/,\\\xA2\xA3" + sp(20)},
+        {Holder, u"スズキ・ハナコ"_qs, u"ｽｽﾞｷ･ﾊﾅｺ"_qs, {}, holderOf7 + u"フリガナに使えない文字「･」があります｡"_qs},
+        {Holder, u"スズキ＆ハナコ"_qs, u"ｽｽﾞｷ&ﾊﾅｺ"_qs, {}, holderOf7 + u"フリガナに使えない文字「&」があります｡"_qs},
+        {Holder, u"スズキ＋ハナコ"_qs, u"ｽｽﾞｷ+ﾊﾅｺ"_qs, {}, holderOf7 + u"フリガナに使えない文字「+」があります｡"_qs},
+        {Holder, u"スズキ：ハナコ"_qs, u"ｽｽﾞｷ:ﾊﾅｺ"_qs, {}, holderOf7 + u"フリガナに使えない文字「:」があります｡"_qs},
+        {Holder, u"スズキ？"_qs, u"ｽｽﾞｷ?"_qs, {}, holderOf7 + u"フリガナに使えない文字「?」があります｡"_qs},
+        {Holder, u"スズキ～"_qs, u"ｽｽﾞｷ~"_qs, {}, holderOf7 + u"フリガナに使えない文字「~」があります｡"_qs},
+        {Holder, u"スズキ。"_qs, u"ｽｽﾞｷ｡"_qs, {}, holderOf7 + u"フリガナに使えない文字「｡」があります｡"_qs},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.typed.toStdString();
+        reset();
+        const QString stored = c.field == Holder ? pelkan::staff::StoredFurigana(c.typed, pelkan::staff::staffProfile(pelkan::staff::StaffVersion::R2))
+                                                 : pelkan::masters::toBankKana(c.typed);
+        EXPECT_EQ(stored, c.stored) << what;
+        if (c.field == Holder)
+            syokuin().execute(u"UPDATE [基本情報] SET [ﾌﾘｶﾞﾅ] = ? WHERE [職員ID] = 7"_qs, {stored});
+        else
+            kihon().execute(u"UPDATE [銀行マスター] SET %1 = ? WHERE [銀行ID] = 2"_qs.arg(c.field == BankKana ? u"[本店フリガナ]"_qs
+                                                                                                     : u"[支店フリガナ]"_qs),
+                            {c.typed == u"ｾﾝﾀｰ"_qs ? c.typed : stored});
+        if (c.bytes.isEmpty()) {
+            EXPECT_THROW(build(KindSalary, QDate(2026, 5, 25)), TransferError) << what;
+            EXPECT_EQ(pelkan::text::readCp932Lines(ginkoLogPath()), QStringList{c.line}) << what;
+            continue;
+        }
+        const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
+        ASSERT_EQ(f.data.size(), 3) << what;
+        const int from = c.field == BankKana ? 6 : c.field == BranchKana ? 24 : 51;
+        EXPECT_EQ(f.data.at(0).mid(from - 1, c.bytes.size()).toHex(' '), c.bytes.toHex(' ')) << what;
+        // No byte of the file is one the banks' set lacks, ｰ (0xB0) above all.
+        for (const QByteArray& r : f.data) EXPECT_FALSE(r.contains('\xB0')) << what;
+        EXPECT_TRUE(pelkan::text::readCp932Lines(ginkoLogPath()).isEmpty()) << what;
     }
 }
 
@@ -359,6 +429,7 @@ TEST_F(TransferDb, LongReadingsAreCutBetweenLettersAndListed) {
 // and name, in the order of the month's rows.
 TEST_F(TransferDb, ABanksFindingIsToldForEachOfItsEmployees) {
     const QString long16 = u"ｴｰﾋﾞｰｼｰｷﾞﾝｺｳﾎﾝﾃﾝﾏｴ"_qs;  // 16 bytes: its field keeps 15
+    const QString written = QString(long16).replace(u'ｰ', u'-');  // as the banks write it
     // Each employee's line names the bank as his own row has it.
     const QString seven = u"ERROR    　ａｂｃ銀行 駅前支店 の"_qs, three = u"ERROR    ABC銀行 駅前支店の"_qs;
     struct Case {
@@ -376,8 +447,8 @@ TEST_F(TransferDb, ABanksFindingIsToldForEachOfItsEmployees) {
          {seven + u"支店フリガナが入力されていません｡（職員ID 7 鈴木　花子）"_qs,
           three + u"支店フリガナが入力されていません｡（職員ID 300 佐藤　一郎）"_qs}},
         {"a bank reading cut to its field", u"[本店フリガナ]"_qs, long16, true,
-         {seven + u"本店フリガナは15バイトに収まらないため「"_qs + long16.left(15) + u"」と書きました｡（職員ID 7 鈴木　花子）"_qs,
-          three + u"本店フリガナは15バイトに収まらないため「"_qs + long16.left(15) +
+         {seven + u"本店フリガナは15バイトに収まらないため「"_qs + written.left(15) + u"」と書きました｡（職員ID 7 鈴木　花子）"_qs,
+          three + u"本店フリガナは15バイトに収まらないため「"_qs + written.left(15) +
               u"」と書きました｡（職員ID 300 佐藤　一郎）"_qs}},
     };
     for (const Case& c : cases) {
@@ -387,7 +458,7 @@ TEST_F(TransferDb, ABanksFindingIsToldForEachOfItsEmployees) {
             const TransferFile f = build(KindSalary, QDate(2026, 5, 25));
             EXPECT_TRUE(c.written) << c.what;
             ASSERT_EQ(f.data.size(), 3) << c.what;
-            for (int r : {0, 1}) EXPECT_EQ(f.data.at(r).mid(5, 15), pad(long16.left(15), 15)) << c.what;
+            for (int r : {0, 1}) EXPECT_EQ(f.data.at(r).mid(5, 15), pad(written.left(15), 15)) << c.what;
         } catch (const TransferError&) {
             EXPECT_FALSE(c.written) << c.what;
         }

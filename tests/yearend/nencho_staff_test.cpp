@@ -2,6 +2,8 @@
 // settlement into December, then the batch with its purge, its passes and a failing employee.
 #include "nencho_fixture.h"
 
+#include <QLocale>
+
 #include "yearend/rules/NenchoError.h"
 
 using namespace pelkan;
@@ -11,10 +13,11 @@ using pelkan::test::NenchoDb;
 
 namespace {
 
-// Answers the locked-row question and records what the batch showed.
+// Answers the batch's questions and records what the batch showed.
 struct Recorder : Progress {
-    bool answer = false;
-    int asked = 0, begun = 0, ended = 0;
+    bool deleteRows = true;
+    QStringList purgeAsked;
+    int begun = 0, ended = 0;
     QStringList lines;
     qint64 whole = 0;
     void setStage(const QString& m, qint64 total) override {
@@ -32,15 +35,15 @@ struct Recorder : Progress {
     bool goOn = true;
     QStringList unsettledAsked;
     NenchoQuestions questions() {
-        return {.rewriteLocked =
-                    [this](const QString&) {
-                        ++asked;
-                        return answer;
-                    },
-                .goOnUnsettled =
+        return {.goOnUnsettled =
                     [this](const QString& q) {
                         unsettledAsked << q;
                         return goOn;
+                    },
+                .purge =
+                    [this](const QString& q) {
+                        purgeAsked << q;
+                        return deleteRows;
                     }};
     }
 };
@@ -402,19 +405,55 @@ TEST_F(NenchoYear, TheBatchSumsAndSettlesAsTheOneEmployeeCalculationDoes) {
     }
 }
 
-TEST_F(NenchoYear, AConfirmedDecemberRowIsRewrittenOnlyWithTheUsersWord) {
+TEST_F(NenchoYear, AConfirmedDecemberRowIsNeverRewrittenAndTheDifferenceIsTold) {
     staff({.id = 5, .sei = u"田中"_s});
     months(5, 1, 12, 200000, 30000, 3000);
+    // The first run settles December; the month is closed; a late declaration follows.
+    Recorder first;
+    ASSERT_TRUE(NenchoKeisan(kyuyo, syokuin, ctx, &first, first.questions()).message().isEmpty());
     kyuyo.execute(u"UPDATE [給与（月次）] SET [計算区分] = -1 WHERE [計算月] = 12"_s);
+    const QStringList closed = [&] {
+        QStringList rows;
+        jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                                                jet::RecordsetType::Snapshot);
+        for (; !rs.eof(); rs.moveNext())
+            for (int i = 0; i < rs.fieldCount(); ++i) rows << rs.value(i).toString();
+        return rows;
+    }();
+    const qint64 settled = december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong();
+    kyuyo.execute(u"UPDATE [年調] SET [生命保険控除] = 40000, [年調] = '未調整' WHERE [職員ID] = 1"_s);
+    Recorder ui;
+    const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
+    const qint64 now = amount(1, u"差引超過不足額"_s);
+    EXPECT_GT(now, -settled) << "the declaration lowers the tax";
+    ASSERT_EQ(r.lockedKept.size(), 1);
+    EXPECT_EQ(r.lockedKept[0].toStdString(),
+              (u"山田 太郎（1）: 12月分の精算 %1 円 → %2 円、差額 %3 円を還付"_s)
+                  .arg(QLocale(QLocale::English).toString(settled), QLocale(QLocale::English).toString(-now),
+                       QLocale(QLocale::English).toString(now + settled))
+                  .toStdString());
+    EXPECT_TRUE(r.message().contains(u"2020年12月分の給与は月次更新で確定済のため"_s)) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(u"2021年1月以降の給与の「"_s)) << r.message().toStdString();
+    QStringList after;
+    jet::Recordset rs = kyuyo.openRecordset(u"SELECT * FROM [給与（月次）] WHERE [計算月] = 12 ORDER BY [職員ID]"_s,
+                                            jet::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) after << rs.value(i).toString();
+    EXPECT_EQ(after, closed);
+}
+
+TEST_F(NenchoYear, TheRowsThatGoAreNamedAndKeptOnNo) {
+    staff({.id = 20, .sei = u"木村"_s, .taisyoku = u"2019/3/31"_s, .zaisyoku = 2});
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調]) VALUES (20, '木村 太郎', '調整')"_s);
+    kyuyo.execute(u"INSERT INTO [年調] ([職員ID], [氏名], [年調]) VALUES (23, '森 太郎', '調整')"_s);
     for (bool yes : {false, true}) {
-        ResetNenchoRows(kyuyo);
         Recorder ui;
-        ui.answer = yes;
-        const BatchResult r = NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
-        EXPECT_EQ(ui.asked, 1) << "asked once for all";
-        EXPECT_EQ(r.lockedKept.size(), yes ? 0 : 4) << yes;  // 1, 3, 4 and 5
-        EXPECT_EQ(december(u"給与（月次）"_s, 1, u"控除18"_s).toLongLong(), yes ? -17100 : 0);
-        EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
+        ui.deleteRows = yes;
+        NenchoKeisan(kyuyo, syokuin, ctx, &ui, ui.questions());
+        ASSERT_EQ(ui.purgeAsked.size(), 1) << yes;
+        EXPECT_TRUE(ui.purgeAsked[0].contains(u"次の職員（2人）"_s)) << ui.purgeAsked[0].toStdString();
+        EXPECT_TRUE(ui.purgeAsked[0].contains(u"木村 太郎（20）"_s)) << ui.purgeAsked[0].toStdString();
+        EXPECT_EQ(kyuyo.scalar(u"SELECT Count(*) FROM [年調] WHERE [職員ID] IN (20, 23)"_s).toInt(), yes ? 0 : 2) << yes;
     }
 }
 

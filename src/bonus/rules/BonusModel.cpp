@@ -107,10 +107,6 @@ int BonusLayout::masterDeductionOf(int k) const {
     return item > N && item <= 2 * N ? item : 0;
 }
 
-int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei) {
-    return int(syogaisya == 1 || syogaisya == 2) + int(ronensya) + int(kafufu || tokukafu) + int(kinroGakusei);
-}
-
 qint64 WholeYenOf(const QVariant& v) {
     const std::optional<Currency> c = decimalOf(v);
     return c ? c->toYen(Rounding::HalfEven) : 0;
@@ -142,13 +138,15 @@ std::optional<BonusEmployee> LoadBonusEmployee(jet::Database& kyuyo, jet::Databa
     BonusEmployee e;
     e.id = id;
     e.N = std::clamp(n, 1, kMaxItems);
-    // The bonus reads a few more columns of the same record: its payment code, the own
-    // statuses its rate table counts, and whether the care flag was ever saved.
+    // The bonus reads a few more columns of the same record: its payment code, the dates that
+    // decide the insurances, and whether the care flag was ever saved.
     const std::optional<monthly::StaffData> staff = monthly::LoadStaffData(syokuin, id, [&](const jet::Reader& rs) {
-        auto flag = [&](const QString& col) { return int(WholeYenAt(rs, rs.fieldIndex(col))); };
-        e.syoyoSikyu = flag(u"賞与支給"_s);
-        e.honninKubunSu = CountHonninKubun(flag(u"障害者"_s), flag(u"老年者"_s) != 0, flag(u"寡夫婦"_s) != 0,
-                                           flag(u"特寡婦"_s) != 0, flag(u"勤労学生"_s) != 0);
+        e.syoyoSikyu = int(WholeYenAt(rs, rs.fieldIndex(u"賞与支給"_s)));
+        auto date = [&](const QString& col) {
+            const int i = rs.fieldIndex(col);
+            return i >= 0 ? StaffDateOf(rs.value(i)) : std::nullopt;
+        };
+        e.dates = {date(u"生年月日"_s), date(u"入職年月日"_s), date(u"退職年月日"_s)};
         if (const int kaigo = rs.fieldIndex(u"介護保険"_s); kaigo >= 0 && !rs.isNull(kaigo))
             e.kaigoHoken = int(WholeYenAt(rs, kaigo));
     });
@@ -282,6 +280,12 @@ void BonusModel::CalcSyakaiHoken() {
     const Currency P = *st_.kekka[KekkaSikyuGokei];
     const bool computes = st_.mode == BonusMode::Auto || st_.mode == BonusMode::Manual1;
     const BonusRates& r = ctx_.rates;
+    // Once the insurance ended with the leaving no bonus bears health, care or pension,
+    // whatever the flags still say; employment insurance is on every wage paid.
+    const bool lost = LostByLeaving(emp_.dates, ctx_.year, ctx_.month);
+    const int nenkin = lost ? 0 : emp_.nenkin;
+    const int iryoHoken = lost ? 0 : emp_.iryoHoken;
+    const bool kaigo = !lost && emp_.kaigoHoken == 1;
 
     const int koyoRow = layout_.rodoHokenRow;
     if (koyoRow >= 1 && koyoRow <= kLines && computes) {
@@ -293,25 +297,25 @@ void BonusModel::CalcSyakaiHoken() {
     }
     auto typed = [&](int row) -> qint64 { return row != 0 && d[row] ? d[row]->toYen(Rounding::HalfEven) : 0; };
 
-    if (computes && emp_.nenkin == 1)
+    if (computes && nenkin == 1)
         st_.nenkinGaku = premiumYen(exactPremium(r.nenkinRitu, premiumBase(P, r.nenkinJogen)));
-    else if (computes && emp_.nenkin == 0)
+    else if (computes && nenkin == 0)
         st_.nenkinGaku = 0;
     else
         st_.nenkinGaku = typed(layout_.nenkinRow);
 
     const qint64 kenpoBase = premiumBase(P, r.kenpoJogen);
     qint64 residue = 0;  // ten-millionths of a yen
-    if (computes && emp_.iryoHoken == 1) {
+    if (computes && iryoHoken == 1) {
         const qint64 e = exactPremium(r.kenpoRitu, kenpoBase);
         st_.kenpoGaku = premiumYen(e);
         residue = e - st_.kenpoGaku * kExact;
-    } else if (computes && emp_.iryoHoken == 0) {
+    } else if (computes && iryoHoken == 0) {
         st_.kenpoGaku = 0;
     } else {
         st_.kenpoGaku = typed(layout_.kenpoRow);
     }
-    if (computes && emp_.kaigoHoken == 1) {
+    if (computes && kaigo) {
         const qint64 e = exactPremium(r.kaigoRitu, kenpoBase);
         st_.kaigoGaku = premiumYen(e);
         residue += e - st_.kaigoGaku * kExact;
@@ -400,8 +404,8 @@ void BonusModel::CalcSyoyoZei() {
     in.taxable = *st_.kekka[KekkaKazeiTaisyo];
     in.fuyo = emp_.fuyo;
     in.spouse = emp_.spouse;
-    in.honninKubunSu = emp_.honninKubunSu;
     in.kasanNinzu = emp_.staff.kasanNinzu;
+    in.rounensya = emp_.staff.rounensya;
     in.prevKazei = emp_.prevKazei;
     in.overSixMonths = emp_.overSixMonths;
     const BonusTaxResult r = bonus::CalcSyoyoZei(profile_, tables_, monthlyTaxes_, in);

@@ -3,6 +3,7 @@
 // employee's pay-master amounts and statuses, the base amount), every box, every result, and
 // the chain that recomputes them in its fixed order: pay, insurance, tax, deductions, net pay.
 // Nothing here touches a widget; the screens of every year gather the inputs and show the state.
+#include "bonus/rules/BonusInsurance.h"
 #include "bonus/rules/BonusTax.h"
 #include "monthly/rules/Money.h"
 #include "monthly/rules/MonthlyData.h"
@@ -88,7 +89,7 @@ struct BonusEmployee {
     int zeikin = 0;         // 1 甲, 2 乙, else なし
     int fuyo = 0;           // dependants shown, without the spouse
     bool spouse = false;    // 控除有 / 老控有
-    int honninKubunSu = 0;
+    InsuranceDates dates;   // birth, joining and leaving: the insurances by law
     int syoyoSikyu = 0;     // 0 現金, 1 全額, 2 百円未満, 3 千円未満, 4 万円未満, 5 無
     std::optional<qint64> prevKazei;  // previous month's 課税対象額, yen; none without a row
     PrevKazeiFrom prevFrom = PrevKazeiFrom::None;
@@ -97,10 +98,11 @@ struct BonusEmployee {
     QString noTaxBecause;
     bool overSixMonths = false;
     // The staff record as every pay screen reads it: name, department, captions, and the
-    // monthly table's personal-deduction count that the monthly-table method must use.
+    // personal-deduction count that the bonus table and the monthly table alike count with.
     monthly::StaffData staff;
 
     qint64 masterAt(int item) const { return item >= 1 && item <= 2 * N ? master[item] : 0; }
+    InsuranceFlags insuranceFlags() const { return {iryoHoken, nenkin, kaigoHoken}; }
 };
 
 // An amount as the bonus reads a pay-master or bonus column: to the yen, a half to the even
@@ -125,9 +127,6 @@ qint64 KenpoYearCap(int fiscalYear);
 // bonuses of the fiscal year, passes that cap: naming him and the base left under the cap, and
 // that the premiums are to be typed in 手打. Empty where the cap is not passed.
 QString KenpoYearCapNotice(const QString& name, int year, int month, qint64 earlierBases, qint64 thisBase);
-
-// The own statuses that count as dependants: a disability, 老年者, 寡夫婦 or 特寡婦 (once), 勤労学生.
-int CountHonninKubun(int syogaisya, bool ronensya, bool kafufu, bool tokukafu, bool kinroGakusei);
 
 // The employee's pay and deduction amounts (N of each) and the daily or hourly wage; without a
 // pay-master row every amount is 0 and hasMaster false, so nothing of another employee is ever

@@ -12,11 +12,12 @@ QString prefixH25(int) { return QStringLiteral("2013"); }
 }  // namespace
 
 const BonusProfile& ProfileSho0() {
-    // The monthly rules of 2007-2012 serve the older years too: theirs are the delivered tables.
+    // The monthly rules of before 2007, which are those of 2007-2012 on the same delivered
+    // tables but count 老年者 up to 2004, as the month of those years does.
     // The row keeps its staff codes, the year-end row is marked only where the bonus settles it,
     // the remark counts bytes and the window has no close box.
     static const BonusProfile p{.taxPrefix = &prefixSho0,
-                                .monthly = &monthly::ProfileH19(),
+                                .monthly = &monthly::ProfileKyu0(),
                                 .writesStaffCodes = false,
                                 .nenchoMark = NenchoMark::WhenSettledHere,
                                 .bikouBytes = 100,

@@ -29,9 +29,9 @@ BonusTaxResult fail(const QString& why) { return BonusTaxResult{false, 0, false,
 
 QString noRow(const QString& table) { return u"税表「%1」に該当する行がありません。"_s.arg(table); }
 
-// The monthly tax of a monthly amount, through the monthly rules of the profile.
-std::optional<qint64> monthlyTax(const BonusProfile& profile, const monthly::WithholdingTables& t,
-                                 const BonusTaxInput& in, qint64 amount, QString* why) {
+// The employee as the monthly rules see him, with a monthly amount: the bonus counts his
+// dependants as the month does.
+monthly::TaxInput monthlyInput(const BonusTaxInput& in, qint64 amount) {
     monthly::TaxInput m;
     m.year = in.year;
     m.zeikin = in.zeikin;
@@ -39,8 +39,15 @@ std::optional<qint64> monthlyTax(const BonusProfile& profile, const monthly::Wit
     m.taxable = Currency::fromYen(amount);
     m.fuyo = in.fuyo;
     m.spouse = in.spouse;
-    // The previous month's own tax is reproduced only with the count its calculation used.
     m.kasanNinzu = in.kasanNinzu;
+    m.rounensya = in.rounensya;
+    return m;
+}
+
+// The monthly tax of a monthly amount, through the monthly rules of the profile.
+std::optional<qint64> monthlyTax(const BonusProfile& profile, const monthly::WithholdingTables& t,
+                                 const BonusTaxInput& in, qint64 amount, QString* why) {
+    const monthly::TaxInput m = monthlyInput(in, amount);
     const monthly::TaxResult r = monthly::CalcKyuyoZei(*profile.monthly, t, m);
     if (!r.error.isEmpty() || !r.computed) {
         *why = r.error.isEmpty() ? u"月額表の税額を計算できません。"_s : r.error;
@@ -61,7 +68,9 @@ BonusTaxTables LoadBonusTaxTables(jet::Database& kyuyo, const QString& prefix) {
     return t;
 }
 
-int BonusDependants(const BonusTaxInput& in) { return in.fuyo + in.honninKubunSu + (in.spouse ? 1 : 0); }
+int BonusDependants(const BonusProfile& profile, const BonusTaxInput& in) {
+    return int(monthly::FuyoSinzokuSu(*profile.monthly, monthlyInput(in, 0)));
+}
 
 bool UsesMonthlyMethod(const BonusTaxInput& in) {
     if (!in.prevKazei || *in.prevKazei <= 0)
@@ -96,7 +105,7 @@ BonusTaxResult CalcSyoyoZei(const BonusProfile& profile, const BonusTaxTables& t
         if (!tables.kouran.ok())
             return fail(tables.kouran.error);
         // The last column is the one for seven dependants or more.
-        const int n = std::clamp(BonusDependants(in), 0, 7);
+        const int n = std::clamp(BonusDependants(profile, in), 0, 7);
         const auto row = tax::findSyoyoKouran(tables.kouran.rows, p, n);
         if (!row)
             return fail(noRow(tables.kouran.name));

@@ -34,8 +34,9 @@ struct BonusTaxInput {
     Currency taxable;      // the bonus's 課税対象額
     int fuyo = 0;          // dependants shown, without the spouse
     bool spouse = false;   // 控除有 / 老控有
-    int honninKubunSu = 0; // own statuses that count as dependants (the bonus table)
-    int kasanNinzu = 0;    // the monthly table's personal-deduction count (the monthly method)
+    // The own statuses and disabled dependants that count as dependants, as the month counts them.
+    int kasanNinzu = 0;
+    bool rounensya = false;  // 老年者
     // The previous month's 課税対象額 (pay after social insurance), yen; none without a row.
     std::optional<qint64> prevKazei;
     bool overSixMonths = false;  // the bonus covers more than six months
@@ -50,8 +51,8 @@ struct BonusTaxResult {
     QString error;
 };
 
-// The dependants the bonus table is read with: dependants + own statuses + the spouse.
-int BonusDependants(const BonusTaxInput& in);
+// The dependants the bonus table is read with: 扶養親族等の数 as the month counts it.
+int BonusDependants(const BonusProfile& profile, const BonusTaxInput& in);
 
 // The bonus table may not be used: no previous-month pay, that pay not above its insurance, or
 // a bonus above ten times the previous month's pay after insurance.

@@ -91,7 +91,7 @@ void MonthlyModel::writeLine(int meisai, Currency value) {
     if (meisai < 1 || meisai > 2 * P || !layout_.line(meisai).inUse())
         return;  // a line out of use has no box to show it
     if (meisai <= P)
-        st_.sikyu[meisai] = shown(value);
+        st_.sikyu[meisai] = st_.sikyuComputed[meisai] = shown(value);
     else
         st_.kojo[meisai - P] = shown(value);
 }
@@ -102,6 +102,7 @@ void MonthlyModel::Clear() {
     st_ = MonthlyState{};
     st_.sikyu.resize(layout_.P + 1);
     st_.kojo.resize(layout_.P + 1);
+    st_.sikyuComputed.resize(layout_.P + 1);
     if (!profile_.clearBlanksYukyu)
         st_.yukyu = keepYukyu;
     st_.mode = keepMode;
@@ -673,6 +674,7 @@ void MonthlyModel::CalcSasihiki() {
         k[KekkaSasihiki] = shown(*k[KekkaSikyuGokei] - *k[KekkaKojoGokei]);
     if (!k[KekkaSasihiki])
         return;
+    tellBelowZero();
     const Currency net = *k[KekkaSasihiki];
     qint64 unit = 0;
     switch (emp_.staff.kyuyoSikyu) {
@@ -755,6 +757,38 @@ QString KekkaCaption(int kekka) {
     static const QStringList captions = {QString(), u"社会保険計"_s, u"課税対象額"_s, u"支給合計"_s,
                                          u"控除合計"_s, u"差引支給額"_s, u"振込支給額"_s, u"現金支給額"_s};
     return captions.value(kekka);
+}
+
+QString MonthlyModel::BelowZeroText() const {
+    QStringList lines;
+    const auto below = [](const std::optional<Currency>& v) { return v && *v < Currency(); };
+    for (int n = 1; n <= layout_.P; ++n) {
+        const LayoutLine& ln = layout_.payLine(n);
+        // A total follows its lines; a line the clerk typed below 0 is his to judge.
+        if (!ln.inUse() || ln.keisan == 93 || n == layout_.sikyuGokeiRow || !below(st_.sikyu[n])
+            || st_.sikyuComputed[n] != st_.sikyu[n])
+            continue;
+        lines << ln.caption + u' ' + formatAmount(*st_.sikyu[n]) + u"円"_s;
+    }
+    if (below(st_.kekka[KekkaSasihiki]))
+        lines << KekkaCaption(KekkaSasihiki) + u' ' + formatAmount(*st_.kekka[KekkaSasihiki]) + u"円"_s;
+    return lines.join(u"、"_s);
+}
+
+// Told once for what it found: the next box left with the same lines below 0 says nothing,
+// a change in them says it again.
+void MonthlyModel::tellBelowZero() {
+    if (st_.kakutei)
+        return;
+    const QString lines = BelowZeroText();
+    if (!lines.isEmpty() && lines != st_.belowZero && tellsBelowZero_)
+        message(BelowZeroMessage(emp_.staff.name, lines));
+    st_.belowZero = lines;
+}
+
+QString BelowZeroMessage(const QString& name, const QString& lines) {
+    return u"%1さんの支給額が0円を下回りました。\r\n%2\r\n欠勤などの勤怠と単価算出条件（日額単価・残業単価）を確かめて下さい。"_s
+        .arg(name, lines);
 }
 
 QString MonthlyModel::OverflowingTotal() const {

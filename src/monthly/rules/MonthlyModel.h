@@ -51,6 +51,11 @@ struct MonthlyState {
     // unreadable or of another period, no row for the amount, ...); the row is then not saved,
     // so that no 0 that is no tax is stored.
     QString taxRefusal;
+    // What the chain last wrote into each pay box (1..P), so that a line it computed is told
+    // apart from one the clerk typed.
+    QList<std::optional<Currency>> sikyuComputed;
+    // The computed pay lines and the net pay last found below 0 ("本給 -201,000円"), and told.
+    QString belowZero;
 };
 
 // What the model asks of the screen.
@@ -109,6 +114,13 @@ public:
 
     // The row the save writes, from the state as it stands.
     MonthlyRow BuildRow() const;
+    // The computed pay lines and the net pay of the shown employee that are below 0, as
+    // "本給 -201,000円、差引支給額 -201,000円"; empty when none is.
+    QString BelowZeroText() const;
+    // Whether a computation that leaves a pay below 0 says so at once (not while the batch runs,
+    // which lists the employees at its end).
+    void SetTellsBelowZero(bool tells) { tellsBelowZero_ = tells; }
+
     // The caption of the first computed line or result that its whole-yen column cannot hold
     // (a total of amounts that each fit); empty when all fit.
     QString OverflowingTotal() const;
@@ -124,6 +136,7 @@ private:
     Currency koyoBase() const;
     Currency tanka(int n) const;
     int findKind(int kind) const;
+    void tellBelowZero();
 
     const MonthlyProfile& profile_;
     const MonthlyLayout& layout_;
@@ -132,6 +145,10 @@ private:
     MonthlyHooks hooks_;
     EmployeeData emp_;
     MonthlyState st_;
+    bool tellsBelowZero_ = true;
 };
+
+// What the screen says of an employee whose pay went below 0: the name and the lines.
+QString BelowZeroMessage(const QString& name, const QString& lines);
 
 }  // namespace pelkan::monthly

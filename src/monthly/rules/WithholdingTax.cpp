@@ -206,6 +206,11 @@ std::optional<Currency> KyuyoKojo(const QList<tax::KyuyoKojogoRow>& rows, Curren
     return yen(ceilOf(d));
 }
 
+qint64 FuyoSinzokuSu(const MonthlyProfile& profile, const TaxInput& in) {
+    const bool rounen = in.rounensya && in.year < profile.rounensyaBeforeYear;
+    return qint64(in.fuyo) + in.kasanNinzu + (in.spouse ? 1 : 0) + (rounen ? 1 : 0);
+}
+
 namespace {
 
 TaxResult fail(const QString& why) { return TaxResult{false, 0, why}; }
@@ -222,9 +227,8 @@ TaxResult kouran(const MonthlyProfile& profile, const WithholdingTables& t, cons
         return fail(noRow(t.kojogo.name));
     Currency d = *d0;
     const bool kisoTable = in.year >= profile.kisoTableFromYear;
-    const bool rounen = in.rounensya && in.year < profile.rounensyaBeforeYear;
-    const qint64 persons =
-        qint64(in.fuyo) + in.kasanNinzu + (kisoTable ? 0 : 1) + (in.spouse ? 1 : 0) + (rounen ? 1 : 0);
+    // Before the basic-deduction table the employee himself is one more person.
+    const qint64 persons = FuyoSinzokuSu(profile, in) + (kisoTable ? 0 : 1);
     if (kisoTable)
         d = d + KisoKojoFor(profile, in.year, a);
     Currency s = yen(persons * t.settings->kouranFuyo) + d;

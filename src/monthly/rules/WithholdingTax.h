@@ -115,6 +115,11 @@ Currency KisoKojoFor(const MonthlyProfile& profile, int year, Currency amount);
 // Employment-income deduction D(x), rounded up to the yen; nullopt when no row applies.
 std::optional<Currency> KyuyoKojo(const QList<tax::KyuyoKojogoRow>& rows, Currency x);
 
+// 扶養親族等の数 as the withholding tables count it, the monthly table and the bonus table alike:
+// the dependants, the spouse, one for each own status and disabled dependant, and 老年者 in the
+// years the profile counts him.
+qint64 FuyoSinzokuSu(const MonthlyProfile& profile, const TaxInput& in);
+
 TaxResult CalcKyuyoZei(const MonthlyProfile& profile, const WithholdingTables& t, const TaxInput& in);
 
 }  // namespace pelkan::monthly

@@ -3,6 +3,7 @@
 
 #include "platform/db/Convert.h"
 #include "platform/db/DatabaseImpl.h"
+#include "platform/db/WriteGuard.h"
 #include "platform/db/FileCopy.h"
 #include "platform/db/RecordsetImpl.h"
 #include "platform/db/Schema.h"
@@ -47,6 +48,12 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
     // A "name" that is no column must be an error, never quietly a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // A file may come from another clerk or from elsewhere: its schema calls none of the
+    // program's functions, and nothing in it can write the file's own structure or load code.
+    // (A trigger or view, which the program never makes, is refused where a file is taken in.)
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sql::registerFunctions(db);
     try {
@@ -72,6 +79,7 @@ void DatabaseImpl::openConnection(const QString& filePath, int flags) {
 void DatabaseImpl::close() {
     useLock.release();
     if (!db) return;
+    dropWriteGuard(db);
     if (parkConnection(*this)) return;
     closeNow();
 }
@@ -96,6 +104,7 @@ void DatabaseImpl::swapConnection(DatabaseImpl& o) noexcept {
 
 void DatabaseImpl::closeNow() {
     if (!db) return;
+    dropWriteGuard(db);
     cache.clear();
     // Statements still held by open recordsets keep the connection until they are finalized.
     noteClosed(db);
@@ -721,6 +730,18 @@ QVariant Database::scalar(const QString& jetSql, const QVariantList& params) {
     if (!st.step()) return {};
     const char* decl = sqlite3_column_decltype(st.get(), 0);
     return lite::readResult(st.get(), 0, schema::parseDeclaredType(decl ? QString::fromUtf8(decl) : QString()));
+}
+
+QStringList triggersAndViews(const Database& db) {
+    DatabaseImpl& d = live(implOf(db));
+    QStringList found;
+    lite::Stmt objects(d.db, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name"));
+    while (objects.step()) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0)));
+        found << (type == u"trigger" ? QStringLiteral("トリガー ") : QStringLiteral("ビュー ")) +
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1)));
+    }
+    return found;
 }
 
 Recordset Database::openRecordset(const QString& nameOrSql, RecordsetType type, const QVariantList& params) {

@@ -139,11 +139,13 @@ void backUpPages(const QString& source, const QString& target) {
         lite::throwSqlite(from.db, code);
     }
     // Emptied in place rather than replaced: the close holds this very file against the start's
-    // sweep of leftovers while it is written and checked.
+    // sweep of leftovers while it is written and checked. Only a plain file: a link put in its
+    // place is never written through.
+    pelkan::shell::checkOwnFile(target);
     if (!QFile::resize(target, 0)) QFile::remove(target);
     Connection to;
     rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to.db,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, kCheckedVfs);
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, kCheckedVfs);
     if (rc != SQLITE_OK) failCopy(to.db, sqlite3_extended_errcode(to.db), source, target);
     // A copy made afresh needs no journal and no sync of the engine's: it is kept only once it is
     // whole, and the caller's checked sync puts it on the disk.
@@ -174,6 +176,9 @@ qint64 writeDatabaseCopy(const Database& db, const QString& path, const std::fun
         if (change) {
             Database copy = Database::open(target);
             sqlite3* c = lite::nativeHandle(copy);
+            // The copy is this program's own, made just now: its writes need no journal, which
+            // the engine's defences would keep.
+            sqlite3_db_config(c, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
             lite::exec(c, QStringLiteral("PRAGMA journal_mode=OFF"));
             lite::exec(c, QStringLiteral("PRAGMA synchronous=OFF"));
             try {
@@ -187,6 +192,11 @@ qint64 writeDatabaseCopy(const Database& db, const QString& path, const std::fun
             closeForGood(copy);
         }
         pelkan::shell::syncFileChecked(target);
+    } catch (const pelkan::shell::FileError&) {
+        // A thing that is not the program's own stays where it was.
+        if (pelkan::shell::foreignFileText(target).isEmpty()) QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-journal"));
+        throw;
     } catch (...) {
         QFile::remove(target);
         QFile::remove(target + QStringLiteral("-journal"));

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace jet {
@@ -21,5 +22,9 @@ qint64 writeDatabaseCopy(const Database& db, const QString& path, const std::fun
 // Closes the engine's connection itself rather than keeping it for a reopen: for files outside
 // the data folders (a copy on a memory stick is free to go, its memory given back).
 void closeForGood(Database& db);
+
+// The triggers and views a database holds, each as "トリガー name" or "ビュー name": the program
+// makes none, so any is another's code, refused where a file is taken for this business's data.
+QStringList triggersAndViews(const Database& db);
 
 }  // namespace jet

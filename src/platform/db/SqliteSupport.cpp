@@ -1,5 +1,6 @@
 // Helpers over the SQLite C API: statements, values both ways, quoting, engine errors as Jet errors.
 #include "platform/db/SqliteSupport.h"
+#include "platform/db/WriteGuard.h"
 #include "platform/db/UseLock.h"
 
 #include "platform/db/Convert.h"
@@ -162,6 +163,9 @@ void throwSqlite(sqlite3* db, int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: raiseLocked(mainFile(db));
     case SQLITE_READONLY: raise(ErrNotUpdatable);
+    case SQLITE_AUTH:
+        if (const QString why = writeGuardRefusal(db); !why.isEmpty()) throw JetError(ErrNotUpdatable, why);
+        raise(ErrNotUpdatable);
     // The file (and the journal beside it) that the disk refused, and what the clerk can do.
     case SQLITE_FULL:
         throw JetError(ErrDiskFull, QStringLiteral("ディスクの空き容量が不足しています%1。"
@@ -177,6 +181,11 @@ void throwSqlite(sqlite3* db, int rc) {
     case SQLITE_CANTOPEN: raise(ErrCannotOpenDatabase, QString::fromUtf8(sqlite3_db_filename(db, "main")));
     case SQLITE_ERROR:
         if (msg.contains(u"syntax error")) raise(ErrSqlSyntax, msg);
+        // Code of another's put in the file asked the engine to load more code: refused by it.
+        if (msg.contains(u"not authorized") || msg.startsWith(u"unsafe use of"))
+            throw JetError(ErrGeneric, QStringLiteral("データベース %1 の中に、ハルモが行わない処理（拡張機能の読み込みなど）が書かれているため、"
+                                                      "実行を止めました。ほかで作られたデータのおそれがあります。管理者に知らせてください。")
+                                           .arg(QString::fromUtf8(sqlite3_db_filename(db, "main"))));
         break;
     default: break;
     }

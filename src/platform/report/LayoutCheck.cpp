@@ -1,5 +1,7 @@
 #include "platform/report/LayoutCheck.h"
 
+#include "platform/report/VerticalText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,18 +71,10 @@ void verticalFaults(const PageItem& it, const Rules& rules, const QString& what,
     const double em = it.font.size * kTwipsPerPoint;
     if (em <= 0) return;
     const qsizetype n = it.text.size();
-    const qsizetype perColumn = std::max<qsizetype>(1, qsizetype(std::floor(it.rect.height() / em + 1e-6)));
-    const qsizetype columns = (n + perColumn - 1) / perColumn;
-    const double width = columns * em, length = std::min(n, perColumn) * em;
-    double right = it.rect.center().x() + width / 2;
-    if (it.align == HAlign::Left) right = it.rect.left() + width;
-    else if (it.align == HAlign::Right) right = it.rect.right();
-    double top = it.rect.center().y() - length / 2;
-    if (it.valign == VAlign::Top) top = it.rect.top();
-    else if (it.valign == VAlign::Bottom) top = it.rect.bottom() - length;
-    const QRectF ink(right - width, top, width, length);
+    qsizetype columns = 0;
+    const QRectF ink = verticalTextCells(it, &columns);
     // A caption too long for its box's height goes on in a second column beside the first.
-    if (columns > 1 || length > it.rect.height() + slack || width > it.rect.width() + slack)
+    if (columns > 1 || ink.height() > it.rect.height() + slack || ink.width() > it.rect.width() + slack)
         out << QStringLiteral("%1 (高さ %2, %3 列) が枠 (高さ %4, 幅 %5) からはみ出しています")
                    .arg(what)
                    .arg(qRound(n * em))

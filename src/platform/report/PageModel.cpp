@@ -1,6 +1,7 @@
 #include "platform/report/PageModel.h"
 
 #include "platform/report/ReportError.h"
+#include "platform/report/VerticalText.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -68,13 +69,15 @@ QSizeF paperSizeTwips(QPageSize::PageSizeId paper, QPageLayout::Orientation orie
     return tw;
 }
 
-QPageLayout pageLayoutOf(const Page& page) {
+QPageSize pageSizeOf(const Page& page) {
+    if (page.paper != QPageSize::Custom) return QPageSize(page.paper);
     QSizeF portrait = page.size / kTwipsPerPoint;
     if (page.orientation == QPageLayout::Landscape) portrait.transpose();
-    const QPageSize size = page.paper == QPageSize::Custom
-                               ? QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch)
-                               : QPageSize(page.paper);
-    return QPageLayout(size, page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    return QPageSize(portrait, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
+QPageLayout pageLayoutOf(const Page& page) {
+    return QPageLayout(pageSizeOf(page), page.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
 QString mapFontFamily(const QString& windowsName) {
@@ -106,15 +109,18 @@ QFont qfontInTwips(const PageFont& f) {
     return font;
 }
 
-double textWidthTwips(const PageFont& font, const QString& text) {
-    // A run fits thousands of amounts, many of them alike, in a few fonts: each font and its
-    // metrics are made once, each text of a font measured once.
+namespace {
+
+// A run fits thousands of amounts, many of them alike, in a few fonts: each font and its
+// metrics are made once, each text of a font measured once.
+struct Measured {
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;
+};
+
+Measured& measuredFont(const PageFont& font) {
     struct Hash {
         size_t operator()(const PageFont& f) const { return qHashMulti(0, f.name, f.size, f.bold, f.italic, f.underline, f.strikeout); }
-    };
-    struct Measured {
-        QFontMetricsF metrics;
-        QHash<QString, double> widths;
     };
     thread_local std::unordered_map<PageFont, Measured, Hash> fonts;
     auto it = fonts.find(font);
@@ -122,12 +128,91 @@ double textWidthTwips(const PageFont& font, const QString& text) {
         if (fonts.size() >= 256) fonts.clear();  // fitted sizes are many: a bound on what is kept
         it = fonts.emplace(font, Measured{QFontMetricsF(qfontInTwips(font)), {}}).first;
     }
-    QHash<QString, double>& widths = it->second.widths;
+    return it->second;
+}
+
+}  // namespace
+
+double lineHeightTwips(const PageFont& font) {
+    const QFontMetricsF& m = measuredFont(font).metrics;
+    return m.ascent() + m.descent();
+}
+
+double textWidthTwips(const PageFont& font, const QString& text) {
+    Measured& measured = measuredFont(font);
+    QHash<QString, double>& widths = measured.widths;
     if (const auto w = widths.constFind(text); w != widths.constEnd()) return *w;
     if (widths.size() >= 8192) widths.clear();
-    const double w = it->second.metrics.horizontalAdvance(text);
+    const double w = measured.metrics.horizontalAdvance(text);
     widths.insert(text, w);
     return w;
+}
+
+QRectF verticalTextCells(const PageItem& it, qsizetype* columnsTaken) {
+    const double em = it.font.size * kTwipsPerPoint;
+    if (em <= 0 || it.text.isEmpty()) return {};
+    const qsizetype perColumn = std::max<qsizetype>(1, qsizetype(std::floor(it.rect.height() / em + 1e-6)));
+    const qsizetype columns = (it.text.size() + perColumn - 1) / perColumn;
+    if (columnsTaken) *columnsTaken = columns;
+    const double width = columns * em, length = std::min(it.text.size(), perColumn) * em;
+    double right = it.rect.center().x() + width / 2;
+    if (it.align == HAlign::Left) right = it.rect.left() + width;
+    else if (it.align == HAlign::Right) right = it.rect.right();
+    double top = it.rect.center().y() - length / 2;
+    if (it.valign == VAlign::Top) top = it.rect.top();
+    else if (it.valign == VAlign::Bottom) top = it.rect.bottom() - length;
+    return QRectF(right - width, top, width, length);
+}
+
+QRectF inkRect(const PageItem& it) {
+    const double half = std::max(1.0, it.lineWidth * kTwipsPerPoint) / 2;
+    switch (it.kind) {
+    case PageItem::Kind::Line:
+        return QRectF(it.line.p1(), it.line.p2()).normalized().adjusted(-half, -half, half, half);
+    case PageItem::Kind::Box:
+    case PageItem::Kind::Ellipse: return it.rect.normalized().adjusted(-half, -half, half, half);
+    case PageItem::Kind::Text: break;
+    }
+    if (it.text.isEmpty()) return {};
+    if (it.vertical) {
+        // A turned character may stand a little past its cell.
+        const double quarter = std::max(1.0, it.font.size * kTwipsPerPoint) / 4;
+        return verticalTextCells(it).adjusted(-quarter, -quarter, quarter, quarter);
+    }
+    // Lines as drawn: a wrapped text within its box's width, others as wide as they run.
+    QStringList lines{it.text};
+    if (it.text.contains(u'\n') || it.text.contains(QChar::LineSeparator)) {
+        QString text = it.text;
+        text.replace(QChar::LineSeparator, u'\n');
+        lines = text.split(u'\n');
+        for (QString& line : lines)
+            if (line.endsWith(u'\r')) line.chop(1);
+    }
+    const double lineHeight = lineHeightTwips(it.font);
+    double width = 0;
+    qsizetype count = lines.size();
+    for (const QString& line : lines) width = std::max(width, textWidthTwips(it.font, line));
+    if (it.wrap && width > it.rect.width()) {
+        count = 0;
+        for (const QString& line : lines)
+            count += std::max<qsizetype>(1, qsizetype(std::ceil(textWidthTwips(it.font, line) / std::max(1.0, it.rect.width()))) + 1);
+        width = it.rect.width();
+    }
+    const double height = count * lineHeight;
+    double x = it.rect.left(), y = it.rect.top();
+    if (it.align == HAlign::Right) x = it.rect.right() - width;
+    else if (it.align == HAlign::Center) x = it.rect.center().x() - width / 2;
+    if (it.valign == VAlign::Bottom) y = it.rect.bottom() - height;
+    else if (it.valign == VAlign::Middle) y = it.rect.center().y() - height / 2;
+    // Italic and bold faces lean or spread a little past their advance.
+    const double lean = lineHeight / 8;
+    return QRectF(x, y, width, height).adjusted(-lean, 0, lean, 0);
+}
+
+QRectF inkRect(const Page& page) {
+    QRectF all;
+    for (const PageItem& it : page.items) all |= inkRect(it);
+    return all;
 }
 
 }  // namespace report

@@ -162,6 +162,8 @@ struct ReportDocument {
 
 // Sheet size in twips for a paper and orientation.
 QSizeF paperSizeTwips(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation);
+// The paper of a page: its size by name, or its own size for a sheet of its own.
+QPageSize pageSizeOf(const Page& page);
 // The page layout (no margins: positions are measured from the sheet's corner) of a page.
 QPageLayout pageLayoutOf(const Page& page);
 
@@ -172,5 +174,13 @@ QFont qfontOf(const PageFont& font);
 QFont qfontInTwips(const PageFont& font);
 // The width a one-line text prints in its font, in twips.
 double textWidthTwips(const PageFont& font, const QString& text);
+// The height of one line of text in its font (ascent and descent), in twips.
+double lineHeightTwips(const PageFont& font);
+
+// Where an item may leave ink on its sheet, in twips: a text where its lines are drawn (also
+// beyond its box), a line or a frame with half its stroke on either side. Empty for nothing.
+QRectF inkRect(const PageItem& item);
+// The same of the whole page.
+QRectF inkRect(const Page& page);
 
 }  // namespace report

@@ -4,7 +4,7 @@
 
 #include "platform/db/ParkedConnections.h"
 #include "platform/report/GiveBack.h"
-#include "platform/report/PrintQueue.h"
+#include "platform/report/PrintJob.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QFontMetricsF>
@@ -261,10 +261,8 @@ void paintPage(QPainter& p, const Page& page) {
     p.restore();
 }
 
-namespace {
-
-// Writes the pages from .. to (indexes, both included) as writePdf writes the whole.
-bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype from, qsizetype to, pelkan::Progress* progress) {
+bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype from, qsizetype to, pelkan::Progress* progress,
+                   const std::function<QTransform(const Page&)>& place) {
     const int total = int(to - from + 1);
     if (doc.pages.isEmpty() || total <= 0)
         throw ReportError(ErrOutput, QStringLiteral("PDF ファイル「%1」に書くページがありません").arg(path));
@@ -290,7 +288,14 @@ bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype fro
                 writer.setPageLayout(pageLayoutOf(page));
                 writer.newPage();
             }
-            paintPage(painter, page);
+            if (place) {
+                painter.save();
+                painter.setWorldTransform(place(page), true);
+                paintPage(painter, page);
+                painter.restore();
+            } else {
+                paintPage(painter, page);
+            }
             page = Page();  // dropped before the next is laid out
             if (!pelkan::stepOn(progress, i + 1, total)) {
                 stopped = true;
@@ -307,19 +312,13 @@ bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype fro
     return true;
 }
 
-}  // namespace
-
 bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress) {
     return writePdfPages(doc, path, 0, doc.pages.size() - 1, progress);
 }
 
 bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progress* progress) {
     if (doc.pages.isEmpty()) return true;
-    keepPageBuffers();
-    Page page = doc.pages.first();
-    printer.setFullPage(true);
     printer.setDocName(doc.jobName.isEmpty() ? doc.title : doc.jobName);
-    printer.setPageLayout(pageLayoutOf(page));
     qsizetype from = 0, to = doc.pages.size() - 1;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = printer.fromPage() - 1;
@@ -330,38 +329,7 @@ bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progres
     // nothing).
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return writePdfPages(doc, printer.outputFileName(), from, to, progress);
-    // A queue that refuses jobs would drop this one without a word.
-    checkQueueTakesJobs(printer.printerName());
-    if (from > 0) {
-        page = doc.pages.at(from);
-        printer.setPageLayout(pageLayoutOf(page));
-    }
-    const auto cannotPrint = [&] {
-        return ReportError(ErrOutput, QStringLiteral("プリンタ「%1」に印刷できません").arg(printer.printerName()));
-    };
-    QPainter painter;
-    if (!painter.begin(&printer)) throw cannotPrint();
-    const int total = int(to - from + 1);
-    for (qsizetype i = from; i <= to; ++i) {
-        if (i > from) {
-            page = doc.pages.at(i);
-            printer.setPageLayout(pageLayoutOf(page));
-            printer.newPage();
-        }
-        painter.save();
-        painter.scale(printer.logicalDpiX() / kTwipsPerInch, printer.logicalDpiY() / kTwipsPerInch);
-        paintPage(painter, page);
-        painter.restore();
-        page = Page();
-        if (!pelkan::stepOn(progress, int(i - from + 1), total)) {
-            printer.abort();
-            painter.end();
-            return false;
-        }
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
-        throw cannotPrint();
-    return true;
+    return printPages(doc, *destinationFor(printer), from, to, progress);
 }
 
 }  // namespace report

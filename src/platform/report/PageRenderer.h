@@ -3,6 +3,9 @@
 #include "platform/Progress.h"
 #include "platform/report/PageModel.h"
 
+#include <QTransform>
+#include <functional>
+
 class QPainter;
 class QPrinter;
 
@@ -18,8 +21,15 @@ void paintPage(QPainter& painter, const Page& page);
 // (no file written); a failure throws ReportError.
 bool writePdf(const ReportDocument& doc, const QString& path, pelkan::Progress* progress = nullptr);
 
-// Prints the pages on a set-up printer (page range as the printer says), one at a time; false
-// when the progress stopped it (the print job is aborted); a failure throws.
+// The pages from .. to (indexes, both included) written as writePdf writes the whole; `place`,
+// when given, tells where each page is drawn on its sheet.
+bool writePdfPages(const ReportDocument& doc, const QString& path, qsizetype from, qsizetype to, pelkan::Progress* progress,
+                   const std::function<QTransform(const Page&)>& place = {});
+
+// Prints the pages on a set-up printer (page range as the printer says), one at a time, each on
+// its form's paper inside the printer's printable area; the job reaches the print system only
+// once it is whole. False when the progress stopped it (nothing was sent); a failure throws,
+// before anything is sent where it can be seen before.
 bool printDocument(const ReportDocument& doc, QPrinter& printer, pelkan::Progress* progress = nullptr);
 
 }  // namespace report

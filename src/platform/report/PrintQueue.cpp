@@ -3,6 +3,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QStringList>
 #include <dlfcn.h>
 
@@ -36,6 +37,8 @@ struct Cups {
     void* (*ippFindAttribute)(void*, const char*, int) = nullptr;
     const char* (*ippGetString)(void*, int, const char**) = nullptr;
     void (*ippDelete)(void*) = nullptr;
+    int (*printFile)(const char*, const char*, const char*, int, CupsOption*) = nullptr;
+    const char* (*lastErrorString)() = nullptr;
     bool usable() const { return getDests && getDest && getOption && freeDests; }
     bool asksAttributes() const {
         return ippNewRequest && ippAddString && doRequest && ippFindAttribute && ippGetString && ippDelete;
@@ -56,6 +59,8 @@ struct Cups {
             l.ippFindAttribute = reinterpret_cast<decltype(l.ippFindAttribute)>(::dlsym(h, "ippFindAttribute"));
             l.ippGetString = reinterpret_cast<decltype(l.ippGetString)>(::dlsym(h, "ippGetString"));
             l.ippDelete = reinterpret_cast<decltype(l.ippDelete)>(::dlsym(h, "ippDelete"));
+            l.printFile = reinterpret_cast<decltype(l.printFile)>(::dlsym(h, "cupsPrintFile"));
+            l.lastErrorString = reinterpret_cast<decltype(l.lastErrorString)>(::dlsym(h, "cupsLastErrorString"));
             return l;
         }();
         return c;
@@ -85,24 +90,43 @@ QueueState askCups(const QString& printerName) {
     if (!cups.usable() || printerName.isEmpty()) return state;
     CupsDest* dests = nullptr;
     const int n = cups.getDests(&dests);
-    const QByteArray name = printerName.toLocal8Bit();
-    if (CupsDest* d = cups.getDest(name.constData(), nullptr, n, dests)) {
+    // "queue/instance" names an instance of a queue, with options of its own.
+    const QByteArray name = printerName.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray instance = printerName.section(u'/', 1).toLocal8Bit();
+    if (CupsDest* d = cups.getDest(name.constData(), instance.isEmpty() ? nullptr : instance.constData(), n, dests)) {
         const auto option = [&](const char* key) {
             const char* v = cups.getOption(key, d->numOptions, d->options);
             return v ? QString::fromUtf8(v) : QString();
         };
         state.accepting = option("printer-is-accepting-jobs").compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
         state.stopped = option("printer-state") == QLatin1String("5");
-        state.reason = option("printer-state-message");
+        state.reason = stateMessageText(option("printer-state-message"));
         if (state.reason.isEmpty() && (!state.accepting || state.stopped))
-            state.reason = stateMessage(cups, option("printer-uri-supported").toUtf8());
+            state.reason = stateMessageText(stateMessage(cups, option("printer-uri-supported").toUtf8()));
         if (state.reason.isEmpty()) state.reason = stateReasonsText(option("printer-state-reasons"));
+    } else {
+        state.known = false;
     }
     cups.freeDests(n, dests);
     return state;
 }
 
 }  // namespace
+
+QString stateMessageText(const QString& message) {
+    // What the print system itself writes when a queue is stopped or set to refuse jobs without
+    // the administrator's words; the administrator's own words are shown as written.
+    static const std::pair<const char*, const char*> words[] = {
+        {"Paused", "一時停止"},
+        {"Rejecting Jobs", "受付停止"},
+        {"Not accepting jobs", "受付停止"},
+    };
+    const QString m = message.trimmed();
+    for (const auto& [own, word] : words)
+        if (m.compare(QLatin1String(own), Qt::CaseInsensitive) == 0 || m.compare(QLatin1String(own) + u'.', Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(word);
+    return m;
+}
 
 QString stateReasonsText(const QString& keywords) {
     // The print system's reasons in the clerk's words; "paused" and "none" add nothing to the
@@ -145,10 +169,33 @@ void setQueueStateSource(std::function<QueueState(const QString&)> s) { source()
 
 void checkQueueTakesJobs(const QString& printerName) {
     const QueueState q = queueState(printerName);
+    if (!q.known)
+        throw ReportError(ErrOutput, QStringLiteral("プリンタ「%1」が見つかりません。何も印刷していません。\r\n"
+                                                    "プリンタが削除されたか、印刷システムにつながりません。ほかのプリンタを選んでください。")
+                                         .arg(printerName));
     if (q.accepting) return;
     throw ReportError(ErrOutput, QStringLiteral("プリンタ「%1」は印刷を受け付けていません%2。何も印刷していません。\r\n"
                                                 "プリンタの管理者に受付を再開してもらうか、ほかのプリンタを選んでください。")
                                      .arg(printerName, q.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(q.reason)));
+}
+
+int sendJob(const QString& printerName, const QString& file, const QString& jobName, const JobOptions& options) {
+    const Cups& cups = Cups::library();
+    const auto refused = [&](const QString& why) {
+        return ReportError(ErrOutput, QStringLiteral("プリンタ「%1」に印刷を送れませんでした（%2）。何も印刷されていません。")
+                                          .arg(printerName, why));
+    };
+    if (!cups.printFile) throw refused(QStringLiteral("印刷システムがありません"));
+    QList<CupsOption> opts;
+    for (const auto& [name, value] : options)
+        opts.append(CupsOption{const_cast<char*>(name.constData()), const_cast<char*>(value.constData())});
+    // A queue of an instance ("queue/instance") takes its jobs under the queue's own name.
+    const QByteArray queue = printerName.section(u'/', 0, 0).toLocal8Bit();
+    const int job = cups.printFile(queue.constData(), QFile::encodeName(file).constData(), jobName.toUtf8().constData(),
+                                   int(opts.size()), opts.isEmpty() ? nullptr : opts.data());
+    if (job > 0) return job;
+    const char* why = cups.lastErrorString ? cups.lastErrorString() : nullptr;
+    throw refused(why && *why ? QString::fromUtf8(why) : QStringLiteral("理由は告げられていません"));
 }
 
 QString stoppedPrinterQuestion(const QString& printerName, const QueueState& state) {

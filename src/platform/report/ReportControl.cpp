@@ -2,6 +2,7 @@
 
 #include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/PrintQueue.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportPreview.h"
@@ -111,16 +112,15 @@ void ReportControl::PrintReport() {
         }
         switch (Destination) {
         case ToPrinter: {
-            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-            if (info.isNull()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
-            if (const QueueState q = queueState(info.printerName()); q.accepting && q.stopped &&
-                pelkan::ui::MsgBox(stoppedPrinterQuestion(info.printerName(), q), pelkan::ui::MsgButtons::YesNo,
+            const QString name = defaultPrinterName();
+            if (name.isEmpty()) throw ReportError(ErrOutput, QStringLiteral("印刷できるプリンタが見つかりません。"));
+            if (const QueueState q = queueState(name); q.known && q.accepting && q.stopped &&
+                pelkan::ui::MsgBox(stoppedPrinterQuestion(name, q), pelkan::ui::MsgButtons::YesNo,
                                    pelkan::ui::MsgIcon::Question, caption) != pelkan::ui::vbYes)
                 return;
-            QPrinter printer(info, QPrinter::HighResolution);
+            QPrinter printer(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
             progress.setStage(QStringLiteral("印刷しています"), doc.pages.size());
-            if (!printDocument(doc, printer, &progress))
-                stopped(QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()));
+            if (!printDocument(doc, printer, &progress)) stopped(stoppedPrintText(progress.countText(), false));
             return;
         }
         case ToFile: {
@@ -138,17 +138,17 @@ void ReportControl::PrintReport() {
     }
     auto* w = new ReportPreview(std::move(doc));
     w->setWindowTitle(WindowTitle);
-    if (WindowWidth > 0 && WindowHeight > 0) w->setGeometry(WindowLeft, WindowTop, WindowWidth, WindowHeight);
-    else w->fitToScreen();
+    w->placeOnScreen(WindowWidth > 0 && WindowHeight > 0 ? QRect(WindowLeft, WindowTop, WindowWidth, WindowHeight) : QRect());
     if (WindowState == 2) w->showMaximized();
     else w->show();
     preview_ = w;
 }
 
 void ReportControl::maximizeWindow() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Measured from the corner of the frame's screen, where the window opens.
+    const QScreen* screen = frameScreen();
     if (!screen) return;
-    const QRect r = screen->availableGeometry();
+    const QRect r = screen->availableGeometry().translated(-screen->geometry().topLeft());
     WindowLeft = r.left();
     WindowTop = r.top();
     WindowWidth = r.width();

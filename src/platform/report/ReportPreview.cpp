@@ -2,16 +2,19 @@
 
 #include "platform/report/GiveBack.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PrintJob.h"
 #include "platform/report/PrintQueue.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -133,9 +136,28 @@ void ReportPreview::updateState() {
     last_->setEnabled(current_ + 1 < n);
 }
 
-void ReportPreview::fitToScreen() {
-    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen) setGeometry(screen->availableGeometry());
+QScreen* frameScreen() {
+    if (const QWidget* w = QApplication::activeWindow()) return w->screen();
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<const QMainWindow*>(w)) return w->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+void ReportPreview::fitToScreen() { placeOnScreen(QRect()); }
+
+void ReportPreview::placeOnScreen(const QRect& r) {
+    const QScreen* screen = frameScreen();
+    if (!screen) {
+        if (r.isValid()) setGeometry(r);
+        return;
+    }
+    if (!r.isValid()) {
+        setGeometry(screen->availableGeometry());
+        return;
+    }
+    // The window opens on the screen, and stays on it when the screen is smaller than asked.
+    const QRect on = r.translated(screen->geometry().topLeft()).intersected(screen->geometry());
+    setGeometry(on.isValid() ? on : screen->availableGeometry());
 }
 
 QAction* ReportPreview::addTool(const QString& caption, int id) {
@@ -143,15 +165,24 @@ QAction* ReportPreview::addTool(const QString& caption, int id) {
 }
 
 bool ReportPreview::printWithDialog() {
-    using pelkan::ui::MsgBox;
-    using pelkan::ui::MsgButtons;
-    using pelkan::ui::MsgIcon;
     QPrinter printer(QPrinter::HighResolution);
-    if (!doc_.pages.isEmpty()) printer.setPageLayout(pageLayoutOf(doc_.pages.first()));
+    // The dialog shows the form's paper (a layout without margins, a driver with margins refuses).
+    if (!doc_.pages.isEmpty()) {
+        const Page first = doc_.pages.first();
+        printer.setPageSize(pageSizeOf(first));
+        printer.setPageOrientation(first.orientation);
+    }
     printer.setFromTo(1, int(doc_.pages.size()));
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, int(doc_.pages.size())));
     if (dialog.exec() != QDialog::Accepted) return false;
+    return printOn(printer);
+}
+
+bool ReportPreview::printOn(QPrinter& printer) {
+    using pelkan::ui::MsgBox;
+    using pelkan::ui::MsgButtons;
+    using pelkan::ui::MsgIcon;
     try {
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
         if (!toFile) {
@@ -164,7 +195,7 @@ bool ReportPreview::printWithDialog() {
         pelkan::ui::RunProgress progress(windowTitle(), QStringLiteral("印刷しています"), 0);
         const bool whole = printDocument(doc_, printer, &progress);
         if (!whole) {
-            MsgBox(QStringLiteral("印刷を中止しました（%1 ページまで処理）。印刷は取り消しました。").arg(progress.countText()),
+            MsgBox(stoppedPrintText(progress.countText(), toFile),
                    MsgButtons::OKOnly, MsgIcon::Information, windowTitle());
             return false;
         }

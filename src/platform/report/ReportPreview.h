@@ -8,12 +8,17 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QPrinter;
+class QScreen;
 class QScrollArea;
 class QToolBar;
 
 namespace report {
 
 class PageView;
+
+// The screen of the program's frame (the active window's), where its windows open.
+QScreen* frameScreen();
 
 class ReportPreview : public QWidget {
     Q_OBJECT
@@ -28,10 +33,16 @@ public:
     void setZoom(double zoom);
     // Sizes the window to the screen's available area (above the task bar).
     void fitToScreen();
+    // Places the window at r, measured from the corner of the frame's screen (the desks the
+    // callers were made for had one screen); an invalid r fits the window to that screen.
+    void placeOnScreen(const QRect& r);
     // Appends a tool to the tool bar; clicking it emits toolClicked(id).
     QAction* addTool(const QString& caption, int id);
     // Prints through the printer dialog; false when the user cancels.
     bool printWithDialog();
+    // Prints on a printer set up as the dialog leaves it, telling the clerk what the printer did;
+    // false when nothing was printed.
+    bool printOn(QPrinter& printer);
 
 Q_SIGNALS:
     void toolClicked(int id);

@@ -1,4 +1,5 @@
 #include "platform/shell/Files.h"
+#include "platform/shell/ErrorReason.h"
 
 #include "platform/shell/Paths.h"
 
@@ -51,7 +52,9 @@ int injected(FileStep step, const QString& path) {
 
 }  // namespace
 
-bool makeFolder(const QString& path) {
+namespace {
+
+bool makeFolderIn(const QString& path, mode_t mode) {
     const QString p = nativeSeparators(path);
     if (p.isEmpty()) return false;
     QStringList missing;
@@ -67,16 +70,31 @@ bool makeFolder(const QString& path) {
             errno = e;
             return false;
         }
-        if (::mkdir(name.constData(), 0770) != 0) {
+        if (::mkdir(name.constData(), mode) != 0) {
             if (errno == EEXIST) continue;  // another clerk made it meanwhile
             return false;
         }
         // The umask may have taken the group's rights; the kernel gave a shared parent's group and setgid.
         struct stat st {};
-        if (::stat(name.constData(), &st) == 0) ::chmod(name.constData(), (st.st_mode & S_ISGID) | 0770);
+        if (::stat(name.constData(), &st) == 0) ::chmod(name.constData(), (st.st_mode & S_ISGID) | mode);
     }
     return folderExists(p);
 }
+
+// A folder of the clerk's own in the home: a primary group shared by several users plants
+// nothing in it. One an earlier release made for the group is taken back.
+bool makeOwnFolder(const QString& path) {
+    if (!makeFolderIn(path, 0700)) return false;
+    const QByteArray name = QFile::encodeName(nativeSeparators(path));
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077))
+        ::chmod(name.constData(), 0700);
+    return true;
+}
+
+}  // namespace
+
+bool makeFolder(const QString& path) { return makeFolderIn(path, 0770); }
 
 void restrictProcessFiles() {
     ::umask(007);
@@ -108,6 +126,7 @@ QString reasonText(int error) {
     case EOPNOTSUPP:
         return QStringLiteral("このディスク（フォルダ）では、この書き込みができません（エラー番号 %1）。"
                               "別のフォルダかディスクを選んで、もう一度実行してください。").arg(error);
+    case ELOOP: return QStringLiteral("ファイルの場所にシンボリックリンクがあります。ハルモはリンクの先を読み書きしません。");
     case ENAMETOOLONG: return QStringLiteral("フォルダとファイルの名前が長すぎます。短い名前のフォルダを選んでください。");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("ファイルがほかのプログラムで使われています。そのプログラムを終了してから、もう一度実行してください。");
@@ -154,13 +173,48 @@ void syncFd(int fd, const QString& path) {
     if (::fsync(fd) != 0) failSync(path, errno);
 }
 
+[[noreturn]] void failForeign(const QString& path) {
+    const QString text = foreignFileText(path);
+    throw FileError(text.isEmpty() ? writeFailure(path, ELOOP).text() : text);
+}
+
+// Opens a plain file without following a link at its name, and without waiting on a pipe put
+// in its place; anything but a plain file is refused naming it. -1 with errno when it cannot.
+int openPlain(const QString& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(encoded(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ELOOP || !foreignFileText(path).isEmpty()) failForeign(path);
+        errno = e;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        failForeign(path);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 // Opens path for a new whole content in the clerks' mode (payroll data), whatever the umask.
+// Emptied only once it is seen to be a plain file.
 int createFile(const QString& path, int flags = O_TRUNC, const QString& shown = {}) {
-    const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kClerkFileMode);
+    const int fd = openPlain(path, O_WRONLY | O_CREAT | (flags & ~O_TRUNC), kClerkFileMode);
     if (fd < 0) failWrite(shown.isEmpty() ? path : shown, errno);
+    if ((flags & O_TRUNC) && ::ftruncate(fd, 0) != 0) {
+        const int e = errno;
+        ::close(fd);
+        failWrite(shown.isEmpty() ? path : shown, e);
+    }
     // Fails only on a file of another clerk that is replaced in place: its mode stays.
     ::fchmod(fd, kClerkFileMode);
     return fd;
+}
+
+// A failed write leaves nothing at path; a thing someone else put there stays as it was.
+void dropOwn(const QString& path) {
+    if (foreignFileText(path).isEmpty()) ::unlink(encoded(path).constData());
 }
 
 // A close can report a write that the disk refused late (network shares).
@@ -171,7 +225,7 @@ void closeWritten(Fd& f, const QString& path) {
 }
 
 void syncPathChecked(const QString& path, int flags, bool folder) {
-    Fd f{::open(encoded(path).constData(), flags | O_CLOEXEC)};
+    Fd f{::open(encoded(path).constData(), flags | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW | O_NONBLOCK))};
     auto failed = [&](int e) {
         if (!folder) failSync(path, e);
         throw FileError(QStringLiteral("フォルダ '%1' をディスクに書き込めませんでした。%2").arg(nativeSeparators(path), reasonText(e)));
@@ -190,7 +244,7 @@ void writeFileSynced(const QString& path, QByteArrayView bytes) {
         syncFd(f.fd, path);
         closeWritten(f, path);
     } catch (const FileError&) {
-        ::unlink(encoded(path).constData());
+        dropOwn(path);
         throw;
     }
 }
@@ -220,7 +274,7 @@ namespace {
 // exactly its first head bytes (a shorter source is a failure). -1 with nothing left when the
 // whole source is longer than limit (no limit when negative).
 qint64 copyBlocks(const QString& source, const QString& destination, qint64 head, qint64 limit, bool sync) {
-    Fd in{::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC)};
+    Fd in{openPlain(source, O_RDONLY)};
     if (in.fd < 0) failRead(source, errno);
     qint64 total = 0;
     try {
@@ -251,7 +305,7 @@ qint64 copyBlocks(const QString& source, const QString& destination, qint64 head
         if (sync) syncFd(out.fd, destination);
         closeWritten(out, destination);
     } catch (const FileError&) {
-        ::unlink(encoded(destination).constData());
+        dropOwn(destination);
         throw;
     }
     return total;
@@ -283,12 +337,15 @@ void renameFile(const QString& from, const QString& to) {
         (void)::lchown(target.constData(), uid_t(-1), folder.st_gid);
 }
 
+QString errorReason(int error) { return reasonText(error); }
+
 FileError writeFailure(const QString& path, int error) {
     return FileError(QStringLiteral("ファイル '%1' を書き込めませんでした（フォルダ '%2'）。%3")
                          .arg(nameText(path), folderText(path), reasonText(error)));
 }
 
 bool sameContents(const QString& a, const QString& b) {
+    if (!foreignFileText(a).isEmpty() || !foreignFileText(b).isEmpty()) return false;
     QFile fa(nativeSeparators(a)), fb(nativeSeparators(b));
     if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
     QByteArray ba(1 << 20, Qt::Uninitialized), bb(1 << 20, Qt::Uninitialized);
@@ -356,6 +413,39 @@ bool makeClerksFile(const QString& path) {
     return ::chmod(QFile::encodeName(nativeSeparators(path)).constData(), kClerkFileMode) == 0;
 }
 
+QString foreignFileText(const QString& path) {
+    struct stat st {};
+    if (::lstat(encoded(path).constData(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    const QString kind = S_ISLNK(st.st_mode)  ? QStringLiteral("シンボリックリンク")
+                         : S_ISDIR(st.st_mode) ? QStringLiteral("フォルダ")
+                                               : QStringLiteral("通常のファイルでないもの");
+    return QStringLiteral("ファイル '%1' の場所に%2があります（フォルダ '%3'、所有者 %4）。ハルモのファイルではないため、"
+                          "読み書きしていません。取り除いてから、もう一度実行してください。")
+        .arg(nameText(path), kind, folderText(path), userName(st.st_uid));
+}
+
+void checkOwnFile(const QString& path) {
+    const QString text = foreignFileText(path);
+    if (!text.isEmpty()) throw FileError(text);
+}
+
+QByteArray readOwnFile(const QString& path, qint64 limit) {
+    Fd f{openPlain(path, O_RDONLY)};
+    if (f.fd < 0) failRead(path, errno);
+    QByteArray bytes;
+    char block[4096];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(f.fd, block, size_t(std::min<qint64>(sizeof block, limit - bytes.size())));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failRead(path, errno);
+        }
+        if (n == 0) break;
+        bytes.append(block, n);
+    }
+    return bytes;
+}
+
 bool deleteFile(const QString& path) {
     const QString p = nativeSeparators(path);
     return fileExists(p) && QFile::remove(p);
@@ -380,7 +470,7 @@ QString documentsFolder() {
 QString userDataFolder() {
     const QString folder =
         joinPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), QStringLiteral("Pelkan"));
-    makeFolder(folder);
+    makeOwnFolder(folder);
     return folder;
 }
 
@@ -446,7 +536,7 @@ QStringList userWorkFolderPlaces() {
 
 QString userWorkFolder() {
     const QStringList places = userWorkFolderPlaces();
-    if (makeFolder(places[0]) && !injected(FileStep::MakeFolder, places[0]) &&
+    if (makeOwnFolder(places[0]) && !injected(FileStep::MakeFolder, places[0]) &&
         mayUse(QFile::encodeName(places[0]), W_OK | X_OK))
         return places[0];
     return ownPrivateFolder(places[1]) ? places[1] : QString();

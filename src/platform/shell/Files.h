@@ -81,6 +81,16 @@ bool makePrivateFile(const QString& path);
 // Leaves a file of this user in the clerks' mode.
 bool makeClerksFile(const QString& path);
 
+// A program file's place (a database, a copy, a note, a record) holds what another clerk or a
+// received folder may have put there: only a plain file, never a link followed out of the folder.
+// The refusal that names the thing at path, empty when path holds a plain file or nothing.
+QString foreignFileText(const QString& path);
+// Throws FileError with that refusal when path holds something else than a plain file.
+void checkOwnFile(const QString& path);
+// The bytes of the plain file at path, at most limit of them, read without following a link;
+// throws FileError naming the file when it is something else or cannot be read.
+QByteArray readOwnFile(const QString& path, qint64 limit);
+
 // True when the file was there and is gone.
 bool deleteFile(const QString& path);
 
@@ -99,7 +109,7 @@ QString accessRefusal(const QString& path);
 // The user's documents folder where the desk has one, else the home folder.
 QString documentsFolder();
 // The program's per-user data folder (<data home>/Pelkan, XDG_DATA_HOME), made when missing:
-// lists and working files go here, never into the program folder.
+// lists and working files go here, never into the program folder. It is the clerk's alone (0700).
 QString userDataFolder();
 // A folder of the user's own (0700) for working copies: the user's data folder where it can be
 // made and written, else one in the system's temporary folder (a home that takes no writes).

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelkan::shell {
@@ -27,7 +28,20 @@ struct flock markByte(short type) {
 
 HeldFile::HeldFile(const QString& path) {
     // The folder's other clerks look at the lock too.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, kClerkFileMode);
+    checkOwnFile(path);
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kClerkFileMode);
+    if (fd < 0 && errno == EEXIST) {
+        // A piece a killed writer left: the same plain file is taken again.
+        fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+        }
+        if (fd < 0)
+            checkOwnFile(path);
+    }
     if (fd < 0)
         return;
     struct flock l = markByte(F_WRLCK);
@@ -44,7 +58,7 @@ HeldFile::~HeldFile() {
 }
 
 bool heldByWriter(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct flock l = markByte(F_WRLCK);

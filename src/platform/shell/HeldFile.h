@@ -9,8 +9,9 @@ namespace pelkan::shell {
 
 class HeldFile {
 public:
-    // Makes the file when it is not there (empty) and holds it; held() false where the folder
-    // takes no lock.
+    // Makes the file when it is not there (empty, made new) and holds it; held() false where the
+    // folder takes no lock. A link or anything but a plain file at path is refused (FileError
+    // naming it), never followed.
     explicit HeldFile(const QString& path);
     ~HeldFile();
     HeldFile(const HeldFile&) = delete;

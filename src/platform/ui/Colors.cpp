@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QTableWidgetItem>
 #include <QWidget>
+
+#include <cmath>
 
 namespace pelkan::ui {
 namespace {
@@ -45,10 +48,10 @@ SystemColour systemColour(int index) {
     }
 }
 
-void setRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
-    QPalette p = w->palette();
-    p.setColor(role, c);
-    w->setPalette(p);
+double luminance(const QColor& c) {
+    const QColor rgb = c.toRgb();
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
 }
 
 }  // namespace
@@ -67,17 +70,47 @@ qint64 toVbColor(const QColor& c) {
     return qint64(rgb.red()) | (qint64(rgb.green()) << 8) | (qint64(rgb.blue()) << 16);
 }
 
-void setBackColor(QWidget* w, qint64 value) {
-    const QColor c = vbColor(value);
+QColor FormFace() { return QColor(0xF0, 0xF0, 0xF0); }
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextOn(const QColor& back) {
+    return ContrastRatio(back, Qt::black) >= ContrastRatio(back, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void setColors(QWidget* w, const QColor& back, const QColor& fore) {
     QPalette p = w->palette();
-    for (QPalette::ColorRole r : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(r, c);
+    // Every group, so a disabled or inactive widget keeps the pair too (a disabled text a shade
+    // nearer its background, as the palette's own).
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, w->backgroundRole(), back);
+        p.setColor(g, w->foregroundRole(), g == QPalette::Disabled ? QColor::fromRgbF(
+            float((fore.redF() * 2 + back.redF()) / 3), float((fore.greenF() * 2 + back.greenF()) / 3),
+            float((fore.blueF() * 2 + back.blueF()) / 3)) : fore);
+    }
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
 
-void setForeColor(QWidget* w, qint64 value) {
-    const QColor c = vbColor(value);
-    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) setRole(w, r, c);
+void setBackColor(QWidget* w, const QColor& back) { setColors(w, back, ReadableTextOn(back)); }
+void setBackColor(QWidget* w, qint64 value) { setBackColor(w, vbColor(value)); }
+
+void setForeColor(QWidget* w, const QColor& fore) {
+    setColors(w, ReadableTextOn(fore) == QColor(Qt::white) ? FormFace() : QColor(Qt::black), fore);
+}
+void setForeColor(QWidget* w, qint64 value) { setForeColor(w, vbColor(value)); }
+
+void setCellColors(QTableWidgetItem* item, const QColor& back) {
+    if (!back.isValid()) {
+        item->setBackground(QBrush());
+        item->setForeground(QBrush());
+        return;
+    }
+    item->setBackground(back);
+    item->setForeground(ReadableTextOn(back));
 }
 
 }  // namespace pelkan::ui

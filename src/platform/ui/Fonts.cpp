@@ -53,4 +53,6 @@ QFont vbFont(const QString& name, double points, bool bold, bool italic, bool un
     return f;
 }
 
+QFont FormFont() { return vbFont(QStringLiteral("ＭＳ Ｐゴシック"), 9); }
+
 }  // namespace pelkan::ui

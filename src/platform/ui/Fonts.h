@@ -18,4 +18,9 @@ QString substituteFamily(const QString& windowsName);
 QFont vbFont(const QString& name, double points, bool bold = false, bool italic = false,
              bool underline = false, bool strikeout = false);
 
+// The font the forms are laid out for: ＭＳ Ｐゴシック at 9 points. Every window of the program
+// keeps it whatever font the desktop gives, so the captions and boxes that a form places in
+// boxes of a fixed size show their whole text.
+QFont FormFont();
+
 }  // namespace pelkan::ui

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxOnTop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace pelkan::ui {
 namespace {
@@ -240,6 +242,18 @@ QList<int> buttonAnswers(MsgButtons buttons) {
 
 void setMsgBoxHook(MsgBoxHook h) { hook() = std::move(h); }
 
+namespace {
+bool onTopNext = false;  // the next box stays above every window (MsgBoxOnTop)
+}  // namespace
+
+int MsgBoxOnTop(const QString& text, const QString& title) {
+    onTopNext = true;
+    struct Reset {
+        ~Reset() { onTopNext = false; }
+    } reset;
+    return MsgBox(text, MsgButtons::OKOnly, MsgIcon::None, title);
+}
+
 int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title, int defaultButton) {
     const QList<int> answers = buttonAnswers(buttons);
     MsgBoxRequest req;
@@ -248,6 +262,7 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
     req.icon = icon;
     req.title = title.isEmpty() ? ApplicationTitle : title;
     req.defaultButton = (defaultButton >= 1 && defaultButton <= answers.size()) ? defaultButton : 1;
+    const bool onTop = std::exchange(onTopNext, false);
 
     if (hook()) {
         const int answer = hook()(req);
@@ -269,6 +284,7 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
 
     if (tooTallForABox(text)) {
         LongMessageBox box(req, answers, escapeAnswer(answers), ownerWindow());
+        if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
         return box.answer() ? box.answer() : answers[req.defaultButton - 1];
     }
@@ -283,6 +299,7 @@ int MsgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString&
     NoEscape noEscape;
     if (esc) box.setEscapeButton(pushButtons[answers.indexOf(esc)]);
     else box.installEventFilter(&noEscape);
+    if (onTop) box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
     const int clicked = pushButtons.indexOf(static_cast<QPushButton*>(box.clickedButton()));
     if (clicked >= 0) return answers[clicked];

@@ -1,7 +1,9 @@
 #include "platform/ui/ProgramLook.h"
 
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/KeyboardReach.h"
 
 #include <QApplication>
 #include <QHash>
@@ -89,6 +91,33 @@ public:
     }
 };
 
+// The forms are laid out in twips for their own font: the desktop's (larger, other) font would
+// overflow the boxes they place. A desktop theme that gives the application its font once the
+// program runs (or again when the clerk changes it) is answered with the forms' font again.
+class FormFontKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationFontChange && !restoring_ && QApplication::font() != FormFont()) {
+            restoring_ = true;
+            QApplication::setFont(FormFont());
+            restoring_ = false;
+        }
+        return false;
+    }
+
+private:
+    bool restoring_ = false;
+};
+
+void KeepFormFont() {
+    static FormFontKeeper* keeper = nullptr;
+    QApplication::setFont(FormFont());
+    if (keeper) return;
+    keeper = new FormFontKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}
+
 }  // namespace
 
 QIcon ProgramIcon() {
@@ -102,10 +131,12 @@ QString ToolkitTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::Tr
 bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
+    TurnPagesByKeyboard();
     StartEntryRule();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
     // dates and numbers do too.
     QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    KeepFormFont();
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* t = new QTranslator(qApp);

@@ -1,12 +1,13 @@
 #include "platform/ui/SingleInstance.h"
 
+#include "platform/shell/ErrorReason.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -42,7 +43,8 @@ bool SingleInstanceLock::tryLock() {
     const QString where = QStringLiteral("（フォルダ '%1' のロックファイル %2）").arg(folder_, QFileInfo(path_).fileName());
     const int fd = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        refusal_ = QStringLiteral("Pelkan を起動できません。ロックファイルを作成できません：%1\r\n").arg(QString::fromLocal8Bit(std::strerror(errno))) + where;
+        const int err = errno;
+        refusal_ = QStringLiteral("Pelkan を起動できません。ロックファイルを作成できません：%1\r\n").arg(shell::errorReason(err)) + where;
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -50,7 +52,7 @@ bool SingleInstanceLock::tryLock() {
         ::close(fd);
         refusal_ = err == EWOULDBLOCK
                        ? QStringLiteral("Pelkan はすでに起動しています。起動中の Pelkan を終了してから起動して下さい。\r\n") + where
-                       : QStringLiteral("Pelkan を起動できません。ロックファイルを使用できません：%1\r\n").arg(QString::fromLocal8Bit(std::strerror(err))) + where;
+                       : QStringLiteral("Pelkan を起動できません。ロックファイルを使用できません：%1\r\n").arg(shell::errorReason(err)) + where;
         return false;
     }
     // Ours now: what a program that died left in the file goes. The owner is written for

@@ -65,6 +65,8 @@ public:
     }
     int length = 0;
     LengthUnit unit = LengthUnit::Characters;
+    std::function<QString(const QString&)> stored;  // none: counted as typed
+    int lengthOf(const QString& t) const { return TextLength(stored ? stored(t) : t, unit); }
 
     State validate(QString& input, int& pos) const override {
         // The program's own writes reset the box's modified state before they are checked.
@@ -118,8 +120,8 @@ private:
             cleaned_ = true;
         }
         if (length > 0) {
-            const int n = TextLength(input, unit);
-            if (n > length && n > TextLength(last_, unit)) {
+            const int n = lengthOf(input);
+            if (n > length && n > lengthOf(last_)) {
                 tell(TooLongMessage(BoxCaption(box_), length, unit));
                 cleaned_ = false;
                 return false;
@@ -273,6 +275,10 @@ void SetTypedMaxLength(QLineEdit* box, int length, LengthUnit unit) {
     TypedTextGuard* g = ensureGuard(box);
     g->length = length;
     g->unit = unit;
+}
+
+void SetTypedStoredForm(QLineEdit* box, std::function<QString(const QString&)> stored) {
+    ensureGuard(box)->stored = std::move(stored);
 }
 
 int TypedMaxLength(const QLineEdit* box) {

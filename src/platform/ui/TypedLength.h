@@ -24,6 +24,9 @@ enum class LengthUnit { Characters, Cp932Bytes, AmountCharacters };
 // Limits typing into box to length characters (or bytes); 0 leaves it unlimited. An edit that
 // does not lengthen an over-long text is allowed, so such a text can still be corrected.
 void SetTypedMaxLength(QLineEdit* box, int length, LengthUnit unit = LengthUnit::Characters);
+// The limit counts box's text as stored(text) gives it, a box whose text is stored converted
+// (a reading typed full-width and stored half-width) being bounded by what it stores.
+void SetTypedStoredForm(QLineEdit* box, std::function<QString(const QString&)> stored);
 // The limit set above (0: none).
 int TypedMaxLength(const QLineEdit* box);
 // The unit of that limit (characters for a box without one).

@@ -269,9 +269,7 @@ void SlipReport::showDocument(report::ReportDocument doc) {
     connect(w, &report::ReportPreview::toolClicked, w, [w](int id) {
         if (id == kCloseTool) w->close();
     });
-    const QRect r = ReportWindowRect();
-    if (r.isValid()) w->setGeometry(r);
-    else w->fitToScreen();
+    w->placeOnScreen(ReportWindowRect());
     w->show();
     preview_ = w;
 }

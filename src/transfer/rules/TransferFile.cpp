@@ -303,7 +303,7 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         if (!bf.branchCodeOk) fail(s->bankName, u"の支店コードが3桁になっていません｡"_s + who());
         const QString kouza = s->kouzaNo.trimmed();
         if (kouza.isEmpty()) fail(person(), u"の口座番号が入力されていません｡"_s);
-        else if (!(kouza.size() <= 7 && IsDigits(kouza, kouza.size())))
+        else if (!IsKouzaNo(kouza))
             fail(person(), u"の口座番号が7桁以内の数字になっていません｡"_s);
         const QString yokin = s->yokin.isNull() || !s->yokin.isValid() ? QString() : s->yokin.toString();
         const bool knownKind = !s->yokin.isNull() && s->yokin.isValid() && (yokin == u"0"_s || yokin == u"1"_s);
@@ -337,7 +337,7 @@ DataRecords MakeDataRecords(const QList<TransferRow>& rows, const QList<BankRow>
         r += '2';
         r += bf.front;
         r += yokin == u"0"_s ? '1' : '2';
-        r += zeroField(kouza.toLongLong(), 7);
+        r += zeroField(kouza.toLongLong(), kKouzaNoDigits);
         r += furigana.field;
         r += zeroField(t.amount, 10);
         r += '0';

@@ -8,6 +8,7 @@
 #include "common/NameList.h"
 #include "common/SharedSettings.h"
 #include "monthly/ScreenParts.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
@@ -196,11 +197,11 @@ void FrmNen0Base::build() {
     LabelHaiguKoujo = amountLabel(this, u"LabelHaiguKoujo"_s, kXm + 1560, y + 720, 1300);
     LabelSougakuMsg = new QLabel(this);
     LabelSougakuMsg->setObjectName(u"LabelSougakuMsg"_s);
-    LabelSougakuMsg->setStyleSheet(u"color: red;"_s);
+    ui::setForeColor(LabelSougakuMsg, ui::WarningRed());
     ui::placeTwips(LabelSougakuMsg, kXm + 2940, y, 2460, 315);
     LabelNenchoRank = new QLabel(this);
     LabelNenchoRank->setObjectName(u"LabelNenchoRank"_s);
-    LabelNenchoRank->setStyleSheet(u"color: blue;"_s);
+    ui::setForeColor(LabelNenchoRank, QColor(Qt::blue));
     LabelNenchoRank->setWordWrap(true);
     ui::placeTwips(LabelNenchoRank, kXm + 2940, y + 360, 2460, 660);
     for (QWidget* w : std::initializer_list<QWidget*>{panelCaptions[0], panelCaptions[1], panelCaptions[2],

@@ -1,6 +1,7 @@
 // The year-end input screen without widgets: the employee list, the shown employee's 年調 row, its save.
 #include "yearend/input/NenchoInput.h"
 
+#include "common/ArchiveGuard.h"
 #include "common/ByteText.h"
 #include "common/ClassDatetime.h"
 #include "common/Currency.h"
@@ -409,6 +410,18 @@ bool NenchoInput::Save() {
         const QString& c = NenchoColumn::nameOf(slot);
         if (c != u"職員ID" && c != u"氏名" && c != u"年調" && c != u"生年年号" && c != u"生年")
             typed << c;
+    }
+    // Last year's data take the late declaration only on the clerk's word, asked once a screen.
+    std::optional<ArchiveYearEndWrite> archive;
+    if (ArchiveOpen()) {
+        if (!archiveAgreed_ && !ask(AskArchiveDeclaration(ArchiveYear()))) {
+            tell(u"%1さんの申告は書き込みませんでした（何も変更していません）。"_s.arg(name));
+            // Leaving the employee or the screen must not meet the question again for these entries.
+            Clear();
+            return false;
+        }
+        archiveAgreed_ = true;
+        archive.emplace();
     }
     LoadedRow expected = loaded_, after;
     for (;;) {

@@ -155,6 +155,7 @@ private:
     std::optional<NenchoRow> row_;
     LoadedRow loaded_;  // the same row, every column, as last read or written by this screen
     std::optional<ProcessingPeriod> period_;
+    bool archiveAgreed_ = false;  // last year's data: the clerk has said the declarations may go in
     QString seinengappi_;
     qint64 soushiharai_ = 0, kyuyoKojogo_ = 0, kubun_ = 0, haigu_ = 0, hikazeiSagaku_ = 0;
 };

@@ -167,6 +167,43 @@ bool sameSettlement(const DecemberRow& stored, const DecemberRow& settled, const
 
 QString staffLabel(const QString& name, qint32 id) { return u"%1（%2）"_s.arg(name).arg(id); }
 
+QString yen(qint64 v) { return QLocale(QLocale::English).toString(v) + u" 円"_s; }
+
+// A confirmed December row keeps its settlement: what it settled, what the new result would,
+// and what is left to pay back (還付) or to collect (徴収) in a later pay. Empty when nothing is.
+QString lockedDifference(const QString& label, const DecemberRow& stored, const DecemberRow& settled, int line) {
+    if (line < 1 || line > 30)
+        return {};
+    const qint64 was = stored.kojo[line].value_or(0), now = settled.kojo[line].value_or(0);
+    if (was == now)
+        return {};
+    const qint64 d = now - was;
+    return u"%1: 12月分の精算 %2 → %3、差額 %4を%5"_s.arg(label, yen(was), yen(now), yen(d < 0 ? -d : d),
+                                                        d < 0 ? u"還付"_s : u"徴収"_s);
+}
+
+// Where the differences of the confirmed December rows are to be settled.
+QString lockedNoticeOf(jet::Database& kyuyo, const NenchoContext& ctx, const NenchoShared& shared, int count) {
+    const bool bonus = ctx.bonusSettles();
+    QString line;
+    try {
+        line = kyuyo.scalar(u"SELECT [印刷明細項目名] FROM [%1] WHERE [明細項目] = ?"_s.arg(bonus ? tables::SyoyoMeisai : tables::KyuyoMeisai),
+                            {shared.items.kanpu})
+                   .toString()
+                   .trimmed();
+    } catch (const std::exception&) {
+    }
+    if (line.isEmpty())
+        line = u"減税・還付"_s;
+    return u"次の職員（%1人）の%2年12月分の%3は月次更新で確定済のため、年末調整の過不足額で書き換えていません"
+           u"（年調データは計算し直しました）。\r\n差額は%4年1月以降の給与の「%5」で精算してください。"_s
+        .arg(count)
+        .arg(ctx.year)
+        .arg(bonus ? u"賞与"_s : u"給与"_s)
+        .arg(ctx.year + 1)
+        .arg(line);
+}
+
 // Finishes the progress whatever way the batch ends.
 struct ProgressGuard {
     Progress* progress;
@@ -330,7 +367,7 @@ std::optional<T> find(const QHash<qint32, T>& map, qint32 id) {
 }  // namespace
 
 StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
-                              const NenchoShared& shared, qint32 id, QString& name, bool rewriteLocked) {
+                              const NenchoShared& shared, qint32 id, QString& name) {
     StaffInputs in;
     in.id = id;
     in.name = name;
@@ -341,7 +378,7 @@ StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, cons
     in.row = find(LoadNenchoRows(kyuyo, id), id).value_or(NenchoRow{});
     in.december = find(LoadDecemberRows(kyuyo, ctx.bonusSettles(), id, settlementLines(ctx, shared)), id);
     StaffResult r = CalcNenchoStaff(ctx, shared, std::move(in));
-    if (r.december && r.december->locked && !rewriteLocked)
+    if (r.december && r.december->locked)
         r.december.reset();
     StoreNenchoStaff(kyuyo, ctx, id, r);
     name = r.name;
@@ -352,9 +389,11 @@ namespace {
 
 // The purge on what the batch has read: the rows it changes are changed in rows too, so the
 // batch goes on from the same state a fresh read would give.
+// mayDelete is asked, with the names, before rows are deleted; without it they are.
 void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord>& staff,
                  QHash<qint32, NenchoRow>& rows, const QHash<qint32, YearSums>& kyuyoSums,
-                 const QHash<qint32, YearSums>& syoyoSums) {
+                 const QHash<qint32, YearSums>& syoyoSums,
+                 const std::function<bool(const QString& question)>& mayDelete = {}) {
     QList<qint32> leaving;
     for (const StaffRecord& s : staff) {
         const std::optional<qint32> d = DateOf(s.taisyoku);
@@ -376,12 +415,29 @@ void purgeLoaded(jet::Database& kyuyo, int year, const QHash<qint32, StaffRecord
                 results << c;
         }
     }
+    // The batch's rows hold the calculation's inputs only: the declarations are read for the
+    // rows that go. A row without any is deleted, once the user has been told whose.
+    QList<qint32> deleting;
+    QStringList names;
+    for (qint32 id : leaving) {
+        const NenchoRow typed = find(LoadNenchoRows(kyuyo, id, DeclarationColumns()), id).value_or(rows[id]);
+        if (HoldsDeclarations(typed))
+            continue;
+        deleting << id;
+        const auto s = staff.constFind(id);
+        names << staffLabel(s != staff.constEnd() ? s->name() : u"職員"_s, id);
+    }
+    if (!deleting.isEmpty() && mayDelete &&
+        !mayDelete(u"年調データの次の職員（%1人）の行を削除します（今年の給与・賞与のデータがないか、前年までに退職した職員です）。\r\n"_s
+                       .arg(deleting.size()) +
+                   names.join(u"\r\n"_s) + u"\r\n「いいえ」のときは削除しないで計算します。\r\n削除しますか？"_s)) {
+        for (qint32 id : deleting)
+            leaving.removeOne(id);
+        deleting.clear();
+    }
     for (qint32 id : leaving) {
         NenchoRow& row = rows[id];
-        // The batch's rows hold the calculation's inputs only: the declarations are read for the
-        // rows that go.
-        const NenchoRow typed = find(LoadNenchoRows(kyuyo, id, DeclarationColumns()), id).value_or(row);
-        if (!HoldsDeclarations(typed)) {
+        if (deleting.contains(id)) {
             kyuyo.execute(u"DELETE FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::Nencho), {id});
             rows.remove(id);
             continue;
@@ -444,7 +500,7 @@ QString BatchResult::message() const {
     if (!failed.isEmpty())
         lines << u"次の職員（%1人）の年末調整を計算できませんでした（年調データは変更されていません）。"_s.arg(failed.size()) << failed;
     if (!lockedKept.isEmpty())
-        lines << u"次の職員（%1人）の確定済の12月分データには過不足額を精算していません。"_s.arg(lockedKept.size()) << lockedKept;
+        lines << lockedNotice << lockedKept;
     if (!unsettled.isEmpty())
         lines << noSettleLine << u"次の職員（%1人）の過不足額は12月分に精算していません。"_s.arg(unsettled.size()) << unsettled;
     if (!lawNotice.isEmpty())
@@ -469,7 +525,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         const QHash<qint32, YearSums>& syoyoSums = year.syoyo;
         const QHash<qint32, DecemberRow>& december = year.december;
         QHash<qint32, NenchoRow> rows = LoadNenchoRows(kyuyo, {}, storedInputs());
-        purgeLoaded(kyuyo, ctx.year, staff, rows, kyuyoSums, syoyoSums);
+        purgeLoaded(kyuyo, ctx.year, staff, rows, kyuyoSums, syoyoSums, ask.purge);
         const QHash<qint32, FamilyData> family = LoadFamily(syokuin);
         NenchoWriter writer(kyuyo);
 
@@ -510,7 +566,6 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                 }
             }
         }
-        std::optional<bool> rewriteLocked;
         int total = 0, done = 0;
         for (const QList<qint32>* pass : {&monthly, &bonusOnly})
             total += int(std::count_if(pass->begin(), pass->end(), pending));
@@ -551,15 +606,14 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                     name = r.name;
                     if (progress)
                         progress->setDetail(r.progress);
+                    // A confirmed December row was paid and copied as it stands: the
+                    // difference goes to a later pay, told.
                     if (r.december && r.december->locked) {
-                        if (!rewriteLocked)
-                            rewriteLocked = ask.rewriteLocked &&
-                                            ask.rewriteLocked(u"確定済の12月分の%1データがあります。\r\n年末調整の過不足額で書き換えますか？"_s.arg(
-                                                ctx.bonusSettles() ? u"賞与"_s : u"給与"_s));
-                        if (!*rewriteLocked) {
-                            r.december.reset();
-                            result.lockedKept << staffLabel(name, id);
-                        }
+                        if (const QString d = lockedDifference(staffLabel(name, id), december[id], *r.december,
+                                                               shared.items.kanpu - DeductionBase(ctx.bonusSettles(), ctx.meisaiSu));
+                            !d.isEmpty())
+                            result.lockedKept << d;
+                        r.december.reset();
                     }
                     StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
@@ -578,6 +632,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
             }
         }
         batch.commit();
+        if (!result.lockedKept.isEmpty())
+            result.lockedNotice = lockedNoticeOf(kyuyo, ctx, shared, int(result.lockedKept.size()));
         // Said again with the result: the figures stored follow the older rules.
         if (result.calculated > 0)
             result.lawNotice = tax::LaterLawNotice(tax::LawTask::Yearend, ctx.year, 12, tax::LawStage::After);

@@ -64,24 +64,28 @@ void StoreNenchoStaff(NenchoWriter& writer, jet::Database& kyuyo, const NenchoCo
                       const StaffResult& r);
 
 // Reads, calculates and stores one employee. name is replaced by the staff record's name.
-// A confirmed December row is rewritten only when rewriteLocked says so. Throws on failure,
-// with nothing stored.
+// A December row a close confirmed is never rewritten: it was paid and copied as it stands.
+// Throws on failure, with nothing stored.
 StaffResult NenchoKeisanStaff(jet::Database& kyuyo, jet::Database& syokuin, const NenchoContext& ctx,
-                              const NenchoShared& shared, qint32 id, QString& name, bool rewriteLocked = false);
+                              const NenchoShared& shared, qint32 id, QString& name);
 
 // What the batch asks while it runs; a question left unset is answered as its default says.
 struct NenchoQuestions {
-    // Asked once, at the first confirmed December row: may the settlement rewrite such rows? (No)
-    std::function<bool(const QString& question)> rewriteLocked;
     // Asked before anything is calculated when the layout has no line to settle into: go on and
     // leave the December rows named unsettled? (Yes)
     std::function<bool(const QString& question)> goOnUnsettled;
+    // Asked, naming them, before the year-end rows that no longer belong to the year are
+    // deleted: delete them? (Yes) No keeps them and the batch goes on.
+    std::function<bool(const QString& question)> purge;
 };
 
 struct BatchResult {
     int calculated = 0;
     QStringList failed;      // "name（ID）: reason"
-    QStringList lockedKept;  // employees whose confirmed December row was left as it was
+    // Employees whose confirmed December row was left as it was, each with the difference the
+    // new result leaves against what December settled; lockedNotice says where to settle it.
+    QStringList lockedKept;
+    QString lockedNotice;
     QString noSettleLine;    // why December takes no settlement (SettleProblem)
     QStringList unsettled;   // then: each employee with a difference left out of December
     QString lawNotice;       // the law of the year differs from the rules applied (tax::LaterLawNotice)

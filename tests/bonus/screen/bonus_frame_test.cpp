@@ -90,6 +90,17 @@ protected:
         }
         return s;
     }
+    // The screen's batch run at a rate of months, only the run's messages kept; the dialog, left
+    // open, or nullptr when it did not open or the run did not end.
+    FrmSyoyoAuto* runBatchAt(FrmSho0Base* s, const QString& months) {
+        s->KeyFunc[5]->click();
+        auto* dlg = find<FrmSyoyoAuto>();
+        if (!dlg)
+            return nullptr;
+        dlg->TxtTuki->setText(months);
+        messages.clear();
+        return pelkan::test::entry::runBatch(dlg) ? dlg : nullptr;
+    }
     bool menuShown() const {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
             if (sub->widget() && sub->widget()->objectName() == QStringLiteral("frmMenu") && sub->isVisible())
@@ -406,16 +417,133 @@ TEST_F(BonusFrame, ABonusPassingTheHealthInsurancesYearlyCapIsSaid) {
     setMonth(2026, 1);
     s = openFromMenu();
     ASSERT_NE(s, nullptr);
-    s->KeyFunc[5]->click();
-    auto* dlg = find<FrmSyoyoAuto>();
+    FrmSyoyoAuto* dlg = runBatchAt(s, QStringLiteral("2.5"));
     ASSERT_NE(dlg, nullptr);
-    dlg->TxtTuki->setText(QStringLiteral("2.5"));
-    messages.clear();
-    dlg->CmdRun->click();
-    QTRY_VERIFY(!dlg->Jikkochu);
     EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
     EXPECT_EQ(messages.filter(QStringLiteral("標準賞与額")),
               QStringList{KenpoYearCapNotice(QStringLiteral("山田　太郎"), 2026, 1, 5'000'000, 750'000)});
+    dlg->CmdCan->click();
+    QTest::qWait(0);
+}
+
+// One dependant who is disabled (家族区分 一般障害者 1) counts two in the bonus table, as he does
+// in the month: previous month 300,000, a bonus of 500,000 without insurance, 4.084 % of the 2人
+// column (20,420), where his twin without the disability gets 6.126 % of the 1人 column (30,630);
+// in 2020 and in 2016, each year on its installed tables.
+TEST_F(BonusFrame, ADisabledDependantCountsInTheBonusTableAsInTheMonth) {
+    ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2016, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
+    for (int id : {8, 9}) {
+        staff(id, id == 8 ? "鈴木" : "佐藤", 0, 3, 1);
+        master(id, 200000, 0, 0);
+        syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [医療保険] = 0, [年金] = 0, [雇用保険] = 0 WHERE [職員ID] = ?"), {id});
+        monthlyKazei(id, 6, 300000);
+    }
+    syokuin().execute(QStringLiteral("UPDATE [家族区分] SET [一般障害者] = 1 WHERE [職員ID] = 9"));
+    for (int year : {2020, 2016}) {
+        SCOPED_TRACE(year);
+        setMonth(year, 7);
+        FrmSho0Base* s = openFromMenu();
+        ASSERT_NE(s, nullptr);
+        for (auto [id, tax] : {std::pair{8, "30,630"}, {9, "20,420"}}) {
+            type(s->TxtId, QString::number(id));
+            type(s->TxtSantei, QStringLiteral("2.5"));
+            EXPECT_EQ(s->LblFuyo->text(), QStringLiteral("1"));
+            EXPECT_EQ(s->TxtKekka[2]->text(), QStringLiteral("500,000"));
+            EXPECT_EQ(s->TxtKojo[4]->text(), QString::fromLatin1(tax)) << id;
+            EXPECT_EQ(s->LblZeiHouhou->text(), QStringLiteral("賞与の算出率の表：前月の課税対象額 300,000円"));
+        }
+        QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+        QTest::qWait(0);
+        EXPECT_EQ(bonus(9, QStringLiteral("所得税")).toLongLong(), 20420);
+        kyuyo().execute(QStringLiteral("DELETE FROM [賞与]"));
+    }
+}
+
+// December 2021, every bonus 750,000. 青木 left on 10/31 and is typed by his number: his insurance
+// was lost on 11/1, so his bonus bears no health, care or pension premium, employment insurance
+// as ever (3 ‰: 2,250), and the screen says why, naming him; 井上, who leaves on 12/31 (lost in
+// January), pays them all (49.2 ‰: 36,900, 91.5 ‰: 68,625). At 40 (the day before the birthday in
+// December), 65, 70 and 75 (the birthday itself in December) the flags that disagree are said,
+// naming the employee, by the screen and by the batch alike, and the premiums stay what the flags
+// say; each twin, one day younger, is not said.
+TEST_F(BonusFrame, ABonusAfterLeavingBearsNoPremiumAndAgesThatDisagreeAreSaid) {
+    const struct {
+        int id;
+        const char* sei;
+        const char* birth;
+        const char* left;
+        int nenkin, kaigo;
+        const char* health;  // the health line: health + care
+        const char* pension;
+        const char* said;    // in the notice; nullptr: none
+    } cases[] = {
+        {20, "青木", nullptr, "2021/10/31", 1, 0, "0", "0", "退職しています"},
+        {21, "井上", nullptr, "2021/12/31", 1, 0, "36,900", "68,625", nullptr},
+        {22, "上田", "1982/01/01", nullptr, 1, 0, "36,900", "68,625", "介護保険料は計算していません"},
+        {23, "江口", "1982/01/02", nullptr, 1, 0, "36,900", "68,625", nullptr},
+        {24, "大野", "1957/01/01", nullptr, 1, 1, "43,650", "68,625", "介護保険料を計算しています"},
+        {25, "加藤", "1957/01/02", nullptr, 1, 1, "43,650", "68,625", nullptr},
+        {26, "木村", "1952/01/01", nullptr, 1, 0, "36,900", "68,625", "厚生年金保険料を計算しています"},
+        {27, "工藤", "1952/01/02", nullptr, 1, 0, "36,900", "68,625", nullptr},
+        {28, "佐々木", "1946/12/31", nullptr, 0, 0, "36,900", "0", "健康保険料を計算しています"},
+        {29, "清水", "1947/01/01", nullptr, 0, 0, "36,900", "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        staff(c.id, c.sei, 0, 3, 0);
+        master(c.id, 300000, 0, 0);
+        syokuin().execute(QStringLiteral("UPDATE [基本情報] SET [生年月日] = ?, [退職年月日] = ? WHERE [職員ID] = ?"),
+                          {c.birth ? QVariant(QString::fromLatin1(c.birth)) : QVariant(),
+                           c.left ? QVariant(QString::fromLatin1(c.left)) : QVariant(), c.id});
+        syokuin().execute(QStringLiteral("UPDATE [計算区分] SET [年金] = ?, [介護保険] = ? WHERE [職員ID] = ?"),
+                          {c.nenkin, c.kaigo, c.id});
+    }
+    setMonth(2021, 12);
+    FrmSho0Base* s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    const auto notices = [&] { return messages.filter(QStringLiteral("保険料")); };
+    QStringList told;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.sei) + QStringLiteral("　太郎");
+        SCOPED_TRACE(name.toStdString());
+        messages.clear();
+        type(s->TxtId, QString::number(c.id));
+        type(s->TxtSantei, QStringLiteral("2.5"));
+        ASSERT_EQ(s->TxtName->text(), name);
+        EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("750,000"));
+        EXPECT_EQ(s->TxtKojo[1]->text(), QString::fromLatin1(c.health));
+        EXPECT_EQ(s->TxtKojo[2]->text(), QString::fromLatin1(c.pension));
+        EXPECT_EQ(s->TxtKojo[3]->text(), QStringLiteral("2,250"));
+        const QStringList n = notices();
+        ASSERT_EQ(n.size(), c.said ? 1 : 0) << messages.join(u'|').toStdString();
+        if (!c.said)
+            continue;
+        EXPECT_TRUE(n[0].startsWith(name + QStringLiteral("さん"))) << n[0].toStdString();
+        EXPECT_TRUE(n[0].contains(QString::fromUtf8(c.said))) << n[0].toStdString();
+        EXPECT_TRUE(n[0].contains(QStringLiteral("この賞与（2021年12月）"))) << n[0].toStdString();
+        told << n[0];
+        type(s->TxtSantei, QStringLiteral("2.6"));  // said once for the employee shown
+        EXPECT_EQ(notices().size(), 1);
+    }
+    ASSERT_EQ(told.filter(QStringLiteral("青木　太郎さんは2021年10月31日に退職しています。")).size(), 1);
+    pelkan::test::saveMessageShot(told.first(), QStringLiteral("bonus-after-leaving"));
+    QTest::keyClick(s->TxtSantei, Qt::Key_F10);
+    QTest::qWait(0);
+    EXPECT_EQ(bonus(20, QStringLiteral("介護保険料"), 12).toLongLong(), 0);
+    EXPECT_EQ(bonus(20, QStringLiteral("支給合計"), 12).toLongLong(), 780000);  // at the rate 2.6
+    EXPECT_EQ(bonus(20, QStringLiteral("社会保険計"), 12).toLongLong(), 2340);
+
+    // The batch over the list says the same of the same employees.
+    menu = ShowMenu();
+    s = openFromMenu();
+    ASSERT_NE(s, nullptr);
+    FrmSyoyoAuto* dlg = runBatchAt(s, QStringLiteral("2.5"));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
+    QStringList batch = notices();
+    batch.sort();
+    told.sort();
+    EXPECT_EQ(batch, told);
+    EXPECT_EQ(bonus(20, QStringLiteral("社会保険計"), 12).toLongLong(), 2250);
     dlg->CmdCan->click();
     QTest::qWait(0);
 }

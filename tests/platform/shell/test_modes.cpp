@@ -1,6 +1,7 @@
 // Who may read what the file layer makes: the clerks of the folder (its owner and group), never
 // the other users of the machine, whatever umask the program was started with.
 #include "platform/shell/Files.h"
+#include "platform/shell/HeldFile.h"
 #include "platform/shell/Paths.h"
 #include "support/FileModes.h"
 
@@ -147,6 +148,12 @@ TEST(FileModes, TheWorkFolderLeavesAHomeThatTakesNoWrites) {
     EXPECT_EQ(places[0], dir.filePath("home/.local/share/Pelkan"));
     EXPECT_EQ(places[1], dir.filePath("tmp/pelkan-%1").arg(::geteuid()));
     EXPECT_EQ(userWorkFolder(), places[0]);
+    // In the home it is the clerk's alone: a primary group shared by several users plants
+    // nothing beside its work files. One an earlier release made for the group is taken back.
+    EXPECT_EQ(modeOf(places[0]), 0700u);
+    ::chmod(QFile::encodeName(places[0]).constData(), 0770);
+    EXPECT_EQ(userDataFolder(), places[0]);
+    EXPECT_EQ(modeOf(places[0]), 0700u);
 
     const QString home = dir.filePath("home");
     fileFaultHook() = [&](FileStep s, const QString& p) {
@@ -159,4 +166,60 @@ TEST(FileModes, TheWorkFolderLeavesAHomeThatTakesNoWrites) {
     ASSERT_TRUE(QFile::link(dir.filePath("home"), places[1]));
     EXPECT_EQ(userWorkFolder(), QString());
     fileFaultHook() = {};
+}
+
+// Where the program writes or reads back one of its files, a link or a file of another kind put
+// there by someone else is refused by name: nothing is written through it nor read from it.
+TEST(FileModes, ALinkOrAPipeWhereAProgramFileBelongsIsRefusedNamed) {
+    QTemporaryDir dir;
+    const QString outside = dir.filePath("letter.txt");
+    put(outside, "A's own letter");
+    const QString src = dir.filePath("src.mdb");
+    put(src, "payroll");
+    const QString at = dir.filePath("place");
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        std::function<void()> use;
+    };
+    const auto link = [&] { ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), QFile::encodeName(at).constData()), 0); };
+    const auto pipe = [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(at).constData(), 0660), 0); };
+    const Case cases[] = {
+        {"whole file over a link", link, [&] { writeFileSynced(at, "x"); }},
+        {"whole file over a pipe", pipe, [&] { writeFileSynced(at, "x"); }},
+        {"checked copy onto a link", link, [&] { copyFileChecked(src, at, -1, true); }},
+        {"checked copy from a link", link, [&] { copyFileChecked(at, dir.filePath("copy"), -1, true); }},
+        {"checked copy from a pipe", pipe, [&] { copyFileChecked(at, dir.filePath("copy"), -1, true); }},
+        {"sync of a link", link, [&] { syncFileChecked(at); }},
+        {"reading a note that is a link", link, [&] { readOwnFile(at, 100); }},
+        {"reading a note that is a pipe", pipe, [&] { readOwnFile(at, 100); }},
+        {"a held piece that is a link", link, [&] { HeldFile h(at); }},
+        {"a held piece that is a pipe", pipe, [&] { HeldFile h(at); }},
+        {"the plain-file check", link, [&] { checkOwnFile(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(at);
+        QFile::remove(dir.filePath("copy"));
+        c.plant();
+        try {
+            c.use();
+            ADD_FAILURE() << "not refused";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(e.text().contains("'place'")) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains("シンボリックリンク") || e.text().contains("通常のファイルでないもの")) << e.text().toStdString();
+        }
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "A's own letter");
+        EXPECT_FALSE(QFile::exists(dir.filePath("copy")));
+        EXPECT_FALSE(sameContents(at, outside));
+    }
+    // Plain files go on as before; a piece a killed writer left is taken again.
+    QFile::remove(at);
+    EXPECT_EQ(foreignFileText(at), QString());
+    { HeldFile h(at); EXPECT_TRUE(h.held()); }
+    { HeldFile again(at); EXPECT_TRUE(again.held()); }
+    writeFileSynced(at, "x");
+    EXPECT_EQ(readOwnFile(at, 100), "x");
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageBoxOnTop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -169,4 +170,23 @@ TEST(MsgBox, ABoxInABusyRunShowsTheArrowWhileItWaits) {
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QGuiApplication::restoreOverrideCursor();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// What a start says before the program has a window stays above every other, another copy's
+// frame that comes up after it among them; the box after it is an ordinary one again.
+TEST(MsgBox, TheStartsRefusalStaysOnTop) {
+    bool onTop = true;
+    for (bool wanted : {true, false}) {
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        if (wanted)
+            EXPECT_EQ(MsgBoxOnTop("すでに起動しています。", "ハルモ"), vbOK);
+        else
+            EXPECT_EQ(MsgBox("続行します。"), vbOK);
+        EXPECT_EQ(onTop, wanted);
+    }
 }

@@ -36,6 +36,7 @@
 #include <functional>
 #include <utility>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace pelkan::ui;
 
@@ -60,6 +61,29 @@ TEST(Colors, LongValuesAreBlueGreenRed) {
     QWidget w;
     setBackColor(&w, 0x00FFFF00);
     EXPECT_EQ(w.palette().color(QPalette::Window), QColor(0, 255, 255));
+}
+
+// A colour fixed alone takes its pair, whatever the palette gives: the text reads on it.
+TEST(Colors, AColourFixedTakesAReadablePair) {
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    struct Case { QColor back; QColor text; } backs[] = {
+        {QColor(255, 255, 192), Qt::black}, {QColor(192, 192, 255), Qt::black}, {QColor(0, 0, 128), Qt::white},
+        {QColor(0x35, 0x35, 0x35), Qt::white}};
+    for (const auto& c : backs) {
+        QLineEdit box;
+        setBackColor(&box, c.back);  // a box: its base and its text
+        EXPECT_EQ(box.palette().color(QPalette::Base), c.back);
+        EXPECT_EQ(box.palette().color(QPalette::Text), c.text) << c.back.name().toStdString();
+    }
+    for (const QColor& text : {QColor(Qt::blue), WarningRed(), QColor(0, 0, 128)}) {
+        QLabel label;
+        setForeColor(&label, text);  // a label: on the forms' face, painted by itself
+        EXPECT_EQ(label.palette().color(QPalette::WindowText), text);
+        EXPECT_EQ(label.palette().color(QPalette::Window), FormFace());
+        EXPECT_TRUE(label.autoFillBackground());
+        EXPECT_GE(ContrastRatio(text, FormFace()), 4.5) << text.name().toStdString();
+    }
 }
 
 TEST(Fonts, WindowsNamesShowTheIpaFonts) {
@@ -903,4 +927,16 @@ TEST(SingleInstance, ALockLeftBehindIsTakenOverAndALiveOneIsNamed) {
         EXPECT_TRUE(second.refusal().contains(QStringLiteral("すでに起動しています"))) << second.refusal().toStdString();
         EXPECT_TRUE(second.refusal().contains(folder.path())) << second.refusal().toStdString();
     }
+}
+
+// A runtime folder the user may not write: the refusal says why in the clerk's words.
+TEST(SingleInstance, AFolderThatTakesNoLockFileIsRefusedWithItsReason) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes any folder";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SingleInstanceLock lock(folder.path());
+    EXPECT_FALSE(lock.tryLock());
+    EXPECT_TRUE(lock.refusal().contains(QStringLiteral("書き込みが許可されていません。"))) << lock.refusal().toStdString();
+    EXPECT_TRUE(lock.refusal().contains(folder.path())) << lock.refusal().toStdString();
+    QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

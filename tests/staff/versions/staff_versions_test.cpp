@@ -503,17 +503,20 @@ TEST_P(Versions, DatesAreCheckedWhereTyped) {
     }
 }
 
-// The account a transfer is paid into takes half-width digits only: refused where it is typed,
-// with the focus back in the box, and refused at the save.
+// The account a transfer is paid into takes what the transfer file takes, up to seven half-width
+// digits: refused where it is typed, with the focus back in the box, and refused at the save.
 TEST_P(Versions, TheAccountNumberTakesDigitsOnly) {
     enterId(u"8"_s);
     form->Myouji->setText(u"口座"_s);
     const QString refusal = u"口座番号は半角の数字で入力して下さい．"_s;
+    const QString tooLong = u"口座番号は７桁以内で入力して下さい．"_s;
     const struct {
         QString typed;
-        bool refused;
+        QString refused;
     } cases[] = {
-        {u"1234567"_s, false}, {u""_s, false}, {u"123-456"_s, true}, {u"１２３"_s, true}, {u"12a"_s, true}, {u"  "_s, false},
+        {u"1234567"_s, {}},         {u""_s, {}},        {u"123-456"_s, refusal}, {u"１２３"_s, refusal},
+        {u"12a"_s, refusal},        {u"  "_s, {}},      {u"47400271"_s, tooLong}, {u" 0012345 "_s, {}},
+        {u"123456789012"_s, tooLong},
     };
     for (const auto& c : cases) {
         const std::string label = c.typed.toStdString();
@@ -522,15 +525,17 @@ TEST_P(Versions, TheAccountNumberTakesDigitsOnly) {
         asked.clear();
         form->SyugyoYear->setFocus();
         QApplication::processEvents();
-        EXPECT_EQ(asked, c.refused ? QStringList{refusal} : QStringList()) << label;
-        EXPECT_EQ(QApplication::focusWidget() == form->Kouzano, c.refused) << label;
+        EXPECT_EQ(asked, c.refused.isEmpty() ? QStringList() : QStringList{c.refused}) << label;
+        EXPECT_EQ(QApplication::focusWidget() == form->Kouzano, !c.refused.isEmpty()) << label;
         EXPECT_EQ(form->Kouzano->text(), c.typed) << label;  // kept as typed for the user to correct
     }
-    form->Kouzano->setText(u"12a"_s);
-    asked.clear();
-    store();
-    EXPECT_TRUE(asked.contains(refusal)) << asked.join(u'|').toStdString();
-    EXPECT_EQ(syokuin().scalar(u"SELECT COUNT(*) FROM 基本情報 WHERE 職員ID = 8"_s).toInt(), 0);
+    for (const auto& [typed, why] : {std::pair{u"12a"_s, refusal}, std::pair{u"47400271"_s, tooLong}}) {
+        form->Kouzano->setText(typed);
+        asked.clear();
+        store();
+        EXPECT_TRUE(asked.contains(why)) << asked.join(u'|').toStdString();
+        EXPECT_EQ(syokuin().scalar(u"SELECT COUNT(*) FROM 基本情報 WHERE 職員ID = 8"_s).toInt(), 0);
+    }
     form->Kouzano->setText(u"0012345"_s);
     store();
     EXPECT_EQ(col("基本情報", "振込口座番号", 8).toString(), u"0012345"_s);
@@ -882,7 +887,7 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
     } rows[] = {
         {"Myouji", "名字", "基本情報", "名字", 8, -1, Kind::Text},
         {"Namae", "名前", "基本情報", "名前", 8, -1, Kind::Text},
-        {"Furigana", "ﾌﾘｶﾞﾅ", "基本情報", "ﾌﾘｶﾞﾅ", 20, -1, Kind::Text},
+        {"Furigana", "ﾌﾘｶﾞﾅ", "基本情報", "ﾌﾘｶﾞﾅ", 30, -1, Kind::Text},
         {"Yuubinno", "郵便番号", "基本情報", "郵便番号", 0, -1, Kind::Text},
         {"Jusyo1", "住所１", "基本情報", "住所１", 40, -1, Kind::Text},
         {"Jusyo2", "住所２", "基本情報", "住所２", 40, -1, Kind::Text},
@@ -952,6 +957,14 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
                 for (entry::Probe& p : b.probes)
                     if (p.stored.toString() == u"～－"_s) p.stored = u"~-"_s;
                     else if (p.stored.toString() == u"　A "_s) p.stored = u" A "_s;
+                // The limit counts what is stored: a name typed full-width that the bank's
+                // 30 bytes hold is taken whole, one letter more is refused as it is typed.
+                const QString name = u"ガブリエラ　キャサリン　ウィリアムズ　ブラウニング"_s;
+                const QString stored = u"ｶﾞﾌﾞﾘｴﾗ ｷｬｻﾘﾝ ｳｨﾘｱﾑｽﾞ ﾌﾞﾗｳﾆﾝｸﾞ"_s;
+                ASSERT_EQ(ui::TextLength(stored, ui::LengthUnit::Cp932Bytes), 30);
+                b.probes.push_back({name, false, name, stored});
+                b.probes.push_back({name + u"ス"_s, false, name, stored, false,
+                                    ui::TooLongMessage(b.caption, 30, ui::LengthUnit::Cp932Bytes)});
             }
             break;
         case Kind::Birth:
@@ -974,9 +987,10 @@ TEST_P(Versions, EveryBoxOfEveryPageKeepsWhatIsTypedOrRefusesIt) {
             break;
         case Kind::Account:
             b.names = b.caption;
+            // As many digits as the transfer file takes, not one more: a ゆうちょ number of
+            // eight digits is refused here, not on pay day.
             b.probes = {{u"0012345"_s, false, u"0012345"_s, u"0012345"_s},
-                        {QString(size + 1, u'1'), false, QString(size, u'1'), QString(size, u'1'), false,
-                         ui::TooLongMessage(b.caption, size, ui::LengthUnit::Characters)},
+                        {u"47400271"_s, true, {}, {}},
                         {u"１２３"_s, true, {}, {}},
                         {u"12a"_s, true, {}, {}},
                         {u"123-456"_s, true, {}, {}}};

@@ -1,0 +1,115 @@
+#include "platform/ui/KeyboardReach.h"
+
+#include "platform/ui/EntrySelection.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVariant>
+
+namespace pelkan::ui {
+
+namespace {
+
+// Brings the part [near, far) of a line of extent into view by moving bar.
+void bringIntoView(QScrollBar* bar, int nearEdge, int farEdge, int extent) {
+    int move = 0;
+    if (farEdge > extent) move = farEdge - extent;
+    if (nearEdge - move < 0) move = nearEdge;  // a control larger than the view shows its start
+    if (move != 0) bar->setValue(bar->value() + move);
+}
+
+void scrollTo(QMdiArea* area, QWidget* w) {
+    QWidget* view = area->viewport();
+    if (!view->isAncestorOf(w) || qobject_cast<QMdiSubWindow*>(w)) return;
+    const QRect r(w->mapTo(view, QPoint(0, 0)), w->size());
+    bringIntoView(area->horizontalScrollBar(), r.left(), r.right() + 1, view->width());
+    const QRect after(w->mapTo(view, QPoint(0, 0)), w->size());
+    bringIntoView(area->verticalScrollBar(), after.top(), after.bottom() + 1, view->height());
+}
+
+constexpr const char* kPagesBar = "pelkanPagesBar";
+
+// The strip whose pages the keys turn for the control w: a strip itself, the strip of the tab
+// control w lies in, or the strip a window of w's gave for its pages.
+QTabBar* pagesOf(QWidget* w) {
+    if (auto* bar = qobject_cast<QTabBar*>(w)) return bar;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(p)) return tabs->tabBar();
+        if (auto* bar = p->property(kPagesBar).value<QTabBar*>()) return bar;
+        if (p->isWindow()) break;
+    }
+    return nullptr;
+}
+
+int stepOf(const QKeyEvent* k) {
+    if (!(k->modifiers() & Qt::ControlModifier)) return 0;
+    switch (k->key()) {
+    case Qt::Key_Tab: return k->modifiers() & Qt::ShiftModifier ? -1 : 1;
+    case Qt::Key_Backtab: return -1;
+    case Qt::Key_PageDown: return 1;
+    case Qt::Key_PageUp: return -1;
+    default: return 0;
+    }
+}
+
+// Ahead of the frame's filter, which takes Ctrl+Tab for its windows wherever the focus is; it is
+// put first again whenever the focus moves, as the frame puts its own in when it is shown.
+class PageKeys : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const int step = stepOf(static_cast<QKeyEvent*>(e));
+        if (step == 0) return false;
+        QTabBar* bar = pagesOf(static_cast<QWidget*>(watched));
+        if (!bar || !bar->isVisible() || !bar->isEnabled() || bar->count() < 2) return false;
+        const int count = bar->count();
+        int page = bar->currentIndex();
+        for (int pass = 0; pass < count; ++pass) {
+            page = (page + step + count) % count;
+            if (bar->isTabEnabled(page)) {
+                bar->setCurrentIndex(page);
+                break;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void ScrollToFocus(QMdiArea* area) {
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (!now) return;
+        scrollTo(area, now);
+        // Once more when the area has settled its scroll bars: one that appears takes room
+        // from the view.
+        QTimer::singleShot(0, now, [area = QPointer<QMdiArea>(area), now] {
+            if (area && now->hasFocus()) scrollTo(area, now);
+        });
+    });
+}
+
+void TurnPagesByKeyboard() {
+    static PageKeys* keys = nullptr;
+    if (keys) return;
+    keys = new PageKeys(qApp);
+    InstallApplicationFilter(keys);
+    QObject::connect(qApp, &QApplication::focusChanged, keys, [] { InstallApplicationFilter(keys); });
+}
+
+void PagesByKeyboard(QTabBar* bar, QWidget* scope) {
+    TurnPagesByKeyboard();
+    bar->setFocusPolicy(Qt::StrongFocus);
+    scope->setProperty(kPagesBar, QVariant::fromValue(bar));
+}
+
+}  // namespace pelkan::ui

@@ -1,0 +1,25 @@
+#pragma once
+// What the keyboard reaches where a window is larger than its room or its pages share one place:
+// the frame scrolls to the control that takes the focus, and a bare tab strip's pages are turned
+// by the keys a tab control answers.
+class QMdiArea;
+class QTabBar;
+class QWidget;
+
+namespace pelkan::ui {
+
+// The area scrolls, as far as its scroll bars go, so that the control that takes the focus in
+// one of its windows is on view (its top left part, when it is larger than the view).
+void ScrollToFocus(QMdiArea* area);
+
+// Ctrl+Tab or Ctrl+PgDn, Ctrl+Shift+Tab or Ctrl+PgUp turn the pages of the tab control the
+// focus is in (or of the strip PagesByKeyboard gave its window) to the next or the previous
+// enabled page, round, as the desktop's tab controls do; the frame's own use of Ctrl+Tab
+// (to the next window) is left to windows without pages. Installed once on the application.
+void TurnPagesByKeyboard();
+
+// A bare tab strip whose pages a window shows itself: it takes the focus by Tab as by a click
+// (the arrow keys then turn its pages), and the keys above turn its pages anywhere in scope.
+void PagesByKeyboard(QTabBar* bar, QWidget* scope);
+
+}  // namespace pelkan::ui
