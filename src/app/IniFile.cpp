@@ -172,7 +172,7 @@ QStringList IniLineFaults(const QList<QByteArray>& lines) {
                           .arg(number)
                           .arg(key);
     }
-    for (const QString key : {QStringLiteral("[PELKAN]"), QStringLiteral("[SYOKUIN]"), QStringLiteral("[KIHON]"), MasterCodeKey()}) {
+    for (const QString& key : {QStringLiteral("[PELKAN]"), QStringLiteral("[SYOKUIN]"), QStringLiteral("[KIHON]"), MasterCodeKey()}) {
         const QList<int> at = keyLines.value(key);
         if (at.size() < 2)
             continue;
