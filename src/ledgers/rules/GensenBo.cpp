@@ -159,6 +159,8 @@ QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, 
         f.sousiharai = yenOf(rs.value(1)).value_or(0);
         f.kojogo = yenOf(rs.value(2)).value_or(0);
         f.december = december.contains(id);
+        // Without a staff record the row's category tells: only the declared are in office.
+        f.declared = f.category <= 1;
         if (!staff.eof()) {
             const std::optional<qint64> zaisyoku = yenOf(staff.value(2));
             const StaffDates dates{staff.value(0), staff.value(1),

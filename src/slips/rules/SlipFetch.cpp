@@ -431,6 +431,17 @@ SlipTable LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
     return table;
 }
 
+namespace {
+
+// 主勤 with the 甲欄; without a staff record the row's category tells, which only such an
+// employee gets in office.
+bool declaredOf(const SlipRecord& staff, qint64 category) {
+    if (!staff.exists()) return category <= 1;
+    return codeIs(staff.value(u"勤務形態"_s), {0}) && codeIs(staff.value(u"税金欄"_s), {1});
+}
+
+}  // namespace
+
 QString SyorinenCaption(const SlipPayer& payer) {
     const QDate d(payer.nendo, payer.getu, 1);
     if (!payer.found || !d.isValid()) return {};
@@ -459,7 +470,7 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
     const StaffDates dates{s(u"入職年月日"_s), s(u"退職年月日"_s),
                            zaisyoku ? std::optional<int>(int(*zaisyoku)) : std::nullopt};
     const bool adjusted = yearend::YearEndAdjusted(
-        {codeIs(s(u"勤務形態"_s), {0}) && codeIs(s(u"税金欄"_s), {1}), int(category), dates.leftMonthIn(genzaiNendo),
+        {declaredOf(staff, category), int(category), dates.leftMonthIn(genzaiNendo),
          number(col(n, u"総支払額"_s)).value_or(0), number(col(n, u"給与控除後"_s)).value_or(0),
          number(col(n, kDecemberPaid)).value_or(0) != 0});
     // From 2020 the income is the one after the income-amount adjustment (a row of before keeps
