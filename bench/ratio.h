@@ -51,7 +51,7 @@ struct Sides {
     // Untimed, after each program turn: throws when the work was not done whole.
     std::function<void()> check;
     // Untimed, after each floor turn: the same for the floor's work.
-    std::function<void()> floorCheck;
+    std::function<void()> floorCheck = {};
 };
 
 struct Result {

@@ -26,7 +26,7 @@ struct CopyItem {
     QString copyName;  // "PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"
     // What the close is about to change in db, made on the copy: the copy is the database as the
     // close leaves it.
-    std::function<void(jet::Database&)> change;
+    std::function<void(jet::Database&)> change = {};
 };
 
 // The copies of a close. Each is its open database as committed with the close's change made on

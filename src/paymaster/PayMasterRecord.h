@@ -95,7 +95,7 @@ struct Outcome {
     // A save: another clerk saved the row after it was loaded, and nothing was written.
     bool otherClerk = false;
     // A save: the row as stored after the write, or as the other clerk left it.
-    LoadedRow stored;
+    LoadedRow stored = {};
 };
 
 // Whether the list of unit-price conditions offers 俸給(10H), asked of the rules each time the

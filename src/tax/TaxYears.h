@@ -36,18 +36,18 @@ struct NenchoBuiltinRow {
 
 struct TaxYear {
     int fromYear = 0;     // the first processing year it serves, up to the next row's year
-    QString withholding;  // the prefix of the withholding set the month and the bonus read
-    QString nencho;       // the prefix of the year-end set
+    QString withholding = {};  // the prefix of the withholding set the month and the bonus read
+    QString nencho = {};       // the prefix of the year-end set
     // The withholding sets (their years) opening such a year installs when missing, in order.
-    QList<int> installs;
+    QList<int> installs = {};
     // The yearly close into fromYear stops the program when the set of that year fails.
     bool closeStopsOnOwnSet = false;
     // The monthly basic-deduction rows; empty: the basic deduction is one more dependant.
-    QList<KisoKojoRow> kisoKojo;
+    QList<KisoKojoRow> kisoKojo = {};
     // The year-end basic deduction by total income; empty: the settings' deductions hold it.
-    QList<NenchoKisoRow> nenchoKiso;
+    QList<NenchoKisoRow> nenchoKiso = {};
     // The rows of 年調所得控除後 of the year-end set this row brings (its nencho is fromYear).
-    QList<NenchoBuiltinRow> nenchoKojogo;
+    QList<NenchoBuiltinRow> nenchoKojogo = {};
 };
 
 // Every row, oldest first; the first serves every year before the second.

@@ -133,7 +133,7 @@ struct YearClose : close_test::CloseFixture {
     }
     QByteArray archive() {
         QByteArray all;
-        for (const QString& n : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) all += bytesOf(folder + " 2023/" + n.toLower());
+        for (const QString n : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) all += bytesOf(folder + " 2023/" + n.toLower());
         return all;
     }
 };
@@ -174,8 +174,9 @@ TEST_F(YearClose, TheNewYearCarriesNoYearEndResultOfTheOld) {
     NenjiKousin(*menu);
     ASSERT_EQ(shown, QStringList());
     for (const QString& c : nenchoClearedColumns() + nenchoResultColumns())
-        if (kyuyo().hasField("年調", c))
+        if (kyuyo().hasField("年調", c)) {
             EXPECT_EQ(value("SELECT [" + c + "] FROM [年調]").toLongLong(), 0) << c.toStdString();
+        }
     EXPECT_EQ(value("SELECT [氏名] FROM [年調]").toString(), "山田　太郎");
     const QVariant excess = january();
     EXPECT_TRUE(excess.isNull() || excess.toLongLong() == 0) << excess.toString().toStdString();
@@ -214,7 +215,7 @@ TEST_F(YearClose, AnArchiveOpenedIsBroughtUpToThisVersion) {
     older(1e300);
     menu->cmdhos[4]->click();
     ASSERT_EQ(shown.size(), 1);
-    for (const QString& named : {"pelkan.mdb", "印刷用源泉総括表", "総支給額", "オーバーフローしました。"})
+    for (const QString named : {"pelkan.mdb", "印刷用源泉総括表", "総支給額", "オーバーフローしました。"})
         EXPECT_TRUE(shown[0].contains(named)) << named.toStdString() << "\n" << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(archive + "/"))) << shown[0].toStdString();
     EXPECT_EQ(QFileInfo(kyuyo().name()).absolutePath() + "/", folder);

@@ -39,7 +39,7 @@ TEST_F(PayMasterFrame, TheListsCloseBoxStoresTheCellBeingTypedAsTheirCloseButton
         const char* field;
         const char* typed[2];
         std::function<QPushButton*(QWidget*)> closeButton;
-        std::function<void(QWidget*)> prepare;  // what brings the first employee's row on view
+        std::function<void(QWidget*)> prepare = {};  // what brings the first employee's row on view
     };
     const List lists[] = {
         {"FrmYukyu", 6, 2, "有給日数", {"3", "4"}, [](QWidget* w) { return static_cast<staff::FrmYukyu*>(w)->Command1; },

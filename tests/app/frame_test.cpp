@@ -318,7 +318,7 @@ TEST_F(Frame, SetFirstValuesReachTheSharedSettingsAndTheDialogs) {
         EXPECT_EQ(sharedSettings().*c.field, c.value) << int(c.g) << ' ' << c.i;
         if (QWidget* w = OpenedForm(resolveButton(c.g, c.i, MenuServices::instance().settings()).formName)) {
             const int kind = openedKind(w);
-            if (kind >= 0) EXPECT_EQ(kind, c.value) << w->objectName().toStdString();
+            if (kind >= 0) { EXPECT_EQ(kind, c.value) << w->objectName().toStdString(); }
             CloseForm(w);
         }
         settle();

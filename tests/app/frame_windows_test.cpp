@@ -226,8 +226,9 @@ TEST_F(Frame, APrintToThePdfFileSaysWhereItWent) {
     EXPECT_TRUE(seen);
     ASSERT_EQ(messages.size(), 1) << messages.join('|').toStdString();
     EXPECT_TRUE(messages[0].endsWith(QStringLiteral("PDF ファイル「%1」に書きました。").arg(file))) << messages[0].toStdString();
-    if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         EXPECT_TRUE(messages[0].startsWith(QStringLiteral("印刷できるプリンタがないため、"))) << messages[0].toStdString();
+    }
     EXPECT_GT(QFileInfo(file).size(), 0);
     preview->close();
 }

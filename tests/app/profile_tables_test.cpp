@@ -107,8 +107,9 @@ TEST_F(ProfileTables, EveryReaderTakesTheSetsOfTheTaxYear) {
     for (const tax::TaxYear& y : tax::taxYears()) {
         for (int set : y.installs)
             EXPECT_TRUE(tax::withholdingSetYears().contains(set)) << y.fromYear << " installs " << set;
-        if (!y.nencho.isEmpty())
+        if (!y.nencho.isEmpty()) {
             EXPECT_FALSE(tax::nenchoKojogoRows(y.nencho.toInt()).isEmpty()) << y.fromYear << " " << y.nencho.toStdString();
+        }
     }
     const QHash<QString, const monthly::MonthlyProfile*> monthlyForms{
         {QStringLiteral("FrmKyu0"), &monthly::ProfileKyu0()},
@@ -146,8 +147,9 @@ TEST_F(ProfileTables, EveryReaderTakesTheSetsOfTheTaxYear) {
 
         // Opening the year, and closing into it, installs the set the year reads.
         const QStringList onLoad = app::taxInstallersOnLoad(year);
-        if (!y.withholding.isEmpty())
+        if (!y.withholding.isEmpty()) {
             EXPECT_TRUE(onLoad.contains(tax::installerName(y.withholding.toInt()))) << at;
+        }
         QStringList afterClose;
         for (const app::YearTaxInstaller& i : app::taxInstallersAfterYearlyClose(year))
             afterClose << i.name;

@@ -90,7 +90,7 @@ void asOneWhoCannotRead(const QString& path, const std::function<void(const QStr
     const bool opened = f.open(QIODevice::ReadOnly);
     EXPECT_FALSE(opened) << "the file could be read all the same";
     body(f.errorString());
-    if (root) ASSERT_EQ(::seteuid(0), 0);
+    if (root) { ASSERT_EQ(::seteuid(0), 0); }
     ::chmod(folder.constData(), folderStat.st_mode & 07777);
     ::chmod(file.constData(), 0600);
 }
@@ -500,7 +500,7 @@ TEST_F(StartupRoad, EachConfigurationFaultIsToldAsWhatItIs) {
             expected = c.message();
         }
         ASSERT_TRUE(message.has_value());
-        if (!expected.isEmpty()) EXPECT_EQ(*message, expected);
+        if (!expected.isEmpty()) { EXPECT_EQ(*message, expected); }
         EXPECT_TRUE(message->contains(QString::fromUtf8(c.says))) << message->toStdString();
         if (!QString(c.name).startsWith("missing")) {
             EXPECT_FALSE(message->contains("見つかりませんでした")) << message->toStdString();

@@ -541,7 +541,7 @@ struct YearLived : ::testing::Test {
         {
             jet::Database a = jet::Database::open(archive + QStringLiteral("/PELKAN.MDB"), true);
             for (const auto& [table, rows] : closing)
-                if (table != QStringLiteral("事業所データ")) EXPECT_EQ(rowsOf(a, table), rows) << table.toStdString();
+                if (table != QStringLiteral("事業所データ")) { EXPECT_EQ(rowsOf(a, table), rows) << table.toStdString(); }
             jet::closeForGood(a);
         }
         // The new year keeps each employee's taxable total and none of the old year's results.

@@ -60,8 +60,9 @@ TEST_F(DorvexShell, ReportsWhatWasNotCopied)
         EXPECT_EQ(CopyFile(c.source, c.destination, 0), c.code) << c.source << " -> " << c.destination;
     EXPECT_EQ(readBytes(at("src/pelkan.mdb")), "payroll");
     fs::permissions(at("dst"), fs::perms::owner_write, fs::perm_options::remove);
-    if (access(at("dst").c_str(), W_OK) != 0)  // root writes anywhere
+    if (access(at("dst").c_str(), W_OK) != 0) {  // root writes anywhere
         EXPECT_EQ(CopyFile("C:\\src\\syokuin.mdb", "C:\\dst\\syokuin.mdb", 0), DORVEX_ERR_FAILED);
+    }
     fs::permissions(at("dst"), fs::perms::owner_write, fs::perm_options::add);
 }
 

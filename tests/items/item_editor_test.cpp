@@ -158,7 +158,7 @@ TEST_F(ItemEditor, CursorMovesWriteOnlyTheCodesTheListsChangeTo) {
     const Rows after = table(u"給与登録テーブル"_s, u"給与登録項目番号"_s);
     ASSERT_EQ(after.size(), before.size());
     for (qsizetype i = 0; i < after.size(); ++i)
-        if (before[i].value(0).toInt() != 3) EXPECT_EQ(after[i], before[i]) << "item " << before[i].value(0).toInt();
+        if (before[i].value(0).toInt() != 3) { EXPECT_EQ(after[i], before[i]) << "item " << before[i].value(0).toInt(); }
     EXPECT_EQ(item(3, "入力区分").toInt(), 0);
     EXPECT_EQ(item(3, "残業計算区分").toInt(), 0);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u" / "_s).toStdString();

@@ -106,7 +106,7 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
     std::vector<entry::Box> boxes;
     for (const auto& f : masters::jigyosyoBinding()) {
         auto* box = w->findChild<QLineEdit*>(f.control);
-        if (!box || f.column.isEmpty() && !f.control.startsWith(u"TelNo"_s)) continue;
+        if (!box || (f.column.isEmpty() && !f.control.startsWith(u"TelNo"_s))) continue;
         entry::Box b;
         b.screen = w->objectName();
         // A number box is named by its caption on the screen.
@@ -141,7 +141,7 @@ TEST_F(MastersEntry, EveryBoxOfTheBusinessSettingsKeepsWhatIsTypedOrRefusesIt) {
                 return first ? v->toString().section(u'-', 0, 0) : v->toString().section(u'-', 1);
             };
         }
-        const bool isMonth = f.column.contains(u"月"_s) && !f.column.contains(u"掛率"_s) || f.control == u"YukyuFuyo"_s;
+        const bool isMonth = (f.column.contains(u"月"_s) && !f.column.contains(u"掛率"_s)) || f.control == u"YukyuFuyo"_s;
         const bool isDay = f.control == u"KijunNisu"_s || f.control == u"KyuyoSikyuBi"_s ||
                            f.control.startsWith(u"SyoyoSikyuBi"_s);
         const int factor = hundredths.contains(f.column) ? 100 : 1;

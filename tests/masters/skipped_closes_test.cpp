@@ -169,10 +169,11 @@ TEST_F(SkippedCloses, TheEditorAsksBeforeItSaves) {
         ed->CmdSave_Click();
         EXPECT_EQ(ed->SaveOk, c.storedAfter == 6);
         EXPECT_EQ(f.asked.size(), c.asked ? 1 : 0);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(f.asked.value(0).contains(back ? u"2020年6月、2020年7月は月次繰越処理（月次更新）が済んでいます。"_s
                                                        : u"2020年4月は月次繰越処理"_s))
                 << f.asked.value(0).toStdString();
+        }
         EXPECT_EQ(f.kyuyo().scalar(u"SELECT [現在月] FROM [事業所データ]"_s).toInt(), c.storedAfter);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* e = qobject_cast<FrmJigyosyo*>(w))

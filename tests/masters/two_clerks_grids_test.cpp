@@ -230,8 +230,9 @@ TEST_F(TwoClerksGrids, TheSecondWriteOfARowIsToldNamingItAndTheClerkChooses) {
             entry::settle();
             if (c.seeTheirs) {
                 EXPECT_EQ(now, c.b == GridAct::Remove ? gone : byB);
-                if (c.b == GridAct::Write)
+                if (c.b == GridAct::Write) {
                     EXPECT_EQ(view->model()->index(0, g.column).data(Qt::EditRole).toString(), *byB);
+                }
             } else if (c.a == GridAct::Write) {
                 EXPECT_EQ(now, byA);
                 EXPECT_EQ(view->model()->index(0, g.column).data(Qt::EditRole).toString(), *byA);

@@ -465,7 +465,7 @@ TEST_F(VersionScreen, TheOtsuranReductionIsSaidInEveryYearWithItsAmount) {
         int year, month, P;
         const char* amount;  // what the notice says a dependant takes off
         int yen;             // 0: the program holds no amount of that year
-        bool otherLaw;       // the month's law differs otherwise too
+        bool otherLaw = false;  // the month's law differs otherwise too
     } cases[] = {
         {2006, 12, 20, "扶養親族等1人につき2006年分の税額表に定める額", 0},
         {2012, 5, 20, "扶養親族等1人につき1,580円（2012年分の税額表の額）", 1580},
@@ -1339,8 +1339,9 @@ TEST_F(VersionScreenRealBoxes, AFunctionKeyMoveThenTypingTakesWhatIsTyped) {
                 EXPECT_EQ(messages.count(QStringLiteral("有給残日数が０になりました．有給残日数と欠勤日数を置き換えますか？")),
                           asked && k.shows ? 1 : 0) << messages.join(u'|').toStdString();
                 // The figure typed before the key is the one stored for the employee left.
-                if (k.shows)
+                if (k.shows) {
                     EXPECT_EQ(monthly(k.from, 4, QStringLiteral("勤怠4")).toDouble(), 2.0);
+                }
             }
     boxes->activateLate(0);
     entry::printWalked("monthly input: a function key, then typing");

@@ -528,8 +528,9 @@ TEST_F(PayMasterEntry, AConditionTheListDoesNotOfferIsRefusedWhereItIsTyped) {
         } else {
             EXPECT_TRUE(messages.isEmpty()) << label << ": " << messages.join(u'|').toStdString();
         }
-        if (f->ComboTanka)
+        if (f->ComboTanka) {
             EXPECT_EQ(f->ComboTanka->currentData().toInt(), QString::fromLatin1(c.shown).toInt()) << label;
+        }
         f->KeyFunc_Click(9);
         entry::settle();
         EXPECT_EQ(master(c.id, QStringLiteral("単価算出条件")).toInt(), QString::fromLatin1(c.shown).toInt()) << label;

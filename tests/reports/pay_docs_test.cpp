@@ -55,7 +55,7 @@ TEST(PayDocReportFile, ByKindFramePaperAndItemCount) {
         const QString file = payDocReportFile(c.kind, c.waku, c.a4, c.n);
         EXPECT_EQ(file, QString::fromUtf8(c.file)) << c.kind << c.waku << c.a4 << c.n;
         // Every file the run can choose ships and is a report the runtime reads.
-        if (!file.isEmpty()) EXPECT_NO_THROW(report::ReportDefinition::load(folder + file)) << c.file;
+        if (!file.isEmpty()) { EXPECT_NO_THROW(report::ReportDefinition::load(folder + file)) << c.file; }
     }
 }
 

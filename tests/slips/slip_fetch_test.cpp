@@ -588,7 +588,8 @@ TEST(SlipTable, AmountsReadBackAsTheDecimalsTheyAre) {
     EXPECT_EQ(table.value(0, 0).typeId(), QMetaType::LongLong);
     for (int i = 0; i < n; ++i) {
         EXPECT_EQ(table.value(0, i), values[i]) << i;
-        if (values[i].typeId() == QMetaType::Double)
+        if (values[i].typeId() == QMetaType::Double) {
             EXPECT_EQ(table.value(0, i).toDouble(), values[i].toDouble()) << i;
+        }
     }
 }

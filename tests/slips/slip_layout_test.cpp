@@ -336,8 +336,9 @@ TEST(SlipLayout, EveryFormBindsEachFieldInAllFourCopies) {
                 EXPECT_TRUE(e.name.startsWith(u'F')) << e.name.toStdString();
                 EXPECT_TRUE(f.p->fieldList().contains(e.field)) << e.name.toStdString();
             }
-            if (e.kind != SlipElement::Kind::Caption || e.name.startsWith(u"Flbl"_s))
+            if (e.kind != SlipElement::Kind::Caption || e.name.startsWith(u"Flbl"_s)) {
                 EXPECT_FALSE(names.contains(e.name)) << e.name.toStdString();
+            }
             names << e.name;
             EXPECT_EQ(IsRuledLineName(e.name), e.kind == SlipElement::Kind::Line) << e.name.toStdString();
         }

@@ -19,7 +19,7 @@ void expectSame(const QVariant& got, const QVariant& want, const QString& where)
     if (!want.isValid()) return;
     EXPECT_EQ(got.typeId(), want.typeId()) << qPrintable(where);
     EXPECT_EQ(got, want) << qPrintable(where);
-    if (want.typeId() == QMetaType::QString) EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << qPrintable(where);
+    if (want.typeId() == QMetaType::QString) { EXPECT_EQ(got.toString().isNull(), want.toString().isNull()) << qPrintable(where); }
 }
 
 TEST(SlipRows, EveryKindOfValueComesBackAsRead) {
@@ -75,7 +75,7 @@ TEST_F(SlipStaffJoin, EachEmployeeHisOwnRows) {
         EXPECT_EQ(r.value(u"税金欄"_s).toInt(), c.zeikin.toInt()) << c.id;
         EXPECT_EQ(r.value(u"その他扶養者"_s).toInt(), c.sonota.toInt()) << c.id;
         EXPECT_EQ(r.value(u"障害者"_s).isValid(), c.syogai.isValid()) << c.id;
-        if (c.syogai.isValid()) EXPECT_EQ(r.value(u"障害者"_s).toInt(), c.syogai.toInt()) << c.id;
+        if (c.syogai.isValid()) { EXPECT_EQ(r.value(u"障害者"_s).toInt(), c.syogai.toInt()) << c.id; }
     }
 }
 

@@ -312,7 +312,7 @@ TEST_F(SlipScreen, A2011SlipToPdfShowsItsRemarkLinesAndNoPremiums) {
         EXPECT_FALSE(text.contains(u"61,000"_s));
         EXPECT_FALSE(text.contains(u"新生命保険料"_s));
         EXPECT_TRUE(text.contains(u"北海商店"_s));
-        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"平成23年分給与所得の源泉徴収票"_s));
+        if (k % 2 == 0) { EXPECT_TRUE(text.contains(u"平成23年分給与所得の源泉徴収票"_s)); }
     }
 }
 
@@ -448,7 +448,7 @@ TEST_F(SlipScreen, A2020SlipToPdfShowsTheNewBoxesInEveryCopy) {
         EXPECT_TRUE(text.contains(u"ひとり親"_s));
         EXPECT_FALSE(text.contains(u"寡夫"_s));
         EXPECT_FALSE(text.contains(u"一般"_s));
-        if (k % 2 == 0) EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s));
+        if (k % 2 == 0) { EXPECT_TRUE(text.contains(u"令和2年分給与所得の源泉徴収票"_s)); }
     }
 }
 

@@ -26,8 +26,8 @@ namespace pelkan::test::entry {
 struct Try {
     QString typed;
     bool refused = false;
-    QString shown;  // the box's text once left (a refusal: what the box took, empty for all typed)
-    QString used;   // kept: what the run stored or used of it
+    QString shown = {};  // the box's text once left (a refusal: what the box took, empty for all typed)
+    QString used = {};   // kept: what the run stored or used of it
     QString told = {};  // kept: what the box said as it was typed (a part refused), empty: nothing
     // Pasted rather than typed, by the way given.
     bool pasted = false;

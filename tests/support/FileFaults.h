@@ -48,6 +48,8 @@ struct FileFaults {
         case shell::FileStep::Write: return "write";
         case shell::FileStep::Sync: return "sync";
         case shell::FileStep::Rename: return "rename";
+        case shell::FileStep::MakeFolder: return "make folder";
+        case shell::FileStep::Enter: return "enter";
         }
         return "?";
     }

@@ -262,8 +262,9 @@ TEST(SettingsBoxes, WholeBoxesStoreTheNumberTyped) {
     for (const auto& c : cases) {
         QString why;
         EXPECT_EQ(boxValue(c.box, QString::fromLatin1(c.text), &why), c.stored) << c.text;
-        if (!c.stored.isValid())
+        if (!c.stored.isValid()) {
             EXPECT_TRUE(why.contains(u"までの整数"_s)) << c.text << ": " << why.toStdString();
+        }
         EXPECT_EQ(checkTyped(c.box.kind, QString::fromLatin1(c.text)),
                   c.stored.isValid() ? TypedState::Acceptable : TypedState::Invalid)
             << c.text;

@@ -117,8 +117,9 @@ TEST_F(TokuGenDb, CreditsGoToQualifyingEmployeesOnly) {
     for (const Case& c : cases) {
         const QVariant t = tokugen.scalar(u"SELECT [適用税額] FROM [特別減税] WHERE [職員ID] = ?"_s, {c.p.id});
         EXPECT_EQ(t.isNull(), c.tekiyo.isNull()) << c.p.sei.toStdString();
-        if (!c.tekiyo.isNull())
+        if (!c.tekiyo.isNull()) {
             EXPECT_EQ(t.toLongLong(), c.tekiyo.toLongLong()) << c.p.sei.toStdString();
+        }
     }
     EXPECT_EQ(tokugen.scalar(u"SELECT [氏名] FROM [特別減税] WHERE [職員ID] = 1"_s).toString(), u"在職　太郎"_s);
     EXPECT_EQ(tokugen.scalar(u"SELECT [調整控除額] FROM [特別減税] WHERE [職員ID] = 1"_s).toLongLong(), 2400);

@@ -739,7 +739,6 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
         s->cmdOk->click();
     };
     const auto leaveTo = [](QLineEdit* next) { return [next] { entry::clickInto(next, false); }; };
-    const auto zeroFilled = [](const QString& t) { return t.rightJustified(10, u'0'); };
     const auto spaced = [](const QString& t) { return t.leftJustified(40, u' '); };
     using entry::Try;
     // A code box: digits only, its length as the bank takes it; full-width digits are the digits they show.

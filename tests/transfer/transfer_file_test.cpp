@@ -190,7 +190,7 @@ TEST_F(TransferDb, AwkwardValuesAreRefusedOrWrittenAsTheBanksBytes) {
         const char* sql;       // run on the database of the table it names
         QString line;          // the error list's line; empty: the file is built
         int record = 0, from = 0;  // else: the record (0 the header, 1 the first data record) and
-        QByteArray bytes;          // the bytes from that 1-based position
+        QByteArray bytes = {};     // the bytes from that 1-based position
         DepositSettings d = consignor();
     };
     DepositSettings wideName = consignor();

@@ -486,7 +486,7 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
         QString notice;
         QStringList asked, unsettled;
         int meisaiSu = 24;
-        QString droppedBonusColumn;  // the December bonus table without this column (kept so)
+        QString droppedBonusColumn = {};  // the December bonus table without this column (kept so)
     } cases[] = {
         {"no 減税・還付 line",
          0,

@@ -58,7 +58,7 @@ int checkedDevice(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacte
 const sqlite3_io_methods kCheckedMethods = {1,           checkedClose,   checkedRead,     checkedWrite,
                                             checkedTruncate, checkedSync, checkedFileSize, checkedLock,
                                             checkedUnlock, checkedReserved, checkedControl, checkedSector,
-                                            checkedDevice};
+                                            checkedDevice, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int checkedOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* f = reinterpret_cast<CheckedFile*>(file);

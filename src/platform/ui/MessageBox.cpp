@@ -60,6 +60,16 @@ QMessageBox::Icon qtIcon(MsgIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// The style's picture of an icon at a message box's size, as QMessageBox draws it.
+QPixmap iconPixmap(QMessageBox::Icon icon, const QWidget* w) {
+    const QStyle::StandardPixmap p = icon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+                                     : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                     : icon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                                                     : QStyle::SP_MessageBoxInformation;
+    const int size = w->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, w);
+    return w->style()->standardIcon(p, nullptr, w).pixmap(size, size);
+}
+
 // The answer of Esc and of closing the window, or 0 when the box has none.
 int escapeAnswer(const QList<int>& answers) {
     if (answers.contains(vbCancel)) return vbCancel;
@@ -125,7 +135,7 @@ public:
         auto* row = new QHBoxLayout;
         if (QMessageBox::Icon i = qtIcon(req.icon); i != QMessageBox::NoIcon) {
             auto* icon = new QLabel(this);
-            icon->setPixmap(QMessageBox::standardIcon(i));
+            icon->setPixmap(iconPixmap(i, this));
             icon->setAlignment(Qt::AlignTop);
             row->addWidget(icon);
         }

@@ -167,6 +167,7 @@ TypedTextGuard* ensureGuard(QLineEdit* box) {
 // box validates it), nor the boxes of Qt's file dialog (a path is the file system's to judge).
 class GuardEveryBox : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Polish)
             if (auto* box = qobject_cast<QLineEdit*>(o); box && !qobject_cast<QAbstractSpinBox*>(box->parentWidget()) &&
@@ -176,7 +177,7 @@ public:
     }
 };
 
-void startWithTheApplication() { qApp->installEventFilter(new GuardEveryBox); }
+void startWithTheApplication() { qApp->installEventFilter(new GuardEveryBox(qApp)); }
 
 QString cleanCaption(QString t) {
     t.remove(u'&');

@@ -201,8 +201,8 @@ bool sameRow(const yearend::DecemberRow& a, const yearend::DecemberRow& b) {
 struct Planned {
     qint32 id = 0;
     qint64 amount = 0, zangaku = 0;
-    std::optional<yearend::DecemberRow> month;  // the rewritten month row, when it changed
-    QList<int> lines;
+    std::optional<yearend::DecemberRow> month = {};  // the rewritten month row, when it changed
+    QList<int> lines = {};
 };
 
 }  // namespace

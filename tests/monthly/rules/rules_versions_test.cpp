@@ -262,8 +262,9 @@ TEST_F(Versions, FormulaNamesAreThePayBoxesInEitherCase) {
         EXPECT_EQ(model->EvalKeisanSiki(0), c.value.has_value());
         EXPECT_EQ(model->sikyu(4), amount(c.value.value_or(1)));
         EXPECT_EQ(messages.size(), c.value ? 0 : 1);
-        if (!c.value && !messages.isEmpty())
+        if (!c.value && !messages.isEmpty()) {
             EXPECT_TRUE(messages[0].contains(u"の計算式を計算できません。"_s)) << messages[0].toStdString();
+        }
     }
 }
 

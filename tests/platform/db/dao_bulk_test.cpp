@@ -82,7 +82,7 @@ TEST_F(BulkTest, ReaderGivesWhatARecordsetGives) {
                 const Reader::Held held = r.held(i, &whole);
                 EXPECT_EQ(held == Reader::Held::Null, rs[i].isNull());
                 EXPECT_EQ(held == Reader::Held::Whole, r.isWhole(i));
-                if (held == Reader::Held::Whole) EXPECT_EQ(QVariant(whole).toLongLong(), rs.value(i).toLongLong());
+                if (held == Reader::Held::Whole) { EXPECT_EQ(QVariant(whole).toLongLong(), rs.value(i).toLongLong()); }
                 auto same = [](auto a, auto b) { return a == b; };
                 // A conversion that fails fails alike.
                 auto both = [&](auto read, auto field) {

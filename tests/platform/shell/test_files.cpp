@@ -111,7 +111,7 @@ TEST(Files, CheckedOperationsSeeEveryFailedStep) {
             EXPECT_TRUE(e.text().endsWith("。")) << e.text().toStdString();
         }
         fileFaultHook() = {};
-        if (!c.left.isEmpty()) EXPECT_FALSE(QFile::exists(c.left));
+        if (!c.left.isEmpty()) { EXPECT_FALSE(QFile::exists(c.left)); }
         EXPECT_TRUE(QFile::exists(src));
         EXPECT_EQ(listFiles(dir.path(), "*"), QStringList{"src.mdb"});
     }

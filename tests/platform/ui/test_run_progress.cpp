@@ -57,7 +57,7 @@ TEST_F(RunProgressTest, ShowsWhatAndTheCountWithABusyCursorUntilTheEnd) {
         for (int i = 4322; i < 4400; ++i) p.step(i);
         const qint64 ms = loop.elapsed();
         EXPECT_LE(counts.size() - pumpsBefore, ms / RunProgress::kPumpMs + 1);
-        if (ms < RunProgress::kPumpMs) EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000"));
+        if (ms < RunProgress::kPumpMs) { EXPECT_EQ(label(p, "Count"), QStringLiteral("4,321 / 12,000")); }
         p.setStage(QStringLiteral("PDF ファイルに書いています"), 0);
         EXPECT_EQ(label(p, "What"), QStringLiteral("PDF ファイルに書いています"));
         EXPECT_EQ(label(p, "Count"), QStringLiteral("0"));

@@ -734,7 +734,7 @@ TEST(TypedLength, HardTextsPastedIntoTheBoxes) {
         pasteInto(c.box, c.pasted);
         EXPECT_EQ(c.box->text(), c.shown);
         EXPECT_EQ(told.take(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
-        if (!c.shown.isEmpty()) EXPECT_TRUE(c.box->isModified());
+        if (!c.shown.isEmpty()) { EXPECT_TRUE(c.box->isModified()); }
     }
     // Into the middle of a text: the caret stays after what was taken.
     bytes->setText(QStringLiteral("AD"));

@@ -598,8 +598,9 @@ TEST_F(NenchoInputDb, QuestionsByKeyShownEmployeeAndChange) {
         else
             model->KeyFunc(c.key);
         EXPECT_EQ(asked, c.question.isEmpty() ? QStringList() : QStringList{c.question});
-        if (!c.question.isEmpty())
+        if (!c.question.isEmpty()) {
             EXPECT_EQ(captions, QStringList{u"年末調整入力"_s});
+        }
         // Yes saves the shown employee's edits (登録 saves without asking); a cancel drops them.
         const bool saved = c.shown && c.changed && c.key != 8;
         EXPECT_EQ(rows(), saved ? 1 : 0);

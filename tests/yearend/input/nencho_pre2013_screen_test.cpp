@@ -218,8 +218,8 @@ TEST_F(Pre2013Session, TypedMovedPrintedAndClosedWithoutAQuestion) {
     EXPECT_EQ(s->TxtName->text(), u"山田　太郎"_s);
     // The keys reach the screen again without a click: the box keeps the focus it had (the focus
     // comes back with the window's activation, which a loaded machine may deliver late).
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == s->TxtKingaku[5]; }, 2000);
-    EXPECT_EQ(QApplication::focusWidget(), s->TxtKingaku[5]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == s->TxtKingaku[5]; }, 2000))
+        << "the focus did not come back to the box within 2 seconds";
     EXPECT_EQ(nencho(u"生命保険控除"_s).toLongLong(), 9);
     // An edit after printing reaches the next save.
     b = s->TxtKingaku[4];

@@ -129,8 +129,9 @@ TEST_F(NenchoInputScreen, PrintAsksThenOpensTheLedgerDialogInRegistrationMode) {
     EXPECT_EQ(messages[0], u"データは変更されています。\r\n保存しますか？"_s);
     EXPECT_EQ(titles[0], u"年末調整入力"_s);
     EXPECT_EQ(sharedSettings().TinginMode, 0);
-    if (!FormRegistry::has(u"FrmTingin"_s))
+    if (!FormRegistry::has(u"FrmTingin"_s)) {
         EXPECT_EQ(messages.last(), NotBuiltMessage(u"FrmTingin"_s));
+    }
     // The screen stays with the employee and his edits.
     EXPECT_EQ(OpenedForm(u"FrmNen0_R2"_s), s);
     EXPECT_EQ(s->DispId->text(), u"0000007"_s);
