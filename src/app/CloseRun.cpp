@@ -201,13 +201,13 @@ void NenjiKousin(frmMenu& menu) {
     SharedSettings& s = sharedSettings();
     bool retirees = false;
     try {
-        retirees = hasRetirees(dbs().DbSyokuin);
+        retirees = hasRetirees(dbs().DbSyokuin, year);
     } catch (const std::exception& e) {
         svc().showMsg(QStringLiteral("退職者を調べられませんでした。\r\n") + errorText(e));
     }
     if (retirees && svc().showRetirees) {
         progress.reset();
-        svc().showRetirees();
+        svc().showRetirees(year);
     }
     for (const YearTaxInstaller& inst : taxInstallersAfterYearlyClose(s.SyoriDate.year())) {
         if (!svc().runInstaller) break;

@@ -3,6 +3,7 @@
 #include "common/Databases.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
+#include "common/StaffDates.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
@@ -27,20 +28,21 @@ const QString kRetireeWhere = QStringLiteral(" FROM [%1] WHERE IsDate([退職年
 
 }  // namespace
 
-bool hasRetirees(jet::Database& syokuin) {
-    return syokuin.scalar(QStringLiteral("SELECT Count(*)") + kRetireeWhere).toLongLong() > 0;
-}
+bool hasRetirees(jet::Database& syokuin, int year) { return !loadRetirees(syokuin, year).isEmpty(); }
 
-QList<Retiree> loadRetirees(jet::Database& syokuin) {
+QList<Retiree> loadRetirees(jet::Database& syokuin, int year) {
     QList<Retiree> out;
     jet::Recordset rs = syokuin.openRecordset(
-        QStringLiteral("SELECT [職員ID], [名字], [名前], Format(CDate([退職年月日]), 'gggee年mm月dd日') AS [日付]") +
+        QStringLiteral("SELECT [職員ID], [名字], [名前], [入職年月日], [退職年月日], "
+                       "Format(CDate([退職年月日]), 'gggee年mm月dd日') AS [日付]") +
             kRetireeWhere + QStringLiteral(" ORDER BY CDate([退職年月日]), [ﾌﾘｶﾞﾅ]"),
         jet::RecordsetType::Snapshot);
     while (!rs.eof()) {
-        out.append({rs[QStringLiteral("職員ID")].toLongLong(),
-                    rs[QStringLiteral("名字")].toString() + QStringLiteral("　") + rs[QStringLiteral("名前")].toString(),
-                    rs[QStringLiteral("日付")].toString()});
+        // Only who has left by the year's end; not one who came back after it.
+        if (StaffDates{rs[QStringLiteral("入職年月日")].value(), rs[QStringLiteral("退職年月日")].value(), {}}.leftBy(year))
+            out.append({rs[QStringLiteral("職員ID")].toLongLong(),
+                        rs[QStringLiteral("名字")].toString() + QStringLiteral("　") + rs[QStringLiteral("名前")].toString(),
+                        rs[QStringLiteral("日付")].toString()});
         rs.moveNext();
     }
     return out;
@@ -71,7 +73,7 @@ PurgeResult purgeRetirees(jet::Database& syokuin, jet::Database& kyuyo, const QL
     return r;
 }
 
-FrmTaisyoku::FrmTaisyoku(QWidget* parent) : QDialog(parent) {
+FrmTaisyoku::FrmTaisyoku(int year, QWidget* parent) : QDialog(parent), year_(year) {
     setObjectName(QStringLiteral("FrmTaisyoku"));
     setWindowTitle(kCaption);
     setModal(true);
@@ -117,7 +119,7 @@ void FrmTaisyoku::load() {
     lstTaisyoku->setEnabled(false);
     lstName->clear();
     lstTaisyoku->clear();
-    for (const Retiree& r : loadRetirees(dbs().DbSyokuin)) {
+    for (const Retiree& r : loadRetirees(dbs().DbSyokuin, year_)) {
         auto* it = new QListWidgetItem(r.name, lstName);
         it->setData(Qt::UserRole, r.id);
         lstTaisyoku->addItem(r.dateText);

@@ -1,6 +1,7 @@
 #pragma once
-// The retiree list of the yearly close: every employee with a retirement date, of whom the
-// user deletes some or all (staff record, pay master row and year-end row).
+// The retiree list of the yearly close: every employee who has left by the end of the year
+// closed (StaffDates::leftBy), of whom the user deletes some or all (staff record, pay master
+// row and year-end row).
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -22,10 +23,10 @@ struct Retiree {
     QString dateText;  // the retirement date as 令和03年03月31日
 };
 
-// True when at least one row of 基本情報 holds a valid retirement date.
-bool hasRetirees(jet::Database& syokuin);
-// The retirees by retirement date, then reading.
-QList<Retiree> loadRetirees(jet::Database& syokuin);
+// True when someone has left by the end of the year.
+bool hasRetirees(jet::Database& syokuin, int year);
+// Those who have left by the end of the year, by retirement date, then reading.
+QList<Retiree> loadRetirees(jet::Database& syokuin, int year);
 
 struct PurgeResult {
     QList<qint64> deleted;
@@ -38,8 +39,9 @@ PurgeResult purgeRetirees(jet::Database& syokuin, jet::Database& kyuyo, const QL
 class FrmTaisyoku : public QDialog {
     Q_OBJECT
 public:
-    // Opens on the program's shared staff and payroll databases.
-    explicit FrmTaisyoku(QWidget* parent = nullptr);
+    // Opens on the program's shared staff and payroll databases, listing the retirees of the
+    // year closed.
+    explicit FrmTaisyoku(int year, QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;
     QListWidget* lstName = nullptr;
@@ -56,6 +58,7 @@ public slots:
     void reject() override;  // the close button and Esc ask as 閉じる does
 
 private:
+    int year_;
     void load();
     void cmdDel_Click();
     void cmdClose_Click();

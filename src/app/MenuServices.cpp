@@ -25,8 +25,8 @@ MenuServices& MenuServices::instance() {
             CloseWorkspace();
             QApplication::exit(0);
         };
-        d.showRetirees = [] {
-            FrmTaisyoku list;
+        d.showRetirees = [](int year) {
+            FrmTaisyoku list(year);
             ExecModal(&list);
         };
         return d;

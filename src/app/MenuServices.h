@@ -40,8 +40,8 @@ struct MenuServices {
     std::function<bool(int target)> switchData;
     std::function<QString()> payrollFolder;                        // folder of the open pelkan.mdb
     std::function<void()> closeWorkspaceAndQuit;
-    // The yearly close's retiree list, modal (FrmTaisyoku on the shared databases).
-    std::function<void()> showRetirees;
+    // The yearly close's retiree list of the year closed, modal (FrmTaisyoku on the shared databases).
+    std::function<void(int year)> showRetirees;
 
     // Message and question boxes (title "ハルモ", no icon, No the default); AskYesNo gives 6/7.
     std::function<void(const QString&)> showMsg;

@@ -59,7 +59,7 @@ qint64 roundedQuotient(T n, T d, Rounding r) {
     case Rounding::Floor: break;
     case Rounding::Ceiling: q += 1; break;
     case Rounding::HalfUp: q += rest >= other ? 1 : 0; break;
-    case Rounding::HalfDown: q += rest > other ? 1 : 0; break;
+    case Rounding::HalfDown: q += (n < 0 ? rest >= other : rest > other) ? 1 : 0; break;
     case Rounding::HalfEven: q += rest > other || (rest == other && q % 2 != 0) ? 1 : 0; break;
     case Rounding::HalfAwayFromZero: q += rest > other || (rest == other && q >= 0) ? 1 : 0; break;
     case Rounding::TowardZero: q += q < 0 ? 1 : 0; break;

@@ -15,7 +15,8 @@ enum class Rounding {
     Floor,             // towards minus infinity (Int)
     Ceiling,           // towards plus infinity
     HalfUp,            // a half upwards: Int(x + 0.5)
-    HalfDown,          // a half downwards, more than a half up: the premiums' 50-sen rule
+    HalfDown,          // the premiums' 50-sen rule on the amount's size: a half or less dropped,
+                       // more rounded away from zero (a refund mirrors a charge: -750.5 is -750)
     HalfEven,          // a half to the even neighbour, as the engine converts
     HalfAwayFromZero,  // a half away from zero, as "#,##0" shows an amount
     TowardZero,        // the fraction dropped (Fix)

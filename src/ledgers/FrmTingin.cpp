@@ -224,7 +224,7 @@ void FrmTingin::PrintGensenBo(ui::RunProgress& run)
         tx.commit();
     }
     const QString dept = CmdSyozoku->currentIndex() > 0 ? CmdSyozoku->currentText() : QString();
-    const QList<qint64> notAdjusted = book ? gensenBoNotAdjusted(dbs().DbKyuyo, dbs().DbSyokuin, ids) : QList<qint64>{};
+    const QList<qint64> notAdjusted = book ? gensenBoNotAdjusted(dbs().DbKyuyo, dbs().DbSyokuin, ctx.genzaiNendo, ids) : QList<qint64>{};
     runRequest(gensenBoRequest(ctx, book, dept, notAdjusted), CrystalReport1);
 }
 

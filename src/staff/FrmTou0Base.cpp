@@ -10,6 +10,7 @@
 #include "common/NameList.h"
 #include "common/RecordBindingView.h"
 #include "common/RecordHelpers.h"
+#include "common/StaffDates.h"
 #include "common/TableNames.h"
 #include "platform/db/JetError.h"
 #include "platform/ui/Colors.h"
@@ -661,6 +662,10 @@ bool FrmTou0Base::SaveSyokuin() {
         ShowMsg(res.message);
         return false;
     }
+    // Stored all the same: the dates are the clerk's to put right.
+    if (res.outcome == SaveOutcome::Saved)
+        if (const QString p = StaffDates{r.syugyoYear, r.taisyokuYear, r.zaisyoku}.problem(); !p.isEmpty())
+            ShowMsg(u"職員番号 %1 %2　%3さん：\r\n"_s.arg(r.id).arg(r.myouji, r.namae) + p);
     if (res.outcome == SaveOutcome::Saved && SinkiMode) {
         AddNameItems(NameList, {{r.myouji + u"　"_s + r.namae, r.id}});
         Touroku->setText(QString::number(NameList->count()));

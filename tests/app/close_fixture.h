@@ -47,7 +47,7 @@ struct CloseFixture : ::testing::Test {
         m.warn = m.showMsg;
         realInstaller = m.runInstaller;
         m.runInstaller = [this](const QString& n) { installed << n; };
-        m.showRetirees = [this] { ++retireeLists; };
+        m.showRetirees = [this](int) { ++retireeLists; };
         m.closeWorkspaceAndQuit = [] {};
         app::frmMenu::LastYearFolder.clear();
     }

@@ -28,7 +28,7 @@ inline std::vector<FormMaker> everyForm() {
     forms.emplace_back(QStringLiteral("FrmGinkoSave"), [] { return new transfer::FrmGinkoSave; });
     forms.emplace_back(QStringLiteral("FrmSyoyoAuto"), [] { return new bonus::FrmSyoyoAuto(nullptr, nullptr); });
     forms.emplace_back(QStringLiteral("FrmMeisaiPassword"), [] { return new reports::FrmMeisaiPassword; });
-    forms.emplace_back(QStringLiteral("FrmTaisyoku"), [] { return new app::FrmTaisyoku; });
+    forms.emplace_back(QStringLiteral("FrmTaisyoku"), [] { return new app::FrmTaisyoku(2020); });
     forms.emplace_back(QStringLiteral("FormDataSelect"), [] { return new FormDataSelect; });
     forms.emplace_back(QStringLiteral("FrmGinkoConvert"), [] { return new masters::FrmGinkoConvert; });
     return forms;

@@ -115,7 +115,7 @@ struct YearLived : ::testing::Test {
                                            }),
                   nullptr);
         // The retiree list the yearly close shows is a modal window: counted here.
-        app::MenuServices::instance().showRetirees = [this] { ++retireeLists; };
+        app::MenuServices::instance().showRetirees = [this](int) { ++retireeLists; };
         app::MenuServices::instance().closeWorkspaceAndQuit = [this] { told << QStringLiteral("<quit>"); };
         settle();
     }

@@ -25,8 +25,8 @@ TEST(Currency, EachRoundingToYenAndToUnits) {
         // raw ten-thousandths   Floor Ceil HalfUp HalfEven Away Toward HalfDown
         {25000, {2, 3, 3, 2, 3, 2, 2}},
         {35000, {3, 4, 4, 4, 4, 3, 3}},
-        {-25000, {-3, -2, -2, -2, -3, -2, -3}},
-        {-35000, {-4, -3, -3, -4, -4, -3, -4}},
+        {-25000, {-3, -2, -2, -2, -3, -2, -2}},
+        {-35000, {-4, -3, -3, -4, -4, -3, -3}},
         {24999, {2, 3, 2, 2, 2, 2, 2}},
         {25001, {2, 3, 3, 3, 3, 2, 3}},
         {-24999, {-3, -2, -2, -2, -2, -2, -2}},
@@ -114,7 +114,8 @@ TEST(Currency, MulDivYenRoundsTheExactProductOnce) {
         {15000000, 1, 1000, Rounding::HalfDown, 1},   // 1,500 yen × 1 ‰ = 1.5
         {15010000, 1, 1000, Rounding::HalfDown, 2},   // 1.501
         {15000001, 1, 1000, Rounding::HalfDown, 2},   // 1.5000001: four places first would read 1.5
-        {-15000000, 1, 1000, Rounding::HalfDown, -2},
+        {-15000000, 1, 1000, Rounding::HalfDown, -1},  // a refund mirrors the charge
+        {-15010000, 1, 1000, Rounding::HalfDown, -2},
         {kMax, 4, 4, Rounding::Floor, kMax / 10000},
         {kMax, 3, 2, Rounding::Floor, qint64(__int128(kMax) * 3 / 20000)},
     };

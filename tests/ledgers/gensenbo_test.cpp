@@ -67,38 +67,46 @@ TEST_F(GensenBo, PayRowsWithoutStaffRecordStopTheRun) {
     }
 }
 
-// The employees whose block the book leaves blank, by the rule of their slips: the adjustment
-// took in no employee of category 3 (the 乙欄 and the others), and of the leavers only those who
-// left in December within the pay limit and got their deductions.
+// The employees whose block the book leaves blank, by the calculation's rule that their slips
+// follow too: only the 主勤 甲欄 employee paid within the limit and in December, in office at
+// the year's end or a leaver of December, was adjusted.
 TEST_F(GensenBo, EmployeesTheAdjustmentDidNotTakeIn) {
     const struct {
         int id;
         QVariant retired;
-        qint64 pay, deductions;
+        qint64 pay, kojogo;
         int category;
+        bool december;
+        int zeikin, keitai;
         bool blank;
     } cases[] = {
-        {1, u"2020/12/31"_s, 3000000, 900000, 2, false},   // adjusted
-        {2, u"2020/12/31"_s, 3000000, 0, 2, true},          // no December pay: no deductions
-        {3, u"2020/11/30"_s, 3000000, 900000, 2, true},     // left before December
-        {4, u"2020/12/31"_s, 20000001, 900000, 2, true},    // paid beyond the limit
-        {5, u"R02/12/25"_s, 20000000, 900000, 2, false},    // an era date, paid at the limit
-        {6, QVariant(), 3000000, 900000, 2, true},          // no date of leaving
-        {7, QVariant(), 3000000, 0, 0, false},              // employed: not a leaver
-        {8, u"2020/11/30"_s, 3000000, 0, 2, false},         // not in the list
-        {9, QVariant(), 2100000, 0, 3, true},               // the 乙欄: never adjusted
-        {10, u"2020/12/31"_s, 3000000, 900000, 3, true},    // category 3 left in December
+        {1, u"2020/12/31"_s, 3000000, 2020000, 2, true, 1, 0, false},   // adjusted
+        {2, u"2020/12/31"_s, 3000000, 2020000, 2, false, 1, 0, true},   // no December pay
+        {3, u"2020/11/30"_s, 3000000, 0, 2, true, 1, 0, true},          // left before December
+        {4, u"2020/12/31"_s, 20000001, 0, 2, true, 1, 0, true},         // paid beyond the limit
+        {5, u"R02/12/25"_s, 20000000, 18050000, 2, true, 1, 0, false},  // an era date, paid at the limit
+        {6, QVariant(), 3000000, 2020000, 2, true, 1, 0, true},         // no date of leaving
+        {7, QVariant(), 3000000, 2020000, 0, true, 1, 0, false},        // employed: not a leaver
+        {8, u"2020/11/30"_s, 3000000, 0, 2, true, 1, 0, false},         // not in the list
+        {9, QVariant(), 2100000, 0, 3, true, 2, 0, true},               // the 乙欄: never adjusted
+        {10, u"2020/12/31"_s, 3000000, 0, 2, true, 2, 0, true},         // the 乙欄 left in December
+        {11, u"2020/12/31"_s, 3000000, 0, 2, true, 1, 1, true},         // 従勤 left in December
+        {12, QVariant(), 21000000, 0, 0, true, 1, 0, true},             // employed, paid beyond the limit
+        {13, QVariant(), 3000000, 2020000, 0, false, 1, 0, true},       // employed, no December pay
+        {14, u"2019/12/31"_s, 3000000, 2020000, 0, true, 1, 0, false},  // a leaving of last year
     };
     QList<qint64> listed, blank;
     for (const auto& c : cases) {
         staff(c.id, u"職員"_s, QString::number(c.id), u"ｼｮｸｲﾝ"_s, u"総務"_s);
-        syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = ? WHERE 職員ID = ?"_s, {c.retired, c.id});
-        kyuyo().execute(u"INSERT INTO 年調 (職員ID, 総支払額, 各種控除計, 打出区分) VALUES (?, ?, ?, ?)"_s,
-                        {c.id, c.pay, c.deductions, c.category});
+        syokuin().execute(u"UPDATE 基本情報 SET 退職年月日 = ?, 勤務形態 = ? WHERE 職員ID = ?"_s, {c.retired, c.keitai, c.id});
+        syokuin().execute(u"UPDATE 計算区分 SET 税金欄 = ? WHERE 職員ID = ?"_s, {c.zeikin, c.id});
+        kyuyo().execute(u"INSERT INTO 年調 (職員ID, 総支払額, 給与控除後, 打出区分) VALUES (?, ?, ?, ?)"_s,
+                        {c.id, c.pay, c.kojogo, c.category});
+        if (c.december) salary(c.id, 12);
         if (c.id != 8) listed << c.id;
         if (c.blank) blank << c.id;
     }
-    EXPECT_EQ(gensenBoNotAdjusted(kyuyo(), syokuin(), listed), blank);
+    EXPECT_EQ(gensenBoNotAdjusted(kyuyo(), syokuin(), 2020, listed), blank);
 }
 
 TEST_F(GensenBo, TitleByEra) {

@@ -136,9 +136,13 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
     staff(5, u"小野"_s, u"五"_s, u"ｵﾉ"_s, u"総務"_s);
     for (int m = 1; m <= 12; ++m) {
         salary(3, m);
-        salary(4, m);
+        if (m < 12) salary(4, m);
         salary(5, m);
     }
+    // The 主勤 甲欄 but 5, of the 乙欄.
+    syokuin().execute(u"UPDATE 基本情報 SET 勤務形態 = 0"_s);
+    syokuin().execute(u"UPDATE 計算区分 SET 税金欄 = 1"_s);
+    syokuin().execute(u"UPDATE 計算区分 SET 税金欄 = 2 WHERE 職員ID = 5"_s);
     nencho(3, u"総務"_s, 0, 0);
     nencho(4, u"総務"_s, 0, 0);
     nencho(5, u"総務"_s, 0, 0);
@@ -200,7 +204,7 @@ TEST_F(LedgerPdf, TheYearEndBlockReconcilesWithTheYearEndRow) {
         settings(year, 12, 25, {{7, 10}});
         const QList<qint64> ids{1, 3, 2, 4, 5};
         fillGensenBo(kyuyo(), syokuin(), ctx(), ids);
-        const QList<qint64> notAdjusted = gensenBoNotAdjusted(kyuyo(), syokuin(), ids);
+        const QList<qint64> notAdjusted = gensenBoNotAdjusted(kyuyo(), syokuin(), year, ids);
         EXPECT_EQ(notAdjusted, (QList<qint64>{2, 4, 5}));
         report::ReportControl rc;
         applyRequest(gensenBoRequest(ctx(), true, {}, notAdjusted), rc);

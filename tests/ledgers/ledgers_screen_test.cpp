@@ -210,6 +210,10 @@ TEST_F(TinginScreen, WithholdingBookPrintsAndAFailedRunKeepsTheTables) {
 // leaver without December pay, whom the adjustment did not take in, has a blank block.
 TEST_F(TinginScreen, A2019BookWithAHousingCreditReconcilesLineByLine) {
     settings(2019, 12, 25);
+    // 1 is of the 主勤 甲欄 and paid in December: adjusted.
+    syokuin().execute(u"UPDATE 基本情報 SET 勤務形態 = 0"_s);
+    syokuin().execute(u"UPDATE 計算区分 SET 税金欄 = 1"_s);
+    salary(1, 12);
     nencho(1, u"総務"_s, 20000, 40000, 0, 60000);
     kyuyo().execute(u"UPDATE 年調 SET 総支払額 = 4000000, 給与控除後 = 2760000, 社保控除計 = 580000, 生命保険控除 = 40000, "
                     u"配偶者控除 = 380000, 基礎・扶養等控除合計 = 760000, 各種控除計 = 1760000, 課税対象額 = 1592000, "

@@ -25,17 +25,18 @@ SlipRow baseNencho() {
             {u"摘要欄２"_s, Null},     {u"前職総支給額"_s, 0},      {u"前職所得税"_s, 0},
             {u"前職社保控除"_s, 0},    {u"居住開始年月日"_s, Null}, {u"居住借入金残高"_s, 0},
             {u"居住区分_1"_s, Null},   {u"増改築居住年月日"_s, Null}, {u"増改築借入金残高"_s, 0},
-            {u"居住区分_2"_s, Null}};
+            {u"居住区分_2"_s, Null},   {kDecemberPaid, 1}};
 }
 
 SlipRow baseStaff() {
     return {{u"職員ID"_s, 12},       {u"名字"_s, u"山田"_s},    {u"名前"_s, u"花子"_s},   {u"ﾌﾘｶﾞﾅ"_s, u"ﾔﾏﾀﾞ ﾊﾅｺ"_s},
             {u"住所１"_s, u"札幌市"_s}, {u"住所２"_s, Null},     {u"性別"_s, -1},          {u"生年月日"_s, u"S55/05/07"_s},
-            {u"入職年月日"_s, u"2015/4/1"_s}, {u"退職年月日"_s, Null}, {u"配偶者"_s, 0},
+            {u"入職年月日"_s, u"2010/4/1"_s}, {u"退職年月日"_s, Null}, {u"配偶者"_s, 0},
             {u"特定扶養者"_s, 0},    {u"同居老親等"_s, 0},      {u"老人扶養"_s, 0},       {u"その他扶養者"_s, 1},
             {u"同居特別障害者"_s, 0}, {u"特別障害者"_s, 0},     {u"一般障害者"_s, 0},     {u"年少扶養親族"_s, 1},
             {u"税金欄"_s, 1},        {u"未成年"_s, 0},          {u"寡夫婦"_s, 0},         {u"特寡婦"_s, 0},
-            {u"勤労学生"_s, 0},      {u"災害者"_s, 0},          {u"外国人"_s, 0},         {u"障害者"_s, 0}};
+            {u"勤労学生"_s, 0},      {u"災害者"_s, 0},          {u"外国人"_s, 0},         {u"障害者"_s, 0},
+            {u"勤務形態"_s, 0},      {u"在職状況"_s, 0}};
 }
 
 // Null prints as "<null>", so that it is told apart from the empty text.
@@ -230,20 +231,20 @@ TEST(SlipFetch, ALeaverAdjustedOrNotOnEveryYearsForm) {
         QVariant taisyoku;
         bool adjusted;
     } cases[] = {
-        {"November leaver, the calculation left 0", with({retired, {{u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}}), u"2020/11/30"_s, false},
-        {"November leaver, figures stored", retired, u"2020/11/30"_s, false},
-        {"November leaver, Null stored", with({retired, {{u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}}), u"2020/11/30"_s, false},
+        {"November leaver, the calculation left 0", with({retired, {{u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}}), u"2012/11/30"_s, false},
+        {"November leaver, figures stored", retired, u"2012/11/30"_s, false},
+        {"November leaver, Null stored", with({retired, {{u"給与控除後"_s, Null}, {u"各種控除計"_s, Null}}}), u"2012/11/30"_s, false},
         {"leaver without a date", retired, Null, false},
-        {"December leaver, adjusted", retired, u"2020/12/31"_s, true},
-        {"December leaver on the 1st", retired, u"2020/12/1"_s, true},
-        // Without December pay the calculation gives him no deductions: he was not adjusted.
-        {"December leaver without December pay", with({retired, {{u"各種控除計"_s, 0}, {u"差引年税額"_s, 51000}}}), u"2020/12/31"_s,
+        {"December leaver, adjusted", retired, u"2012/12/31"_s, true},
+        {"December leaver on the 1st", retired, u"2012/12/1"_s, true},
+        // Without December pay the calculation computes no annual tax: he was not adjusted.
+        {"December leaver without December pay", with({retired, {{kDecemberPaid, 0}, {u"差引年税額"_s, 51000}}}), u"2012/12/31"_s,
          false},
-        {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2020/12/31"_s, true},
-        {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2020/12/31"_s, false},
+        {"December leaver paid at the limit", with({retired, {{u"総支払額"_s, 20000000}}}), u"2012/12/31"_s, true},
+        {"December leaver paid above the limit, not adjusted", with({retired, {{u"総支払額"_s, 20000001}}}), u"2012/12/31"_s, false},
         {"category 3 (乙欄), the calculation left 0", {{u"打出区分"_s, 3}, {u"給与控除後"_s, 0}, {u"各種控除計"_s, 0}}, Null, false},
         {"category 3 (乙欄), figures stored", {{u"打出区分"_s, 3}}, Null, false},
-        {"category 3 (乙欄), left in the year", {{u"打出区分"_s, 3}}, u"2020/12/31"_s, false},
+        {"category 3 (乙欄), left in the year", {{u"打出区分"_s, 3}}, u"2012/12/31"_s, false},
         {"employed", {{u"打出区分"_s, 0}}, Null, true},
         {"joined", {{u"打出区分"_s, 1}}, Null, true},
     };

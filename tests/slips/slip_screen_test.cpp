@@ -163,13 +163,12 @@ TEST_F(SlipScreen, DecemberLeaverAdjustedOrNotOnEachYearsDesigner) {
         const char* taisyoku;
         qint64 pay;
         QString income, deductions, tax;
-    } leavers[] = {{1, "2020/12/31", 3600000, u"2,400,000"_s, u"900,000"_s, u"45,600"_s},
-                   {2, "2020/11/30", 3600000, u""_s, u""_s, u"51,000"_s},
-                   {3, "2020/12/25", 25000000, u""_s, u""_s, u"51,000"_s}};
+    } leavers[] = {{1, "/12/31", 3600000, u"2,400,000"_s, u"900,000"_s, u"45,600"_s},
+                   {2, "/11/30", 3600000, u""_s, u""_s, u"51,000"_s},
+                   {3, "/12/25", 25000000, u""_s, u""_s, u"51,000"_s}};
     for (const auto& l : leavers) {
         Employee e{l.id, u"退職%1"_s.arg(l.id)};
         e.uchidasi = 2;
-        e.taisyoku = QString::fromUtf8(l.taisyoku);
         e.sousiharai = l.pay;
         add(e);
     }
@@ -181,6 +180,10 @@ TEST_F(SlipScreen, DecemberLeaverAdjustedOrNotOnEachYearsDesigner) {
                      {&SlipProfileH19(), 2008}, {&SlipProfileBefore2007(), 2006}};
     for (const auto& d : designers) {
         SCOPED_TRACE(d.designer->formName.toStdString() + " " + std::to_string(d.year));
+        // A leaving counts in its own year: each year's leavers left in it.
+        for (const auto& l : leavers)
+            syokuin.execute(u"UPDATE [基本情報] SET [退職年月日] = ? WHERE [職員ID] = ?"_s,
+                            {QString::number(d.year) + QString::fromUtf8(l.taisyoku), l.id});
         const report::ReportDocument doc = RunSlips(*d.designer, kyuyo, syokuin, {-1, 0}, d.year);
         ASSERT_EQ(doc.pages.size(), 3);
         for (int i = 0; i < 3; ++i)

@@ -18,6 +18,7 @@ struct Employee {
     QVariant birth = QStringLiteral("S55/05/05");
     QVariant taisyoku = QVariant();  // 退職年月日
     qint64 sousiharai = 3600000;
+    bool decemberPay = true;  // a December salary row, which the adjustment takes
 };
 
 class SlipDb : public ::testing::Test {
@@ -43,8 +44,8 @@ protected:
     // The four staff rows and, unless told otherwise, the year-end row.
     void add(const Employee& e, bool nenchoRow = true) {
         syokuin.execute(QStringLiteral("INSERT INTO [基本情報] ([職員ID], [名字], [名前], [ﾌﾘｶﾞﾅ], [性別], [生年月日], [住所１], "
-                                       "[所属名], [配属名], [入職年月日], [退職年月日]) "
-                                       "VALUES (?, ?, ?, 'ﾔﾏﾀﾞ', 0, ?, '札幌市北区2-2', ?, ?, '2015/4/1', ?)"),
+                                       "[所属名], [配属名], [入職年月日], [退職年月日], [勤務形態]) "
+                                       "VALUES (?, ?, ?, 'ﾔﾏﾀﾞ', 0, ?, '札幌市北区2-2', ?, ?, '2000/4/1', ?, 0)"),
                         {e.id, e.sei, e.mei, e.birth, e.syozoku, e.haizoku, e.taisyoku});
         syokuin.execute(QStringLiteral("INSERT INTO [計算区分] ([職員ID], [在職状況], [税金欄]) VALUES (?, 0, 1)"), {e.id});
         syokuin.execute(QStringLiteral("INSERT INTO [家族区分] ([職員ID], [配偶者], [老人扶養], [同居老親等], [その他扶養者], "
@@ -55,6 +56,9 @@ protected:
                                        "VALUES (?, 0, 0, 0, 0)"),
                         {e.id});
         if (nenchoRow) nencho(e);
+        if (e.decemberPay)
+            kyuyo.execute(QStringLiteral("INSERT INTO [給与（月次）] ([職員ID], [氏名], [計算月]) VALUES (?, ?, 12)"),
+                          {e.id, e.sei + QStringLiteral(" ") + e.mei});
     }
     void nencho(const Employee& e) {
         kyuyo.execute(QStringLiteral("INSERT INTO [年調] ([職員ID], [氏名], [所属名], [打出区分], [総支払額], [給与控除後], "

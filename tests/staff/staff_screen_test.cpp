@@ -171,6 +171,38 @@ TEST_F(Screen, TheShownNumberEnteredAgainReadsWhatAnotherCopySaved) {
     EXPECT_FALSE(form->changed());
 }
 
+// Dates that disagree are stored as typed, and the clerk is told which employee to look at.
+TEST_F(Screen, DatesThatDisagreeAreSavedAndTold) {
+    const struct {
+        const char* what;
+        QString joined, left;
+        int zaisyoku;
+        QString told;  // after the employee's line; empty: nothing said
+    } cases[] = {
+        {"在職 with a leaving date", u"2015/04/01"_s, u"2021/03/31"_s, 0,
+         u"在職状況が在職ですが，退職年月日（2021/03/31）が入力されています．"_s},
+        {"joined after leaving", u"2020/07/01"_s, u"2020/03/31"_s, 0,
+         u"就職年月日（2020/07/01）が退職年月日（2020/03/31）より後です．退職年月日は前の勤務のものとして扱います．"_s},
+        {"a leaver", u"2015/04/01"_s, u"2020/10/31"_s, 2, {}},
+        {"in office", u"2015/04/01"_s, {}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        enterId(u"2"_s);
+        form->SyugyoYear->setText(c.joined);
+        form->TaisyokuYear->setText(c.left);
+        form->Zaisyoku[size_t(c.zaisyoku)]->setChecked(true);
+        form->Jusyo1->setText(QString::fromUtf8(c.what));  // a change, so that the save writes
+        form->KeyFuncClick(9);  // 登録
+        EXPECT_EQ(col("住所１", 2).toString(), QString::fromUtf8(c.what));
+        if (c.told.isEmpty())
+            EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+        else
+            EXPECT_EQ(asked, QStringList{u"職員番号 2 青木　一さん：\r\n"_s + c.told});
+    }
+}
+
 TEST_F(Screen, CancelAsksBeforeDroppingEdits) {
     form->NameList->setCurrentRow(1);
     QTest::keyClick(form->NameList, Qt::Key_Return);

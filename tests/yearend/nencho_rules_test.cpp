@@ -99,10 +99,11 @@ TEST(CalcNenzeigaku, EveryYearsSetReachesTheTopPay) {
 TEST(CalcNenzeigaku, RoundingByYear) {
     NenchoTables t;
     t.nenzei = {{1, Currency::fromYen(9000), 10, Currency::fromYen(97550)}};
-    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2013), 202450);  // the 100-yen rounding comes later
-    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2012), 202400);
+    // The 100-yen rounding comes later, after the housing credit, in every year.
+    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2013), 202450);
+    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2012), 202450);
     t.nenzei = {{1, Currency::fromYen(9000), 10, Currency::fromDouble(97.55)}};  // thousands before 2007
-    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2006), 202400);
+    EXPECT_EQ(CalcNenzeigaku(t, 3000000, 2006), 202450);
 }
 
 TEST(PersonalDeductions, EachDeductionIsTheLawsAmount) {
@@ -247,7 +248,10 @@ TEST(CalcTax, HousingCreditSurtaxAndSpecialReduction) {
         {"typed reduction above the tax", 2020, 100000, 0, 200000, 0, 0, 0, 102100, 100000, 200000, 0, 0},
         {"rate with its cap", 2020, 244858, 0, 0, 0, 20, 30000, 250000, 244858, 30000, 220000, -220000},
         {"rate with a cap of 0", 2020, 244858, 0, 0, 0, 20, 0, 250000, 244858, 0, 250000, -250000},
-        {"rate rounded to 100 yen", 2012, 123456, 0, 0, 0, 10, 1000000, 123456, std::nullopt, 12345, 111100, -111100},
+        {"rate rounded to 100 yen", 2012, 123456, 0, 0, 0, 10, 1000000, 123400, std::nullopt, 12340, 111000, -111000},
+        // Before 2013 the tax less the credit is rounded down to 100 yen, not the tax before it.
+        {"credit, then 100 yen before 2013", 2012, 13000, 12345, 0, 0, 0, 0, 600, std::nullopt, 0, 600, -600},
+        {"an odd tax before 2013", 2012, 202450, 0, 0, 0, 0, 0, 202400, std::nullopt, 0, 202400, -202400},
         {"over-withheld", 2012, 280000, 0, 0, 300000, 0, 0, 280000, std::nullopt, 0, 280000, 20000},
         {"under-withheld", 2012, 280000, 0, 0, 250000, 0, 0, 280000, std::nullopt, 0, 280000, -30000},
     };
@@ -389,7 +393,10 @@ TEST(PrintCategory, ByEmploymentTaxColumnAndDates) {
         {"ordinary", person(0, 1, u"2015/4/1"_s, {}), 100, 0, QVariant(), 0, 0},
         {"joined", person(0, 1, u"2020/4/1"_s, {}), 100, 1, u"就職 02年04月01日"_s, 0, 0},
         {"retired wins", person(0, 1, u"2020/4/1"_s, u"2020/10/31"_s), 100, 2, u"退職 02年10月31日"_s, std::nullopt, 10},
-        {"last day of 平成", person(0, 1, {}, u"2019/4/30"_s), 100, 2, u"退職 31年04月30日"_s, std::nullopt, 0},
+        {"last day of 平成, left last year", person(0, 1, {}, u"2019/4/30"_s), 100, 0, QVariant(), 0, 0},
+        {"leaving typed ahead", person(0, 1, u"2015/4/1"_s, u"2021/3/31"_s), 100, 0, QVariant(), 0, 0},
+        {"back after leaving", person(0, 1, u"2020/7/1"_s, u"2020/3/31"_s), 100, 1, u"就職 02年07月01日"_s, 0, 0},
+        {"left after coming back", person(0, 1, u"2020/3/1"_s, u"2020/9/30"_s), 100, 2, u"退職 02年09月30日"_s, std::nullopt, 9},
         {"retired in December", person(0, 1, {}, u"2020/12/25"_s), 100, 2, u"退職 02年12月25日"_s, std::nullopt, 12},
         {"乙 retired, no pay", person(0, 2, {}, u"2020/6/30"_s), 0, 3, u"打出者"_s, 0, 6},
         {"乙 retired with pay", person(0, 2, {}, u"2020/6/30"_s), 5, 2, u"退職 02年06月30日"_s, 0, 6},

@@ -214,7 +214,8 @@ TEST_F(NenchoYear, GatesByCategory) {
         EXPECT_EQ(nencho(c.id, u"打出コメント"_s), c.comment) << c.id;
         EXPECT_EQ(amount(c.id, u"差引年税額"_s), c.sasihiki) << c.id;
         EXPECT_EQ(amount(c.id, u"差引超過不足額"_s), c.kabusoku) << c.id;
-        EXPECT_EQ(nencho(c.id, u"年調"_s).toString(), u"調整"_s) << c.id;
+        // Only whom it adjusted reads 調整; 変更者の計算 takes the others up again.
+        EXPECT_EQ(nencho(c.id, u"年調"_s).toString(), c.taxed ? u"調整"_s : u"未調整"_s) << c.id;
     }
     // The joiner: 2,070,000 paid, 1,367,600 after the deduction, 617,000 taxable.
     EXPECT_EQ(amount(3, u"給与控除後"_s), 1367600);
@@ -321,8 +322,9 @@ TEST_F(NenchoYear, BatchCalculatesEachEmployeeOnceAndReportsTheOneThatFails) {
     EXPECT_EQ(ui.lines.count(u"山田 太郎\r\n一般在職者"_s), 1);
     EXPECT_TRUE(nencho(8, u"年調"_s).isNull());  // no row was made for him
     EXPECT_EQ(amount(4, u"総支払額"_s), 1);
-    for (int id : {1, 2, 3, 6})
+    for (int id : {1, 3, 6})
         EXPECT_EQ(nencho(id, u"年調"_s).toString(), u"調整"_s) << id;
+    EXPECT_EQ(nencho(2, u"年調"_s).toString(), u"未調整"_s);  // the October leaver was not adjusted
     EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100);
 }
 
@@ -605,10 +607,17 @@ TEST_F(NenchoYear, ALayoutWithoutARefundLineSaysSoFirstAndNamesWhoStaysUnsettled
             << c.label;
         EXPECT_EQ(storedRows(decemberRows), before) << c.label;
         EXPECT_EQ(amount(1, u"差引超過不足額"_s), 17100) << c.label;
-        // Those already adjusted are not named again.
+        // Those already adjusted are not named again; the 乙欄 employee, never adjusted, is
+        // calculated again and named with his December row.
         Recorder again;
         r = NenchoKeisan(kyuyo, syokuin, ctx, &again, again.questions());
-        EXPECT_TRUE(again.unsettledAsked.isEmpty()) << c.label;
+        const QString takahashi = u"高橋 太郎（4）"_s;
+        EXPECT_EQ(again.unsettledAsked,
+                  c.asked.contains(takahashi)
+                      ? QStringList{c.notice + u"\r\n次の職員（1人）の12月分は精算されないままになります。\r\n"_s + takahashi +
+                                    u"\r\n計算しますか？"_s}
+                      : QStringList{})
+            << c.label;
         EXPECT_TRUE(r.message().isEmpty()) << c.label;
     }
     // With the line back, nothing is asked and December is settled.
@@ -667,8 +676,8 @@ TEST_F(NenchoYear2012, TheDeliveredRowsAdjustAsTheLawOfThoseYears) {
         {8, u"給与控除後", 13120000},
         {8, u"各種控除計", 1619000},
         {8, u"課税対象額", 11501000},
-        // 11,501,000 × 33 % − 1,536,000 = 2,259,330, down to the hundred.
-        {8, u"年税額", 2259300},
+        // 11,501,000 × 33 % − 1,536,000 = 2,259,330, less no credit down to the hundred.
+        {8, u"年税額", 2259330},
         {8, u"差引年税額", 2259300},
         {8, u"差引超過不足額", 2400000 - 2259300},
         {8, u"充当金額", 140700},

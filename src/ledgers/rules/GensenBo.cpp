@@ -1,5 +1,6 @@
 #include "ledgers/rules/GensenBo.h"
 
+#include "common/StaffDates.h"
 #include "common/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
@@ -133,22 +134,41 @@ QString gensenBoReportFile(int year)
     return u"\\源泉徴収簿.rpt"_s;
 }
 
-QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, const QList<qint64>& employees)
+QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, int year, const QList<qint64>& employees)
 {
     const QSet<qint64> listed(employees.begin(), employees.end());
+    QSet<qint64> december;
+    for (const QString& t : {tables::Getuji, tables::Syoyo}) {
+        jet::Recordset d = kyuyo.openRecordset(u"SELECT DISTINCT [職員ID] FROM [%1] WHERE [計算月] = 12"_s.arg(t),
+                                               jet::RecordsetType::Snapshot);
+        for (; !d.eof(); d.moveNext()) december << d.value(0).toLongLong();
+    }
     QList<qint64> out;
     jet::Recordset rs = kyuyo.openRecordset(
-        u"SELECT [職員ID], [総支払額], [各種控除計], [打出区分] FROM [%1] WHERE [打出区分] IN (2, 3) ORDER BY [職員ID]"_s.arg(tables::Nencho),
+        u"SELECT [職員ID], [総支払額], [給与控除後], [打出区分] FROM [%1] ORDER BY [職員ID]"_s.arg(tables::Nencho),
         jet::RecordsetType::Snapshot);
     for (; !rs.eof(); rs.moveNext()) {
         const qint64 id = rs.value(0).toLongLong();
         if (!listed.contains(id)) continue;
         jet::Recordset staff = syokuin.openRecordset(
-            u"SELECT [退職年月日] FROM [%1] WHERE [職員ID] = ?"_s.arg(tables::KihonJoho), jet::RecordsetType::Snapshot, {id});
-        const QDate left = staff.eof() ? QDate() : dateOfText(staff.value(0));
-        if (!yearend::YearEndAdjusted(rs.value(3).toLongLong(), left.isValid() ? left.month() : 0,
-                                      yenOf(rs.value(1)).value_or(0), yenOf(rs.value(2)).value_or(0)))
-            out << id;
+            u"SELECT [入職年月日], [退職年月日], [在職状況], [勤務形態], [税金欄] FROM [%1] INNER JOIN [%2] "
+            u"ON [%1].[職員ID] = [%2].[職員ID] WHERE [%1].[職員ID] = ?"_s.arg(tables::KihonJoho, tables::KeisanKubun),
+            jet::RecordsetType::Snapshot, {id});
+        yearend::AdjustFacts f;
+        f.category = int(yenOf(rs.value(3)).value_or(3));
+        f.sousiharai = yenOf(rs.value(1)).value_or(0);
+        f.kojogo = yenOf(rs.value(2)).value_or(0);
+        f.december = december.contains(id);
+        // Without a staff record the row's category tells: only the declared are in office.
+        f.declared = f.category <= 1;
+        if (!staff.eof()) {
+            const std::optional<qint64> zaisyoku = yenOf(staff.value(2));
+            const StaffDates dates{staff.value(0), staff.value(1),
+                                   zaisyoku ? std::optional<int>(int(*zaisyoku)) : std::nullopt};
+            f.leftMonth = dates.leftMonthIn(year);
+            f.declared = yenOf(staff.value(3)) == 0 && yenOf(staff.value(4)) == 1;
+        }
+        if (!yearend::YearEndAdjusted(f)) out << id;
     }
     return out;
 }

@@ -17,9 +17,9 @@ QString gensenBoTitle(const QDate& firstDay);
 QString gensenBoReportFile(int year);
 
 // The employees among those given whose year-end block the book leaves blank: those the
-// adjustment did not take in (category 3, and the leavers it left out), by the rule their slips
-// follow.
-QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, const QList<qint64>& employees);
+// adjustment of the year did not take in (yearend::YearEndAdjusted), by the rule their slips follow.
+QList<qint64> gensenBoNotAdjusted(jet::Database& kyuyo, jet::Database& syokuin, int year,
+                                  const QList<qint64>& employees);
 
 // The book (book true) or the year-end list of one department (empty: every one); the book
 // leaves the year-end block of the notAdjusted employees blank.

@@ -11,6 +11,7 @@
 #include "yearend/rules/NenchoRules.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -410,9 +411,36 @@ SlipTable LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel) {
         params << sel.syozoku;
     }
     sql += u" ORDER BY [所属ID], [配属ID], [職員ID]"_s;
+    // Who was paid in December, which the year-end adjustment needs of him.
+    QSet<qint64> december;
+    for (const QString& t : {tables::Getuji, tables::Syoyo}) {
+        jet::Reader d = jet::Reader::open(kyuyo, u"SELECT DISTINCT [職員ID] FROM [%1] WHERE [計算月] = 12"_s.arg(t));
+        for (; !d.eof(); d.moveNext()) december << d.value(0).toLongLong();
+    }
     jet::Reader r = jet::Reader::open(kyuyo, sql, params);
-    return readTable(r);
+    QStringList names;
+    for (int i = 0; i < r.fieldCount(); ++i) names << r.fieldName(i);
+    const int idCol = r.fieldIndex(u"職員ID"_s);
+    SlipTable table(names + QStringList{kDecemberPaid});
+    QVariantList values(names.size() + 1);
+    for (; !r.eof(); r.moveNext()) {
+        for (int i = 0; i < names.size(); ++i) values[i] = r.value(i);
+        values[names.size()] = december.contains(r.value(idCol).toLongLong()) ? 1 : 0;
+        table.append(values.constData());
+    }
+    return table;
 }
+
+namespace {
+
+// 主勤 with the 甲欄; without a staff record the row's category tells, which only such an
+// employee gets in office.
+bool declaredOf(const SlipRecord& staff, qint64 category) {
+    if (!staff.exists()) return category <= 1;
+    return codeIs(staff.value(u"勤務形態"_s), {0}) && codeIs(staff.value(u"税金欄"_s), {1});
+}
+
+}  // namespace
 
 QString SyorinenCaption(const SlipPayer& payer) {
     const QDate d(payer.nendo, payer.getu, 1);
@@ -437,11 +465,18 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
     qint64 category = stored.value_or(fill.nullCategoryUnsettled ? 3 : 0);
     if (category < 0 || category > 3) category = 0;
 
-    // Whether he was adjusted is read from his row by the rule the withholding book keeps too.
-    const std::optional<QDate> taisyoku = ReadDate(s(u"退職年月日"_s));
-    const bool adjusted = yearend::YearEndAdjusted(category, taisyoku ? taisyoku->month() : 0,
-                                                   number(col(n, u"総支払額"_s)).value_or(0),
-                                                   number(col(n, u"各種控除計"_s)).value_or(0));
+    // Whether he was adjusted: the calculation's rule on his row, his record and his December pay.
+    const std::optional<qint64> zaisyoku = number(s(u"在職状況"_s));
+    const StaffDates dates{s(u"入職年月日"_s), s(u"退職年月日"_s),
+                           zaisyoku ? std::optional<int>(int(*zaisyoku)) : std::nullopt};
+    const bool adjusted = yearend::YearEndAdjusted(
+        {declaredOf(staff, category), int(category), dates.leftMonthIn(genzaiNendo),
+         number(col(n, u"総支払額"_s)).value_or(0), number(col(n, u"給与控除後"_s)).value_or(0),
+         number(col(n, kDecemberPaid)).value_or(0) != 0});
+    // From 2020 the income is the one after the income-amount adjustment (a row of before keeps
+    // only the income before it).
+    QVariant income = col(n, u"給与控除後"_s);
+    if (fill.form2020 && !isNull(col(n, u"給与所得調整控除後の金額"_s))) income = col(n, u"給与所得調整控除後の金額"_s);
 
     // Identity and status from the staff record; blank boxes when the employee has none.
     static const QStringList staffFields = {
@@ -500,7 +535,7 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
             fam.nensyo = number(s(u"年少扶養親族"_s));
             fam.sonota = number(s(u"その他扶養者"_s));
             const yearend::WidowDeduction d =
-                yearend::WidowDeductionFrom2020(fam, adjusted ? number(col(n, u"給与控除後"_s)).value_or(0) : 0);
+                yearend::WidowDeductionFrom2020(fam, adjusted ? number(income).value_or(0) : 0);
             f[u"Fld寡婦"_s] = mark(d == yearend::WidowDeduction::Widow);
             f[u"Fldひとり親"_s] = mark(d == yearend::WidowDeduction::SingleParent);
         }
@@ -519,7 +554,7 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
     const bool joinedThisYear = nyusyoku && nyusyoku->year() == genzaiNendo;
     std::optional<QDate> tyuto;
     if (category == 1) tyuto = nyusyoku;
-    else if (category == 2) tyuto = taisyoku;
+    else if (category == 2) tyuto = dates.leaving() ? dates.leaving() : ReadDate(s(u"退職年月日"_s));
     const bool category3Joined = fill.category3JoinDate && category == 3 && joinedThisYear;
     if (category3Joined) tyuto = nyusyoku;
     if (tyuto) {
@@ -550,7 +585,7 @@ SlipValues FetchData(const SlipRecord& n, const SlipRecord& staff, const SlipPay
 
     // Amounts.
     f[u"Fld支払金額"_s] = amount(col(n, u"総支払額"_s));
-    f[u"Fld給与所得控除額の金額"_s] = amount(col(n, u"給与控除後"_s));
+    f[u"Fld給与所得控除額の金額"_s] = amount(income);
     f[u"Fld所得控除の額の合計額"_s] = amount(col(n, u"各種控除計"_s));
     if (fill.form2020) {
         // Only a deduction that applies is written; 0 is the calculation's "none".

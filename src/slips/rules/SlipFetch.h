@@ -124,6 +124,9 @@ struct SlipStaff {
 
 SlipPayer LoadSlipPayer(jet::Database& kyuyo);
 SlipStaff LoadSlipStaff(jet::Database& syokuin);
+// The column LoadSlipRows adds to each row: 1 when the employee has a salary or bonus row of
+// December, else 0.
+inline const QString kDecemberPaid = QStringLiteral("十二月支給");
 // The selected 年調 rows in print order: 所属ID, 配属ID, 職員ID.
 SlipTable LoadSlipRows(jet::Database& kyuyo, const SlipSelection& sel);
 

@@ -53,6 +53,35 @@ std::optional<QDate> storedDate(const QVariant& v) {
 
 QString dateStorage(const QDate& d) { return jet::dateTimeStorageText(QDateTime(d, QTime(0, 0))); }
 
+// Two values of a column that mean the same: Null, the empty text and 0 alike (the calculation and
+// the slips read each so), numbers and flags by value, dates by the day.
+bool sameStored(const QVariant& a, const QVariant& b, const QString& column) {
+    // An era text follows its date and amount, which are compared themselves; a kind is none
+    // whether stored Null or -1.
+    if (column == kEraColumn[0] || column == kEraColumn[1])
+        return true;
+    if (column == kKindColumn[0] || column == kKindColumn[1])
+        return GetKyojuKubun(a) == GetKyojuKubun(b);
+    auto blank = [](const QVariant& v) { return jet::isNull(v) || v.toString().trimmed().isEmpty(); };
+    auto numberOf = [](const QVariant& v) -> std::optional<qint64> {
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? -1 : 0;
+        bool ok = false;
+        const qint64 n = v.toLongLong(&ok);
+        return ok ? std::optional(n) : std::nullopt;
+    };
+    if (blank(a) || blank(b)) {
+        const QVariant& other = blank(a) ? b : a;
+        return blank(other) || numberOf(other) == 0;
+    }
+    const std::optional<qint64> na = numberOf(a), nb = numberOf(b);
+    if (na && nb)
+        return *na == *nb;
+    if (const std::optional<QDate> da = storedDate(a), db = storedDate(b); da && db)
+        return *da == *db;
+    return a.toString() == b.toString();
+}
+
 QString errorText(const std::exception& e) {
     if (const auto* j = dynamic_cast<const jet::JetError*>(&e))
         return j->text();
@@ -328,31 +357,6 @@ bool NenchoInput::Save() {
     out.set(u"職員ID"_s, id);
     out.set(u"氏名"_s, name);
 
-    // The change test, against the row as loaded; an empty stored value is no difference.
-    bool changedRow = false;
-    for (int i = 0; i <= profile_.changeTestLast && i < kKingakuCount; ++i) {
-        const QVariant s = stored.value(column(i));
-        if (column(i).isEmpty() || jet::isNull(s))
-            continue;
-        const std::optional<qint64> typed = AmountOf(in.kingaku[i]);
-        if (!typed || *typed != stored.amount(column(i)))
-            changedRow = true;
-    }
-    for (int k = 0; k < 2; ++k) {
-        const QVariant s = stored.value(kTekiyoColumn[k]);
-        if (!jet::isNull(s) && s.toString() != in.tekiyo[k])
-            changedRow = true;
-    }
-    if (profile_.kyojuDates > 0) {
-        const std::optional<QDate> s = storedDate(stored.value(kDateColumn[0]));
-        const std::optional<QDate> typed = DateOfText(in.kyojuDate[0]);
-        if (s && typed && *s != *typed)
-            changedRow = true;
-    }
-    // A new row has never been adjusted: its first save marks it so, whatever was typed.
-    if (changedRow || newRow)
-        out.set(u"年調"_s, u"未調整"_s);
-
     auto writeAmount = [&](int i) {
         if (column(i).isEmpty())
             return;
@@ -406,10 +410,13 @@ bool NenchoInput::Save() {
     // What another clerk may have typed meanwhile: the columns written from the boxes. The name,
     // the birth era and the status follow the staff record and the other saves.
     QStringList typed;
+    bool changedRow = false;
     for (int slot : out.written()) {
         const QString& c = NenchoColumn::nameOf(slot);
-        if (c != u"職員ID" && c != u"氏名" && c != u"年調" && c != u"生年年号" && c != u"生年")
+        if (c != u"職員ID" && c != u"氏名" && c != u"年調" && c != u"生年年号" && c != u"生年") {
             typed << c;
+            changedRow = changedRow || !sameStored(stored.value(c), out.value(c), c);
+        }
     }
     // Last year's data take the late declaration only on the clerk's word, asked once a screen.
     std::optional<ArchiveYearEndWrite> archive;
@@ -423,6 +430,10 @@ bool NenchoInput::Save() {
         archiveAgreed_ = true;
         archive.emplace();
     }
+    // Whatever changes what is stored may change the adjustment or a slip: the calculation of
+    // those changed takes him up again. A new row has never been adjusted.
+    if (changedRow || newRow)
+        out.set(u"年調"_s, u"未調整"_s);
     LoadedRow expected = loaded_, after;
     for (;;) {
         bool otherClerk = false;

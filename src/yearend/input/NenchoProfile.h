@@ -26,8 +26,6 @@ struct NenchoInputProfile {
     std::array<QString, kKingakuCount> kingakuColumn;
     std::array<QString, kKingakuCount> kingakuCaption;
     std::array<bool, kKingakuCount> kingakuShown{};
-    // The boxes 0..changeTestLast take part in the save's change test.
-    int changeTestLast = 14;
     // Where Enter moves: each field to the one after it, the last back to the first.
     QList<NenchoField> enterWalk;
     // Boxes off the walk (reached only by a click) and where Enter takes them.

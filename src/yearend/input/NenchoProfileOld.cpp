@@ -36,7 +36,6 @@ NenchoInputProfile pre2013() {
         p.kingakuCaption[i] = captions[i];
         p.kingakuShown[i] = true;
     }
-    p.changeTestLast = 14;
     p.idSearch = false;
     p.resultPanel = false;
     p.syotokuShinsei = false;

@@ -274,15 +274,15 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
     row.set(col::Kojogo, kojogo);
     row.set(col::SyahoKei, kyuyo.syaho + syoyo.syaho + row.amount(col::ZensyokuSyaho));
 
-    // Pay of exactly the limit is adjusted, pay above it never (whatever the table's last band).
-    const bool withinLimit = (kojogo != 0 || sousiharai < kNenchoPayLimit) && sousiharai <= kNenchoPayLimit;
-    const int tuki = GetTaisyokuTuki(in.staff, ctx.year);
-    r.adjusted = withinLimit && (tuki == 12 || pc.kubun <= 1);
+    // The rule every year-end document reads back from the row: the 乙欄 and the secondary
+    // employment are never adjusted, a leaver only in December.
+    const AdjustFacts facts{in.staff && in.staff->declared(), pc.kubun, GetTaisyokuTuki(in.staff, ctx.year),
+                            sousiharai, kojogo, kyuyo.lastMonth == 12 || syoyo.lastMonth == 12};
+    r.adjusted = YearEndDeducted(facts);
     if (r.adjusted) {
         deductionStage(ctx, shared, in, row, kojogo, sousiharai);
         row.set(col::TokugenSasihiki, 0);
-        r.taxed = withinLimit && (kyuyo.lastMonth == 12 || syoyo.lastMonth == 12) &&
-                  (tuki == 12 || pc.kinmuKeitai == 0);
+        r.taxed = YearEndAdjusted(facts);
     }
     if (r.taxed) {
         const qint64 kazei = row.amount(col::Kazei);
@@ -336,7 +336,10 @@ StaffResult CalcNenchoStaff(const NenchoContext& ctx, const NenchoShared& shared
             row.set(col::Seinen, era->second);
         }
     }
-    row.set(col::Nencho, u"調整"_s);
+    // Calculated, but adjusted only when taxed: anyone else stays 未調整 on the year-end list.
+    row.set(col::Nencho, r.taxed ? u"調整"_s : u"未調整"_s);
+    if (in.staff)
+        r.datesProblem = in.staff->dates().problem();
     return r;
 }
 
@@ -501,6 +504,9 @@ QString BatchResult::message() const {
         lines << u"次の職員（%1人）の年末調整を計算できませんでした（年調データは変更されていません）。"_s.arg(failed.size()) << failed;
     if (!lockedKept.isEmpty())
         lines << lockedNotice << lockedKept;
+    if (!datesProblems.isEmpty())
+        lines << u"次の職員（%1人）は職員登録の就職年月日・退職年月日・在職状況が食い違っています。職員登録を確かめて下さい。"_s.arg(datesProblems.size())
+              << datesProblems;
     if (!unsettled.isEmpty())
         lines << noSettleLine << u"次の職員（%1人）の過不足額は12月分に精算していません。"_s.arg(unsettled.size()) << unsettled;
     if (!lawNotice.isEmpty())
@@ -617,6 +623,8 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
                     }
                     StoreNenchoStaff(writer, kyuyo, ctx, id, r);
                     ++result.calculated;
+                    if (!r.datesProblem.isEmpty())
+                        result.datesProblems << staffLabel(name, id) + u": "_s + r.datesProblem;
                     if (!settles && hasDecember) {
                         if (const qint64 k = r.row.amount(col::Kabusoku); k != 0)
                             result.unsettled << staffLabel(name, id) + u": %1 %2 円"_s.arg(
@@ -642,6 +650,7 @@ BatchResult NenchoKeisan(jet::Database& kyuyo, jet::Database& syokuin, const Nen
         result.calculated = 0;
         result.failed.clear();
         result.lockedKept.clear();
+        result.datesProblems.clear();
         result.unsettled.clear();
     }
     return result;

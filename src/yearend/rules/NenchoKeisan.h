@@ -50,7 +50,8 @@ struct StaffResult {
     std::optional<DecemberRow> december;  // the December row to rewrite, when it is
     QList<int> decemberLines;
     bool decemberAsStored = false;        // the settled row holds what it held: nothing to write
-    bool adjusted = false, taxed = false;
+    bool adjusted = false, taxed = false;  // the deductions computed; the annual tax too (調整)
+    QString datesProblem;                 // the staff record's dates disagree (StaffDates::problem)
     QString progress;                     // the progress line: the name, a line break, the category
 };
 
@@ -86,6 +87,7 @@ struct BatchResult {
     // new result leaves against what December settled; lockedNotice says where to settle it.
     QStringList lockedKept;
     QString lockedNotice;
+    QStringList datesProblems;  // employees whose joining and leaving dates disagree
     QString noSettleLine;    // why December takes no settlement (SettleProblem)
     QStringList unsettled;   // then: each employee with a difference left out of December
     QString lawNotice;       // the law of the year differs from the rules applied (tax::LaterLawNotice)

@@ -25,13 +25,18 @@ std::optional<qint64> CalcNenzeigaku(const NenchoTables& t, qint64 taxable, int 
     if (!row)
         return std::nullopt;
     const Currency product = Currency::fromYen((Currency::fromYen(taxable).mulDiv(row->rate, 100)).toYen(Rounding::HalfEven));
-    if (year >= 2013)
-        return (product - row->kojo).toYen(Rounding::Floor);
-    // Before 2013 the tax is rounded down to 100 yen here; before 2007 the table's 控除額 is in
-    // thousands of yen.
+    // Before 2007 the table's 控除額 is in thousands of yen.
     const Currency kojo = year >= 2007 ? row->kojo : row->kojo.mulDiv(1000, 1);
-    return (product - kojo).toUnit(100, Rounding::Floor);
+    return (product - kojo).toYen(Rounding::Floor);
 }
+
+bool YearEndDeducted(const AdjustFacts& f) {
+    // Pay of exactly the limit is adjusted, pay above it never (whatever the table's last band).
+    const bool withinLimit = (f.kojogo != 0 || f.sousiharai < kNenchoPayLimit) && f.sousiharai <= kNenchoPayLimit;
+    return withinLimit && f.declared && (f.category <= 1 || (f.category == 2 && f.leftMonth == 12));
+}
+
+bool YearEndAdjusted(const AdjustFacts& f) { return f.december && YearEndDeducted(f); }
 
 FuyoRule FuyoRuleOf(int year) {
     if (year >= 2020)
@@ -158,6 +163,9 @@ TaxResult CalcTax(qint64 nenzei, const TaxInputs& in) {
         r.nenchoSyotokuzei = s;
         // 102.1 %, rounded down to 100 yen, in whole numbers.
         s = 100 * divideRounded(s * 1021, 100000, Rounding::Floor);
+    } else {
+        // Before 2013 the tax after the credit is what is rounded down to 100 yen.
+        s = 100 * divideRounded(s, 100, Rounding::Floor);
     }
     if (s < 0)
         s = 0;
@@ -268,12 +276,14 @@ PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazei
         return c;
     }
     c.kinmuKeitai = s->kinmuKeitai;
-    const std::optional<qint32> taisyoku = DateOf(s->taisyoku);
-    if (s->kinmuKeitai == 0 && s->zeikin == 1) {
+    // Only a leaving of the year makes a leaver of it.
+    const std::optional<QDate> left = s->dates().leftMonthIn(year) != 0 ? s->dates().leaving() : std::nullopt;
+    auto leftText = [&] { return u"退職 "_s + EraDateText(left->year() * 10000 + left->month() * 100 + left->day()); };
+    if (s->declared()) {
         const std::optional<qint32> nyusyoku = DateOf(s->nyusyoku);
-        if (taisyoku) {
+        if (left) {
             c.kubun = 2;
-            c.comment = u"退職 "_s + EraDateText(*taisyoku);
+            c.comment = leftText();
             c.kinmuKeitai.reset();
         } else if (nyusyoku && *nyusyoku / 10000 == year) {
             c.kubun = 1;
@@ -284,9 +294,9 @@ PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazei
             c.progress = u"一般在職者"_s;
             return c;
         }
-    } else if (taisyoku && kazeiSum > 0) {
+    } else if (left && kazeiSum > 0) {
         c.kubun = 2;
-        c.comment = u"退職 "_s + EraDateText(*taisyoku);
+        c.comment = leftText();
     } else {
         c.kubun = 3;
         c.comment = other;
@@ -295,13 +305,6 @@ PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazei
     return c;
 }
 
-int GetTaisyokuTuki(const std::optional<StaffRecord>& s, int year) {
-    if (!s)
-        return 0;
-    const std::optional<qint32> d = DateOf(s->taisyoku);
-    if (!d || *d / 10000 != year)
-        return 0;
-    return *d / 100 % 100;
-}
+int GetTaisyokuTuki(const std::optional<StaffRecord>& s, int year) { return s ? s->dates().leftMonthIn(year) : 0; }
 
 }  // namespace pelkan::yearend

@@ -3,6 +3,7 @@
 // income, the annual tax with the housing credit, the surtax and the special reduction, the
 // December settlement and the print category. Nothing here reads a table or touches a widget;
 // the year of the processing month picks the rules (2007, 2013, 2018 and 2020 change them).
+#include "common/StaffDates.h"
 #include "tax/TaxReaders.h"
 
 #include <QString>
@@ -16,19 +17,25 @@ namespace pelkan::yearend {
 // The adjustment excludes anyone paid more than this in the year.
 inline constexpr qint64 kNenchoPayLimit = 20000000;
 
-// Whether the adjustment took in a leaver (print category 2), read back from his year-end row
-// and his retirement month (0 for none): he left in December, was paid within the limit, and the
-// calculation gave him his deductions, which it gives no December leaver without December pay.
-inline bool LeaverAdjusted(int retiredMonth, qint64 sousiharai, qint64 kakusyuKei) {
-    return retiredMonth == 12 && sousiharai <= kNenchoPayLimit && kakusyuKei != 0;
-}
-// Whether the adjustment took in an employee of that print category: not category 3 (the 乙欄,
-// the secondary employment and the others), nor a leaver it did not take in. The slips and the
-// withholding book leave the year-end figures of everyone else blank by this one rule.
-inline bool YearEndAdjusted(qint64 category, int retiredMonth, qint64 sousiharai, qint64 kakusyuKei) {
-    if (category == 3) return false;
-    return category != 2 || LeaverAdjusted(retiredMonth, sousiharai, kakusyuKei);
-}
+// What decides whether the year-end adjustment takes an employee in. The calculation decides on
+// them, and the slips, the withholding book and the year-end list read them back (打出区分,
+// 総支払額 and 給与控除後 from his row, the rest from his staff record and his pay rows), so
+// that every document says of him what the calculation did.
+struct AdjustFacts {
+    bool declared = false;   // 主勤 and 甲欄: he handed in the dependants' declaration
+    int category = 3;        // 打出区分
+    int leftMonth = 0;       // the month his leaving counts in the year (StaffDates), else 0
+    qint64 sousiharai = 0;   // 総支払額
+    qint64 kojogo = 0;       // 給与控除後
+    bool december = false;   // a salary or bonus row of December
+};
+// Paid within the limit (exactly the limit only where the table gives an income), declared,
+// and in office at the year's end or a leaver of December: his deductions and taxable income
+// are computed.
+bool YearEndDeducted(const AdjustFacts& f);
+// ... and paid in December: his annual tax is computed and settled. The slips and the book
+// print the year-end figures of these employees only, and only their rows read 調整.
+bool YearEndAdjusted(const AdjustFacts& f);
 
 // 年調基礎・扶養等控除額 控除0..控除8, in units of 10,000 yen.
 struct NenchoKojo {
@@ -155,6 +162,9 @@ struct StaffRecord {
     QString seinengappi, nyusyoku, taisyoku;  // texts that may be dates
     std::optional<int> kinmuKeitai, zeikin, zaisyoku, kyuyoSikyu, syoyoSikyu;
     QString name() const { return myoji + u' ' + namae; }
+    StaffDates dates() const { return {nyusyoku, taisyoku, zaisyoku}; }
+    // 主勤 with the 甲欄: the employee the adjustment is for.
+    bool declared() const { return kinmuKeitai == 0 && zeikin == 1; }
 };
 
 // A date text as yyyymmdd; none when it is no date.
@@ -171,7 +181,7 @@ struct PrintCategory {
     QString progress;                  // appended to the progress line
 };
 PrintCategory GetPrintCategory(const std::optional<StaffRecord>& s, qint64 kazeiSum, int year);
-// The month of the retirement date in the processing year, else 0.
+// The month his leaving counts in the processing year (StaffDates::leftMonthIn), else 0.
 int GetTaisyokuTuki(const std::optional<StaffRecord>& s, int year);
 
 }  // namespace pelkan::yearend

@@ -217,49 +217,56 @@ protected:
         NenchoInputDb::SetUp();
         useProfile(*GetParam());
         person(7, u"山田"_s);
+        storedRow();
+        show(7);
+    }
+    void storedRow() {
         row(7, {{u"年調"_s, u"調整"_s},        {u"生命保険控除"_s, 40000}, {u"住宅控除"_s, 120000},
                 {u"非課税差額"_s, 0},          {u"旧生命保険料"_s, 60000}, {u"居住借入金残高"_s, 9000000},
                 {u"増改築借入金残高"_s, 0},    {u"居住区分_1"_s, 1},      {u"摘要欄１"_s, u"控除"_s},
                 {u"居住開始年月日"_s, u"2020-01-01 00:00:00"_s}});
-        show(7);
     }
 };
 
-TEST_P(NenchoChangeTest, OnlyDeclaredAmountsRemarksAndTheFirstDateMarkTheRow) {
+// Whatever the save stores differently marks the row 未調整, so that 変更者の計算 takes the
+// employee up again; what stores the same (a separator, Null over 0, the same day) does not.
+TEST_P(NenchoChangeTest, AnyStoredChangeMarksTheRow) {
     using Edit = std::function<void(NenchoInputs&)>;
-    const struct {
-        const char* what;
+    struct Edited {
+        std::string what;
         Edit edit;
         bool marks;
-    } cases[] = {
+    };
+    std::vector<Edited> cases = {
         {"nothing", [](NenchoInputs&) {}, false},
         {"same amount without separators", [](NenchoInputs& in) { in.kingaku[5] = u"40000"_s; }, false},
-        {"declared amount", [](NenchoInputs& in) { in.kingaku[5] = u"50,000"_s; }, true},
-        {"non-taxable amount", [](NenchoInputs& in) { in.kingaku[12] = u"3,000"_s; }, true},
-        {"hidden special reduction", [](NenchoInputs& in) { in.kingaku[13] = u"1"_s; }, true},
-        {"amount box emptied", [](NenchoInputs& in) { in.kingaku[5] = QString(); }, true},
-        {"premium", [](NenchoInputs& in) { in.kingaku[15] = u"70,000"_s; }, false},
-        {"loan balance", [](NenchoInputs& in) { in.kingaku[19] = u"8,000,000"_s; }, false},
+        {"amount box emptied: nothing stored", [](NenchoInputs& in) { in.kingaku[5] = QString(); }, false},
+        {"0 over a Null column", [](NenchoInputs& in) { in.kingaku[9] = u"0"_s; }, false},
+        {"amount over a Null column", [](NenchoInputs& in) { in.kingaku[9] = u"10"_s; }, true},
         {"remark", [](NenchoInputs& in) { in.tekiyo[0] = u"控除あり"_s; }, true},
+        {"second remark", [](NenchoInputs& in) { in.tekiyo[1] = u"追記"_s; }, true},
         {"first date, another day", [](NenchoInputs& in) { in.kyojuDate[0] = u"2020/1/2"_s; }, true},
         {"first date, same day", [](NenchoInputs& in) { in.kyojuDate[0] = u"2020/1/1"_s; }, false},
-        {"first date emptied", [](NenchoInputs& in) { in.kyojuDate[0] = QString(); }, false},
-        {"second date", [](NenchoInputs& in) { in.kyojuDate[1] = u"2020/3/3"_s; }, false},
-        {"kind", [](NenchoInputs& in) { in.jukyo[0] = 3; }, false},
-        {"check boxes", [](NenchoInputs& in) { in.tokutei = {true, true}; in.hikazeiTukin = in.syotokuShinsei = true; }, false},
-        // A stored Null is no difference.
-        {"amount over a Null column", [](NenchoInputs& in) { in.kingaku[9] = u"10"_s; }, false},
+        {"first date emptied", [](NenchoInputs& in) { in.kyojuDate[0] = QString(); }, true},
+        {"second date", [](NenchoInputs& in) { in.kyojuDate[1] = u"2020/3/3"_s; }, true},
+        {"kind", [](NenchoInputs& in) { in.jukyo[0] = 3; }, true},
+        {"特定取得", [](NenchoInputs& in) { in.tokutei = {true, false}; }, true},
+        {"非課税の通勤手当", [](NenchoInputs& in) { in.hikazeiTukin = true; }, true},
+        {"所得金額調整控除申告書", [](NenchoInputs& in) { in.syotokuShinsei = true; }, GetParam()->syotokuShinsei},
     };
+    // Every amount of the version, one at a time.
+    for (int box = 0; box < kKingakuCount; ++box)
+        if (!GetParam()->kingakuColumn[box].isEmpty())
+            cases.push_back({"amount box " + std::to_string(box),
+                             [box](NenchoInputs& in) { in.kingaku[box] = u"12,345"_s; }, true});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        kyuyo.execute(u"UPDATE [年調] SET [年調] = '調整', [特別配偶控除] = Null WHERE [職員ID] = 7"_s);
+        kyuyo.execute(u"DELETE FROM [年調]"_s);
+        storedRow();
         show(7);
         c.edit(model->in);
         ASSERT_TRUE(model->Save());
         EXPECT_EQ(nencho(7, u"年調"_s).toString(), c.marks ? u"未調整"_s : u"調整"_s);
-        // Put the row back for the next case.
-        kyuyo.execute(u"UPDATE [年調] SET [生命保険控除] = 40000, [非課税差額] = 0, [特別減税特記] = 0, "
-                      u"[摘要欄１] = '控除', [居住開始年月日] = #2020/01/01# WHERE [職員ID] = 7"_s);
     }
 }
 

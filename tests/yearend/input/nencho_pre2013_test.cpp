@@ -138,7 +138,8 @@ TEST_F(Pre2013, ANewRowGetsTheVersionsColumnsAndNullElsewhere) {
 
 // ---- the change test ----
 
-TEST_F(Pre2013, TheChangeTestByKindOfBox) {
+// Whatever the save stores differently marks the row 未調整, in every version.
+TEST_F(Pre2013, AnyStoredChangeMarksTheRow) {
     using Edit = std::function<void(NenchoInputs&)>;
     const struct {
         const char* what;
@@ -146,20 +147,22 @@ TEST_F(Pre2013, TheChangeTestByKindOfBox) {
         bool marks;
         bool datedOnly;  // the case needs the residence-date box
         bool refused = false;  // the save refuses it where there is a date box: nothing is written
+        int box = -1;          // the amount box the case needs
     } cases[] = {
         {"nothing", [](NenchoInputs&) {}, false, false},
         {"same amount, separators", [](NenchoInputs& in) { in.kingaku[5] = u"40000"_s; }, false, false},
         {"amount over the stored amount", [](NenchoInputs& in) { in.kingaku[5] = u"50,000"_s; }, true, false},
-        {"special reduction", [](NenchoInputs& in) { in.kingaku[14] = u"10"_s; }, true, false},
-        {"no number", [](NenchoInputs& in) { in.kingaku[5] = u"abc"_s; }, true, false},
-        {"amount over a stored Null", [](NenchoInputs& in) { in.kingaku[9] = u"10"_s; }, false, false},
+        {"special reduction", [](NenchoInputs& in) { in.kingaku[14] = u"10"_s; }, true, false, false, 14},
+        {"no number: nothing stored", [](NenchoInputs& in) { in.kingaku[5] = u"abc"_s; }, false, false},
+        {"amount over a stored Null", [](NenchoInputs& in) { in.kingaku[9] = u"10"_s; }, true, false, false, 9},
+        {"0 over a stored Null", [](NenchoInputs& in) { in.kingaku[9] = u"0"_s; }, false, false},
         {"remark", [](NenchoInputs& in) { in.tekiyo[0] = u"前職なし"_s; }, true, false},
-        {"remark over a stored Null", [](NenchoInputs& in) { in.tekiyo[1] = u"追記"_s; }, false, false},
-        {"premium", [](NenchoInputs& in) { in.kingaku[16] = u"70,000"_s; }, false, false},
+        {"remark over a stored Null", [](NenchoInputs& in) { in.tekiyo[1] = u"追記"_s; }, true, false},
+        {"premium", [](NenchoInputs& in) { in.kingaku[16] = u"70,000"_s; }, true, false, false, 16},
         {"date, same day in era form", [](NenchoInputs& in) { in.kyojuDate[0] = u"H21/12/12"_s; }, false, true},
         {"date, another day", [](NenchoInputs& in) { in.kyojuDate[0] = u"2009/12/13"_s; }, true, true},
         {"date, no day", [](NenchoInputs& in) { in.kyojuDate[0] = u"abc"_s; }, false, true, true},
-        {"date emptied", [](NenchoInputs& in) { in.kyojuDate[0] = QString(); }, false, true},
+        {"date emptied", [](NenchoInputs& in) { in.kyojuDate[0] = QString(); }, true, true},
     };
     person(7, u"山田"_s);
     for (const Version& v : kVersions) {
@@ -176,17 +179,18 @@ TEST_F(Pre2013, TheChangeTestByKindOfBox) {
             show(7);
             c.edit(model->in);
             ASSERT_EQ(model->Save(), !(c.refused && v.profile().kyojuDates > 0));
-            const bool marks = c.marks && (!c.datedOnly || v.profile().kyojuDates > 0);
+            const bool marks = c.marks && (!c.datedOnly || v.profile().kyojuDates > 0) &&
+                               (c.box < 0 || !v.profile().kingakuColumn[c.box].isEmpty());
             EXPECT_EQ(text(7, u"年調"_s), marks ? u"未調整"_s : u"調整"_s);
         }
     }
-    // A date over a stored Null marks nothing.
+    // A date over a stored Null is a change too.
     kyuyo.execute(u"UPDATE [年調] SET [年調] = '調整', [居住開始年月日] = Null"_s);
     use(ProfileH21());
     show(7);
     model->in.kyojuDate[0] = u"2010/1/1"_s;
     ASSERT_TRUE(model->Save());
-    EXPECT_EQ(text(7, u"年調"_s), u"調整"_s);
+    EXPECT_EQ(text(7, u"年調"_s), ProfileH21().kyojuDates > 0 ? u"未調整"_s : u"調整"_s);
 }
 
 TEST_F(Pre2013, TheResidenceDateAndItsEraText) {
