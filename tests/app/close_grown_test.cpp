@@ -172,7 +172,7 @@ TEST_F(YearClose, AYearWithAnArchiveIsClosedAgainOnlyWithTheArchivePutAside) {
     ASSERT_EQ(aside.size(), 1);
     ASSERT_EQ(shown, QStringList{kMsgYearArchiveAside.arg(2023).arg(QDir::toNativeSeparators(QDir::cleanPath(folder + aside[0])))});
     QByteArray before;
-    for (const QString& n : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) before += bytesOf(folder + aside[0] + "/" + n.toLower());
+    for (const char* n : {"PELKAN.MDB", "SYOKUIN.MDB", "KIHON.MDB"}) before += bytesOf(folder + aside[0] + "/" + QString::fromLatin1(n).toLower());
     EXPECT_EQ(before, kept);
     EXPECT_NE(archive(), kept);  // the year as closed again
     EXPECT_EQ(FindYearFolder(folder, 2023), QDir::cleanPath(folder + " 2023"));

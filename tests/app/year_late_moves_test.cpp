@@ -105,7 +105,7 @@ struct LateMoves : ::testing::Test {
                                                backup::registerForms();
                                            }),
                   nullptr);
-        app::MenuServices::instance().showRetirees = [] {};
+        app::MenuServices::instance().showRetirees = [](int) {};
         settle();
     }
     void TearDown() override {

@@ -129,8 +129,9 @@ protected:
         EXPECT_EQ(nencho(id, u"年調"_s).toString(), seen.adjusted ? u"調整"_s : u"未調整"_s);
         EXPECT_EQ(amount(id, u"差引年税額"_s), seen.sasihiki);
         EXPECT_EQ(amount(id, u"差引超過不足額"_s), seen.kabusoku);
-        if (seen.kabusoku != 0 || !seen.adjusted)
+        if (seen.kabusoku != 0 || !seen.adjusted) {
             EXPECT_EQ(december(u"給与（月次）"_s, id, u"控除18"_s).toLongLong(), -seen.kabusoku);
+        }
         ASSERT_TRUE(slip.contains(id));
         const slips::SlipValues& v = slip[id];
         EXPECT_EQ(v.value(u"Fld源泉徴収税額"_s).toLongLong(), seen.gensenOnSlip);
