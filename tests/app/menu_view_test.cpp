@@ -76,8 +76,8 @@ TEST_F(MenuFixture, LayoutCaptionsAndLoad) {
     EXPECT_EQ(m->CmdNen.size(), 7);
     EXPECT_EQ(m->cmdhos.size(), 5);
     EXPECT_EQ(m->CmdNen[6]->text(), QStringLiteral("年次繰越処理"));
-    EXPECT_EQ(m->CmdNen[3]->font().pointSizeF(), 9.75);
-    EXPECT_EQ(m->CmdNen[2]->font().pointSizeF(), 11.25);
+    EXPECT_EQ(m->CmdNen[3]->font().pixelSize(), 13);  // 9.75 pt at the layout's 96 dpi
+    EXPECT_EQ(m->CmdNen[2]->font().pixelSize(), 15);  // 11.25 pt
     EXPECT_TRUE(m->CmdNen[2]->font().bold());
     EXPECT_EQ(m->cmdhos[0]->size(), QSize(120, 43));  // 1800 x 645 twips
     EXPECT_FALSE(m->cmdhos[3]->isVisibleTo(m));

@@ -368,10 +368,11 @@ struct YearLived : ::testing::Test {
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0)
             << told.join(u'|').toStdString();
-        // The day's absence takes a day's pay off the base pay, no more.
+        // The day's absence takes a day's pay (the base over 21 days, to the nearest yen) off the
+        // base pay, no more.
         const qint64 base = value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = ?"), {who}).toLongLong();
         EXPECT_EQ(value(QStringLiteral("SELECT [支給1] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toLongLong(),
-                  base - base / 21)
+                  base - (base * 2 + 21) / 42)
             << told.join(u'|').toStdString();
         // Everyone in service registered by the batch, the joiner from April, the leaver to June.
         EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ? AND [勤怠1] = 21"), {month}).toInt(),

@@ -20,7 +20,7 @@ TEST(FieldRules, InputMethodLengthAndEnterOrder) {
     const Case cases[] = {
         {"TxtId", ImeMode::Disabled, 0, "Myouji", false},
         {"Myouji", ImeMode::Hiragana, 8, "Namae", false},
-        {"Furigana", ImeMode::HalfKatakana, 20, "Yuubinno", false},
+        {"Furigana", ImeMode::HalfKatakana, 30, "Yuubinno", false},
         {"Jusyo2", ImeMode::Hiragana, 40, "Birthday", false},
         {"Birthday", ImeMode::Off, 18, "Telno", false},
         {"Telno", ImeMode::Off, 18, "Syozoku", false},

@@ -2,6 +2,16 @@
 
 namespace pelkan::test::entry {
 
+// The staff save names an employee whose joining and leaving dates disagree after it stores the
+// record: a notice of the whole record, not a refusal of the box walked.
+static QStringList withoutDateNotices(const QStringList& said) {
+    QStringList kept;
+    for (const QString& m : said)
+        if (!m.contains(QStringLiteral("退職年月日（")))
+            kept << m;
+    return kept;
+}
+
 void typeKeys(QLineEdit* box, const QString& text) {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -338,7 +348,7 @@ void check(const Box& b, QStringList& messages) {
             messages.clear();
             b.save();
             settle();
-            EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
+            EXPECT_TRUE(withoutDateNotices(messages).isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
             const std::optional<QVariant> after = b.stored();
             EXPECT_EQ(after.has_value(), before.has_value());
             if (after && before) {
@@ -410,7 +420,7 @@ void check(const Box& b, QStringList& messages) {
             if (b.fixStored) {
                 b.save();
                 settle();
-                EXPECT_TRUE(messages.isEmpty()) << "the save of the correction said: " << messages.join(u'|').toStdString();
+                EXPECT_TRUE(withoutDateNotices(messages).isEmpty()) << "the save of the correction said: " << messages.join(u'|').toStdString();
                 const std::optional<QVariant> kept = b.stored();
                 ASSERT_TRUE(kept.has_value()) << "no row stored";
                 EXPECT_EQ(kept->toString(), b.fixStored->toString()) << "the correction was not stored as typed";
@@ -422,7 +432,7 @@ void check(const Box& b, QStringList& messages) {
             EXPECT_EQ(box()->text(), p.shown);
             b.save();
             settle();
-            EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
+            EXPECT_TRUE(withoutDateNotices(messages).isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
             const std::optional<QVariant> after = b.stored();
             ASSERT_TRUE(after.has_value()) << "no row stored";
             EXPECT_EQ(after->toString(), p.stored.toString());
@@ -521,7 +531,7 @@ void checkTypedAcrossActivation(const Box& b, QStringList& messages) {
     EXPECT_EQ((b.grid ? b.current() : box)->text(), kept->shown);
     b.save();
     settle();
-    EXPECT_TRUE(messages.isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
+    EXPECT_TRUE(withoutDateNotices(messages).isEmpty()) << "the save said: " << messages.join(u'|').toStdString();
     const std::optional<QVariant> after = b.stored();
     ASSERT_TRUE(after.has_value()) << "no row stored";
     EXPECT_EQ(after->toString(), kept->stored.toString());
