@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := true
 # Precompiled headers are cacheable only with these relaxations.
 export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all setup configure build program test prepare run bench bench-scale fuzz dorvex-win32 clean
+.PHONY: all setup configure build program test sanitize prepare run bench bench-scale fuzz dorvex-win32 clean
 
 all: build
 
@@ -30,6 +30,23 @@ program: setup configure
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its own.
+# Leaks of the system's libraries are suppressed by tools/lsan.supp; nothing of src/ ever is.
+# GCC's sanitizers make -Wmaybe-uninitialized misfire on calls through member pointers.
+SAN_FLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+$(BUILD)-san/build.ninja:
+	@$(MAKE) --no-print-directory setup
+	cmake -S . -B $(BUILD)-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS='$(SAN_FLAGS)' -DCMAKE_CXX_FLAGS='$(SAN_FLAGS) -Wno-maybe-uninitialized' \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' \
+	  -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=address,undefined
+
+sanitize: $(BUILD)-san/build.ninja
+	cmake --build $(BUILD)-san -j $(JOBS)
+	cd $(BUILD)-san && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 1200
 
 # Lays out the program folder; the delivered databases are made only where none exist yet.
 prepare: program
@@ -60,4 +77,4 @@ dorvex-win32:
 	cmake --build $(BUILD)-win32 -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-fuzz $(BUILD)-win32
+	rm -rf $(BUILD) $(BUILD)-san $(BUILD)-fuzz $(BUILD)-win32

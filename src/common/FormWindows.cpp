@@ -43,6 +43,9 @@ class SubWindowWatch : public QObject {
 public:
     SubWindowWatch(QMdiSubWindow* sub, QWidget* form) : QObject(sub), sub_(sub), form_(form) {
         form->installEventFilter(this);
+        // A sub-window being deleted hides its form as it deletes it: nothing is left to close then,
+        // and the half-destroyed window is no QMdiSubWindow any more.
+        connect(sub, &QObject::destroyed, this, [this] { sub_ = nullptr; });
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == form_ && e->type() == QEvent::Hide && form_->isHidden() && sub_ && sub_->isVisible() && !closing_) {

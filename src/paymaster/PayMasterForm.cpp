@@ -743,7 +743,9 @@ QList<QLineEdit*> PayMasterForm::ruledBoxes() const {
 }
 
 bool PayMasterForm::watchesFocus(const QWidget* w) const {
-    return w == NameList || ruledBoxes().contains(static_cast<QLineEdit*>(const_cast<QWidget*>(w)));
+    // Compared as widgets: w may be any control of the form, not only a box.
+    const QList<QLineEdit*> boxes = ruledBoxes();
+    return w == NameList || std::find(boxes.cbegin(), boxes.cend(), w) != boxes.cend();
 }
 
 void PayMasterForm::boxEntered(QWidget* watched) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cstdio>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -93,6 +94,28 @@ struct BackupCrash : ::testing::Test {
         d.DbSyokuin = d.workspace.openDatabase(data + u"syokuin.mdb"_s);
         d.DbKihon = d.workspace.openDatabase(data + u"kihon.mdb"_s);
     }
+    // The backup (mode 0) or restore (1) into folder run by another process, with databases of
+    // its own, that dies at stage: whether it got there.
+    bool killedAt(const QString& stage, const QString& folder, int mode)
+    {
+        test::closeSharedDatabases();
+        jet::closeParkedConnections();  // a connection is never used across a fork
+        // A child forked while the pool holds threads has a pool whose threads it lacks: the
+        // raster engine's work handed to them would never end. The pool lets them go first.
+        QThreadPool::globalInstance()->waitForDone();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            reopen();
+            BackupRun::faultHook() = [&](const QString& s) {
+                if (s == stage) ::_exit(0);
+            };
+            runInto(folder, mode);
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
 };
 
 TEST_F(BackupCrash, KilledAtEachStepLeavesAWholeOldOrNewBackup)
@@ -115,19 +138,7 @@ TEST_F(BackupCrash, KilledAtEachStepLeavesAWholeOldOrNewBackup)
         mark(u"new"_s);
 
         // Another process, with databases of its own, makes the new backup and dies at the step.
-        test::closeSharedDatabases();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            reopen();
-            BackupRun::faultHook() = [&](const QString& s) {
-                if (s == stage) ::_exit(0);
-            };
-            runInto(folder, 0);
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the step was not reached";
+        ASSERT_TRUE(killedAt(stage, folder, 0)) << "the step was not reached";
         reopen();
 
         mark(u"live"_s);
@@ -212,20 +223,7 @@ TEST_F(RestoreCrash, KilledAtEachStepOpensOneWholeSetAtTheNextStart)
     for (const QString& stage : stages) {
         SCOPED_TRACE(stage.toStdString());
         mark(u"old"_s);
-        test::closeSharedDatabases();
-        jet::closeParkedConnections();  // a connection is never used across a fork
-        const pid_t child = ::fork();
-        if (child == 0) {
-            reopen();
-            BackupRun::faultHook() = [&](const QString& s) {
-                if (s == stage) ::_exit(0);
-            };
-            runInto(folder, 1);
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the step was not reached";
+        ASSERT_TRUE(killedAt(stage, folder, 1)) << "the step was not reached";
 
         const QString told = start();
         const bool restored = stages.indexOf(stage) >= stages.indexOf(u"done"_s);
@@ -270,20 +268,7 @@ TEST_F(RestoreCrash, TheNextBackupSettlesACutOffRestoreFirst)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stage);
         mark(u"old"_s);
-        test::closeSharedDatabases();
-        jet::closeParkedConnections();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            reopen();
-            BackupRun::faultHook() = [&](const QString& s) {
-                if (s == QString::fromUtf8(c.stage)) ::_exit(0);
-            };
-            runInto(folder, 1);
-            ::_exit(1);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        ASSERT_TRUE(killedAt(QString::fromUtf8(c.stage), folder, 1)) << "the step was not reached";
         reopen();
         texts.clear();
         ui::setMsgBoxHook([&](const ui::MsgBoxRequest& r) {

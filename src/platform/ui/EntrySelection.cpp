@@ -407,16 +407,23 @@ Q_COREAPP_STARTUP_FUNCTION(startWithTheApplication)
 void OnEntry(QWidget* screen, std::function<void(QWidget*)> entered, std::function<void(QWidget*)> left) {
     StartEntryRule();
     const auto mine = [screen](const QWidget* w) { return w == screen || screen->isAncestorOf(w); };
+    QMetaObject::Connection in, out;
     if (entered)
-        QObject::connect(EntryEvents::instance(), &EntryEvents::entered, screen, [mine, entered](QWidget* w) {
+        in = QObject::connect(EntryEvents::instance(), &EntryEvents::entered, screen, [mine, entered](QWidget* w) {
             if (mine(w))
                 entered(w);
         });
     if (left)
-        QObject::connect(EntryEvents::instance(), &EntryEvents::left, screen, [mine, left](QWidget* w) {
+        out = QObject::connect(EntryEvents::instance(), &EntryEvents::left, screen, [mine, left](QWidget* w) {
             if (mine(w))
                 left(w);
         });
+    // A screen says it is destroyed once its own part is gone and before its boxes are deleted,
+    // each handing its focus on as it goes: their last leaving must not reach the handlers.
+    QObject::connect(screen, &QObject::destroyed, [in, out] {
+        QObject::disconnect(in);
+        QObject::disconnect(out);
+    });
 }
 
 void PassFocus(QWidget* to) {

@@ -46,7 +46,7 @@ private:
 };
 
 // Connects a screen's handlers to the rule for its own boxes (screen itself and those inside
-// its window); they are dropped with the screen.
+// its window); they are dropped as the screen's destruction starts.
 void OnEntry(QWidget* screen, std::function<void(QWidget*)> entered, std::function<void(QWidget*)> left = {});
 
 // Whether the entry being told for box is a box entered anew, the focus staying in it (the
