@@ -12,6 +12,7 @@
 #include "monthly/monthly_fixture.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/RunProgress.h"
 #include "support/DeliveredDatabases.h"
 #include "support/FrameAndMenu.h"
 #include "yearend/FormNenchoKeisan.h"
@@ -61,12 +62,16 @@ struct YearInTheFrame : ::testing::Test {
             if (r.buttons == ui::MsgButtons::YesNo) return int(yes(r.text) ? ui::vbYes : ui::vbNo);
             return ui::buttonAnswers(r.buttons).first();
         });
+        // Every run's progress window shown, as a loaded machine shows it (it shows only once a
+        // run takes a while): the frame gets the activation back after each.
+        ui::RunProgress::setShowAfter(0);
         app::frmMenu::LastYearFolder.clear();
         ASSERT_NE(test::menuOfTheDatabases(QSize(1400, 900), registerForms), nullptr);
     }
     void TearDown() override {
         app::MDIFormTop::unload();
         ui::setMsgBoxHook({});
+        ui::RunProgress::setShowAfter(ui::RunProgress::kShowAfterMs);
         test::closeSharedDatabases();
         settings::setSettingsFolder({});
     }
