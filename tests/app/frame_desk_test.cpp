@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "staff/FrmTou0Base.h"
 #include "support/Screenshots.h"
+#include "support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -324,7 +325,7 @@ protected:
         QWidget* top = o.window->window();
         top->activateWindow();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(o.window)) area()->setActiveSubWindow(sub);
-        return QTest::qWaitForWindowActive(top, 2000);
+        return QTest::qWaitForWindowActive(top, test::kWaitMs);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "items/ModuleMeisai.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,7 +17,7 @@ namespace paydocs_test {
 
 using namespace Qt::StringLiterals;
 
-class PayDocDb : public ::testing::Test {
+class PayDocDb : public ::testing::Test, public pelkan::test::RecordedBoxes {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -29,15 +30,12 @@ protected:
         s.KyuyoDbFolder = s.SyokuinDbFolder = s.KihonDbFolder = dir.path() + u'/';
         s.MeisaiSu = 24;
         s.AppFolder = programFolder() + u'/';
-        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
-            boxes << r;
-            return r.buttons == pelkan::ui::MsgButtons::YesNo ? int(answer) : int(pelkan::ui::vbOK);
-        });
+        recordBoxes();
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (2, '営業')"_s);
     }
     void TearDown() override {
-        pelkan::ui::setMsgBoxHook({});
+        stopBoxes();
         pelkan::test::closeSharedDatabases();
     }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
@@ -89,15 +87,8 @@ protected:
         pelkan::sharedSettings().MeisaiSu = pelkan::GetMeisaiCount();
     }
     QString programFolder() const { return QStringLiteral(TEST_DATA_DIR "/../../data/reports"); }
-    QStringList boxTexts() const {
-        QStringList l;
-        for (const auto& b : boxes) l << b.text;
-        return l;
-    }
 
     QTemporaryDir dir;
-    QList<pelkan::ui::MsgBoxRequest> boxes;
-    pelkan::ui::VbMsgResult answer = pelkan::ui::vbYes;
 };
 
 // The text of a PDF's page (0: every page) with the blanks taken out: pdftotext spaces the
