@@ -3,6 +3,7 @@
 // the month's salary and bonus rows and item captions for the pay document prints.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
 
@@ -80,17 +81,12 @@ protected:
         kyuyo().execute(u"UPDATE 勤怠登録テーブル SET 勤怠項目名 = ?, 勤怠種別 = ?, 入力区分 = ? WHERE 勤怠項目番号 = ?"_s,
                         {caption, syubetu, nyuryoku, k});
     }
-    // Payslips of 30 items: the layout lines and the month's columns that the switch adds.
+    // Payslips of 30 items, switched as the business settings switch them: the layout's lines
+    // move and the month's columns are added.
     void thirtyItems() {
-        for (const QString& t : {u"給与（月次）"_s})
-            for (const QString& stem : {u"支給"_s, u"控除"_s})
-                for (int i = 21; i <= 30; ++i)
-                    if (!kyuyo().hasField(t, stem + QString::number(i)))
-                        kyuyo().execute(u"ALTER TABLE ["_s + t + u"] ADD COLUMN "_s + stem + QString::number(i) + u" LONG"_s);
-        for (int m = 49; m <= 60; ++m)
-            kyuyo().execute(u"INSERT INTO 給与明細テーブル (明細項目, 計算区分, 勤怠, 課税区分, 給与種別) VALUES (?, 0, 0, 0, 0)"_s, {m});
-        kyuyo().execute(u"UPDATE 事業所データ SET 明細数 = 30"_s);
-        pelkan::sharedSettings().MeisaiSu = 30;
+        QString why;
+        ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
+        pelkan::sharedSettings().MeisaiSu = pelkan::GetMeisaiCount();
     }
     QString programFolder() const { return QStringLiteral(TEST_DATA_DIR "/../../data/reports"); }
     QStringList boxTexts() const {

@@ -4,6 +4,7 @@
 // the month's row was saved; the month's salary (May) and bonus (June) rows.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/paydocs_fixture.h"
@@ -71,12 +72,13 @@ protected:
         s.MeisaiSu = pelkan::GetMeisaiCount();
         s.AppFolder = programFolder() + u'/';
     }
-    // Payslips of n items: the month's columns and the layout lines that the switch adds.
+    // Payslips of n items: the layout lines of n items; the month's columns of 30 items as the
+    // business settings' switch to them adds them, the first time.
     void itemCount(int n) {
-        for (const QString& stem : {u"支給"_s, u"控除"_s})
-            for (int i = 21; i <= n; ++i)
-                if (!kyuyo().hasField(u"給与（月次）"_s, stem + QString::number(i)))
-                    kyuyo().execute(u"ALTER TABLE [給与（月次）] ADD COLUMN "_s + stem + QString::number(i) + u" LONG"_s);
+        if (n == 30 && !kyuyo().hasField(u"給与（月次）"_s, u"支給30"_s)) {
+            QString why;
+            ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
+        }
         for (int m = 41; m <= 2 * n; ++m)
             if (kyuyo().scalar(u"SELECT COUNT(*) FROM 給与明細テーブル WHERE 明細項目 = ?"_s, {m}).toInt() == 0)
                 kyuyo().execute(u"INSERT INTO 給与明細テーブル (明細項目, 計算区分, 勤怠, 課税区分, 給与種別) "
