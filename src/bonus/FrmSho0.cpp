@@ -304,9 +304,8 @@ void FrmSho0Base::push() {
 
 bool FrmSho0Base::previewKey(QKeyEvent* k) {
     // Neither key is consumed: the control that has the focus gets it too.
-    if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10)
-        KeyFunc_Click(k->key() - Qt::Key_F1);
-    else if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) && window()->focusWidget() != NameList)
+    if (!pressFunctionKey(k) && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
+        window()->focusWidget() != NameList)
         NameList->setFocus();
     return false;
 }

@@ -6,7 +6,7 @@
 // version of the processing month through the year-version table.
 #include "bonus/FrmSyoyoAuto.h"
 #include "bonus/SyoyoScreen.h"
-#include "monthly/ScreenParts.h"
+#include "monthly/InputForm.h"
 #include "platform/ui/ControlArray.h"
 
 #include <QCheckBox>

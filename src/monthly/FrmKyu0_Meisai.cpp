@@ -2,6 +2,7 @@
 
 #include "platform/ui/Colors.h"
 #include "platform/ui/FitText.h"
+#include "platform/ui/FunctionKeys.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -109,9 +110,8 @@ void MeisaiGrid::wire(ui::ControlArrayBase& boxes, void (GridHost::*got)(int), v
     connect(&boxes, &ui::ControlArrayBase::keyPress, this, [this, key](int i, QKeyEvent* e, bool* discard) {
         if (!KyuyoForm)
             return;
-        if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
+        if (ui::PressFunctionKey(e, 12, [this](int f) { KyuyoForm->KeyFunc_Click(f); })) {
             *discard = true;
-            KyuyoForm->KeyFunc_Click(e->key() - Qt::Key_F1);
             return;
         }
         int code = charCodeOf(e);

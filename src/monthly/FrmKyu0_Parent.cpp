@@ -409,10 +409,8 @@ bool FrmKyu0_Parent::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
-            KeyFunc_Click(k->key() - Qt::Key_F1);
+        if (pressFunctionKey(k))
             return true;
-        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == txtBikou && !k->text().isEmpty()) {
             int key = k->text().at(0).unicode();

@@ -5,8 +5,8 @@
 // own profile and name.
 #include "monthly/EntryRules.h"
 #include "monthly/FrmKyu0_Meisai.h"
+#include "monthly/InputForm.h"
 #include "monthly/KyuyoScreen.h"
-#include "monthly/ScreenParts.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

@@ -65,11 +65,8 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         if (KyuyoForm)
             KyuyoForm->Kingaku_LostFocus(i);
     });
+    // The function keys never get here: the screen takes them from every control of its own.
     connect(&Kingaku, &ui::ControlArrayBase::keyPress, this, [this](int i, QKeyEvent* e, bool* discard) {
-        if (forwardFunctionKey(e)) {
-            *discard = true;
-            return;
-        }
         if (KyuyoForm && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
             *discard = KyuyoForm->Kingaku_KeyPress(i, 13) == 0;
     });
@@ -77,20 +74,11 @@ AmountGrid::AmountGrid(int half, const QString& formName, QWidget* parent)
         Kingaku[i]->clear();
 }
 
-bool AmountGrid::forwardFunctionKey(QKeyEvent* e) {
-    if (e->key() < Qt::Key_F1 || e->key() > Qt::Key_F12 || !KyuyoForm)
-        return false;
-    KyuyoForm->KeyFunc_Click(e->key() - Qt::Key_F1);
-    return true;
-}
-
 bool AmountGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == KingakuJuminZei6 && KyuyoForm) {
         switch (event->type()) {
         case QEvent::KeyPress: {
             auto* e = static_cast<QKeyEvent*>(event);
-            if (forwardFunctionKey(e))
-                return true;
             if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
                 return KyuyoForm->KingakuJuminZei6_KeyPress(13) == 0;
             break;

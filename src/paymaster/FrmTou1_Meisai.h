@@ -26,7 +26,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool forwardFunctionKey(QKeyEvent* e);
     int half_;
 };
 

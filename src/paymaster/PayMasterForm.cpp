@@ -18,6 +18,8 @@
 #include "platform/db/Convert.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/FunctionKeys.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
 
@@ -288,10 +290,14 @@ void PayMasterForm::connectInputs() {
     ui::OnEntry(this, [this](QWidget* w) { boxEntered(w); }, [this](QWidget* w) { boxLeft(w); });
     NameList->installEventFilter(this);
     NameList->viewport()->installEventFilter(this);
-    // A drop-down list keeps F4 for itself; here every function key belongs to the screen.
     CmbHokyu->installEventFilter(this);
     if (ComboTanka)
         ComboTanka->installEventFilter(this);
+    // Every function key belongs to the screen, from any of its controls (the grid's boxes too),
+    // before the control sees it: a drop-down list would keep F4 for itself.
+    ui::installKeyPreview(this, [this](QKeyEvent* k) {
+        return ui::PressFunctionKey(k, 12, [this](int i) { KeyFunc_Click(i); });
+    });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now))
             lastFocus_ = now;
@@ -715,14 +721,6 @@ bool PayMasterForm::itemCheck() {
     return false;
 }
 
-void PayMasterForm::keyPressEvent(QKeyEvent* e) {
-    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12) {
-        KeyFunc_Click(e->key() - Qt::Key_F1);
-        return;
-    }
-    QWidget::keyPressEvent(e);
-}
-
 void PayMasterForm::closeEvent(QCloseEvent* e) {
     if (offerSave(employeeShown() && hasChanged(), QStringLiteral("保存して終了しますか？")) == Asked::Refused) {
         e->ignore();
@@ -819,13 +817,6 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if ((watched == CmbHokyu || (ComboTanka && watched == ComboTanka)) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-            KeyFunc_Click(key - Qt::Key_F1);
-            return true;
-        }
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
@@ -836,8 +827,6 @@ bool PayMasterForm::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == TxtTankaSansyutu) {
             const QString t = k->text();
-            if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
-                return false;
             if (!(t == u"1" || t == u"2" || t == u"3"))
                 return true;
             // A condition the employee's list does not offer would price his overtime by a rule

@@ -77,7 +77,6 @@ public:
     QTimer* Timer1;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The rule's entries and leaves of the record's boxes and the list.

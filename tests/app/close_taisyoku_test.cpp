@@ -2,6 +2,7 @@
 #include "app/FrmTaisyoku.h"
 #include "close_fixture.h"
 #include "platform/ui/MessageBox.h"
+#include "support/RecordedBoxes.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -13,16 +14,11 @@ using close_test::insert;
 
 namespace {
 
-struct Retirees : close_test::CloseFixture {
-    QList<ui::MsgBoxRequest> boxes;
-    int answer = ui::vbOK;
-
+struct Retirees : close_test::CloseFixture, test::RecordedBoxes {
     void SetUp() override {
         CloseFixture::SetUp();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            return answer;
-        });
+        answer = ui::vbOK;
+        recordBoxes();
         // id, surname, name, reading, retirement date, joining date
         const QList<std::tuple<int, QString, QString, QString, QVariant, QVariant>> staff = {
             {1, "山田", "太郎", "ﾔﾏﾀﾞ", "2021/10/1", "2015/4/1"}, {2, "佐藤", "花子", "ｻﾄｳ", "2020/3/31", QVariant()},
@@ -38,7 +34,7 @@ struct Retirees : close_test::CloseFixture {
         }
     }
     void TearDown() override {
-        ui::setMsgBoxHook({});
+        stopBoxes();
         CloseFixture::TearDown();
     }
     qint64 rowsOf(int id) {

@@ -6,6 +6,7 @@
 #include "platform/ui/Fonts.h"
 #include "staff/FrmTou0Base.h"
 #include "support/Screenshots.h"
+#include "support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -324,7 +325,7 @@ protected:
         QWidget* top = o.window->window();
         top->activateWindow();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(o.window)) area()->setActiveSubWindow(sub);
-        return QTest::qWaitForWindowActive(top, 2000);
+        return QTest::qWaitForWindowActive(top, test::kWaitMs);
     }
 };
 
@@ -384,6 +385,66 @@ TEST_F(SmallDesk, TheFocusWalkedByTabStaysOnViewInEveryWindowAt1024By768) {
     EXPECT_GT(looked, 40);
     std::printf("Tab walked at 1024×768: form, controls focused\n");
     for (const QString& l : listing) std::printf("  %s\n", l.toUtf8().constData());
+}
+
+// How plainly a control shows that it has the focus: its pixels whose colour, focused against
+// unfocused, differs by 3:1 or more (what the accessibility guidelines ask of a focus indicator).
+int focusPixels(const QImage& focused, const QImage& unfocused) {
+    if (focused.size() != unfocused.size()) return 0;
+    int n = 0;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (ui::ContrastRatio(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) >= 3.0) ++n;
+    return n;
+}
+
+// Every button, check box, option, drop-down and tab strip the Tab reaches shows where the focus
+// is, on the menu's coloured panels too: the clerk without a mouse sees what Enter or Space acts
+// on. Each control is drawn focused and again once the Tab has moved on.
+TEST_F(SmallDesk, TheFocusWalkedByTabIsSeenOnEveryButtonAndChoice) {
+    deskOf(QSize(1024, 768 - 56));
+    ASSERT_FALSE(HasFatalFailure());
+    const auto shows = [](const QWidget* w) {
+        if (auto* c = qobject_cast<const QComboBox*>(w)) return !c->isEditable();
+        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w);
+    };
+    int looked = 0;
+    QStringList faint;
+    const auto lookAt = [&](const QString& window, QWidget* form) {
+        QPointer<QWidget> last;
+        QImage lastFocused;
+        const auto compare = [&] {
+            if (!last || lastFocused.isNull() || last->hasFocus()) return;
+            ++looked;
+            const int n = focusPixels(lastFocused, last->grab().toImage());
+            // A frame round its caption: two lines of pixels of the control's height at least.
+            if (n < 2 * last->height())
+                faint << QStringLiteral("%1 %2 (%3 pixels)").arg(window, nameOf(last)).arg(n);
+        };
+        walkByTab(form, 400, [&](QWidget* f) {
+            compare();
+            last = shows(f) ? f : nullptr;
+            if (last) lastFocused = f->grab().toImage();
+        });
+        if (last && QApplication::focusWidget() == last) {
+            // The walk ended on it: the focus goes back to the window to see it unfocused.
+            form->setFocus(Qt::OtherFocusReason);
+            settle();
+        }
+        compare();
+    };
+    app::frmMenu* m = menu();
+    ASSERT_NE(m, nullptr);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(m->parentWidget())) area()->setActiveSubWindow(sub);
+    m->setFocus(Qt::OtherFocusReason);
+    settle();
+    lookAt(QStringLiteral("menu"), m);
+    eachWindow([&](Opened& o) {
+        ASSERT_TRUE(activated(o));
+        lookAt(o.name, o.form);
+    });
+    EXPECT_TRUE(faint.isEmpty()) << faint.join(u"; ").toStdString();
+    EXPECT_GT(looked, 100);
 }
 
 // The pages of every tab control and tab strip are turned from a control of the window by

@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramLook.h"
 #include "support/DeliveredDatabases.h"
+#include "support/Waits.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -26,13 +27,7 @@ namespace frame_test {
 using namespace pelkan;
 using namespace pelkan::app;
 
-// Deferred deletes and queued work run, as the event loop would between two user actions.
-inline void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using pelkan::test::settle;
 
 class Frame : public ::testing::Test {
 protected:

@@ -37,8 +37,7 @@ protected:
         messages.clear();
         QTest::keyClick(at, Qt::Key_X, Qt::AltModifier);
         // A button's shortcut presses it as a click does, a moment later.
-        for (int waited = 0; !messages.contains(kAskQuit) && waited < 1000; waited += 20) QTest::qWait(20);
-        return messages.contains(kAskQuit);
+        return test::waitFor([this] { return messages.contains(kAskQuit); });
     }
     void expectTheMenuHasTheKeys(const char* when) {
         SCOPED_TRACE(when);

@@ -15,6 +15,7 @@
 #include "bonus/FrmSho0.h"
 #include "bonus/SyoyoScreen.h"
 #include "close_copies.h"
+#include "year_fixture.h"
 #include "common/ArchiveGuard.h"
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
@@ -41,30 +42,14 @@
 
 using namespace pelkan;
 using close_test::rowsOf;
+using year_test::settle;
 using pelkan::test::typeInto;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-struct LateMoves : ::testing::Test {
-    QTemporaryDir root;
-    QString data;
-    QStringList told;
-    // The answer to a Yes/No question; Yes unless the test says otherwise.
-    std::function<bool(const QString&)> yes = [](const QString&) { return true; };
-
+struct LateMoves : year_test::YearInTheFrame {
     void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        data = root.filePath(QStringLiteral("data")) + u'/';
-        QDir().mkpath(data);
-        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("xdg")).toUtf8());
-        settings::setSettingsFolder(root.filePath(QStringLiteral("config")));
+        ASSERT_NO_FATAL_FAILURE(folders());
         test::openSharedDatabases(data, 202012);
         kyuyo().execute(QStringLiteral("UPDATE [事業所データ] SET [事業所名] = '北海商店', [賞与支給日１（月）] = 12, "
                                        "[賞与支給日１（日）] = 10, [年末調整区分] = 0"));
@@ -78,9 +63,7 @@ struct LateMoves : ::testing::Test {
         kyuyo().execute(QStringLiteral("UPDATE [賞与] SET [算定率] = 1.5"));
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2021, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
-        sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
-        LoadJigyosyoData();
-        app::SetProcessingMonthNumbers();
+        loadSettings();
         // The bonus payslip's lines, as 各種登録 sets them.
         for (const auto& [m, name, keisan, kazei] : {std::tuple{1, "賞与", 1, 2}, {2, "支給合計", 93, 5}, {24, "社保合計", 93, 5},
                                                      {25, "課税対象", 93, 2}, {26, "所得税", 92, 3}, {27, "控除合計", 93, 5}})
@@ -92,98 +75,22 @@ struct LateMoves : ::testing::Test {
         kyuyo().execute(QStringLiteral("UPDATE [給与明細テーブル] SET [給与種別] = 4 WHERE [明細項目] = ?"), {base + 18});
         kyuyo().execute(QStringLiteral("UPDATE [給与明細テーブル] SET [計算区分] = 93, [課税区分] = 5 WHERE [明細項目] = ?"),
                         {base + 19});
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            told << r.text;
-            if (r.buttons == ui::MsgButtons::YesNo) return int(yes(r.text) ? ui::vbYes : ui::vbNo);
-            return ui::buttonAnswers(r.buttons).first();
-        });
-        app::frmMenu::LastYearFolder.clear();
-        ASSERT_NE(test::menuOfTheDatabases(QSize(1400, 900),
-                                           [] {
-                                               bonus::registerForms();
-                                               yearend::registerForms();
-                                               backup::registerForms();
-                                           }),
-                  nullptr);
+        ASSERT_NO_FATAL_FAILURE(menuInTheFrame([] {
+            bonus::registerForms();
+            yearend::registerForms();
+            backup::registerForms();
+        }));
         app::MenuServices::instance().showRetirees = [](int) {};
         settle();
     }
-    void TearDown() override {
-        app::MDIFormTop::unload();
-        ui::setMsgBoxHook({});
-        test::closeSharedDatabases();
-        settings::setSettingsFolder({});
-    }
 
-    jet::Database& kyuyo() { return dbs().DbKyuyo; }
-    jet::Database& syokuin() { return dbs().DbSyokuin; }
-    QVariant value(const QString& sql, const QVariantList& p = {}) { return kyuyo().scalar(sql, p); }
     qint64 settled(int id) {
         return value(QStringLiteral("SELECT [控除18] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = 12"), {id}).toLongLong();
     }
-    // The frame active again, as the clerk clicks into it; a run's window may hold the
-    // activation for a moment.
-    bool frameActive() {
-        for (int i = 0; i < 5; ++i) {
-            if (test::activeFrame()) return true;
-            settle();
-        }
-        return false;
-    }
-    app::frmMenu* menu() {
-        settle();
-        return qobject_cast<app::frmMenu*>(ShowMenu());
-    }
-    template <class W>
-    W* opened() {
-        settle();
-        return test::inTheFrame<W>();
-    }
-
     // 年末調整入力: the employee's 生命保険料控除 declared and saved (F10).
     void declare(int id, qint64 amount) {
-        ASSERT_TRUE(frameActive());
-        menu()->CmdNen[0]->click();
-        auto* s = opened<yearend::FrmNen0Base>();
-        ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
-        // The employee double-clicked in the list.
-        int row = -1;
-        for (int i = 0; i < s->NameList->count(); ++i)
-            if (s->NameList->item(i)->text().contains(id == 1 ? QStringLiteral("山田") : QStringLiteral("鈴木"))) row = i;
-        ASSERT_GE(row, 0);
-        s->NameList->setCurrentRow(row);
-        const QRect r = s->NameList->visualItemRect(s->NameList->item(row));
-        QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        settle();
-        ASSERT_EQ(s->DispId->text().toInt(), id) << told.join(u'|').toStdString();
-        typeInto(s->TxtKingaku[5], QString::number(amount));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-        settle();
-        s->KeyFunc_Click(11);
-        settle();
-        if (auto* open = opened<yearend::FrmNen0Base>()) open->parentWidget()->close();
-        settle();
+        YearInTheFrame::declare(id == 1 ? QStringLiteral("山田") : QStringLiteral("鈴木"), id, amount);
     }
-    // 年末調整計算 → 変更者の計算.
-    void yearEnd() {
-        menu()->CmdNen[1]->click();
-        auto* dlg = opened<yearend::FormNenchoKeisan>();
-        ASSERT_NE(dlg, nullptr) << told.join(u'|').toStdString();
-        dlg->CommandHenko->click();
-        settle();
-    }
-    void backupDialog(int button, const QString& folder) {
-        menu()->cmdhos[button]->click();
-        auto* f = opened<backup::FormBackUp>();
-        ASSERT_NE(f, nullptr);
-        f->txtFolder->setText(folder);
-        f->CommandExec->click();
-        settle();
-        f->CommandCan->click();
-        settle();
-    }
-    QString toldText() const { return told.join(u'|'); }
 };
 
 }  // namespace
@@ -192,7 +99,7 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     // December settled, then closed: its pay and bonus rows locked as its BackUp copy holds them.
     ASSERT_NO_FATAL_FAILURE(yearEnd());
     const qint64 december = settled(1);
-    ASSERT_NE(december, 0) << toldText().toStdString();
+    ASSERT_NE(december, 0) << toldText();
     told.clear();
     menu()->cmdkyu[5]->click();
     settle();
@@ -205,8 +112,8 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     told.clear();
     menu()->cmdsyo[0]->click();
     auto* b = opened<bonus::FrmSho0Base>();
-    ASSERT_NE(b, nullptr) << toldText().toStdString();
-    ASSERT_TRUE(frameActive());
+    ASSERT_NE(b, nullptr) << toldText();
+    ASSERT_TRUE(frameActive()) << activeName();
     typeInto(b->TxtId, QStringLiteral("1"));
     ASSERT_EQ(b->DispId->text(), QStringLiteral("1"));
     EXPECT_TRUE(b->TxtSantei->isReadOnly());
@@ -229,9 +136,9 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     const qint64 after = value(QStringLiteral("SELECT [差引超過不足額] FROM [年調] WHERE [職員ID] = 1")).toLongLong();
     EXPECT_GT(after, -december);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.last().contains(QStringLiteral("2020年12月分の給与は月次更新で確定済のため"))) << toldText().toStdString();
-    EXPECT_TRUE(told.last().contains(QStringLiteral("2021年1月以降の給与"))) << toldText().toStdString();
-    EXPECT_TRUE(told.last().contains(QStringLiteral("（1）: 12月分の精算"))) << toldText().toStdString();
+    EXPECT_TRUE(told.last().contains(QStringLiteral("2020年12月分の給与は月次更新で確定済のため"))) << toldText();
+    EXPECT_TRUE(told.last().contains(QStringLiteral("2021年1月以降の給与"))) << toldText();
+    EXPECT_TRUE(told.last().contains(QStringLiteral("（1）: 12月分の精算"))) << toldText();
 
     // December's backup, then the yearly close.
     const QString kept = root.filePath(QStringLiteral("backup"));
@@ -240,7 +147,7 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     told.clear();
     menu()->CmdNen[6]->click();
     settle();
-    ASSERT_EQ(sharedSettings().GenzaiNendo, 2021) << toldText().toStdString();
+    ASSERT_EQ(sharedSettings().GenzaiNendo, 2021) << toldText();
     const QString archive = FindYearFolder(data, 2020);
     ASSERT_FALSE(archive.isEmpty());
 
@@ -251,7 +158,7 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     told.clear();
     yes = [](const QString& q) { return !q.contains(QStringLiteral("削除しますか？")); };
     ASSERT_NO_FATAL_FAILURE(yearEnd());
-    EXPECT_EQ(told.filter(QStringLiteral("年調データの次の職員（2人）の行を削除します")).size(), 1) << toldText().toStdString();
+    EXPECT_EQ(told.filter(QStringLiteral("年調データの次の職員（2人）の行を削除します")).size(), 1) << toldText();
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [年調]")).toInt(), nenchoRows);
     yes = [](const QString&) { return true; };
 
@@ -260,7 +167,7 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     told.clear();
     menu()->cmdhos[4]->click();
     settle();
-    ASSERT_TRUE(ArchiveOpen()) << toldText().toStdString();
+    ASSERT_TRUE(ArchiveOpen()) << toldText();
     const QStringList archived = rowsOf(kyuyo(), QStringLiteral("給与（月次）"));
     EXPECT_EQ(archived, locked);
     try {
@@ -272,12 +179,12 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     EXPECT_EQ(rowsOf(kyuyo(), QStringLiteral("賞与")), lockedBonus);
     told.clear();
     ASSERT_NO_FATAL_FAILURE(declare(2, 60000));
-    EXPECT_EQ(told.filter(AskArchiveDeclaration(2020)).size(), 1) << toldText().toStdString();
+    EXPECT_EQ(told.filter(AskArchiveDeclaration(2020)).size(), 1) << toldText();
     EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 2")).toLongLong(), 60000);
     told.clear();
     ASSERT_NO_FATAL_FAILURE(yearEnd());
-    EXPECT_EQ(told.filter(AskArchiveCalculation(2020)).size(), 1) << toldText().toStdString();
-    EXPECT_TRUE(told.last().contains(QStringLiteral("（2）: 12月分の精算"))) << toldText().toStdString();
+    EXPECT_EQ(told.filter(AskArchiveCalculation(2020)).size(), 1) << toldText();
+    EXPECT_TRUE(told.last().contains(QStringLiteral("（2）: 12月分の精算"))) << toldText();
     EXPECT_EQ(rowsOf(kyuyo(), QStringLiteral("給与（月次）")), locked);
     menu()->cmdhos[4]->click();
     settle();
@@ -294,20 +201,20 @@ TEST_F(LateMoves, NoRunRewritesALockedRowAndTheRestoreBehindAYearlyCloseHasAWayO
     told.clear();
     ASSERT_NO_FATAL_FAILURE(backupDialog(2, kept));
     const QStringList question = told.filter(QStringLiteral("を復元します"));
-    ASSERT_EQ(question.size(), 1) << toldText().toStdString();
+    ASSERT_EQ(question.size(), 1) << toldText();
     EXPECT_TRUE(question[0].contains(QStringLiteral("2020年は、このバックアップの後に年次更新されています"))) << question[0].toStdString();
     EXPECT_TRUE(question[0].endsWith(QStringLiteral("\r\nよろしいですか？"))) << question[0].toStdString();
-    ASSERT_EQ(sharedSettings().GenzaiNendo, 2020) << toldText().toStdString();
+    ASSERT_EQ(sharedSettings().GenzaiNendo, 2020) << toldText();
     ASSERT_TRUE(menu()->CmdNen[6]->isEnabled());
     EXPECT_EQ(rowsOf(kyuyo(), QStringLiteral("給与（月次）")), locked);
     told.clear();
     menu()->CmdNen[6]->click();
     settle();
-    ASSERT_EQ(sharedSettings().GenzaiNendo, 2021) << toldText().toStdString();
+    ASSERT_EQ(sharedSettings().GenzaiNendo, 2021) << toldText();
     const QStringList aside = QDir(data).entryList({QStringLiteral(" 2020 退避 *")}, QDir::Dirs);
-    ASSERT_EQ(aside.size(), 1) << toldText().toStdString();
+    ASSERT_EQ(aside.size(), 1) << toldText();
     EXPECT_EQ(told.filter(QStringLiteral("'%1'").arg(QDir::toNativeSeparators(QDir::cleanPath(data + aside[0])))).size(), 1)
-        << toldText().toStdString();
+        << toldText();
     {
         jet::Database a = jet::Database::open(data + aside[0] + QStringLiteral("/PELKAN.MDB"), true);
         EXPECT_EQ(rowsOf(a, QStringLiteral("年調")), archiveNencho);

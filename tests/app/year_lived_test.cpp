@@ -19,6 +19,7 @@
 #include "bonus/FrmSho0.h"
 #include "bonus/FrmSyoyoAuto.h"
 #include "close_copies.h"
+#include "year_fixture.h"
 #include "common/Databases.h"
 #include "common/FileHelpers.h"
 #include "common/FormWindows.h"
@@ -56,6 +57,7 @@
 using namespace pelkan;
 using close_test::differences;
 using close_test::rowsOf;
+using year_test::settle;
 using pelkan::test::typeInto;
 
 namespace {
@@ -65,17 +67,7 @@ constexpr int kJoiner = 11;   // 保留 until April, then 在職
 constexpr int kLeaver = 12;   // 在職 until June, 退職 once June is closed
 constexpr int kOtsuran = 10;  // taxed by the 乙欄
 
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-struct YearLived : ::testing::Test {
-    QTemporaryDir root;
-    QString data;  // the one data folder, ending with the separator
-    QStringList told;
+struct YearLived : year_test::YearInTheFrame {
     int retireeLists = 0;
     std::map<int, std::map<QString, QStringList>> archived;  // each year's archive once closed and printed
 
@@ -83,54 +75,29 @@ struct YearLived : ::testing::Test {
     virtual bool older() const { return false; }
 
     void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        data = root.filePath(QStringLiteral("data")) + u'/';
-        QDir().mkpath(data);
-        qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("xdg")).toUtf8());
-        settings::setSettingsFolder(root.filePath(QStringLiteral("config")));
+        ASSERT_NO_FATAL_FAILURE(folders());
         if (older()) {
             ASSERT_NO_FATAL_FAILURE(olderFolder());
         } else {
             test::openSharedDatabases(data, 202301);
             registration();
         }
-        sharedSettings().AppFolder = QStringLiteral(PELKAN_SOURCE_DIR "/data/reports");
         // The set of 2020 taxes 2020 and the years after it.
         ASSERT_TRUE(tax::installWithholdingSet(kyuyo(), 2020, QStringLiteral(PELKAN_SOURCE_DIR "/data/tax")).complete());
-        LoadJigyosyoData();
-        app::SetProcessingMonthNumbers();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            told << r.text;
-            return r.buttons == ui::MsgButtons::YesNo ? int(ui::vbYes) : ui::buttonAnswers(r.buttons).first();
-        });
-        app::frmMenu::LastYearFolder.clear();
-        ASSERT_NE(test::menuOfTheDatabases(QSize(1400, 900),
-                                           [] {
-                                               monthly::registerForms();
-                                               bonus::registerForms();
-                                               yearend::registerForms();
-                                               backup::registerForms();
-                                               ledgers::registerForms();
-                                               slips::registerForms();
-                                           }),
-                  nullptr);
+        loadSettings();
+        ASSERT_NO_FATAL_FAILURE(menuInTheFrame([] {
+            monthly::registerForms();
+            bonus::registerForms();
+            yearend::registerForms();
+            backup::registerForms();
+            ledgers::registerForms();
+            slips::registerForms();
+        }));
         // The retiree list the yearly close shows is a modal window: counted here.
         app::MenuServices::instance().showRetirees = [this](int) { ++retireeLists; };
         app::MenuServices::instance().closeWorkspaceAndQuit = [this] { told << QStringLiteral("<quit>"); };
         settle();
     }
-    void TearDown() override {
-        app::MDIFormTop::unload();
-        ui::setMsgBoxHook({});
-        test::closeSharedDatabases();
-        settings::setSettingsFolder({});
-    }
-
-    jet::Database& kyuyo() { return dbs().DbKyuyo; }
-    jet::Database& syokuin() { return dbs().DbSyokuin; }
-    jet::Database& kihon() { return dbs().DbKihon; }
-    QVariant value(const QString& sql, const QVariantList& p = {}) { return kyuyo().scalar(sql, p); }
-
     // The rates typed in 事業所の登録 (an older layout has some of them only after the upgrade).
     void rates() {
         set(kyuyo(), QStringLiteral("事業所データ"),
@@ -288,29 +255,6 @@ struct YearLived : ::testing::Test {
 
     // ---- The program's own operations.
 
-    app::frmMenu* menu() {
-        settle();
-        return qobject_cast<app::frmMenu*>(ShowMenu());
-    }
-    // The frame made the active window again, as the clerk clicks into it; a window a run closed
-    // a moment ago may still hold the activation for a while on a busy machine.
-    bool frameActive() {
-        for (int i = 0; i < 5; ++i) {
-            if (test::activeFrame()) return true;
-            settle();
-        }
-        return false;
-    }
-    static std::string activeName() {
-        QWidget* w = QApplication::activeWindow();
-        return w ? (w->objectName() + u' ' + w->windowTitle()).toStdString() : std::string("no active window");
-    }
-    template <class W>
-    W* opened() {
-        settle();
-        return test::inTheFrame<W>();
-    }
-
     // 基本データ入力: the pay masters of `typed` typed and saved, then 計算の実行 over everyone.
     void payMasters(const QList<int>& typed) {
         told.clear();
@@ -334,7 +278,7 @@ struct YearLived : ::testing::Test {
         const paymaster::BatchOutcome o = paymaster::RunBatch(&session, all);
         EXPECT_TRUE(o.ran) << o.message.toStdString();
         EXPECT_EQ(o.saved, kStaff);
-        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        EXPECT_EQ(toldText(), "");
         EXPECT_EQ(value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = ?"), {kJoiner}).toLongLong(),
                   200000 + kJoiner * 10000);
     }
@@ -345,17 +289,17 @@ struct YearLived : ::testing::Test {
         ASSERT_TRUE(frameActive()) << activeName();
         menu()->cmdkyu[0]->click();
         auto* s = opened<monthly::FrmKyu0_Parent>();
-        ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
+        ASSERT_NE(s, nullptr) << toldText();
         s->KeyFunc_Click(5);
         auto* dlg = opened<monthly::FrmKyuyoAuto>();
         ASSERT_NE(dlg, nullptr);
         dlg->TxtNisu->setText(QStringLiteral("21"));
         dlg->TxtJikan->setText(QStringLiteral("168"));
         dlg->CmdRun_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), monthly::kHelpDone, 20000);
+        ASSERT_TRUE(test::waitFor([&] { return dlg->LblHelp->text() == monthly::kHelpDone; })) << dlg->LblHelp->text().toStdString();
         dlg->CmdCan_Click();
         settle();
-        QTRY_VERIFY(s->isEnabled());
+        ASSERT_TRUE(test::waitFor([&] { return s->isEnabled(); })) << "the screen did not come back after the batch";
         // The batch's progress window was the active one: the frame is again, as the clerk
         // clicks back into it (offscreen, nobody gives activation back).
         ASSERT_TRUE(frameActive()) << activeName();
@@ -363,17 +307,17 @@ struct YearLived : ::testing::Test {
         typeInto(s->TxtId, QString::number(who));
         EXPECT_EQ(s->DispId->text(), QString::number(who));
         typeInto(s->ChildForm()->TxtKintai[3], QStringLiteral("1"));
-        EXPECT_EQ(s->ChildForm()->TxtKintai[3]->text(), QStringLiteral("1.0")) << told.join(u'|').toStdString();
+        EXPECT_EQ(s->ChildForm()->TxtKintai[3]->text(), QStringLiteral("1.0")) << toldText();
         QTest::keyClick(s->TxtId, Qt::Key_F10);
         settle();
         EXPECT_EQ(value(QStringLiteral("SELECT [勤怠3] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toDouble(), 1.0)
-            << told.join(u'|').toStdString();
+            << toldText();
         // The day's absence takes a day's pay (the base over 21 days, to the nearest yen) off the
         // base pay, no more.
         const qint64 base = value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = ?"), {who}).toLongLong();
         EXPECT_EQ(value(QStringLiteral("SELECT [支給1] FROM [給与（月次）] WHERE [職員ID] = ? AND [計算月] = ?"), {who, month}).toLongLong(),
                   base - (base * 2 + 21) / 42)
-            << told.join(u'|').toStdString();
+            << toldText();
         // Everyone in service registered by the batch, the joiner from April, the leaver to June.
         EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM [給与（月次）] WHERE [計算月] = ? AND [勤怠1] = 21"), {month}).toInt(),
                   sharedSettings().GenzaiNendo > 2023 ? kStaff - 1 : month < 4 ? kStaff - 1 : month <= 6 ? kStaff : kStaff - 1);
@@ -382,16 +326,16 @@ struct YearLived : ::testing::Test {
     void bonus() {
         menu()->cmdsyo[0]->click();
         auto* s = opened<bonus::FrmSho0Base>();
-        ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
+        ASSERT_NE(s, nullptr) << toldText();
         s->KeyFunc[5]->click();
         auto* dlg = opened<bonus::FrmSyoyoAuto>();
         ASSERT_NE(dlg, nullptr);
         dlg->TxtTuki->setText(QStringLiteral("2"));
         dlg->CmdRun->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg->Jikkochu, 20000);
+        ASSERT_TRUE(test::waitFor([&] { return !dlg->Jikkochu; })) << "the batch did not finish";
         dlg->CmdCan->click();
         settle();
-        QTRY_VERIFY(s->isEnabled());
+        ASSERT_TRUE(test::waitFor([&] { return s->isEnabled(); })) << "the screen did not come back after the batch";
         ASSERT_TRUE(frameActive()) << activeName();
         // One employee's rate typed over the batch's.
         typeInto(s->TxtId, QStringLiteral("1"));
@@ -405,38 +349,10 @@ struct YearLived : ::testing::Test {
                   value(QStringLiteral("SELECT [単価金額1] FROM [給与マスター] WHERE [職員ID] = 1")).toLongLong() * 5 / 2);
     }
 
-    // 年末調整入力: one employee's 生命保険料控除 declared and saved (F10 登録).
+    // 年末調整入力: the first of the list (山田) declares 40,000 of 生命保険料控除.
     void yearEndInput() {
-        ASSERT_TRUE(frameActive()) << activeName();
-        menu()->CmdNen[0]->click();
-        auto* s = opened<yearend::FrmNen0Base>();
-        ASSERT_NE(s, nullptr) << told.join(u'|').toStdString();
-        // The first of the list (山田) double-clicked.
-        ASSERT_GT(s->NameList->count(), 0);
-        s->NameList->setCurrentRow(0);
-        const QRect r = s->NameList->visualItemRect(s->NameList->item(0));
-        QTest::mouseClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(s->NameList->viewport(), Qt::LeftButton, {}, r.center());
-        settle();
-        ASSERT_EQ(s->DispId->text(), QStringLiteral("0000001")) << told.join(u'|').toStdString();
-        typeInto(s->TxtKingaku[5], QStringLiteral("40000"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-        settle();
-        EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 1")).toLongLong(), 40000)
-            << told.join(u'|').toStdString();
-        s->KeyFunc_Click(11);  // 閉じる
-        settle();
-        if (auto* open = opened<yearend::FrmNen0Base>()) open->parentWidget()->close();
-        settle();
-    }
-
-    // 年末調整計算 → 変更者の計算.
-    void yearEnd() {
-        menu()->CmdNen[1]->click();
-        auto* dlg = opened<yearend::FormNenchoKeisan>();
-        ASSERT_NE(dlg, nullptr) << told.join(u'|').toStdString();
-        dlg->CommandHenko->click();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(declare(QStringLiteral("山田"), 1, 40000));
+        EXPECT_EQ(value(QStringLiteral("SELECT [生命保険控除] FROM [年調] WHERE [職員ID] = 1")).toLongLong(), 40000) << toldText();
     }
 
     // 月次繰越処理, as the menu runs it; then each BackUp copy against its committed database.
@@ -545,7 +461,7 @@ struct YearLived : ::testing::Test {
         const int listed = retireeLists;
         m->CmdNen[6]->click();
         settle();
-        ASSERT_EQ(sharedSettings().GenzaiNendo, year + 1) << told.join(u'|').toStdString();
+        ASSERT_EQ(sharedSettings().GenzaiNendo, year + 1) << toldText();
         EXPECT_EQ(told, QStringList{app::kAskYearlyClose});
         EXPECT_EQ(retireeLists, listed + 1);  // the leaver's 退職年月日
         EXPECT_EQ(sharedSettings().GenzaiGetu, 1);
@@ -591,7 +507,7 @@ struct YearLived : ::testing::Test {
         m->cmdhos[4]->click();
         settle();
         ASSERT_EQ(QDir::cleanPath(QFileInfo(kyuyo().name()).absolutePath()).toStdString(), FindYearFolder(data, year).toStdString())
-            << told.join(u'|').toStdString();
+            << toldText();
         EXPECT_EQ(sharedSettings().GenzaiNendo, year);
         EXPECT_EQ(sharedSettings().GenzaiGetu, 12);
         // The closes are not offered over last year's data.
@@ -612,7 +528,7 @@ struct YearLived : ::testing::Test {
         book->CrystalReport1.PrintFileName = pdf;
         book->CmdPrint->click();
         settle();
-        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        EXPECT_EQ(toldText(), "");
         EXPECT_GT(QFileInfo(pdf).size(), 0);
         EXPECT_GT(value(QStringLiteral("SELECT Count(*) FROM [印刷用源泉徴収簿]")).toInt(), 0);
         book->CmdCancel->click();
@@ -623,7 +539,7 @@ struct YearLived : ::testing::Test {
         slips->optSelect[0]->setChecked(true);
         slips->Command1->click();
         settle();
-        EXPECT_EQ(told.join(u'|').toStdString(), "");
+        EXPECT_EQ(toldText(), "");
         slips::SlipReport* designer = slips::SlipDesigner(QStringLiteral("rep_kyuyosiharaiMeisaisyo_R2"));
         ASSERT_TRUE(designer && designer->previewWindow());
         const report::ReportDocument& doc = designer->previewWindow()->document();
@@ -636,20 +552,12 @@ struct YearLived : ::testing::Test {
         EXPECT_EQ(sharedSettings().GenzaiNendo, year + 1);
     }
 
-    // バックアップ (1) or 復元 (2) through the dialog.
+    // バックアップ (1) or 復元 (2) through the dialog, ending with the box done.
     void backupDialog(int button, const QString& folder, const QString& done) {
         told.clear();
-        menu()->cmdhos[button]->click();
-        settle();
-        auto* f = opened<backup::FormBackUp>();
-        ASSERT_NE(f, nullptr);
-        f->txtFolder->setText(folder);
-        f->CommandExec->click();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(YearInTheFrame::backupDialog(button, folder));
         ASSERT_FALSE(told.isEmpty());
-        EXPECT_EQ(told.last(), done) << told.join(u'|').toStdString();
-        f->CommandCan->click();
-        settle();
+        EXPECT_EQ(told.last(), done) << toldText();
     }
 };
 

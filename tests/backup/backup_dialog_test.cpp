@@ -18,6 +18,7 @@
 #include "backup_files.h"
 #include "support/DeadWriter.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 #include "support/LzhMaker.h"
 #include "support/EntryCheckDialogs.h"
 #include "support/ProgressWatch.h"
@@ -73,12 +74,9 @@ void asVolumes(const QString& f, const std::function<QByteArray(const QByteArray
     put(f + u"/事業所名.dat"_s, QByteArray("\x08\x00\x8E\x52\x93\x63\x8F\xA4\x93\x58\x07\x00" "2024/05" "\x01\x00\x02\x00", 23));
 }
 
-struct BackupScreen : ::testing::Test {
+struct BackupScreen : ::testing::Test, test::RecordedBoxes {
     QTemporaryDir root;
     QString data;
-    QList<ui::MsgBoxRequest> boxes;
-    // Answers by a piece of the text; any other box gets its first button.
-    QList<std::pair<QString, int>> answers;
 
     void SetUp() override
     {
@@ -91,16 +89,13 @@ struct BackupScreen : ::testing::Test {
         dbs().DbKyuyo.execute(u"UPDATE [事業所データ] SET [事業所名] = '山田商店', [電話番号] = '03-1111-2222'"_s);
         LoadJigyosyoData();
         test::menuServicesOfTheDatabases(backup::registerForms);
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            for (const auto& [piece, answer] : answers)
-                if (r.text.contains(piece)) return answer;
-            return ui::buttonAnswers(r.buttons).first();
-        });
+        // Answers by a piece of the text (answers); any other box gets its first button.
+        answer = 0;
+        recordBoxes();
     }
     void TearDown() override
     {
-        ui::setMsgBoxHook({});
+        stopBoxes();
         BackupRun::faultHook() = {};
         clsDrive::setVolumeSource({});
         MDIFormTop::unload();
@@ -116,12 +111,6 @@ struct BackupScreen : ::testing::Test {
         sharedSettings().AppFolder = program;
     }
     QString rememberedFolder() const { return GetFileSetting(BackupSettingsFile(), u"Backup"_s, u"Folder"_s); }
-    QWidget* subWidget(const QString& name)
-    {
-        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
-        return nullptr;
-    }
     // The menu in the frame, then its maintenance button: 1 backup, 2 restore.
     FormBackUp* openFromMenu(int button)
     {
@@ -129,7 +118,7 @@ struct BackupScreen : ::testing::Test {
         if (!menu) return nullptr;
         menu->cmdhos[button]->click();
         QApplication::processEvents();
-        return qobject_cast<FormBackUp*>(subWidget(u"FormBackUp"_s));
+        return qobject_cast<FormBackUp*>(test::windowInTheFrame(u"FormBackUp"_s));
     }
     void run(FormBackUp* f, const QString& folder)
     {
@@ -137,7 +126,6 @@ struct BackupScreen : ::testing::Test {
         f->txtFolder->setText(folder);
         f->CommandExec->click();
     }
-    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
     QStringList liveFiles() const { return {data + u"kihon.mdb"_s, data + u"syokuin.mdb"_s, data + u"pelkan.mdb"_s}; }
     QList<QByteArray> liveBytes() const
     {
@@ -162,7 +150,7 @@ TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
 {
     FormBackUp* f = openFromMenu(1);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(subWidget(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
+    EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
     EXPECT_EQ(f->windowTitle(), u"データの控作成"_s);
     EXPECT_EQ(f->CommandExec->text(), u"保　存"_s);
     EXPECT_LT(f->PictureHD->x(), f->PictureFD->x());
@@ -189,7 +177,7 @@ TEST_F(BackupScreen, BackupThenRestoreBringsTheDataBack)
 
     f->CommandCan->click();
     QApplication::processEvents();
-    EXPECT_NE(subWidget(u"frmMenu"_s), nullptr);  // the menu is back
+    EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // the menu is back
     EXPECT_EQ(rememberedFolder(), folder + u"/"_s);
 
     // The data change, then the restore from the folder the dialog remembers.
@@ -689,8 +677,7 @@ TEST_F(BackupScreen, RestoresAnOlderArchiveOfVolumes)
     FormBackUp* f = openFromMenu(2);
     ASSERT_NE(f, nullptr);
     run(f, old);
-    QStringList texts;
-    for (const auto& b : boxes) texts << b.text;
+    const QStringList texts = boxTexts();
     ASSERT_GE(texts.size(), 6) << texts.join(u"|"_s).toStdString();
     EXPECT_EQ(texts.mid(1, 4), QStringList({u"３枚中１枚目を準備してください．"_s, u"３枚中２枚目を準備してください．"_s,
                                             u"３枚中２枚目を準備してください．"_s, u"３枚中３枚目を準備してください．"_s}));

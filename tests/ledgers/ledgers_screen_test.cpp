@@ -37,12 +37,7 @@ using namespace pelkan::ledgers;
 
 namespace {
 
-void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using pelkan::test::settle;
 
 class TinginScreen : public ledgers_test::LedgerDb {
 protected:
@@ -66,18 +61,13 @@ protected:
         settle();
         LedgerDb::TearDown();
     }
-    QWidget* sub(const QString& name) {
-        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
-            if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();
-        return nullptr;
-    }
     // The year-end group's buttons 4 (源泉徴収簿) and 5 (賃金台帳印刷).
     FrmTingin* open(int button) {
-        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        auto* m = qobject_cast<app::frmMenu*>(test::windowInTheFrame(u"frmMenu"_s));
         if (!m) return nullptr;
         m->CmdNen[button]->click();
         settle();
-        return prepared(qobject_cast<FrmTingin*>(sub(u"FrmTingin"_s)));
+        return prepared(qobject_cast<FrmTingin*>(test::windowInTheFrame(u"FrmTingin"_s)));
     }
     FrmTingin* prepared(FrmTingin* d) {
         dlg = d;
@@ -110,7 +100,7 @@ TEST_F(TinginScreen, EachButtonOpensItsMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         ASSERT_NE(open(c.button), nullptr);
-        EXPECT_EQ(sub(u"frmMenu"_s), nullptr);
+        EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);
         EXPECT_EQ(dlg->mode(), c.mode);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(dlg->ChkSel[0]->text(), QString::fromUtf8(c.sel0));
@@ -127,8 +117,8 @@ TEST_F(TinginScreen, EachButtonOpensItsMode) {
         EXPECT_TRUE(dlg->Frame1->isEnabled());
         dlg->CmdCancel->click();
         settle();
-        EXPECT_EQ(sub(u"FrmTingin"_s), nullptr);
-        EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+        EXPECT_EQ(test::windowInTheFrame(u"FrmTingin"_s), nullptr);
+        EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);
     }
 }
 
@@ -273,13 +263,13 @@ TEST_F(TinginScreen, RegistrationModeFromTheYearEndScreen) {
     dlg->CmdPrint->setEnabled(false);
     dlg->CmdCancel->click();
     settle();
-    EXPECT_NE(sub(u"FrmTingin"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"FrmTingin"_s), nullptr);
     dlg->CmdPrint->setEnabled(true);
     dlg->CmdCancel->click();
     settle();
-    EXPECT_EQ(sub(u"FrmTingin"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmTingin"_s), nullptr);
     EXPECT_TRUE(nenSub->isEnabled());
-    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // back to the year-end screen, not the menu
+    EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // back to the year-end screen, not the menu
 }
 
 class SokatuScreen : public TinginScreen {
@@ -312,11 +302,11 @@ protected:
         settle();
     }
     FrmGensenSokatu* openSokatu() {
-        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        auto* m = qobject_cast<app::frmMenu*>(test::windowInTheFrame(u"frmMenu"_s));
         if (!m) return nullptr;
         m->CmdNen[2]->click();
         settle();
-        sok = qobject_cast<FrmGensenSokatu*>(sub(u"FrmGensenSokatu"_s));
+        sok = qobject_cast<FrmGensenSokatu*>(test::windowInTheFrame(u"FrmGensenSokatu"_s));
         if (sok) {
             sok->CrystalReport1.Destination = report::ReportControl::ToFile;
             sok->CrystalReport1.PrintFileName = dir.filePath(u"sokatu.pdf"_s);
@@ -329,7 +319,7 @@ protected:
 
 TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
     ASSERT_NE(openSokatu(), nullptr);
-    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);
     EXPECT_EQ(sok->windowTitle(), u"源泉総括表印刷"_s);
     EXPECT_FALSE(sok->ChkSel[0]->isChecked());
     EXPECT_FALSE(sok->ChkSel[1]->isChecked());
@@ -384,8 +374,8 @@ TEST_F(SokatuScreen, CheckListAndBreakdownFromTheMenu) {
     EXPECT_TRUE(t.contains(u"総務"_s));
     sok->CmdCancel->click();
     settle();
-    EXPECT_EQ(sub(u"FrmGensenSokatu"_s), nullptr);
-    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGensenSokatu"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);
 }
 
 // Each print that makes work tables, from its click to its last page: one progress window (the

@@ -434,7 +434,7 @@ TEST_F(MastersEntry, ARefusedCodeKeepsItsCellThroughARealMessageBox) {
     QApplication::sendEvent(editor, &enter);
     QElapsedTimer waited;
     waited.start();
-    while (shown.isEmpty() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (shown.isEmpty() && waited.elapsed() < test::kWaitMs) QApplication::processEvents(QEventLoop::AllEvents, 20);
     // The window manager gives the frame its activation back (the offscreen platform has none).
     entry::settle();
     if (!QTest::qWaitForWindowActive(frame, 1000)) frame->activateWindow();

@@ -177,7 +177,7 @@ TEST_F(MonthlyScreen, BatchRegistrationDrivesTheOpenScreenAndLeavesItInFront) {
     dlg->TxtJikan->setText(QStringLiteral("160"));
     dlg->CmdRun_Click();
     EXPECT_EQ(dlg->LblHelp->text(), kHelpRunning);
-    QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), kHelpDone, 5000);
+    ASSERT_TRUE(test::waitFor([&] { return dlg->LblHelp->text() == kHelpDone; })) << dlg->LblHelp->text().toStdString();
     EXPECT_TRUE(s->isEnabled());
     EXPECT_EQ(s->DispId->text().toInt(), 8);
     EXPECT_EQ(s->ChildForm()->TxtKintai[1]->text(), QStringLiteral("20.0"));
@@ -241,8 +241,8 @@ TEST_F(MonthlyScreen, APayBelowZeroIsToldOnTheScreenAndListedByTheBatch) {
     dlg->TxtJikan->setText(QStringLiteral("160"));
     messages.clear();
     dlg->CmdRun_Click();
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg->Jikkochu, 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(messages.join(QString()).contains(QStringLiteral("次の職員")), 5000);
+    ASSERT_TRUE(test::waitFor([&] { return !dlg->Jikkochu; })) << "the batch did not finish";
+    ASSERT_TRUE(test::waitFor([&] { return messages.join(QString()).contains(QStringLiteral("次の職員")); })) << messages.join(u'|').toStdString();
     const QString list = messages.last();
     EXPECT_TRUE(list.startsWith(QStringLiteral("次の職員の支給額が0円を下回りました（登録はしています）．\r\n7 山田　太郎：本給 -250,000円、"
                                                "差引支給額 ")))
@@ -303,7 +303,7 @@ TEST_F(MonthlyScreen, TheOverdrawQuestionShowsTheBalanceAtZero) {
 TEST_F(MonthlyScreen, TheSetUpCheckClosesTheScreenOnceWithItsMessage) {
     kyuyo().execute(QStringLiteral("UPDATE [勤怠登録テーブル] SET [勤怠項目名] = NULL, [表示勤怠項目名] = NULL"));
     openFromMenu();
-    QTRY_COMPARE(shownScreens(), 0);
+    ASSERT_TRUE(test::waitFor([&] { return shownScreens() == 0; })) << shownScreens() << " screens still shown";
     QTest::qWait(0);
     EXPECT_EQ(messages, QStringList{kMsgSetKintai});
     EXPECT_TRUE(menu->isVisible());
@@ -437,7 +437,7 @@ TEST_F(MonthlyScreen, ALockedRowRefusesEntryAndTheBatchOverItSaysNothingWasStore
         dlg->TxtNisu->setText(QStringLiteral("21"));
         dlg->TxtJikan->setText(QStringLiteral("160"));
         dlg->CmdRun_Click();
-        QTRY_COMPARE_WITH_TIMEOUT(dlg->LblHelp->text(), QStringLiteral("2人とも確定済のため，何も登録していません．"), 5000);
+        ASSERT_TRUE(test::waitFor([&] { return dlg->LblHelp->text() == QStringLiteral("2人とも確定済のため，何も登録していません．"); })) << dlg->LblHelp->text().toStdString();
         EXPECT_EQ(g->TxtKintai[1]->text(), QStringLiteral("20.0"));  // as stored, not the batch's 21
         EXPECT_EQ(rows(), asClosed);
         dlg->CmdCan_Click();

@@ -153,12 +153,12 @@ TEST_F(PayMasterScreen, ChangesLockTheListUntilSaved) {
     loadById("7");
     box(2)->setFocus();
     box(2)->setText("1");
-    QTest::qWait(250);
+    ASSERT_TRUE(pelkan::test::timerTurn(screen->Timer1));
     EXPECT_FALSE(screen->Frame1->isEnabled());
     EXPECT_FALSE(screen->NameList->isEnabled());
     screen->KeyFunc_Click(8);  // F9 cancel, answered Yes
     EXPECT_EQ(messages.last(), QStringLiteral("データは変更されています。\r\nキャンセルしますか？"));
-    QTest::qWait(250);
+    ASSERT_TRUE(pelkan::test::timerTurn(screen->Timer1));
     EXPECT_TRUE(screen->NameList->isEnabled());
     EXPECT_EQ(master(7, QStringLiteral("単価金額2")).toInt(), 0);
 }
@@ -178,9 +178,10 @@ TEST_F(PayMasterNoItems, ScreenRefusesToOpen) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
     QApplication::setActiveWindow(w);
-    QTest::qWait(100);
+    // The refusal comes once the window is up; the window then closes.
+    ASSERT_TRUE(pelkan::test::waitFor([&] { return !messages.isEmpty() && (!w || !w->isVisible()); }))
+        << messages.join(u'|').toStdString();
     EXPECT_EQ(messages.value(0), QStringLiteral("[各種登録]［給与登録］を設定して下さい．"));
-    EXPECT_TRUE(!w || !w->isVisible());
     delete w.data();
     ui::setMsgBoxHook({});
 }

@@ -1,9 +1,13 @@
-// Every report file that ships, printed through the report control on the delivered databases
-// with every column it reads and every formula it holds at its widest (nine-digit amounts, the
-// ten-digit sums and net pay of an employee's month, twelve-digit sums of a whole business in the
-// summaries' work tables, the longest names, readings and captions the entry screens and
-// settings take): no printed text leaves its box or touches another text or a rule, and a
-// formula the check has no widest value for is named.
+// Every report file that ships, held to the tables the program makes (each field it names is a
+// column of its table), then printed through the report control with every column it reads and
+// every formula it holds at its widest (nine-digit amounts, the ten-digit sums and net pay of an
+// employee's month, twelve-digit sums of a whole business in the summaries' work tables, the
+// longest names, readings and captions the entry screens and settings take): no printed text
+// leaves its box or touches another text or a rule, and a formula the check has no widest value
+// for is named.
+#include "app/MDIFormTop.h"
+#include "common/Databases.h"
+#include "items/ModuleMeisai.h"
 #include "platform/report/LayoutCheck.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportPreview.h"
@@ -13,6 +17,7 @@
 #include "tokugen/rules/TokuGenData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -169,8 +174,35 @@ std::pair<FormulaWidth, QString> widestFormula(const QString& file, const QStrin
     return {FormulaWidth::Unknown, {}};
 }
 
+// The first of the databases that holds the table, as the report runtime finds it; none when
+// none does.
+jet::Database* holder(const QList<jet::Database*>& dbs, const QString& table) {
+    for (jet::Database* db : dbs)
+        if (db->tableNames().contains(table, Qt::CaseInsensitive)) return db;
+    return nullptr;
+}
+
+// Each field the file names (its formulas, joins and SQL) that its table lacks, and each table
+// of its data that no database holds, one line each naming the file, the field and the table.
+QStringList fieldFaults(const QString& file, const ReportDefinition& def, const QList<jet::Database*>& dbs) {
+    QStringList out, missing;
+    const auto held = [&](const QString& table) {
+        if (holder(dbs, table)) return true;
+        if (!missing.contains(table, Qt::CaseInsensitive)) {
+            missing << table;
+            out << u"%1: no database holds the table %2"_s.arg(file, table);
+        }
+        return false;
+    };
+    for (const report::TableRef& t : def.data.tables) held(t.name);
+    for (const report::FieldKey& k : report::namedFields(def))
+        if (held(k.table) && !holder(dbs, k.table)->hasField(k.table, k.field))
+            out << u"%1: %2: the table %3 has no field %4"_s.arg(file, k.text(), k.table, k.field);
+    return out;
+}
+
 // Before the rows are read, every table of the report holds one row with every column at its
-// widest; a column that a later upgrade or the 30-item switch adds is added first.
+// widest.
 class WidestRows : public report::DataProvider {
 public:
     explicit WidestRows(QList<jet::Database*> dbs) : dbs_(std::move(dbs)) {}
@@ -182,11 +214,8 @@ public:
         for (auto m = bracketed.globalMatch(source.sql); m.hasNext();) tables << m.next().captured(1);
         tables.removeDuplicates();
         for (const QString& t : tables) {
-            jet::Database* db = holder(t);
+            jet::Database* db = holder(dbs_, t);
             if (!db) continue;
-            for (const report::FieldKey& k : fields)
-                if (k.table.compare(t, Qt::CaseInsensitive) == 0 && !db->hasField(t, k.field))
-                    db->execute(u"ALTER TABLE ["_s + t + u"] ADD COLUMN ["_s + k.field + u"] LONG"_s);
             QStringList names, marks;
             QVariantList values;
             for (const jet::FieldDef& f : db->tableDef(t).fields) {
@@ -204,66 +233,56 @@ public:
     }
 
 private:
-    jet::Database* holder(const QString& table) {
-        for (jet::Database* db : dbs_)
-            if (db->tableNames().contains(table, Qt::CaseInsensitive)) return db;
-        return nullptr;
-    }
     QList<jet::Database*> dbs_;
 };
 
+// The tables the program makes: the delivered databases as start-up upgrades them, with what the
+// frame's start and the switch to 30 payslip items add, and the special reduction's database as
+// its screen opens it.
 class ReportLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        dbs = pelkan::test::openDeliveredDatabases(dir.path(), 202012);
+        pelkan::test::openSharedDatabases(dir.path(), 202012);
+        pelkan::Databases& d = pelkan::dbs();
+        const std::optional<QString> failed = pelkan::app::EnsureKeisanTukiColumn(d.DbKyuyo);
+        ASSERT_FALSE(failed) << failed->toStdString();
+        QString why;
+        ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
         tokugen = pelkan::tokugen::OpenTokuGenDb(dir.filePath(pelkan::tokugen::kTokuGenFile));
-        files = {dbs.kyuyo.name(), dbs.kihon.name(), dbs.syokuin.name(), tokugen.name()};
+        dbs = {&d.DbKyuyo, &d.DbKihon, &d.DbSyokuin, &tokugen};
+        for (const jet::Database* db : dbs) files << db->name();
     }
     void TearDown() override {
         tokugen.close();
-        dbs.close();
+        pelkan::test::closeSharedDatabases();
     }
-    // Every formula of the file is given its widest value; those the check does not know are
-    // named in `unknown`.
-    report::ReportDocument print(const QString& path, const ReportDefinition& def, QStringList& unknown) {
+    // Everything wrong with the file: a field its table lacks; else, printed with its widest
+    // rows and every formula at its widest value, a formula the check has no widest value for,
+    // a detail that did not print, and a text out of its box or meeting another text or a rule.
+    QStringList faults(const QString& path) {
+        const QString file = QFileInfo(path).fileName();
+        const ReportDefinition def = ReportDefinition::load(path);
+        QStringList out = fieldFaults(file, def, dbs);
+        if (!out.isEmpty()) return out;
         report::ReportControl rc;
-        rc.setDataProvider(std::make_shared<WidestRows>(QList<jet::Database*>{&dbs.kyuyo, &dbs.kihon, &dbs.syokuin, &tokugen}));
+        rc.setDataProvider(std::make_shared<WidestRows>(dbs));
         rc.ReportFileName = path;
         for (int i = 0; i < files.size(); ++i) rc.DataFiles(i) = files[i];
         int slot = 0;
-        const QString file = QFileInfo(path).fileName();
+        QStringList unknown;
         for (const auto& [formula, defined] : def.formulas) {
             const auto [width, v] = widestFormula(file, formula, defined);
             if (width == FormulaWidth::Given) rc.Formulas(slot++) = formula + u"="_s + v;
             else if (width == FormulaWidth::Unknown) unknown << formula;
         }
-        return rc.run();
-    }
-
-    QTemporaryDir dir;
-    pelkan::test::DeliveredDatabases dbs;
-    jet::Database tokugen;
-    QStringList files;
-};
-
-TEST_F(ReportLayout, EveryShippedFilePrintsItsWidestFiguresClearOfEachOther) {
-    const QDir reports(QStringLiteral(PELKAN_SOURCE_DIR "/data/reports"));
-    const QStringList names = reports.entryList({u"*.rpt"_s}, QDir::Files, QDir::Name);
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = reports.filePath(name);
-        const ReportDefinition def = ReportDefinition::load(path);
         report::ReportDocument doc;
-        QStringList unknown;
         try {
-            doc = print(path, def, unknown);
+            doc = rc.run();
         } catch (const report::ReportError& e) {
-            ADD_FAILURE() << e.text().toStdString();
-            continue;
+            return {file + u": "_s + e.text()};
         }
-        EXPECT_TRUE(unknown.isEmpty()) << "no widest value for the formulas " << unknown.join(u", "_s).toStdString();
+        if (!unknown.isEmpty()) out << u"%1: no widest value for the formulas %2"_s.arg(file, unknown.join(u", "_s));
         // The widest row printed: at least one field of the detail band is on the pages.
         QSet<QString> printed;
         for (const report::Page& p : doc.pages)
@@ -272,9 +291,64 @@ TEST_F(ReportLayout, EveryShippedFilePrintsItsWidestFiguresClearOfEachOther) {
                                  std::any_of(def.detail.items.begin(), def.detail.items.end(), [&](const report::ItemDef& it) {
                                      return !it.name.isEmpty() && printed.contains(it.name);
                                  });
-        EXPECT_TRUE(detailShown) << "the detail did not print";
-        const QStringList faults = report::printedFaults(doc, report::PrintedCheck::AlsoTextsMeeting);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        if (!detailShown) out << file + u": the detail did not print"_s;
+        for (const QString& f : report::printedFaults(doc, report::PrintedCheck::AlsoTextsMeeting)) out << file + u": "_s + f;
+        return out;
+    }
+
+    QTemporaryDir dir;
+    jet::Database tokugen;
+    QList<jet::Database*> dbs;
+    QStringList files;
+};
+
+TEST_F(ReportLayout, EveryShippedFileNamesTheProgramsFieldsAndPrintsItsWidestFiguresClearOfEachOther) {
+    const QDir reports(QStringLiteral(PELKAN_SOURCE_DIR "/data/reports"));
+    const QStringList names = reports.entryList({u"*.rpt"_s}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        const QStringList f = faults(reports.filePath(name));
+        EXPECT_TRUE(f.isEmpty()) << f.join(u'\n').toStdString();
+    }
+}
+
+// A field that no table of the program has fails wherever the file names it, naming the file,
+// the field and the table; so does a table that no database holds.
+TEST_F(ReportLayout, AFieldTheTableLacksFailsNamingFileFieldAndTable) {
+    const QString detail = uR"("detail": {"height": 300, "items": [{"type": "field", "name": "F", "x": 0, "y": 0, "w": 2000, "h": 300, "value": "%1"}]})"_s;
+    const QString monthly = uR"("data": {"tables": [{"name": "給与（月次）"}]})"_s;
+    const struct {
+        const char* what;
+        QString body;
+        QString fault;
+    } cases[] = {
+        {"a printed field", monthly + u", "_s + detail.arg(u"{給与（月次）.課税対象}"_s),
+         u"{給与（月次）.課税対象}: the table 給与（月次） has no field 課税対象"_s},
+        {"a formula", monthly + uR"(, "formulas": {"Kazei": "{給与（月次）.課税対象} + 1"}, )"_s + detail.arg(u"{@Kazei}"_s),
+         u"{給与（月次）.課税対象}: the table 給与（月次） has no field 課税対象"_s},
+        {"the record selection", monthly + uR"(, "selection": "{給与（月次）.課税対象} > 0", )"_s + detail.arg(u"{給与（月次）.支給1}"_s),
+         u"{給与（月次）.課税対象}: the table 給与（月次） has no field 課税対象"_s},
+        {"a join", uR"("data": {"tables": [{"name": "給与（月次）"}, {"name": "基本情報", "join": "left", "on": "給与（月次）.職員ID = 基本情報.社員ID"}]}, )"_s +
+                       detail.arg(u"{給与（月次）.支給1}"_s),
+         u"{基本情報.社員ID}: the table 基本情報 has no field 社員ID"_s},
+        {"the SQL", uR"("data": {"sql": "SELECT [給与（月次）].[支給1] FROM [給与（月次）] WHERE [給与（月次）].[課税対象] > 0"}, )"_s +
+                        detail.arg(u"{給与（月次）.支給1}"_s),
+         u"{給与（月次）.課税対象}: the table 給与（月次） has no field 課税対象"_s},
+        {"a table no database holds", uR"("data": {"tables": [{"name": "給与（日次）"}]}, )"_s + detail.arg(u"{給与（日次）.支給1}"_s),
+         u"no database holds the table 給与（日次）"_s},
+    };
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = own.filePath(u"誤り.rpt"_s);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((uR"({"pelkanReport": 1, )"_s + c.body + u"}"_s).toUtf8());
+        f.close();
+        const QStringList found = faults(path);
+        ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+        EXPECT_EQ(found.first(), u"誤り.rpt: "_s + c.fault) << found.first().toStdString();
     }
 }
 

@@ -64,18 +64,13 @@ protected:
         app::MDIFormTop::unload();
         PayDocDb::TearDown();
     }
-    QWidget* sub(const QString& name) {
-        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
-            if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();
-        return nullptr;
-    }
     // 給与処理 buttons 1 and 2, 賞与処理 buttons 1 and 2, as the kind asks.
     FrmPrint* open(int kind) {
-        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        auto* m = qobject_cast<app::frmMenu*>(test::windowInTheFrame(u"frmMenu"_s));
         if (!m) return nullptr;
         (kind < 2 ? m->cmdkyu[1 + kind] : m->cmdsyo[kind - 1])->click();
         QApplication::processEvents();
-        dlg = qobject_cast<FrmPrint*>(sub(u"FrmPrint"_s));
+        dlg = qobject_cast<FrmPrint*>(test::windowInTheFrame(u"FrmPrint"_s));
         if (dlg) {
             dlg->CrystalReport1.Destination = report::ReportControl::ToFile;
             dlg->CrystalReport1.PrintFileName = dir.filePath(u"dialog.pdf"_s);
@@ -121,7 +116,7 @@ TEST_F(PayDocScreen, EachKindFromTheMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         ASSERT_NE(open(c.kind), nullptr);
-        EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // the menu closed
+        EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // the menu closed
         EXPECT_EQ(dlg->kind(), c.kind);
         EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_TRUE(dlg->TxtHelp->toPlainText().endsWith(u"\nプリンタの準備ができたら印刷をクリックして下さい｡"_s));
@@ -138,8 +133,8 @@ TEST_F(PayDocScreen, EachKindFromTheMenu) {
         EXPECT_EQ(dlg->CmdSyozoku->itemText(0), u"すべてを表示"_s);
         dlg->CmdCancel->click();
         QApplication::processEvents();
-        EXPECT_EQ(sub(u"FrmPrint"_s), nullptr);
-        EXPECT_NE(sub(u"frmMenu"_s), nullptr);  // back to the menu
+        EXPECT_EQ(test::windowInTheFrame(u"FrmPrint"_s), nullptr);
+        EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // back to the menu
     }
 }
 
@@ -235,7 +230,7 @@ TEST_F(PayDocScreen, PayslipPasswordFromTheDialog) {
         auto* p = qobject_cast<FrmMeisaiPassword*>(QApplication::activeModalWidget());
         ASSERT_NE(p, nullptr);
         seen = true;
-        EXPECT_FALSE(sub(u"FrmPrint"_s));  // the print dialog is hidden meanwhile
+        EXPECT_FALSE(test::windowInTheFrame(u"FrmPrint"_s));  // the print dialog is hidden meanwhile
         EXPECT_EQ(p->GridPassword->currentRow(), 5);
         EXPECT_EQ(p->GridPassword->currentColumn(), 1);
         QLineEdit* e = openEditor(p);

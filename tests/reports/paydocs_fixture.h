@@ -3,8 +3,10 @@
 // the month's salary and bonus rows and item captions for the pay document prints.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,7 +17,7 @@ namespace paydocs_test {
 
 using namespace Qt::StringLiterals;
 
-class PayDocDb : public ::testing::Test {
+class PayDocDb : public ::testing::Test, public pelkan::test::RecordedBoxes {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -28,15 +30,12 @@ protected:
         s.KyuyoDbFolder = s.SyokuinDbFolder = s.KihonDbFolder = dir.path() + u'/';
         s.MeisaiSu = 24;
         s.AppFolder = programFolder() + u'/';
-        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
-            boxes << r;
-            return r.buttons == pelkan::ui::MsgButtons::YesNo ? int(answer) : int(pelkan::ui::vbOK);
-        });
+        recordBoxes();
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (1, '総務')"_s);
         kihon().execute(u"INSERT INTO 所属マスター (所属ID, 所属名) VALUES (2, '営業')"_s);
     }
     void TearDown() override {
-        pelkan::ui::setMsgBoxHook({});
+        stopBoxes();
         pelkan::test::closeSharedDatabases();
     }
     jet::Database& kyuyo() { return pelkan::dbs().DbKyuyo; }
@@ -80,28 +79,16 @@ protected:
         kyuyo().execute(u"UPDATE 勤怠登録テーブル SET 勤怠項目名 = ?, 勤怠種別 = ?, 入力区分 = ? WHERE 勤怠項目番号 = ?"_s,
                         {caption, syubetu, nyuryoku, k});
     }
-    // Payslips of 30 items: the layout lines and the month's columns that the switch adds.
+    // Payslips of 30 items, switched as the business settings switch them: the layout's lines
+    // move and the month's columns are added.
     void thirtyItems() {
-        for (const QString& t : {u"給与（月次）"_s})
-            for (const QString& stem : {u"支給"_s, u"控除"_s})
-                for (int i = 21; i <= 30; ++i)
-                    if (!kyuyo().hasField(t, stem + QString::number(i)))
-                        kyuyo().execute(u"ALTER TABLE ["_s + t + u"] ADD COLUMN "_s + stem + QString::number(i) + u" LONG"_s);
-        for (int m = 49; m <= 60; ++m)
-            kyuyo().execute(u"INSERT INTO 給与明細テーブル (明細項目, 計算区分, 勤怠, 課税区分, 給与種別) VALUES (?, 0, 0, 0, 0)"_s, {m});
-        kyuyo().execute(u"UPDATE 事業所データ SET 明細数 = 30"_s);
-        pelkan::sharedSettings().MeisaiSu = 30;
+        QString why;
+        ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
+        pelkan::sharedSettings().MeisaiSu = pelkan::GetMeisaiCount();
     }
     QString programFolder() const { return QStringLiteral(TEST_DATA_DIR "/../../data/reports"); }
-    QStringList boxTexts() const {
-        QStringList l;
-        for (const auto& b : boxes) l << b.text;
-        return l;
-    }
 
     QTemporaryDir dir;
-    QList<pelkan::ui::MsgBoxRequest> boxes;
-    pelkan::ui::VbMsgResult answer = pelkan::ui::vbYes;
 };
 
 // The text of a PDF's page (0: every page) with the blanks taken out: pdftotext spaces the

@@ -4,6 +4,7 @@
 #include "staff/staff_fixture.h"
 
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
@@ -239,10 +240,10 @@ TEST_F(Dialog, ListsRenderToPdf) {
     if (!scalar(kyuyo(), u"SELECT COUNT(*) FROM 給与マスター WHERE 職員ID = 4"_s).toInt())
         kyuyo().execute(u"INSERT INTO 給与マスター (職員ID) VALUES (4)"_s);
     kyuyo().execute(u"UPDATE 給与マスター SET 単価金額1 = 123456.4, 控除金額1 = 7890 WHERE 職員ID = 4"_s);
-    // The delivered pay master holds 20 amounts a side; the 30-item layout reads 26.
-    for (int i = 21; i <= 26; ++i)
-        for (const char* stem : {"単価金額", "控除金額"})
-            kyuyo().execute(u"ALTER TABLE 給与マスター ADD COLUMN "_s + QString::fromUtf8(stem) + QString::number(i) + u" DOUBLE"_s);
+    // The delivered pay master holds 20 amounts a side; the 30-item layout reads the 26 that the
+    // switch to it makes.
+    QString why;
+    ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
     PayMasterItems items;
     for (int i = 1; i <= 52; ++i) items.itemNames << (i == 1 ? u"基本給"_s : i == 27 || i == 21 ? u"社'保"_s : QString());
     struct Case {

@@ -20,6 +20,7 @@
 #include "slips/forms/SlipsForms.h"
 #include "slips/rules/SlipProfiles.h"
 #include "support/FrameAndMenu.h"
+#include "support/RecordedBoxes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,12 +39,7 @@ using namespace Qt::StringLiterals;
 using namespace pelkan;
 using namespace pelkan::slips;
 
-inline void settle() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using pelkan::test::settle;
 
 // The text of a PDF page inside a box of points (72 a inch), the blanks taken out.
 inline QString pdfText(const QString& pdf, QRect area = {}) {
@@ -58,7 +54,7 @@ inline QString pdfText(const QString& pdf, QRect area = {}) {
     return QString::fromUtf8(p.readAllStandardOutput()).remove(QRegularExpression(u"[\\s　]"_s));
 }
 
-class SlipScreen : public slips_test::SlipDb {
+class SlipScreen : public slips_test::SlipDb, public test::RecordedBoxes {
 protected:
     void SetUp() override {
         SlipDb::SetUp();
@@ -68,10 +64,7 @@ protected:
         sharedSettings() = SharedSettings{};
         LoadJigyosyoData();
         app::SetProcessingMonthNumbers();
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            return int(ui::vbOK);
-        });
+        recordBoxes();
         frame = &app::MDIFormTop::instance();
         ASSERT_TRUE(test::menuOfTheDatabases(QSize(1200, 860), slips::registerForms));
         settle();
@@ -82,23 +75,18 @@ protected:
             if (SlipReport* d = SlipDesigner(QString::fromUtf8(form)); d && d->previewWindow()) delete d->previewWindow();
         app::MDIFormTop::unload();
         settle();
-        ui::setMsgBoxHook({});
+        stopBoxes();
         dbs().DbKyuyo = dbs().DbSyokuin = dbs().DbKihon = jet::Database();
         SlipDb::TearDown();
     }
     // The designer of the fixture's processing month, December 2020.
     SlipReport& designer() { return *SlipDesigner(u"rep_kyuyosiharaiMeisaisyo_R2"_s); }
-    QWidget* sub(const QString& name) {
-        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
-            if (s->widget() && s->widget()->objectName() == name && s->isVisible()) return s->widget();
-        return nullptr;
-    }
     FormSelPrinter* open() {
-        auto* m = qobject_cast<app::frmMenu*>(sub(u"frmMenu"_s));
+        auto* m = qobject_cast<app::frmMenu*>(test::windowInTheFrame(u"frmMenu"_s));
         if (!m) return nullptr;
         m->CmdNen[3]->click();
         settle();
-        return qobject_cast<FormSelPrinter*>(sub(u"FormSelPrinter"_s));
+        return qobject_cast<FormSelPrinter*>(test::windowInTheFrame(u"FormSelPrinter"_s));
     }
     // The page written to PDF and read back per copy. In points: the payment reports' titles lie
     // left of their copies, from 407 on; the lower copies begin at 300.
@@ -116,7 +104,6 @@ protected:
     }
 
     app::MDIFormTop* frame = nullptr;
-    QList<ui::MsgBoxRequest> boxes;
 };
 
 }  // namespace slips_test

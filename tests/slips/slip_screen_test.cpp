@@ -21,7 +21,7 @@ TEST_F(SlipScreen, OpensFromTheMenuAndGoesBack) {
     FormSelPrinter* dlg = open();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->windowTitle(), u"プリンタの選択"_s);
-    EXPECT_EQ(sub(u"frmMenu"_s), nullptr);  // the menu closed
+    EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // the menu closed
     ASSERT_EQ(dlg->CmdSyozoku->count(), 3);
     EXPECT_EQ(dlg->CmdSyozoku->itemText(0), u"すべてを一括で印刷"_s);
     EXPECT_EQ(dlg->CmdSyozoku->itemText(2), u"営業"_s);
@@ -32,8 +32,8 @@ TEST_F(SlipScreen, OpensFromTheMenuAndGoesBack) {
     EXPECT_EQ(dlg->Command1->text(), u"印　刷"_s);
     dlg->CommandCan->click();
     settle();
-    EXPECT_EQ(sub(u"FormSelPrinter"_s), nullptr);
-    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FormSelPrinter"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);
 }
 
 TEST_F(SlipScreen, NothingToPrintSaysSoInAPlainBox) {
@@ -45,7 +45,7 @@ TEST_F(SlipScreen, NothingToPrintSaysSoInAPlainBox) {
     EXPECT_EQ(boxes[0].title, u"Pelkan"_s);
     EXPECT_EQ(boxes[0].icon, ui::MsgIcon::None);
     EXPECT_EQ(designer().previewWindow(), nullptr);
-    EXPECT_NE(sub(u"FormSelPrinter"_s), nullptr);  // the dialog stays
+    EXPECT_NE(test::windowInTheFrame(u"FormSelPrinter"_s), nullptr);  // the dialog stays
 
     // 営業 has a retired employee only: the check lets the print of its current staff through,
     // and the run, finding no slip to print, says so instead of showing an empty preview.
@@ -618,7 +618,7 @@ TEST_F(SlipScreen, LayoutChoiceChecksAndPrintsNothing) {
     EXPECT_EQ(designer().previewWindow(), nullptr);
     dlg->CommandCancel->click();
     settle();
-    EXPECT_NE(sub(u"frmMenu"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);
 }
 
 }  // namespace

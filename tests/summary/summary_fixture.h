@@ -4,10 +4,12 @@
 // the month's row was saved; the month's salary (May) and bonus (June) rows.
 #include "common/Databases.h"
 #include "common/SharedSettings.h"
+#include "items/ModuleMeisai.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/paydocs_fixture.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 #include "support/StoredText.h"
 
 #include <QTemporaryDir>
@@ -17,7 +19,7 @@ namespace summary_test {
 
 using namespace Qt::StringLiterals;
 
-class SummaryDb : public ::testing::Test {
+class SummaryDb : public ::testing::Test, public pelkan::test::RecordedBoxes {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -27,10 +29,7 @@ protected:
                         u"社保個人料率 = 4100, 社保事業主料率 = 4100, 介護保険料率 = 445, 賞与年金料率 = 6790, "
                         u"児童拠出金 = 90, 社保保険料上限額 = 2000000, 年金上限額 = 1500000"_s);
         loadSettings();
-        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
-            boxes << r;
-            return r.buttons == pelkan::ui::MsgButtons::YesNo ? int(answer) : int(pelkan::ui::vbOK);
-        });
+        recordBoxes();
 
         kintai(1, u"出勤日数"_s, 1);
         kintai(2, u"残業時間"_s, 3);
@@ -62,7 +61,7 @@ protected:
         monthRow(u"賞与"_s, 3, 6, u"上田　三"_s, u"総務"_s, {}, {999}, {}, 999, 0);
     }
     void TearDown() override {
-        pelkan::ui::setMsgBoxHook({});
+        stopBoxes();
         pelkan::test::closeSharedDatabases();
     }
     void loadSettings() {
@@ -71,12 +70,13 @@ protected:
         s.MeisaiSu = pelkan::GetMeisaiCount();
         s.AppFolder = programFolder() + u'/';
     }
-    // Payslips of n items: the month's columns and the layout lines that the switch adds.
+    // Payslips of n items: the layout lines of n items; the month's columns of 30 items as the
+    // business settings' switch to them adds them, the first time.
     void itemCount(int n) {
-        for (const QString& stem : {u"支給"_s, u"控除"_s})
-            for (int i = 21; i <= n; ++i)
-                if (!kyuyo().hasField(u"給与（月次）"_s, stem + QString::number(i)))
-                    kyuyo().execute(u"ALTER TABLE [給与（月次）] ADD COLUMN "_s + stem + QString::number(i) + u" LONG"_s);
+        if (n == 30 && !kyuyo().hasField(u"給与（月次）"_s, u"支給30"_s)) {
+            QString why;
+            ASSERT_TRUE(pelkan::items::SwitchMeisaiCount(30, &why)) << why.toStdString();
+        }
         for (int m = 41; m <= 2 * n; ++m)
             if (kyuyo().scalar(u"SELECT COUNT(*) FROM 給与明細テーブル WHERE 明細項目 = ?"_s, {m}).toInt() == 0)
                 kyuyo().execute(u"INSERT INTO 給与明細テーブル (明細項目, 計算区分, 勤怠, 課税区分, 給与種別) "
@@ -145,15 +145,8 @@ protected:
         return rs.value(0).isNull() ? u"<null>"_s : pelkan::test::storedText(rs.value(0));
     }
     QString programFolder() const { return QStringLiteral(TEST_DATA_DIR "/../../data/reports"); }
-    QStringList boxTexts() const {
-        QStringList l;
-        for (const auto& b : boxes) l << b.text;
-        return l;
-    }
 
     QTemporaryDir dir;
-    QList<pelkan::ui::MsgBoxRequest> boxes;
-    pelkan::ui::VbMsgResult answer = pelkan::ui::vbYes;
 };
 
 // A PDF's text with the blanks taken out, as the pay document tests read theirs.

@@ -3,9 +3,11 @@
 #include "app/CloseRun.h"
 #include "common/FormWindows.h"
 #include "common/SharedSettings.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 namespace pelkan::test {
 
@@ -14,8 +16,19 @@ bool activeFrame(QSize size) {
     if (size.isValid())
         frame.resize(size);
     frame.show();
-    QApplication::setActiveWindow(&frame);
-    return QTest::qWaitForWindowActive(&frame);
+    // Asked of the window system, as a click into the frame asks it: a window shown meanwhile (a
+    // run's progress, which shows only once the run takes a while) took the system's activation
+    // and did not give it back when it closed; setting the application's active window alone
+    // leaves the frame's window inactive. Asked again while waiting: a window still closing may
+    // take it once more.
+    return waitFor(
+        [&frame] {
+            if (QWindow* w = frame.windowHandle(); w && w->isActive()) return true;
+            frame.activateWindow();
+            QApplication::setActiveWindow(&frame);
+            return false;
+        },
+        kWaitMs);
 }
 
 app::frmMenu* menuInTheFrame(QSize size) {
@@ -55,5 +68,14 @@ app::frmMenu* menuOfTheDatabases(QSize size, const std::function<void()>& regist
     app::MenuServices::instance().runInstaller = [](const QString&) {};
     return menuInTheFrame(size);
 }
+
+QList<QWidget*> windowsInTheFrame(const QString& name) {
+    QList<QWidget*> shown;
+    for (QMdiSubWindow* sub : app::MDIFormTop::instance().mdiArea()->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) shown << sub->widget();
+    return shown;
+}
+
+QWidget* windowInTheFrame(const QString& name) { return windowsInTheFrame(name).value(0); }
 
 }  // namespace pelkan::test

@@ -4,16 +4,19 @@
 #include "app/MDIFormTop.h"
 #include "app/MenuServices.h"
 #include "app/frmMenu.h"
+#include "support/Waits.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QList>
 #include <QSize>
+#include <QString>
 #include <functional>
 
 namespace pelkan::test {
 
 // The main frame shown (at size, when one is given) and made the active window, as the clerk
-// finds it after the password window; false when it did not become active.
+// finds it after the password window; false when it did not become active within kWaitMs.
 bool activeFrame(QSize size = {});
 
 // The active frame and the one menu in it, from which a test opens its screens as the clerk
@@ -38,6 +41,11 @@ void menuServicesOfTheDatabases(const std::function<void()>& registerForms);
 // the databases the test opened, the installer stood down and the forms of registerForms
 // registered. Null when the frame could not be made active.
 app::frmMenu* menuOfTheDatabases(QSize size, const std::function<void()>& registerForms);
+
+// The visible windows of the frame whose form is named name (its objectName), in the frame's order.
+QList<QWidget*> windowsInTheFrame(const QString& name);
+// The first of them; nullptr when the frame shows none.
+QWidget* windowInTheFrame(const QString& name);
 
 // The visible window of type W the frame shows; one closed a moment ago may not be gone yet.
 template <class W>

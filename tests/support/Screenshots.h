@@ -23,8 +23,11 @@ inline void saveMessageShot(const QString& text, const QString& name) {
     if (shotsFolder().isEmpty())
         return;
     QMessageBox box(QMessageBox::Information, QStringLiteral("ハルモ"), text, QMessageBox::Ok);
-    // Shown without taking the activation, and so the focus, from the screen under test.
-    box.setAttribute(Qt::WA_ShowWithoutActivating);
+    // Laid out and painted as shown, but never put on the screen: a window the window system
+    // shows takes its activation (the offscreen one ignores "without activating") and does not
+    // give it back when it goes, and the screen under test, no longer active, would get no focus
+    // events for the rest of the test.
+    box.setAttribute(Qt::WA_DontShowOnScreen);
     box.show();
     saveShot(&box, name);
 }

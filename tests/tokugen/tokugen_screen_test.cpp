@@ -9,6 +9,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 #include "support/EntryCheck.h"
 #include "tokugen/FrmTokuGen.h"
 #include "tokugen/TokuGenForms.h"
@@ -31,11 +32,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct TokuGenScreen : ::testing::Test {
+struct TokuGenScreen : ::testing::Test, test::RecordedBoxes {
     QTemporaryDir root;
     QString data;
-    QList<ui::MsgBoxRequest> boxes;
-    int answer = ui::vbYes;
 
     void SetUp() override {
         data = root.filePath(u"data"_s) + u"/"_s;
@@ -46,10 +45,7 @@ struct TokuGenScreen : ::testing::Test {
         sharedSettings().MeisaiSu = 24;
         sharedSettings().AppFolder = QStringLiteral(TEST_DATA_DIR "/../../data/reports/");
         test::menuServicesOfTheDatabases(tokugen::registerForms);
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();
-        });
+        recordBoxes();
         jet::Database& k = dbs().DbKyuyo;
         jet::Database& s = dbs().DbSyokuin;
         tokugen_test::layoutLines(k);
@@ -63,7 +59,7 @@ struct TokuGenScreen : ::testing::Test {
         tokugen_test::monthRow(k, true, {.id = 1, .month = 6, .zei = 30000, .sikyu = 500000});
     }
     void TearDown() override {
-        ui::setMsgBoxHook({});
+        stopBoxes();
         MDIFormTop::unload();
         test::closeSharedDatabases();
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 #include "support/EntryCheckDialogs.h"
 #include "support/FrameAndMenu.h"
 #include "support/ProgressWatch.h"
@@ -62,11 +63,9 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct TransferScreens : ::testing::Test {
+struct TransferScreens : ::testing::Test, test::RecordedBoxes {
     QTemporaryDir root;
     QString data;
-    QList<ui::MsgBoxRequest> boxes;
-    QList<std::pair<QString, int>> answers;  // by a piece of the text; others get their default
     std::optional<QString> chosenFile;
     QStringList proposed;
 
@@ -107,15 +106,13 @@ struct TransferScreens : ::testing::Test {
             proposed << p;
             return chosenFile;
         });
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            for (const auto& [piece, answer] : answers)
-                if (r.text.contains(piece)) return answer;
-            return ui::buttonAnswers(r.buttons).at(r.defaultButton - 1);
-        });
+        // Answers by a piece of the text (answers); any other box gets its default button.
+        answer = 0;
+        otherwise = defaultButton;
+        recordBoxes();
     }
     void TearDown() override {
-        ui::setMsgBoxHook({});
+        stopBoxes();
         FrmGinkoSave::setFileChooser({});
         MDIFormTop::unload();
         test::closeSharedDatabases();
@@ -141,31 +138,20 @@ struct TransferScreens : ::testing::Test {
                               {id, name, month, amount});
     }
 
-    QWidget* subWidget(const QString& name) {
-        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
-        return nullptr;
-    }
-    int count(const QString& name) {
-        int n = 0;
-        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) ++n;
-        return n;
-    }
     // The menu in the frame, then its 銀行振込依頼書 button of the salary or the bonus group.
     FrmGinkoFurikomi* openFromMenu(bool bonus) {
         app::frmMenu* menu = pelkan::test::menuInTheFrame();
         if (!menu) return nullptr;
         (bonus ? menu->cmdsyo : menu->cmdkyu)[4]->click();
         QApplication::processEvents();
-        return qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));
+        return qobject_cast<FrmGinkoFurikomi*>(test::windowInTheFrame(u"FrmGinkoFurikomi"_s));
     }
     FrmGinkoSave* openSave(bool bonus) {
         FrmGinkoFurikomi* f = openFromMenu(bonus);
         if (!f) return nullptr;
         f->cmdSave->click();
         QApplication::processEvents();
-        return qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+        return qobject_cast<FrmGinkoSave*>(test::windowInTheFrame(u"FrmGinkoSave"_s));
     }
     static void enterConsignor(FrmGinkoSave* s) {
         s->txtItakuCode->setText(u"123"_s);
@@ -182,7 +168,6 @@ struct TransferScreens : ::testing::Test {
         button->click();
         return pdfText(f->Report1.PrintFileName);
     }
-    QString lastText() const { return boxes.isEmpty() ? QString() : boxes.last().text; }
     // Focus events reach the boxes only in the active window, as on the user's desktop.
     static bool activateFrame() { return pelkan::test::activeFrame(); }
 };
@@ -190,15 +175,15 @@ struct TransferScreens : ::testing::Test {
 TEST_F(TransferScreens, SalaryTransferFileWrittenFromTheMenuWithTotalsOfTheTrailer) {
     FrmGinkoFurikomi* f = openFromMenu(false);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(subWidget(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
+    EXPECT_EQ(test::windowInTheFrame(u"frmMenu"_s), nullptr);  // the menu closed when the dialog opened
     EXPECT_EQ(f->furikomiKind(), 0);
     EXPECT_EQ(f->windowTitle(), u"銀行振込依頼書印刷"_s);
     f->cmdSave->click();  // no option needs to be chosen
     QApplication::processEvents();
-    auto* s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    auto* s = qobject_cast<FrmGinkoSave*>(test::windowInTheFrame(u"FrmGinkoSave"_s));
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
-    EXPECT_EQ(count(u"frmMenu"_s), 0);  // one window at a time: the data dialog stands alone
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_EQ(test::windowsInTheFrame(u"frmMenu"_s).size(), 0);  // one window at a time: the data dialog stands alone
     EXPECT_EQ(s->windowTitle(), u"銀行振込の確認"_s);
     EXPECT_EQ(s->syubetu(), 11);
     EXPECT_EQ(s->lblFurikomiDate->text(), u"振込日：　　　【給与振込】"_s);
@@ -396,10 +381,10 @@ TEST_F(TransferScreens, TheCloseBoxChecksACodeBeingTypedAndKeepsTheSettings) {
     auto* sub = qobject_cast<QMdiSubWindow*>(s->parentWidget());
     sub->close();
     QApplication::processEvents();
-    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), s);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoSave"_s), s);
     EXPECT_EQ(lastText(), u"取引銀行コードは数字で入力してください．"_s);
     EXPECT_EQ(s->txtGinkoCode->text(), u"00A1"_s);
-    EXPECT_EQ(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoFurikomi"_s), nullptr);
 
     s->txtGinkoCode->setFocus();
     s->txtGinkoCode->selectAll();
@@ -407,10 +392,10 @@ TEST_F(TransferScreens, TheCloseBoxChecksACodeBeingTypedAndKeepsTheSettings) {
     boxes.clear();
     sub->close();
     QApplication::processEvents();
-    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoSave"_s), nullptr);
     EXPECT_TRUE(boxes.isEmpty()) << lastText().toStdString();
     EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"bank code"_s), u"0001"_s);
-    EXPECT_NE(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"FrmGinkoFurikomi"_s), nullptr);
 }
 
 TEST_F(TransferScreens, CancelledFileDialogWritesNothingAndClearsTheSavingLine) {
@@ -498,16 +483,16 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     s->optChotiku->setChecked(true);
     s->cmdClose->click();
     QApplication::processEvents();
-    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
-    auto* f = qobject_cast<FrmGinkoFurikomi*>(subWidget(u"FrmGinkoFurikomi"_s));
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoSave"_s), nullptr);
+    auto* f = qobject_cast<FrmGinkoFurikomi*>(test::windowInTheFrame(u"FrmGinkoFurikomi"_s));
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->furikomiKind(), 1);
-    EXPECT_EQ(count(u"frmMenu"_s), 0);  // the print dialog is back in the data dialog's place
+    EXPECT_EQ(test::windowsInTheFrame(u"frmMenu"_s).size(), 0);  // the print dialog is back in the data dialog's place
     EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"classify"_s), u"4"_s);
 
     f->cmdSave->click();
     QApplication::processEvents();
-    s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    s = qobject_cast<FrmGinkoSave*>(test::windowInTheFrame(u"FrmGinkoSave"_s));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->txtItakuCode->text(), u"123"_s);
     EXPECT_EQ(s->txtItakuMei->text(), u"ﾍﾟﾙｶﾝｼﾖｳｼﾞ"_s);  // small kana kept as the bank reads them
@@ -517,11 +502,11 @@ TEST_F(TransferScreens, BonusMenuOpensTheBonusKindAndCloseRemembersTheConsignor)
     s->txtItakuCode->setText(u"999"_s);
     qobject_cast<QMdiSubWindow*>(s->parentWidget())->close();
     QApplication::processEvents();
-    EXPECT_NE(subWidget(u"FrmGinkoFurikomi"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"FrmGinkoFurikomi"_s), nullptr);
     EXPECT_EQ(GetFileSetting(DepositSettingsFile(), u"deposit"_s, u"account code"_s), u"999"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    EXPECT_EQ(count(u"frmMenu"_s), 0);
+    EXPECT_EQ(test::windowsInTheFrame(u"frmMenu"_s).size(), 0);
 }
 
 TEST_F(TransferScreens, AMonthWithNothingToTransferShowsNoDialog) {
@@ -530,10 +515,10 @@ TEST_F(TransferScreens, AMonthWithNothingToTransferShowsNoDialog) {
     ASSERT_NE(f, nullptr);
     f->cmdSave->click();
     QApplication::processEvents();
-    EXPECT_EQ(subWidget(u"FrmGinkoSave"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FrmGinkoSave"_s), nullptr);
     EXPECT_EQ(lastText(), u"銀行に振り込むデータが存在しません．"_s);
     EXPECT_EQ(boxes.last().title, u"エラー"_s);
-    EXPECT_NE(subWidget(u"frmMenu"_s), nullptr);
+    EXPECT_NE(test::windowInTheFrame(u"frmMenu"_s), nullptr);
 }
 
 // Each form 1 layout and form 2, salary and bonus, drawn to PDF and read back.
@@ -585,7 +570,7 @@ TEST_F(TransferScreens, EveryFormPrintsItsKindAndMonth) {
         EXPECT_TRUE(f->CmdPrint->isEnabled() && f->cmdPrint1->isEnabled());
         f->CmdCan->click();
         QApplication::processEvents();
-        EXPECT_EQ(count(u"frmMenu"_s), 1);
+        EXPECT_EQ(test::windowsInTheFrame(u"frmMenu"_s).size(), 1);
     }
 }
 
@@ -715,7 +700,7 @@ TEST_F(TransferScreens, EveryBoxOfTheTransferDialogsKeepsWhatIsTypedOrRefusesIt)
     entry::expectEveryBoxWalked(print, {});
     print->cmdSave->click();
     QApplication::processEvents();
-    auto* s = qobject_cast<FrmGinkoSave*>(subWidget(u"FrmGinkoSave"_s));
+    auto* s = qobject_cast<FrmGinkoSave*>(test::windowInTheFrame(u"FrmGinkoSave"_s));
     ASSERT_NE(s, nullptr);
     ASSERT_TRUE(activateFrame());
     enterConsignor(s);

@@ -8,6 +8,7 @@
 #include "common/SharedSettings.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DeliveredDatabases.h"
+#include "support/RecordedBoxes.h"
 #include "tax/LaterLaw.h"
 #include "yearend/FormNenchoKeisan.h"
 #include "yearend/YearendForms.h"
@@ -32,10 +33,8 @@ namespace rows = pelkan::test::nencho_rows;
 
 namespace {
 
-struct NenchoScreen : ::testing::Test {
+struct NenchoScreen : ::testing::Test, test::RecordedBoxes {
     QTemporaryDir root;
-    QList<ui::MsgBoxRequest> boxes;
-    int answer = 7;        // the answer to every question
     QStringList progress;  // what the progress window showed
 
     void SetUp() override {
@@ -45,10 +44,8 @@ struct NenchoScreen : ::testing::Test {
         LoadJigyosyoData();
         sharedSettings().MeisaiSu = 24;
         test::menuServicesOfTheDatabases(yearend::registerForms);
-        ui::setMsgBoxHook([this](const ui::MsgBoxRequest& r) {
-            boxes << r;
-            return ui::buttonAnswers(r.buttons).size() > 1 ? answer : ui::buttonAnswers(r.buttons).first();
-        });
+        answer = ui::vbNo;  // to every question
+        recordBoxes();
         jet::Database& k = dbs().DbKyuyo;
         jet::Database& s = dbs().DbSyokuin;
         rows::settlementItems(k);
@@ -60,16 +57,11 @@ struct NenchoScreen : ::testing::Test {
         rows::months(k, 3, 4, 12, 200000, 30000, 3000);
     }
     void TearDown() override {
-        ui::setMsgBoxHook({});
+        stopBoxes();
         MDIFormTop::unload();
         test::closeSharedDatabases();
     }
 
-    QWidget* subWidget(const QString& name) {
-        for (QMdiSubWindow* sub : MDIFormTop::instance().mdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name && sub->isVisible()) return sub->widget();
-        return nullptr;
-    }
     // The menu in the frame, then 年末処理's 年末調整計算.
     FormNenchoKeisan* openFromMenu() {
         app::frmMenu* menu = test::menuInTheFrame();
@@ -77,7 +69,7 @@ struct NenchoScreen : ::testing::Test {
         EXPECT_EQ(menu->CmdNen[1]->text(), u"年末調整計算"_s);
         menu->CmdNen[1]->click();
         QApplication::processEvents();
-        return qobject_cast<FormNenchoKeisan*>(subWidget(u"FormNenchoKeisan"_s));
+        return qobject_cast<FormNenchoKeisan*>(test::windowInTheFrame(u"FormNenchoKeisan"_s));
     }
     // The batch runs once the dialog is gone.
     void settle() {
@@ -101,7 +93,7 @@ TEST_F(NenchoScreen, ChangedOnlyCalculatesFromTheMenu) {
     EXPECT_EQ(openFromMenu(), f);
     f->CommandHenko->click();
     settle();
-    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FormNenchoKeisan"_s), nullptr);
     EXPECT_FALSE(test::progressWindowOpen());  // the progress window closed
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
@@ -137,13 +129,13 @@ TEST_F(NenchoScreen, EveryoneAsksFirstAndKeepsTheTypedReduction) {
     ASSERT_FALSE(boxes.isEmpty());
     EXPECT_EQ(boxes.last().text, kAskZenin);
     EXPECT_EQ(boxes.last().defaultButton, 2);
-    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), f);
+    EXPECT_EQ(test::windowInTheFrame(u"FormNenchoKeisan"_s), f);
     EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
     // Yes: everyone again, with the reduction typed on the year-end screen.
     answer = 6;
     f->CommandZenin->click();
     settle();
-    EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr);
+    EXPECT_EQ(test::windowInTheFrame(u"FormNenchoKeisan"_s), nullptr);
     EXPECT_EQ(nencho(1, u"年調"_s).toString(), u"調整"_s);
     EXPECT_EQ(nencho(1, u"特別減税特記"_s).toLongLong(), 2000);
     EXPECT_EQ(nencho(1, u"特減差引年税額"_s).toLongLong(), 94900 - 2000);
@@ -294,7 +286,7 @@ TEST_F(NenchoScreen, AYearWhoseLawDiffersIsSaidBeforeTheDialogAndInTheResult) {
         boxes.clear();
         QTest::mouseClick(f->CommandHenko, Qt::LeftButton);
         settle();
-        EXPECT_EQ(subWidget(u"FormNenchoKeisan"_s), nullptr) << year;
+        EXPECT_EQ(test::windowInTheFrame(u"FormNenchoKeisan"_s), nullptr) << year;
         said.clear();
         for (const ui::MsgBoxRequest& b : boxes)
             said << b.text;

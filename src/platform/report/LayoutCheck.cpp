@@ -100,15 +100,7 @@ QStringList layoutFaults(const ReportDefinition& def) {
         out << QStringLiteral("余白が用紙より大きく、印刷できる範囲がありません");
         return out;
     }
-    QList<std::pair<QString, const BandDef*>> bands{{QStringLiteral("reportHeader"), &def.reportHeader},
-                                                    {QStringLiteral("pageHeader"), &def.pageHeader},
-                                                    {QStringLiteral("detail"), &def.detail},
-                                                    {QStringLiteral("pageFooter"), &def.pageFooter},
-                                                    {QStringLiteral("reportFooter"), &def.reportFooter}};
-    for (qsizetype g = 0; g < def.groups.size(); ++g) {
-        bands.append({QStringLiteral("groups[%1].header").arg(g), &def.groups[g].header});
-        bands.append({QStringLiteral("groups[%1].footer").arg(g), &def.groups[g].footer});
-    }
+    const auto bands = namedBands(def);
     // Every page carries its header and footer; a band that cannot fit between them never prints whole.
     const double frame = def.pageHeader.height + def.pageFooter.height;
     constexpr double slack = 0.5;  // twips: rounding in hand-written files

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <list>
 
@@ -247,6 +248,49 @@ ReportDefinition ReportDefinition::load(const QString& path) {
     parsed.push_front({path, json, def});
     if (parsed.size() > kKept) parsed.pop_back();
     return def;
+}
+
+QList<std::pair<QString, const BandDef*>> namedBands(const ReportDefinition& def) {
+    QList<std::pair<QString, const BandDef*>> bands{{QStringLiteral("reportHeader"), &def.reportHeader},
+                                                    {QStringLiteral("pageHeader"), &def.pageHeader},
+                                                    {QStringLiteral("detail"), &def.detail},
+                                                    {QStringLiteral("pageFooter"), &def.pageFooter},
+                                                    {QStringLiteral("reportFooter"), &def.reportFooter}};
+    for (qsizetype g = 0; g < def.groups.size(); ++g) {
+        bands.append({QStringLiteral("groups[%1].header").arg(g), &def.groups[g].header});
+        bands.append({QStringLiteral("groups[%1].footer").arg(g), &def.groups[g].footer});
+    }
+    return bands;
+}
+
+QList<FieldKey> namedFields(const ReportDefinition& def) {
+    QList<FieldKey> out;
+    const auto add = [&](const FieldKey& k) {
+        if (!out.contains(k)) out << k;
+    };
+    const auto addAll = [&](const Formula& f) {
+        for (const FieldKey& k : f.fields()) add(k);
+    };
+    for (const auto& [name, text] : def.formulas) addAll(Formula::parse(text, name));
+    if (!def.selection.trimmed().isEmpty()) addAll(Formula::parse(def.selection, QStringLiteral("selection")));
+    for (const SortDef& s : def.sort) addAll(s.by);
+    for (const GroupDef& g : def.groups) addAll(g.by);
+    for (const auto& band : namedBands(def))
+        for (const ItemDef& it : band.second->items) addAll(it.value);
+    // Jet SQL names a column table.field, either part bracketed; a bracketed name of its own (a
+    // column's alias) and a quoted text are passed over whole, and a part that starts with a
+    // digit is a number's.
+    static const QRegularExpression column(QStringLiteral(
+        R"re((?:\[([^\]]+)\]|([^\s.\[\](),=<>'"+\-*/&;]+))\.(?:\[([^\]]+)\]|([^\s.\[\](),=<>'"+\-*/&;]+))|\[[^\]]*\]|'[^']*')re"));
+    QStringList sql{def.data.sql};
+    for (const TableRef& t : def.data.tables) sql << t.on;
+    for (const QString& text : sql)
+        for (auto m = column.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const QString table = c.captured(1) + c.captured(2), field = c.captured(3) + c.captured(4);
+            if (!table.isEmpty() && !table.front().isDigit()) add(FieldKey{table, field});
+        }
+    return out;
 }
 
 }  // namespace report

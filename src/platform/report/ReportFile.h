@@ -87,4 +87,12 @@ struct ReportDefinition {
     static ReportDefinition fromJson(const QByteArray& json, const QString& fileName);
 };
 
+// Every band of the file, named as a fault names it ("detail", "groups[0].header" ...).
+QList<std::pair<QString, const BandDef*>> namedBands(const ReportDefinition& def);
+
+// Every field the file names, once each: the {table.field} of its formulas, record selection,
+// sorts, groups and items, and the table.field of its joins and of its SQL text. A formula that
+// cannot be read throws ErrFormula.
+QList<FieldKey> namedFields(const ReportDefinition& def);
+
 }  // namespace report

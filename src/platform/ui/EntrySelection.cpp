@@ -1,6 +1,7 @@
 // The one rule of entry into a box, and the selection of its text on entry.
 #include "platform/ui/EntrySelection.h"
 
+#include "platform/ui/FunctionKeys.h"
 #include "platform/ui/WheelRule.h"
 
 #include <QApplication>
@@ -34,12 +35,7 @@ bool byActivation(const QFocusEvent* e) {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
 
-bool isFunctionKey(const QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent*>(e)->key();
-    return key >= Qt::Key_F1 && key <= Qt::Key_F12;
-}
+bool isFunctionKey(const QEvent* e) { return FunctionKeyIndex(e) >= 0; }
 
 // What a box shows, for telling the program's writing from the user's.
 QString textOf(const QWidget* w) {

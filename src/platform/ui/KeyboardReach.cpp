@@ -2,12 +2,16 @@
 
 #include "platform/ui/EntrySelection.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -33,6 +37,61 @@ void scrollTo(QMdiArea* area, QWidget* w) {
     const QRect after(w->mapTo(view, QPoint(0, 0)), w->size());
     bringIntoView(area->verticalScrollBar(), after.top(), after.bottom() + 1, view->height());
 }
+
+// A solid frame of width pixels in the colour of role, just inside r.
+void drawFocusFrame(QPainter* p, const QRect& r, const QColor& colour, int width) {
+    if (r.width() < 2 * width + 1 || r.height() < 2 * width + 1) return;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setPen(Qt::NoPen);
+    p->setBrush(colour);
+    p->drawRect(r.left(), r.top(), r.width(), width);
+    p->drawRect(r.left(), r.bottom() - width + 1, r.width(), width);
+    p->drawRect(r.left(), r.top(), width, r.height());
+    p->drawRect(r.right() - width + 1, r.top(), width, r.height());
+    p->restore();
+}
+
+// The focused control's frame in its own text colour: two pixels round a button's, a check
+// box's, an option's, a drop-down's or a tab's caption, one round a cell of a list or grid. The
+// buttons' and drop-downs' frames are drawn here, as the toolkit's style asks for none there.
+class PlainFocusStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement ce, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        QProxyStyle::drawControl(ce, o, p, w);
+        if (!o || !(o->state & State_HasFocus)) return;
+        QRect around;
+        switch (ce) {
+        case CE_PushButton: around = subElementRect(SE_PushButtonFocusRect, o, w); break;
+        case CE_CheckBox: around = subElementRect(SE_CheckBoxFocusRect, o, w); break;
+        case CE_RadioButton: around = subElementRect(SE_RadioButtonFocusRect, o, w); break;
+        // The current tab of a focused strip: round its caption, inside the tab.
+        case CE_TabBarTabLabel: around = subElementRect(SE_TabBarTabText, o, w).adjusted(-3, -1, 3, 1) & o->rect; break;
+        default: return;
+        }
+        const QPalette::ColorRole role = ce == CE_PushButton ? QPalette::ButtonText : QPalette::WindowText;
+        drawFocusFrame(p, around, o->palette.color(QPalette::Active, role), 2);
+    }
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* o, QPainter* p, const QWidget* w) const override {
+        QProxyStyle::drawComplexControl(cc, o, p, w);
+        if (cc != CC_ComboBox || !o || !(o->state & State_HasFocus)) return;
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(o);
+        if (!combo || combo->editable) return;  // an editable one shows its caret
+        drawFocusFrame(p, subElementRect(SE_ComboBoxFocusRect, o, w), o->palette.color(QPalette::Active, QPalette::ButtonText), 2);
+    }
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (pe != PE_FrameFocusRect || !o) {
+            QProxyStyle::drawPrimitive(pe, o, p, w);
+            return;
+        }
+        const bool cell = qobject_cast<const QAbstractItemView*>(w);
+        QPalette::ColorRole role = w ? w->foregroundRole() : QPalette::WindowText;
+        if (o->state & State_Selected) role = QPalette::HighlightedText;
+        else if (cell) role = QPalette::Text;
+        drawFocusFrame(p, o->rect, o->palette.color(QPalette::Active, role), cell ? 1 : 2);
+    }
+};
 
 constexpr const char* kPagesBar = "pelkanPagesBar";
 
@@ -104,6 +163,11 @@ void TurnPagesByKeyboard() {
     keys = new PageKeys(qApp);
     InstallApplicationFilter(keys);
     QObject::connect(qApp, &QApplication::focusChanged, keys, [] { InstallApplicationFilter(keys); });
+}
+
+void ShowFocusPlainly() {
+    if (dynamic_cast<PlainFocusStyle*>(QApplication::style())) return;
+    QApplication::setStyle(new PlainFocusStyle(QApplication::style()->name()));
 }
 
 void PagesByKeyboard(QTabBar* bar, QWidget* scope) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the keyboard reaches where a window is larger than its room or its pages share one place:
 // the frame scrolls to the control that takes the focus, and a bare tab strip's pages are turned
-// by the keys a tab control answers.
+// by the keys a tab control answers; and where the focus is, is seen.
 class QMdiArea;
 class QTabBar;
 class QWidget;
@@ -21,5 +21,11 @@ void TurnPagesByKeyboard();
 // A bare tab strip whose pages a window shows itself: it takes the focus by Tab as by a click
 // (the arrow keys then turn its pages), and the keys above turn its pages anywhere in scope.
 void PagesByKeyboard(QTabBar* bar, QWidget* scope);
+
+// The focused button, check box, option, list and drop-down show a frame in their own text colour
+// (readable on their face, as the colours are fixed in pairs) whether or not a key has been pressed
+// yet: the toolkit's faint blue outline all but vanishes on the menu's coloured panels. Installed
+// once on the application, over the style it has.
+void ShowFocusPlainly();
 
 }  // namespace pelkan::ui

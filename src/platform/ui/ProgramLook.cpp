@@ -132,6 +132,7 @@ bool InstallProgramLook() {
     QApplication::setWindowIcon(ProgramIcon());
     PressFocusedButtonsOnEnter();
     TurnPagesByKeyboard();
+    ShowFocusPlainly();
     StartEntryRule();
     // The program speaks Japanese whatever the desktop's language, so the toolkit's own texts,
     // dates and numbers do too.

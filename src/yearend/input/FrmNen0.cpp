@@ -10,6 +10,7 @@
 #include "monthly/ScreenParts.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/EntrySelection.h"
+#include "platform/ui/FunctionKeys.h"
 #include "platform/ui/InputMethod.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/TypedLength.h"
@@ -113,10 +114,37 @@ void FrmNen0Base::placeHeaderFrame(const HeaderFrame& g) {
     DispId->hide();
 }
 
+// Made group by group in the order of the focus: the picker, the year block, the declarations.
 void FrmNen0Base::build() {
-    const NenchoInputProfile& p = model_->profile();
+    buildNamePicker();
+    buildShownEmployee();
+    const int panelTop = buildPayGrid();
+    const int tokugenTop = buildResultsPanel(panelTop);
+    buildRemarks(buildTokugen(tokugenTop));
+    buildDeclarations();
+    buildFunctionKeys();
 
-    // The employee picker; made first so that it holds the focus when the screen opens.
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    ui::resizeFormTwips(this, kWidth, kHeight);
+    setMinimumSize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kHeight));
+    // A fixed dialog window: the frame does not let it be resized.
+    setMaximumSize(minimumSize());
+}
+
+QLineEdit* FrmNen0Base::amountBox(int i, QWidget* parent, double l, double t, double w) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(u"TxtKingaku_%1"_s.arg(i));
+    b->setAlignment(Qt::AlignRight);
+    ui::placeTwips(b, l, t, w, 315);
+    CloseIme(b);
+    TxtKingaku.add(i, b);
+    b->setVisible(model_->profile().kingakuShown[i]);
+    return b;
+}
+
+// The employee picker; made first so that it holds the focus when the screen opens.
+void FrmNen0Base::buildNamePicker() {
     Frame3 = new QGroupBox(u"　     氏名リスト    　"_s, this);
     ui::placeTwips(Frame3, 120, 120, 2400, 7680);
     leftCaption(Frame3, u"職員ID"_s, 120, 360, 840);
@@ -136,8 +164,10 @@ void FrmNen0Base::build() {
     LblToroku->setObjectName(u"LblToroku"_s);
     LblToroku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui::placeTwips(LblToroku, 120, 7260, 2160, 300);
+}
 
-    // The employee shown.
+// 氏　名, 所属名 and 配属名 of the employee shown, in a frame in the years before 2020.
+void FrmNen0Base::buildShownEmployee() {
     TxtName = SunkenLabel(this, kXm + 720, 120, 4680);
     TxtName->setObjectName(u"TxtName"_s);
     TxtSyozoku = SunkenLabel(this, kXm + 720, 480, 4680);
@@ -147,16 +177,19 @@ void FrmNen0Base::build() {
     DispId = new QLabel(this);
     DispId->setObjectName(u"DispId"_s);
     DispId->hide();
-    if (p.headerFrame) {
+    if (model_->profile().headerFrame) {
         placeHeaderFrame({270, 1035, 150, 300, 270, 5520});
     } else {
         leftCaption(this, u"氏　名"_s, kXm, 120, 720);
         leftCaption(this, u"所属名"_s, kXm, 480, 720);
         leftCaption(this, u"配属名"_s, kXm, 840, 720);
     }
+}
 
-    // The year block: the pay grid, the results panel, the remarks.
-    const int gridTop = 1320, capW = 1200, colW = 1400;
+// The year's pay grid: salary, bonus, the former employer's boxes and the totals. Returns the top
+// of what comes under it.
+int FrmNen0Base::buildPayGrid() {
+    constexpr int gridTop = 1320, capW = 1200, colW = 1400;
     CaptionLabel(this, u"区　　分"_s, kXm, gridTop, capW);
     const QStringList heads = {u"総支給額"_s, u"社会保険料"_s, u"所得税額"_s};
     for (int c = 0; c < 3; ++c)
@@ -164,31 +197,25 @@ void FrmNen0Base::build() {
     const QStringList rows = {u"給与・手当等"_s, u"賞与等"_s, u"前職分"_s, u"合計額"_s};
     for (int r = 0; r < 4; ++r)
         leftCaption(this, rows[r], kXm, gridTop + (r + 1) * kRow + 15, capW);
-    auto gridX = [&](int c) { return kXm + capW + c * colW; };
-    auto gridY = [&](int r) { return gridTop + (r + 1) * kRow + 15; };
-    LblKyuyoSikyu = amountLabel(this, u"LblKyuyoSikyu"_s, gridX(0), gridY(0), colW - 30);
-    LblKyuyoSyaho = amountLabel(this, u"LblKyuyoSyaho"_s, gridX(1), gridY(0), colW - 30);
-    LblKyuyoZei = amountLabel(this, u"LblKyuyoZei"_s, gridX(2), gridY(0), colW - 30);
-    LblSyoyoSikyu = amountLabel(this, u"LblSyoyoSikyu"_s, gridX(0), gridY(1), colW - 30);
-    LblSyoyoSyaho = amountLabel(this, u"LblSyoyoSyaho"_s, gridX(1), gridY(1), colW - 30);
-    LblSyoyoZei = amountLabel(this, u"LblSyoyoZei"_s, gridX(2), gridY(1), colW - 30);
-    LblSikyuGokei = amountLabel(this, u"LblSikyuGokei"_s, gridX(0), gridY(3), colW - 30);
-    LblSyahoGokei = amountLabel(this, u"LblSyahoGokei"_s, gridX(1), gridY(3), colW - 30);
-    LblZeiGokei = amountLabel(this, u"LblZeiGokei"_s, gridX(2), gridY(3), colW - 30);
-    auto amountBox = [&](int i, QWidget* parent, double l, double t, double w) {
-        auto* b = new QLineEdit(parent);
-        b->setObjectName(u"TxtKingaku_%1"_s.arg(i));
-        b->setAlignment(Qt::AlignRight);
-        ui::placeTwips(b, l, t, w, 315);
-        CloseIme(b);
-        TxtKingaku.add(i, b);
-        b->setVisible(p.kingakuShown[i]);
-        return b;
-    };
+    const auto gridX = [&](int c) { return kXm + capW + c * colW; };
+    const auto gridY = [&](int r) { return gridTop + (r + 1) * kRow + 15; };
+    const std::pair<QLabel**, QString> cells[3][3] = {
+        {{&LblKyuyoSikyu, u"LblKyuyoSikyu"_s}, {&LblKyuyoSyaho, u"LblKyuyoSyaho"_s}, {&LblKyuyoZei, u"LblKyuyoZei"_s}},
+        {{&LblSyoyoSikyu, u"LblSyoyoSikyu"_s}, {&LblSyoyoSyaho, u"LblSyoyoSyaho"_s}, {&LblSyoyoZei, u"LblSyoyoZei"_s}},
+        {{&LblSikyuGokei, u"LblSikyuGokei"_s}, {&LblSyahoGokei, u"LblSyahoGokei"_s}, {&LblZeiGokei, u"LblZeiGokei"_s}}};
+    const int cellRows[3] = {0, 1, 3};  // the former employer's row is typed into
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            *cells[r][c].first = amountLabel(this, cells[r][c].second, gridX(c), gridY(cellRows[r]), colW - 30);
     for (int c = 0; c < 3; ++c)
         amountBox(c, this, gridX(c), gridY(2) - 15, colW - 30);
+    return gridTop + 5 * kRow + 180;
+}
 
-    int y = gridTop + 5 * kRow + 180;
+// 年間給与等総額, the total income, the spouse deduction and what the calculation says of them,
+// shown in the years that have them. Returns the top of what comes under it.
+int FrmNen0Base::buildResultsPanel(int y) {
+    const bool shown = model_->profile().resultPanel;
     QLabel* panelCaptions[3] = {leftCaption(this, u"年間給与等総額"_s, kXm, y, 1560),
                                 leftCaption(this, u"（合計所得金額）"_s, kXm, y + 360, 1560),
                                 leftCaption(this, u"配偶者控除"_s, kXm, y + 720, 1560)};
@@ -207,17 +234,25 @@ void FrmNen0Base::build() {
     for (QWidget* w : std::initializer_list<QWidget*>{panelCaptions[0], panelCaptions[1], panelCaptions[2],
                                                        LabelNenkanSougaku, LabelNenkanSyotokuGaku, LabelHaiguKoujo,
                                                        LabelSougakuMsg, LabelNenchoRank})
-        w->setVisible(p.resultPanel);
+        w->setVisible(shown);
+    return shown ? y + 1080 : y;
+}
 
-    // 特別減税額 and 給与特減額 sit in the year block, under the results panel where there is one.
-    const int tokugenTop = p.resultPanel ? y + 1080 : y;
+// 特別減税額 and 給与特減額 sit in the year block, under the results panel where there is one.
+// Returns the top of what comes under them.
+int FrmNen0Base::buildTokugen(int top) {
+    const NenchoInputProfile& p = model_->profile();
     for (int i : {13, 14}) {
-        QLabel* c = leftCaption(this, p.kingakuCaption[i], kXm + (i - 13) * 2700, tokugenTop, 1200);
+        QLabel* c = leftCaption(this, p.kingakuCaption[i], kXm + (i - 13) * 2700, top, 1200);
         c->setVisible(p.kingakuShown[i]);
-        amountBox(i, this, kXm + (i - 13) * 2700 + 1200, tokugenTop - 15, 1400);
+        amountBox(i, this, kXm + (i - 13) * 2700 + 1200, top - 15, 1400);
     }
+    return top + 360;
+}
 
-    y = tokugenTop + 360;
+// 摘要欄１, 摘要欄２ and the income adjustment declaration.
+void FrmNen0Base::buildRemarks(int y) {
+    const NenchoInputProfile& p = model_->profile();
     for (int k = 0; k < 2; ++k) {
         leftCaption(this, k == 0 ? u"摘要欄１"_s : u"摘要欄２"_s, kXm, y + k * 390, 960);
         auto* t = new QLineEdit(this);
@@ -231,8 +266,12 @@ void FrmNen0Base::build() {
     CheckSyotokuShinsei->setObjectName(u"CheckSyotokuShinsei"_s);
     ui::placeTwips(CheckSyotokuShinsei, kXm, y + 900, 3600, 315);
     CheckSyotokuShinsei->setVisible(p.syotokuShinsei);
+}
 
-    // The declarations on the right, in the version's order.
+// The declarations on the right, in the version's order, the two housing-loan blocks, the last
+// declaration and the non-taxable commuting allowance.
+void FrmNen0Base::buildDeclarations() {
+    const NenchoInputProfile& p = model_->profile();
     CaptionLabel(this, u"保険料控除／配特控除の申告"_s, kXr, 120, 3840);
     int r = 0;
     for (int i : p.rightColumn) {
@@ -241,40 +280,47 @@ void FrmNen0Base::build() {
         amountBox(i, this, kXr + 2220, t - 15, 1560);
     }
     const int blockTop = 480 + r * kRow + 60;
-    for (int b = 0; b < 2; ++b) {
-        auto* frame = new QGroupBox(b == 0 ? u"居住１"_s : u"住居２"_s, this);
-        frame->setObjectName(b == 0 ? u"Frame5"_s : u"Frame6"_s);
-        ui::placeTwips(frame, kXr, blockTop + b * 1200, 3840, 1140);
-        leftCaption(frame, u"居住開始年月日"_s, 120, 270, 1320);
-        auto* d = new QLineEdit(frame);
-        d->setObjectName(u"TxtKyojuDate_%1"_s.arg(b));
-        ui::placeTwips(d, 1440, 255, 1260, 300);
-        CloseIme(d);
-        TxtKyojuDate.add(b, d);
-        leftCaption(frame, u"借入金残高"_s, 120, 600, 1320);
-        amountBox(19 + b, frame, 1440, 585, 1260);
-        const QStringList kinds = {u"住"_s, u"増"_s, u"認"_s, u"震"_s};
-        for (int k = 0; k < 4; ++k) {
-            auto* o = new QRadioButton(kinds[k], frame);
-            o->setObjectName(u"OptJukyo_%1_%2"_s.arg(b + 1).arg(k));
-            // The model chooses: none of the four may be on as well.
-            o->setAutoExclusive(false);
-            ui::placeTwips(o, 2760 + (k / 2) * 540, 255 + (k % 2) * 330, 520, 300);
-            options(b).add(k, o);
-        }
-        auto* c = new QCheckBox(u"特定取得該当（特）"_s, frame);
-        c->setObjectName(b == 0 ? u"CheckTokuteiJukyo_1"_s : u"CheckTokuteiJukyo_2"_s);
-        ui::placeTwips(c, 120, 870, 2700, 270);
-        (b == 0 ? CheckTokuteiJukyo_1 : CheckTokuteiJukyo_2) = c;
-    }
+    for (int b = 0; b < 2; ++b)
+        buildHousingLoan(b, blockTop + b * 1200);
     const int lastTop = blockTop + 2400 + 60;
     leftCaption(this, p.kingakuCaption[12], kXr, lastTop, 2160);
     amountBox(12, this, kXr + 2220, lastTop - 15, 1560);
     CheckHikazeiTukin = new QCheckBox(u"非課税となる通勤手当"_s, this);
     CheckHikazeiTukin->setObjectName(u"CheckHikazeiTukin"_s);
     ui::placeTwips(CheckHikazeiTukin, kXr, lastTop + 360, 3600, 315);
+}
 
-    // The function keys under their F captions.
+// One residence of the housing-loan deduction (block 0 or 1): the day moved in, the loan's
+// balance, its kind and whether it is a specified acquisition.
+void FrmNen0Base::buildHousingLoan(int b, int top) {
+    auto* frame = new QGroupBox(b == 0 ? u"居住１"_s : u"住居２"_s, this);
+    frame->setObjectName(b == 0 ? u"Frame5"_s : u"Frame6"_s);
+    ui::placeTwips(frame, kXr, top, 3840, 1140);
+    leftCaption(frame, u"居住開始年月日"_s, 120, 270, 1320);
+    auto* d = new QLineEdit(frame);
+    d->setObjectName(u"TxtKyojuDate_%1"_s.arg(b));
+    ui::placeTwips(d, 1440, 255, 1260, 300);
+    CloseIme(d);
+    TxtKyojuDate.add(b, d);
+    leftCaption(frame, u"借入金残高"_s, 120, 600, 1320);
+    amountBox(19 + b, frame, 1440, 585, 1260);
+    const QStringList kinds = {u"住"_s, u"増"_s, u"認"_s, u"震"_s};
+    for (int k = 0; k < 4; ++k) {
+        auto* o = new QRadioButton(kinds[k], frame);
+        o->setObjectName(u"OptJukyo_%1_%2"_s.arg(b + 1).arg(k));
+        // The model chooses: none of the four may be on as well.
+        o->setAutoExclusive(false);
+        ui::placeTwips(o, 2760 + (k / 2) * 540, 255 + (k % 2) * 330, 520, 300);
+        options(b).add(k, o);
+    }
+    auto* c = new QCheckBox(u"特定取得該当（特）"_s, frame);
+    c->setObjectName(b == 0 ? u"CheckTokuteiJukyo_1"_s : u"CheckTokuteiJukyo_2"_s);
+    ui::placeTwips(c, 120, 870, 2700, 270);
+    (b == 0 ? CheckTokuteiJukyo_1 : CheckTokuteiJukyo_2) = c;
+}
+
+// The function keys under their F captions.
+void FrmNen0Base::buildFunctionKeys() {
     const QStringList keys = {u"先頭移動"_s, u"前　移動"_s, u"次　移動"_s, u"最終移動"_s, QString(), QString(),
                               QString(),     QString(),     u"ｷｬﾝｾﾙ"_s,    u"登　録"_s,   u"印　刷"_s, u"閉じる"_s};
     for (int i = 0; i < 12; ++i) {
@@ -286,13 +332,6 @@ void FrmNen0Base::build() {
         ui::placeTwips(b, l, kHeight - 690, 960, 570);
         KeyFunc.add(i, b);
     }
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(100);
-    ui::resizeFormTwips(this, kWidth, kHeight);
-    setMinimumSize(ui::twipsToPixels(kWidth), ui::twipsToPixels(kHeight));
-    // A fixed dialog window: the frame does not let it be resized.
-    setMaximumSize(minimumSize());
 }
 
 void FrmNen0Base::connectHandlers() {
@@ -476,11 +515,8 @@ bool FrmNen0Base::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F10) {
-            KeyFunc_Click(k->key() - Qt::Key_F1);
-            return true;
-        }
-        if (k->key() == Qt::Key_F11 || k->key() == Qt::Key_F12)
+        // F1..F10 press their keys; F11 and F12 do nothing (the keys past the tenth are clicked only).
+        if (ui::PressFunctionKey(k, 10, [this](int i) { KeyFunc_Click(i); }) || ui::FunctionKeyIndex(k) >= 0)
             return true;
         if (model_->profile().tenKeys && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) &&
             watched != NameList && !NameList->isAncestorOf(static_cast<QWidget*>(watched))) {

@@ -65,6 +65,17 @@ protected:
 
 private:
     void build();
+    void buildNamePicker();
+    void buildShownEmployee();
+    int buildPayGrid();                 // each returns the top of what comes under it
+    int buildResultsPanel(int top);
+    int buildTokugen(int top);
+    void buildRemarks(int top);
+    void buildDeclarations();
+    void buildHousingLoan(int block, int top);
+    void buildFunctionKeys();
+    // Amount box i of TxtKingaku, shown where the version has it.
+    QLineEdit* amountBox(int i, QWidget* parent, double l, double t, double w);
     void connectHandlers();
     void push();
     void fillNameList();

@@ -281,7 +281,7 @@ TEST_F(BonusFrame, TheBatchDrivesTheScreenAndEndsWithItsMessage) {
     EXPECT_EQ(messages.last(), monthly::kMsgSetBoth);
     dlg->TxtTuki->setText(QStringLiteral("2"));
     dlg->CmdRun->click();
-    QTRY_VERIFY(!dlg->Jikkochu);
+    ASSERT_TRUE(test::waitFor([&] { return !dlg->Jikkochu; })) << "the batch did not finish";
     EXPECT_EQ(dlg->LblHelp->text(), kAutoHelpDone);
     EXPECT_EQ(s->TxtKekka[3]->text(), QStringLiteral("600,000"));
     EXPECT_EQ(bonus(7, QStringLiteral("支給合計")).toLongLong(), 600000);  // the last one is saved
@@ -331,7 +331,7 @@ TEST_F(BonusFrame, TheBatchCountsItsEmployeesAndStopsWhereTheUserSays) {
 TEST_F(BonusFrame, ALayoutWithoutPayLinesClosesOnItsMessage) {
     kyuyo().execute(QStringLiteral("UPDATE [賞与明細テーブル] SET [印刷明細項目名] = Null WHERE [明細項目] <= 20"));
     openFromMenu();
-    QTRY_VERIFY(find<FrmSho0Base>() == nullptr);
+    ASSERT_TRUE(test::waitFor([&] { return find<FrmSho0Base>() == nullptr; })) << "the bonus screen did not close";
     EXPECT_EQ(messages.value(0), kMsgSetSyoyoMeisai);
     EXPECT_TRUE(menuShown());
 }
@@ -734,10 +734,10 @@ TEST_F(BonusFrame, TheBatchStartsOnAnEmptyScreenAndEndsWithIt) {
     EXPECT_EQ(s->batch(), dlg.data());
     dlg->TxtTuki->setText(QStringLiteral("1"));
     dlg->CmdRun->click();
-    QTRY_VERIFY(!dlg->Jikkochu);
+    ASSERT_TRUE(test::waitFor([&] { return !dlg->Jikkochu; })) << "the batch did not finish";
     ASSERT_TRUE(s->isEnabled());  // a finished run gives the screen back while the dialog stays
     s->KeyFunc[9]->click();
-    QTRY_VERIFY(dlg.isNull());
+    ASSERT_TRUE(test::waitFor([&] { return dlg.isNull(); })) << "the dialog did not close";
     EXPECT_EQ(find<FrmSho0Base>(), nullptr);
     EXPECT_EQ(bonus(7, QStringLiteral("支給1")).toLongLong(), 300000);
 }
@@ -1032,7 +1032,7 @@ TEST_F(BonusFrame, NoBonusIsStoredOverATaxThatCouldNotBeComputed) {
         ASSERT_NE(dlg, nullptr);
         dlg->TxtTuki->setText(QStringLiteral("2"));
         dlg->CmdRun->click();
-        QTRY_VERIFY(!dlg->Jikkochu);
+        ASSERT_TRUE(test::waitFor([&] { return !dlg->Jikkochu; })) << "the batch did not finish";
         EXPECT_NE(dlg->LblHelp->text(), kAutoHelpDone);
         EXPECT_TRUE(messages.contains(monthly::NoTaxSaveRefusal(QStringLiteral("山田　太郎"), why)))
             << messages.join(u'|').toStdString();

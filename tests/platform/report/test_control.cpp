@@ -8,6 +8,7 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
+#include "support/RecordedBoxes.h"
 #include "support/RecordedProgress.h"
 
 #include <QDialog>
@@ -202,21 +203,17 @@ std::shared_ptr<MemoryDataProvider> manyRows() {
 // The pages a document keeps, the one shown or drawn, the one being laid out and a copy in hand.
 constexpr qint64 kAtOnce = PageList::kKept + 4;
 
-struct ManyPages : ::testing::Test {
+struct ManyPages : ::testing::Test, pelkan::test::RecordedBoxes {
     QTemporaryDir dir;
     ReportControl c;
-    QList<pelkan::ui::MsgBoxRequest> boxes;
     void SetUp() override {
         c.setDataProvider(manyRows());
         c.ReportFileName = sampleReportPath();
         c.WindowTitle = QStringLiteral("支給一覧");
-        pelkan::ui::setMsgBoxHook([this](const pelkan::ui::MsgBoxRequest& r) {
-            boxes << r;
-            return int(pelkan::ui::vbOK);
-        });
+        recordBoxes();
     }
     void TearDown() override {
-        pelkan::ui::setMsgBoxHook({});
+        stopBoxes();
         pelkan::ui::RunProgress::setHook({});
         pelkan::ui::RunProgress::setShowAfter(pelkan::ui::RunProgress::kShowAfterMs);
     }

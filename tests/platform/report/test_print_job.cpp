@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RunProgress.h"
 #include "support/FakePrinter.h"
+#include "support/RecordedBoxes.h"
 #include "support/RecordedProgress.h"
 
 #include <QElapsedTimer>
@@ -122,11 +123,9 @@ TEST(PrintJob, APaperThePrinterLacksOrAPrinterGoneIsToldAndNothingPrints) {
 TEST(PrintJob, AStoppedPrintSendsNothingAndSaysSo) {
     FakePrinter printer = FakePrinter::withMargins();
     FakePrinterInUse inUse(printer);
-    QList<pelkan::ui::MsgBoxRequest> boxes;
-    pelkan::ui::setMsgBoxHook([&](const pelkan::ui::MsgBoxRequest& r) {
-        boxes << r;
-        return int(pelkan::ui::vbOK);
-    });
+    pelkan::test::RecordedBoxes recorded;
+    recorded.recordBoxes();
+    QList<pelkan::ui::MsgBoxRequest>& boxes = recorded.boxes;
     const ReportDocument doc = form(QPageSize::A4, QPageLayout::Portrait, 567, 10);
     {
         pelkan::test::RecordedProgress untilThree;
@@ -181,7 +180,7 @@ TEST(PrintJob, AStoppedPrintSendsNothingAndSaysSo) {
         ASSERT_EQ(printer.jobs.size(), 2u);
         EXPECT_EQ(pelkan::test::readJob(printer.jobs.back().file).size(), size_t(c.run().pages.size()));
     }
-    pelkan::ui::setMsgBoxHook({});
+    recorded.stopBoxes();
 }
 
 // The print system's own words for a stopped or refusing queue are told in Japanese; an

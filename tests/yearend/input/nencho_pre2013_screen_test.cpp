@@ -174,7 +174,7 @@ TEST_F(Pre2013Session, TypedMovedPrintedAndClosedWithoutAQuestion) {
     EXPECT_EQ(s->TxtKyojuDate[0]->text(), u"R2/01/01"_s);
     EXPECT_EQ(s->LblSikyuGokei->text(), u"3,001,000"_s);
     // No lock while changed: the list stays open.
-    QTest::qWait(150);
+    ASSERT_TRUE(test::timerTurn(s->Timer1));
     EXPECT_TRUE(s->NameList->isEnabled() && s->TxtId->isEnabled());
 
     // Up goes to the list; F3 saves and shows the next one.
@@ -218,7 +218,7 @@ TEST_F(Pre2013Session, TypedMovedPrintedAndClosedWithoutAQuestion) {
     EXPECT_EQ(s->TxtName->text(), u"山田　太郎"_s);
     // The keys reach the screen again without a click: the box keeps the focus it had (the focus
     // comes back with the window's activation, which a loaded machine may deliver late).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == s->TxtKingaku[5]; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == s->TxtKingaku[5]; }, test::kWaitMs))
         << "the focus did not come back to the box within 2 seconds";
     EXPECT_EQ(nencho(u"生命保険控除"_s).toLongLong(), 9);
     // An edit after printing reaches the next save.

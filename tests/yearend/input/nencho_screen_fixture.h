@@ -103,7 +103,7 @@ protected:
         } while (!(f == NenchoField{NenchoField::Kind::Kingaku, 0}));
     }
     bool pickersEnabled(yearend::FrmNen0Base* s) {
-        QTest::qWait(150);  // the timer's turn
+        EXPECT_TRUE(test::timerTurn(s->Timer1)) << "the screen's timer did not run";
         return s->TxtId->isEnabled() && s->TxtFurigana->isEnabled() && s->NameList->isEnabled();
     }
 
