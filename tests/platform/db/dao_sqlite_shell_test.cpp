@@ -2,6 +2,7 @@
 #include "dao_fixture.h"
 #include "mkdb/MakeDatabases.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -14,8 +15,27 @@ struct ShellRun {
     QString out, err;
 };
 
+#ifdef __SANITIZE_ADDRESS__
+// The runtime of AddressSanitizer this process runs with: an extension built with it loads only
+// into a process that has it first, which the system's shell has not.
+QString sanitizerRuntime() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (const qsizetype at = line.indexOf('/'); at >= 0 && line.contains("/libasan.so"))
+            return QString::fromLocal8Bit(line.mid(at));
+    return {};
+}
+#endif
+
 ShellRun sqliteShell(const QStringList& args) {
     QProcess p;
+#ifdef __SANITIZE_ADDRESS__
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), sanitizerRuntime());
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));  // the shell's own are not ours
+    p.setProcessEnvironment(env);
+#endif
     p.start(QStringLiteral("sqlite3"), args);
     ShellRun r;
     if (!p.waitForFinished(10000)) return r;

@@ -446,6 +446,9 @@ qint64 residentBytes() {
 // gives back what the preparation took once it has ended, as a finished document does.
 TEST(ReportMemory, ARunStoppedInItsPreparationGivesBackItsMemory) {
     if (residentBytes() < 0) GTEST_SKIP() << "no /proc/self/statm to read the process's memory";
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer keeps what is freed in its quarantine";
+#endif
     pelkan::ui::RunProgress::setShowAfter(60 * 60 * 1000);
     qint64 held = 0, after = 0;
     std::unique_ptr<char[]> last;  // outlives the run, as the program's other memory does
