@@ -86,6 +86,7 @@ MDIFormTop::MDIFormTop() {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // ... and the keyboard, too: what takes the focus is scrolled into view.
     ui::ScrollToFocus(mdi_);
+    ui::ReachEveryWindow(mdi_);
     layout->addWidget(PictureLabel);
     layout->addWidget(mdi_, 1);
     setCentralWidget(central);

@@ -157,6 +157,61 @@ void ScrollToFocus(QMdiArea* area) {
     });
 }
 
+namespace {
+
+// Widens each bar's range to bring the far edge of the windows into the view as it is now.
+class WindowsReach : public QObject {
+public:
+    explicit WindowsReach(QMdiArea* area) : QObject(area), area_(area) {
+        for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+            connect(bar, &QScrollBar::rangeChanged, this, [this] { widen(); });
+        // The area may leave a range as it was when the view shrinks under a bar that comes up,
+        // or when a window is placed or moved: looked at again once it has settled its bars.
+        area->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::ChildAdded:
+            if (o == area_->viewport()) static_cast<QChildEvent*>(e)->child()->installEventFilter(this);
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (!due_) {
+                due_ = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    due_ = false;
+                    widen();
+                }, Qt::QueuedConnection);
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void widen() {
+        const QWidget* view = area_->viewport();
+        const QRect windows = view->childrenRect();
+        if (windows.isEmpty()) return;
+        for (QScrollBar* bar : {area_->horizontalScrollBar(), area_->verticalScrollBar()}) {
+            const bool horizontal = bar->orientation() == Qt::Horizontal;
+            if (horizontal && area_->isRightToLeft()) continue;  // that one counts from the other edge
+            const int farEdge = horizontal ? windows.right() + 1 : windows.bottom() + 1;
+            const int most = bar->value() + farEdge - (horizontal ? view->width() : view->height());
+            if (most > bar->maximum()) bar->setMaximum(most);
+        }
+    }
+    QMdiArea* area_;
+    bool due_ = false;
+};
+
+}  // namespace
+
+void ReachEveryWindow(QMdiArea* area) { new WindowsReach(area); }
+
 void TurnPagesByKeyboard() {
     static PageKeys* keys = nullptr;
     if (keys) return;

@@ -12,6 +12,11 @@ namespace pelkan::ui {
 // one of its windows is on view (its top left part, when it is larger than the view).
 void ScrollToFocus(QMdiArea* area);
 
+// Every window in the area can be scrolled to wholly, by the mouse as by the keys: each scroll
+// bar goes as far as the view it really leaves (the area allows for the other bar only where
+// its windows need it, not where the bar shows because it is scrolled off its start).
+void ReachEveryWindow(QMdiArea* area);
+
 // Ctrl+Tab or Ctrl+PgDn, Ctrl+Shift+Tab or Ctrl+PgUp turn the pages of the tab control the
 // focus is in (or of the strip PagesByKeyboard gave its window) to the next or the previous
 // enabled page, round, as the desktop's tab controls do; the frame's own use of Ctrl+Tab

@@ -6,6 +6,7 @@
 #include "platform/ui/FitText.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/InputMethod.h"
+#include "platform/ui/KeyboardReach.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/Twips.h"
@@ -939,4 +940,56 @@ TEST(SingleInstance, AFolderThatTakesNoLockFileIsRefusedWithItsReason) {
     EXPECT_TRUE(lock.refusal().contains(QStringLiteral("書き込みが許可されていません。"))) << lock.refusal().toStdString();
     EXPECT_TRUE(lock.refusal().contains(folder.path())) << lock.refusal().toStdString();
     QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A scroll bar left off its start stays up when the windows would need it no more; the other
+// range must then allow for it, or the window's edge under it cannot be scrolled to. Across and
+// down alike: a window that fits the view but for the bar's breadth.
+TEST(KeyboardReach, AWindowIsReachedUnderABarLeftOffItsStart) {
+    for (const Qt::Orientation left : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(left == Qt::Horizontal ? "bar across left scrolled" : "bar down left scrolled");
+        QMdiArea area;
+        area.resize(600, 400);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        ReachEveryWindow(&area);
+        area.show();
+        const auto settle = [] {
+            for (int i = 0; i < 4; ++i) QApplication::processEvents();
+        };
+        settle();
+        const QSize full = area.viewport()->size();
+        const bool across = left == Qt::Horizontal;
+        QScrollBar* scrolled = across ? area.horizontalScrollBar() : area.verticalScrollBar();
+        QScrollBar* other = across ? area.verticalScrollBar() : area.horizontalScrollBar();
+        auto* stays = area.addSubWindow(new QWidget);  // as the menu stays
+        stays->setGeometry(0, 0, 100, 100);
+        stays->show();
+        // A window off the start is scrolled to and closed, and the one left is put back at the
+        // start of the view (as a window dragged there, or placed anew): the bar stays where it was.
+        auto* away = area.addSubWindow(new QWidget);
+        away->show();
+        away->setGeometry(across ? QRect(-100, 0, 200, 100) : QRect(0, -100, 100, 200));
+        settle();
+        scrolled->setValue(scrolled->minimum());
+        settle();
+        stays->move(0, 0);
+        delete away;
+        settle();
+        ASSERT_TRUE(scrolled->isVisible());
+        ASSERT_NE(scrolled->value(), 0);
+        // One that needs no scrolling but for that bar, from the far side of it.
+        auto* sub = area.addSubWindow(new QWidget);
+        const int bar = across ? scrolled->sizeHint().height() : scrolled->sizeHint().width();
+        sub->setGeometry(across ? QRect(20, 0, full.width() - 40, full.height() - bar / 2)
+                                : QRect(0, 20, full.width() - bar / 2, full.height() - 40));
+        sub->show();
+        settle();
+        other->setValue(other->maximum());
+        settle();
+        const QRect at(sub->pos(), sub->size());
+        EXPECT_TRUE(area.viewport()->rect().contains(across ? QPoint(at.left(), at.bottom()) : QPoint(at.right(), at.top())))
+            << "window " << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << " in "
+            << area.viewport()->width() << "x" << area.viewport()->height();
+    }
 }
