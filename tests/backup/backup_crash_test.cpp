@@ -1,6 +1,7 @@
 // A backup whose process is killed at each step of its copying and replacing: the folder then
 // holds the whole old backup or the whole new one, never a mixture, and it restores.
 #include "app/Startup.h"
+#include "support/ChildWait.h"
 #include "backup/BackupRun.h"
 #include "backup_files.h"
 #include "backup/clsDrive.h"
@@ -112,8 +113,7 @@ struct BackupCrash : ::testing::Test {
             runInto(folder, mode);
             ::_exit(1);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = test::waitForChild(child, "the killed backup's process");
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 };

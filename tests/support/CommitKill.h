@@ -3,6 +3,7 @@
 // process of its own that dies the moment its k-th commit has removed its journal (the commit
 // is then on the disk), for k = 1, 2, ... until a run ends by itself. The child opens its
 // databases after the watch is in place.
+#include "support/ChildWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/Native.h"
 
@@ -30,8 +31,7 @@ inline int killAtEachCommit(const std::function<void()>& open, const std::functi
             save();
             ::_exit(0);
         }
-        int status = 0;
-        ::waitpid(child, &status, 0);
+        const int status = waitForChild(child, "the killed save's process");
         const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         check(k, ended);
         if (ended || !WIFEXITED(status) || WEXITSTATUS(status) != 3)

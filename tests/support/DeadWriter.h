@@ -1,6 +1,7 @@
 #pragma once
 // Two things a shared data folder meets: the program of another workstation killed in the
 // middle of a save, and a clerk who is another Unix user.
+#include "support/ChildWait.h"
 #include "platform/db/Database.h"
 #include "platform/db/JetError.h"
 #include "platform/db/UseLock.h"
@@ -105,17 +106,9 @@ inline int asAnotherClerk(const std::function<int()>& f)
             ::_exit(100);
         ::_exit(f());
     }
-    int status = 0;
-    QDeadlineTimer deadline(120000);
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (deadline.hasExpired()) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            std::fprintf(stderr, "the other clerk's process had not ended after two minutes and was killed\n");
-            return -2;
-        }
-        QThread::msleep(20);
-    }
+    bool ended = true;
+    const int status = waitForChild(pid, "the other clerk's process", &ended);
+    if (!ended) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
