@@ -38,7 +38,7 @@ void scrollTo(QMdiArea* area, QWidget* w) {
     bringIntoView(area->verticalScrollBar(), after.top(), after.bottom() + 1, view->height());
 }
 
-// A solid frame of width pixels in the colour of role, just inside r.
+// A solid frame of width pixels in colour, just inside r.
 void drawFocusFrame(QPainter* p, const QRect& r, const QColor& colour, int width) {
     if (r.width() < 2 * width + 1 || r.height() < 2 * width + 1) return;
     p->save();
@@ -54,7 +54,8 @@ void drawFocusFrame(QPainter* p, const QRect& r, const QColor& colour, int width
 
 // The focused control's frame in its own text colour: two pixels round a button's, a check
 // box's, an option's, a drop-down's or a tab's caption, one round a cell of a list or grid. The
-// buttons' and drop-downs' frames are drawn here, as the toolkit's style asks for none there.
+// buttons', drop-downs' and tabs' frames are drawn here, as the toolkit's style asks for none there;
+// check boxes and options ask for theirs.
 class PlainFocusStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -64,8 +65,6 @@ public:
         QRect around;
         switch (ce) {
         case CE_PushButton: around = subElementRect(SE_PushButtonFocusRect, o, w); break;
-        case CE_CheckBox: around = subElementRect(SE_CheckBoxFocusRect, o, w); break;
-        case CE_RadioButton: around = subElementRect(SE_RadioButtonFocusRect, o, w); break;
         // The current tab of a focused strip: round its caption, inside the tab.
         case CE_TabBarTabLabel: around = subElementRect(SE_TabBarTabText, o, w).adjusted(-3, -1, 3, 1) & o->rect; break;
         default: return;

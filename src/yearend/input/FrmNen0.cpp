@@ -132,11 +132,11 @@ void FrmNen0Base::build() {
     setMaximumSize(minimumSize());
 }
 
-QLineEdit* FrmNen0Base::amountBox(int i, QWidget* parent, double l, double t, double w) {
+QLineEdit* FrmNen0Base::amountBox(int i, QWidget* parent, double leftTw, double topTw, double widthTw) {
     auto* b = new QLineEdit(parent);
     b->setObjectName(u"TxtKingaku_%1"_s.arg(i));
     b->setAlignment(Qt::AlignRight);
-    ui::placeTwips(b, l, t, w, 315);
+    ui::placeTwips(b, leftTw, topTw, widthTw, 315);
     CloseIme(b);
     TxtKingaku.add(i, b);
     b->setVisible(model_->profile().kingakuShown[i]);

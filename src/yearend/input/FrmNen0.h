@@ -74,8 +74,8 @@ private:
     void buildDeclarations();
     void buildHousingLoan(int block, int top);
     void buildFunctionKeys();
-    // Amount box i of TxtKingaku, shown where the version has it.
-    QLineEdit* amountBox(int i, QWidget* parent, double l, double t, double w);
+    // Amount box i of TxtKingaku, placed in twips, shown where the version has it.
+    QLineEdit* amountBox(int i, QWidget* parent, double leftTw, double topTw, double widthTw);
     void connectHandlers();
     void push();
     void fillNameList();
